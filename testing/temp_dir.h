@@ -1,0 +1,28 @@
+#pragma once
+// A temporary directory under the current working directory (the build tree when run by ctest),
+// removed with everything in it when the object goes.
+
+#include <string>
+
+namespace vtest {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  // path()/name
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// Writes bytes to a new file, replacing what was there; fails the current test on error.
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+std::string ReadFileBytes(const std::string& path);
+
+}  // namespace vtest
