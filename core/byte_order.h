@@ -20,46 +20,37 @@ constexpr T ByteSwap(T value) {
   return swapped;
 }
 
-template <class T>
-T LoadLe(const void* bytes) {
+template <class T, std::endian kOrder>
+T Load(const void* bytes) {
   T value;
   std::memcpy(&value, bytes, sizeof value);
-  if constexpr (std::endian::native == std::endian::big) value = ByteSwap(value);
-  return value;
+  return kOrder == std::endian::native ? value : ByteSwap(value);
 }
 
-template <class T>
-void StoreLe(void* bytes, T value) {
-  if constexpr (std::endian::native == std::endian::big) value = ByteSwap(value);
+template <class T, std::endian kOrder>
+void Store(void* bytes, T value) {
+  if (kOrder != std::endian::native) value = ByteSwap(value);
   std::memcpy(bytes, &value, sizeof value);
 }
 
 template <class T>
-T LoadBe(const void* bytes) {
-  T value;
-  std::memcpy(&value, bytes, sizeof value);
-  if constexpr (std::endian::native == std::endian::little) value = ByteSwap(value);
-  return value;
-}
-
+T LoadLe(const void* bytes) { return Load<T, std::endian::little>(bytes); }
 template <class T>
-void StoreBe(void* bytes, T value) {
-  if constexpr (std::endian::native == std::endian::little) value = ByteSwap(value);
-  std::memcpy(bytes, &value, sizeof value);
-}
+T LoadBe(const void* bytes) { return Load<T, std::endian::big>(bytes); }
+template <class T>
+void StoreLe(void* bytes, T value) { Store<T, std::endian::little>(bytes, value); }
+template <class T>
+void StoreBe(void* bytes, T value) { Store<T, std::endian::big>(bytes, value); }
 
 // A field of a stored record: an unaligned integer with a fixed byte order.
-template <class T, bool kLittle>
+template <class T, std::endian kOrder>
 class EndianField {
  public:
   constexpr EndianField() = default;
   EndianField(T value) { *this = value; }  // NOLINT: used like the integer it holds
-  operator T() const { return kLittle ? LoadLe<T>(bytes_) : LoadBe<T>(bytes_); }
+  operator T() const { return Load<T, kOrder>(bytes_); }
   EndianField& operator=(T value) {
-    if constexpr (kLittle)
-      StoreLe(bytes_, value);
-    else
-      StoreBe(bytes_, value);
+    Store<T, kOrder>(bytes_, value);
     return *this;
   }
 
@@ -67,11 +58,11 @@ class EndianField {
   uint8_t bytes_[sizeof(T)] = {};
 };
 
-using le16 = EndianField<uint16_t, true>;
-using le32 = EndianField<uint32_t, true>;
-using le64 = EndianField<uint64_t, true>;
-using be16 = EndianField<uint16_t, false>;
-using be32 = EndianField<uint32_t, false>;
+using le16 = EndianField<uint16_t, std::endian::little>;
+using le32 = EndianField<uint32_t, std::endian::little>;
+using le64 = EndianField<uint64_t, std::endian::little>;
+using be16 = EndianField<uint16_t, std::endian::big>;
+using be32 = EndianField<uint32_t, std::endian::big>;
 static_assert(sizeof(le16) == 2 && sizeof(le32) == 4 && sizeof(le64) == 8 && alignof(le64) == 1);
 
 }  // namespace Processor
