@@ -20,7 +20,7 @@ HostFile::~HostFile() {
 void HostFile::read(void* buffer, uint32_t length, uint32_t& done) {
   done = 0;
   if (last_error) return;
-  if (position_ <= faults_.read_fails_at && faults_.read_fails_at < position_ + length) {
+  if (MemFile::Faults::Touches(faults_.read_fails_at, position_, length)) {
     last_error = faults_.read_error;
     return;
   }
@@ -40,7 +40,7 @@ void HostFile::read(void* buffer, uint32_t length, uint32_t& done) {
 void HostFile::write(const void* buffer, uint32_t length, uint32_t& done) {
   done = 0;
   if (last_error) return;
-  if (position_ <= faults_.write_fails_at && faults_.write_fails_at < position_ + length) {
+  if (MemFile::Faults::Touches(faults_.write_fails_at, position_, length)) {
     last_error = faults_.write_error;
     return;
   }

@@ -10,7 +10,7 @@ void MemFile::read(void* buffer, uint32_t length, uint32_t& done) {
   if (last_error) return;
   uint64_t end = std::min<uint64_t>(position_ + length, bytes_.size());
   if (position_ >= end) return;
-  if (position_ <= faults_.read_fails_at && faults_.read_fails_at < end) {
+  if (Faults::Touches(faults_.read_fails_at, position_, length)) {
     last_error = faults_.read_error;
     return;
   }
@@ -23,7 +23,7 @@ void MemFile::write(const void* buffer, uint32_t length, uint32_t& done) {
   done = 0;
   if (last_error) return;
   uint64_t end = position_ + length;
-  if (position_ <= faults_.write_fails_at && faults_.write_fails_at < end) {
+  if (Faults::Touches(faults_.write_fails_at, position_, length)) {
     last_error = faults_.write_error;
     return;
   }

@@ -24,6 +24,11 @@ class MemFile : public rio_file {
     int32_t read_error = fe_read;
     int32_t write_error = fe_write;
     int32_t disk_full_error = fe_disk_full;
+
+    // Whether a transfer of length bytes at position touches the faulty offset.
+    static bool Touches(uint64_t faulty, uint64_t position, uint32_t length) {
+      return position <= faulty && faulty < position + length;
+    }
   };
 
   MemFile() = default;
