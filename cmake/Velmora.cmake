@@ -32,8 +32,14 @@ function(velmora_benchmark name)
 endfunction()
 
 # Test and benchmark folders are added after every library so that they may use any of them.
+# VELMORA_TEST_DIRS, when set, limits the test folders (the ThreadSanitizer pass builds only those
+# whose tests exercise threads).
+set(VELMORA_TEST_DIRS "" CACHE STRING "Test folders to build; empty builds all")
 macro(velmora_add_test_dirs)
   foreach(dir ${ARGN})
+    if(VELMORA_TEST_DIRS AND NOT dir IN_LIST VELMORA_TEST_DIRS)
+      continue()
+    endif()
     if(VELMORA_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/${dir}/tests/CMakeLists.txt)
       add_subdirectory(${dir}/tests)
     endif()
