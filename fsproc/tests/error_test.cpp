@@ -17,16 +17,13 @@
 #include "fsproc/generic/memory_guard.h"
 
 // Sanitizer allocators never call the allocation-failure handler: a failed operator new is
-// fatal there. The child that runs out of memory takes another honest route under them.
-#if defined(__SANITIZE_ADDRESS__)
-#define VELMORA_ALLOCATOR_OPTIONS "ASAN_OPTIONS"
-#elif defined(__SANITIZE_THREAD__)
-#define VELMORA_ALLOCATOR_OPTIONS "TSAN_OPTIONS"
+// fatal there. The child that runs out of memory takes another honest route under them
+// (sanitizer_options.cpp lets an impossible malloc fail softly).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VELMORA_SANITIZED_ALLOCATOR 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELMORA_ALLOCATOR_OPTIONS "ASAN_OPTIONS"
-#elif __has_feature(thread_sanitizer)
-#define VELMORA_ALLOCATOR_OPTIONS "TSAN_OPTIONS"
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VELMORA_SANITIZED_ALLOCATOR 1
 #endif
 #endif
 
@@ -205,9 +202,8 @@ TEST(MemoryGuard, EndingOneGuardLeavesOtherThreadsGuarded) {
 // Runs in a child process of its own; reports on stderr and by its exit status.
 [[noreturn]] void ExitWithOutcomeOfExhaustedMemory() {
   std::vector<ErrorText> results;
-#ifdef VELMORA_ALLOCATOR_OPTIONS
-  // The child was started with allocator_may_return_null, so an impossible request fails
-  // softly and the engine reports it the way it reports a failed buffer allocation; the
+#ifdef VELMORA_SANITIZED_ALLOCATOR
+  // An impossible request fails softly and the engine reports it the way it reports a failed buffer allocation; the
   // handler itself is what operator new would call.
   results.push_back(resizer::RunGuarded([] {
     void* buffer = std::malloc(std::size_t{1} << 45);
@@ -234,20 +230,8 @@ TEST(MemoryGuard, EndingOneGuardLeavesOtherThreadsGuarded) {
 TEST(MemoryGuardDeathTest, ExhaustedMemoryBecomesNotEnoughMemory) {
   // The child is a fresh run of this program, so it reads its allocator options anew.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-#ifdef VELMORA_ALLOCATOR_OPTIONS
-  const char* previous = std::getenv(VELMORA_ALLOCATOR_OPTIONS);
-  const std::string saved = previous ? previous : "";
-  const std::string options = saved + (saved.empty() ? "" : ":") + "allocator_may_return_null=1";
-  setenv(VELMORA_ALLOCATOR_OPTIONS, options.c_str(), 1);
-#endif
   EXPECT_EXIT(ExitWithOutcomeOfExhaustedMemory(), testing::ExitedWithCode(0),
               "guarded call: Not enough memory");
-#ifdef VELMORA_ALLOCATOR_OPTIONS
-  if (previous)
-    setenv(VELMORA_ALLOCATOR_OPTIONS, saved.c_str(), 1);
-  else
-    unsetenv(VELMORA_ALLOCATOR_OPTIONS);
-#endif
 }
 
 }  // namespace

@@ -167,9 +167,6 @@ TEST(ByteBuffer, FailedGrowthKeepsTheBuffer) {
   resizer::ByteBuffer buffer;
   resizer::ByteBuffer::Reserve(buffer, 0, 4);
   std::memcpy(buffer.Data(), "abcd", 4);
-#ifdef __SANITIZE_ADDRESS__
-  GTEST_SKIP() << "AddressSanitizer aborts on an impossible allocation instead of failing it";
-#endif
   EXPECT_EQ(ErrorOf([&] { resizer::ByteBuffer::Reserve(buffer, 4, SIZE_MAX - 4096); }),
             "\002Not enough memory");
   EXPECT_EQ(buffer.Capacity(), 4u);
