@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "files/dir_kind.h"
@@ -168,3 +169,8 @@ class i_dir::notification {
  private:
   std::atomic<int32_t> count_{1};
 };
+
+// The usual open_path: opens with dir.open_dir the text up to and including the last of the
+// separators and, on success, moves *path behind it; with no separator it opens ".".
+std::unique_ptr<i_dir> OpenPathUpToLastSeparator(i_dir& dir, const char16_t** path,
+                                                 std::u16string_view separators);

@@ -4,16 +4,15 @@
 
 #include <string>
 
+#include "testing/null_dir.h"
+
 namespace {
 
 // The least directory: every pure operation fails, open_dir remembers what it was asked.
-struct StubDir : rio_dir {
+struct StubDir : vtest::NullDir<rio_dir> {
   std::u16string last_opened;
   bool open_succeeds = true;
 
-  std::unique_ptr<si_file> open_file(const char16_t*, bool) override { return nullptr; }
-  std::unique_ptr<si_file> open_file_at(iterator&, bool) override { return nullptr; }
-  std::unique_ptr<si_file> open_file_by_id(const file_identifier&, bool) override { return nullptr; }
   std::unique_ptr<i_dir> open_dir(const char16_t* name) override {
     last_opened = name;
     if (!open_succeeds) {
@@ -22,26 +21,8 @@ struct StubDir : rio_dir {
     }
     return std::make_unique<StubDir>();
   }
-  std::unique_ptr<i_dir> open_dir_at(iterator&) override { return nullptr; }
   std::unique_ptr<i_dir> open_dir_by_id(const file_identifier&) override { return nullptr; }
   std::unique_ptr<i_dir> open_path(const char16_t**) override { return open_dir(u"path"); }
-  std::unique_ptr<iterator> iterate() override { return nullptr; }
-  std::unique_ptr<iterator> iterate_at(const char16_t*) override { return nullptr; }
-  std::unique_ptr<iterator> iterate_at_id(const file_identifier&) override { return nullptr; }
-  std::unique_ptr<iterator> self_iterator() override { return nullptr; }
-  int32_t compare_dir(i_dir&) override { return 2; }
-  int32_t compare_ids(const file_identifier&, const file_identifier&) override { return 0; }
-  std::unique_ptr<o_file> open_write(const char16_t*) override { return nullptr; }
-  std::unique_ptr<o_file> create_file(const char16_t*, bool, const creation*) override { return nullptr; }
-  void delete_file(const char16_t*) override {}
-  void rename(const char16_t*, const char16_t*) override {}
-  void make_dir(const char16_t*, const creation*) override {}
-  void remove_dir(const char16_t*) override {}
-  std::unique_ptr<ro_file> open_write_at(iterator&) override { return nullptr; }
-  std::unique_ptr<ro_file> open_write_by_id(const file_identifier&) override { return nullptr; }
-  std::unique_ptr<rio_file> open_read_write(const char16_t*) override { return nullptr; }
-  std::unique_ptr<rio_file> open_read_write_at(iterator&) override { return nullptr; }
-  std::unique_ptr<rio_file> open_read_write_by_id(const file_identifier&) override { return nullptr; }
 };
 
 TEST(DirDefaults, QueriesAnswerTheirDefaults) {

@@ -1,0 +1,19 @@
+#include "files/local_name.h"
+
+#include <memory>
+
+#include "files/name_converter.h"
+
+bool LocalNameBytes(const char16_t* name, std::string& bytes) {
+  std::unique_ptr<char[]> converted = FileNameToBytes(name);
+  if (!converted) return false;
+  bytes = converted.get();
+  return true;
+}
+
+bool LocalNameText(const char* bytes, std::u16string& text) {
+  std::unique_ptr<char16_t[]> converted = FileNameFromBytes(bytes);
+  if (!converted) return false;
+  text = converted.get();
+  return true;
+}
