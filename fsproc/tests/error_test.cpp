@@ -199,22 +199,40 @@ TEST(MemoryGuard, EndingOneGuardLeavesOtherThreadsGuarded) {
   EXPECT_EQ(seen, resizer::kNotEnoughMemory);
 }
 
-// Runs in a child process of its own; reports on stderr and by its exit status.
+// The address space this process already holds: sanitizers reserve terabytes up front, so the
+// child's limit is set this far above what it holds.
+rlim_t HeldAddressSpace() {
+  unsigned long pages = 0;
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm) {
+    if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  return rlim_t{pages} * 4096;
+}
+
+// Runs in a child process of its own under a small address-space limit; reports on stderr and
+// by its exit status.
 [[noreturn]] void ExitWithOutcomeOfExhaustedMemory() {
+  constexpr rlim_t kRoom = rlim_t{256} << 20;
+  const rlim_t held = HeldAddressSpace();
+  if (held == 0) std::_Exit(3);
+  const rlimit limit{held + kRoom, held + kRoom};
+  if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);
   std::vector<ErrorText> results;
 #ifdef VELMORA_SANITIZED_ALLOCATOR
-  // An impossible request fails softly and the engine reports it the way it reports a failed buffer allocation; the
+  // A sanitizer's operator new never fails softly; malloc does (sanitizer_options.cpp), and the
+  // engine reports a failed buffer allocation the way the handler reports a failed new. The
   // handler itself is what operator new would call.
   results.push_back(resizer::RunGuarded([] {
-    void* buffer = std::malloc(std::size_t{1} << 45);
-    if (!buffer) resizer::ThrowNotEnoughMemory();
-    std::free(buffer);
+    std::vector<void*> chunks;
+    for (void* chunk = std::malloc(std::size_t{4} << 20); chunk;
+         chunk = std::malloc(std::size_t{4} << 20))
+      chunks.push_back(chunk);
+    resizer::ThrowNotEnoughMemory();
   }));
   results.push_back(resizer::RunGuarded([] { std::get_new_handler()(); }));
 #else
-  constexpr rlim_t kLimit = rlim_t{1} << 30;
-  const rlimit limit{kLimit, kLimit};
-  if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);
   results.push_back(resizer::RunGuarded([] {
     std::vector<std::unique_ptr<char[]>> chunks;
     for (int i = 0; i < 4096; ++i) chunks.emplace_back(new char[std::size_t{4} << 20]);
@@ -228,7 +246,6 @@ TEST(MemoryGuard, EndingOneGuardLeavesOtherThreadsGuarded) {
 }
 
 TEST(MemoryGuardDeathTest, ExhaustedMemoryBecomesNotEnoughMemory) {
-  // The child is a fresh run of this program, so it reads its allocator options anew.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(ExitWithOutcomeOfExhaustedMemory(), testing::ExitedWithCode(0),
               "guarded call: Not enough memory");
