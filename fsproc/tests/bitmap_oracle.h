@@ -176,4 +176,29 @@ class OracleMap {
   std::vector<std::uint32_t> clear_;
 };
 
+// Rank and select of a rank index against the oracle on random queries biased to chunk, word and
+// map ends, with limits below, at and far beyond the size; clear select too where the index
+// offers it.
+template <class Index>
+void ExpectIndexAgreesWithOracle(const Index& index, OracleMap& map) {
+  ASSERT_EQ(index.CountSetBits(0, map.Size()), map.SetCount());
+  for (int query = 0; query < 20000; ++query) {
+    const std::uint32_t from = map.Position();
+    const std::uint32_t to = query % 4 == 0 ? 0xFFFFFFFF : map.Position();
+    ASSERT_EQ(index.CountSetBits(from, to), map.CountSet(from, to)) << from << ".." << to;
+    const std::uint32_t n = map.Rank(map.CountSet(from, to));
+    ASSERT_EQ(index.FindNthSetBit(from, n, to), map.NthSet(from, n, to))
+        << "from " << from << " n " << n << " to " << to;
+    if constexpr (requires { index.FindNthClearBit(from, n, to); }) {
+      const std::uint32_t clear = map.Rank(to > from ? to - from - map.CountSet(from, to) : 0);
+      ASSERT_EQ(index.FindNthClearBit(from, clear, to), map.NthClear(from, clear, to))
+          << "clear from " << from << " n " << clear << " to " << to;
+    }
+    const std::uint32_t near = std::min<std::uint64_t>(map.Size(), from + query % 400ull);
+    if (from <= near) {
+      ASSERT_EQ(index.CountInChunks(from, near), map.CountSet(from, near)) << from << ".." << near;
+    }
+  }
+}
+
 }  // namespace fsproc_test

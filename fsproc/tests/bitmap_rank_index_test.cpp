@@ -45,24 +45,9 @@ TEST(BitmapRankIndex, EmptyRangesAndBitmaps) {
 
 class RankIndexShapes : public testing::TestWithParam<fsproc_test::MapShape> {};
 
-// Rank and select against the oracle on random queries biased to chunk, word and map ends,
-// with limits below, at and far beyond the size.
 TEST_P(RankIndexShapes, AgreeWithOracle) {
   fsproc_test::OracleMap map(GetParam());
-  const BitmapRankIndex index(map.bitmap);
-  ASSERT_EQ(index.CountSetBits(0, map.Size()), map.SetCount());
-  for (int query = 0; query < 20000; ++query) {
-    const std::uint32_t from = map.Position();
-    const std::uint32_t to = query % 4 == 0 ? 0xFFFFFFFF : map.Position();
-    ASSERT_EQ(index.CountSetBits(from, to), map.CountSet(from, to)) << from << ".." << to;
-    const std::uint32_t n = map.Rank(map.CountSet(from, to));
-    ASSERT_EQ(index.FindNthSetBit(from, n, to), map.NthSet(from, n, to))
-        << "from " << from << " n " << n << " to " << to;
-    const std::uint32_t near = std::min<std::uint64_t>(map.Size(), from + query % 400ull);
-    if (from <= near) {
-      ASSERT_EQ(index.CountInChunks(from, near), map.CountSet(from, near)) << from << ".." << near;
-    }
-  }
+  fsproc_test::ExpectIndexAgreesWithOracle(BitmapRankIndex(map.bitmap), map);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, RankIndexShapes, testing::ValuesIn(fsproc_test::kMapShapes),

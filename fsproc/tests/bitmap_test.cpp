@@ -9,24 +9,16 @@
 
 #include "fsproc/generic/error.h"
 #include "fsproc/tests/bitmap_oracle.h"
+#include "fsproc/tests/thrown_message.h"
 
 namespace {
 
+using fsproc_test::ThrownMessageText;
 using fsproc_test::kNone;
 using resizer::Bitmap;
 
 const std::string kBadIndex = "\001Internal error: invalid bitmap index";
 
-// The message (code byte and text) of the resizer::Error that body throws, or "" for none.
-template <typename Body>
-std::string ErrorOf(Body&& body) {
-  try {
-    body();
-  } catch (const resizer::Error& error) {
-    return error.Message();
-  }
-  return "";
-}
 
 Bitmap AllSet(std::uint32_t size) {
   Bitmap bitmap;
@@ -71,7 +63,7 @@ TEST(Bitmap, AssignCopiesSizeAndBits) {
 
 TEST(Bitmap, ShrinkClearsTheTailOfTheLastWord) {
   Bitmap bitmap = AllSet(64);
-  EXPECT_EQ(ErrorOf([&] { bitmap.Shrink(65); }), "\001Internal error: Bitmap::Shrink only shrinks");
+  EXPECT_EQ(ThrownMessageText([&] { bitmap.Shrink(65); }), "\001Internal error: Bitmap::Shrink only shrinks");
   bitmap.Shrink(37);
   EXPECT_EQ(bitmap.Size(), 37u);
   EXPECT_EQ(bitmap.Words()[0], 0xFFFFFFFFu);
@@ -89,11 +81,11 @@ TEST(Bitmap, IndexesOutsideTheSize) {
   Bitmap bitmap = AllSet(64);
   EXPECT_FALSE(bitmap.Test(64));
   EXPECT_FALSE(bitmap.Test(0xFFFFFFFF));
-  EXPECT_EQ(ErrorOf([&] { bitmap.Set(64); }), kBadIndex);
-  EXPECT_EQ(ErrorOf([&] { bitmap.Clear(64); }), kBadIndex);
-  EXPECT_EQ(ErrorOf([&] { bitmap.SetRange(0, 65, true); }), kBadIndex);
-  EXPECT_EQ(ErrorOf([&] { bitmap.SetRange(3, 3, false); }), "");
-  EXPECT_EQ(ErrorOf([&] { bitmap.SetRange(70, 65, false); }), "");  // empty range: nothing
+  EXPECT_EQ(ThrownMessageText([&] { bitmap.Set(64); }), kBadIndex);
+  EXPECT_EQ(ThrownMessageText([&] { bitmap.Clear(64); }), kBadIndex);
+  EXPECT_EQ(ThrownMessageText([&] { bitmap.SetRange(0, 65, true); }), kBadIndex);
+  EXPECT_EQ(ThrownMessageText([&] { bitmap.SetRange(3, 3, false); }), "");
+  EXPECT_EQ(ThrownMessageText([&] { bitmap.SetRange(70, 65, false); }), "");  // empty range: nothing
   EXPECT_EQ(Bitmap::CountSetBits(bitmap.Words(), 0, 64), 64u);
 }
 

@@ -12,21 +12,13 @@
 #include "fsproc/generic/byte_buffer.h"
 #include "fsproc/generic/error.h"
 #include "fsproc/generic/upper_case.h"
+#include "fsproc/tests/thrown_message.h"
 
 namespace {
 
+using fsproc_test::ThrownMessageText;
 using resizer::NumberArray;
 
-// The message (code byte and text) of the resizer::Error that body throws, or "" for none.
-template <typename Body>
-std::string ErrorOf(Body&& body) {
-  try {
-    body();
-  } catch (const resizer::Error& error) {
-    return error.Message();
-  }
-  return "";
-}
 
 TEST(Log2Floor, HighestSetBit) {
   const std::pair<std::uint32_t, int> cases[] = {
@@ -47,7 +39,7 @@ TEST(NumberArray, StorageBytes) {
     EXPECT_EQ(NumberArray::StorageBytes(c.count, c.maxValue), c.bytes)
         << c.count << " " << c.maxValue;
   }
-  EXPECT_EQ(ErrorOf([] { NumberArray::StorageBytes(0x40000000, 0xFFFFFFFF); }),
+  EXPECT_EQ(ThrownMessageText([] { NumberArray::StorageBytes(0x40000000, 0xFFFFFFFF); }),
             "\002Not enough memory");
 }
 
@@ -79,7 +71,7 @@ TEST(NumberArray, RoundTripsEveryWidth) {
       }
       for (std::uint32_t i = 0; i < count; ++i) ASSERT_EQ(array.Get(i), expected[i]) << i;
       if (maxValue != 0xFFFFFFFF) {
-        EXPECT_EQ(ErrorOf([&] { array.Set(0, maxValue + 1); }),
+        EXPECT_EQ(ThrownMessageText([&] { array.Set(0, maxValue + 1); }),
                   "\001Internal error: invalid array value to set");
       }
     }
@@ -121,7 +113,7 @@ TEST(NumberArray, ResizeClearsAndShrinkKeeps) {
   array.Shrink(5);
   EXPECT_EQ(array.Count(), 5u);
   EXPECT_EQ(array.Get(4), 7u);
-  EXPECT_EQ(ErrorOf([&] { array.Shrink(6); }),
+  EXPECT_EQ(ThrownMessageText([&] { array.Shrink(6); }),
             "\001Internal error: NumberArray::Shrink only shrinks");
   array.Resize(20, 1);
   EXPECT_EQ(array.Width(), 1);
@@ -134,18 +126,18 @@ TEST(NumberArray, BadAccess) {
   EXPECT_EQ(zeros.Count(), 10u);
   EXPECT_EQ(zeros.Width(), 0);
   EXPECT_EQ(zeros.Get(9), 0u);
-  EXPECT_EQ(ErrorOf([&] { zeros.Set(3, 0); }), "");
-  EXPECT_EQ(ErrorOf([&] { zeros.Set(3, 1); }), "\001Internal error: invalid array value to set");
-  EXPECT_EQ(ErrorOf([&] { zeros.Get(10); }), "\001Internal error: invalid array index to get");
-  EXPECT_EQ(ErrorOf([&] { zeros.Set(10, 0); }), "\001Internal error: invalid array index to set");
+  EXPECT_EQ(ThrownMessageText([&] { zeros.Set(3, 0); }), "");
+  EXPECT_EQ(ThrownMessageText([&] { zeros.Set(3, 1); }), "\001Internal error: invalid array value to set");
+  EXPECT_EQ(ThrownMessageText([&] { zeros.Get(10); }), "\001Internal error: invalid array index to get");
+  EXPECT_EQ(ThrownMessageText([&] { zeros.Set(10, 0); }), "\001Internal error: invalid array index to set");
 
   NumberArray empty;
-  EXPECT_EQ(ErrorOf([&] { empty.Get(0); }),
+  EXPECT_EQ(ThrownMessageText([&] { empty.Get(0); }),
             "\001Internal error: attempt to get element from empty array");
-  EXPECT_EQ(ErrorOf([&] { empty.Set(0, 0); }),
+  EXPECT_EQ(ThrownMessageText([&] { empty.Set(0, 0); }),
             "\001Internal error: attempt to set element in empty array");
   empty.Resize(0, 100);
-  EXPECT_EQ(ErrorOf([&] { empty.Get(0); }),
+  EXPECT_EQ(ThrownMessageText([&] { empty.Get(0); }),
             "\001Internal error: attempt to get element from empty array");
 }
 
@@ -167,7 +159,7 @@ TEST(ByteBuffer, FailedGrowthKeepsTheBuffer) {
   resizer::ByteBuffer buffer;
   resizer::ByteBuffer::Reserve(buffer, 0, 4);
   std::memcpy(buffer.Data(), "abcd", 4);
-  EXPECT_EQ(ErrorOf([&] { resizer::ByteBuffer::Reserve(buffer, 4, SIZE_MAX - 4096); }),
+  EXPECT_EQ(ThrownMessageText([&] { resizer::ByteBuffer::Reserve(buffer, 4, SIZE_MAX - 4096); }),
             "\002Not enough memory");
   EXPECT_EQ(buffer.Capacity(), 4u);
   EXPECT_EQ(std::memcmp(buffer.Data(), "abcd", 4), 0);

@@ -144,35 +144,14 @@ TEST_P(RankIndexSourceShapes, ComputedSourceAgreesWithOracle) {
   fsproc_test::OracleMap map(GetParam(), origin);
   const ComputedIndex index(ComputedBitSource<Predicate>(
       origin, map.Size(), [&map](std::uint32_t p) { return map.Bit(p); }));
-  ASSERT_EQ(index.CountSetBits(0, map.Size()), map.SetCount());
-  for (int query = 0; query < 20000; ++query) {
-    const std::uint32_t from = map.Position();
-    const std::uint32_t to = query % 4 == 0 ? 0xFFFFFFFF : map.Position();
-    ASSERT_EQ(index.CountSetBits(from, to), map.CountSet(from, to)) << from << ".." << to;
-    const std::uint32_t n = map.Rank(map.CountSet(from, to));
-    ASSERT_EQ(index.FindNthSetBit(from, n, to), map.NthSet(from, n, to))
-        << "from " << from << " n " << n << " to " << to;
-    const std::uint32_t clear = map.Rank(to > from ? to - from - map.CountSet(from, to) : 0);
-    ASSERT_EQ(index.FindNthClearBit(from, clear, to), map.NthClear(from, clear, to))
-        << "clear from " << from << " n " << clear << " to " << to;
-    const std::uint32_t near = std::min<std::uint64_t>(map.Size(), from + query % 400ull);
-    if (from <= near) {
-      ASSERT_EQ(index.CountInChunks(from, near), map.CountSet(from, near)) << from << ".." << near;
-    }
-  }
+  fsproc_test::ExpectIndexAgreesWithOracle(index, map);
 }
 
 // Clear select over a bitmap, which searches whole words inside a chunk.
 TEST_P(RankIndexSourceShapes, BitmapClearSearchAgreesWithOracle) {
   fsproc_test::OracleMap map(GetParam());
   const RankIndex<BitmapBitSource> index{BitmapBitSource(map.bitmap)};
-  for (int query = 0; query < 20000; ++query) {
-    const std::uint32_t from = map.Position();
-    const std::uint32_t to = query % 4 == 0 ? 0xFFFFFFFF : map.Position();
-    const std::uint32_t n = map.Rank(to > from ? to - from - map.CountSet(from, to) : 0);
-    ASSERT_EQ(index.FindNthClearBit(from, n, to), map.NthClear(from, n, to))
-        << "from " << from << " n " << n << " to " << to;
-  }
+  fsproc_test::ExpectIndexAgreesWithOracle(index, map);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, RankIndexSourceShapes, testing::ValuesIn(fsproc_test::kMapShapes),

@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "fsproc/generic/error.h"
+#include "fsproc/tests/thrown_message.h"
 #include "testing/checker.h"
 
 namespace {
 
+using fsproc_test::ThrownMessage;
 using Bytes = std::vector<uint8_t>;
 using resizer::Compressor;
 
@@ -112,16 +114,6 @@ Bytes ZlibDecode(const Bytes& coded, size_t capacity) {
   return Decode(decompressor, coded, capacity);
 }
 
-// The message an operation threw, or null when it returned.
-template <typename Body>
-resizer::ErrorText ThrownMessage(Body&& body) {
-  try {
-    body();
-  } catch (const resizer::Error& error) {
-    return error.Message();
-  }
-  return nullptr;
-}
 
 // ---- Independent check with Python's zlib ----
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fsproc/generic/error.h"
+#include "fsproc/tests/thrown_message.h"
 #include "imaging/transpose_bytes.h"
 
 namespace {
@@ -18,12 +19,8 @@ using Bytes = std::vector<uint8_t>;
 // The text of the resizer::Error that `action` throws, or "" when it throws none.
 template <class Action>
 std::string ErrorOf(Action action) {
-  try {
-    action();
-  } catch (const resizer::Error& error) {
-    return resizer::ErrorDescription(error.Message());
-  }
-  return "";
+  resizer::ErrorText message = fsproc_test::ThrownMessage(action);
+  return message ? resizer::ErrorDescription(message) : "";
 }
 
 Bytes Written(const RecordWriter& writer) {
