@@ -24,15 +24,17 @@ namespace {
 constexpr mode_t kDefaultFileMode = 0644;
 constexpr mode_t kDefaultDirMode = 0755;
 
-const char* KeyOf(const file_identifier& id) {
-  auto* named = dynamic_cast<const the_identifier*>(&id);
-  return named && named->key() ? reinterpret_cast<const char*>(named->key()) : nullptr;
-}
-
 // The key bytes up to their terminator, never beyond the key.
 std::string_view KeyText(const the_identifier& id) {
   const char* key = reinterpret_cast<const char*>(id.key());
-  return std::string_view(key, strnlen(key, id.key_length()));
+  return key ? std::string_view(key, strnlen(key, id.key_length())) : std::string_view();
+}
+
+// The key text of any identifier; empty for one without a key. Keys of other directories'
+// identifiers need not be terminated.
+std::string_view KeyTextOf(const file_identifier& id) {
+  auto* named = dynamic_cast<const the_identifier*>(&id);
+  return named ? KeyText(*named) : std::string_view();
 }
 
 std::unique_ptr<i_dir> NewDirectory(std::string path) { return std::make_unique<posix_dir>(std::move(path)); }
@@ -220,9 +222,8 @@ int32_t posix_dir::compare_dir(i_dir& other) {
 }
 
 int32_t posix_dir::compare_ids(const file_identifier& a, const file_identifier& b) {
-  const char* left = KeyOf(a);
-  const char* right = KeyOf(b);
-  return std::strcmp(left ? left : "", right ? right : "");
+  // Ordered as strcmp orders, by unsigned bytes.
+  return KeyTextOf(a).compare(KeyTextOf(b));
 }
 
 void posix_dir::get_space(uint64_t& total, uint64_t& free, uint64_t& available) {

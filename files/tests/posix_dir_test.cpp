@@ -206,6 +206,11 @@ TEST_F(LocalDir, IdentifiersCarryTheDiskNameAndReopenTheEntry) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(named->key())), "a");
   EXPECT_LT(dir.compare_ids(*id_a, *id_b), 0);
   EXPECT_EQ(dir.compare_ids(*id_a, *id_a->clone()), 0);
+  // Bytes order unsigned, as strcmp orders them; a key without a terminator (another driver's
+  // identifier) is read only as far as it goes.
+  EXPECT_GT(dir.compare_ids(the_identifier(u"e", "\xE9", 2), the_identifier(u"z", "z", 2)), 0);
+  EXPECT_EQ(dir.compare_ids(the_identifier(u"s", "SHORTNAMEXT", 11), the_identifier(u"t", "SHORTNAMEXT", 12)), 0);
+  EXPECT_LT(dir.compare_ids(the_identifier(u"", nullptr, 0), *id_a), 0);
 
   auto file = dir.open_file_by_id(*id_b, false);
   ASSERT_NE(file, nullptr);

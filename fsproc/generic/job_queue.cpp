@@ -3,11 +3,24 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstddef>
 
 #include "core/scoped_mutex.h"
 #include "fsproc/generic/memory_guard.h"
 
 namespace resizer {
+
+namespace {
+
+// The slots the ring offers: at least 1, and no more than the free-slot semaphore can count.
+// A ring past that would take gigabytes of job pointers, so it is refused as memory.
+unsigned RingSlots(unsigned slots) {
+  if (slots > SEM_VALUE_MAX) ThrowNotEnoughMemory();
+  return std::max(slots, 1u);
+}
+
+}  // namespace
 
 void JobQueue::Thread::Discard(void* job) { delete[] static_cast<char*>(job); }
 
@@ -23,9 +36,9 @@ unsigned JobQueue::OnlineProcessors() {
 
 JobQueue::JobQueue(std::unique_ptr<Thread> prototype, unsigned slots, ThreadFactory makeThread)
     : prototype_(std::move(prototype)),
-      ring_(std::max(slots, 1u) + 1, nullptr),
+      ring_(std::size_t{RingSlots(slots)} + 1, nullptr),
       jobs_(0),
-      free_(std::max(slots, 1u)) {
+      free_(RingSlots(slots)) {
   prototype_->queue_ = this;
   try {
     StartWorkers(makeThread);

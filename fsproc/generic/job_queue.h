@@ -48,7 +48,8 @@ class JobQueue {
   using ThreadFactory = std::unique_ptr<Processor::Thread> (*)();
 
   // Starts the workers: one per online processor when the prototype can be cloned, else one;
-  // the prototype itself is the last worker. slots (at least 1) bounds the jobs waiting.
+  // the prototype itself is the last worker. slots (at least 1) bounds the jobs waiting; a
+  // count beyond what a semaphore holds throws "Not enough memory".
   JobQueue(std::unique_ptr<Thread> prototype, unsigned slots,
            ThreadFactory makeThread = Processor::CreateThread);
   // Finish(false), then releases anything left.

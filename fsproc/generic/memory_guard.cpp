@@ -6,12 +6,6 @@
 
 namespace resizer {
 
-namespace {
-
-[[noreturn]] void OnAllocationFailure() { throw NotEnoughMemory(); }
-
-}  // namespace
-
 const char* NotEnoughMemory::what() const noexcept { return ErrorDescription(Message()); }
 
 void ThrowNotEnoughMemory() { throw NotEnoughMemory(); }
@@ -19,7 +13,7 @@ void ThrowNotEnoughMemory() { throw NotEnoughMemory(); }
 void InstallNewHandler(std::new_handler* saved) {
   *saved = std::get_new_handler();
   static std::once_flag once;
-  std::call_once(once, [] { std::set_new_handler(&OnAllocationFailure); });
+  std::call_once(once, [] { std::set_new_handler(&ThrowNotEnoughMemory); });
 }
 
 void RestoreNewHandler(std::new_handler* saved) { *saved = nullptr; }

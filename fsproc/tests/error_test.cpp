@@ -163,7 +163,7 @@ TEST(MemoryGuard, TurnsWhatTheBodyThrowsIntoItsMessage) {
 TEST(MemoryGuard, HandlerThrowsNotEnoughMemoryAsBothKinds) {
   resizer::MemoryGuard guard;
   std::new_handler handler = std::get_new_handler();
-  ASSERT_NE(handler, nullptr);
+  ASSERT_EQ(handler, &resizer::ThrowNotEnoughMemory);
   try {
     handler();
     FAIL() << "the handler returned";

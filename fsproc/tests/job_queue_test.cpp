@@ -286,6 +286,17 @@ TEST(JobQueue, DestructionWithoutFinishDiscardsQueuedJobsAndJoins) {
   });
 }
 
+// A slot count at the top of the 32-bit range must not wrap the ring to nothing.
+TEST(JobQueue, RingTooLargeForTheSemaphoreIsNotEnoughMemory) {
+  for (const unsigned slots : {0xFFFFFFFFu, 0x80000000u}) {
+    Board board;
+    EXPECT_EQ(ThrownBy([&] { JobQueue queue(std::make_unique<TestWorker>(board, true), slots); }),
+              resizer::kNotEnoughMemory)
+        << slots;
+    EXPECT_EQ(board.destroyed(), 1) << "the prototype is released";
+  }
+}
+
 class ByteArrayWorker : public JobQueue::Thread {
  public:
   void Process(void* job) override { delete[] static_cast<char*>(job); }
