@@ -1,0 +1,12 @@
+#pragma once
+// Random bytes for salts and identifiers.
+
+#include <cstddef>
+
+namespace Processor {
+
+// Fills buffer with count random bytes from the kernel. False when no random source answered; the
+// buffer is then not to be used (a password, for one, is not set).
+bool ReadRandomBytes(void* buffer, size_t count);
+
+}  // namespace Processor

@@ -1,0 +1,3 @@
+#include "disk/simpledisk.h"
+
+simpledisk::~simpledisk() = default;
