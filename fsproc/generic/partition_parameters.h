@@ -45,7 +45,7 @@ struct PartitionParameters {
   uint32_t startSector;
   uint32_t regionSectors;
   std::array<uint32_t, kTrackedSectorCount> trackedSectors;
-  CancelFlag* cancelFlag;  // null = none
+  const CancelFlag* cancelFlag;  // null = none; only read by the processors
   uint32_t fsType;
   uint8_t probe;  // 1 = fsType is only a hint from the partition table: try every type
   ErrorText errorMessage;

@@ -1,0 +1,137 @@
+#pragma once
+// Write-behind for copies between two devices: the copying thread reads the source into one
+// quarter of its buffer while one worker writes the quarters read before to the target.
+//
+// Roles: the copying thread fills the current part, submits it and moves on to the next part;
+// the single WriteThread worker writes submitted parts in submit order. The queue holds two
+// parts, the worker a third, so the fourth is free for the reader and Submit blocks before the
+// reader could touch a part still queued or being written. The first write failure (a cancel
+// among them) is kept by the queue and thrown by the next Submit or by Flush; Release (also
+// the destructor) stops the worker without waiting for the queued parts.
+//
+// When source and target share a device there is one part, no queue and no thread: Submit
+// writes at once on the copying thread. The buffers belong to the caller and must outlive the
+// writer.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "fsproc/generic/job_queue.h"
+
+class simpledisk;
+
+namespace resizer {
+
+class FSProcessor;
+
+// Raw copies: parts of whole sectors.
+class SectorWriter {
+ public:
+  struct Part {
+    std::uint8_t* buffer = nullptr;
+    std::uint32_t capacity = 0;  // sectors of the set-up sector size
+    std::uint32_t firstSector = 0;
+    std::uint32_t count = 0;
+  };
+
+  SectorWriter() = default;
+  ~SectorWriter();
+  SectorWriter(const SectorWriter&) = delete;
+  SectorWriter& operator=(const SectorWriter&) = delete;
+
+  // buffer holds capacity sectors of sectorSize bytes. Throws "Internal error: write-behind
+  // buffer too small" when a part would be empty.
+  void SetUp(void* buffer, std::uint32_t capacity, std::uint32_t sectorSize, FSProcessor& target,
+             bool sameDevice);
+
+  // The part to read into next.
+  void* PartBuffer() const { return parts_[current_].buffer; }
+  std::uint32_t PartCapacity() const { return parts_[current_].capacity; }
+
+  // Writes the current part's first count target sectors from firstSector on, now or on the
+  // worker, and reports the target's progress after the write.
+  void Submit(std::uint32_t firstSector, std::uint32_t count);
+  // Waits for every submitted part and throws the first failure; then as Release.
+  void Flush();
+  // Stops the worker, dropping parts not yet written.
+  void Release();
+
+ private:
+  std::array<Part, 4> parts_{};
+  unsigned partCount_ = 1;
+  unsigned current_ = 0;
+  std::uint32_t sectorSize_ = 0;
+  FSProcessor* target_ = nullptr;
+  std::unique_ptr<JobQueue> queue_;
+};
+
+// Block copies: parts of listed target blocks and their data.
+class BlockWriter {
+ public:
+  struct Part {
+    std::uint8_t* data = nullptr;
+    std::uint32_t* blocks = nullptr;  // target block numbers, entriesPerBlock per block
+    std::uint32_t capacity = 0;       // blocks
+    std::uint32_t count = 0;
+  };
+
+  BlockWriter() = default;
+  ~BlockWriter();
+  BlockWriter(const BlockWriter&) = delete;
+  BlockWriter& operator=(const BlockWriter&) = delete;
+
+  // blocks holds capacity x entriesPerBlock entries, data capacity blocks of the target's block
+  // size. sourceDevice decides between one part and four (PartCount).
+  void SetUp(std::uint32_t* blocks, std::uint32_t capacity, void* data, FSProcessor& target,
+             const simpledisk* sourceDevice, std::uint32_t entriesPerBlock = 1);
+
+  // The part to fill next.
+  std::uint32_t* PartList() const { return parts_[current_].blocks; }
+  void* PartData() const { return parts_[current_].data; }
+  std::uint32_t PartCapacity() const { return parts_[current_].capacity; }
+
+  // Writes the current part's first count listed blocks, now or on the worker.
+  void Submit(std::uint32_t count);
+  // Waits for every submitted part and throws the first failure; then as Release.
+  void Flush();
+  // Stops the worker, dropping parts not yet written.
+  void Release();
+
+  // 1 when the target lies on device (writes are synchronous), else 4.
+  static unsigned PartCount(const FSProcessor& target, const simpledisk* device);
+
+ private:
+  std::array<Part, 4> parts_{};
+  unsigned partCount_ = 1;
+  unsigned current_ = 0;
+  FSProcessor* target_ = nullptr;
+  std::unique_ptr<JobQueue> queue_;
+};
+
+// The write-behind workers, one per record. A part belongs to its record, so Discard leaves it
+// alone, and neither can be cloned: a write-behind queue has exactly one worker, which keeps the
+// parts in submit order.
+struct WriteThread {
+  class SectorPartWriter final : public JobQueue::Thread {
+   public:
+    explicit SectorPartWriter(FSProcessor& target) : target_(target) {}
+    void Process(void* job) override;
+    void Discard(void*) override {}
+
+   private:
+    FSProcessor& target_;
+  };
+
+  class BlockPartWriter final : public JobQueue::Thread {
+   public:
+    explicit BlockPartWriter(FSProcessor& target) : target_(target) {}
+    void Process(void* job) override;
+    void Discard(void*) override {}
+
+   private:
+    FSProcessor& target_;
+  };
+};
+
+}  // namespace resizer
