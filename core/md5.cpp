@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "core/byte_order.h"
 
@@ -26,22 +27,37 @@ constexpr uint32_t kSine[64] = {
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391,
 };
 
-// The round function and the message word each of the 64 steps uses.
-uint32_t RoundFunction(int step, uint32_t b, uint32_t c, uint32_t d, int& word) {
-  switch (step / 16) {
-    case 0:
-      word = step;
-      return (b & c) | (~b & d);
-    case 1:
-      word = (5 * step + 1) % 16;
-      return (b & d) | (c & ~d);
-    case 2:
-      word = (3 * step + 5) % 16;
-      return b ^ c ^ d;
-    default:
-      word = (7 * step) % 16;
-      return c ^ (b | ~d);
-  }
+// One of the 64 steps, with its round function, message word and shift fixed at compile time so
+// the whole block unrolls into straight-line code.
+template <int kStep>
+inline void Step(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, const uint8_t* block) {
+  constexpr int kRound = kStep / 16;
+  constexpr int kWord = kRound == 0   ? kStep
+                        : kRound == 1 ? (5 * kStep + 1) % 16
+                        : kRound == 2 ? (3 * kStep + 5) % 16
+                                      : (7 * kStep) % 16;
+  uint32_t f;
+  if constexpr (kRound == 0) f = d ^ (b & (c ^ d));
+  else if constexpr (kRound == 1) f = c ^ (d & (b ^ c));
+  else if constexpr (kRound == 2) f = b ^ c ^ d;
+  else f = c ^ (b | ~d);
+  a = b + std::rotl(a + f + kSine[kStep] + LoadLe<uint32_t>(block + 4 * kWord),
+                    kShift[kRound][kStep % 4]);
+}
+
+// The four state words rotate by one place each step; four steps bring them back.
+template <int kFirst>
+inline void FourSteps(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, const uint8_t* block) {
+  Step<kFirst>(a, b, c, d, block);
+  Step<kFirst + 1>(d, a, b, c, block);
+  Step<kFirst + 2>(c, d, a, b, block);
+  Step<kFirst + 3>(b, c, d, a, block);
+}
+
+template <int... kGroup>
+inline void AllSteps(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, const uint8_t* block,
+                     std::integer_sequence<int, kGroup...>) {
+  (FourSteps<4 * kGroup>(a, b, c, d, block), ...);
 }
 
 }  // namespace
@@ -49,24 +65,12 @@ uint32_t RoundFunction(int step, uint32_t b, uint32_t c, uint32_t d, int& word) 
 MD5::MD5() : state_{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476} {}
 
 void MD5::Transform(const uint8_t block[kBlockSize]) {
-  uint32_t words[16];
-  for (int i = 0; i < 16; ++i) words[i] = LoadLe<uint32_t>(block + 4 * i);
   uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
-  for (int step = 0; step < 64; ++step) {
-    int word = 0;
-    const uint32_t f = RoundFunction(step, b, c, d, word);
-    const uint32_t sum = a + f + kSine[step] + words[word];
-    const uint32_t rotated = std::rotl(sum, kShift[step / 16][step % 4]);
-    a = d;
-    d = c;
-    c = b;
-    b += rotated;
-  }
+  AllSteps(a, b, c, d, block, std::make_integer_sequence<int, 16>());
   state_[0] += a;
   state_[1] += b;
   state_[2] += c;
   state_[3] += d;
-  explicit_bzero(words, sizeof words);
 }
 
 void MD5::Update(const void* data, size_t count) {

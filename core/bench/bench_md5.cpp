@@ -41,7 +41,7 @@ void BM_Md5(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * kTotal);
 }
-BENCHMARK(BM_Md5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Md5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The reference: md5sum on the same bytes, read from a file that stays in the page cache.
 void BM_Md5sumTool(benchmark::State& state) {
@@ -57,7 +57,7 @@ void BM_Md5sumTool(benchmark::State& state) {
   std::remove(path.c_str());
   state.SetBytesProcessed(int64_t(state.iterations()) * kTotal);
 }
-BENCHMARK(BM_Md5sumTool)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Md5sumTool)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
