@@ -1,27 +1,24 @@
 #include "core/code_page_converters.h"
 
-#include <mutex>
 #include <optional>
 #include <string>
 
 #include "core/message_catalogue.h"
+#include "core/scoped_mutex.h"
 
 namespace Processor {
 namespace {
 
-// One converter opened on first use by name; an unset name asks ICU for the platform default.
-struct CachedConverter {
-  std::optional<std::string> name;
-  UConverter* converter = nullptr;
-};
-
 // Converters are opened lazily from any thread and closed by FreeSizeFormats, so the cache sits
-// under a lock rather than behind a one-time flag.
+// under a lock rather than behind a one-time flag. An unset code-page name asks ICU for the
+// platform default.
 struct ConverterCache {
-  std::mutex lock;
+  Mutex lock;
+  std::optional<std::string> primaryCodePageName;
+  std::optional<std::string> secondaryCodePageName;
   UConverter* platform_default = nullptr;
-  CachedConverter primary;
-  CachedConverter secondary;
+  UConverter* primary = nullptr;
+  UConverter* secondary = nullptr;
 };
 
 ConverterCache& Cache() {
@@ -39,16 +36,17 @@ UConverter* Open(const char* name) {
 
 // Opens the named converter; when ICU does not know the name, falls back once to the
 // catalogue's name for this code page, which then becomes the set name.
-UConverter* OpenCached(CachedConverter& cached, int catalog_slot) {
-  std::lock_guard<std::mutex> hold(Cache().lock);
-  if (cached.converter) return cached.converter;
-  cached.converter = Open(cached.name ? cached.name->c_str() : nullptr);
+UConverter* OpenCached(std::optional<std::string>& name, UConverter*& converter,
+                       int catalog_slot) {
+  ScopedMutex hold(Cache().lock);
+  if (converter) return converter;
+  converter = Open(name ? name->c_str() : nullptr);
   const char* catalog_name = CatalogText8(catalog_slot);
-  if (cached.converter == nullptr && catalog_name && cached.name != catalog_name) {
-    cached.name = catalog_name;
-    cached.converter = Open(catalog_name);
+  if (converter == nullptr && catalog_name && name != catalog_name) {
+    name = catalog_name;
+    converter = Open(catalog_name);
   }
-  return cached.converter;
+  return converter;
 }
 
 void Close(UConverter*& converter) {
@@ -60,34 +58,36 @@ void Close(UConverter*& converter) {
 
 UConverter* GetDefaultConverter() {
   ConverterCache& cache = Cache();
-  std::lock_guard<std::mutex> hold(cache.lock);
+  ScopedMutex hold(cache.lock);
   if (cache.platform_default == nullptr) cache.platform_default = Open(nullptr);
   return cache.platform_default;
 }
 
 UConverter* GetPrimaryCodePageConverter() {
-  return OpenCached(Cache().primary, kPrimaryCodePageSlot);
+  ConverterCache& cache = Cache();
+  return OpenCached(cache.primaryCodePageName, cache.primary, kPrimaryCodePageSlot);
 }
 
 UConverter* GetSecondaryCodePageConverter() {
-  return OpenCached(Cache().secondary, kSecondaryCodePageSlot);
+  ConverterCache& cache = Cache();
+  return OpenCached(cache.secondaryCodePageName, cache.secondary, kSecondaryCodePageSlot);
 }
 
 void SetCatalogCodePageNames() {
   ConverterCache& cache = Cache();
-  std::lock_guard<std::mutex> hold(cache.lock);
+  ScopedMutex hold(cache.lock);
   const char* primary = CatalogText8(kPrimaryCodePageSlot);
   const char* secondary = CatalogText8(kSecondaryCodePageSlot);
-  if (!cache.primary.name && primary) cache.primary.name = primary;
-  if (!cache.secondary.name && secondary) cache.secondary.name = secondary;
+  if (!cache.primaryCodePageName && primary) cache.primaryCodePageName = primary;
+  if (!cache.secondaryCodePageName && secondary) cache.secondaryCodePageName = secondary;
 }
 
 void CloseCodePageConverters() {
   ConverterCache& cache = Cache();
-  std::lock_guard<std::mutex> hold(cache.lock);
+  ScopedMutex hold(cache.lock);
   Close(cache.platform_default);
-  Close(cache.primary.converter);
-  Close(cache.secondary.converter);
+  Close(cache.primary);
+  Close(cache.secondary);
 }
 
 }  // namespace Processor

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/byte_order.h"
+#include "core/read_fully.h"
 #include "core/system_root.h"
 #include "files/file_object.h"
 
@@ -201,15 +202,7 @@ class DescriptorSource final : public ByteSource {
  public:
   explicit DescriptorSource(int fd) : fd_(fd) {}
   bool Read(void* buffer, uint32_t length) override {
-    auto* bytes = static_cast<uint8_t*>(buffer);
-    while (length > 0) {
-      ssize_t got = ::read(fd_, bytes, length);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return false;
-      bytes += got;
-      length -= uint32_t(got);
-    }
-    return true;
+    return Processor::ReadFully(fd_, buffer, length);
   }
 
  private:

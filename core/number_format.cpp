@@ -70,6 +70,19 @@ std::optional<icu::Formattable> ToFormattable(const FormatArgument& argument) {
   }
 }
 
+double ParsedNumber(const icu::Formattable& result) {
+  switch (result.getType()) {
+    case icu::Formattable::kLong:
+    case icu::Formattable::kInt64:
+    case icu::Formattable::kDouble: {
+      UErrorCode status = U_ZERO_ERROR;
+      const double value = result.getDouble(status);
+      return U_SUCCESS(status) ? value : 0;
+    }
+    default: return 0;
+  }
+}
+
 NumberFormatICU::NumberFormatICU(std::unique_ptr<icu::NumberFormat> format)
     : format_(std::move(format)) {}
 
@@ -96,16 +109,7 @@ double NumberFormatICU::Parse(const String& text, int32_t* end) const {
   icu::ParsePosition position(0);
   if (format_) format_->parse(text, result, position);
   if (end) *end = position.getIndex();
-  switch (result.getType()) {
-    case icu::Formattable::kLong:
-    case icu::Formattable::kInt64:
-    case icu::Formattable::kDouble: {
-      UErrorCode status = U_ZERO_ERROR;
-      const double value = result.getDouble(status);
-      return U_SUCCESS(status) ? value : 0;
-    }
-    default: return 0;
-  }
+  return ParsedNumber(result);
 }
 
 int32_t NumberFormatHEX::Format(char16_t* buffer, uint32_t capacity,

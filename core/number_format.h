@@ -74,5 +74,7 @@ std::unique_ptr<NumberFormat> CreatePatternNumberFormat(const String& pattern);
 // The argument as ICU formats it: a date, a double, a 32-bit integer, a copy of the string, or the
 // base-10 digits of a 64-bit integer as a string; nothing for an unknown kind.
 std::optional<icu::Formattable> ToFormattable(const FormatArgument& argument);
+// What an ICU parse gave: a 32-bit, 64-bit or real result as a double; 0 for anything else.
+double ParsedNumber(const icu::Formattable& result);
 
 }  // namespace Processor

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "core/read_fully.h"
 #include "core/system_root.h"
 
 namespace Processor {
@@ -15,25 +16,8 @@ namespace {
 // Non-blocking, so a rescue boot whose entropy pool is not yet seeded falls back on the device
 // instead of hanging.
 bool ReadKernelRandomBytes(uint8_t* bytes, size_t count) {
-  while (count > 0) {
-    const ssize_t got = getrandom(bytes, count, GRND_NONBLOCK);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    bytes += got;
-    count -= static_cast<size_t>(got);
-  }
-  return true;
-}
-
-bool ReadAll(int fd, uint8_t* bytes, size_t count) {
-  while (count > 0) {
-    const ssize_t got = read(fd, bytes, count);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    bytes += got;
-    count -= static_cast<size_t>(got);
-  }
-  return true;
+  return FillAll(bytes, count,
+                 [](uint8_t* at, size_t left) { return getrandom(at, left, GRND_NONBLOCK); });
 }
 
 }  // namespace
@@ -42,7 +26,7 @@ bool ReadRandomDeviceBytes(void* buffer, size_t count) {
   if (count == 0) return true;
   const int fd = open(SystemPath("/dev/urandom").c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  const bool complete = ReadAll(fd, static_cast<uint8_t*>(buffer), count);
+  const bool complete = ReadFully(fd, buffer, count);
   close(fd);
   return complete;
 }

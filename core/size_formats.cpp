@@ -6,6 +6,7 @@
 #include <unicode/decimfmt.h>
 
 #include "core/code_page_converters.h"
+#include "core/number_format.h"
 
 namespace Processor {
 namespace {
@@ -97,16 +98,7 @@ double ParseWithFormat(const String& text, const icu::NumberFormat* format) {
   icu::Formattable result;
   UErrorCode status = U_ZERO_ERROR;
   format->parse(text, result, status);
-  if (U_FAILURE(status)) return 0;
-  switch (result.getType()) {
-    case icu::Formattable::kLong:
-    case icu::Formattable::kInt64:
-    case icu::Formattable::kDouble: {
-      const double value = result.getDouble(status);
-      return U_SUCCESS(status) ? value : 0;
-    }
-    default: return 0;
-  }
+  return U_SUCCESS(status) ? ParsedNumber(result) : 0;
 }
 
 double ParseNumber(const String& text) { return ParseWithFormat(text, GetNumberFormat()); }

@@ -112,9 +112,9 @@ int call_hook_disk_lock_answer(int disk, intptr_t text) {
   return hook ? hook(disk, text) : 1;
 }
 
-int call_hook_io_error(int first, int second, int third, int fourth) {
+int call_hook_io_error(int device, int op, int sector, int owner) {
   auto hook = hook_io_error.get();
-  return hook ? hook(first, second, third, fourth) : 1;
+  return hook ? hook(device, op, sector, owner) : 1;
 }
 
 intptr_t call_hook_disk_lock_text(uint8_t* text_owned) {

@@ -24,7 +24,8 @@ using UserOpReleaseHook = int (*)(int sequence);
 using UserOpQueryHook = void (*)(int sequence, intptr_t old_word, intptr_t new_word, intptr_t value,
                                  intptr_t out_value);
 using DiskLockAnswerHook = int (*)(int disk, intptr_t text);
-using IoErrorHook = int (*)(int first, int second, int third, int fourth);
+// The device's error id, the op, the absolute sector and the owning partition's handle.
+using IoErrorHook = int (*)(int device, int op, int sector, int owner);
 using DiskLockTextHook = intptr_t (*)(uint8_t* text_owned);
 using VolumeLockAnswerHook = int (*)(int volume, int state, intptr_t text);
 using LockProgressHook = int (*)(int handle, int done, int total);
@@ -83,7 +84,7 @@ DiskLockAnswerHook get_hook_disk_lock_answer();
 void set_hook_disk_lock_answer(DiskLockAnswerHook hook);
 
 // 1 abort, 3 ignore further errors, 5 retry, other skip the sector. Default: 1.
-int call_hook_io_error(int first, int second, int third, int fourth);
+int call_hook_io_error(int device, int op, int sector, int owner);
 IoErrorHook get_hook_io_error();
 void set_hook_io_error(IoErrorHook hook);
 

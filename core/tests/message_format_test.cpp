@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <unicode/datefmt.h>
-#include <unicode/locid.h>
 
 #include <algorithm>
 #include <iterator>
@@ -15,6 +14,7 @@
 #include "core/date_format.h"
 #include "core/message_catalogue.h"
 #include "core/plural_rule.h"
+#include "core/tests/pinned_locale.h"
 #include "testing/mem_file.h"
 
 namespace {
@@ -89,19 +89,10 @@ void LoadPluralRule(Rule rule) {
 // the build's own catalogue come back afterwards.
 class MessageFormatTest : public testing::Test {
  protected:
-  void SetUp() override {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale::setDefault(icu::Locale("en_US"), status);
-    ASSERT_TRUE(U_SUCCESS(status));
-    LoadPluralRule(Rule::kTwoForm);
-  }
-  void TearDown() override {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale::setDefault(saved_locale_, status);
-    LoadMessageCatalogFile(VELMORA_MESSAGE_CATALOGUE);
-  }
+  void SetUp() override { LoadPluralRule(Rule::kTwoForm); }
+  void TearDown() override { LoadMessageCatalogFile(VELMORA_MESSAGE_CATALOGUE); }
 
-  icu::Locale saved_locale_ = icu::Locale::getDefault();
+  core_test::PinnedLocale locale_{"en_US"};
   std::unique_ptr<Processor::MessageFormat> format_ = Processor::CreateMessageFormat();
 };
 
@@ -174,6 +165,7 @@ TEST_F(MessageFormatTest, FormatsEveryKindOfField) {
       {u"{0,concord,1#A|2#B}", {I32(0)}, u"B"},
       {u"{0,concord,1#A|2#B}", {I32(3)}, u"B"},
       {u"{0,concord,1#file}", {I32(3)}, u"file"},
+      {u"{0,concord,5#first|6#last}", {I32(1)}, u"last"},
       // Dates: kind 2 counts seconds, kinds 0 and 4 milliseconds.
       {u"{0,date,long}", {I32(int64_t(kMoment / 1000))}, long_date},
       {u"{0,date,long}", {Date(kMoment)}, long_date},

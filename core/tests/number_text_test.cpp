@@ -24,13 +24,16 @@ std::u16string Written(Writer writer, uint32_t value, uint32_t options) {
   return text;
 }
 
+// One row of a writer table: what Written must give back.
+struct WriterCase {
+  Writer writer;
+  uint32_t value;
+  uint32_t options;
+  std::u16string expected;
+};
+
 TEST(NumberText, DecimalWriters) {
-  struct Case {
-    Writer writer;
-    uint32_t value;
-    uint32_t options;
-    std::u16string expected;
-  } cases[] = {
+  const WriterCase cases[] = {
       {Dec8, 0, 0, u"0"},
       {Dec8, 0, kDecPadZeros, u"  0"},
       {Dec8, 0x1FF, 0, u"255"},  // only the low 8 bits
@@ -41,7 +44,7 @@ TEST(NumberText, DecimalWriters) {
       {Dec32, 7, kDecPadZeros, u"         7"},
       {Dec32, 1000000000, kNumberTerminate, u"1000000000|0"},
   };
-  for (const Case& c : cases) {
+  for (const WriterCase& c : cases) {
     EXPECT_EQ(Written(c.writer, c.value, c.options), c.expected)
         << c.value << " options " << c.options;
   }
@@ -56,12 +59,7 @@ TEST(NumberText, FieldFillLeavesBlanksAfterTheDigits) {
 }
 
 TEST(NumberText, HexadecimalWriters) {
-  struct Case {
-    Writer writer;
-    uint32_t value;
-    uint32_t options;
-    std::u16string expected;
-  } cases[] = {
+  const WriterCase cases[] = {
       {Hex32, 500, kNumberTerminate, u"000001F4|0"},
       {Hex32, 500, kHexPrefix0x | kHexUpperMarks, u"0X000001F4"},
       {Hex8, 171, kHexSuffixH, u"0ABh"},
@@ -69,7 +67,7 @@ TEST(NumberText, HexadecimalWriters) {
       {Hex16, 0xBEEF, kHexPrefix0x, u"0xBEEF"},
       {Hex32, 0xDEADBEEF, kHexSuffixH | kHexUpperMarks | kNumberTerminate, u"0DEADBEEFH|0"},
   };
-  for (const Case& c : cases) {
+  for (const WriterCase& c : cases) {
     EXPECT_EQ(Written(c.writer, c.value, c.options), c.expected) << std::hex << c.value;
   }
   EXPECT_EQ(HexDigit(0), u'0');
