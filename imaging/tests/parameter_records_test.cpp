@@ -65,6 +65,17 @@ struct ParsedBlock {
   RecordReader reader;
 };
 
+// Decodes every record of a parsed block into a block filled with junk first, so a field the
+// decoder forgets shows, and requires that every record was read.
+template <class Block, class Decode>
+Block DecodeWhole(ParsedBlock& parsed, Decode decode) {
+  Block decoded;
+  std::memset(&decoded, 0x5A, sizeof decoded);
+  decode(decoded, parsed.reader);
+  parsed.reader.CheckAllUsed();
+  return decoded;
+}
+
 std::u16string NameOf(std::span<const char16_t> name) {
   return std::u16string(name.begin(), std::find(name.begin(), name.end(), u'\0'));
 }
@@ -283,11 +294,7 @@ void ExpectSameBlock(const PartitionParameters& a, const PartitionParameters& b)
 
 PartitionParameters RoundTrip(const PartitionParameters& block) {
   ParsedBlock parsed(Encoded([&](RecordWriter& w) { EncodePartitionRecords(block, w); }));
-  PartitionParameters decoded;
-  std::memset(&decoded, 0x5A, sizeof decoded);
-  DecodePartitionParameters(decoded, parsed.reader);
-  parsed.reader.CheckAllUsed();
-  return decoded;
+  return DecodeWhole<PartitionParameters>(parsed, DecodePartitionParameters);
 }
 
 TEST(PartitionRecords, EveryFileSystemAreaRoundTrips) {
@@ -508,10 +515,7 @@ TEST(PartitionPlacement, RoundTripsEveryField) {
   EXPECT_FALSE(parsed.Value(58));
   EXPECT_EQ(parsed.Value(59), Bytes{});
 
-  PartitionPlacement decoded;
-  std::memset(&decoded, 0x5A, sizeof decoded);
-  DecodePartitionExtra(decoded, parsed.reader);
-  parsed.reader.CheckAllUsed();
+  const auto decoded = DecodeWhole<PartitionPlacement>(parsed, DecodePartitionExtra);
   EXPECT_EQ(decoded.sectorCopy, 1);
   EXPECT_EQ(decoded.flagA, 0);
   EXPECT_EQ(decoded.flagB, 1);
@@ -586,11 +590,7 @@ void ExpectSameDisk(const DiskParameters& a, const DiskParameters& b) {
 
 DiskParameters RoundTrip(const DiskParameters& disk) {
   ParsedBlock parsed(Encoded([&](RecordWriter& w) { EncodeDiskParameters(disk, w); }));
-  DiskParameters decoded;
-  std::memset(&decoded, 0x5A, sizeof decoded);
-  DecodeDiskParameters(decoded, parsed.reader);
-  parsed.reader.CheckAllUsed();
-  return decoded;
+  return DecodeWhole<DiskParameters>(parsed, DecodeDiskParameters);
 }
 
 TEST(DiskParametersRecords, RoundTripsAndDerivesTheCylinders) {
