@@ -48,3 +48,36 @@ macro(velmora_add_test_dirs)
     endif()
   endforeach()
 endmacro()
+
+# velmora_resource_pack(<target> FILES ...)
+# Packs the files, by their base names, into the ZIP archive "<program file name>.dat" beside the
+# program, where its resource store looks for them. Rebuilt when a file changes.
+function(velmora_resource_pack target)
+  cmake_parse_arguments(ARG "" "" "FILES" ${ARGN})
+  get_target_property(out_dir ${target} RUNTIME_OUTPUT_DIRECTORY)
+  if(NOT out_dir)
+    get_target_property(out_dir ${target} BINARY_DIR)
+  endif()
+  get_target_property(out_name ${target} OUTPUT_NAME)
+  if(NOT out_name)
+    set(out_name ${target})
+  endif()
+  set(archive ${out_dir}/${out_name}${CMAKE_EXECUTABLE_SUFFIX}.dat)
+  set(staging ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources)
+  set(names)
+  foreach(file ${ARG_FILES})
+    get_filename_component(name ${file} NAME)
+    list(APPEND names ${name})
+  endforeach()
+  add_custom_command(OUTPUT ${archive}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${staging}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${staging}
+    COMMAND ${CMAKE_COMMAND} -E copy ${ARG_FILES} ${staging}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${archive}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${staging} ${CMAKE_COMMAND} -E tar cf ${archive} --format=zip -- ${names}
+    DEPENDS ${ARG_FILES}
+    COMMENT "Packing the resources of ${target}"
+    VERBATIM)
+  add_custom_target(${target}_resource_pack DEPENDS ${archive})
+  add_dependencies(${target} ${target}_resource_pack)
+endfunction()
