@@ -50,12 +50,14 @@ inline constexpr uint32_t kIgnoredSetWord = 136;
 struct PartitionChunkEntry {
   uint64_t offset;      // 0 for an absent chunk
   uint32_t storedSize;  // 0 for an absent chunk
+  bool operator==(const PartitionChunkEntry&) const = default;
 };
 
 struct DiskChunkEntry {
   uint64_t offset;
   uint32_t storedSize;
   uint32_t firstSector;
+  bool operator==(const DiskChunkEntry&) const = default;
 };
 
 struct PartitionMapHeader {
@@ -83,7 +85,11 @@ std::vector<uint8_t> EncodeDiskChunkMap(const DiskMapHeader& header,
                                         std::span<const DiskChunkEntry> entries, Compressor& coder);
 
 // Reverse the encoders; the decoder is chosen from the header's method marker. Entries come back
-// with absolute offsets; an entry of stored size 0 is absent (offset 0).
+// with absolute offsets; an entry of stored size 0 is absent (offset 0). "Image corrupted" for a
+// header length of 0 or not below the map length, a table that does not decode to exactly one
+// row per chunk, an offset that runs below 0 or past 2^64, and a zero sector size, cluster size
+// or chunk size (readers divide by them); "Unsupported image version" for an unknown header
+// record or a value wider than its field.
 void DecodePartitionChunkMap(std::span<const uint8_t> map, PartitionMapHeader& header,
                              std::vector<PartitionChunkEntry>& entries);
 void DecodeDiskChunkMap(std::span<const uint8_t> map, DiskMapHeader& header,
@@ -91,8 +97,8 @@ void DecodeDiskChunkMap(std::span<const uint8_t> map, DiskMapHeader& header,
 
 // ---- Item blocks ----
 
-// Appends one item block to `out`: u16 length (counting itself) and the records. A block that
-// does not fit in 16 bits throws an internal error.
+// Appends one item block to `out`: u16 length (counting itself) and the records. A block without
+// records or one that does not fit in 16 bits throws an internal error.
 void AppendItemBlock(const RecordWriter& records, std::vector<uint8_t>& out);
 
 // Calls `visit` with the record block of every item block of the area, in order. A length below
@@ -101,9 +107,18 @@ void ForEachItemBlock(std::span<const uint8_t> area,
                       const std::function<void(std::span<const uint8_t>)>& visit);
 
 // The records of a backup set: the creation time (always written, also 0) and the comment when
-// there is one.
+// there is one. A comment beginning FF FE throws an internal error, as in the tail.
 void EncodeBackupSetRecords(RecordWriter& writer, uint32_t creationTime,
                             const std::string* comment);
+
+// The kind of a parsed item block: record 96 makes a backup set, marker 72 a disk, anything else
+// a partition. Counts the record that decided as used.
+ArchiveItemKind DecideItemKind(RecordReader& reader);
+
+// Reads records 96, 97 and the ignored 136 of a backup set; the caller runs CheckAllUsed. A
+// comment beginning FF FE is "Image corrupted".
+void DecodeBackupSetRecords(RecordReader& reader, uint32_t& creationTime,
+                            std::optional<std::string>& comment);
 
 // ---- Tail and trailer ----
 
@@ -117,7 +132,8 @@ struct ArchiveTail {
 };
 
 // The tail block followed by the trailer, ready for one write. A comment beginning FF FE throws
-// an internal error: readers would refuse the archive.
+// an internal error: readers would refuse the archive, so check a user's comment before the
+// backup starts. The wide comment is never written.
 std::vector<uint8_t> EncodeTailAndTrailer(const ArchiveTail& tail);
 
 // The tail-block length from the last 8 bytes of an archive; "Image corrupted" for a length of 0

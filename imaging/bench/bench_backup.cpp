@@ -1,0 +1,163 @@
+// Whole-disk backup throughput: a 1 GiB disk of mixed content (half random, a quarter zeros, a
+// quarter text-like) imaged as one disk item with compression methods 1 and 5, beside gzip at the
+// matching levels 1 and 3 compressing the same bytes from a file in the working directory. Both
+// sides read from memory (the page cache for gzip) and throw their output away, so the numbers
+// compare the reading, packing and coding of one thread each.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "disk/simpledisk.h"
+#include "files/file_object.h"
+#include "imaging/backup_image_builder.h"
+
+namespace {
+
+constexpr uint32_t kSectorSize = 512;
+constexpr size_t kDiskBytes = size_t(1) << 30;
+constexpr size_t kBlock = size_t(1) << 20;
+
+// Per 4 MiB: random, zeros, random, text.
+void FillBlock(size_t index, uint8_t* block, std::mt19937_64& random) {
+  static const char* const kWords[] = {"the ",    "disk ",   "image ", "partition ", "of ",   "and ",
+                                       "sector ", "backup ", "file ",  "\r\n",       "data ", "volume "};
+  switch (index % 4) {
+    case 0:
+    case 2:
+      for (size_t i = 0; i < kBlock; i += 8) {
+        const uint64_t value = random();
+        std::memcpy(block + i, &value, 8);
+      }
+      break;
+    case 1:
+      std::memset(block, 0, kBlock);
+      break;
+    case 3:
+      for (size_t at = 0; at < kBlock;) {
+        const char* word = kWords[random() % std::size(kWords)];
+        const size_t length = std::min(std::strlen(word), kBlock - at);
+        std::memcpy(block + at, word, length);
+        at += length;
+      }
+      break;
+  }
+}
+
+const std::vector<uint8_t>& DiskBytes() {
+  static const std::vector<uint8_t> bytes = [] {
+    std::vector<uint8_t> data(kDiskBytes);
+    std::mt19937_64 random(2024);
+    for (size_t block = 0; block < kDiskBytes / kBlock; ++block) FillBlock(block, data.data() + block * kBlock, random);
+    return data;
+  }();
+  return bytes;
+}
+
+// The disk, served from memory.
+class MemoryDisk : public simpledisk {
+ public:
+  explicit MemoryDisk(const std::vector<uint8_t>& bytes) : bytes_(bytes) {
+    sector_size = kSectorSize;
+    last_sector = uint32_t(bytes.size() / kSectorSize - 1);
+  }
+  bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count, uint32_t& done) override {
+    done = 0;
+    if (op != kSectorRead || uint64_t(first) + count > uint64_t(last_sector) + 1) return false;
+    std::memcpy(buffer, bytes_.data() + size_t(first) * kSectorSize, size_t(count) * kSectorSize);
+    done = count;
+    return true;
+  }
+
+ private:
+  const std::vector<uint8_t>& bytes_;
+};
+
+// A medium that keeps nothing but the count.
+class DiscardingFile : public ro_file {
+ public:
+  explicit DiscardingFile(uint64_t& written) : written_(written) {}
+  void write(const void*, uint32_t length, uint32_t& done) override {
+    written_ += length;
+    done = length;
+  }
+  uint64_t seek(uint64_t position) override { return position; }
+  uint64_t seek_relative(int64_t) override { return written_; }
+  uint64_t seek_from_end(int64_t) override { return written_; }
+  void set_size(uint64_t) override {}
+
+ private:
+  uint64_t& written_;
+};
+
+void Report(benchmark::State& state, uint64_t written) {
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kDiskBytes));
+  state.counters["ratio%"] = 100.0 * double(written) / double(kDiskBytes);
+}
+
+void WholeDiskBackup(benchmark::State& state) {
+  MemoryDisk disk(DiskBytes());
+  resizer::DiskParameters parameters{};
+  parameters.lastSector = disk.last_sector;
+  parameters.sectorsPerTrack = 63;
+  parameters.highestHead = 15;
+  parameters.sectorSize = kSectorSize;
+  parameters.tableKind = 2;
+  const BackupImageBuilder::SectorRange whole = {0, disk.last_sector + 1};
+  uint64_t written = 0;
+  for (auto _ : state) {
+    written = 0;
+    std::unique_ptr<BackupImageBuilder> builder;
+    if (CreateBackupImageBuilder(std::make_unique<DiscardingFile>(written), builder)) {
+      state.SkipWithError("builder not created");
+      break;
+    }
+    BackupImageBuilder::Parameters options;
+    builder->GetOptions(options);
+    options.compressionMethod = int32_t(state.range(0));
+    builder->SetOptions(options);
+    if (builder->BackupHardDisk(parameters, &disk, &whole, 1, nullptr, nullptr, false) || builder->Close()) {
+      state.SkipWithError("backup failed");
+      break;
+    }
+  }
+  Report(state, written);
+}
+BENCHMARK(WholeDiskBackup)->Arg(1)->Arg(5)->ArgName("method")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference: gzip compressing the disk's bytes from a cached file, at the deflate levels the
+// two methods stand for: method 1 is a level-1 coder, method 5 is zlib at level 3.
+void GzipTool(benchmark::State& state) {
+  const std::string path = "bench_backup.disk";
+  if (FILE* file = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(DiskBytes().data(), 1, kDiskBytes, file);
+    std::fclose(file);
+  }
+  const std::string level = std::to_string(state.range(0));
+  const std::string command = "gzip -" + level + " -c " + path + " | wc -c > bench_backup.size";
+  for (auto _ : state) {
+    if (std::system(command.c_str()) != 0) state.SkipWithError("gzip failed");
+  }
+  uint64_t written = 0;
+  if (FILE* size = std::fopen("bench_backup.size", "r")) {
+    if (std::fscanf(size, "%" SCNu64, &written) != 1) written = 0;
+    std::fclose(size);
+  }
+  std::remove("bench_backup.size");
+  std::remove(path.c_str());
+  Report(state, written);
+}
+BENCHMARK(GzipTool)->Arg(1)->Arg(3)->ArgName("level")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
