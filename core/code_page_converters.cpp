@@ -26,25 +26,17 @@ ConverterCache& Cache() {
   return cache;
 }
 
-UConverter* Open(const char* name) {
-  UErrorCode status = U_ZERO_ERROR;
-  UConverter* converter = ucnv_open(name, &status);
-  if (U_SUCCESS(status)) return converter;
-  if (converter) ucnv_close(converter);
-  return nullptr;
-}
-
 // Opens the named converter; when ICU does not know the name, falls back once to the
 // catalogue's name for this code page, which then becomes the set name.
 UConverter* OpenCached(std::optional<std::string>& name, UConverter*& converter,
                        int catalog_slot) {
   ScopedMutex hold(Cache().lock);
   if (converter) return converter;
-  converter = Open(name ? name->c_str() : nullptr);
+  converter = OpenIcuConverter(name ? name->c_str() : nullptr);
   const char* catalog_name = CatalogText8(catalog_slot);
   if (converter == nullptr && catalog_name && name != catalog_name) {
     name = catalog_name;
-    converter = Open(catalog_name);
+    converter = OpenIcuConverter(catalog_name);
   }
   return converter;
 }
@@ -56,10 +48,18 @@ void Close(UConverter*& converter) {
 
 }  // namespace
 
+UConverter* OpenIcuConverter(const char* name) {
+  UErrorCode status = U_ZERO_ERROR;
+  UConverter* converter = ucnv_open(name, &status);
+  if (U_SUCCESS(status)) return converter;
+  if (converter) ucnv_close(converter);
+  return nullptr;
+}
+
 UConverter* GetDefaultConverter() {
   ConverterCache& cache = Cache();
   ScopedMutex hold(cache.lock);
-  if (cache.platform_default == nullptr) cache.platform_default = Open(nullptr);
+  if (cache.platform_default == nullptr) cache.platform_default = OpenIcuConverter(nullptr);
   return cache.platform_default;
 }
 

@@ -7,6 +7,9 @@
 
 namespace Processor {
 
+// Opens the named ICU converter (null: ICU's default); null when ICU cannot.
+UConverter* OpenIcuConverter(const char* name);
+
 UConverter* GetDefaultConverter();
 // The code page named by catalogue slot 570 (the secondary by slot 573); null when ICU knows
 // neither the set name nor the catalogue's.

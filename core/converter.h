@@ -15,7 +15,6 @@ class Converter {
   Converter() = default;
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
-  virtual ~Converter() = default;
 
   // Bytes that an encoding of that many units may need; size Encode's buffer with it.
   virtual int32_t EncodedSize(int32_t unit_count) = 0;
@@ -27,6 +26,8 @@ class Converter {
   // Encodes into out (room bytes); returns the bytes written.
   virtual int32_t Encode(char* out, int32_t room, const char16_t* units, int32_t unit_count) = 0;
   virtual int32_t EncodeString(char* out, int32_t room, const String& text) = 0;
+  // Declared after the operations so that they keep the first six slots.
+  virtual ~Converter() = default;
 };
 
 // A byte-for-byte converter.

@@ -1,19 +1,9 @@
 #include "core/converter_icu.h"
 
+#include "core/code_page_converters.h"
+
 namespace Processor {
-namespace {
-
-UConverter* OpenConverter(const char* name) {
-  UErrorCode status = U_ZERO_ERROR;
-  UConverter* converter = ucnv_open(name, &status);
-  if (U_SUCCESS(status)) return converter;
-  if (converter) ucnv_close(converter);
-  return nullptr;
-}
-
-}  // namespace
-
-ConverterICU::ConverterICU(const char* name) : converter_(OpenConverter(name)) {}
+ConverterICU::ConverterICU(const char* name) : converter_(OpenIcuConverter(name)) {}
 
 ConverterICU::ConverterICU(UConverter* converter, TakeOver) : converter_(converter) {}
 

@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <span>
@@ -18,7 +17,6 @@
 
 #include "core/byte_order.h"
 #include "core/read_fully.h"
-#include "core/system_root.h"
 #include "files/file_object.h"
 
 namespace {
@@ -305,21 +303,6 @@ bool LoadMessageCatalogFile(const std::string& path) {
   bool loaded = Load(source, path.c_str());
   ::close(fd);
   return loaded;
-}
-
-std::string DefaultMessageCatalogPath() {
-  char program[4096];
-  const std::string link = Processor::SystemPath("/proc/self/exe");
-  const ssize_t length = ::readlink(link.c_str(), program, sizeof program - 1);
-  std::string path(program, size_t(std::max<ssize_t>(length, 0)));
-  // Without the program's path the catalogue is looked for in the working directory.
-  const size_t slash = path.find_last_of('/');
-  path.erase(slash == std::string::npos ? 0 : slash + 1);
-  return path + kCatalogResourceName;
-}
-
-void LoadMessageCatalogOrStop() {
-  if (!LoadMessageCatalogFile(DefaultMessageCatalogPath())) std::abort();
 }
 
 const char16_t* CatalogText(int slot) {

@@ -1,7 +1,7 @@
 #pragma once
 // The message catalogue: every user-visible text, and the few settings that follow the language
 // (two code-page names and the plural rule), by slot number. The catalogue is loaded once, before
-// main (core/catalogue_startup.cpp), and read afterwards from any thread without a lock. Texts are
+// main (files/catalogue_startup.cpp), and read afterwards from any thread without a lock. Texts are
 // owned by the catalogue and live for the rest of the run.
 //
 // File "sealbrksrv.msg", little-endian: count (u32, always kCatalogSlots), text size (u32), one
@@ -32,12 +32,6 @@ constexpr bool IsEightBitCatalogSlot(int slot) {
 bool LoadMessageCatalog(i_file& stream);
 // The same from a host file.
 bool LoadMessageCatalogFile(const std::string& path);
-
-// Where the start-up step looks for the catalogue: beside the program file.
-std::string DefaultMessageCatalogPath();
-// The start-up step: loads the default catalogue or stops the program, which cannot show any
-// text without it.
-void LoadMessageCatalogOrStop();
 
 // The UTF-16 text of a slot; null before loading, for a slot out of range and for the 8-bit slots.
 const char16_t* CatalogText(int slot);

@@ -99,11 +99,7 @@ XMLToken XMLTokenizer::Scan() {
 std::optional<XMLToken> XMLTokenizer::ScanContent() {
   Refill(kContentLookAhead);
   uint8_t byte = Peek(0);
-  if (IsWhiteSpace(byte)) {
-    Consume(1);
-    if (blank_ == Blank::kNone) blank_ = Blank::kPending;
-    return std::nullopt;
-  }
+  if (TakeWhiteSpace(byte)) return std::nullopt;
   if (byte == 0 && AtEndOfInput()) return XMLToken::kEnd;
   if (byte < 0x20) return Fail();
   if (byte == '<') return ScanMarkup();
@@ -184,11 +180,7 @@ std::optional<XMLToken> XMLTokenizer::ScanEquals() {
 std::optional<XMLToken> XMLTokenizer::ScanValue(uint8_t quote) {
   Refill(kContentLookAhead);
   uint8_t byte = Peek(0);
-  if (IsWhiteSpace(byte)) {
-    Consume(1);
-    if (blank_ == Blank::kNone) blank_ = Blank::kPending;
-    return std::nullopt;
-  }
+  if (TakeWhiteSpace(byte)) return std::nullopt;
   if (byte == quote) {
     // Trailing white space of the value is dropped with the pending blank.
     Consume(1);
@@ -258,6 +250,13 @@ XMLToken XMLTokenizer::ScanRun(uint8_t quote) {
   }
   Consume(length);
   return Text(decoded);
+}
+
+bool XMLTokenizer::TakeWhiteSpace(uint8_t byte) {
+  if (!IsWhiteSpace(byte)) return false;
+  Consume(1);
+  if (blank_ == Blank::kNone) blank_ = Blank::kPending;
+  return true;
 }
 
 XMLToken XMLTokenizer::Fail() {

@@ -58,6 +58,9 @@ class XMLTokenizer {
   std::optional<XMLToken> ScanSkipped(std::string_view closer);
   XMLToken ScanEntity();
   XMLToken ScanRun(uint8_t quote);
+  // White space of content and values: consumed, and a blank becomes pending unless blanks are
+  // being dropped. False for any other byte.
+  bool TakeWhiteSpace(uint8_t byte);
   XMLToken Fail();
   XMLToken Text(const Processor::String& text);
   void ReadName();

@@ -1,8 +1,6 @@
 #include "core/message_catalogue.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -12,7 +10,6 @@
 #include <vector>
 
 #include "core/byte_order.h"
-#include "core/system_root.h"
 #include "testing/checker.h"
 #include "testing/mem_file.h"
 #include "testing/temp_dir.h"
@@ -241,24 +238,6 @@ TEST(MessageCatalogue, CatalogNumberReadsTheLeadingDecimal) {
     ASSERT_TRUE(Load(SmallImage(c.text))) << c.text;
     EXPECT_EQ(CatalogNumber(), c.value) << '"' << c.text << '"';
   }
-}
-
-TEST(MessageCatalogue, StartupLoadsBesideTheProgramOrStops) {
-  struct RestoreRoot {
-    ~RestoreRoot() { Processor::SetSystemRoot("/"); }
-  } restore;
-  vtest::TempDir dir;
-  ASSERT_EQ(::mkdir((dir / "proc").c_str(), 0755), 0);
-  ASSERT_EQ(::mkdir((dir / "proc/self").c_str(), 0755), 0);
-  ASSERT_EQ(::mkdir((dir / "bin").c_str(), 0755), 0);
-  ASSERT_EQ(::symlink((dir / "bin/rescue").c_str(), (dir / "proc/self/exe").c_str()), 0);
-  Processor::SetSystemRoot(dir.path());
-  EXPECT_EQ(DefaultMessageCatalogPath(), dir / "bin/sealbrksrv.msg");
-
-  EXPECT_DEATH(LoadMessageCatalogOrStop(), "message catalogue .*bin/sealbrksrv.msg");
-  std::filesystem::copy_file(VELMORA_MESSAGE_CATALOGUE, dir / "bin/sealbrksrv.msg");
-  LoadMessageCatalogOrStop();
-  EXPECT_EQ(Text(0), u"About");
 }
 
 TEST(MessageCatalogue, MissingFileIsRefusedWithItsName) {

@@ -55,7 +55,9 @@ std::string Dump(const XMLNode& node) {
   for (size_t k = 0; k < node.texts.size(); ++k) {
     out += Quoted(node.texts[k]);
     if (k >= node.children.size()) continue;
-    out += " " + Dump(*node.children[k]) + " ";
+    out += ' ';
+    out += Dump(*node.children[k]);
+    out += ' ';
     if (node.children[k]->parent != &node) out += "!parent ";
   }
   if (node.texts.size() != node.children.size() + 1) out += " !texts";
