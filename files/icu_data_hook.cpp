@@ -38,6 +38,9 @@ IcuDataBuffer ReadPackage() {
   if (!data) return nullptr;
   const int32_t done = IcuDataRead(stream.get(), data.get(), int32_t(size));
   if (uint64_t(done) != size || IcuDataError(stream.get())) return nullptr;
+  // One read past the end makes a packed member check its CRC-32: ICU trusts the offsets inside
+  // its data, so a damaged package must never reach it.
+  if (IcuDataGetc(stream.get()) != -1 || IcuDataError(stream.get())) return nullptr;
   return data;
 }
 

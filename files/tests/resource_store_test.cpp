@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -288,22 +289,30 @@ TEST_F(ResourceStoreTest, InstallIcuDataHandsAPackageFromTheStoreToIcu) {
   EXPECT_FALSE(InstallIcuData());
 
   // ICU keeps what it was given for the rest of the process: each case in a child.
-  vtest::WriteFileBytes(dir_ / ("work/" + package), std::string(4096, 'x'));
-  UseTestLocations();
-  EXPECT_EXIT(
-      {
-        const bool installed = InstallIcuData();
-        _exit(!installed && !IcuServesThePackage() ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
-  vtest::RunChecker({"cp", icu + "/" + package, dir_ / ("work/" + package)});
-  UseTestLocations();
-  EXPECT_EXIT(
-      {
-        const bool installed = InstallIcuData();
-        _exit(installed && IcuServesThePackage() ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
+  const std::string whole = vtest::ReadFileBytes(icu + "/" + package);
+  Bytes damaged = Archive({{package, whole}}, {"-0"});
+  damaged[Layout(damaged).data + whole.size() - 4] ^= 1;  // behind the header ICU checks
+  const struct {
+    const char* label;
+    std::function<void()> place;
+    bool served;
+  } cases[] = {
+      {"not an ICU package", [&] { WriteLoose(package, std::string(4096, 'x')); }, false},
+      {"packed with a byte changed", [&] { WriteBytes(dir_ / "bin/rescue.dat", damaged); }, false},
+      {"loose and whole", [&] { WriteLoose(package, whole); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    vtest::RunChecker({"rm", "-f", dir_ / ("work/" + package), dir_ / "bin/rescue.dat"});
+    c.place();
+    UseTestLocations();
+    EXPECT_EXIT(
+        {
+          const bool installed = InstallIcuData();
+          _exit(installed == c.served && IcuServesThePackage() == c.served ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
 }
 
 }  // namespace

@@ -226,6 +226,43 @@ TEST_F(ZipTest, DamagedArchivesGiveError13) {
   }
 }
 
+// Every single-byte change and every cut of a small archive, stored and deflated, with and
+// without data descriptors: a member either reads back whole and unchanged or ends in an error,
+// never in other bytes; under ASan this also proves that no damage leads to a read outside the
+// archive's records.
+TEST_F(ZipTest, NoSingleByteDamageOrCutPassesForTheMember) {
+  const std::vector<Member> members = {{"d/packed.txt", std::string(600, 'p') + "end"},
+                                       {"plain.txt", "short\n"}};
+  const auto read_back = [&](Bytes bytes, const std::string& where) {
+    vtest::MemFile archive(std::move(bytes));
+    zip_file zip(archive);
+    for (const Member& member : members) {
+      const std::u16string name(member.name.begin(), member.name.end());
+      auto file = zip.open_file(name.c_str(), false);
+      if (!file) continue;
+      const std::string got = ReadAll(*file, 97);
+      if (file->last_error == fe_none) {
+        EXPECT_EQ(got, member.bytes) << where;
+      }
+    }
+  };
+  for (bool piped : {false, true}) {
+    for (const char* option : {"-0", "-6"}) {
+      SCOPED_TRACE(std::string(option) + (piped ? " piped" : ""));
+      const Bytes original = ziptest::MakeArchive(dir_.path(), members, {option}, piped);
+      for (size_t at = 0; at < original.size(); ++at) {
+        for (uint8_t value : {uint8_t(0x00), uint8_t(0xFF), uint8_t(original[at] ^ 0x21)}) {
+          Bytes damaged = original;
+          damaged[at] = value;
+          read_back(std::move(damaged), "byte " + std::to_string(at) + " = " + std::to_string(value));
+        }
+        read_back(Bytes(original.begin(), original.begin() + ptrdiff_t(at)),
+                  "cut at " + std::to_string(at));
+      }
+    }
+  }
+}
+
 TEST_F(ZipTest, ALookupInADirectoryThatFailedGives13) {
   vtest::MemFile archive(Bytes(5000, 0x41));
   zip_file zip(archive);
