@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <new>
 
@@ -23,9 +25,12 @@ const char kSectorSizeMismatch[] =
     "\001Internal error: sector size does not match in BackupHardDisk";
 const char kEmptyArchive[] = "\001Internal error: can't create empty archive";
 const char kUnknownImageType[] = "\001Internal error: unknown image type in Close";
+// A disk item counts its sectors in 32 bits: all 2^32 sectors of a disk are one too many.
+const char kTooManySectors[] = "\001Internal error: too many sectors";
 const char kPartitionBackupMissing[] = "\001Internal error: partition backup is not available";
 // Readers refuse a tail comment that starts like a UTF-16 byte-order mark.
 const char kCommentLooksWide[] = "\001Internal error: comment may not begin with FF FE";
+const char kCommentTooLong[] = "\001Internal error: comment is longer than 32767 bytes";
 
 constexpr uint32_t kPieceSectors = 63;
 
@@ -142,6 +147,8 @@ ErrorText BackupImageBuilderImp::SetComment(const char* text) {
     const bool empty = !text || text[0] == '\0';
     if (!empty && uint8_t(text[0]) == 0xFF && uint8_t(text[1]) == 0xFE)
       throw Error(kCommentLooksWide);
+    // Refused now rather than at Close, after the whole backup has been written.
+    if (!empty && std::strlen(text) > kMaxRecordLength) throw Error(kCommentTooLong);
     if (empty)
       comment_.reset();
     else
@@ -201,6 +208,8 @@ void BackupImageBuilderImp::ImageHardDisk(const DiskParameters& disk, simpledisk
   for (const SectorSpan& span : spans) total += span.end - span.start;
   // Sectors are numbered in 32 bits; nothing past the last one can be read.
   if (!spans.empty() && spans.back().end > (uint64_t(1) << 32)) throw Error(kReadError);
+  // The stored count and the progress total are 32-bit.
+  if (total > UINT32_MAX) throw Error(kTooManySectors);
 
   stream_->UseSourceLock(lockSource);
   if (progress) progress(0, uint32_t(total));

@@ -6,9 +6,12 @@ the tail block, the item blocks it points at, and for every disk and partition i
 map, every chunk and the digest table. What is checked:
 
   - every metadata block is a run of whole id-length-value records with rising ids and trimmed
-    values, and carries no record the format does not define for it;
+    values, and carries no record the format does not define for it; a partition item carries
+    exactly one file-system type marker;
+  - layout: chunks before their item's map, maps and digest tables before the item blocks,
+    the item blocks ending where the tail begins;
   - maps: a header length of 1 to 255 below the map length, a chunk table that decodes to
-    exactly 12 or 16 bytes per entry, chunks inside the archive before the tail;
+    exactly 12 or 16 bytes per entry, disk chunks that never step back;
   - chunks: the Adler-32 of stored chunks, whole zlib streams otherwise, the decoded size
     (records of u32 sector + one sector for disks; for partitions an uncoded cluster bitmap,
     then one coded cluster per set bit), rising sector numbers, the partition's stored-cluster
@@ -52,6 +55,16 @@ TAIL_IDS = {0, 1, 34, 89, 97, 98}
 BACKUP_SET_IDS = {96, 97, 136}
 # Disk parameter records and the item's own: marker 72, map offset 0 and length 1.
 DISK_ITEM_IDS = {0, 1, 2, 7, 18, 72, 73, 74, 75, 76, 85, 86, 87, 88, 105, 128, 129} | set(range(77, 85))
+# Partition parameter and placement records, and the item's own: maps 0 and 1, digests 93 and 94.
+PARTITION_TYPE_MARKERS = {9, 10, 11, 12, 13, 14, 15, 16, 101, 130, 132}
+PARTITION_ITEM_IDS = (PARTITION_TYPE_MARKERS
+                      | {0, 1, 93, 94}
+                      | {23, 24, 25, 26, 92, 114, 131, 133, 134, 135}  # option mask
+                      | {2, 3, 5, 8, 17, 18, 19, 20, 21, 22, 27, 28, 34, 35, 36, 91, 119}
+                      | set(range(29, 34)) | set(range(37, 49))
+                      | {95, 103, 104, 115, 116, 117, 118}  # partition flags
+                      | {49, 50, 51, 52, 53, 54, 55, 100, 102} | set(range(108, 114))
+                      | {56, 57, 58, 59, 60, 90, 106, 107, 129} | set(range(61, 72)))
 DISK_MAP_IDS = {2, 4, 6, 99}
 PARTITION_MAP_IDS = {2, 3, 4, 5, 6, 7, 99}
 
@@ -146,8 +159,8 @@ def decode_chunk(data, stored, what):
 def split_map(archive, offset, length, known_ids, what):
     if length == 0:
         raise Fault("%s: map length 0" % what)
-    if offset + length > archive.data_end:
-        raise Fault("%s: map [%d, +%d) lies beyond the data area" % (what, offset, length))
+    if offset + length > archive.items_start:
+        raise Fault("%s: map [%d, +%d) runs past the item blocks at %d" % (what, offset, length, archive.items_start))
     blob = archive.data[offset:offset + length]
     header_length = blob[0]
     if header_length == 0 or header_length >= length:
@@ -157,8 +170,9 @@ def split_map(archive, offset, length, known_ids, what):
     return header, blob[1 + header_length:]
 
 
-def decode_table(coded, stored, count, row, what):
-    """Entries (offset, size, rest) of a delta-coded, byte-planar chunk table."""
+def decode_table(coded, stored, count, row, what, forward_only=False):
+    """Entries (offset, size, rest) of a delta-coded, byte-planar chunk table. With forward_only
+    (disk tables) no chunk may start before the previous one ends."""
     plain = decode_chunk(coded, stored, what + " chunk table")
     if len(plain) != row * count:
         raise Fault("%s: chunk table decodes to %d bytes, %d expected" % (what, len(plain), row * count))
@@ -177,6 +191,8 @@ def decode_table(coded, stored, count, row, what):
             entries.append((0, 0, rest))
             continue
         if coded_delta & 1:
+            if forward_only:
+                raise Fault("%s: entry %d steps back %d bytes" % (what, k, coded_delta >> 1))
             running -= coded_delta >> 1
         else:
             running += coded_delta >> 1
@@ -187,9 +203,10 @@ def decode_table(coded, stored, count, row, what):
     return entries
 
 
-def chunk_bytes(archive, offset, size, what):
-    if offset + size > archive.data_end:
-        raise Fault("%s: chunk [%d, +%d) lies beyond the data area" % (what, offset, size))
+def chunk_bytes(archive, offset, size, limit, what):
+    """A chunk's bytes; it must end by limit (its map, which is written after its chunks)."""
+    if offset + size > limit:
+        raise Fault("%s: chunk [%d, +%d) runs past %d" % (what, offset, size, limit))
     return archive.data[offset:offset + size]
 
 
@@ -234,14 +251,14 @@ def check_disk(archive, records, index, options, source):
         raise Fault("%s: sector size %d (item %d), %d sectors per chunk" % (what, sector_size, item_sector_size, per_chunk))
     if options.sector_size is not None and sector_size != options.sector_size:
         raise Fault("%s: sector size %d, expected %d" % (what, sector_size, options.sector_size))
-    entries = decode_table(coded, stored, count, 16, what)
+    entries = decode_table(coded, stored, count, 16, what, forward_only=True)
     record_size = 4 + sector_size
     for k, (offset, size, rest) in enumerate(entries):
         where = "%s chunk %d" % (what, k)
         if size == 0:
             raise Fault("%s: empty disk chunk" % where)
         (first_sector,) = struct.unpack("<I", rest)
-        payload = decode_chunk(chunk_bytes(archive, offset, size, where), stored, where)
+        payload = decode_chunk(chunk_bytes(archive, offset, size, map_offset, where), stored, where)
         if len(payload) == 0 or len(payload) % record_size:
             raise Fault("%s: decoded %d bytes, not whole records of %d" % (where, len(payload), record_size))
         if len(payload) // record_size > per_chunk:
@@ -299,6 +316,11 @@ def check_partition_chunk(payload, header, chunk_index, start, part_sectors, opt
 
 def check_partition(archive, records, index, options, source):
     what = "item %d (partition)" % index
+    only_known(records, PARTITION_ITEM_IDS, what)
+    types = sorted(PARTITION_TYPE_MARKERS & set(records))
+    if len(types) != 1:
+        raise Fault("%s: %d file-system type markers %s" % (what, len(types), types))
+    marker(records, types[0], what)
     map_offset = integer(records, 0, 8, what)
     map_length = integer(records, 1, 4, what)
     digest_offset = integer(records, 93, 8, what)
@@ -325,13 +347,13 @@ def check_partition(archive, records, index, options, source):
     if digest_length:
         if digest_length != 16 * len(present):
             raise Fault("%s: digest table of %d bytes for %d chunks" % (what, digest_length, len(present)))
-        digests = chunk_bytes(archive, digest_offset, digest_length, what + " digest table")
+        digests = chunk_bytes(archive, digest_offset, digest_length, archive.items_start, what + " digest table")
     elif digest_offset:
         raise Fault("%s: digest offset %d with length 0" % (what, digest_offset))
     total_clusters = padding = 0
     for n, (k, offset, size) in enumerate(present):
         where = "%s chunk %d" % (what, k)
-        raw = chunk_bytes(archive, offset, size, where)
+        raw = chunk_bytes(archive, offset, size, map_offset, where)
         bitmap_size = (header[2] + 7) // 8
         if size <= bitmap_size:
             raise Fault("%s: %d bytes, no room after its bitmap" % (where, size))
@@ -388,6 +410,7 @@ class Archive:
         if tail_length == 0 or tail_length > len(data) - TRAILER_SIZE:
             raise Fault("tail length %d in an archive of %d bytes" % (tail_length, len(data)))
         self.data_end = len(data) - TRAILER_SIZE - tail_length
+        self.items_start = self.data_end  # set by item_blocks
         self.tail = parse_records(data[self.data_end:len(data) - TRAILER_SIZE], "tail")
         only_known(self.tail, TAIL_IDS, "tail")
 
@@ -420,9 +443,11 @@ class Archive:
     def item_blocks(self):
         offset = integer(self.tail, 0, 8, "tail")
         length = integer(self.tail, 1, 4, "tail")
-        if offset + length > self.data_end:
-            raise Fault("item area [%d, +%d) runs into the tail at %d" % (offset, length, self.data_end))
+        # The item blocks are the last thing written before the tail.
+        if offset + length != self.data_end:
+            raise Fault("item area [%d, +%d) does not end where the tail begins, at %d" % (offset, length, self.data_end))
         area = self.data[offset:offset + length]
+        self.items_start = offset
         pos = 0
         blocks = []
         while pos < len(area):

@@ -580,7 +580,9 @@ Bytes PartitionPayload(const Bytes& disk, const PartitionChunk& chunk) {
 }
 
 // Backup set, a disk item with two chunks, a partition item with its digests, tail and trailer.
-Bytes MakeArchive(const Bytes& disk, int method) {
+// extraRecords adds to the partition item's records.
+Bytes MakeArchive(const Bytes& disk, int method,
+                  const std::function<void(RecordWriter&)>& extraRecords = {}) {
   const bool stored = method == kStored;
   std::unique_ptr<resizer::Compressor> coder = resizer::CreateCompressor(method);
   HandArchive archive;
@@ -621,6 +623,7 @@ Bytes MakeArchive(const Bytes& disk, int method) {
   diskItem.AddInteger(id::kMapLength, uint32_t(diskMap.size()));
   resizer::AppendItemBlock(diskItem, items);
   RecordWriter partitionItem;
+  resizer::AddMarker(partitionItem, 9);  // file-system type 0: copied sector by sector
   partitionItem.AddInteger(id::kSectorSize, kSectorSize);
   partitionItem.AddInteger(17u, 20u);  // start sector
   partitionItem.AddInteger(18u, 16u);  // sector count
@@ -628,6 +631,7 @@ Bytes MakeArchive(const Bytes& disk, int method) {
   partitionItem.AddInteger(id::kMapLength, uint32_t(partitionMap.size()));
   partitionItem.AddInteger(id::kDigestOffset, digestsAt);
   partitionItem.AddInteger(id::kDigestLength, uint32_t(digests.size()));
+  if (extraRecords) extraRecords(partitionItem);
   resizer::AppendItemBlock(partitionItem, items);
 
   resizer::ArchiveTail tail;
@@ -679,6 +683,7 @@ TEST(ArchiveCheckerDamage, IsCaughtByItsCheck) {
     std::function<void(Bytes& archive, Bytes& source)> damage;
     const char* message;
     const char* password = "secret";
+    std::function<void(RecordWriter&)> partitionRecords = {};
   } cases[] = {
       {"stored disk chunk byte", kStored, [&](Bytes& a, Bytes&) { a[diskChunkByte] ^= 0x10; }, "(disk) chunk 0: Adler-32"},
       {"deflated disk chunk byte", kZlib, [&](Bytes& a, Bytes&) { a[diskChunkByte] ^= 0x10; }, "(disk) chunk 0"},
@@ -687,10 +692,14 @@ TEST(ArchiveCheckerDamage, IsCaughtByItsCheck) {
       {"magic", kStored, [](Bytes& a, Bytes&) { a.back() ^= 1; }, "bad magic"},
       {"tail length", kStored, [](Bytes& a, Bytes&) { a[a.size() - 8] += 1; }, "tail"},
       {"password", kStored, [](Bytes&, Bytes&) {}, "does not match", "Secret"},
+      {"unknown item record", kStored, [](Bytes&, Bytes&) {}, "unknown record(s) 200", "secret",
+       [](RecordWriter& w) { w.AddInteger(200u, 1u); }},
+      {"second type marker", kStored, [](Bytes&, Bytes&) {}, "2 file-system type markers", "secret",
+       [](RecordWriter& w) { resizer::AddMarker(w, 11); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Bytes archive = MakeArchive(disk, c.method), source = disk;
+    Bytes archive = MakeArchive(disk, c.method, c.partitionRecords), source = disk;
     c.damage(archive, source);
     vtest::WriteFileBytes(dir / "disk.img", AsString(source));
     vtest::WriteFileBytes(dir / "archive", AsString(archive));

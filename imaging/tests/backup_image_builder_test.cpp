@@ -20,6 +20,7 @@
 #include "core/md5_crypt.h"
 #include "files/control_request.h"
 #include "imaging/archive_format.h"
+#include "imaging/file_error_message.h"
 #include "imaging/record.h"
 #include "testing/checker.h"
 #include "testing/file_disk.h"
@@ -160,7 +161,10 @@ std::string ExpectedSectors(const std::vector<Range>& ranges) {
     }
     uint32_t end = s;
     while (end + 1 < kDiskSectors && stored[end + 1]) ++end;
-    text += (text.empty() ? "" : ",") + std::to_string(s) + "-" + std::to_string(end);
+    if (!text.empty()) text += ',';
+    text += std::to_string(s);
+    text += '-';
+    text += std::to_string(end);
     s = end + 1;
   }
   return text;
@@ -257,6 +261,7 @@ TEST_P(BuilderArchivesPassTheChecker, ForEveryRangeSetWithAndWithoutProtection) 
     std::vector<std::string> expectations = {
         "--expect-items", "set,disk,disk,disk", protect ? "--expect-password" : "--expect-no-password",
         "--expect-comment", protect ? "Nightly backup of disk 1" : ""};
+    if (protect) expectations.insert(expectations.end(), {"--password", "secret"});
     for (const DiskCase& disk : disks) {
       SCOPED_TRACE(disk.name);
       BackupImageBuilder::Parameters options;
@@ -322,6 +327,17 @@ TEST(BuilderDisk, ChunksHoldSectorsPerChunkRecordsAndTheRestGoesToALastChunk) {
       EXPECT_EQ(firstSectors[1], 1008u);
     }
   }
+}
+
+TEST(BuilderDisk, RefusesMoreSectorsThanAnItemCanCount) {
+  Builder made = NewBuilder();
+  auto source = OpenSource();
+  progressCalls.clear();
+  // Every sector of a disk of 2^32 sectors: the u32 count and progress total would wrap to 0.
+  EXPECT_EQ(Text(Backup(*made.builder, *source, {{0, 0xFFFFFFFF}, {0xFFFFFFFF, 1}})),
+            "Internal error: too many sectors");
+  EXPECT_TRUE(source->calls().empty());
+  EXPECT_TRUE(progressCalls.empty());
 }
 
 // ---- The medium's requests ----
@@ -453,6 +469,9 @@ TEST(BuilderComment, ClearingAndAByteOrderMarkLeaveTheTailWithoutOne) {
   EXPECT_EQ(resizer::ErrorCode(refused), 1);
   EXPECT_EQ(Text(refused).rfind("Internal error: ", 0), 0u) << Text(refused);
   EXPECT_EQ(made.builder->SetComment("\xFF" "alone is fine"), nullptr);
+  // The tail's comment record holds at most 32767 bytes; a longer one is refused before any backup.
+  EXPECT_EQ(made.builder->SetComment(std::string(0x7FFF, 'c').c_str()), nullptr);
+  EXPECT_NE(made.builder->SetComment(std::string(0x8000, 'c').c_str()), nullptr);
   EXPECT_EQ(made.builder->SetComment(nullptr), nullptr);
   auto source = OpenSource();
   ASSERT_EQ(Text(Backup(*made.builder, *source, {{0, 1}})), Text(nullptr));
@@ -561,6 +580,26 @@ TEST(BuilderFailures, OfTheMediumAreReportedWhereTheyHappen) {
     } else {
       EXPECT_EQ(backup, c.expected) << Text(backup);
     }
+  }
+}
+
+TEST(BuilderFailures, FileErrorsBecomeTheEngineMessages) {
+  const struct {
+    int32_t error;
+    ErrorText whenWriting;
+    ErrorText whenReading;
+  } cases[] = {
+      {fe_disk_full, resizer::kDiskIsFull, resizer::kDiskIsFull},
+      {fe_no_memory, resizer::kNotEnoughMemory, resizer::kNotEnoughMemory},
+      {fe_corrupted, resizer::kWriteError, resizer::kImageCorrupted},
+      {fe_cancelled, resizer::kOperationCanceled, resizer::kOperationCanceled},
+      {fe_write, resizer::kWriteError, resizer::kReadError},
+      {fe_not_ready, resizer::kWriteError, resizer::kReadError},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    EXPECT_EQ(resizer::FileErrorMessage(c.error, resizer::kWriteError), c.whenWriting);
+    EXPECT_EQ(resizer::FileErrorMessage(c.error, resizer::kReadError), c.whenReading);
   }
 }
 
