@@ -12,7 +12,8 @@ namespace resizer {
 namespace {
 
 const char kItemBlockSize[] = "\001Internal error: item block does not fit its length word";
-const char kWideMarkComment[] = "\001Internal error: comment begins with FF FE";
+const char kWideMarkComment[] = "\001Internal error: comment may not begin with FF FE";
+const char kCommentTooLong[] = "\001Internal error: comment is longer than 32767 bytes";
 const char kEmptyTail[] = "\001Internal error: empty archive tail";
 
 constexpr size_t kBlockLengthBytes = 2;
@@ -21,11 +22,6 @@ constexpr size_t kMinBlockLength = kBlockLengthBytes;
 // An 8-bit comment may not look like a UTF-16 text with a byte-order mark.
 bool BeginsWithWideMark(std::span<const uint8_t> text) {
   return text.size() >= 2 && text[0] == 0xFF && text[1] == 0xFE;
-}
-
-bool BeginsWithWideMark(const std::string& text) {
-  return BeginsWithWideMark(
-      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 std::string TextOf(std::span<const uint8_t> value) {
@@ -41,7 +37,7 @@ std::u16string WideTextOf(std::span<const uint8_t> value) {
 }
 
 void AddComment(RecordWriter& writer, const std::string& comment) {
-  if (BeginsWithWideMark(comment)) throw Error(kWideMarkComment);
+  CheckWritableComment(comment);
   writer.Add(archive_id::kComment, comment.data(), comment.size());
 }
 
@@ -54,6 +50,13 @@ std::optional<std::string> ReadComment(RecordReader& reader) {
 }
 
 }  // namespace
+
+void CheckWritableComment(std::string_view comment) {
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(comment.data()),
+                                       comment.size());
+  if (BeginsWithWideMark(bytes)) throw Error(kWideMarkComment);
+  if (comment.size() > kMaxRecordLength) throw Error(kCommentTooLong);
+}
 
 // ---- Item blocks ----
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/md5_crypt.h"
@@ -94,6 +95,10 @@ void DecodePartitionChunkMap(std::span<const uint8_t> map, PartitionMapHeader& h
                              std::vector<PartitionChunkEntry>& entries);
 void DecodeDiskChunkMap(std::span<const uint8_t> map, DiskMapHeader& header,
                         std::vector<DiskChunkEntry>& entries);
+
+// Throws an internal error for a comment that no archive may carry: one beginning FF FE (readers
+// take it for damage) or one longer than a record holds.
+void CheckWritableComment(std::string_view comment);
 
 // ---- Item blocks ----
 

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <ctime>
 #include <new>
 
@@ -29,8 +28,6 @@ const char kUnknownImageType[] = "\001Internal error: unknown image type in Clos
 const char kTooManySectors[] = "\001Internal error: too many sectors";
 const char kPartitionBackupMissing[] = "\001Internal error: partition backup is not available";
 // Readers refuse a tail comment that starts like a UTF-16 byte-order mark.
-const char kCommentLooksWide[] = "\001Internal error: comment may not begin with FF FE";
-const char kCommentTooLong[] = "\001Internal error: comment is longer than 32767 bytes";
 
 constexpr uint32_t kPieceSectors = 63;
 
@@ -145,10 +142,8 @@ bool BackupImageBuilderImp::SetPassword(const char* text, uint32_t length) {
 ErrorText BackupImageBuilderImp::SetComment(const char* text) {
   return RunGuarded([&] {
     const bool empty = !text || text[0] == '\0';
-    if (!empty && uint8_t(text[0]) == 0xFF && uint8_t(text[1]) == 0xFE)
-      throw Error(kCommentLooksWide);
     // Refused now rather than at Close, after the whole backup has been written.
-    if (!empty && std::strlen(text) > kMaxRecordLength) throw Error(kCommentTooLong);
+    if (!empty) CheckWritableComment(text);
     if (empty)
       comment_.reset();
     else
