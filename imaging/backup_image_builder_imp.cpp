@@ -1,7 +1,6 @@
 #include "imaging/backup_image_builder_imp.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -11,6 +10,7 @@
 #include "core/scoped_mutex.h"
 #include "disk/simpledisk.h"
 #include "fsproc/generic/memory_guard.h"
+#include "imaging/aligned_sectors.h"
 #include "imaging/disk_output_stream.h"
 #include "imaging/partition_records.h"
 #include "imaging/record_markers.h"
@@ -59,28 +59,6 @@ std::vector<SectorSpan> MergeRanges(const Range* ranges, uint32_t count) {
   return merged;
 }
 
-// A buffer of whole sectors aligned to the sector size, as raw devices need.
-class SectorBuffer {
- public:
-  SectorBuffer(uint32_t sectorSize, uint32_t sectors)
-      : alignment_(std::has_single_bit(sectorSize) ? sectorSize : alignof(std::max_align_t)),
-        data_(static_cast<uint8_t*>(
-            ::operator new(size_t(sectorSize) * sectors, std::align_val_t(alignment_)))) {}
-  ~SectorBuffer() { ::operator delete(data_, std::align_val_t(alignment_)); }
-  SectorBuffer(const SectorBuffer&) = delete;
-  SectorBuffer& operator=(const SectorBuffer&) = delete;
-
-  uint8_t* data() { return data_; }
-
- private:
-  size_t alignment_;
-  uint8_t* data_;
-};
-
-bool IsCancelled(const CancelFlag* cancel) {
-  return cancel && cancel->load(std::memory_order_relaxed) != 0;
-}
-
 // Reads the source in pieces of at most 63 sectors, under the source lock, into the disk stream,
 // with progress and the cancel test after each piece.
 struct DiskCopy {
@@ -90,7 +68,7 @@ struct DiskCopy {
   ProgressCallback progress;
   uint64_t total;
   uint64_t done = 0;
-  SectorBuffer buffer{source.sector_size, kPieceSectors};
+  AlignedSectors buffer{source.sector_size, size_t(source.sector_size) * kPieceSectors};
 
   void Run(const SectorSpan& span, detail::DiskOutputStream& output) {
     for (uint64_t sector = span.start; sector < span.end;) {
@@ -100,7 +78,7 @@ struct DiskCopy {
       sector += count;
       done += count;
       if (progress) progress(uint32_t(done), uint32_t(total));
-      if (IsCancelled(cancel)) throw Error(kOperationCanceled);
+      ThrowIfCancelled(cancel);
     }
   }
 

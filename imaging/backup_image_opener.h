@@ -39,13 +39,16 @@ class BackupImageOpener : public virtual ImageList {
   const char* Comment() const { return comment_ ? comment_->c_str() : nullptr; }
   // Offset of the item-block area.
   uint64_t ItemsOffset() const { return itemsOffset_; }
+  // Bytes in the archive, as its end told when it was opened; nothing is read beyond them.
+  uint64_t ArchiveSize() const { return archiveSize_; }
 
   // The item at index as a partition or a disk; "Invalid format" for any other item.
   PartitionItem& PartitionAt(uint32_t index) const;
   DiskItem& DiskAt(uint32_t index) const;
 
   // Reads exactly length bytes from offset: a file error is thrown mapped ("Read error" by
-  // default), a short read as "Read error".
+  // default), a short read as "Read error", and so is a range beyond the archive's end, which
+  // is never asked of the file.
   void ReadAt(uint64_t offset, void* buffer, size_t length);
   // A chunk map or any other area of the archive, read whole.
   std::vector<uint8_t> ReadArea(uint64_t offset, uint32_t length);
@@ -57,11 +60,11 @@ class BackupImageOpener : public virtual ImageList {
  private:
   void ReadTail();
   void ReadItems();
-  void AddItem(std::span<const uint8_t> block, bool first);
   uint32_t ArchiveTimeSeconds();
 
   std::unique_ptr<ri_file> archive_;
   std::optional<std::string> comment_;
+  uint64_t archiveSize_ = 0;
   uint64_t itemsOffset_ = 0;
   uint32_t itemsLength_ = 0;  // cleared once the items are read
   bool itemsRead_ = false;
@@ -74,8 +77,12 @@ class BackupImageOpener : public virtual ImageList {
 // appender's map of an earlier run derive from it.
 class BackupImageOpener::InputStream {
  public:
+  // The largest uncoded chunk a reader holds in memory (a chunk is a quarter of a MiB by
+  // default); a map that asks for more is taken for damage.
+  static constexpr uint64_t kMaxChunkBytes = uint64_t(1) << 30;
+
   // Reads and decodes the item's map. "Image corrupted" for a map length of 0 and for a chunk
-  // geometry too large to hold in memory.
+  // geometry too large to hold in memory (above kMaxChunkBytes).
   InputStream(BackupImageOpener& opener, const PartitionItem& item);
   virtual ~InputStream();
   InputStream(const InputStream&) = delete;

@@ -1,5 +1,6 @@
 #pragma once
-// The archive reader: the opener plus the item accessors, the sector streams and the restores.
+// The archive reader: the opener plus the item accessors, the sector streams and the restores
+// (disk_restore.cpp, partition_restore.cpp, input_stream_copier.cpp).
 // Every public operation runs under the memory guard and returns a message pointer.
 
 #include <cstdint>
@@ -16,7 +17,7 @@ class BackupImageReaderImp : public BackupImageReader, public BackupImageOpener 
  public:
   class InputStream;        // partition_input_stream.h
   class SafeInputStream;    // partition_input_stream.h
-  class InputStreamCopier;  // the raw partition restore (image_restore.cpp)
+  class InputStreamCopier;  // the raw partition restore (input_stream_copier.h)
 
   explicit BackupImageReaderImp(std::unique_ptr<ri_file> archive);
   ~BackupImageReaderImp() override;
@@ -45,7 +46,7 @@ class BackupImageReaderImp : public BackupImageReader, public BackupImageOpener 
   PartitionParameters CurrentPartitionParameters(uint32_t index) const;
 
  private:
-  // image_restore.cpp
+  // disk_restore.cpp and partition_restore.cpp
   void WriteDiskItem(uint32_t index, simpledisk* target, const CancelFlag* cancel,
                      ProgressCallback progress);
   void RestorePartitionItem(uint32_t index, PartitionParameters& target, FormatParameters& format);

@@ -22,14 +22,18 @@ class BackupImageReaderImp::InputStream : public simpledisk, public BackupImageO
   InputStream(BackupImageOpener& opener, const PartitionItem& item);
   ~InputStream() override;
 
-  // Reads only (op 2); any other op throws "Internal error: attempt to write to InputStream".
+  // Reads only (op 2); any other op throws "Internal error: attempt to write to InputStream". A
+  // range running past the last sector is read up to it (done counts those sectors) and then
+  // fails with "Internal error: end sector is outside input stream".
   bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count,
                  uint32_t& done) override;
 
  private:
   void ReadSectors(uint64_t gridSector, uint8_t* out, uint32_t count);
+  void CopyFromChunk(uint32_t within, uint8_t* out, uint32_t count);
   void LoadChunk(uint32_t chunk);
 
+  uint64_t sectorCount_;  // the file system's sectors; 0 leaves nothing to read
   std::unique_ptr<Compressor> decompressor_;
   std::vector<uint8_t> input_;   // bitmap + coded data
   std::vector<uint8_t> output_;  // bitmap + decoded data

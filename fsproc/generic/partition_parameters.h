@@ -16,6 +16,11 @@ namespace resizer {
 // A byte that cancels a running operation once it becomes non-zero; it is set from another thread.
 using CancelFlag = std::atomic<uint8_t>;
 
+// Throws "Operation canceled by user" once the flag is set; a null flag never is.
+inline void ThrowIfCancelled(const CancelFlag* flag) {
+  if (flag && flag->load(std::memory_order_relaxed) != 0) throw Error(kOperationCanceled);
+}
+
 // Progress of a running operation: (done sectors, total sectors). The result is not looked at.
 using ProgressCallback = int (*)(uint32_t done, uint32_t total);
 

@@ -13,53 +13,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "disk/simpledisk.h"
 #include "files/file_object.h"
 #include "imaging/backup_image_builder.h"
+#include "imaging/bench/mixed_data.h"
 
 namespace {
 
 constexpr uint32_t kSectorSize = 512;
 constexpr size_t kDiskBytes = size_t(1) << 30;
-constexpr size_t kBlock = size_t(1) << 20;
-
-// Per 4 MiB: random, zeros, random, text.
-void FillBlock(size_t index, uint8_t* block, std::mt19937_64& random) {
-  static const char* const kWords[] = {"the ",    "disk ",   "image ", "partition ", "of ",   "and ",
-                                       "sector ", "backup ", "file ",  "\r\n",       "data ", "volume "};
-  switch (index % 4) {
-    case 0:
-    case 2:
-      for (size_t i = 0; i < kBlock; i += 8) {
-        const uint64_t value = random();
-        std::memcpy(block + i, &value, 8);
-      }
-      break;
-    case 1:
-      std::memset(block, 0, kBlock);
-      break;
-    case 3:
-      for (size_t at = 0; at < kBlock;) {
-        const char* word = kWords[random() % std::size(kWords)];
-        const size_t length = std::min(std::strlen(word), kBlock - at);
-        std::memcpy(block + at, word, length);
-        at += length;
-      }
-      break;
-  }
-}
 
 const std::vector<uint8_t>& DiskBytes() {
-  static const std::vector<uint8_t> bytes = [] {
-    std::vector<uint8_t> data(kDiskBytes);
-    std::mt19937_64 random(2024);
-    for (size_t block = 0; block < kDiskBytes / kBlock; ++block) FillBlock(block, data.data() + block * kBlock, random);
-    return data;
-  }();
+  static const std::vector<uint8_t> bytes = bench::MixedBytes(
+      kDiskBytes, {bench::Fill::kRandom, bench::Fill::kZeros, bench::Fill::kRandom, bench::Fill::kText});
   return bytes;
 }
 

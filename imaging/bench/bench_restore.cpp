@@ -1,1 +1,234 @@
-// placeholder
+// Raw partition restore throughput: a 1 GiB partition (half text-like, a quarter random, a quarter
+// zeros) stored with compression method 5 in an archive file, restored by the decompress and
+// write workers onto an image file, beside the Debian tool doing the same job: gzip -dc (pigz -dc
+// when installed) of the same bytes compressed at level 3, the level method 5 stands for, into a
+// file. The archive, the gzip file and the targets live in a temporary directory beside this
+// program (in the build tree), made once per run and removed at its end. Both sides read from
+// the page cache and write an image file.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "disk/simpledisk.h"
+#include "files/posix_file.h"
+#include "fsproc/generic/job_queue.h"
+#include "imaging/backup_image_reader.h"
+#include "imaging/bench/mixed_data.h"
+#include "imaging/processor_requests.h"
+#include "imaging/tests/partition_archive_fixture.h"
+
+namespace {
+
+constexpr uint32_t kSectorSize = 512;
+constexpr size_t kPartitionBytes = size_t(1) << 30;
+constexpr uint32_t kFsSectors = uint32_t(kPartitionBytes / kSectorSize);
+
+std::filesystem::path workDirectory = ".";
+
+std::vector<uint8_t> PartitionBytes() {
+  return bench::MixedBytes(kPartitionBytes, {bench::Fill::kText, bench::Fill::kRandom,
+                                             bench::Fill::kText, bench::Fill::kZeros});
+}
+
+bool WriteFile(const std::filesystem::path& path, const uint8_t* bytes, size_t length) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(bytes, 1, length, file) == length;
+  return std::fclose(file) == 0 && written;
+}
+
+// A sparse file of size bytes, replacing what was there.
+bool MakeEmptyFile(const std::filesystem::path& path, uintmax_t size) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file || std::fclose(file) != 0) return false;
+  std::error_code error;
+  std::filesystem::resize_file(path, size, error);
+  return !error;
+}
+
+// A path as one shell word.
+std::string Quoted(const std::filesystem::path& path) {
+  std::string quoted = "'";
+  for (char c : path.string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::unique_ptr<posix_file> OpenFile(const std::filesystem::path& path, int flags) {
+  int32_t error = 0;
+  return OpenLocalFile(path.c_str(), flags | O_CLOEXEC, 0, error);
+}
+
+// The files both sides read, made once: the archive and the gzip file of the same bytes.
+struct Inputs {
+  std::filesystem::path directory;
+  std::filesystem::path archive;
+  std::filesystem::path gzipFile;
+  std::string tool;  // pigz when installed, else gzip
+  std::string failure;
+
+  Inputs() {
+    const std::string templ = (workDirectory / "bench_restore.XXXXXX").string();
+    std::vector<char> name(templ.begin(), templ.end());
+    name.push_back('\0');
+    if (!::mkdtemp(name.data())) {
+      failure = "cannot make the work directory";
+      return;
+    }
+    directory = name.data();
+    archive = directory / "partition.img";
+    gzipFile = directory / "partition.gz";
+    tool = std::system("command -v pigz > /dev/null 2>&1") == 0 ? "pigz" : "gzip";
+    failure = Make();
+  }
+  ~Inputs() {
+    std::error_code ignored;
+    if (!directory.empty()) std::filesystem::remove_all(directory, ignored);
+  }
+
+  std::string Make() {
+    const std::vector<uint8_t> source = PartitionBytes();
+    const std::filesystem::path raw = directory / "partition.raw";
+    if (!WriteFile(raw, source.data(), source.size())) return "cannot write the raw partition";
+    const std::string command = tool + " -3 -c " + Quoted(raw) + " > " + Quoted(gzipFile);
+    const int compressed = std::system(command.c_str());
+    std::filesystem::remove(raw);
+    if (compressed != 0) return tool + " -3 failed";
+    return MakeArchive(source);
+  }
+
+  std::string MakeArchive(const std::vector<uint8_t>& source) {
+    if (!MakeEmptyFile(archive, 0)) return "cannot create the archive";
+    auto file = OpenFile(archive, O_WRONLY);
+    if (!file) return "cannot open the archive";
+    vtest::PartitionArchiveBuilder builder(std::move(file));
+    const vtest::PartitionLayout layout{kSectorSize, 8, 64, 0, 5, true};
+    const std::vector<bool> stored(kPartitionBytes / (size_t(kSectorSize) * 8), true);
+    builder.AddPartition(vtest::RawPartitionBlock(kSectorSize, kFsSectors),
+                         resizer::UnsetPartitionPlacement(), layout, source, stored);
+    return builder.Close() ? "cannot close the archive" : "";
+  }
+};
+
+const Inputs& Files() {
+  static const Inputs inputs;
+  return inputs;
+}
+
+// An image file as the target disk.
+class ImageFileDisk : public simpledisk {
+ public:
+  explicit ImageFileDisk(const std::filesystem::path& path) : file_(OpenFile(path, O_WRONLY)) {
+    sector_size = kSectorSize;
+    last_sector = kFsSectors - 1;
+  }
+  bool is_open() const { return file_ != nullptr; }
+
+  bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count, uint32_t& done) override {
+    done = 0;
+    if (op != kSectorWrite || uint64_t(first) + count > uint64_t(last_sector) + 1) return false;
+    const uint64_t length = uint64_t(count) * kSectorSize;
+    uint32_t written = 0;
+    file_->seek(uint64_t(first) * kSectorSize);
+    file_->write(buffer, uint32_t(length), written);
+    if (written != length) return false;
+    done = count;
+    return true;
+  }
+
+ private:
+  std::unique_ptr<posix_file> file_;
+};
+
+resizer::ErrorText NoBootData(resizer::PartitionParameters&, resizer::FormatParameters&) {
+  return nullptr;
+}
+
+// Restored bytes per second, also as MB (10^6 bytes) per second.
+void Report(benchmark::State& state) {
+  const double bytes = double(state.iterations()) * double(kPartitionBytes);
+  state.SetBytesProcessed(int64_t(bytes));
+  state.counters["MB"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsRate);
+}
+
+void RawPartitionRestore(benchmark::State& state) {
+  const Inputs& inputs = Files();
+  if (!inputs.failure.empty()) {
+    state.SkipWithError(inputs.failure.c_str());
+    return;
+  }
+  resizer::ProcessorRequests requests = resizer::CurrentProcessorRequests();
+  requests.updatePartitionBootData = NoBootData;
+  const resizer::ProcessorRequests saved = resizer::ReplaceProcessorRequests(requests);
+  const std::filesystem::path target = inputs.directory / "restored.img";
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<BackupImageReader> reader;
+    const bool ready = MakeEmptyFile(target, kPartitionBytes) &&
+                       !OpenBackupImageReader(OpenFile(inputs.archive, O_RDONLY), reader);
+    ImageFileDisk disk(target);
+    state.ResumeTiming();
+    if (!ready || !disk.is_open()) {
+      state.SkipWithError("cannot open the archive or the target");
+      break;
+    }
+    resizer::PartitionParameters block{};
+    resizer::InitPartitionParameters(block);
+    block.disk = &disk;
+    block.sectorSize = kSectorSize;
+    block.regionSectors = kFsSectors;
+    resizer::FormatParameters format{};
+    resizer::InitFormatParameters(format);
+    if (resizer::ErrorText failed = reader->RestorePartition(1, block, format)) {
+      state.SkipWithError(resizer::ErrorDescription(failed));
+      break;
+    }
+  }
+  resizer::ReplaceProcessorRequests(saved);
+  Report(state);
+  state.counters["decompress workers"] = double(resizer::JobQueue::OnlineProcessors());
+}
+BENCHMARK(RawPartitionRestore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The reference: the Debian tool decompressing the same bytes into an image file.
+void GzipDecompressTool(benchmark::State& state) {
+  const Inputs& inputs = Files();
+  if (!inputs.failure.empty()) {
+    state.SkipWithError(inputs.failure.c_str());
+    return;
+  }
+  state.SetLabel(inputs.tool + " -dc");
+  const std::filesystem::path target = inputs.directory / "restored.raw";
+  const std::string command = inputs.tool + " -dc " + Quoted(inputs.gzipFile) + " > " + Quoted(target);
+  for (auto _ : state) {
+    if (std::system(command.c_str()) != 0) {
+      state.SkipWithError("decompression failed");
+      break;
+    }
+  }
+  std::error_code ignored;
+  std::filesystem::remove(target, ignored);
+  Report(state);
+}
+BENCHMARK(GzipDecompressTool)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (argc > 0) workDirectory = std::filesystem::path(argv[0]).parent_path();
+  if (workDirectory.empty()) workDirectory = ".";
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -22,6 +22,7 @@
 #include "imaging/archive_format.h"
 #include "imaging/file_error_message.h"
 #include "imaging/record.h"
+#include "imaging/tests/test_disk_parameters.h"
 #include "testing/checker.h"
 #include "testing/file_disk.h"
 #include "testing/mem_file.h"
@@ -103,21 +104,6 @@ std::unique_ptr<vtest::FileDisk> OpenSource() {
   return disk;
 }
 
-resizer::DiskParameters ParametersOf(const simpledisk& disk) {
-  resizer::DiskParameters parameters{};
-  parameters.diskNumber = 1;
-  parameters.lastSector = disk.last_sector;
-  parameters.sectorsPerTrack = 63;
-  parameters.highestHead = 15;
-  parameters.sectorSize = disk.sector_size;
-  parameters.interfaceType = 1;
-  parameters.tableKind = 2;
-  std::strcpy(parameters.model.data(), "VTEST DISK");
-  const char16_t name[] = u"Test disk";
-  std::copy(std::begin(name), std::end(name), parameters.name.begin());
-  return parameters;
-}
-
 // ---- Builder over an in-memory medium ----
 
 struct Builder {
@@ -144,7 +130,7 @@ int RecordProgress(uint32_t done, uint32_t total) {
 
 ErrorText Backup(BackupImageBuilder& builder, simpledisk& source, const std::vector<Range>& ranges,
                  const resizer::CancelFlag* cancel = nullptr, bool lockSource = false) {
-  return builder.BackupHardDisk(ParametersOf(source), &source, ranges.data(), uint32_t(ranges.size()),
+  return builder.BackupHardDisk(vtest::TestDiskParameters(source), &source, ranges.data(), uint32_t(ranges.size()),
                                 cancel, RecordProgress, lockSource);
 }
 
@@ -630,7 +616,7 @@ TEST(BuilderFailures, OfTheSourceAndForeignExceptions) {
     SCOPED_TRACE(c.name);
     Builder made = NewBuilder();
     auto source = OpenSource();
-    resizer::DiskParameters parameters = ParametersOf(*source);
+    resizer::DiskParameters parameters = vtest::TestDiskParameters(*source);
     c.fault(*source, parameters);
     const Range ranges[] = {{0, 300}};
     ErrorText result = made.builder->BackupHardDisk(parameters, source.get(), ranges, 1, nullptr, nullptr, false);
