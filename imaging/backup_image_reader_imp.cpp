@@ -97,8 +97,9 @@ ErrorText BackupImageReaderImp::GetLoadedPartitionParameters(uint32_t index,
     loaded.startSector = stored.startSector;
     loaded.regionSectors = stored.regionSectors;
     loaded.trackedSectors = stored.trackedSectors;
-    // A cancelled load says nothing about the file system: it is tried again next time.
-    if (!IsCancel(result)) loaded.errorMessage = result;
+    // A cancelled load says nothing about the file system: no error is kept, so that it is
+    // tried again next time.
+    loaded.errorMessage = IsCancel(result) ? nullptr : result;
     loaded.cancelFlag = nullptr;
     if (loaded_.size() < ItemCount()) loaded_.resize(ItemCount());
     loaded_[index] = loaded;

@@ -85,11 +85,13 @@ void BackupImageReaderImp::InputStream::CopyFromChunk(uint32_t within, uint8_t* 
   const uint32_t perCluster = SectorsPerCluster();
   const size_t sectorBytes = SectorSize();
   const uint32_t end = within + count;
+  // Runs need not be followed past the cluster the request ends in.
+  const uint32_t lastCluster = (end - 1) / perCluster;
   while (within < end) {
     const uint32_t cluster = within / perCluster;
     const bool stored = ClusterStored(bitmap, cluster);
     uint32_t runEnd = cluster + 1;
-    while (runEnd < ClustersPerChunk() && ClusterStored(bitmap, runEnd) == stored) ++runEnd;
+    while (runEnd <= lastCluster && ClusterStored(bitmap, runEnd) == stored) ++runEnd;
     const uint32_t sectors =
         uint32_t(std::min<uint64_t>(end, uint64_t(runEnd) * perCluster)) - within;
     if (stored) {

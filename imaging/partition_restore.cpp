@@ -75,6 +75,9 @@ void BackupImageReaderImp::RestorePartitionItem(uint32_t index, PartitionParamet
   MovePlacementWords(block.trackedSectors, itemStart, target.startSector);
   block.disk = target.disk;
   block.startSector = target.startSector;
+  // The block now describes the target partition: the boot-data fix and the caller must see its
+  // size, not the item's, which may reach past the target into its neighbour.
+  block.regionSectors = target.regionSectors;
   copier.Copy(*target.disk, target.startSector, block.fsSectors, block.cancelFlag,
               format.progressCallback);
 

@@ -22,6 +22,7 @@
 #include "imaging/archive_format.h"
 #include "imaging/backup_image_reader_imp.h"
 #include "imaging/chunk_codec.h"
+#include "imaging/disk_chunk_reader.h"
 #include "imaging/partition_input_stream.h"
 #include "imaging/processor_requests.h"
 #include "imaging/record.h"
@@ -800,15 +801,32 @@ Bytes Le(uint64_t value, size_t bytes) {
   return out;
 }
 
-// The partition archive with its item pointing at `map`, placed after the chunks.
-Bytes WithPartitionMap(const Bytes& map) {
-  ArchiveParts parts = Split(BuildPartitionArchive(0));
+// archive with `chunks` added after its data and item `index` pointing at the map that makeMap
+// gives for the offset at which those chunks begin.
+Bytes WithItemMap(const Bytes& archive, size_t index, const Bytes& chunks,
+                  const std::function<Bytes(uint64_t chunksAt)>& makeMap) {
+  ArchiveParts parts = Split(archive);
+  const Bytes map = makeMap(parts.data.size());
+  parts.data.insert(parts.data.end(), chunks.begin(), chunks.end());
   const uint64_t offset = parts.data.size();
   parts.data.insert(parts.data.end(), map.begin(), map.end());
-  parts.items[1] =
-      ReplaceRecords(parts.items[1], {{resizer::archive_id::kMapOffset, Le(offset, 8)},
-                                      {resizer::archive_id::kMapLength, Le(map.size(), 4)}});
+  parts.items[index] =
+      ReplaceRecords(parts.items[index], {{resizer::archive_id::kMapOffset, Le(offset, 8)},
+                                          {resizer::archive_id::kMapLength, Le(map.size(), 4)}});
   return Join(parts.data, ItemArea(parts.items));
+}
+
+// The partition archive with its item pointing at `map`, placed after the chunks.
+Bytes WithPartitionMap(const Bytes& map) {
+  return WithItemMap(BuildPartitionArchive(0), 1, {}, [&](uint64_t) { return map; });
+}
+
+// data coded by method 0: the bytes and their Adler-32.
+Bytes StoredCoding(const Bytes& data) {
+  resizer::UncompressedCompressor coder;
+  Bytes coded(coder.Bound(data.size()));
+  coded.resize(coder.Process(data.data(), data.size(), coded.data(), coded.size()));
+  return coded;
 }
 
 Bytes StoredMap(uint32_t sectorsPerCluster, uint32_t clustersPerChunk,
@@ -864,6 +882,103 @@ TEST(ReaderPartitionStream, HostileMapsAreRefusedWithoutReadingPastTheEnd) {
   }
 }
 
+// One hand-made chunk of 4 clusters of 2 sectors, whose bitmap byte has 4 bits more than the
+// chunk has clusters.
+TEST(ReaderPartitionStream, AChunkDecodesToExactlyTheClustersItsBitmapNames) {
+  const Bytes twoClusters = PatternBytes(4, 9);
+  struct Case {
+    const char* name;
+    uint8_t bitmap;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"clusters 1 and 2; bits past the chunk count for nothing", 0xF6, "(success)"},
+      {"a cluster more than the payload holds", 0x07, "Image corrupted"},
+      {"a cluster less than the payload holds", 0x02, "Image corrupted"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes chunk{c.bitmap};
+    const Bytes payload = StoredCoding(twoClusters);
+    chunk.insert(chunk.end(), payload.begin(), payload.end());
+    Opened opened = OpenOrThrow(WithItemMap(BuildPartitionArchive(0), 1, chunk, [&](uint64_t at) {
+      return StoredMap(2, 4, {{at, uint32_t(chunk.size())}});
+    }));
+    resizer::BackupImageReaderImp& imp = opened.imp();
+    resizer::BackupImageReaderImp::InputStream engine(imp, imp.PartitionAt(1));
+    Bytes sectors(10 * kSectorSize, 0xEE);
+    uint32_t done = 0;
+    std::string message = "(success)";
+    try {
+      engine.sector_op(kSectorRead, 0, sectors.data(), 10, done);
+    } catch (const resizer::Error& error) {
+      message = Text(error.Message());
+    }
+    EXPECT_EQ(message, c.message);
+    if (message != "(success)") continue;
+    // Cluster 0 and 3 are not stored, and sectors 8 and 9 lie in a chunk past the table.
+    Bytes expected(sectors.size(), 0);
+    std::copy(twoClusters.begin(), twoClusters.end(), expected.begin() + 2 * kSectorSize);
+    EXPECT_EQ(sectors, expected);
+  }
+}
+
+// Records {sector number, sector} of sectors first .. first + count - 1.
+Bytes DiskRecords(uint32_t first, uint32_t count) {
+  const Bytes sectors = PatternBytes(first + count, 4);
+  Bytes records;
+  for (uint32_t s = first; s < first + count; ++s) {
+    const Bytes number = Le(s, 4);
+    const Bytes sector = SectorsOf(sectors, s, 1);
+    records.insert(records.end(), number.begin(), number.end());
+    records.insert(records.end(), sector.begin(), sector.end());
+  }
+  return records;
+}
+
+TEST(ReaderDiskStream, AChunkOfTheWrongSizeFailsTheRead) {
+  constexpr uint32_t kSectorsPerChunk = 4;
+  const resizer::UncompressedDecompressor decoder;
+  const auto largest = uint32_t(decoder.Bound(kSectorsPerChunk * (kSectorSize + 4)));
+  Bytes cutRecord = DiskRecords(0, 2);
+  cutRecord.pop_back();
+  struct Case {
+    const char* name;
+    Bytes chunk;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"whole records", StoredCoding(DiskRecords(0, 3)), "(success)"},
+      {"stored size 0", {}, "Internal error: invalid compressed chunk size in disk stream"},
+      {"larger than a chunk codes to", Bytes(largest + 1, 0),
+       "Internal error: invalid compressed chunk size in disk stream"},
+      {"a record cut short", StoredCoding(cutRecord),
+       "Internal error: invalid uncompressed chunk size in disk stream"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes archive = WithItemMap(BuildDiskArchive({0, "", ""}), 1, c.chunk, [&](uint64_t at) {
+      resizer::UncompressedCompressor coder;
+      const resizer::DiskChunkEntry entry{c.chunk.empty() ? 0 : at, uint32_t(c.chunk.size()), 0};
+      return resizer::EncodeDiskChunkMap({kSectorSize, kSectorsPerChunk, true}, {&entry, 1}, coder);
+    });
+    Opened opened = OpenOrThrow(archive);
+    resizer::BackupImageReaderImp& imp = opened.imp();
+    resizer::detail::DiskChunkReader chunks(imp, imp.DiskAt(1));
+    std::string message = "(success)";
+    try {
+      chunks.Load(0);
+    } catch (const resizer::Error& error) {
+      message = Text(error.Message());
+    }
+    EXPECT_EQ(message, c.message);
+    std::unique_ptr<simpledisk> stream = opened.reader->OpenDiskStream(1);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(ReadStream(*stream, 1, 2),
+              c.message == "(success)" ? SectorsOf(PatternBytes(3, 4), 1, 2) : Bytes{});
+  }
+}
+
 // ---- Loaded partition parameters, through a double of the processors' load ----
 
 struct LoadDouble {
@@ -881,6 +996,8 @@ struct LoadDouble {
     block.disk->sector_op(kSectorRead, 0, firstSector.data(), 1, done);
     block.fileCount = 42;
     block.loaded = result ? 0 : 1;
+    // As a processor may: its answer in the block too, a cancel included.
+    block.errorMessage = result;
     return result;
   }
 };

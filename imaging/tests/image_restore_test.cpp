@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -96,7 +97,8 @@ ErrorText LoadDouble(PartitionParameters&) { return nullptr; }
 // Puts the doubles in force for a test and the previous table back afterwards.
 class ProcessorDoubles {
  public:
-  ProcessorDoubles() : saved_(resizer::ReplaceProcessorRequests({LoadDouble, RestoreDouble, BootUpdateDouble})) {
+  ProcessorDoubles()
+      : saved_(resizer::ReplaceProcessorRequests({LoadDouble, RestoreDouble, BootUpdateDouble})) {
     calls = ProcessorCalls{};
   }
   ~ProcessorDoubles() { resizer::ReplaceProcessorRequests(saved_); }
@@ -142,9 +144,9 @@ class SeekLoggingFile : public vtest::MemFile {
   std::vector<uint64_t> seeks;
 };
 
-// 1000 file-system sectors on a grid shifted by 3, in chunks of 16 clusters of 4 sectors: the
-// first cluster reaches below the partition and the last one past its file system. Chunk 6 holds
-// no stored cluster, and every fifth cluster elsewhere is not stored.
+// 1000 file-system sectors on a grid shifted by 3, in chunks of 16 (or the given number of)
+// clusters of 4 sectors: the first cluster reaches below the partition and the last one past its
+// file system. Chunk 6 holds no stored cluster, and every fifth cluster elsewhere is not stored.
 struct RawItem {
   static constexpr uint32_t kFsSectors = 1000;
   static constexpr uint32_t kItemStart = 2048;
@@ -157,9 +159,11 @@ struct RawItem {
   PartitionParameters block = vtest::RawPartitionBlock(kSectorSize, kFsSectors);
   resizer::PartitionPlacement placement = resizer::UnsetPartitionPlacement();
 
-  explicit RawItem(int method = 5) {
+  explicit RawItem(int method = 5, uint32_t clustersPerChunk = 16) {
     layout.method = method;
-    for (uint32_t c = 0; c < kClusters; ++c) stored.push_back(c % 5 != 2 && c / 16 != 6);
+    layout.clustersPerChunk = clustersPerChunk;
+    for (uint32_t c = 0; c < kClusters; ++c)
+      stored.push_back(c % 5 != 2 && c / clustersPerChunk != 6);
     block.startSector = kItemStart;
     block.regionSectors = kFsSectors + 24;
     block.fsType = resizer::kFsExt2;
@@ -170,7 +174,7 @@ struct RawItem {
   // The chunks go into the archive last chunk first.
   std::vector<uint8_t> Archive() const {
     std::vector<uint32_t> order;
-    for (uint32_t chunk = 0; chunk * 16 < kClusters; ++chunk)
+    for (uint32_t chunk = 0; chunk * layout.clustersPerChunk < kClusters; ++chunk)
       if (chunk != 6) order.insert(order.begin(), chunk);
     vtest::PartitionArchiveBuilder builder(std::make_unique<vtest::MemFile>());
     builder.AddPartition(block, placement, layout, source, stored, order);
@@ -179,7 +183,9 @@ struct RawItem {
     return dynamic_cast<vtest::MemFile&>(*builder.GetOutputFile()).bytes();
   }
 
-  bool SectorStored(uint32_t sector) const { return stored[(sector + layout.gridOffset) / 4]; }
+  bool SectorStored(uint32_t sector) const {
+    return stored[(sector + layout.gridOffset) / layout.sectorsPerCluster];
+  }
 
   // A disk of `sectors` sectors of kFill with the item restored at start.
   std::vector<uint8_t> ExpectedDisk(uint32_t sectors, uint32_t start) const {
@@ -217,7 +223,8 @@ TEST(RawPartitionRestore, WritesStoredClustersOnlyReadingChunksFrontToBack) {
   const RawItem item;
   constexpr uint32_t kDiskSectors = 1200, kStart = 50;
   vtest::TempDir dir;
-  vtest::WriteFileBytes(dir / "target.img", std::string(size_t(kDiskSectors) * kSectorSize, char(kFill)));
+  vtest::WriteFileBytes(dir / "target.img",
+                        std::string(size_t(kDiskSectors) * kSectorSize, char(kFill)));
   const std::vector<uint8_t> expected = item.ExpectedDisk(kDiskSectors, kStart);
   vtest::WriteFileBytes(dir / "expected.img", std::string(expected.begin(), expected.end()));
 
@@ -236,9 +243,11 @@ TEST(RawPartitionRestore, WritesStoredClustersOnlyReadingChunksFrontToBack) {
   EXPECT_EQ(target.disk, disk.get());
   EXPECT_EQ(target.startSector, kStart);
   EXPECT_EQ(target.trackedSectors, (std::array<uint32_t, 4>{kStart + 10, 0, 0, 0}));
+  EXPECT_EQ(target.regionSectors, 1100u) << "the target partition keeps its size";
   disk.reset();
 
-  const vtest::CheckerResult cmp = vtest::RunChecker({"cmp", dir / "expected.img", dir / "target.img"});
+  const vtest::CheckerResult cmp =
+      vtest::RunChecker({"cmp", dir / "expected.img", dir / "target.img"});
   EXPECT_EQ(cmp.exit_code, 0) << cmp.out << cmp.err;
 
   // The chunks were written last first; they are read by ascending offset all the same.
@@ -251,6 +260,7 @@ TEST(RawPartitionRestore, WritesStoredClustersOnlyReadingChunksFrontToBack) {
   EXPECT_EQ(calls.bootUpdates, 1);
   EXPECT_EQ(calls.bootType, uint32_t(resizer::kFsExt2));
   EXPECT_EQ(calls.bootBlock.startSector, kStart);
+  EXPECT_EQ(calls.bootBlock.regionSectors, 1100u);
 
   uint32_t storedClusters = uint32_t(std::count(item.stored.begin(), item.stored.end(), true));
   uint32_t written = 0;
@@ -308,7 +318,7 @@ TEST(RawPartitionRestore, RefusesATargetThatCannotTakeTheItemBeforeWritingAnythi
   EXPECT_EQ(calls.bootUpdates, 0);
 }
 
-TEST(RawPartitionRestore, DamageFaultsAndCancelStopTheCopy) {
+TEST(RawPartitionRestore, FailuresStopTheCopyAndLeaveTheTargetBlockAlone) {
   ProcessorDoubles doubles;
   const RawItem stored(0);  // method 0: every chunk carries its Adler-32
   std::vector<uint8_t> damaged = stored.Archive();
@@ -316,28 +326,120 @@ TEST(RawPartitionRestore, DamageFaultsAndCancelStopTheCopy) {
   struct Case {
     const char* what;
     std::vector<uint8_t> archive;
+    uint64_t readFailsAt;    // archive offset; kNever for none
     uint32_t failingSector;  // 0 for none
     bool cancel;
+    ErrorText bootAnswer;
     ErrorText expected;
   };
+  constexpr uint64_t kNever = vtest::MemFile::kNever;
   const Case cases[] = {
-      {"flipped byte in a stored chunk", damaged, 0, false, resizer::kImageCorrupted},
-      {"target refuses a write", stored.Archive(), 600, false, resizer::kWriteError},
-      {"cancelled", RawItem().Archive(), 0, true, resizer::kOperationCanceled},
+      {"flipped byte in a stored chunk", damaged, kNever, 0, false, nullptr,
+       resizer::kImageCorrupted},
+      {"archive read fails", stored.Archive(), 100, 0, false, nullptr, resizer::kReadError},
+      {"target refuses a write", stored.Archive(), kNever, 600, false, nullptr,
+       resizer::kWriteError},
+      {"cancelled", RawItem().Archive(), kNever, 0, true, nullptr, resizer::kOperationCanceled},
+      {"boot data fix fails", RawItem().Archive(), kNever, 0, false, resizer::kDiskIsFull,
+       resizer::kDiskIsFull},
   };
   for (const Case& c : cases) {
-    auto reader = OpenReader(std::make_unique<vtest::MemFile>(c.archive));
+    calls = ProcessorCalls{};
+    calls.answer = c.bootAnswer;
+    auto file = std::make_unique<vtest::MemFile>(c.archive);
+    file->faults().read_fails_at = c.readFailsAt;
+    auto reader = OpenReader(std::move(file));
     ASSERT_TRUE(reader);
     auto disk = FileDisk::InMemory(1100);
     if (c.failingSector) disk->FailWrites(c.failingSector);
     resizer::CancelFlag cancel{uint8_t(c.cancel)};
     PartitionParameters target = TargetBlock(*disk, 0, 1100);
     target.cancelFlag = &cancel;
+    const PartitionParameters before = target;
     FormatParameters format = RawFormat();
     format.progressCallback = nullptr;
     EXPECT_EQ(Text(reader->RestorePartition(1, target, format)), Text(c.expected)) << c.what;
-    EXPECT_EQ(calls.bootUpdates, 0) << c.what;
+    EXPECT_EQ(calls.bootUpdates, c.bootAnswer ? 1 : 0) << c.what;
+    EXPECT_TRUE(target.disk == before.disk && target.startSector == before.startSector &&
+                target.regionSectors == before.regionSectors &&
+                target.trackedSectors == before.trackedSectors)
+        << c.what << ": target block changed";
   }
+}
+
+// A chunk of 12 clusters has a two-byte bitmap whose last four bits stand for no cluster: set,
+// they neither count towards the chunk's payload nor write anything.
+TEST(RawPartitionRestore, IgnoresBitmapBitsBeyondTheChunksClusters) {
+  ProcessorDoubles doubles;
+  const RawItem item(5, 12);
+  std::vector<uint8_t> archive = item.Archive();
+  // The first chunk written is the last one, at offset 0: clusters 240 to 250, all but 242 and
+  // 247 stored.
+  ASSERT_EQ(archive[0], 0x7B);
+  ASSERT_EQ(archive[1], 0x07);
+  archive[1] |= 0xF0;
+  auto reader = OpenReader(std::make_unique<vtest::MemFile>(archive));
+  ASSERT_TRUE(reader);
+  constexpr uint32_t kDiskSectors = 1100, kStart = 40;
+  auto disk = FileDisk::InMemory(kDiskSectors);
+  disk->Poke(0, std::vector<uint8_t>(size_t(kDiskSectors) * kSectorSize, kFill));
+  PartitionParameters target = TargetBlock(*disk, kStart, 1010);
+  FormatParameters format = RawFormat();
+  format.progressCallback = nullptr;
+  ASSERT_EQ(Text(reader->RestorePartition(1, target, format)), Text(nullptr));
+  EXPECT_TRUE(disk->Peek(0, kDiskSectors) == item.ExpectedDisk(kDiskSectors, kStart));
+}
+
+// A target disk of 2^32 sectors that keeps only what is written to it.
+class SparseDisk : public simpledisk {
+ public:
+  SparseDisk() {
+    sector_size = kSectorSize;
+    last_sector = 0xFFFFFFFF;
+  }
+  bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count,
+                 uint32_t& done) override {
+    done = 0;
+    if (op != kSectorWrite || uint64_t(first) + count > uint64_t(last_sector) + 1) return false;
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    for (uint32_t i = 0; i < count; ++i)
+      sectors[first + i].assign(bytes + size_t(i) * kSectorSize,
+                                bytes + size_t(i + 1) * kSectorSize);
+    done = count;
+    return true;
+  }
+  std::map<uint32_t, std::vector<uint8_t>> sectors;
+};
+
+TEST(RawPartitionRestore, PlacesTheItemAtTheTopOfA32BitDisk) {
+  ProcessorDoubles doubles;
+  const RawItem item;
+  auto reader = OpenReader(std::make_unique<vtest::MemFile>(item.Archive()));
+  ASSERT_TRUE(reader);
+  constexpr uint32_t kTopStart = 0xFFFFFFFF - RawItem::kFsSectors + 1;  // ends on the last sector
+
+  SparseDisk tooHigh;
+  PartitionParameters past = TargetBlock(tooHigh, kTopStart + 1, RawItem::kFsSectors);
+  FormatParameters format = RawFormat();
+  format.progressCallback = nullptr;
+  EXPECT_EQ(reader->RestorePartition(1, past, format), resizer::kResizeImpossible);
+  EXPECT_TRUE(tooHigh.sectors.empty());
+
+  SparseDisk disk;
+  PartitionParameters target = TargetBlock(disk, kTopStart, RawItem::kFsSectors);
+  ASSERT_EQ(Text(reader->RestorePartition(1, target, format)), Text(nullptr));
+  EXPECT_EQ(target.trackedSectors[0], kTopStart + 10);
+  uint32_t expectedCount = 0;
+  for (uint32_t s = 0; s < RawItem::kFsSectors; ++s) {
+    if (!item.SectorStored(s)) continue;
+    ++expectedCount;
+    const auto found = disk.sectors.find(kTopStart + s);
+    ASSERT_NE(found, disk.sectors.end()) << "sector " << s;
+    ASSERT_TRUE(std::equal(found->second.begin(), found->second.end(),
+                           item.source.begin() + ptrdiff_t(s) * kSectorSize))
+        << "sector " << s;
+  }
+  EXPECT_EQ(disk.sectors.size(), expectedCount) << "sectors written outside the item";
 }
 
 TEST(ProcessorPartitionRestore, HandsTheItemStreamToTheProcessorsAndPlacesTheWords) {
@@ -426,8 +528,9 @@ class DiskRestoreTest : public testing::Test {
     builder->GetOptions(options);
     options.chunkSize = 64 * kSectorSize;  // several chunks, one running across a range's end
     builder->SetOptions(options);
-    ASSERT_EQ(builder->BackupHardDisk(parameters, source_.get(), kRanges, 3, nullptr, nullptr, false),
-              nullptr);
+    ASSERT_EQ(
+        builder->BackupHardDisk(parameters, source_.get(), kRanges, 3, nullptr, nullptr, false),
+        nullptr);
     ASSERT_EQ(builder->Close(), nullptr);
     auto& archive = dynamic_cast<vtest::MemFile&>(*builder->GetOutputFile());
     reader_ = OpenReader(std::make_unique<vtest::MemFile>(archive.bytes()));
