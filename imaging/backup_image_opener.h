@@ -97,6 +97,10 @@ class BackupImageOpener::InputStream {
   int Coding() const { return header_.stored ? 0 : 2; }
   uint32_t SectorsPerChunk() const { return header_.sectorsPerCluster * header_.clustersPerChunk; }
   size_t BitmapBytes() const { return (size_t(header_.clustersPerChunk) + 7) / 8; }
+  // Whether a chunk's cluster bitmap marks the cluster stored (bit c of byte c / 8).
+  static bool ClusterStored(const uint8_t* bitmap, uint32_t cluster) {
+    return (bitmap[cluster / 8] >> (cluster % 8)) & 1;
+  }
   // Uncoded payload of a chunk with every cluster stored.
   size_t ChunkDataBytes() const { return size_t(SectorsPerChunk()) * header_.sectorSize; }
   uint32_t ChunkCount() const { return uint32_t(chunks_.size()); }

@@ -9,6 +9,7 @@
 
 #include "core/scoped_mutex.h"
 #include "disk/simpledisk.h"
+#include "fsproc/generic/bitmap.h"
 #include "fsproc/generic/job_queue.h"
 #include "imaging/aligned_sectors.h"
 #include "imaging/chunk_codec.h"
@@ -28,17 +29,7 @@ struct ChunkGeometry {
   size_t bitmapBytes;
 };
 
-bool ClusterStored(const uint8_t* bitmap, uint32_t cluster) {
-  return (bitmap[cluster / 8] >> (cluster % 8)) & 1;
-}
-
-// Only the first clustersPerChunk bits count: the rest of the last byte is padding.
-uint64_t CountStoredClusters(const uint8_t* bitmap, uint32_t clustersPerChunk) {
-  uint64_t count = 0;
-  for (uint32_t cluster = 0; cluster < clustersPerChunk; ++cluster)
-    count += ClusterStored(bitmap, cluster);
-  return count;
-}
+using ChunkMap = BackupImageOpener::InputStream;
 
 uint32_t ProgressValue(uint64_t sectors) {
   return uint32_t(std::min<uint64_t>(sectors, std::numeric_limits<uint32_t>::max()));
@@ -95,12 +86,12 @@ class WriteThread : public JobQueue::Thread {
     uint64_t rank = 0;  // stored clusters before the run
     uint32_t cluster = 0;
     while (cluster < geometry_.clustersPerChunk) {
-      if (!ClusterStored(bitmap, cluster)) {
+      if (!ChunkMap::ClusterStored(bitmap, cluster)) {
         ++cluster;
         continue;
       }
       uint32_t end = cluster + 1;
-      while (end < geometry_.clustersPerChunk && ClusterStored(bitmap, end)) ++end;
+      while (end < geometry_.clustersPerChunk && ChunkMap::ClusterStored(bitmap, end)) ++end;
       WriteRun(chunk, cluster, end, rank);
       rank += end - cluster;
       cluster = end;
@@ -147,7 +138,8 @@ class DecompressThread : public JobQueue::Thread {
     std::unique_ptr<CodedChunk> coded(static_cast<CodedChunk*>(job));
     const uint8_t* bitmap = coded->bytes.data();
     if (coded->bytes.size() <= geometry_.bitmapBytes) throw Error(kImageCorrupted);
-    const uint64_t clusters = CountStoredClusters(bitmap, geometry_.clustersPerChunk);
+    // Only the first clustersPerChunk bits count: the rest of the last byte is padding.
+    const uint64_t clusters = Bitmap::CountSetBits(bitmap, 0, geometry_.clustersPerChunk);
     if (clusters == 0) throw Error(kImageCorrupted);
     const size_t expected =
         size_t(clusters * geometry_.sectorsPerCluster * geometry_.sectorSize);

@@ -21,10 +21,6 @@ const char kInvalidChunkSize[] =
 constexpr uint8_t kSectorsPerTrack = 63;
 constexpr uint8_t kHighestHead = 15;
 
-bool ClusterStored(const uint8_t* bitmap, uint32_t cluster) {
-  return (bitmap[cluster / 8] >> (cluster % 8)) & 1;
-}
-
 }  // namespace
 
 BackupImageReaderImp::InputStream::InputStream(BackupImageOpener& opener, const PartitionItem& item)

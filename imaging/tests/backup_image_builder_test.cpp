@@ -22,7 +22,7 @@
 #include "imaging/archive_format.h"
 #include "imaging/file_error_message.h"
 #include "imaging/record.h"
-#include "imaging/tests/test_disk_parameters.h"
+#include "imaging/tests/imaging_test_support.h"
 #include "testing/checker.h"
 #include "testing/file_disk.h"
 #include "testing/mem_file.h"
@@ -31,14 +31,11 @@
 namespace {
 
 using resizer::ErrorText;
+using vtest::Text;
 using Range = BackupImageBuilder::SectorRange;
 
 constexpr uint32_t kSectorSize = 512;
 constexpr uint32_t kDiskSectors = (64u << 20) / kSectorSize;
-
-std::string Text(ErrorText message) {
-  return message ? resizer::ErrorDescription(message) : "(success)";
-}
 
 // ---- The source disk: 64 MiB of random, text-like, stamped and never-written (sparse) MiBs ----
 

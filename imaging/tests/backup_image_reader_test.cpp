@@ -27,21 +27,18 @@
 #include "imaging/processor_requests.h"
 #include "imaging/record.h"
 #include "imaging/tests/partition_archive_fixture.h"
-#include "imaging/tests/test_disk_parameters.h"
+#include "imaging/tests/imaging_test_support.h"
 #include "testing/file_disk.h"
 #include "testing/mem_file.h"
 
 namespace {
 
 using resizer::ErrorText;
+using vtest::Text;
 using Range = BackupImageBuilder::SectorRange;
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kSectorSize = 512;
-
-std::string Text(ErrorText message) {
-  return message ? resizer::ErrorDescription(message) : "(success)";
-}
 
 // Sectors that differ from one another and compress a little.
 Bytes PatternBytes(uint32_t sectors, uint32_t seed) {
@@ -1004,19 +1001,19 @@ struct LoadDouble {
 
 class ScopedLoadDouble {
  public:
-  explicit ScopedLoadDouble(ErrorText result) {
+  explicit ScopedLoadDouble(ErrorText result) : doubles_(WithLoadDouble()) {
     LoadDouble::calls = 0;
     LoadDouble::result = result;
-    resizer::ProcessorRequests requests = resizer::CurrentProcessorRequests();
-    requests.loadImagePartitionParameters = LoadDouble::Load;
-    previous_ = resizer::ReplaceProcessorRequests(requests);
   }
-  ~ScopedLoadDouble() { resizer::ReplaceProcessorRequests(previous_); }
-  ScopedLoadDouble(const ScopedLoadDouble&) = delete;
-  ScopedLoadDouble& operator=(const ScopedLoadDouble&) = delete;
 
  private:
-  resizer::ProcessorRequests previous_{};
+  static resizer::ProcessorRequests WithLoadDouble() {
+    resizer::ProcessorRequests requests = resizer::CurrentProcessorRequests();
+    requests.loadImagePartitionParameters = LoadDouble::Load;
+    return requests;
+  }
+
+  vtest::ScopedProcessorRequests doubles_;
 };
 
 TEST(ReaderLoadedParameters, LoadsOnceKeepsTheCancelFlagAndStoresTheLoadsError) {

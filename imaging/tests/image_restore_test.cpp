@@ -20,6 +20,7 @@
 #include "imaging/processor_requests.h"
 #include "imaging/tests/partition_archive_fixture.h"
 #include "testing/checker.h"
+#include "imaging/tests/imaging_test_support.h"
 #include "testing/file_disk.h"
 #include "testing/mem_file.h"
 #include "testing/temp_dir.h"
@@ -27,16 +28,13 @@
 namespace {
 
 using resizer::ErrorText;
+using vtest::Text;
 using resizer::FormatParameters;
 using resizer::PartitionParameters;
 using vtest::FileDisk;
 
 constexpr uint32_t kSectorSize = 512;
 constexpr uint8_t kFill = 0xAA;
-
-std::string Text(ErrorText message) {
-  return message ? resizer::ErrorDescription(message) : "(success)";
-}
 
 // Sector n holds bytes derived from n and its offset, so a sector written to the wrong place
 // shows.
@@ -97,16 +95,10 @@ ErrorText LoadDouble(PartitionParameters&) { return nullptr; }
 // Puts the doubles in force for a test and the previous table back afterwards.
 class ProcessorDoubles {
  public:
-  ProcessorDoubles()
-      : saved_(resizer::ReplaceProcessorRequests({LoadDouble, RestoreDouble, BootUpdateDouble})) {
-    calls = ProcessorCalls{};
-  }
-  ~ProcessorDoubles() { resizer::ReplaceProcessorRequests(saved_); }
-  ProcessorDoubles(const ProcessorDoubles&) = delete;
-  ProcessorDoubles& operator=(const ProcessorDoubles&) = delete;
+  ProcessorDoubles() { calls = ProcessorCalls{}; }
 
  private:
-  resizer::ProcessorRequests saved_;
+  vtest::ScopedProcessorRequests doubles_{{LoadDouble, RestoreDouble, BootUpdateDouble}};
 };
 
 // Progress arrives from the write worker of a raw restore.
