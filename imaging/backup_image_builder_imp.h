@@ -21,6 +21,7 @@ namespace resizer {
 class BackupImageBuilderImp : public BackupImageBuilder, public virtual ImageList {
  public:
   class StreamWrapper;
+  class OutputStream;
 
   // Takes the output over and asks the medium's first "WPAD"; a failure of that request is left
   // pending in the wrapper (see PendingStreamError).
@@ -63,7 +64,6 @@ class BackupImageBuilderImp : public BackupImageBuilder, public virtual ImageLis
  protected:
   StreamWrapper& stream() { return *stream_; }
   const Parameters& options() const { return options_; }
-
  private:
   void ImageHardDisk(const DiskParameters& disk, simpledisk* source, const SectorRange* ranges,
                      uint32_t rangeCount, const CancelFlag* cancel, ProgressCallback progress,
