@@ -7,7 +7,7 @@
 
 PasswordProtected::~PasswordProtected() = default;
 
-resizer::ErrorText CreateBackupImageBuilder(std::unique_ptr<ro_file> output,
+resizer::ErrorText CreateBackupImageBuilder(std::unique_ptr<o_file> output,
                                             std::unique_ptr<BackupImageBuilder>& builder) {
   return resizer::RunGuarded([&] {
     if (!output) throw resizer::Error(resizer::kWriteError);

@@ -14,7 +14,7 @@
 #include "imaging/disk_parameters.h"
 #include "imaging/placement_record.h"
 
-class ro_file;
+class o_file;
 class simpledisk;
 class snapshot_volume;
 
@@ -79,14 +79,15 @@ class BackupImageBuilder : public PasswordProtected {
   // Whether the medium answered the first "WPAD" request.
   virtual bool ReportsPadding() const = 0;
   // The output file, still owned by the builder.
-  virtual ro_file* GetOutputFile() const = 0;
+  virtual o_file* GetOutputFile() const = 0;
   // A byte kept for the caller.
   virtual void SetUserFlag(uint8_t flag) = 0;
   virtual uint8_t GetUserFlag() const = 0;
 };
 
-// A builder writing a new archive into output, which it takes over (and destroys with itself, or
+// A builder writing a new archive into output (it only writes, so a volume writer serves as
+// well as a plain file), which it takes over (and destroys with itself, or
 // at once on failure). Fails with "Write error" for a null file, with the file's pending error,
 // or with an error the medium gives to the first "WPAD" request.
-resizer::ErrorText CreateBackupImageBuilder(std::unique_ptr<ro_file> output,
+resizer::ErrorText CreateBackupImageBuilder(std::unique_ptr<o_file> output,
                                             std::unique_ptr<BackupImageBuilder>& builder);

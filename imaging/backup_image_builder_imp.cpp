@@ -95,7 +95,7 @@ struct DiskCopy {
 
 }  // namespace
 
-BackupImageBuilderImp::BackupImageBuilderImp(std::unique_ptr<ro_file> output)
+BackupImageBuilderImp::BackupImageBuilderImp(std::unique_ptr<o_file> output)
     : stream_(std::make_unique<StreamWrapper>(std::move(output))) {}
 
 BackupImageBuilderImp::~BackupImageBuilderImp() = default;
@@ -274,6 +274,6 @@ void BackupImageBuilderImp::WriteTail(uint64_t itemsOffset, uint32_t itemsLength
 
 bool BackupImageBuilderImp::ReportsPadding() const { return stream_->ReportsPadding(); }
 
-ro_file* BackupImageBuilderImp::GetOutputFile() const { return stream_->Output(); }
+o_file* BackupImageBuilderImp::GetOutputFile() const { return stream_->Output(); }
 
 }  // namespace resizer

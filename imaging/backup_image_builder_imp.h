@@ -25,7 +25,7 @@ class BackupImageBuilderImp : public BackupImageBuilder, public virtual ImageLis
 
   // Takes the output over and asks the medium's first "WPAD"; a failure of that request is left
   // pending in the wrapper (see PendingStreamError).
-  explicit BackupImageBuilderImp(std::unique_ptr<ro_file> output);
+  explicit BackupImageBuilderImp(std::unique_ptr<o_file> output);
   ~BackupImageBuilderImp() override;
 
   bool SetPassword(const char* text, uint32_t length) override;
@@ -45,7 +45,7 @@ class BackupImageBuilderImp : public BackupImageBuilder, public virtual ImageLis
                             bool lockSource) override;
   ErrorText Close() override;
   bool ReportsPadding() const override;
-  ro_file* GetOutputFile() const override;
+  o_file* GetOutputFile() const override;
   void SetUserFlag(uint8_t flag) override { userFlag_ = flag; }
   uint8_t GetUserFlag() const override { return userFlag_; }
 

@@ -11,7 +11,7 @@ namespace {
 constexpr size_t kLargestWrite = size_t(1) << 30;
 }  // namespace
 
-BackupImageBuilderImp::StreamWrapper::StreamWrapper(std::unique_ptr<ro_file> output)
+BackupImageBuilderImp::StreamWrapper::StreamWrapper(std::unique_ptr<o_file> output)
     : output_(std::move(output)) {
   wpad_request padding;
   if (!Control(padding)) return;

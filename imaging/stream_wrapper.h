@@ -21,7 +21,7 @@ class BackupImageBuilderImp::StreamWrapper : public o_file {
   // Sends the first "WPAD": its answer starts the position and, when it was answered at all,
   // "WPAD" is sent again after every chunk. An error other than "not supported" stays in
   // last_error.
-  explicit StreamWrapper(std::unique_ptr<ro_file> output);
+  explicit StreamWrapper(std::unique_ptr<o_file> output);
   ~StreamWrapper() override;
 
   // Writes all of it or throws: the mapped file error, or "Write error" for a short write.
@@ -45,7 +45,7 @@ class BackupImageBuilderImp::StreamWrapper : public o_file {
 
   uint64_t Position() const { return position_; }
   bool ReportsPadding() const { return filler_; }
-  ro_file* Output() const { return output_.get(); }
+  o_file* Output() const { return output_.get(); }
 
  private:
   // Sends a request; false on any error, and an error other than "not supported" is kept in
@@ -55,7 +55,7 @@ class BackupImageBuilderImp::StreamWrapper : public o_file {
 
   // Declared first so that it outlives the medium, which may still hold it.
   std::unique_ptr<Mutex> sourceLock_;
-  std::unique_ptr<ro_file> output_;
+  std::unique_ptr<o_file> output_;
   uint64_t position_ = 0;
   bool filler_ = false;
 };
