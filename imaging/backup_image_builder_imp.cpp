@@ -26,7 +26,6 @@ const char kEmptyArchive[] = "\001Internal error: can't create empty archive";
 const char kUnknownImageType[] = "\001Internal error: unknown image type in Close";
 // A disk item counts its sectors in 32 bits: all 2^32 sectors of a disk are one too many.
 const char kTooManySectors[] = "\001Internal error: too many sectors";
-const char kPartitionBackupMissing[] = "\001Internal error: partition backup is not available";
 // Readers refuse a tail comment that starts like a UTF-16 byte-order mark.
 
 constexpr uint32_t kPieceSectors = 63;
@@ -196,18 +195,6 @@ void BackupImageBuilderImp::ImageHardDisk(const DiskParameters& disk, simpledisk
   output.Finish(mapOffset, mapLength);
   stored.storedSectors = uint32_t(total);
   ImageList::AddDisk(stored, mapOffset, mapLength);
-}
-
-ErrorText BackupImageBuilderImp::BackupPartitionDirect(PartitionParameters&,
-                                                       const PartitionPlacement&,
-                                                       ProgressCallback, bool) {
-  return kPartitionBackupMissing;
-}
-
-ErrorText BackupImageBuilderImp::BackupPartition(snapshot_volume*, PartitionParameters&,
-                                                 const PartitionPlacement&, ProgressCallback,
-                                                 bool) {
-  return kPartitionBackupMissing;
 }
 
 ErrorText BackupImageBuilderImp::Close() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "disk/simpledisk.h"
+#include "fsproc/generic/bitmap.h"
 #include "fsproc/generic/partition_parameters.h"
 #include "imaging/archive_format.h"
 #include "imaging/backup_image_builder_imp.h"
@@ -22,6 +23,9 @@
 namespace resizer {
 
 class JobQueue;
+namespace detail {
+struct ChunkJob;
+}
 
 class BackupImageBuilderImp::OutputStream : public simpledisk {
  public:
@@ -50,7 +54,40 @@ class BackupImageBuilderImp::OutputStream : public simpledisk {
   uint32_t clustersPerChunk_ = 1;
   uint32_t gridOffset_ = 0;
   uint32_t chunkCapacity_ = 0;
-  // The rest is the implementation's.
+
+  void TakeGeometry(const PartitionParameters& block, bool sectorCopy);
+  void StartQueues();
+  // Appends count sectors at grid sector `within` of the chunk being assembled.
+  void Append(uint32_t within, const uint8_t* sectors, uint32_t count);
+  void StartChunk(uint32_t chunk);
+  void AppendZeros(uint32_t count);
+  void MarkCluster(uint32_t cluster);
+  // Pads the last cluster with zero sectors and hands the chunk to the coders.
+  void SubmitAssembled();
+  // Drops the entries of chunks not assembled in this backup and packs the digests of the
+  // others to the front; returns how many there are.
+  uint32_t PackDigests();
+  void WriteDigests(uint32_t count, uint64_t& offset, uint32_t& length);
+
+  BackupImageBuilderImp& builder_;
+  uint32_t span_ = 1;  // sectors per chunk on the grid
+  size_t bitmapBytes_ = 1;
+  size_t jobCapacity_ = 0;  // the largest payload and 4 spare bytes
+  int method_;
+  bool digests_;
+  std::vector<PartitionChunkEntry> chunkTable_;
+  std::vector<uint8_t> digestTable_;  // 16 bytes a chunk, with digests only
+  Bitmap assembled_;                  // chunks assembled in this backup
+  uint32_t storedClusters_ = 0;
+  bool finished_ = false;
+
+  std::unique_ptr<detail::ChunkJob> job_;  // the chunk being assembled, or null
+  uint32_t jobChunk_ = 0;
+  uint32_t fill_ = 0;  // the next grid sector of that chunk that may come
+
+  // The coders feed the writer, so the compress queue is declared last and stopped first.
+  std::unique_ptr<JobQueue> writeQueue_;
+  std::unique_ptr<JobQueue> compressQueue_;
 };
 
 }  // namespace resizer

@@ -1,23 +1,30 @@
 #include "imaging/processor_requests.h"
 
+#include "fsproc/generic/partition_api.h"
+
 namespace resizer {
 
 namespace {
 
-const char kProcessorsMissing[] = "\001Internal error: file-system processors are not available";
-
-ErrorText LoadUnavailable(PartitionParameters&) { throw Error(kProcessorsMissing); }
-
-ErrorText RestoreUnavailable(PartitionParameters&, PartitionParameters&, FormatParameters&) {
-  throw Error(kProcessorsMissing);
+ErrorText LoadThroughProcessors(PartitionParameters& block) {
+  LoadImagePartitionParameters(block);
+  return nullptr;
 }
 
-ErrorText UpdateUnavailable(PartitionParameters&, FormatParameters&) {
-  throw Error(kProcessorsMissing);
+ErrorText RestoreThroughProcessors(PartitionParameters& target, PartitionParameters& source,
+                                   FormatParameters& format) {
+  RestorePartitionFromImage(target, source, format);
+  return nullptr;
+}
+
+ErrorText UpdateThroughProcessors(PartitionParameters& block, FormatParameters& format) {
+  UpdatePartitionBootData(block, format);
+  return nullptr;
 }
 
 ProcessorRequests& Table() {
-  static ProcessorRequests table{LoadUnavailable, RestoreUnavailable, UpdateUnavailable};
+  static ProcessorRequests table{LoadThroughProcessors, RestoreThroughProcessors,
+                                 UpdateThroughProcessors};
   return table;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The requests the image reader makes of the file-system processors: load the parameters of a
 // partition read from an archive, recreate a file system from an archive's partition stream, and
-// fix the boot data after a raw restore. They go through this table so that the processors can
-// be put in place of the defaults once they exist, and tests can put doubles in their place.
-// Each request may throw resizer::Error; the reader guards them.
+// fix the boot data after a raw restore. They go through this table so that tests can put doubles
+// in place of the partition interface. Each request may throw resizer::Error; the reader guards
+// them.
 
 #include "fsproc/generic/error.h"
 #include "fsproc/generic/partition_parameters.h"
@@ -19,8 +19,8 @@ struct ProcessorRequests {
   ErrorText (*updatePartitionBootData)(PartitionParameters& block, FormatParameters& format);
 };
 
-// The table in force. The defaults throw "Internal error: file-system processors are not
-// available".
+// The table in force. The defaults are the partition interface's entry points, which throw
+// their failures and so return null.
 const ProcessorRequests& CurrentProcessorRequests();
 
 // Puts a table in force and returns the one it replaces. Not for use while a reader runs.

@@ -1,1 +1,252 @@
-// placeholder
+#include "fsproc/fsnone/no_fs_processor.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <new>
+
+#include "core/byte_order.h"
+#include "fsproc/generic/memory_guard.h"
+#include "fsproc/generic/processor_factory.h"
+#include "fsproc/generic/write_behind.h"
+
+namespace resizer {
+
+namespace {
+
+const char kInvalidInformation[] = "\001Internal error: invalid FS NONE partition information";
+
+constexpr uint32_t kCopyBufferBytes = 4u << 20;
+constexpr uint32_t kMinimumCopySectors = 64;
+// Format wipes the first 69632 bytes, where the signatures of every known file system live,
+// and the last 512 bytes, where some keep a second copy.
+constexpr uint32_t kWipedHeadBytes = 69632;
+constexpr uint32_t kWipedTailBytes = 512;
+constexpr uint32_t kBootSectorBytes = 512;
+constexpr uint32_t kGeometryOffset = 24;
+constexpr uint32_t kHiddenSectorsOffset = 28;
+
+// Sectors aligned to their size, as raw devices need; zero-filled. Allocation failure is
+// "Not enough memory".
+class AlignedSectors {
+ public:
+  AlignedSectors(uint32_t count, uint32_t sectorSize)
+      : alignment_(std::align_val_t{std::bit_ceil(sectorSize)}),
+        bytes_(size_t{count} * sectorSize) {
+    data_ = static_cast<uint8_t*>(::operator new(bytes_, alignment_, std::nothrow));
+    if (!data_) ThrowNotEnoughMemory();
+    std::memset(data_, 0, bytes_);
+  }
+  ~AlignedSectors() { ::operator delete(data_, alignment_); }
+  AlignedSectors(const AlignedSectors&) = delete;
+  AlignedSectors& operator=(const AlignedSectors&) = delete;
+
+  uint8_t* get() const { return data_; }
+
+ private:
+  std::align_val_t alignment_;
+  size_t bytes_;
+  uint8_t* data_ = nullptr;
+};
+
+bool HasPatchableBootSector(uint32_t type) {
+  return type == kFsNtfs || type == kFsHpfs || type == kFsFat16 || type == kFsFat32;
+}
+
+bool LooksLikeBootSector(const uint8_t* sector) {
+  return sector[510] == 0x55 && sector[511] == 0xAA && (sector[0] == 0xE9 || sector[0] == 0xEB);
+}
+
+}  // namespace
+
+NoFSProcessor::NoFSProcessor() { directoryCount = 0; }
+
+void NoFSProcessor::ReadSuperblock() { blockCount = fsSectors; }
+
+void NoFSProcessor::ReadControlStructures(uint32_t, const PartitionParameters*) {}
+
+void NoFSProcessor::CreateSnapshot() {}
+
+void NoFSProcessor::GetBitmap(Bitmap&) {}
+
+void NoFSProcessor::CalculateParameters(const FormatParameters& format, FSProcessor* source) {
+  if (format.blockSectorsWanted > 1) throw Error(kFormatImpossible);
+  if (source) {
+    FitSource(*source);
+  } else {
+    if (format.minimalSize) fsSectors = 1;
+    freeBlocks = fsSectors;
+  }
+  blockCount = fsSectors;
+  hiddenSectors = startSector - format.hiddenBase;
+}
+
+// The target takes the source's bytes: its sector count scales with the ratio of the sector
+// sizes, a partial last target sector being padded with zeros by the copy.
+void NoFSProcessor::FitSource(const FSProcessor& source) {
+  const uint32_t t = sectorSize;
+  const uint32_t s = source.sectorSize;
+  if (t == 0 || s == 0) throw Error(kResizeImpossible);
+  if (t < s) {
+    const uint32_t ratio = s / t;
+    if (s % t != 0 || fsSectors / ratio < source.fsSectors) throw Error(kResizeImpossible);
+    fsSectors = ratio * source.fsSectors;
+  } else {
+    const uint32_t ratio = t / s;
+    const uint32_t needed = source.fsSectors / ratio + (source.fsSectors % ratio != 0);
+    if (t % s != 0 || fsSectors < needed) throw Error(kResizeImpossible);
+    fsSectors = needed;
+  }
+  if (const auto* raw = dynamic_cast<const NoFSProcessor*>(&source)) {
+    fixBootSector = raw->fixBootSector;
+  } else if (HasPatchableBootSector(source.GetType())) {
+    fixBootSector = 1;
+  }
+}
+
+void NoFSProcessor::PatchBootSector(uint8_t* sector, uint32_t hidden) const {
+  Processor::StoreLe<uint32_t>(sector + kGeometryOffset, GetGeometryWord());
+  Processor::StoreLe<uint32_t>(sector + kHiddenSectorsOffset, hidden);
+}
+
+void NoFSProcessor::FixSectorZero() {
+  if (!fixBootSector) return;
+  AlignedSectors sector(1, sectorSize);
+  ReadSectors(0, 1, sector.get());
+  PatchBootSector(sector.get(), hiddenSectors);
+  WriteSectors(0, 1, sector.get());
+}
+
+void NoFSProcessor::Resize(FSProcessor& source) {
+  const bool sameDevice = disk == source.disk;
+  if (sameDevice && startSector == source.startSector) {
+    FixSectorZero();
+  } else {
+    const uint32_t unit = std::max(sectorSize, source.sectorSize);
+    const uint32_t capacity = std::max(kCopyBufferBytes / unit, kMinimumCopySectors);
+    AlignedSectors buffer(capacity, unit);
+    sectorsToCopy = fsSectors;
+    progress(0, sectorsToCopy);
+    const bool targetOverlapsSourceTail = sameDevice && source.startSector < startSector &&
+                                          startSector - source.startSector < fsSectors;
+    if (targetOverlapsSourceTail) {
+      CopyBackwards(source, buffer.get(), capacity);
+    } else {
+      CopyForwards(source, buffer.get(), capacity, unit);
+    }
+  }
+  FollowTrackedSectors(source);
+}
+
+// Reading from the end keeps every source sector intact until it has been read, however far the
+// target is shifted into the source's tail. No write-behind: both sides are one device.
+void NoFSProcessor::CopyBackwards(FSProcessor& source, uint8_t* buffer, uint32_t capacity) {
+  uint32_t remaining = fsSectors;
+  while (remaining != 0) {
+    const uint32_t chunk = std::min(capacity, remaining);
+    remaining -= chunk;
+    source.ReadSectors(remaining, chunk, buffer);
+    if (remaining == 0 && fixBootSector) PatchBootSector(buffer, hiddenSectors);
+    WriteSectors(remaining, chunk, buffer);
+    progress(sectorsWritten, sectorsToCopy);
+  }
+}
+
+void NoFSProcessor::CopyForwards(FSProcessor& source, uint8_t* buffer, uint32_t capacity,
+                                 uint32_t unit) {
+  SectorWriter writer;
+  writer.SetUp(buffer, capacity, unit, *this, disk == source.disk);
+  if (sectorSize <= source.sectorSize) {
+    CopyIntoSmallerSectors(source, writer);
+  } else {
+    CopyIntoLargerSectors(source, writer);
+  }
+  writer.Flush();
+}
+
+void NoFSProcessor::CopyIntoSmallerSectors(FSProcessor& source, SectorWriter& writer) {
+  const uint32_t ratio = source.sectorSize / sectorSize;
+  for (uint32_t done = 0; done < source.fsSectors;) {
+    const uint32_t chunk = std::min(writer.PartCapacity(), source.fsSectors - done);
+    auto* part = static_cast<uint8_t*>(writer.PartBuffer());
+    source.ReadSectors(done, chunk, part);
+    if (done == 0 && fixBootSector) PatchBootSector(part, hiddenSectors);
+    writer.Submit(ratio * done, ratio * chunk);
+    done += chunk;
+  }
+}
+
+// A source that ends inside a target sector leaves the rest of that sector zero.
+void NoFSProcessor::CopyIntoLargerSectors(FSProcessor& source, SectorWriter& writer) {
+  const uint32_t ratio = sectorSize / source.sectorSize;
+  for (uint32_t done = 0; done < fsSectors;) {
+    const uint32_t chunk = std::min(writer.PartCapacity(), fsSectors - done);
+    auto* part = static_cast<uint8_t*>(writer.PartBuffer());
+    const uint32_t first = ratio * done;
+    if (source.fsSectors / ratio < done + chunk) {
+      const uint32_t available = source.fsSectors - first;
+      source.ReadSectors(first, available, part);
+      std::memset(part + size_t{available} * source.sectorSize, 0,
+                  size_t{chunk} * sectorSize - size_t{available} * source.sectorSize);
+    } else {
+      source.ReadSectors(first, ratio * chunk, part);
+    }
+    if (done == 0 && fixBootSector) PatchBootSector(part, hiddenSectors);
+    writer.Submit(done, chunk);
+    done += chunk;
+  }
+}
+
+// The tracked sectors move with the data. The first one is taken to hold a saved boot sector:
+// one that no longer looks like a boot sector is dropped, and a real one gets its new place.
+void NoFSProcessor::FollowTrackedSectors(const FSProcessor& source) {
+  if (sectorSize != kBootSectorBytes || source.sectorSize != kBootSectorBytes) return;
+  for (size_t i = 0; i < kTrackedSectorCount; ++i) {
+    const uint32_t tracked = source.trackedSectors[i];
+    if (tracked == 0) continue;  // none
+    if (tracked >= source.startSector && tracked - source.startSector < fsSectors) {
+      trackedSectors[i] = startSector + (tracked - source.startSector);
+    }
+  }
+  if (trackedSectors[0] <= startSector) return;
+  AlignedSectors sector(1, kBootSectorBytes);
+  const uint32_t offset = trackedSectors[0] - startSector;
+  ReadSectors(offset, 1, sector.get());
+  if (!LooksLikeBootSector(sector.get())) {
+    trackedSectors[0] = 0;
+    return;
+  }
+  if (!fixBootSector) return;
+  PatchBootSector(sector.get(), startSector);
+  WriteSectors(offset, 1, sector.get());
+}
+
+void NoFSProcessor::Format() {
+  const uint32_t head = std::min(fsSectors, (kWipedHeadBytes - 1) / sectorSize + 1);
+  const uint32_t tail = std::min(fsSectors - head, (kWipedTailBytes - 1) / sectorSize + 1);
+  AlignedSectors zeros(head, sectorSize);
+  WriteSectors(0, head, zeros.get());
+  if (tail != 0) WriteSectors(fsSectors - tail, tail, zeros.get());
+}
+
+void NoFSProcessor::UpdateBootData(const FormatParameters& format) {
+  hiddenSectors = startSector - format.hiddenBase;
+  if (!format.noBootFix) FixSectorZero();
+}
+
+void NoFSProcessor::SetParameters(const PartitionParameters& parameters) {
+  if (parameters.regionSectors == 0 || parameters.sectorSize == 0) {
+    throw Error(kInvalidInformation);
+  }
+  fsSectors = parameters.regionSectors;
+  sectorSize = parameters.sectorSize;
+  fixBootSector = HasPatchableBootSector(parameters.fsType) ? 1 : 0;
+  blockCount = fsSectors;
+}
+
+void RegisterNoFSProcessor() {
+  SetFSProcessorCreator(
+      kFsNone, []() -> std::unique_ptr<FSProcessor> { return std::make_unique<NoFSProcessor>(); });
+}
+
+}  // namespace resizer

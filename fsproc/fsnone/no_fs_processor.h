@@ -12,6 +12,8 @@
 
 namespace resizer {
 
+class SectorWriter;
+
 class NoFSProcessor : public FSProcessor {
  public:
   NoFSProcessor();
@@ -29,6 +31,17 @@ class NoFSProcessor : public FSProcessor {
 
   uint8_t fixBootSector = 0;   // patch sector 0's geometry and hidden sectors after a copy
   uint32_t hiddenSectors = 0;  // startSector minus the format record's hiddenBase
+
+ private:
+  void FitSource(const FSProcessor& source);
+  // Geometry at offset 24 and hidden sectors at offset 28 of a boot sector being written.
+  void PatchBootSector(uint8_t* sector, uint32_t hidden) const;
+  void FixSectorZero();
+  void CopyBackwards(FSProcessor& source, uint8_t* buffer, uint32_t capacity);
+  void CopyForwards(FSProcessor& source, uint8_t* buffer, uint32_t capacity, uint32_t unit);
+  void CopyIntoSmallerSectors(FSProcessor& source, SectorWriter& writer);
+  void CopyIntoLargerSectors(FSProcessor& source, SectorWriter& writer);
+  void FollowTrackedSectors(const FSProcessor& source);
 };
 
 // Fills the factory's slot 0; the disk engine does it at its first start, tests and tools

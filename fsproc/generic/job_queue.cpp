@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstddef>
 
@@ -20,7 +21,19 @@ unsigned RingSlots(unsigned slots) {
   return std::max(slots, 1u);
 }
 
+std::atomic<unsigned> workerLimit{0};
+
+// The workers a clonable queue starts.
+unsigned ClonableWorkerCount() {
+  const unsigned limit = workerLimit.load(std::memory_order_relaxed);
+  return limit != 0 ? limit : JobQueue::OnlineProcessors();
+}
+
 }  // namespace
+
+void JobQueue::SetWorkerLimit(unsigned n) { workerLimit.store(n, std::memory_order_relaxed); }
+
+unsigned JobQueue::WorkerLimit() { return workerLimit.load(std::memory_order_relaxed); }
 
 void JobQueue::Thread::Discard(void* job) { delete[] static_cast<char*>(job); }
 
@@ -57,9 +70,10 @@ JobQueue::~JobQueue() {
 void JobQueue::StartWorkers(ThreadFactory makeThread) {
   unsigned count = 1;
   std::unique_ptr<Thread> firstClone;
-  if (OnlineProcessors() > 1) {
+  const unsigned wanted = ClonableWorkerCount();
+  if (wanted > 1) {
     firstClone = prototype_->Clone();
-    if (firstClone) count = OnlineProcessors();
+    if (firstClone) count = wanted;
   }
   threads_.reserve(count);
   for (unsigned i = 0; i + 1 < count; ++i) {

@@ -47,9 +47,9 @@ class JobQueue {
 
   using ThreadFactory = std::unique_ptr<Processor::Thread> (*)();
 
-  // Starts the workers: one per online processor when the prototype can be cloned, else one;
-  // the prototype itself is the last worker. slots (at least 1) bounds the jobs waiting; a
-  // count beyond what a semaphore holds throws "Not enough memory".
+  // Starts the workers: one per online processor (or the worker limit) when the prototype can
+  // be cloned, else one; the prototype itself is the last worker. slots (at least 1) bounds
+  // the jobs waiting; a count beyond what a semaphore holds throws "Not enough memory".
   JobQueue(std::unique_ptr<Thread> prototype, unsigned slots,
            ThreadFactory makeThread = Processor::CreateThread);
   // Finish(false), then releases anything left.
@@ -70,6 +70,13 @@ class JobQueue {
 
   // The number of online processors, asked once and kept; at least 1.
   static unsigned OnlineProcessors();
+
+  // Process-wide: the workers a queue with a clonable prototype starts from now on, n exactly
+  // (even above the processor count), or one per online processor for 0, the default. For
+  // tests and benchmarks that measure or compare worker counts; queues already running keep
+  // theirs.
+  static void SetWorkerLimit(unsigned n);
+  static unsigned WorkerLimit();
 
  private:
   struct Worker {

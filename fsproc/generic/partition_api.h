@@ -47,7 +47,9 @@ enum PartitionFlags : uint32_t {
 ErrorText GetPartitionParameters(PartitionParameters& partition);
 ErrorText ScanPartitionParameters(PartitionParameters& partition);
 ErrorText LoadPartitionParameters(PartitionParameters& partition);
-// As LoadPartitionParameters, through a snapshot of the partition taken on snapshot.
+// A query through a snapshot of the partition taken on snapshot: a full load when the volume can
+// be read in place, else the file system prepares the snapshot instead. The record keeps its own
+// place and receives the snapshot's stamp.
 ErrorText GetPartitionParametersOnSnapshot(PartitionParameters& partition,
                                            snapshot_volume* snapshot);
 

@@ -178,6 +178,36 @@ TEST(JobQueue, WorkersArePrototypeAndOnePerProcessorWhenClonable) {
   }
 }
 
+// The limit sets the clonable queues' worker count exactly, above the processor count too, and
+// leaves a queue that cannot clone with its one worker.
+TEST(JobQueue, WorkerLimitSetsTheClonableWorkerCount) {
+  struct Case {
+    unsigned limit;
+    bool clonable;
+    unsigned expected;
+  };
+  const Case cases[] = {{1, true, 1}, {3, true, 3}, {JobQueue::OnlineProcessors() + 2, true,
+                        JobQueue::OnlineProcessors() + 2}, {3, false, 1},
+                        {0, true, JobQueue::OnlineProcessors()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "limit " << c.limit << (c.clonable ? "" : ", not clonable"));
+    core_test::FinishWithin("limited workers", [&] {
+      JobQueue::SetWorkerLimit(c.limit);
+      Board board;
+      JobQueue queue(std::make_unique<TestWorker>(board, c.clonable), 1);
+      JobQueue::SetWorkerLimit(0);
+      EXPECT_EQ(JobQueue::WorkerLimit(), 0u);
+      ASSERT_EQ(queue.WorkerCount(), c.expected);
+      // Each worker holds a job at once, so all of them run.
+      for (unsigned id = 0; id < c.expected; ++id) queue.Submit(HeldJob(static_cast<int>(id)));
+      board.AwaitStarted(c.expected);
+      EXPECT_EQ(board.workers().size(), c.expected);
+      board.ReleaseAll();
+      queue.Finish(true);
+    });
+  }
+}
+
 TEST(JobQueue, RingHoldsExactlyTheSlotCountAndKeepsOrder) {
   core_test::FinishWithin("full ring", [] {
     Board board;

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <list>
 
+#include "files/dir_kind.h"
+
 namespace backupmedia {
 
 // Kinds, in the directory-kind numbering.
-inline constexpr uint32_t kListedDevice = 133;  // a CD/DVD drive's SCSI generic device
-inline constexpr uint32_t kCdRecorder = 134;
-inline constexpr uint32_t kTapeDrive = 135;
+inline constexpr uint32_t kListedDevice = dk_cdrom;  // a CD/DVD drive's SCSI generic device
+inline constexpr uint32_t kCdRecorder = dk_cd_recorder;
+inline constexpr uint32_t kTapeDrive = dk_tape;
 
 struct RecorderInfo {
   uint32_t kind = 0;

@@ -10,8 +10,8 @@ namespace backupmedia {
 
 class ArchiveNameGenerator {
  public:
-  // name is a zero-terminated UTF-16 path. A failed allocation leaves no buffer, and every
-  // operation then returns null or false.
+  // name is a zero-terminated UTF-16 path. A failed allocation (or a null name) leaves no
+  // buffer, and every operation then returns null or false.
   explicit ArchiveNameGenerator(const char16_t* name);
   // The copy has the other's name without its current number.
   ArchiveNameGenerator(const ArchiveNameGenerator& other);
@@ -27,9 +27,14 @@ class ArchiveNameGenerator {
 
   uint32_t insertPos = 0;
   uint32_t numberLength = 0;
-  uint32_t tailLength = 1;
+  uint32_t tailLength = 1;  // the last extension and the terminator, or the terminator alone
 
  private:
+  // Room for the name plus the longest number (10 digits) and the terminator.
+  bool Allocate(uint32_t nameLength);
+  // Moves the tail so that the slot holds length characters.
+  void ResizeSlot(uint32_t length);
+
   std::unique_ptr<char16_t[]> buffer_;
 };
 

@@ -9,12 +9,16 @@
 #include <cstdint>
 #include <span>
 
+class i_file;
+
 namespace backupmedia {
 
 inline constexpr uint32_t kNumberedSetMagic = 0x44686eb4;  // the layout written here
 inline constexpr uint32_t kBaseLastSetMagic = 0x8f5c36c6;  // last volume under the base name; read only
 inline constexpr uint32_t kVolumeTableTrailer = 0x179631b4;
 inline constexpr uint32_t kVolumeHeaderSize = 12;
+inline constexpr uint32_t kVolumeTableEntrySize = 8;
+inline constexpr uint32_t kVolumeTrailerSize = 4;
 inline constexpr uint32_t kMinVolumeSize = 1024;
 
 struct VolumeHeader {
@@ -25,7 +29,11 @@ struct VolumeHeader {
 
 void EncodeVolumeHeader(const VolumeHeader& header, std::span<uint8_t, kVolumeHeaderSize> out);
 VolumeHeader DecodeVolumeHeader(std::span<const uint8_t, kVolumeHeaderSize> in);
-// Twelve bytes read, a set magic and a volume number other than 0.
+// A set magic and a volume number other than 0 (the caller checks that twelve bytes were read).
 bool IsValidVolumeHeader(const VolumeHeader& header);
+
+// Reads the header from the file's current position. 0 for a valid header; otherwise the file's
+// own error (cleared there), or 13 when fewer than twelve bytes came or the header is not valid.
+int32_t ReadVolumeHeader(i_file& file, VolumeHeader& header);
 
 }  // namespace backupmedia

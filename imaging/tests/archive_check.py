@@ -299,7 +299,8 @@ def check_partition_chunk(payload, header, chunk_index, start, part_sectors, opt
     span = per_cluster * per_chunk
     for n, cluster in enumerate(clusters):
         for s in range(per_cluster):
-            stored = data[(n * per_cluster + s) * sector_size:][:sector_size]
+            at = (n * per_cluster + s) * sector_size
+            stored = data[at:at + sector_size]
             relative = chunk_index * span + cluster * per_cluster + s - grid
             inside = relative >= 0 and (part_sectors == 0 or relative < part_sectors)
             if not inside:

@@ -1078,13 +1078,12 @@ TEST(ReaderLoadedParameters, LoadsOnceKeepsTheCancelFlagAndStoresTheLoadsError) 
   }
 }
 
-TEST(ReaderLoadedParameters, WithoutProcessorsTheLoadFailsAndNothingIsKept) {
+TEST(ReaderLoadedParameters, WithoutAProcessorOfItsTypeTheLoadFailsAndNothingIsKept) {
   Opened opened = OpenOrThrow(
       BuildPartitionArchive(5, {}, [](resizer::PartitionParameters& block) { block.loaded = 0; }));
   resizer::PartitionParameters block{};
   for (int attempt = 0; attempt < 2; ++attempt) {
-    EXPECT_EQ(Text(opened.reader->GetLoadedPartitionParameters(1, block)),
-              "Internal error: file-system processors are not available");
+    EXPECT_EQ(Text(opened.reader->GetLoadedPartitionParameters(1, block)), "Invalid format");
     EXPECT_EQ(block.errorMessage, nullptr);
   }
 }
