@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "disk/simpledisk.h"
+#include "fsproc/generic/aligned_sectors.h"
 #include "fsproc/generic/memory_guard.h"
-#include "imaging/aligned_sectors.h"
 #include "imaging/archive_format.h"
 #include "imaging/backup_image_reader_imp.h"
 #include "imaging/disk_chunk_reader.h"

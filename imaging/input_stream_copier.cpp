@@ -9,9 +9,9 @@
 
 #include "core/scoped_mutex.h"
 #include "disk/simpledisk.h"
+#include "fsproc/generic/aligned_sectors.h"
 #include "fsproc/generic/bitmap.h"
 #include "fsproc/generic/job_queue.h"
-#include "imaging/aligned_sectors.h"
 #include "imaging/chunk_codec.h"
 
 namespace resizer {

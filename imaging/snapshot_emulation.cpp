@@ -4,8 +4,8 @@
 #include <new>
 
 #include "disk/snapshot_volume.h"
+#include "fsproc/generic/aligned_sectors.h"
 #include "fsproc/generic/error.h"
-#include "imaging/aligned_sectors.h"
 
 namespace resizer::detail {
 

@@ -1,12 +1,10 @@
 #include "fsproc/fsnone/no_fs_processor.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
-#include <new>
 
 #include "core/byte_order.h"
-#include "fsproc/generic/memory_guard.h"
+#include "fsproc/generic/aligned_sectors.h"
 #include "fsproc/generic/processor_factory.h"
 #include "fsproc/generic/write_behind.h"
 
@@ -25,29 +23,6 @@ constexpr uint32_t kWipedTailBytes = 512;
 constexpr uint32_t kBootSectorBytes = 512;
 constexpr uint32_t kGeometryOffset = 24;
 constexpr uint32_t kHiddenSectorsOffset = 28;
-
-// Sectors aligned to their size, as raw devices need; zero-filled. Allocation failure is
-// "Not enough memory".
-class AlignedSectors {
- public:
-  AlignedSectors(uint32_t count, uint32_t sectorSize)
-      : alignment_(std::align_val_t{std::bit_ceil(sectorSize)}),
-        bytes_(size_t{count} * sectorSize) {
-    data_ = static_cast<uint8_t*>(::operator new(bytes_, alignment_, std::nothrow));
-    if (!data_) ThrowNotEnoughMemory();
-    std::memset(data_, 0, bytes_);
-  }
-  ~AlignedSectors() { ::operator delete(data_, alignment_); }
-  AlignedSectors(const AlignedSectors&) = delete;
-  AlignedSectors& operator=(const AlignedSectors&) = delete;
-
-  uint8_t* get() const { return data_; }
-
- private:
-  std::align_val_t alignment_;
-  size_t bytes_;
-  uint8_t* data_ = nullptr;
-};
 
 bool HasPatchableBootSector(uint32_t type) {
   return type == kFsNtfs || type == kFsHpfs || type == kFsFat16 || type == kFsFat32;
@@ -111,10 +86,10 @@ void NoFSProcessor::PatchBootSector(uint8_t* sector, uint32_t hidden) const {
 
 void NoFSProcessor::FixSectorZero() {
   if (!fixBootSector) return;
-  AlignedSectors sector(1, sectorSize);
-  ReadSectors(0, 1, sector.get());
-  PatchBootSector(sector.get(), hiddenSectors);
-  WriteSectors(0, 1, sector.get());
+  AlignedSectors sector(sectorSize, sectorSize);
+  ReadSectors(0, 1, sector.data());
+  PatchBootSector(sector.data(), hiddenSectors);
+  WriteSectors(0, 1, sector.data());
 }
 
 void NoFSProcessor::Resize(FSProcessor& source) {
@@ -124,15 +99,15 @@ void NoFSProcessor::Resize(FSProcessor& source) {
   } else {
     const uint32_t unit = std::max(sectorSize, source.sectorSize);
     const uint32_t capacity = std::max(kCopyBufferBytes / unit, kMinimumCopySectors);
-    AlignedSectors buffer(capacity, unit);
+    AlignedSectors buffer(unit, size_t{capacity} * unit);
     sectorsToCopy = fsSectors;
     progress(0, sectorsToCopy);
     const bool targetOverlapsSourceTail = sameDevice && source.startSector < startSector &&
                                           startSector - source.startSector < fsSectors;
     if (targetOverlapsSourceTail) {
-      CopyBackwards(source, buffer.get(), capacity);
+      CopyBackwards(source, buffer.data(), capacity);
     } else {
-      CopyForwards(source, buffer.get(), capacity, unit);
+      CopyForwards(source, buffer.data(), capacity, unit);
     }
   }
   FollowTrackedSectors(source);
@@ -209,24 +184,24 @@ void NoFSProcessor::FollowTrackedSectors(const FSProcessor& source) {
     }
   }
   if (trackedSectors[0] <= startSector) return;
-  AlignedSectors sector(1, kBootSectorBytes);
+  AlignedSectors sector(kBootSectorBytes, kBootSectorBytes);
   const uint32_t offset = trackedSectors[0] - startSector;
-  ReadSectors(offset, 1, sector.get());
-  if (!LooksLikeBootSector(sector.get())) {
+  ReadSectors(offset, 1, sector.data());
+  if (!LooksLikeBootSector(sector.data())) {
     trackedSectors[0] = 0;
     return;
   }
   if (!fixBootSector) return;
-  PatchBootSector(sector.get(), startSector);
-  WriteSectors(offset, 1, sector.get());
+  PatchBootSector(sector.data(), startSector);
+  WriteSectors(offset, 1, sector.data());
 }
 
 void NoFSProcessor::Format() {
   const uint32_t head = std::min(fsSectors, (kWipedHeadBytes - 1) / sectorSize + 1);
   const uint32_t tail = std::min(fsSectors - head, (kWipedTailBytes - 1) / sectorSize + 1);
-  AlignedSectors zeros(head, sectorSize);
-  WriteSectors(0, head, zeros.get());
-  if (tail != 0) WriteSectors(fsSectors - tail, tail, zeros.get());
+  AlignedSectors zeros(sectorSize, size_t{head} * sectorSize, AlignedSectors::Fill::kZeros);
+  WriteSectors(0, head, zeros.data());
+  if (tail != 0) WriteSectors(fsSectors - tail, tail, zeros.data());
 }
 
 void NoFSProcessor::UpdateBootData(const FormatParameters& format) {

@@ -11,14 +11,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "disk/simpledisk.h"
-#include "files/file_object.h"
 #include "imaging/backup_image_builder.h"
+#include "imaging/bench/bench_support.h"
 #include "imaging/bench/mixed_data.h"
 
 namespace {
@@ -32,49 +30,13 @@ const std::vector<uint8_t>& DiskBytes() {
   return bytes;
 }
 
-// The disk, served from memory.
-class MemoryDisk : public simpledisk {
- public:
-  explicit MemoryDisk(const std::vector<uint8_t>& bytes) : bytes_(bytes) {
-    sector_size = kSectorSize;
-    last_sector = uint32_t(bytes.size() / kSectorSize - 1);
-  }
-  bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count, uint32_t& done) override {
-    done = 0;
-    if (op != kSectorRead || uint64_t(first) + count > uint64_t(last_sector) + 1) return false;
-    std::memcpy(buffer, bytes_.data() + size_t(first) * kSectorSize, size_t(count) * kSectorSize);
-    done = count;
-    return true;
-  }
-
- private:
-  const std::vector<uint8_t>& bytes_;
-};
-
-// A medium that keeps nothing but the count.
-class DiscardingFile : public ro_file {
- public:
-  explicit DiscardingFile(uint64_t& written) : written_(written) {}
-  void write(const void*, uint32_t length, uint32_t& done) override {
-    written_ += length;
-    done = length;
-  }
-  uint64_t seek(uint64_t position) override { return position; }
-  uint64_t seek_relative(int64_t) override { return written_; }
-  uint64_t seek_from_end(int64_t) override { return written_; }
-  void set_size(uint64_t) override {}
-
- private:
-  uint64_t& written_;
-};
-
 void Report(benchmark::State& state, uint64_t written) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kDiskBytes));
   state.counters["ratio%"] = 100.0 * double(written) / double(kDiskBytes);
 }
 
 void WholeDiskBackup(benchmark::State& state) {
-  MemoryDisk disk(DiskBytes());
+  bench::MemoryDisk disk(DiskBytes(), kSectorSize);
   resizer::DiskParameters parameters{};
   parameters.lastSector = disk.last_sector;
   parameters.sectorsPerTrack = 63;
@@ -85,15 +47,12 @@ void WholeDiskBackup(benchmark::State& state) {
   uint64_t written = 0;
   for (auto _ : state) {
     written = 0;
-    std::unique_ptr<BackupImageBuilder> builder;
-    if (CreateBackupImageBuilder(std::make_unique<DiscardingFile>(written), builder)) {
+    std::unique_ptr<BackupImageBuilder> builder =
+        bench::CountingBuilder(written, int32_t(state.range(0)));
+    if (!builder) {
       state.SkipWithError("builder not created");
       break;
     }
-    BackupImageBuilder::Parameters options;
-    builder->GetOptions(options);
-    options.compressionMethod = int32_t(state.range(0));
-    builder->SetOptions(options);
     if (builder->BackupHardDisk(parameters, &disk, &whole, 1, nullptr, nullptr, false) || builder->Close()) {
       state.SkipWithError("backup failed");
       break;

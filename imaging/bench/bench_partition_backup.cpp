@@ -8,13 +8,11 @@
 // speed, and an archive at most 1.02 x pigz's output.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -22,13 +20,13 @@
 #include <utility>
 #include <vector>
 
-#include "disk/simpledisk.h"
-#include "files/file_object.h"
 #include "fsproc/generic/job_queue.h"
 #include "fsproc/generic/partition_parameters.h"
 #include "imaging/backup_image_builder.h"
+#include "imaging/bench/bench_support.h"
 #include "imaging/bench/mixed_data.h"
 #include "imaging/placement_record.h"
+#include "imaging/tests/partition_archive_fixture.h"
 
 namespace {
 
@@ -43,54 +41,6 @@ const std::vector<uint8_t>& PartitionBytes() {
       kPartitionBytes,
       {bench::Fill::kText, bench::Fill::kRandom, bench::Fill::kText, bench::Fill::kZeros});
   return bytes;
-}
-
-// The partition's disk, served from memory.
-class MemoryDisk : public simpledisk {
- public:
-  explicit MemoryDisk(const std::vector<uint8_t>& bytes) : bytes_(bytes) {
-    sector_size = kSectorSize;
-    last_sector = uint32_t(bytes.size() / kSectorSize - 1);
-  }
-  bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count,
-                 uint32_t& done) override {
-    done = 0;
-    if (op != kSectorRead || uint64_t(first) + count > uint64_t(last_sector) + 1) return false;
-    std::memcpy(buffer, bytes_.data() + size_t(first) * kSectorSize, size_t(count) * kSectorSize);
-    done = count;
-    return true;
-  }
-
- private:
-  const std::vector<uint8_t>& bytes_;
-};
-
-// A medium that keeps nothing but the count.
-class CountingFile : public o_file {
- public:
-  explicit CountingFile(uint64_t& written) : written_(written) {}
-  void write(const void*, uint32_t length, uint32_t& done) override {
-    written_ += length;
-    done = length;
-  }
-
- private:
-  uint64_t& written_;
-};
-
-// A partition without a file system, whose parameters are loaded: it is copied sector by sector.
-resizer::PartitionParameters RawBlock(simpledisk& disk) {
-  resizer::PartitionParameters block{};
-  resizer::InitPartitionParameters(block);
-  block.disk = &disk;
-  block.sectorSize = kSectorSize;
-  block.regionSectors = kPartitionSectors;
-  block.fsSectors = kPartitionSectors;
-  block.blockSectors = 1;
-  block.blockCount = kPartitionSectors;
-  block.fsType = resizer::kFsNone;
-  block.loaded = 1;
-  return block;
 }
 
 // What the summary compares: MB/s and output bytes by (code, workers) and by pigz level.
@@ -113,7 +63,7 @@ void PartitionBackup(benchmark::State& state) {
   const int code = int(state.range(0));
   const unsigned workers =
       state.range(1) == 0 ? resizer::JobQueue::OnlineProcessors() : unsigned(state.range(1));
-  MemoryDisk disk(PartitionBytes());
+  bench::MemoryDisk disk(PartitionBytes(), kSectorSize);
   resizer::PartitionPlacement placement = resizer::UnsetPartitionPlacement();
   placement.sectorCopy = 1;
   resizer::JobQueue::SetWorkerLimit(workers);
@@ -122,16 +72,14 @@ void PartitionBackup(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     written = 0;
-    std::unique_ptr<BackupImageBuilder> builder;
-    if (CreateBackupImageBuilder(std::make_unique<CountingFile>(written), builder)) {
+    std::unique_ptr<BackupImageBuilder> builder = bench::CountingBuilder(written, code);
+    if (!builder) {
       state.SkipWithError("builder not created");
       break;
     }
-    BackupImageBuilder::Parameters options;
-    builder->GetOptions(options);
-    options.compressionMethod = code;
-    builder->SetOptions(options);
-    resizer::PartitionParameters block = RawBlock(disk);
+    // No file system and loaded parameters: it is copied sector by sector.
+    resizer::PartitionParameters block = vtest::RawPartitionBlock(kSectorSize, kPartitionSectors);
+    block.disk = &disk;
     if (resizer::ErrorText failed =
             builder->BackupPartitionDirect(block, placement, nullptr, false)) {
       state.SkipWithError(resizer::ErrorDescription(failed));
@@ -154,37 +102,21 @@ BENCHMARK(PartitionBackup)
     ->UseRealTime()
     ->Iterations(1);
 
-// A path as one shell word.
-std::string Quoted(const std::filesystem::path& path) {
-  std::string quoted = "'";
-  for (char c : path.string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 // The partition's bytes as a file for pigz, made on first use and removed at exit.
 struct SourceFile {
-  std::filesystem::path directory;
+  bench::WorkDirectory directory{workDirectory, "bench_partition_backup"};
   std::filesystem::path path;
   std::string failure;
 
   SourceFile() {
-    const std::string templ = (workDirectory / "bench_partition_backup.XXXXXX").string();
-    std::vector<char> name(templ.begin(), templ.end());
-    name.push_back('\0');
-    if (!::mkdtemp(name.data())) {
+    if (directory.path().empty()) {
       failure = "cannot make the work directory";
       return;
     }
-    directory = name.data();
-    path = directory / "partition.raw";
-    FILE* file = std::fopen(path.c_str(), "wb");
+    path = directory.path() / "partition.raw";
     const std::vector<uint8_t>& bytes = PartitionBytes();
-    const bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (!file || std::fclose(file) != 0 || !written) failure = "cannot write the partition file";
-  }
-  ~SourceFile() {
-    std::error_code ignored;
-    if (!directory.empty()) std::filesystem::remove_all(directory, ignored);
+    if (!bench::WriteFile(path, bytes.data(), bytes.size()))
+      failure = "cannot write the partition file";
   }
 };
 
@@ -195,7 +127,7 @@ const SourceFile& Source() {
 
 // pigz on every core, its output read and counted here.
 bool RunPigz(int level, const std::filesystem::path& path, uint64_t& written) {
-  const std::string command = "pigz -" + std::to_string(level) + " -c " + Quoted(path);
+  const std::string command = "pigz -" + std::to_string(level) + " -c " + bench::Quoted(path);
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return false;
   std::vector<char> buffer(1 << 20);
@@ -259,12 +191,5 @@ void PrintSummary() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  if (argc > 0) workDirectory = std::filesystem::path(argv[0]).parent_path();
-  if (workDirectory.empty()) workDirectory = ".";
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  PrintSummary();
-  return 0;
+  return bench::RunBenchmarks(argc, argv, workDirectory, PrintSummary);
 }

@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -23,6 +22,7 @@
 #include "files/posix_file.h"
 #include "fsproc/generic/job_queue.h"
 #include "imaging/backup_image_reader.h"
+#include "imaging/bench/bench_support.h"
 #include "imaging/bench/mixed_data.h"
 #include "imaging/processor_requests.h"
 #include "imaging/tests/partition_archive_fixture.h"
@@ -40,13 +40,6 @@ std::vector<uint8_t> PartitionBytes() {
                                              bench::Fill::kText, bench::Fill::kZeros});
 }
 
-bool WriteFile(const std::filesystem::path& path, const uint8_t* bytes, size_t length) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(bytes, 1, length, file) == length;
-  return std::fclose(file) == 0 && written;
-}
-
 // A sparse file of size bytes, replacing what was there.
 bool MakeEmptyFile(const std::filesystem::path& path, uintmax_t size) {
   FILE* file = std::fopen(path.c_str(), "wb");
@@ -56,13 +49,6 @@ bool MakeEmptyFile(const std::filesystem::path& path, uintmax_t size) {
   return !error;
 }
 
-// A path as one shell word.
-std::string Quoted(const std::filesystem::path& path) {
-  std::string quoted = "'";
-  for (char c : path.string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 std::unique_ptr<posix_file> OpenFile(const std::filesystem::path& path, int flags) {
   int32_t error = 0;
   return OpenLocalFile(path.c_str(), flags | O_CLOEXEC, 0, error);
@@ -70,36 +56,31 @@ std::unique_ptr<posix_file> OpenFile(const std::filesystem::path& path, int flag
 
 // The files both sides read, made once: the archive and the gzip file of the same bytes.
 struct Inputs {
-  std::filesystem::path directory;
+  bench::WorkDirectory work{workDirectory, "bench_restore"};
+  std::filesystem::path directory = work.path();
   std::filesystem::path archive;
   std::filesystem::path gzipFile;
   std::string tool;  // pigz when installed, else gzip
   std::string failure;
 
   Inputs() {
-    const std::string templ = (workDirectory / "bench_restore.XXXXXX").string();
-    std::vector<char> name(templ.begin(), templ.end());
-    name.push_back('\0');
-    if (!::mkdtemp(name.data())) {
+    if (directory.empty()) {
       failure = "cannot make the work directory";
       return;
     }
-    directory = name.data();
     archive = directory / "partition.img";
     gzipFile = directory / "partition.gz";
     tool = std::system("command -v pigz > /dev/null 2>&1") == 0 ? "pigz" : "gzip";
     failure = Make();
   }
-  ~Inputs() {
-    std::error_code ignored;
-    if (!directory.empty()) std::filesystem::remove_all(directory, ignored);
-  }
 
   std::string Make() {
     const std::vector<uint8_t> source = PartitionBytes();
     const std::filesystem::path raw = directory / "partition.raw";
-    if (!WriteFile(raw, source.data(), source.size())) return "cannot write the raw partition";
-    const std::string command = tool + " -3 -c " + Quoted(raw) + " > " + Quoted(gzipFile);
+    if (!bench::WriteFile(raw, source.data(), source.size()))
+      return "cannot write the raw partition";
+    const std::string command =
+        tool + " -3 -c " + bench::Quoted(raw) + " > " + bench::Quoted(gzipFile);
     const int compressed = std::system(command.c_str());
     std::filesystem::remove(raw);
     if (compressed != 0) return tool + " -3 failed";
@@ -208,7 +189,8 @@ void GzipDecompressTool(benchmark::State& state) {
   }
   state.SetLabel(inputs.tool + " -dc");
   const std::filesystem::path target = inputs.directory / "restored.raw";
-  const std::string command = inputs.tool + " -dc " + Quoted(inputs.gzipFile) + " > " + Quoted(target);
+  const std::string command =
+      inputs.tool + " -dc " + bench::Quoted(inputs.gzipFile) + " > " + bench::Quoted(target);
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) {
       state.SkipWithError("decompression failed");
@@ -223,12 +205,4 @@ BENCHMARK(GzipDecompressTool)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  if (argc > 0) workDirectory = std::filesystem::path(argv[0]).parent_path();
-  if (workDirectory.empty()) workDirectory = ".";
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, workDirectory); }

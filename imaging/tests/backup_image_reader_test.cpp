@@ -11,7 +11,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <random>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -34,23 +33,12 @@
 namespace {
 
 using resizer::ErrorText;
+using vtest::PatternSectors;
 using vtest::Text;
 using Range = BackupImageBuilder::SectorRange;
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kSectorSize = 512;
-
-// Sectors that differ from one another and compress a little.
-Bytes PatternBytes(uint32_t sectors, uint32_t seed) {
-  Bytes bytes(size_t(sectors) * kSectorSize);
-  std::mt19937 random(seed);
-  for (uint32_t s = 0; s < sectors; ++s) {
-    uint8_t* sector = &bytes[size_t(s) * kSectorSize];
-    std::memcpy(sector, &s, sizeof s);
-    for (uint32_t i = sizeof s; i < kSectorSize; ++i) sector[i] = uint8_t(1 + random() % 16);
-  }
-  return bytes;
-}
 
 Bytes SectorsOf(const Bytes& image, uint32_t first, uint32_t count) {
   const auto* from = image.data() + size_t(first) * kSectorSize;
@@ -114,7 +102,7 @@ struct DiskArchiveOptions {
 // Sector images of the two disks and the ranges each one is imaged with; chunks of 8 sectors,
 // so that several ranges share a chunk and a range spans several.
 const Bytes& DiskImage(int disk) {
-  static const Bytes images[] = {PatternBytes(2048, 1), PatternBytes(2048, 2)};
+  static const Bytes images[] = {PatternSectors(2048, 1), PatternSectors(2048, 2)};
   return images[disk];
 }
 const std::vector<Range> kDiskRanges[] = {{{0, 5}, {100, 20}, {300, 1}, {1000, 37}},
@@ -563,7 +551,7 @@ constexpr uint32_t kGridOffset = 5;
 constexpr uint32_t kSectorsPerCluster = 2;
 
 const Bytes& PartitionSource() {
-  static const Bytes source = PatternBytes(kFsSectors, 3);
+  static const Bytes source = PatternSectors(kFsSectors, 3);
   return source;
 }
 
@@ -882,7 +870,7 @@ TEST(ReaderPartitionStream, HostileMapsAreRefusedWithoutReadingPastTheEnd) {
 // One hand-made chunk of 4 clusters of 2 sectors, whose bitmap byte has 4 bits more than the
 // chunk has clusters.
 TEST(ReaderPartitionStream, AChunkDecodesToExactlyTheClustersItsBitmapNames) {
-  const Bytes twoClusters = PatternBytes(4, 9);
+  const Bytes twoClusters = PatternSectors(4, 9);
   struct Case {
     const char* name;
     uint8_t bitmap;
@@ -922,7 +910,7 @@ TEST(ReaderPartitionStream, AChunkDecodesToExactlyTheClustersItsBitmapNames) {
 
 // Records {sector number, sector} of sectors first .. first + count - 1.
 Bytes DiskRecords(uint32_t first, uint32_t count) {
-  const Bytes sectors = PatternBytes(first + count, 4);
+  const Bytes sectors = PatternSectors(first + count, 4);
   Bytes records;
   for (uint32_t s = first; s < first + count; ++s) {
     const Bytes number = Le(s, 4);
@@ -972,7 +960,7 @@ TEST(ReaderDiskStream, AChunkOfTheWrongSizeFailsTheRead) {
     std::unique_ptr<simpledisk> stream = opened.reader->OpenDiskStream(1);
     ASSERT_NE(stream, nullptr);
     EXPECT_EQ(ReadStream(*stream, 1, 2),
-              c.message == "(success)" ? SectorsOf(PatternBytes(3, 4), 1, 2) : Bytes{});
+              c.message == "(success)" ? SectorsOf(PatternSectors(3, 4), 1, 2) : Bytes{});
   }
 }
 

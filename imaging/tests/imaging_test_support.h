@@ -1,12 +1,14 @@
 #pragma once
-// What the image engine's tests share: message texts for assertions, the disk block of a plain
-// test disk, and a scope that puts doubles of the processors' requests in force.
+// What the image engine's tests share: message texts for assertions, patterned sectors, the disk
+// block of a plain test disk, and a scope that puts doubles of the processors' requests in force.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "disk/simpledisk.h"
 #include "fsproc/generic/error.h"
@@ -18,6 +20,20 @@ namespace vtest {
 // The text of an engine message, "(success)" for none: assertions then show what went wrong.
 inline std::string Text(resizer::ErrorText message) {
   return message ? resizer::ErrorDescription(message) : "(success)";
+}
+
+// 512-byte sectors that differ from one another (each starts with its number) and compress a
+// little.
+inline std::vector<uint8_t> PatternSectors(uint32_t sectors, uint32_t seed) {
+  constexpr uint32_t kSectorBytes = 512;
+  std::vector<uint8_t> bytes(size_t(sectors) * kSectorBytes);
+  std::mt19937 random(seed);
+  for (uint32_t s = 0; s < sectors; ++s) {
+    uint8_t* sector = &bytes[size_t(s) * kSectorBytes];
+    std::memcpy(sector, &s, sizeof s);
+    for (uint32_t i = sizeof s; i < kSectorBytes; ++i) sector[i] = uint8_t(1 + random() % 16);
+  }
+  return bytes;
 }
 
 // The disk parameter block the tests hand the builder for a whole-disk item, as the disk engine

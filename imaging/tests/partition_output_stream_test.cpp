@@ -12,7 +12,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <random>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -36,23 +35,12 @@ using resizer::BackupImageBuilderImp;
 using resizer::ErrorText;
 using resizer::PartitionChunkEntry;
 using resizer::PartitionParameters;
+using vtest::PatternSectors;
 using vtest::Text;
 using Bytes = std::vector<uint8_t>;
 using OutputStream = BackupImageBuilderImp::OutputStream;
 
 constexpr uint32_t kSectorSize = 512;
-
-// Sectors that differ from one another and compress a little.
-Bytes PatternBytes(uint32_t sectors, uint32_t seed) {
-  Bytes bytes(size_t(sectors) * kSectorSize);
-  std::mt19937 random(seed);
-  for (uint32_t s = 0; s < sectors; ++s) {
-    uint8_t* sector = &bytes[size_t(s) * kSectorSize];
-    std::memcpy(sector, &s, sizeof s);
-    for (uint32_t i = sizeof s; i < kSectorSize; ++i) sector[i] = uint8_t(1 + random() % 16);
-  }
-  return bytes;
-}
 
 BackupImageBuilder::Parameters Options(uint32_t chunkSectors, int method = 5, bool digests = true) {
   BackupImageBuilder::Parameters options;
@@ -284,7 +272,7 @@ TEST(PartitionOutputStream, ArchiveReadsBackTheWrittenSectorsWithEveryCoderAndWo
   };
   const Case cases[] = {{5, 1, true}, {5, 3, true}, {0, 3, true}, {1, 2, false}};
   const PartitionParameters block = FatBlock(4000);
-  const Bytes source = PatternBytes(4000, 7);
+  const Bytes source = PatternSectors(4000, 7);
   const Bytes expected = Expected(source, kFatRuns);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "method " << c.method << ", " << c.workers << " workers"
@@ -315,7 +303,7 @@ TEST(PartitionOutputStream, ArchiveReadsBackTheWrittenSectorsWithEveryCoderAndWo
 TEST(PartitionOutputStream, ChunkCountEndsAtTheLastUsedChunk) {
   // 40 chunks of 64 sectors; the last written cluster lies in chunk 5.
   const PartitionParameters block = vtest::RawPartitionBlock(kSectorSize, 40 * 64);
-  const Bytes source = PatternBytes(40 * 64, 3);
+  const Bytes source = PatternSectors(40 * 64, 3);
   const std::vector<SectorRun> runs = {{10, 5}, {2 * 64, 64}, {5 * 64 + 63, 1}};
   Medium medium = NewMedium(Options(64));
   const Bytes archive = BackUp(*medium.builder, *medium.file, block, true, source, runs);
@@ -347,7 +335,7 @@ TEST(PartitionOutputStream, RefusesReadsOverwritesAndWritesOutsideTheGrid) {
       {"past the grid", {{380, 5}}, kSectorWrite, kOutside},
       {"an empty write anywhere", {{10, 1}, {0, 0}}, kSectorWrite, "(none)"},
   };
-  const Bytes source = PatternBytes(400, 5);
+  const Bytes source = PatternSectors(400, 5);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Medium medium = NewMedium(Options(64));
@@ -377,7 +365,7 @@ TEST(PartitionOutputStream, MediumFailureEndsTheBackupWithItsMessage) {
       {"a write error", [](vtest::MemFile::Faults& f) { f.write_fails_at = 20000; }, "Write error"},
       {"a full medium", [](vtest::MemFile::Faults& f) { f.capacity = 20000; }, "Disk is full"},
   };
-  const Bytes source = PatternBytes(4096, 9);
+  const Bytes source = PatternSectors(4096, 9);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Watched("medium failure", [&] {
@@ -403,7 +391,7 @@ TEST(PartitionOutputStream, DestructionAbandonsQueuedChunks) {
   Watched("abandoned stream", [] {
     WorkerLimit limit(2);
     Medium medium = NewMedium(Options(64, 9));
-    const Bytes source = PatternBytes(8192, 11);
+    const Bytes source = PatternSectors(8192, 11);
     {
       OutputStream stream(*medium.builder, vtest::RawPartitionBlock(kSectorSize, 8192), true);
       WriteRuns(stream, source, {{0, 8192}});
@@ -450,7 +438,7 @@ class IncrementalBuilder : public BackupImageBuilderImp {
 
 TEST(PartitionOutputStream, UnchangedChunksOfAnEarlierMapAreNotWrittenAgain) {
   const PartitionParameters block = vtest::RawPartitionBlock(kSectorSize, 512);
-  const Bytes first = PatternBytes(512, 21);
+  const Bytes first = PatternSectors(512, 21);
   Medium medium = NewMedium(Options(64));
   const Bytes earlierArchive =
       BackUp(*medium.builder, *medium.file, block, true, first, {{0, 512}});

@@ -3,16 +3,18 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "disk/snapshot_volume.h"
 #include "fsproc/generic/bitmap.h"
 #include "fsproc/generic/memory_guard.h"
 #include "fsproc/generic/number_array.h"
 #include "fsproc/generic/partition_api.h"
 #include "fsproc/tests/tool/image_region.h"
 #include "fsproc/tests/tool/record_text.h"
-#include "fsproc/tests/tool/region_snapshot.h"
 #include "fsproc/tests/tool/tool_commands.h"
+#include "imaging/snapshot_emulation.h"
 
 namespace fsproc_tool {
 
@@ -71,8 +73,9 @@ void RunBitmap(const Arguments& arguments) {
   arguments.ExpectPositional(1, "bitmap IMAGE [--type T|--probe T] [--dump]");
   arguments.ExpectOptions({"--type", "--probe", "--dump", "--sector-size", "--start", "--count"});
   OpenedRegion opened = OpenRegion(arguments, arguments.Positional(0), true);
-  RegionSnapshot snapshot(*opened.disk, opened.region.start, opened.region.count);
-  PartitionParameters record = RegionRecord(snapshot, Region{0, opened.region.count});
+  const std::unique_ptr<snapshot_volume> snapshot = resizer::detail::CreateSnapshotEmulation(
+      *opened.disk, opened.region.start, opened.region.count);
+  PartitionParameters record = RegionRecord(*snapshot, Region{0, opened.region.count});
   ApplyTypeOption(arguments, record);
   resizer::NumberArray bounds;
   resizer::Bitmap used;

@@ -1,0 +1,122 @@
+#pragma once
+// What the image engine's throughput benchmarks share: a disk served from bytes in memory, a
+// builder whose output is only counted, a work directory of their own beside the program, the
+// pieces for running the Debian tools they compare against, and main.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "disk/simpledisk.h"
+#include "files/file_object.h"
+#include "imaging/backup_image_builder.h"
+
+namespace bench {
+
+// A read-only disk whose sectors are bytes, which must outlive it.
+class MemoryDisk : public simpledisk {
+ public:
+  MemoryDisk(const std::vector<uint8_t>& bytes, uint32_t sectorSize) : bytes_(bytes) {
+    sector_size = sectorSize;
+    last_sector = uint32_t(bytes.size() / sectorSize - 1);
+  }
+  bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count,
+                 uint32_t& done) override {
+    done = 0;
+    if (op != kSectorRead || uint64_t(first) + count > uint64_t(last_sector) + 1) return false;
+    std::memcpy(buffer, bytes_.data() + size_t(first) * sector_size, size_t(count) * sector_size);
+    done = count;
+    return true;
+  }
+
+ private:
+  const std::vector<uint8_t>& bytes_;
+};
+
+// A medium that keeps nothing but the count of bytes written to it.
+class CountingFile : public o_file {
+ public:
+  explicit CountingFile(uint64_t& written) : written_(written) {}
+  void write(const void*, uint32_t length, uint32_t& done) override {
+    written_ += length;
+    done = length;
+  }
+
+ private:
+  uint64_t& written_;
+};
+
+// A builder that writes into a CountingFile over written, coding with compression method;
+// null when it cannot be made.
+inline std::unique_ptr<BackupImageBuilder> CountingBuilder(uint64_t& written, int32_t method) {
+  std::unique_ptr<BackupImageBuilder> builder;
+  if (CreateBackupImageBuilder(std::make_unique<CountingFile>(written), builder)) return nullptr;
+  BackupImageBuilder::Parameters options;
+  builder->GetOptions(options);
+  options.compressionMethod = method;
+  builder->SetOptions(options);
+  return builder;
+}
+
+// A path as one shell word.
+inline std::string Quoted(const std::filesystem::path& path) {
+  std::string quoted = "'";
+  for (char c : path.string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Writes length bytes as the whole of the file at path; false when any step fails.
+inline bool WriteFile(const std::filesystem::path& path, const uint8_t* bytes, size_t length) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(bytes, 1, length, file) == length;
+  return std::fclose(file) == 0 && written;
+}
+
+// A new directory parent/prefix.XXXXXX, removed with everything in it on destruction. path() is
+// empty when it could not be made.
+class WorkDirectory {
+ public:
+  WorkDirectory(const std::filesystem::path& parent, const std::string& prefix) {
+    const std::string templ = (parent / (prefix + ".XXXXXX")).string();
+    std::vector<char> name(templ.begin(), templ.end());
+    name.push_back('\0');
+    if (::mkdtemp(name.data())) path_ = name.data();
+  }
+  ~WorkDirectory() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  WorkDirectory(const WorkDirectory&) = delete;
+  WorkDirectory& operator=(const WorkDirectory&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// main of a benchmark program: sets programDirectory to the folder of the program (argv[0]; "."
+// when that names none), where the large work files go rather than into a shared temporary
+// folder, runs the benchmarks the command line selects, then afterwards when given.
+inline int RunBenchmarks(int argc, char** argv, std::filesystem::path& programDirectory,
+                         void (*afterwards)() = nullptr) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (argc > 0) programDirectory = std::filesystem::path(argv[0]).parent_path();
+  if (programDirectory.empty()) programDirectory = ".";
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (afterwards) afterwards();
+  return 0;
+}
+
+}  // namespace bench
