@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -12,7 +13,9 @@ std::string Narrow(std::u16string_view text) { return std::string(text.begin(), 
 
 template <size_t kSize>
 void Set(std::array<char, kSize>& field, const char* text) {
-  std::strncpy(field.data(), text, kSize - 1);
+  const size_t length = std::min(std::strlen(text), kSize - 1);
+  std::memcpy(field.data(), text, length);
+  field[length] = '\0';
 }
 
 RecorderInfo Record(uint32_t kind, const char* device, const char16_t* drivePath, const char* vendor,

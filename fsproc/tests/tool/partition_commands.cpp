@@ -50,8 +50,10 @@ std::string HexBytes(const resizer::Bitmap& bitmap) {
 
 std::string BoundsText(const resizer::NumberArray& bounds) {
   std::string text;
-  for (uint32_t i = 0; i < bounds.Count(); ++i)
-    text += (i ? " " : "") + std::to_string(bounds.Get(i));
+  for (uint32_t i = 0; i < bounds.Count(); ++i) {
+    if (i) text += ' ';
+    text += std::to_string(bounds.Get(i));
+  }
   return text;
 }
 
