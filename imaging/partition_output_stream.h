@@ -79,7 +79,6 @@ class BackupImageBuilderImp::OutputStream : public simpledisk {
   std::vector<uint8_t> digestTable_;  // 16 bytes a chunk, with digests only
   Bitmap assembled_;                  // chunks assembled in this backup
   uint32_t storedClusters_ = 0;
-  bool finished_ = false;
 
   std::unique_ptr<detail::ChunkJob> job_;  // the chunk being assembled, or null
   uint32_t jobChunk_ = 0;

@@ -166,7 +166,7 @@ void JobQueue::ProcessOnFeeder(void* job) {
   if (!failure) return;
   {
     ScopedMutex lock(mutex_);
-    error_ = failure;
+    if (!error_) error_ = failure;  // another feeder's failure may have come first
   }
   throw Error(failure);
 }
