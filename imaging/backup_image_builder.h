@@ -86,8 +86,8 @@ class BackupImageBuilder : public PasswordProtected {
 };
 
 // A builder writing a new archive into output (it only writes, so a volume writer serves as
-// well as a plain file), which it takes over (and destroys with itself, or
-// at once on failure). Fails with "Write error" for a null file, with the file's pending error,
-// or with an error the medium gives to the first "WPAD" request.
+// well as a plain file), which it takes over (and destroys with itself, or at once on failure).
+// Fails with "Write error" for a null file, with the file's pending error, or with an error the
+// medium gives to the first "WPAD" request.
 resizer::ErrorText CreateBackupImageBuilder(std::unique_ptr<o_file> output,
                                             std::unique_ptr<BackupImageBuilder>& builder);

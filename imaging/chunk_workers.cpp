@@ -105,8 +105,7 @@ class DoNotCompressThread : public ChunkCoder {
   std::unique_ptr<ChunkJob> Code(std::unique_ptr<ChunkJob> job) override {
     const uint8_t* data = job->payload.get() + bitmapBytes_;
     const size_t dataLength = job->length - bitmapBytes_;
-    // zlib's adler32 takes 32-bit lengths; a chunk is far below that.
-    const auto checksum = uint32_t(adler32(1, data, uInt(dataLength)));
+    const auto checksum = uint32_t(adler32_z(1, data, dataLength));
     Processor::StoreLe(job->payload.get() + job->length, checksum);
     job->length += 4;
     return job;

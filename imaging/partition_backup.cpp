@@ -107,13 +107,11 @@ void StartSnapshot(snapshot_volume& snapshot, const PartitionCopyPlan& plan) {
 // type away; otherwise the caller's block describes the partition best.
 PartitionParameters StoredBlock(const PartitionParameters& block, const PartitionParameters& copy,
                                 uint8_t copyLoaded) {
-  if (!copyLoaded && (copy.fsType != kFsNone || block.fsType == kFsNone)) {
-    PartitionParameters stored = copy;
-    PutRegionBack(stored, block);
-    stored.loaded = copyLoaded;
-    return stored;
-  }
   PartitionParameters stored = block;
+  if (!copyLoaded && (copy.fsType != kFsNone || block.fsType == kFsNone)) {
+    stored = copy;
+    PutRegionBack(stored, block);
+  }
   stored.loaded = copyLoaded;
   return stored;
 }

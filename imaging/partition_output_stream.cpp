@@ -64,11 +64,9 @@ BackupImageBuilderImp::OutputStream::OutputStream(BackupImageBuilderImp& builder
   StartQueues();
 }
 
-// Destroying the queues stops their workers; what they still held is discarded.
-BackupImageBuilderImp::OutputStream::~OutputStream() {
-  compressQueue_.reset();
-  writeQueue_.reset();
-}
+// Members go in reverse order: the compress queue, then the write queue, each stopping its
+// workers and discarding what they still held, and only then the tables the workers write into.
+BackupImageBuilderImp::OutputStream::~OutputStream() = default;
 
 void BackupImageBuilderImp::OutputStream::TakeGeometry(const PartitionParameters& block,
                                                        bool sectorCopy) {

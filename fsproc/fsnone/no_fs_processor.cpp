@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "core/byte_order.h"
 #include "fsproc/generic/aligned_sectors.h"

@@ -6,7 +6,6 @@
 // sector right when such a partition is moved as raw sectors.
 
 #include <cstdint>
-#include <memory>
 
 #include "fsproc/generic/fs_processor.h"
 

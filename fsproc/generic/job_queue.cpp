@@ -164,10 +164,7 @@ void JobQueue::ProcessOnFeeder(void* job) {
   }
   failure = RunGuarded([&] { prototype_->Process(job); });
   if (!failure) return;
-  {
-    ScopedMutex lock(mutex_);
-    if (!error_) error_ = failure;  // another feeder's failure may have come first
-  }
+  StoreFailure(failure);  // another feeder's failure may have come first and stays
   throw Error(failure);
 }
 

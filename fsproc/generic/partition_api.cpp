@@ -1,6 +1,5 @@
 #include "fsproc/generic/partition_api.h"
 
-#include "disk/simpledisk.h"
 #include "fsproc/generic/memory_guard.h"
 #include "fsproc/generic/processor_factory.h"
 

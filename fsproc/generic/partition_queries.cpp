@@ -25,6 +25,16 @@ void RecordFailure(PartitionParameters& record, ErrorText message) {
   record.errorMessage = message;
 }
 
+// What a query's working record takes from the partition it describes: a region read as
+// single sectors of the device's size.
+void SetUpWorkingRecord(const PartitionParameters& partition, PartitionParameters& working) {
+  working.regionSectors = partition.regionSectors;
+  working.fsSectors = partition.regionSectors;
+  working.blockSectors = 1;
+  working.sectorSize = DeviceSectorSize(partition.disk);
+  working.cancelFlag = partition.cancelFlag;
+}
+
 // The snapshot device shows the partition from its sector 0, at most as long as the device.
 uint32_t SectorsOnSnapshot(const PartitionParameters& partition, const snapshot_volume& snapshot) {
   return static_cast<uint32_t>(
@@ -44,11 +54,7 @@ ErrorText QueryPartition(uint32_t flags, PartitionParameters& partition) {
   ClearPartitionParameters(working);
   working.disk = partition.disk;
   working.startSector = partition.startSector;
-  working.regionSectors = partition.regionSectors;
-  working.fsSectors = partition.regionSectors;
-  working.blockSectors = 1;
-  working.sectorSize = DeviceSectorSize(partition.disk);
-  working.cancelFlag = partition.cancelFlag;
+  SetUpWorkingRecord(partition, working);
   ErrorText result = ProcessPartitionSafe(flags, nullptr, &partition, nullptr, &working, nullptr);
   if (IsCancel(result)) return result;
   RecordFailure(working, result);
@@ -59,11 +65,7 @@ ErrorText QueryPartition(uint32_t flags, PartitionParameters& partition) {
 
 ErrorText OpenSnapshotPartition(PartitionParameters& partition, PartitionParameters& target,
                                 snapshot_volume* snapshot, uint64_t* stamp) {
-  target.regionSectors = partition.regionSectors;
-  target.fsSectors = partition.regionSectors;
-  target.blockSectors = 1;
-  target.sectorSize = DeviceSectorSize(partition.disk);
-  target.cancelFlag = partition.cancelFlag;
+  SetUpWorkingRecord(partition, target);
   return RunGuarded([&] {
     uint64_t taken = 0;
     if (!snapshot || !snapshot->take_snapshot(taken)) throw Error(kSnapshotFailed);

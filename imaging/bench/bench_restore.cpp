@@ -9,10 +9,9 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 
-#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>

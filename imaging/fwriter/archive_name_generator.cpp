@@ -3,17 +3,12 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace backupmedia {
 namespace {
 
 constexpr uint32_t kMaxDigits = 10;  // a 32-bit number
-
-uint32_t TextLength(const char16_t* text) {
-  uint32_t length = 0;
-  while (text[length] != 0) ++length;
-  return length;
-}
 
 // The decimal digits of n, as "%u" writes them; returns their count.
 uint32_t FormatDigits(uint32_t n, char16_t (&digits)[kMaxDigits + 1]) {
@@ -27,7 +22,7 @@ uint32_t FormatDigits(uint32_t n, char16_t (&digits)[kMaxDigits + 1]) {
 
 ArchiveNameGenerator::ArchiveNameGenerator(const char16_t* name) {
   if (!name) return;
-  const uint32_t length = TextLength(name);
+  const auto length = uint32_t(std::char_traits<char16_t>::length(name));
   insertPos = length;
   for (uint32_t i = length; i > 0; --i) {
     char16_t c = name[i - 1];

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "core/byte_order.h"
 #include "files/dir_object.h"
@@ -97,8 +98,7 @@ int32_t CheckArchiveVolumeHeader(i_dir& directory, char16_t* name, uint32_t& vol
   volumeNumber = header.volumeNumber;
   const char16_t* readerName = generator.GetName(answer);
   char16_t* target = name + (fileName - name);
-  size_t length = 0;
-  while (readerName[length] != 0) ++length;
+  const size_t length = std::char_traits<char16_t>::length(readerName);
   std::memmove(target, readerName, (length + 1) * sizeof(char16_t));
   return fe_none;
 }

@@ -15,7 +15,6 @@ namespace {
 constexpr uint32_t kTablePiece = 1 << 16;
 // The first pass of a read serves at most this many volumes (one bit each in a 32-bit mask).
 constexpr uint32_t kVolumesPerPass = 32;
-constexpr uint32_t kTrailerSize = 4;
 
 bool IsNegative(uint64_t value) { return int64_t(value) < 0; }
 
@@ -156,20 +155,20 @@ bool MultiFileArchiveReader::LocateTable(uint32_t index, uint64_t& dataSize) {
   EnsureVolumeOpen(index);
   if (last_error != fe_none) return false;
   ri_file& file = *volumeFiles_.at(index);
-  const uint64_t trailerAt = file.seek_from_end(-int64_t(kTrailerSize));
+  const uint64_t trailerAt = file.seek_from_end(-int64_t(kVolumeTrailerSize));
   MoveError(file);
   if (last_error != fe_none) return false;
-  const uint64_t tableAndHeader = 8 * uint64_t(index) + 8 + kVolumeHeaderSize;
+  const uint64_t tableAndHeader = kVolumeTableEntrySize * (uint64_t(index) + 1) + kVolumeHeaderSize;
   if (trailerAt < tableAndHeader || IsNegative(trailerAt)) {
     last_error = fe_corrupted;
     return false;
   }
-  uint8_t trailer[kTrailerSize];
+  uint8_t trailer[kVolumeTrailerSize];
   uint32_t done = 0;
-  file.read(trailer, kTrailerSize, done);
+  file.read(trailer, kVolumeTrailerSize, done);
   MoveError(file);
   if (last_error != fe_none) return false;
-  if (done < kTrailerSize) {
+  if (done < kVolumeTrailerSize) {
     last_error = fe_end_of_data;
     return false;
   }
@@ -193,19 +192,22 @@ void MultiFileArchiveReader::ReadTable() {
   MoveError(file);
   if (last_error != fe_none) return;
   volumeStarts_.assign(size_t(volumeCount_) + 1, 0);
-  std::vector<uint8_t> piece(std::min<uint64_t>(kTablePiece, 8 * uint64_t(volumeCount_)));
+  std::vector<uint8_t> piece(std::min<uint64_t>(kTablePiece, kVolumeTableEntrySize * uint64_t(volumeCount_)));
   for (uint32_t entry = 0; entry < volumeCount_;) {
-    const uint32_t count = std::min<uint32_t>(volumeCount_ - entry, kTablePiece / 8);
+    const uint32_t count = std::min<uint32_t>(volumeCount_ - entry, kTablePiece / kVolumeTableEntrySize);
+    const uint32_t bytes = count * kVolumeTableEntrySize;
     uint32_t done = 0;
-    file.read(piece.data(), count * 8, done);
+    file.read(piece.data(), bytes, done);
     MoveError(file);
     if (last_error != fe_none) return;
-    if (done < count * 8) {
+    if (done < bytes) {
       last_error = fe_end_of_data;
       return;
     }
-    for (uint32_t i = 0; i < count; ++i)
-      volumeStarts_[size_t(entry) + i + 1] = Processor::LoadLe<uint64_t>(&piece[size_t(i) * 8]);
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint8_t* size = &piece[size_t(i) * kVolumeTableEntrySize];
+      volumeStarts_[size_t(entry) + i + 1] = Processor::LoadLe<uint64_t>(size);
+    }
     entry += count;
   }
   if (volumeStarts_[volumeCount_] > lastDataSize_) {
@@ -241,18 +243,9 @@ MultiFileArchiveReader::VolumeFile MultiFileArchiveReader::OpenFile(const char16
 }
 
 uint32_t MultiFileArchiveReader::ReadHeader(ri_file& file, uint32_t& magic, uint32_t& setId) {
-  uint8_t bytes[kVolumeHeaderSize];
-  uint32_t done = 0;
-  file.read(bytes, kVolumeHeaderSize, done);
-  MoveError(file);
-  if (last_error != fe_none) return 0;
-  if (done < kVolumeHeaderSize) {
-    last_error = fe_corrupted;
-    return 0;
-  }
-  const VolumeHeader header = DecodeVolumeHeader(std::span<const uint8_t, kVolumeHeaderSize>(bytes));
-  if (!IsValidVolumeHeader(header)) {
-    last_error = fe_corrupted;
+  VolumeHeader header;
+  if (const int32_t error = ReadVolumeHeader(file, header); error != fe_none) {
+    last_error = error;
     return 0;
   }
   magic = header.magic;

@@ -221,16 +221,19 @@ void MultiFileArchiveWriter::Finish() {
 bool MultiFileArchiveWriter::WriteTail(int32_t reason, bool& ok) {
   const uint32_t startCount = volumeCount_;
   uint64_t lastData = bytesInVolume_ + fill_ - kVolumeHeaderSize;
-  const uint64_t tableEnd = bytesInVolume_ + fill_ + 8 * uint64_t(volumeCount_) + 12;
+  // One entry per volume, this one included.
+  const size_t tableSize = kVolumeTableEntrySize * (size_t(volumeCount_) + 1) + kVolumeTrailerSize;
+  const uint64_t tableEnd = bytesInVolume_ + fill_ + tableSize;
   maxVolumeSize_ = RoundUp(tableEnd, blockSize_);
   if (volume_) maxVolumeSize_ += space_->VolumeBytesOwed(uint32_t(maxVolumeSize_ - bytesInVolume_));
   // A last volume with little data is made with exactly its size.
   minVolumeSize_ = bytesInVolume_ + fill_ >= kMinVolumeSize ? kMinVolumeSize : uint32_t(maxVolumeSize_);
 
-  std::vector<uint8_t> table(8 * (size_t(volumeCount_) + 1) + 4);
-  for (uint32_t i = 0; i < volumeCount_; ++i) Processor::StoreLe<uint64_t>(&table[size_t(i) * 8], volumeSizes_[i]);
-  Processor::StoreLe<uint64_t>(&table[size_t(volumeCount_) * 8], lastData);
-  Processor::StoreLe<uint32_t>(&table[table.size() - 4], kVolumeTableTrailer);
+  std::vector<uint8_t> table(tableSize);
+  for (uint32_t i = 0; i < volumeCount_; ++i)
+    Processor::StoreLe<uint64_t>(&table[size_t(i) * kVolumeTableEntrySize], volumeSizes_[i]);
+  Processor::StoreLe<uint64_t>(&table[size_t(volumeCount_) * kVolumeTableEntrySize], lastData);
+  Processor::StoreLe<uint32_t>(&table[tableSize - kVolumeTrailerSize], kVolumeTableTrailer);
 
   bool go = true;
   ok = false;
@@ -247,7 +250,6 @@ bool MultiFileArchiveWriter::WriteTail(int32_t reason, bool& ok) {
     } else {
       recorded = lastData;  // it holds all the data and a tail no reader uses
       lastData = 0;
-      PutHeader();
     }
   }
   fill_ = uint32_t(lastData + kVolumeHeaderSize);  // tail bytes in the buffer are dropped

@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "core/byte_order.h"
 #include "files/posix_dir.h"
 #include "imaging/fwriter/check_volume_header.h"
 #include "imaging/fwriter/volume_format.h"
+#include "imaging/tests/volume_set_test_support.h"
 #include "testing/temp_dir.h"
 
 namespace backupmedia {
@@ -23,8 +22,6 @@ std::string Narrow(const char16_t* text) {
   for (; *text; ++text) out.push_back(char(*text));
   return out;
 }
-
-std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 std::string NameOf(ArchiveNameGenerator& generator, uint32_t n) { return Narrow(generator.GetName(n)); }
 
@@ -130,16 +127,8 @@ std::string Header(uint32_t magic, uint32_t setId, uint32_t number) {
 // A volume: its header, data bytes and, for the last volume, a table of tableEntries sizes and
 // the trailer.
 std::string Volume(uint32_t magic, uint32_t setId, uint32_t number, size_t data, uint32_t tableEntries = 0) {
-  std::string bytes = Header(magic, setId, number) + std::string(data, 'd');
-  if (tableEntries == 0) return bytes;
-  for (uint32_t i = 0; i < tableEntries; ++i) {
-    uint8_t entry[8];
-    Processor::StoreLe<uint64_t>(entry, data);
-    bytes.append(reinterpret_cast<char*>(entry), sizeof entry);
-  }
-  uint8_t trailer[4];
-  Processor::StoreLe<uint32_t>(trailer, kVolumeTableTrailer);
-  return bytes.append(reinterpret_cast<char*>(trailer), sizeof trailer);
+  return vtest::MakeVolume(magic, setId, number, std::string(data, 'd'),
+                           std::vector<uint64_t>(tableEntries, data));
 }
 
 TEST(DecodeVolumeHeader, ReadsTheFieldsLittleEndian) {
@@ -214,7 +203,7 @@ TEST(CheckArchiveVolumeHeader, TellsWhichNameToOpen) {
       vtest::WriteFileBytes(temp / name, bytes);
     }
     posix_dir directory(temp.path());
-    std::u16string name = Wide(c.picked);
+    std::u16string name = vtest::U16(c.picked);
     uint32_t volumeNumber = 0xdead;
     EXPECT_EQ(CheckArchiveVolumeHeader(directory, name.data(), volumeNumber), c.result);
     EXPECT_EQ(Narrow(name.c_str()), c.readerName);

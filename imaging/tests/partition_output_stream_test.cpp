@@ -20,6 +20,7 @@
 #include "core/tests/watchdog.h"
 #include "files/control_request.h"
 #include "fsproc/generic/job_queue.h"
+#include "fsproc/tests/thrown_message.h"
 #include "imaging/archive_format.h"
 #include "imaging/backup_image_reader.h"
 #include "imaging/record.h"
@@ -31,6 +32,7 @@
 
 namespace {
 
+using fsproc_test::ThrownMessage;
 using resizer::BackupImageBuilderImp;
 using resizer::ErrorText;
 using resizer::PartitionChunkEntry;
@@ -186,16 +188,6 @@ vtest::CheckerResult Check(const Bytes& archive, const Bytes& image) {
                             archivePath, "--source", imagePath, "--sector-size", "512"});
 }
 
-// The message of the resizer::Error that call throws, "(none)" when it throws none.
-std::string ThrownBy(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const resizer::Error& error) {
-    return Text(error.Message());
-  }
-  return "(none)";
-}
-
 // Runs body under the watchdog; whatever it throws fails the test instead of ending the program.
 void Watched(const char* what, const std::function<void()>& body) {
   core_test::FinishWithin(what, [&] {
@@ -333,7 +325,7 @@ TEST(PartitionOutputStream, RefusesReadsOverwritesAndWritesOutsideTheGrid) {
       {"back to a chunk already handed on", {{10, 1}, {70, 1}, {20, 1}}, kSectorWrite, kOverwrite},
       {"a read", {{0, 1}}, kSectorRead, kRead},
       {"past the grid", {{380, 5}}, kSectorWrite, kOutside},
-      {"an empty write anywhere", {{10, 1}, {0, 0}}, kSectorWrite, "(none)"},
+      {"an empty write anywhere", {{10, 1}, {0, 0}}, kSectorWrite, "(success)"},
   };
   const Bytes source = PatternSectors(400, 5);
   for (const Case& c : cases) {
@@ -344,11 +336,11 @@ TEST(PartitionOutputStream, RefusesReadsOverwritesAndWritesOutsideTheGrid) {
     WriteRuns(stream, source, leading);
     const SectorRun last = c.runs.back();
     uint32_t done = 0;
-    EXPECT_EQ(ThrownBy([&] {
+    EXPECT_EQ(Text(ThrownMessage([&] {
                 stream.sector_op(c.lastOp, last.first,
                                  const_cast<uint8_t*>(&source[size_t(last.first) * kSectorSize]),
                                  last.count, done);
-              }),
+              })),
               c.message);
   }
 }
@@ -375,12 +367,12 @@ TEST(PartitionOutputStream, MediumFailureEndsTheBackupWithItsMessage) {
       auto stream = std::make_unique<OutputStream>(
           *medium.builder, vtest::RawPartitionBlock(kSectorSize, 4096), true);
       // The failure reaches the feeder at a later write or at Finish, never not at all.
-      const std::string message = ThrownBy([&] {
+      const std::string message = Text(ThrownMessage([&] {
         WriteRuns(*stream, source, {{0, 4096}});
         uint64_t mapOffset = 0, digestOffset = 0;
         uint32_t mapLength = 0, digestLength = 0;
         stream->Finish(mapOffset, mapLength, digestOffset, digestLength);
-      });
+      }));
       EXPECT_EQ(message, c.message);
       stream.reset();
     });

@@ -9,11 +9,11 @@
 #include "files/posix_file.h"
 #include "fsproc/generic/job_queue.h"
 #include "fsproc/generic/partition_api.h"
-#include "imaging/backup_image_builder.h"
-#include "imaging/backup_image_reader.h"
 #include "fsproc/tests/tool/image_region.h"
 #include "fsproc/tests/tool/record_text.h"
 #include "fsproc/tests/tool/tool_commands.h"
+#include "imaging/backup_image_builder.h"
+#include "imaging/backup_image_reader.h"
 
 namespace fsproc_tool {
 
@@ -95,11 +95,10 @@ void RunRestore(const Arguments& arguments) {
 
   OpenedRegion opened = OpenRegion(arguments, arguments.Positional(2), false, stored.sectorSize);
   resizer::PartitionParameters target = RegionRecord(*opened.disk, opened.region);
-  resizer::FormatParameters format;
-  resizer::InitFormatParameters(format);
   // A partition imaged sector by sector comes back sector by sector.
-  format.fsType = TypeCode(arguments, "--type")
-                      .value_or(placement.sectorCopy ? uint32_t(resizer::kFsNone) : stored.fsType);
+  const uint32_t type = TypeCode(arguments, "--type")
+                            .value_or(placement.sectorCopy ? uint32_t(resizer::kFsNone) : stored.fsType);
+  resizer::FormatParameters format = NewFormat(type);
   ThrowOnError(reader->RestorePartition(item, target, format));
   PrintRecord(target);
 }

@@ -47,6 +47,13 @@ resizer::PartitionParameters RegionRecord(simpledisk& disk, const Region& region
   return record;
 }
 
+resizer::FormatParameters NewFormat(uint32_t fsType) {
+  resizer::FormatParameters format;
+  resizer::InitFormatParameters(format);
+  format.fsType = fsType;
+  return format;
+}
+
 std::optional<uint32_t> TypeCode(const Arguments& arguments, const char* name) {
   const std::optional<uint32_t> code = arguments.Number(name);
   if (code && *code >= resizer::kFsTypeCount)

@@ -38,6 +38,8 @@ OpenedRegion OpenRegion(const Arguments& arguments, const std::string& path, boo
                         uint32_t defaultSectorSize = kDefaultSectorSize);
 // A record that names the region of disk and nothing else yet.
 resizer::PartitionParameters RegionRecord(simpledisk& disk, const Region& region);
+// Format parameters with their defaults, for file-system type fsType.
+resizer::FormatParameters NewFormat(uint32_t fsType);
 // --type T opens type T only; --probe T tries T first and then every type; neither probes with
 // no hint (a region nothing recognises is raw).
 void ApplyTypeOption(const Arguments& arguments, resizer::PartitionParameters& record);

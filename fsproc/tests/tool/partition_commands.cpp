@@ -24,13 +24,6 @@ using resizer::ErrorText;
 using resizer::FormatParameters;
 using resizer::PartitionParameters;
 
-FormatParameters NewFormat(uint32_t fsType) {
-  FormatParameters format;
-  resizer::InitFormatParameters(format);
-  format.fsType = fsType;
-  return format;
-}
-
 bool SameFile(const std::string& first, const std::string& second) {
   struct stat a {}, b {};
   if (stat(first.c_str(), &a) != 0 || stat(second.c_str(), &b) != 0) return false;
