@@ -18,6 +18,7 @@
 #include "fsproc/tests/thrown_message.h"
 #include "imaging/disk_parameters.h"
 #include "imaging/record_markers.h"
+#include "imaging/tests/imaging_test_support.h"
 #include "testing/checker.h"
 #include "testing/temp_dir.h"
 
@@ -647,14 +648,12 @@ Bytes MakeArchive(const Bytes& disk, int method,
 
 std::string AsString(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-vtest::CheckerResult RunArchiveCheck(const std::string& archive, const std::string& source,
-                                     const std::string& password = "secret") {
-  const char* sourceDir = std::getenv("VELMORA_SOURCE_DIR");
-  if (!sourceDir) ADD_FAILURE() << "run through ctest";
-  return vtest::RunChecker({"python3", std::string(sourceDir ? sourceDir : ".") + "/imaging/tests/archive_check.py",
-                            archive, "--source", source, "--sector-size", "512", "--expect-items",
-                            "set,disk,partition", "--expect-sector-ranges", "2-4, 10-11",
-                            "--password", password, "--expect-comment", "hand made"});
+vtest::CheckerResult CheckHandMadeArchive(const std::string& archive, const std::string& source,
+                                          const std::string& password = "secret") {
+  return vtest::RunArchiveCheck({archive, "--source", source, "--sector-size", "512",
+                                 "--expect-items", "set,disk,partition", "--expect-sector-ranges",
+                                 "2-4, 10-11", "--password", password, "--expect-comment",
+                                 "hand made"});
 }
 
 class ArchiveChecker : public testing::TestWithParam<int> {};
@@ -664,7 +663,7 @@ TEST_P(ArchiveChecker, AcceptsHandMadeArchive) {
   const Bytes disk = SourceDisk();
   vtest::WriteFileBytes(dir / "disk.img", AsString(disk));
   vtest::WriteFileBytes(dir / "archive", AsString(MakeArchive(disk, GetParam())));
-  const vtest::CheckerResult result = RunArchiveCheck(dir / "archive", dir / "disk.img");
+  const vtest::CheckerResult result = CheckHandMadeArchive(dir / "archive", dir / "disk.img");
   EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
   EXPECT_NE(result.out.find("archive ok: 3 items (set,disk,partition), 4 chunks, 5 disk sectors, "
                             "3 partition clusters"),
@@ -703,7 +702,7 @@ TEST(ArchiveCheckerDamage, IsCaughtByItsCheck) {
     c.damage(archive, source);
     vtest::WriteFileBytes(dir / "disk.img", AsString(source));
     vtest::WriteFileBytes(dir / "archive", AsString(archive));
-    const vtest::CheckerResult result = RunArchiveCheck(dir / "archive", dir / "disk.img", c.password);
+    const vtest::CheckerResult result = CheckHandMadeArchive(dir / "archive", dir / "disk.img", c.password);
     EXPECT_EQ(result.exit_code, 1) << result.out << result.err;
     EXPECT_NE(result.out.find(std::string("archive_check: ")), std::string::npos) << result.out << result.err;
     EXPECT_NE(result.out.find(c.message), std::string::npos) << result.out << result.err;

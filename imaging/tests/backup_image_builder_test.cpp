@@ -158,12 +158,9 @@ vtest::CheckerResult Check(const std::vector<uint8_t>& archive, const std::vecto
   vtest::TempDir dir;
   const std::string path = dir / "archive.img";
   vtest::WriteFileBytes(path, std::string(archive.begin(), archive.end()));
-  const char* source_dir = std::getenv("VELMORA_SOURCE_DIR");
-  if (!source_dir) throw std::runtime_error("run through ctest: VELMORA_SOURCE_DIR is not set");
-  std::vector<std::string> argv = {"python3", std::string(source_dir) + "/imaging/tests/archive_check.py",
-                                   path, "--source", Image().path(), "--sector-size", "512"};
-  argv.insert(argv.end(), expectations.begin(), expectations.end());
-  return vtest::RunChecker(argv);
+  std::vector<std::string> arguments = {path, "--source", Image().path(), "--sector-size", "512"};
+  arguments.insert(arguments.end(), expectations.begin(), expectations.end());
+  return vtest::RunArchiveCheck(arguments);
 }
 
 // ---- Reading the archive back with the format's decoders ----

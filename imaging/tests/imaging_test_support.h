@@ -1,19 +1,24 @@
 #pragma once
 // What the image engine's tests share: message texts for assertions, patterned sectors, the disk
-// block of a plain test disk, and a scope that puts doubles of the processors' requests in force.
+// block of a plain test disk, scopes that put doubles of the processors' requests and a compress
+// worker count in force, and the run of the independent archive checker.
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "disk/simpledisk.h"
 #include "fsproc/generic/error.h"
+#include "fsproc/generic/job_queue.h"
 #include "imaging/disk_parameters.h"
 #include "imaging/processor_requests.h"
+#include "testing/checker.h"
 
 namespace vtest {
 
@@ -65,5 +70,25 @@ class ScopedProcessorRequests {
  private:
   resizer::ProcessorRequests previous_;
 };
+
+// Compress workers for the scope of a test.
+class ScopedWorkerLimit {
+ public:
+  explicit ScopedWorkerLimit(unsigned workers) { resizer::JobQueue::SetWorkerLimit(workers); }
+  ~ScopedWorkerLimit() { resizer::JobQueue::SetWorkerLimit(0); }
+  ScopedWorkerLimit(const ScopedWorkerLimit&) = delete;
+  ScopedWorkerLimit& operator=(const ScopedWorkerLimit&) = delete;
+};
+
+// Runs imaging/tests/archive_check.py with the arguments (the archive's path first); ctest tells
+// where the sources are.
+inline CheckerResult RunArchiveCheck(const std::vector<std::string>& arguments) {
+  const char* sourceDir = std::getenv("VELMORA_SOURCE_DIR");
+  if (!sourceDir) throw std::runtime_error("run through ctest: VELMORA_SOURCE_DIR is not set");
+  std::vector<std::string> argv = {"python3",
+                                   std::string(sourceDir) + "/imaging/tests/archive_check.py"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return RunChecker(argv);
+}
 
 }  // namespace vtest

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/tests/imaging_test_support.h"
 #include "testing/checker.h"
 #include "testing/mem_file.h"
 #include "testing/temp_dir.h"
@@ -62,11 +63,8 @@ TEST_P(PartitionFixtureTest, IndependentCheckerAcceptsTheArchive) {
   const std::string sourcePath = dir / "source.img";
   vtest::WriteFileBytes(archivePath, std::string(archive->bytes().begin(), archive->bytes().end()));
   vtest::WriteFileBytes(sourcePath, std::string(source.begin(), source.end()));
-  const char* sourceDir = std::getenv("VELMORA_SOURCE_DIR");
-  if (!sourceDir) throw std::runtime_error("run through ctest: VELMORA_SOURCE_DIR is not set");
-  const vtest::CheckerResult result = vtest::RunChecker(
-      {"python3", std::string(sourceDir) + "/imaging/tests/archive_check.py", archivePath,
-       "--source", sourcePath, "--sector-size", "512", "--expect-items", "set,partition"});
+  const vtest::CheckerResult result = vtest::RunArchiveCheck(
+      {archivePath, "--source", sourcePath, "--sector-size", "512", "--expect-items", "set,partition"});
   EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
 }
 

@@ -319,12 +319,6 @@ TEST(PartitionCopyLoop, Failures) {
 
 // ---- Partitions through the builder ----
 
-class WorkerLimit {
- public:
-  explicit WorkerLimit(unsigned workers) { resizer::JobQueue::SetWorkerLimit(workers); }
-  ~WorkerLimit() { resizer::JobQueue::SetWorkerLimit(0); }
-};
-
 struct Builder {
   vtest::MemFile* medium;
   std::unique_ptr<resizer::BackupImageBuilderImp> builder;
@@ -420,7 +414,7 @@ std::vector<uint32_t> WriteOrder(const std::vector<resizer::PartitionChunkEntry>
 // Urgent sectors of a live volume make chunk groups arrive out of order; the snapshot's block size
 // of 8 does not divide the partition, and the partial last block is copied all the same.
 TEST(PartitionBackup, UrgentSectorsGiveOutOfOrderChunksThatStillDecode) {
-  WorkerLimit oneWorker(1);  // chunks are then written in the order the loop gives them
+  vtest::ScopedWorkerLimit oneWorker(1);  // chunks are then written in the order the loop gives them
   constexpr uint32_t kSectors = 9 * 512 + 4;
   auto disk = PatternDisk(kSectors);
   ScriptedSnapshot snapshot(*disk, kSectors);
@@ -630,7 +624,7 @@ class UsedBlocksDouble : public resizer::FSProcessor {
 };
 
 TEST(PartitionBackup, FileSystemModeImagesTheRegionsAndTheUsedBlocks) {
-  WorkerLimit oneWorker(1);
+  vtest::ScopedWorkerLimit oneWorker(1);
   struct Registration {
     Registration() {
       resizer::SetFSProcessorCreator(resizer::kFsHpfs, [] {
@@ -714,11 +708,8 @@ vtest::CheckerResult CheckArchive(const std::vector<uint8_t>& archive, const std
   vtest::TempDir dir;
   const std::string path = dir / "archive.img";
   vtest::WriteFileBytes(path, std::string(archive.begin(), archive.end()));
-  const char* sourceDir = std::getenv("VELMORA_SOURCE_DIR");
-  if (!sourceDir) throw std::runtime_error("run through ctest: VELMORA_SOURCE_DIR is not set");
-  return vtest::RunChecker({"python3", std::string(sourceDir) + "/imaging/tests/archive_check.py",
-                            path, "--source", source, "--sector-size", "512", "--expect-items",
-                            "set,partition"});
+  return vtest::RunArchiveCheck(
+      {path, "--source", source, "--sector-size", "512", "--expect-items", "set,partition"});
 }
 
 #if defined(__SANITIZE_THREAD__)
@@ -734,7 +725,7 @@ TEST_P(Fat32SectorBackup, ReadsBackEqualToTheVolume) {
   if (kUnderThreadSanitizer) GTEST_SKIP() << "256 MiB is too slow under ThreadSanitizer";
   if (!vtest::HaveTool("mkfs.fat") || !vtest::HaveTool("mcopy"))
     GTEST_SKIP() << "dosfstools and mtools are not installed";
-  WorkerLimit workers(GetParam());
+  vtest::ScopedWorkerLimit workers(GetParam());
   const Fat32Image image;
   auto disk = vtest::FileDisk::OpenImage(image.path(), kSectorSize, true);
   ASSERT_TRUE(disk);

@@ -182,10 +182,7 @@ vtest::CheckerResult Check(const Bytes& archive, const Bytes& image) {
   const std::string imagePath = dir / "partition.img";
   vtest::WriteFileBytes(archivePath, std::string(archive.begin(), archive.end()));
   vtest::WriteFileBytes(imagePath, std::string(image.begin(), image.end()));
-  const char* sourceDir = std::getenv("VELMORA_SOURCE_DIR");
-  if (!sourceDir) throw std::runtime_error("run through ctest: VELMORA_SOURCE_DIR is not set");
-  return vtest::RunChecker({"python3", std::string(sourceDir) + "/imaging/tests/archive_check.py",
-                            archivePath, "--source", imagePath, "--sector-size", "512"});
+  return vtest::RunArchiveCheck({archivePath, "--source", imagePath, "--sector-size", "512"});
 }
 
 // Runs body under the watchdog; whatever it throws fails the test instead of ending the program.
@@ -200,15 +197,6 @@ void Watched(const char* what, const std::function<void()>& body) {
     }
   });
 }
-
-// Compress workers for the scope of a test.
-class WorkerLimit {
- public:
-  explicit WorkerLimit(unsigned workers) { resizer::JobQueue::SetWorkerLimit(workers); }
-  ~WorkerLimit() { resizer::JobQueue::SetWorkerLimit(0); }
-  WorkerLimit(const WorkerLimit&) = delete;
-  WorkerLimit& operator=(const WorkerLimit&) = delete;
-};
 
 // ---- Creation ----
 
@@ -270,7 +258,7 @@ TEST(PartitionOutputStream, ArchiveReadsBackTheWrittenSectorsWithEveryCoderAndWo
     SCOPED_TRACE(testing::Message() << "method " << c.method << ", " << c.workers << " workers"
                                     << (c.digests ? "" : ", no digests"));
     Watched("round trip", [&] {
-      WorkerLimit limit(c.workers);
+      vtest::ScopedWorkerLimit limit(c.workers);
       int paddingRequests = 0;
       Medium medium = NewMedium(Options(64, c.method, c.digests), [&](control_request* request) {
         if (request->code != files::kWpad) return false;
@@ -361,7 +349,7 @@ TEST(PartitionOutputStream, MediumFailureEndsTheBackupWithItsMessage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Watched("medium failure", [&] {
-      WorkerLimit limit(4);
+      vtest::ScopedWorkerLimit limit(4);
       Medium medium = NewMedium(Options(64));
       c.fault(medium.file->faults());
       auto stream = std::make_unique<OutputStream>(
@@ -381,7 +369,7 @@ TEST(PartitionOutputStream, MediumFailureEndsTheBackupWithItsMessage) {
 
 TEST(PartitionOutputStream, DestructionAbandonsQueuedChunks) {
   Watched("abandoned stream", [] {
-    WorkerLimit limit(2);
+    vtest::ScopedWorkerLimit limit(2);
     Medium medium = NewMedium(Options(64, 9));
     const Bytes source = PatternSectors(8192, 11);
     {
