@@ -94,8 +94,8 @@ struct DiskCopy {
 
 }  // namespace
 
-BackupImageBuilderImp::BackupImageBuilderImp(std::unique_ptr<o_file> output)
-    : stream_(std::make_unique<StreamWrapper>(std::move(output))) {}
+BackupImageBuilderImp::BackupImageBuilderImp(std::unique_ptr<o_file> output, uint64_t start)
+    : stream_(std::make_unique<StreamWrapper>(std::move(output), start)) {}
 
 BackupImageBuilderImp::~BackupImageBuilderImp() = default;
 

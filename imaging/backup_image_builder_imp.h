@@ -24,8 +24,9 @@ class BackupImageBuilderImp : public BackupImageBuilder, public virtual ImageLis
   class OutputStream;
 
   // Takes the output over and asks the medium's first "WPAD"; a failure of that request is left
-  // pending in the wrapper (see PendingStreamError).
-  explicit BackupImageBuilderImp(std::unique_ptr<o_file> output);
+  // pending in the wrapper (see PendingStreamError). start is the archive position at which the
+  // output begins: 0 for a new archive, the old end for an appender.
+  explicit BackupImageBuilderImp(std::unique_ptr<o_file> output, uint64_t start = 0);
   ~BackupImageBuilderImp() override;
 
   bool SetPassword(const char* text, uint32_t length) override;

@@ -1,16 +1,11 @@
 #include "imaging/backup_image_reader_imp.h"
 
 #include "fsproc/generic/memory_guard.h"
+#include "imaging/archive_check.h"
 #include "imaging/partition_input_stream.h"
 #include "imaging/processor_requests.h"
 
 namespace resizer {
-
-namespace {
-
-const char kCheckMissing[] = "\001Internal error: archive check is not available";
-
-}  // namespace
 
 BackupImageReaderImp::BackupImageReaderImp(std::unique_ptr<ri_file> archive)
     : BackupImageOpener(std::move(archive)) {}
@@ -115,8 +110,8 @@ std::unique_ptr<simpledisk> BackupImageReaderImp::OpenDiskStream(uint32_t index)
   return stream;
 }
 
-ErrorText BackupImageReaderImp::CheckArchive(const CancelFlag*, ProgressCallback) {
-  return kCheckMissing;
+ErrorText BackupImageReaderImp::CheckArchive(const CancelFlag* cancel, ProgressCallback progress) {
+  return RunGuarded([&] { CheckArchiveChunks(*this, cancel, progress); });
 }
 
 uint64_t BackupImageReaderImp::GetDataSize() const { return ItemsOffset(); }

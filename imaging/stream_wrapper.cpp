@@ -11,12 +11,13 @@ namespace {
 constexpr size_t kLargestWrite = size_t(1) << 30;
 }  // namespace
 
-BackupImageBuilderImp::StreamWrapper::StreamWrapper(std::unique_ptr<o_file> output)
-    : output_(std::move(output)) {
+BackupImageBuilderImp::StreamWrapper::StreamWrapper(std::unique_ptr<o_file> output,
+                                                    uint64_t start)
+    : output_(std::move(output)), position_(start) {
   wpad_request padding;
   if (!Control(padding)) return;
   filler_ = true;
-  position_ = padding.count;
+  position_ += padding.count;
 }
 
 BackupImageBuilderImp::StreamWrapper::~StreamWrapper() = default;

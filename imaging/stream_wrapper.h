@@ -18,10 +18,11 @@ namespace resizer {
 
 class BackupImageBuilderImp::StreamWrapper : public o_file {
  public:
-  // Sends the first "WPAD": its answer starts the position and, when it was answered at all,
-  // "WPAD" is sent again after every chunk. An error other than "not supported" stays in
+  // start is the archive position of the first byte the output takes (the end of the archive
+  // when appending). Sends the first "WPAD": its answer is added to it and, when it was answered
+  // at all, "WPAD" is sent again after every chunk. An error other than "not supported" stays in
   // last_error.
-  explicit StreamWrapper(std::unique_ptr<o_file> output);
+  explicit StreamWrapper(std::unique_ptr<o_file> output, uint64_t start = 0);
   ~StreamWrapper() override;
 
   // Writes all of it or throws: the mapped file error, or "Write error" for a short write.
