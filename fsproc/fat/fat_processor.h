@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -173,7 +174,10 @@ class FATProcessor : public FATSourceProcessor {
                             bool isRoot);
   // The DOS date and time of the first label entry this processor makes; fixed once taken.
   uint32_t DosTimestamp();
-  bool IsFAT12() const { return GetType() == kFsFat16 && blockCount <= 4085; }
+  bool IsFAT12() const {
+    return GetType() == kFsFat16 && blockCount <= 4085 &&
+           !(blockCount == 4085 && wideEntriesAtBoundary);
+  }
   bool HasRootChain() const { return rootCluster != kNoRootCluster; }
   // Rank of a used cluster; select: the cluster of the rank-th used cluster.
   uint32_t RankOf(uint32_t cluster) const;
@@ -209,9 +213,9 @@ class FATProcessor : public FATSourceProcessor {
   // Per rank: used sectors - 1 (NumberArray, spc > 1) or the directory bit (Bitmap, spc 1).
   NumberArray clusterUsage;
   Bitmap clusterUsageBits;
-  std::vector<std::pair<uint32_t, uint32_t>> directoryQueue;  // (cluster, parent)
-  Bitmap chainHeads;                                          // by rank, quick load
-  std::vector<uint32_t> excludedFiles;                        // ranks of first clusters
+  std::map<uint32_t, uint32_t> directoryQueue;  // cluster -> parent, in disk order
+  Bitmap chainHeads;                            // by rank, quick load
+  std::vector<uint32_t> excludedFiles;          // ranks of first clusters
   uint32_t bootSectDosSector = 0;
   uint32_t bootSectDatSector = 0;
   uint32_t cmdconsCluster = kNoCluster;
@@ -220,10 +224,50 @@ class FATProcessor : public FATSourceProcessor {
   uint32_t loadMode = 1;  // 0 quick, 1 full, 2 snapshot
   bool excludeSwapFiles = false;
   // (the loader's own helpers may add members here)
+  // Values of loadMode.
+  static constexpr uint32_t kQuickLoad = 0;
+  static constexpr uint32_t kFullLoad = 1;
+  static constexpr uint32_t kSnapshotLoad = 2;
+  // The directory walk and its accounting (fat_directory_walk.cpp, fat_usage.cpp).
+  void WalkDirectoryTree();
+  void ParseDirectory(const uint8_t* entries, uint32_t count, uint32_t cluster, uint32_t parent);
+  void QueueDirectory(uint32_t cluster, uint32_t parent);
+  void RecordClusterUsage(uint32_t cluster, uint32_t sectors, bool directory);
+  // Moves rank to the next cluster of its chain; false at the end or at an unusable link.
+  bool NextRank(uint32_t& rank) const;
+
+  // The FAT reader (fat_table_reader.cpp, fat_superblock.cpp).
+  // A later FAT copy disagrees with the first; the load catches it (flags bit 1).
+  class DifferentFATCopies : public Error {
+   public:
+    DifferentFATCopies();
+  };
+  // Takes the FAT entry of on-disk cluster number cluster, widened to the FAT32 range: the first
+  // copy (no rank index) into usedClusters and rawFAT, a later copy compared against them.
+  void AddFATEntry(uint32_t cluster, uint32_t value);
+  uint32_t fatEntryIndex = 0;  // running rank of AddFATEntry, reset by ReadFAT
+  // After a later copy: DifferentFATCopies unless it held every used cluster of the first.
+  void CheckAllEntriesCompared() const;
+  // A FAT12/16 volume of exactly 4,085 clusters read with 16-bit entries (see ReadSuperblock).
+  bool wideEntriesAtBoundary = false;
 
   // ---- Target layout and system area ----
   bool writeLabel = false;  // the label goes into the boot sector and the root
   // (layout and format helpers may add members here)
+  // Whole sectors to or from a buffer of any alignment (bootArea, rootBuffer), staged through
+  // an aligned buffer as device transfers need.
+  void WriteFromBytes(uint32_t sector, uint32_t count, const uint8_t* bytes);
+  void ReadIntoBytes(uint32_t sector, uint32_t count, uint8_t* bytes);
+  // The fewest clusters a layout may have: the used data (at least 1) with a source, else 1;
+  // FAT32 never below 65,536.
+  uint32_t MinimumClusters(FATSourceProcessor* source) const;
+  // clusters, or one less where the count would be FAT12 here and FAT16 elsewhere.
+  uint32_t AvoidAmbiguousCount(uint32_t clusters, uint32_t minimum) const;
+  // The shift in sectors, at most limit, that puts the most target clusters exactly on source
+  // data that can stay where it is; 0 for a source on another device or none.
+  uint32_t FindDataAlignment(FATSourceProcessor* source, uint32_t limit);
+  // The 11 bytes of a boot sector's label field: the label, or "NO NAME    " for a blank one.
+  void CopyBootSectorLabel(uint8_t* field) const;
 
   // ---- Block copy: source side ----
   uint32_t blocksPerCluster = 1;
@@ -233,21 +277,63 @@ class FATProcessor : public FATSourceProcessor {
   uint32_t copyState = 0;  // 0 not started, 1 started, 2 running
   uint32_t copyPosition = 0;
   bool inverted = false;
-  // (the source side may add members here: run numbering, chain successors)
+  // The numbering InvertFAT builds. A run is what one target cluster receives; with
+  // clustersPerBlock > 1, up to that many clusters of one chain, cut from its head.
+  Bitmap runStarts;                           // by rank, clustersPerBlock > 1
+  std::unique_ptr<BitmapRankIndex> runIndex;  // over runStarts: run number <-> first rank
+  NumberArray runOfCluster;                   // by rank; a directory's clusters: its first run
+  // Directories are handed out and converted whole. Per directory cluster, by its rank among
+  // directoryClusters: the rank of its directory's first cluster and its place in the chain;
+  // at a first cluster, the blocks the directory's used entries need.
+  std::unique_ptr<BitmapRankIndex> directoryIndex;
+  NumberArray directoryHead;
+  NumberArray directoryPlace;
+  NumberArray directoryBlocks;
+  // Blocks GetExactBlock gave out: they stay handed out when StartCoping begins the next pass,
+  // so both passes see the same sequence. pendingSafe is likewise computed once per copy.
+  Bitmap exactBlocks;
+  bool pendingSafeReady = false;
+  uint32_t CopyBlockSectors() const { return blockSectors / blocksPerCluster; }
+  uint32_t UsedClusterCount() const { return internalFAT.Count(); }
+  // A cluster with a usable link (a chain member), not bad nor unreachable.
+  bool IsChainRank(uint32_t rank) const { return internalFAT.Get(rank) >= 2; }
+  bool IsDirectoryRank(uint32_t rank) const { return directoryClusters.Test(rank); }
+  uint32_t DirectoryOrdinal(uint32_t rank) const;
+  uint32_t DirectoryHeadOf(uint32_t rank) const;
+  bool IsRootRank(uint32_t rank) const;
+  // Blocks of a file cluster that hold data (all of them unless it is a file's last cluster).
+  uint32_t DataBlocksOfCluster(uint32_t rank) const;
+  // List entries a unit of blocks takes: padded with kZeroBlock to whole target clusters.
+  uint32_t WholeTargetClusterEntries(uint32_t blocks) const;
 
   // ---- Block copy: target side ----
   NumberArray blockMap;  // per block-map index of the source: target cluster + 3; 0 unassigned
   NumberArray rootMap;   // FAT32 target: the root directory's clusters
   uint32_t clustersToPlace = 0;
-  // (the target side may add members here)
+  // Where a unit of a batch goes, in block-map values: the fixed root's first and further
+  // units, or kClusterUnitBase + target cluster.
+  static constexpr uint32_t kFirstRootUnit = 1;
+  static constexpr uint32_t kNextRootUnit = 2;
+  static constexpr uint32_t kClusterUnitBase = 3;
+  Bitmap exactTargets;         // target clusters whose source data already lies in them
+  uint32_t nextRootBlock = 0;  // the fixed-root block the next root unit fills
   void MapBlocks(FATSourceProcessor& source, bool exactClusters, bool overlapProtectionOff);
   void BuildTargetFAT(FATSourceProcessor& source);
   uint32_t MapSector(uint32_t sector, FATSourceProcessor& source);
-  void UpdateBootSectorCopy(uint32_t sector, FATSourceProcessor& source);
-  // Writes count blocks of sectorsPerBlock sectors held in list order in buffer, at the target
-  // clusters the block map gives their entries.
-  void WriteTargetBlocks(const uint8_t* buffer, const uint32_t* targetClusters, uint32_t count,
+  // False when the sector is no boot sector inside the target's data area.
+  bool UpdateBootSectorCopy(uint32_t sector, FATSourceProcessor& source);
+  // Writes count units of sectorsPerBlock sectors (a target cluster each), held in order in
+  // buffer, where targets (one block-map value per unit) send them.
+  void WriteTargetBlocks(const uint8_t* buffer, const uint32_t* targets, uint32_t count,
                          uint32_t sectorsPerBlock);
+  // The target's boot program of a kind in place of a source boot sector's, keeping its loader
+  // name.
+  void ReplaceBootProgram(uint8_t* sector, uint32_t kind) const;
+  // Resize steps: the source's reserved sectors kept, the target clusters the source's data
+  // leaves in place or makes unusable, and the dual-boot sectors carried to the target.
+  void KeepSourceReservedSectors(FATSourceProcessor& source);
+  void ClassifyTargetClusters(FATSourceProcessor& source, bool& exact, bool& protectionOff);
+  void CarryTrackedSectors(FATSourceProcessor& source);
   // Writes FAT copy copy from internalFAT.
   void WriteFAT(uint32_t copy);
 };

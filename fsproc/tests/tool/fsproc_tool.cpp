@@ -5,7 +5,7 @@
 //   fsproc bitmap IMAGE [--type T|--probe T] [--dump]
 //   fsproc format IMAGE --type T [--label L] [--block-sectors N]
 //   fsproc copy SRC DST [--type T] [--src-start S] [--src-count N] [--dst-start S]
-//               [--dst-count N] [--src-sector-size N] [--dst-sector-size N]
+//               [--dst-count N] [--src-sector-size N] [--dst-sector-size N] [--block-sectors N]
 //   fsproc label IMAGE LABEL [--type T|--probe T]
 //   fsproc backup IMAGE ARCHIVE [--type T|--probe T] [--sector-copy] [--workers N]
 //               [--method M] [--chunk-size B]
@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "fsproc/fat/fat_processor.h"
 #include "fsproc/fsnone/no_fs_processor.h"
 #include "fsproc/generic/error.h"
 #include "fsproc/tests/tool/tool_commands.h"
@@ -30,7 +31,10 @@ namespace fsproc_tool {
 namespace {
 
 // Every processor the tool can use; each file-system's registrar joins here.
-void RegisterProcessors() { resizer::RegisterNoFSProcessor(); }
+void RegisterProcessors() {
+  resizer::RegisterNoFSProcessor();
+  resizer::RegisterFATProcessors();
+}
 
 using Command = void (*)(const Arguments&);
 

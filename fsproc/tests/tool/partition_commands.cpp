@@ -107,9 +107,12 @@ void RunFormat(const Arguments& arguments) {
 void RunCopy(const Arguments& arguments) {
   arguments.ExpectPositional(2, "copy SRC DST [--type T] [--src-start S] [--src-count N] "
                                 "[--dst-start S] [--dst-count N] [--src-sector-size N] "
-                                "[--dst-sector-size N]");
+                                "[--dst-sector-size N] [--block-sectors N]");
   arguments.ExpectOptions({"--type", "--sector-size", "--src-start", "--src-count", "--dst-start",
-                           "--dst-count", "--src-sector-size", "--dst-sector-size"});
+                           "--dst-count", "--src-sector-size", "--dst-sector-size",
+                           "--block-sectors"});
+  const uint32_t blockSectors = arguments.Number("--block-sectors", 0);
+  if (blockSectors > 0xFF) throw ToolError("--block-sectors takes at most 255");
   const uint32_t type = TypeCode(arguments, "--type").value_or(resizer::kFsNone);
   const uint32_t sectorSize = arguments.Number("--sector-size", kDefaultSectorSize);
   const uint32_t srcSectorSize = arguments.Number("--src-sector-size", sectorSize);
@@ -138,6 +141,7 @@ void RunCopy(const Arguments& arguments) {
   resizer::GetPartitionParameters(source);
   PartitionParameters target = RegionRecord(*dstDisk, dstRegion);
   FormatParameters format = NewFormat(type);
+  format.blockSectorsWanted = uint8_t(blockSectors);
   uint8_t changed = 0;
   const ErrorText error = resizer::CopyPartition(target, source, format, &changed);
   if (error && changed) PrintLine("changed", 1);

@@ -92,6 +92,10 @@ void PrintRecord(const resizer::PartitionParameters& record) {
   PrintLine("blockSectors", record.blockSectors);
   PrintLine("blockCount", record.blockCount);
   PrintLine("freeBlocks", record.freeBlocks);
+  PrintLine("flags", record.flags);
+  PrintLine("fileCount", record.fileCount);
+  PrintLine("directoryCount", record.directoryCount);
+  PrintLine("fileBytes", record.fileBytes);
   PrintLine("label", DecodeLabel(record.label, record.fsType));
   const resizer::ErrorText error = record.errorMessage;
   PrintLine("errorMessage", error ? resizer::ErrorDescription(error) : "");
