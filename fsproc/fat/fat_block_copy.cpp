@@ -151,7 +151,8 @@ class CopyBatches {
         throw Error(kPartialCluster);
       }
       rootSeen_ = true;
-      for (uint32_t k = 0; k < RootUnits(); ++k) unitRoots_[carried_ + rootIndex / perUnit_ + k] = k;
+      const uint32_t firstRootUnit = carried_ + rootIndex / perUnit_;
+      for (uint32_t k = 0; k < RootUnits(); ++k) unitRoots_[firstRootUnit + k] = k;
     }
     for (uint32_t u = 0; u < units; ++u) {
       if (unitRoots_[carried_ + u] != kNotRoot) continue;

@@ -131,7 +131,8 @@ std::map<std::string, std::string> Populate(const FatImage& image, size_t bigByt
 }
 
 std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
   return text;
 }
 
@@ -352,7 +353,9 @@ TEST_F(FatCopy, BadClusterInTheNewDataAreaStaysOutOfUse) {
   const FatImage target = fat_test::DescribeFatImage(source.path, 0, 16);
   EXPECT_EQ(result.target.badBlocks, 4u);  // the four sectors of the bad cluster, one by one
   const uint32_t targetCluster = (badSector - target.firstDataSector) + 2;
-  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(fat_test::FatEntry(target, targetCluster + i), 0xFFF7u);
+  for (uint32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(fat_test::FatEntry(target, targetCluster + i), 0xFFF7u);
+  }
   EXPECT_FALSE(WritesAny(disk->calls(), badSector, 4));
   ExpectSameFiles(target, files);
 }
@@ -372,7 +375,8 @@ TEST_F(FatCopy, SavedBootSectorFollowsTheCopyIntoItsNewPlace) {
   saved.replace(477, 11, "MYLOADERSYS");
   fat_test::AddFile(source, "/A.TXT", Pattern(5000, 1));
   fat_test::AddFile(source, "/BOOTSECT.DOS", saved);
-  const uint32_t savedSector = source.ClusterSector(fat_test::ClusterChain(source, "/BOOTSECT.DOS")[0]);
+  const uint32_t savedSector =
+      source.ClusterSector(fat_test::ClusterChain(source, "/BOOTSECT.DOS")[0]);
 
   const std::string targetPath = dir / "fat32.img";
   vtest::WriteFileBytes(targetPath, "");

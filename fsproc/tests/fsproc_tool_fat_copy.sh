@@ -20,7 +20,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 make_tree() {
   rm -rf tree && mkdir -p "tree/Deep dir/level two/level three" tree/DOCS tree/EMPTYDIR
   head -c 5000000 /dev/urandom >tree/big.bin
-  head -c 1500000 /dev/urandom >"tree/Deep dir/level two/level three/Large file with a long name.dat"
+  head -c 1500000 /dev/urandom >"tree/Deep dir/level two/level three/Large long-named file.dat"
   head -c 513 /dev/urandom >"tree/Deep dir/Odd size.bin"
   : >tree/EMPTY.TXT
   for i in $(seq 1 40); do head -c $((i * 777)) /dev/urandom >"tree/DOCS/File number $i.txt"; done
