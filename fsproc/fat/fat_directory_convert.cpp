@@ -42,12 +42,6 @@ bool IsDirectoryEntry(const uint8_t* entry) {
   return (entry[fat::kAttributeOffset] & fat::kAttributeDirectory) != 0;
 }
 
-bool IsBlankLabel(const uint8_t* label) {
-  for (uint32_t i = 0; i < 11; ++i) {
-    if (label[i] != ' ' && label[i] != 0) return false;
-  }
-  return true;
-}
 
 void CheckDotEntries(const uint8_t* entries, uint32_t count) {
   if (count < 2 || std::memcmp(Entry(entries, 0), kDotName, 11) != 0 ||
@@ -145,7 +139,7 @@ uint32_t FATProcessor::ConvertDirectory(const uint8_t* entries, uint32_t count, 
     }
   }
 
-  if (isRoot && !IsBlankLabel(label.data())) {
+  if (isRoot && !fat::IsBlankLabel(label.data())) {
     if (written >= outCount) throw Error(kNoSpaceForLabel);
     fat::WriteLabelEntry(Entry(out, written++), label.data(), DosTimestamp());
   }

@@ -54,6 +54,13 @@ void WriteLabelEntry(uint8_t* entry, const uint8_t* label, uint32_t timestamp) {
   Processor::StoreLe<uint16_t>(entry + kWriteTimeOffset + 2, date);
 }
 
+bool IsBlankLabel(const uint8_t* label11) {
+  for (uint32_t i = 0; i < 11; ++i) {
+    if (label11[i] != ' ' && label11[i] != 0) return false;
+  }
+  return true;
+}
+
 void NormaliseLabel(uint8_t* label11) {
   for (uint32_t i = 0; i < 11; ++i) {
     if (label11[i] == 0) label11[i] = ' ';

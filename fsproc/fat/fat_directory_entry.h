@@ -40,6 +40,9 @@ uint32_t AcceptedLongNameRun(const uint8_t* entries, uint32_t index, uint32_t co
 // the high 16 bits, time in the low) as creation, write and access date and time.
 void WriteLabelEntry(uint8_t* entry, const uint8_t* label, uint32_t timestamp);
 
+// True when the 11-byte label holds only blanks (or zero bytes): no label entry is written.
+bool IsBlankLabel(const uint8_t* label11);
+
 // The 11-byte label as a volume stores it: a 0 byte is a blank, a leading 0xE5 reads as 'x'.
 void NormaliseLabel(uint8_t* label11);
 

@@ -168,8 +168,10 @@ void DirectoryParser::Parse(const uint8_t* entries, uint32_t count) {
       TakeFile(entry);
     }
   }
-  // An empty root still takes one entry's room, so a target gives it space.
-  volume_.StoreFileSize(directory_, uint64_t{std::max(counted, 1u)} * kEntryBytes, true);
+  // The root keeps room for the label entry that a copy or a label change appends, so every
+  // count taken from it (the target's root, its clusters, the usage counters) agrees.
+  if (root_) ++counted;
+  volume_.StoreFileSize(directory_, uint64_t{counted} * kEntryBytes, true);
 }
 
 void DirectoryParser::CheckDotEntries(const uint8_t* entries, uint32_t count) const {

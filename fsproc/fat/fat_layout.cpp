@@ -31,9 +31,6 @@ bool IsClusterSize(uint32_t sectors) {
   return sectors != 0 && sectors <= kLargestClusterSectors && (sectors & (sectors - 1)) == 0;
 }
 
-bool IsBlankLabel(const std::array<uint8_t, kLabelBytes>& label) {
-  return std::all_of(label.begin(), label.begin() + 11, [](uint8_t c) { return c == ' '; });
-}
 
 // The largest n below ceiling with n clusters of the current size plus the FAT copies that
 // describe them within available sectors. The FAT grows with n, so a count that overshoots is
@@ -214,14 +211,6 @@ void SettleLabel(FATProcessor& target, const FormatParameters& format, FATSource
   fat::NormaliseLabel(target.label.data());
 }
 
-// Entries the root must hold: the used ones and the label entry a copy appends to them.
-uint32_t RootEntriesWithLabel(const FATProcessor& target, const FormatParameters& format,
-                              FATSourceProcessor* source) {
-  std::array<uint8_t, kLabelBytes> label = source->label;
-  if (format.labelGiven) std::memcpy(label.data(), format.label.data(), 11);
-  fat::NormaliseLabel(label.data());
-  return target.rootEntries + (IsBlankLabel(label) ? 0 : 1);
-}
 
 }  // namespace
 
@@ -260,7 +249,7 @@ void FATProcessor::SetRootDirectorySize(const FormatParameters&, FATSourceProces
 void FAT16Processor::SetRootDirectorySize(const FormatParameters& format,
                                           FATSourceProcessor* source) {
   if (format.rootDirWanted > kMaxRootSectors) throw Error(kFormatImpossible);
-  const uint64_t entries = source ? RootEntriesWithLabel(*this, format, source) : 0;
+  const uint64_t entries = source ? rootEntries : 0;
   const uint64_t needed = (entries + fat::kEntriesPerSector - 1) / fat::kEntriesPerSector;
   if (needed > kMaxRootSectors) throw Error(kResizeImpossible);
   uint32_t sectors = format.rootDirWanted;

@@ -90,10 +90,6 @@ uint8_t* SectorOf(std::vector<uint8_t>& area, uint32_t sector) {
   return area.data() + size_t{sector} * kSectorBytes;
 }
 
-bool IsBlankLabel(const std::array<uint8_t, kLabelBytes>& label) {
-  return std::all_of(label.begin(), label.begin() + kLabelFieldBytes,
-                     [](uint8_t c) { return c == ' '; });
-}
 
 // The parameter block up to the 32-bit total, the same on every FAT type but for the values
 // that FAT32 keeps elsewhere.
@@ -175,7 +171,7 @@ void CopyActiveFAT(FATProcessor& volume) {
 void WriteEmptyRoot(FATProcessor& volume) {
   const uint32_t spc = volume.blockSectors;
   AlignedSectors root(volume.sectorSize, size_t{spc} * kSectorBytes, AlignedSectors::Fill::kZeros);
-  if (!IsBlankLabel(volume.label)) {
+  if (!fat::IsBlankLabel(volume.label.data())) {
     fat::WriteLabelEntry(root.data(), volume.label.data(), volume.DosTimestamp());
   }
   volume.WriteSectors(volume.dataStart + volume.rootCluster * spc, spc, root.data());
@@ -219,7 +215,7 @@ void FATProcessor::PrepareBootArea() {
 void FAT16Processor::PrepareBootArea() {
   FATProcessor::PrepareBootArea();
   rootBuffer.assign(size_t{rootSectors} * kSectorBytes, 0);
-  if (!rootBuffer.empty() && !IsBlankLabel(label)) {
+  if (!rootBuffer.empty() && !fat::IsBlankLabel(label.data())) {
     fat::WriteLabelEntry(rootBuffer.data(), label.data(), DosTimestamp());
   }
 }

@@ -25,16 +25,7 @@ constexpr uint32_t kLargestDirectorySectors = 0x7FFFFF;
 constexpr int kDosEpochYear = 1980;
 constexpr int kLastDosYear = kDosEpochYear + 127;
 
-bool IsBlankLabel(const std::array<uint8_t, kLabelBytes>& label) {
-  return std::all_of(label.begin(), label.begin() + kLabelBytesOnDisk,
-                     [](uint8_t c) { return c == ' '; });
-}
 
-// The used root entries and the label entry that will join them. A root that is full without
-// the new label entry needs a copy with a larger root, like one that is already too small.
-uint64_t EntriesWithLabel(const FATProcessor& volume) {
-  return uint64_t{volume.rootEntries} + (IsBlankLabel(volume.label) ? 0 : 1);
-}
 
 // Sector 0's label field; sector keeps the sector as written.
 void WriteBootSectorLabel(FATProcessor& volume, AlignedSectors& sector, uint32_t offset) {
@@ -83,7 +74,7 @@ void TransferChain(FATProcessor& volume, const std::vector<uint32_t>& chain, uin
 
 void FAT16Processor::WriteVolumeLabel() {
   const uint64_t sectorsNeeded =
-      (EntriesWithLabel(*this) + fat::kEntriesPerSector - 1) / fat::kEntriesPerSector;
+      (uint64_t{rootEntries} + fat::kEntriesPerSector - 1) / fat::kEntriesPerSector;
   if (sectorsNeeded > rootSectors) throw ResizeRequired();
   const uint32_t rootStart = dataStart - rootSectors;
   const uint32_t entries = rootSectors * fat::kEntriesPerSector;
@@ -102,7 +93,7 @@ void FAT32Processor::WriteVolumeLabel() {
   const std::vector<uint32_t> chain = RootChain(*this);
   const uint64_t entriesPerCluster = uint64_t{fat::kEntriesPerSector} * blockSectors;
   const uint64_t clustersNeeded =
-      (EntriesWithLabel(*this) + entriesPerCluster - 1) / entriesPerCluster;
+      (uint64_t{rootEntries} + entriesPerCluster - 1) / entriesPerCluster;
   if (chain.size() < clustersNeeded) throw ResizeRequired();
   const size_t bytes = chain.size() * blockSectors * kSectorBytes;
   const auto entries = static_cast<uint32_t>(chain.size() * entriesPerCluster);
@@ -119,7 +110,7 @@ void FAT32Processor::WriteVolumeLabel() {
 // Checkers take 11 blanks in the boot sector for a damaged label; "NO NAME" is the field's
 // usual way of saying that there is none.
 void FATProcessor::CopyBootSectorLabel(uint8_t* field) const {
-  const auto* text = IsBlankLabel(label) ? kNoName : label.data();
+  const auto* text = fat::IsBlankLabel(label.data()) ? kNoName : label.data();
   std::memcpy(field, text, kLabelBytesOnDisk);
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -309,6 +310,65 @@ TEST_F(FatCopy, Fat16ToFat32GivesTheRootAChainAndCompactsDirectories) {
   EXPECT_EQ(fat_test::ClusterChain(target, "/MANY").size(), 1u);
   EXPECT_EQ(FsckComplaint(target, result.target.fsSectors, dir), "");
   ExpectSameFiles(target, files);
+}
+
+// The root keeps room for the label entry a copy appends: a labelled root of exactly one
+// cluster's worth of entries still fits, and a label change on a full root grows it.
+TEST_F(FatCopy, LabelEntryFitsBesideAFullRoot) {
+  FatImageSpec spec;
+  spec.sectors = 16384;
+  spec.sectorsPerCluster = 1;
+  spec.label = "MYLABEL";
+  const FatImage source = fat_test::MakeFatImage(dir, spec);
+  ASSERT_FALSE(source.path.empty());
+  std::map<std::string, std::string> files;
+  std::vector<std::string> rootFiles;
+  for (int i = 0; i < 16; ++i) {
+    const std::string name = "F" + std::to_string(i) + ".TXT";
+    files["/" + name] = Pattern(10 + i, i);
+    vtest::WriteFileBytes(dir / name, files["/" + name]);
+    rootFiles.push_back(dir / name);
+  }
+  rootFiles.push_back("::/");
+  fat_test::RunMtools(source, "mcopy", rootFiles);
+
+  const std::string targetPath = dir / "fat32.img";
+  vtest::WriteFileBytes(targetPath, "");
+  std::filesystem::resize_file(targetPath, uint64_t{70000} * kSector);
+  auto sourceDisk = fat_test::OpenDisk(source, true);
+  auto targetDisk = vtest::FileDisk::OpenImage(targetPath);
+  ASSERT_TRUE(sourceDisk && targetDisk);
+  const CopyResult result = CopyVolume(*sourceDisk, {0, source.totalSectors}, *targetDisk,
+                                       {0, 70000}, Format(resizer::kFsFat32));
+  ASSERT_EQ(result.error, nullptr) << Message(result.error);
+  const FatImage target = fat_test::DescribeFatImage(targetPath, 0, 32);
+  EXPECT_EQ(Fat32Chain(target, target.rootCluster).size(), 2u);
+  EXPECT_EQ(FsckComplaint(target, result.target.fsSectors, dir), "");
+  ExpectSameFiles(target, files);
+
+  // A FAT16 root of 16 entries, all used: the new label needs a larger root.
+  spec.rootEntries = 16;
+  spec.label = "";
+  const FatImage full = fat_test::MakeFatImage(dir, spec, "full.img");
+  rootFiles.back() = "::/";
+  fat_test::RunMtools(full, "mcopy", rootFiles);
+  auto fullDisk = fat_test::OpenDisk(full);
+  ASSERT_TRUE(fullDisk);
+  PartitionParameters record = Record(*fullDisk, {0, full.totalSectors});
+  record.fsType = resizer::kFsFat16;
+  ASSERT_EQ(resizer::GetPartitionParameters(record), nullptr);
+  FormatParameters label = Format(resizer::kFsFat16);
+  label.labelGiven = 1;
+  std::memcpy(label.label.data(), "NEWLABEL   ", 11);
+  uint8_t changed = 0;
+  const ErrorText error = resizer::SetPartitionVolumeLabel(record, label, &changed);
+  ASSERT_EQ(error, nullptr) << Message(error);
+  PartitionParameters relabelled = Record(*fullDisk, {0, full.totalSectors});
+  relabelled.fsType = resizer::kFsFat16;
+  ASSERT_EQ(resizer::LoadPartitionParameters(relabelled), nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(relabelled.label.data()), 11), "NEWLABEL   ");
+  EXPECT_EQ(FsckComplaint(full, full.totalSectors, dir), "");
+  ExpectSameFiles(full, files);
 }
 
 TEST_F(FatCopy, BadClusterUnderTheNewSystemAreaIsRefusedBeforeWriting) {

@@ -312,7 +312,7 @@ TEST(FatLayoutFromSource, FixedRootHoldsTheSourceRootAndItsLabel) {
     fat_test::PatchImageBytes(source.image, root + (i + 1) * 32, EmptyFileEntry(i));
   }
   source.Load();
-  ASSERT_EQ(source.volume->rootEntries, 600u);
+  ASSERT_EQ(source.volume->rootEntries, 601u);  // the used ones and the label's room
 
   FormatParameters format = NewFormat(kFsFat16);
   auto byDefault = source.Target(kFsFat16, 0, 40000, false);

@@ -508,13 +508,13 @@ TEST(FatLoad, CountsWhatEachClusterSizeWouldNeed) {
   // The file: 2 sectors, 1 cluster of 2 and up; the root (2 entries) and D: 1 at every size.
   const std::array<uint32_t, 8> expected = {4, 3, 3, 3, 3, 3, 3, 3};
   EXPECT_EQ(loaded.volume->usedClustersBySize, expected);
-  EXPECT_EQ(loaded.volume->rootEntries, 2u);
+  EXPECT_EQ(loaded.volume->rootEntries, 3u);  // 2 used and the room kept for a label
   EXPECT_EQ(loaded.volume->directoryCount, 2u);
   // The fixed root needs no cluster of its own.
   EXPECT_EQ(loaded.volume->GetRequiredClusters(), 3u);
 }
 
-// An empty root still counts one entry, so that a target keeps room for it.
+// An empty root still counts the entry kept for a label, so that a target gives it room.
 TEST(FatLoad, LoadsAnEmptyVolume) {
   REQUIRE_FAT_TOOLS();
   for (const uint32_t fatBits : {12u, 32u}) {
