@@ -170,6 +170,9 @@ class ArchiveChecker {
       : opener_(opener), archive_(opener.Archive()), cancel_(cancel), progress_(progress) {}
 
   void Run() {
+    // A protected archive lists no items until its password is given; passing it would vouch
+    // for chunks nobody read. Refused as the item slots refuse it.
+    if (!opener_.ItemsRead()) throw Error(kInvalidFormat);
     CollectMaps();
     StartProgress();
     queue_ = std::make_unique<JobQueue>(std::make_unique<DecompressThread>(), kQueueSlots);

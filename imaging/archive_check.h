@@ -18,9 +18,10 @@ namespace resizer {
 class BackupImageOpener;
 
 // Checks the items of the opener's archive as listed (a protected archive lists them once its
-// password was given). cancel and progress may be null; progress gets (archive bytes handled,
-// archive size), both shifted right until the size fits 32 bits. Throws resizer::Error: "Image
-// corrupted" for any structural fault, the mapped read errors, "Operation canceled by user".
+// password was given; before that it is "Invalid format"). cancel and progress may be null;
+// progress gets (archive bytes handled, archive size), both shifted right until the size fits
+// 32 bits. Throws resizer::Error: "Image corrupted" for any structural fault, the mapped read
+// errors, "Operation canceled by user".
 void CheckArchiveChunks(BackupImageOpener& opener, const CancelFlag* cancel,
                         ProgressCallback progress);
 

@@ -131,6 +131,8 @@ BackupImageAppender::BackupImageAppender(rio_file& file, std::unique_ptr<rio_fil
 // file's last 8 bytes; cutting it off gives the archive back as it was.
 BackupImageAppender::~BackupImageAppender() {
   if (closed_ || !plain_) return;
+  // An error left pending by a caller of GetOutputFile would make the file ignore the cut.
+  file_.last_error = fe_none;
   file_.set_size(originalEnd_);
   file_.last_error = fe_none;
 }

@@ -31,6 +31,8 @@ class BackupImageOpener : public virtual ImageList {
   void Open();
 
   bool IsProtected() const { return protected_; }
+  // False while a protected archive waits for its password: no item is listed yet.
+  bool ItemsRead() const { return itemsRead_; }
   // Unprotected: true exactly for length 0. Protected: true when the password matches the
   // stored check; the item blocks are read then (once).
   bool CheckPassword(const char* text, uint32_t length);

@@ -79,10 +79,12 @@ uint32_t FATProcessor::FindDataAlignment(FATSourceProcessor* source, uint32_t li
   const std::vector<uint32_t> candidates =
       AlignmentCandidates(*this, *source, std::min(limit, blockSectors - 1));
   if (candidates.empty() || (candidates.size() == 1 && candidates[0] == 0)) return 0;
+  // Whether a target cluster spanning several source clusters is exact depends on the runs
+  // the numbering cuts, so it is built before any count; the copy builds it anyway.
+  source->InvertFAT();
   if (candidates.size() == 1) {
     return CountExactClusters(*this, *source, candidates[0], 1) != 0 ? candidates[0] : 0;
   }
-  source->InvertFAT();
   // A shift that places no cluster exactly only costs space, so none is the default.
   uint32_t best = 0;
   uint32_t bestExact = 0;

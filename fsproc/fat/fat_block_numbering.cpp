@@ -97,9 +97,12 @@ uint32_t NumberChain(FATProcessor& volume, uint32_t head) {
     ++place;
   } while (volume.NextRank(rank));
   if (directory) {
-    const uint64_t sectors =
-        std::clamp<uint64_t>(RecordedDirectorySectors(volume, head), 1,
-                             uint64_t{place} * volume.blockSectors);
+    // The root's count keeps room for a label entry, which a full root chain lacks: it may
+    // need more than its chain (padded with zeroed blocks), as GetRootBlockCount says.
+    const uint64_t recorded = RecordedDirectorySectors(volume, head);
+    const uint64_t chainSectors = uint64_t{place} * volume.blockSectors;
+    const uint64_t sectors = std::clamp<uint64_t>(
+        recorded, 1, volume.IsRootRank(head) ? std::max(recorded, chainSectors) : chainSectors);
     const uint32_t blockSectors = volume.CopyBlockSectors();
     volume.directoryBlocks.Set(volume.DirectoryOrdinal(head),
                                static_cast<uint32_t>((sectors + blockSectors - 1) / blockSectors));

@@ -127,8 +127,10 @@ void FATProcessor::SetParameters(const PartitionParameters& parameters) {
 void FAT16Processor::SetParameters(const PartitionParameters& parameters) {
   rootSectors = parameters.rootDirSectors;
   FATProcessor::SetParameters(parameters);
+  // The count includes the entry kept for a label, which a full root has no sector for.
+  const uint64_t heldEntries = rootEntries > 0 ? rootEntries - 1 : 0;
   const uint64_t entrySectors =
-      (uint64_t{rootEntries} + fat::kEntriesPerSector - 1) / fat::kEntriesPerSector;
+      (heldEntries + fat::kEntriesPerSector - 1) / fat::kEntriesPerSector;
   if (rootSectors > kMaxRootSectors || rootSectors < entrySectors) {
     throw Error(kInvalidFAT16Information);
   }

@@ -371,6 +371,45 @@ TEST_F(FatCopy, LabelEntryFitsBesideAFullRoot) {
   ExpectSameFiles(full, files);
 }
 
+// A FAT32 root cluster filled to the last entry, with no label: the room kept for a label makes
+// the target's root one cluster longer than the source's chain, and that cluster must be the
+// root's own, not a file's.
+TEST_F(FatCopy, FullFat32RootChainGetsItsLabelRoom) {
+  FatImageSpec spec;
+  spec.fatBits = 32;
+  spec.sectors = 70000;
+  spec.sectorsPerCluster = 1;
+  const FatImage source = fat_test::MakeFatImage(dir, spec);
+  ASSERT_FALSE(source.path.empty());
+  std::map<std::string, std::string> files;
+  std::vector<std::string> rootFiles;
+  for (int i = 0; i < 16; ++i) {
+    const std::string name = "F" + std::to_string(i) + ".TXT";
+    files["/" + name] = Pattern(600 + i, 40 + i);
+    vtest::WriteFileBytes(dir / name, files["/" + name]);
+    rootFiles.push_back(dir / name);
+  }
+  rootFiles.push_back("::/");
+  fat_test::RunMtools(source, "mcopy", rootFiles);
+  ASSERT_EQ(Fat32Chain(source, source.rootCluster).size(), 1u);
+
+  const std::string targetPath = dir / "fat32.img";
+  vtest::WriteFileBytes(targetPath, "");
+  std::filesystem::resize_file(targetPath, uint64_t{70000} * kSector);
+  auto sourceDisk = fat_test::OpenDisk(source, true);
+  auto targetDisk = vtest::FileDisk::OpenImage(targetPath);
+  ASSERT_TRUE(sourceDisk && targetDisk);
+  FormatParameters format = Format(resizer::kFsFat32);
+  format.blockSectorsWanted = 1;
+  const CopyResult result =
+      CopyVolume(*sourceDisk, {0, source.totalSectors}, *targetDisk, {0, 70000}, format);
+  ASSERT_EQ(result.error, nullptr) << Message(result.error);
+  const FatImage target = fat_test::DescribeFatImage(targetPath, 0, 32);
+  EXPECT_EQ(Fat32Chain(target, target.rootCluster).size(), 2u);
+  EXPECT_EQ(FsckComplaint(target, result.target.fsSectors, dir), "");
+  ExpectSameFiles(target, files);
+}
+
 TEST_F(FatCopy, BadClusterUnderTheNewSystemAreaIsRefusedBeforeWriting) {
   FatImageSpec spec;
   spec.sectors = 32768;

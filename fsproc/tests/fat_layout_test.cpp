@@ -385,4 +385,35 @@ TEST(FatLayoutFromSource, DataAreaMovesOntoTheSourceClusterGrid) {
   }
 }
 
+// A target that only just holds the used clusters may shift no further than its slack at the end,
+// which leaves one candidate; with target clusters spanning several source clusters, whether that
+// shift lands exactly on file data is only known once the source has numbered its runs.
+TEST(FatLayoutFromSource, SingleShiftCandidateIsJudgedOnTheSourceRuns) {
+  REQUIRE_FAT_TOOLS();
+  Source source;
+  source.image = fat_test::MakeFatImage(source.dir, {.fatBits = 16,
+                                                     .sectors = 65536,
+                                                     .sectorsPerCluster = 8,
+                                                     .reservedSectors = 3,
+                                                     .trailingSectors = 600000 - 65536});
+  fat_test::AddPatternFile(source.image, "/BIG.BIN", 2u << 20);
+  source.Load();
+  const uint32_t sourceData = source.volume->dataStart;
+
+  FormatParameters format = NewFormat(kFsFat16);
+  format.blockSectorsWanted = 16;
+  format.metaStartWanted = 4;
+  format.minimalSize = 1;
+  auto probe = source.Target(kFsFat16, 0, source.image.regionSectors, false);
+  probe->CalculateParameters(format, source.volume.get());
+  ASSERT_NE((probe->dataStart - sourceData) % 8, 0u) << "the test needs a misaligned target";
+
+  format.minimalSize = 0;
+  auto tight = source.Target(kFsFat16, 0, probe->fsSectors + 7, true);
+  tight->CalculateParameters(format, source.volume.get());
+  EXPECT_EQ(tight->blockCount, probe->blockCount);
+  EXPECT_EQ((tight->dataStart + 8 * 1024 - sourceData) % 8, 0u);
+  EXPECT_EQ(tight->dataStart, SystemSectors(*tight));
+}
+
 }  // namespace

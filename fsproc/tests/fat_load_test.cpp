@@ -532,6 +532,36 @@ TEST(FatLoad, LoadsAnEmptyVolume) {
   }
 }
 
+// The entry kept for a label does not need a sector of a full fixed root: the record of such a
+// volume must be taken back, or its image could not be restored.
+TEST(FatLoad, RecordOfAFullFixedRootIsTakenBack) {
+  REQUIRE_FAT_TOOLS();
+  vtest::TempDir dir;
+  FatImageSpec spec;
+  spec.fatBits = 16;
+  spec.sectors = 8192;
+  spec.sectorsPerCluster = 1;
+  spec.rootEntries = 16;
+  const FatImage image = fat_test::MakeFatImage(dir, spec);
+  ASSERT_FALSE(image.path.empty());
+  for (uint32_t i = 0; i < 16; ++i) {
+    fat_test::AddFile(image, "/F" + std::to_string(10 + i) + ".TXT", "x");
+  }
+  Loaded loaded = Load(image);
+  ASSERT_EQ(loaded.error, nullptr) << loaded.error + 1;
+  resizer::PartitionParameters record;
+  loaded.volume->GetParameters(record);
+  EXPECT_EQ(record.rootDirSectors, 1u);
+  resizer::FAT16Processor restored;
+  EXPECT_EQ(ThrownMessage([&] { restored.SetParameters(record); }), nullptr);
+  EXPECT_EQ(restored.rootEntries, record.fsWordA);
+  // One entry more than the root holds is still refused.
+  ++record.fsWordA;
+  resizer::FAT16Processor damaged;
+  EXPECT_STREQ(ThrownMessage([&] { damaged.SetParameters(record); }),
+               "\001Internal error: invalid FAT16 partition information");
+}
+
 TEST(FatLoad, RecordsTheUsedSectorsOfEachCluster) {
   REQUIRE_FAT_TOOLS();
   for (const uint32_t spc : {1u, 8u}) {

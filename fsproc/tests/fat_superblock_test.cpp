@@ -721,7 +721,8 @@ TEST(FatParameters, DamagedRecordsAreRefused) {
          r.fsSectors = 9971 * 4 + 112;
        },
        fat},
-      {"root too small for its entries", [](auto& r) { r.fsWordA = 32 * 16 + 1; }, fat16},
+      // The count holds one entry kept for a label: a full root of 32 sectors counts 513.
+      {"root too small for its entries", [](auto& r) { r.fsWordA = 32 * 16 + 2; }, fat16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -28,14 +28,14 @@ make_tree() {
   for i in $(seq 1 30); do echo "$i" >"gone/GONE$i.TXT"; done
 }
 
-# Fills the volume of mtools image spec $1 with the tree and leaves deleted entries in DOCS.
+# Fills the volume of mtools image argument $1 with the tree and leaves deleted entries in DOCS.
 fill() {
   mcopy -s -i "$1" tree/* ::/
   mcopy -i "$1" gone/* ::/DOCS/
   mdel -i "$1" '::/DOCS/GONE*'
 }
 
-# Takes the whole tree of mtools image spec $1 out into directory $2.
+# Takes the whole tree of mtools image argument $1 out into directory $2.
 take_tree() {
   rm -rf "$2" && mkdir -p "$2"
   mcopy -s -n -i "$1" '::/*' "$2/"

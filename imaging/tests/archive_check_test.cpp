@@ -192,9 +192,11 @@ Bytes Finished(BackupImageBuilder& builder, vtest::MemFile& medium) {
 }
 
 // One disk of 256 sectors imaged in four ranges, in chunks of 8 sectors.
-Bytes DiskArchive(int method) {
+Bytes DiskArchive(int method, const std::string& password = {}) {
   vtest::MemFile* medium = nullptr;
   auto builder = NewBuilder(medium, method, 8 * kSectorSize);
+  if (!password.empty() && !builder->SetPassword(password.data(), uint32_t(password.size())))
+    throw std::runtime_error("password refused");
   auto source = vtest::FileDisk::InMemory(256, kSectorSize);
   source->Poke(0, vtest::PatternSectors(256, 3));
   const BackupImageBuilder::SectorRange ranges[] = {{0, 5}, {40, 30}, {200, 1}, {250, 6}};
@@ -557,6 +559,17 @@ TEST(ArchiveCheck, MediumFailuresAreReadErrors) {
     c.fault(archive.medium());
     EXPECT_EQ(Text(archive.Check()), "Read error");
   }
+}
+
+// A locked archive lists nothing; passing it would vouch for chunks never read.
+TEST(ArchiveCheck, AProtectedArchiveIsCheckedOnlyOnceUnlocked) {
+  const std::string password = "secret";
+  CheckedArchive archive(DiskArchive(5, password));
+  EXPECT_EQ(Text(archive.Check()), "Invalid format");
+  EXPECT_TRUE(archive.log.empty()) << archive.log.size() << " accesses";
+  ASSERT_TRUE(archive.reader->CheckPassword(password.data(), uint32_t(password.size())));
+  EXPECT_EQ(Text(archive.Check()), Text(nullptr));
+  EXPECT_FALSE(archive.log.empty());
 }
 
 // ---- Cancel ----

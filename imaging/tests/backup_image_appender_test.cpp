@@ -465,16 +465,20 @@ TEST(Appender, AnUnfinishedAppendLeavesTheArchiveAsItWas) {
     Fault atStart;       // given the file at its old end
     const char* backup;  // the partition backup's message
     Fault beforeClose;   // Close is called after it (and fails)
+    Fault atEnd;         // given the file just before the appender is destroyed
   };
   auto fullNow = [](vtest::HostFile& file) { file.faults().capacity = file.get_size() + 10; };
   auto failingWrites = [](vtest::HostFile& file) {
     file.faults().write_fails_at = file.get_size() + 300000;  // a chunk or two in
   };
+  // As a caller of GetOutputFile may leave it.
+  auto pendingError = [](vtest::HostFile& file) { file.last_error = fe_not_supported; };
   const Case cases[] = {
-      {"cancelled halfway", true, nullptr, "Operation canceled by user", nullptr},
-      {"a chunk not written", false, failingWrites, "Write error", nullptr},
-      {"the medium full at the tail", false, nullptr, nullptr, fullNow},
-      {"destroyed without Close", false, nullptr, nullptr, nullptr},
+      {"cancelled halfway", true, nullptr, "Operation canceled by user", nullptr, nullptr},
+      {"a chunk not written", false, failingWrites, "Write error", nullptr, nullptr},
+      {"the medium full at the tail", false, nullptr, nullptr, fullNow, nullptr},
+      {"destroyed without Close", false, nullptr, nullptr, nullptr, nullptr},
+      {"an error pending on the file", false, nullptr, nullptr, nullptr, pendingError},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -506,6 +510,7 @@ TEST(Appender, AnUnfinishedAppendLeavesTheArchiveAsItWas) {
         c.beforeClose(medium);
         EXPECT_EQ(Text(appender->Close()), "Disk is full");
       }
+      if (c.atEnd) c.atEnd(medium);
     }
     EXPECT_TRUE(FileBytes(path) == original);
     auto reader = OpenReader(path);
