@@ -171,6 +171,21 @@ const SourceVolume& Source() {
   return source;
 }
 
+// The source volume, or null once state is marked skipped because it could not be made.
+const SourceVolume* SourceOrSkip(benchmark::State& state) {
+  const SourceVolume& source = Source();
+  if (source.failure.empty()) return &source;
+  state.SkipWithError(source.failure.c_str());
+  return nullptr;
+}
+
+// Makes the empty target image at path; false once state is marked skipped.
+bool EmptyTargetOrSkip(benchmark::State& state, const std::filesystem::path& path) {
+  if (MakeEmptyImage(path)) return true;
+  state.SkipWithError("cannot make the target image");
+  return false;
+}
+
 double copyMegabytesPerSecond = 0;
 double partcloneMegabytesPerSecond = 0;
 
@@ -183,19 +198,14 @@ void Report(benchmark::State& state, double seconds, double& figure) {
 }
 
 void FatCopy(benchmark::State& state) {
-  const SourceVolume& source = Source();
-  if (!source.failure.empty()) {
-    state.SkipWithError(source.failure.c_str());
-    return;
-  }
+  const SourceVolume* shared = SourceOrSkip(state);
+  if (!shared) return;
+  const SourceVolume& source = *shared;
   const std::filesystem::path targetImage = source.directory.path() / "copy.img";
   double seconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    if (!MakeEmptyImage(targetImage)) {
-      state.SkipWithError("cannot make the target image");
-      break;
-    }
+    if (!EmptyTargetOrSkip(state, targetImage)) break;
     ImageFileDisk sourceDisk(source.image);
     ImageFileDisk targetDisk(targetImage);
     resizer::PartitionParameters from = WholeDisk(sourceDisk);
@@ -233,11 +243,9 @@ void PartcloneCopy(benchmark::State& state) {
     state.SkipWithError("partclone.fat is not installed");
     return;
   }
-  const SourceVolume& source = Source();
-  if (!source.failure.empty()) {
-    state.SkipWithError(source.failure.c_str());
-    return;
-  }
+  const SourceVolume* shared = SourceOrSkip(state);
+  if (!shared) return;
+  const SourceVolume& source = *shared;
   const std::filesystem::path targetImage = source.directory.path() / "partclone.img";
   const std::string command = "PATH=$PATH:/usr/sbin:/sbin partclone.fat -q -b -s " +
                               bench::Quoted(source.image) + " -O " +
@@ -247,10 +255,7 @@ void PartcloneCopy(benchmark::State& state) {
   double seconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    if (!MakeEmptyImage(targetImage)) {
-      state.SkipWithError("cannot make the target image");
-      break;
-    }
+    if (!EmptyTargetOrSkip(state, targetImage)) break;
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     if (!Run(command)) {

@@ -28,7 +28,7 @@ const char kExactBlockMissing[] = "\001Internal error: exact block not found";
 const char kPartialCluster[] = "\001Internal error: block list does not fill whole clusters";
 const char kPassesDiffer[] = "\001Internal error: second pass differs from the first";
 
-constexpr size_t kSectorBytes = 512;
+using fat::kSectorBytes;
 constexpr size_t kMinimumBatchBytes = size_t{4} << 20;
 constexpr uint32_t kNoRootIndex = 0xFFFFFFFF;
 constexpr uint32_t kNotRoot = 0xFFFFFFFF;

@@ -20,9 +20,8 @@ const char kCopingNotRestarted[] = "\001Internal error: coping not restarted dur
 
 constexpr uint32_t kCopyStarted = 1;
 constexpr uint32_t kCopyRunning = 2;
-// Directories are at most this many sectors (the load refuses longer ones), so the higher
-// digits of their recorded size are 0.
-constexpr uint64_t kMaxDirectorySectors = 0x7FFFFF;
+// No directory is longer than this, so the higher digits of its recorded size are 0.
+using fat::kMaxDirectorySectors;
 
 // Every usable cluster that no link reaches starts a chain. Each cluster may lose its mark once:
 // a second link to it, or a link to a cluster that is itself unusable, is a model no copy can

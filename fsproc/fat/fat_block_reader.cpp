@@ -19,8 +19,8 @@ const char kBlockBelowOffset[] = "\001Internal error: block number is less then 
 const char kInvalidReadCount[] = "\001Internal error: invalid number of block to be read";
 const char kRootNotSpecialRead[] = "\001Internal error: root directory is not special (read)";
 
-constexpr uint32_t kSectorBytes = 512;
-constexpr uint64_t kMaxDirectorySectors = 0x7FFFFF;
+using fat::kSectorBytes;
+using fat::kMaxDirectorySectors;
 
 // One ReadBlocks call: the caller's list and buffer, and where the reading has got to.
 class BatchReader {

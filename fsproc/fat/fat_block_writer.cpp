@@ -15,7 +15,7 @@ const char kInvalidBlockToWrite[] = "\001Internal error: invalid number of block
 const char kRootNotSpecialWrite[] = "\001Internal error: root directory is not special (write)";
 const char kRootDoesNotFit[] = "\001Internal error: root directory does not fit";
 
-constexpr uint32_t kSectorBytes = 512;
+using fat::kSectorBytes;
 
 bool IsRootUnit(uint32_t target) {
   return target == FATProcessor::kFirstRootUnit || target == FATProcessor::kNextRootUnit;

@@ -38,9 +38,6 @@ bool IsLongNameEntry(const uint8_t* entry) {
 bool IsLabelEntry(const uint8_t* entry) {
   return !IsLongNameEntry(entry) && (entry[fat::kAttributeOffset] & fat::kAttributeVolumeLabel);
 }
-bool IsDirectoryEntry(const uint8_t* entry) {
-  return (entry[fat::kAttributeOffset] & fat::kAttributeDirectory) != 0;
-}
 
 
 void CheckDotEntries(const uint8_t* entries, uint32_t count) {
@@ -62,7 +59,7 @@ class ClusterRenumbering {
 
   void Apply(uint8_t* entry) const {
     if (IsLabelEntry(entry)) return;
-    const bool directory = IsDirectoryEntry(entry);
+    const bool directory = fat::IsDirectoryEntry(entry);
     const bool empty = Processor::LoadLe<uint32_t>(entry + fat::kSizeOffset) == 0;
     // An empty file's cluster is not part of the copy: keeping the number would point it at
     // whatever the target puts there.

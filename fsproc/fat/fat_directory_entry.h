@@ -29,6 +29,10 @@ inline constexpr uint8_t kAttributeLongName = 0x0F;
 inline constexpr uint8_t kLongNameLastFlag = 0x40;
 inline constexpr uint32_t kMaxLongNameEntries = 20;
 
+inline bool IsDirectoryEntry(const uint8_t* entry) {
+  return (entry[kAttributeOffset] & kAttributeDirectory) != 0;
+}
+
 // The checksum a long-name run carries of its short entry's 11 name bytes.
 uint8_t ShortNameChecksum(const uint8_t* name);
 

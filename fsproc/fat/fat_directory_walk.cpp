@@ -19,9 +19,8 @@ namespace {
 const char kFreeBlockInQueue[] = "\001Internal error: free block in directory queue";
 const char kCycleInFAT[] = "\001Internal error: cycle in internal FAT";
 
-constexpr uint32_t kSectorBytes = 512;
-// The largest directory the walk reads, in sectors.
-constexpr uint64_t kMaxDirectorySectors = 0x7FFFFF;
+using fat::kSectorBytes;
+using fat::kMaxDirectorySectors;
 // The parent of the root.
 constexpr uint32_t kNoParent = 0xFFFFFFFF;
 // A stored first character 0xE5 is kept as 0x05, since 0xE5 marks a deleted entry.
@@ -36,10 +35,6 @@ bool NameIs(const uint8_t* entry, const char* name) {
 
 uint32_t EntrySize(const uint8_t* entry) {
   return Processor::LoadLe<uint32_t>(entry + fat::kSizeOffset);
-}
-
-bool IsDirectoryEntry(const uint8_t* entry) {
-  return (entry[kAttributeOffset] & fat::kAttributeDirectory) != 0;
 }
 
 // A "." or ".." entry: a directory that is no label.
@@ -162,7 +157,7 @@ void DirectoryParser::Parse(const uint8_t* entries, uint32_t count) {
       continue;
     }
     ++counted;
-    if (IsDirectoryEntry(entry)) {
+    if (fat::IsDirectoryEntry(entry)) {
       TakeDirectory(entry);
     } else {
       TakeFile(entry);

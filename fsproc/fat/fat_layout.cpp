@@ -11,7 +11,7 @@ namespace resizer {
 
 namespace {
 
-constexpr uint32_t kSectorBytes = 512;
+using fat::kSectorBytes;
 constexpr uint32_t kLargestClusterSectors = 128;  // only with formatFlag
 constexpr uint32_t kDefaultLargestClusterSectors = 64;
 constexpr uint32_t kFat32ReservedSectors = 32;
@@ -27,9 +27,6 @@ constexpr uint32_t kFat32SmallestClusterSectors = 8;
 constexpr uint32_t kFat32LargeClusterSectors = 64;
 constexpr uint32_t kFat32LargeVolumeClusters = 2097152;
 
-bool IsClusterSize(uint32_t sectors) {
-  return sectors != 0 && sectors <= kLargestClusterSectors && (sectors & (sectors - 1)) == 0;
-}
 
 
 // The largest n below ceiling with n clusters of the current size plus the FAT copies that
@@ -144,7 +141,7 @@ uint32_t SettleClusterSize(FATProcessor& target, const FormatParameters& format,
                            FATSourceProcessor* source) {
   const uint32_t wanted = format.blockSectorsWanted;
   if (wanted == 0) return ChooseClusterSize(target, format, source);
-  if (!IsClusterSize(wanted)) throw Error(kFormatImpossible);
+  if (!fat::IsClusterSize(wanted)) throw Error(kFormatImpossible);
   if (wanted == kLargestClusterSectors && !format.formatFlag) throw Error(kFormatImpossible);
   return wanted;
 }

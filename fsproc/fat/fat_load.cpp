@@ -27,7 +27,7 @@ constexpr uint32_t kRawBad = 0xFFFFFFFE;
 
 // A lost chain is counted as files of at most this many sectors each.
 constexpr uint32_t kMaxCountedSectors = 0x7FFFFF;
-constexpr uint64_t kSectorBytes = 512;
+using fat::kSectorBytes;
 
 void ResetModel(FATProcessor& volume) {
   volume.rankIndex.reset();
@@ -149,7 +149,7 @@ void DropLostClusters(FATProcessor& volume, uint32_t used) {
 // Counts one unreached chain from its head as files of at most kMaxCountedSectors sectors.
 void CountChain(FATProcessor& volume, uint32_t rank) {
   const uint32_t pieceLimit = kMaxCountedSectors / volume.blockSectors;
-  const uint64_t clusterBytes = volume.blockSectors * kSectorBytes;
+  const uint64_t clusterBytes = uint64_t{volume.blockSectors} * kSectorBytes;
   uint32_t pieceStart = rank;
   uint32_t pieceLength = 0;
   for (;;) {

@@ -18,15 +18,12 @@ const char kInvalidFATSectorSize[] = "\001Internal error: invalid FAT sector siz
 const char kInvalidFATInformation[] = "\001Internal error: invalid FAT partition information";
 const char kInvalidFAT16Information[] = "\001Internal error: invalid FAT16 partition information";
 
-constexpr uint32_t kFATSectorBytes = 512;
 constexpr uint32_t kMaxFATCount = 127;
 constexpr uint32_t kMaxRootSectors = 4095;
 constexpr uint32_t kFAT12OptionBit = 1;
 constexpr size_t kActiveFATWord = 8;  // fsData: the eight usage counters, then the active FAT
 constexpr std::array<uint8_t, 11> kDefaultLoaderName = {'L', 'O', 'A', 'D', 'M', 'G',
                                                         'R', ' ', 'S', 'Y', 'S'};
-
-bool IsClusterSize(uint32_t sectors) { return sectors <= 128 && std::has_single_bit(sectors); }
 
 std::unique_ptr<FSProcessor> CreateFAT16() { return std::make_unique<FAT16Processor>(); }
 std::unique_ptr<FSProcessor> CreateFAT32() { return std::make_unique<FAT32Processor>(); }
@@ -68,7 +65,7 @@ void RegisterFATProcessors() {
 }
 
 uint32_t FATProcessor::GetClusterShift() const {
-  if (!IsClusterSize(blockSectors)) throw Error(kInvalidClusterSize);
+  if (!fat::IsClusterSize(blockSectors)) throw Error(kInvalidClusterSize);
   return static_cast<uint32_t>(std::countr_zero(blockSectors));
 }
 
@@ -102,8 +99,8 @@ void FAT16Processor::GetParameters(PartitionParameters& parameters) {
 
 void FATProcessor::SetParameters(const PartitionParameters& parameters) {
   FSProcessor::SetParameters(parameters);
-  if (parameters.sectorSize != kFATSectorBytes) throw Error(kInvalidFATSectorSize);
-  if (!IsClusterSize(parameters.blockSectors)) throw Error(kInvalidClusterSize);
+  if (parameters.sectorSize != fat::kSectorBytes) throw Error(kInvalidFATSectorSize);
+  if (!fat::IsClusterSize(parameters.blockSectors)) throw Error(kInvalidClusterSize);
   reservedSectors = parameters.metaStart;
   sectorsPerFAT = parameters.fatSectors;
   fatCount = parameters.fatCount;

@@ -33,6 +33,20 @@ inline constexpr uint32_t kZeroBlock = 0xFFFFFFFF;   // -1: a zeroed block (padd
 inline constexpr uint32_t kFixedRoot = 0xFFFFFFFE;   // -2: the FAT12/16 fixed root
 inline constexpr uint32_t kNoBlock = 0xFFFFFFFD;     // -3: none
 
+namespace fat {
+
+// FAT volumes are handled in 512-byte sectors only.
+inline constexpr uint32_t kSectorBytes = 512;
+// Directories are at most this many sectors: the load refuses longer ones.
+inline constexpr uint64_t kMaxDirectorySectors = 0x7FFFFF;
+
+// A cluster size the boot sector may name: a power of two up to 128 sectors.
+constexpr bool IsClusterSize(uint32_t sectors) {
+  return sectors != 0 && sectors <= 128 && (sectors & (sectors - 1)) == 0;
+}
+
+}  // namespace fat
+
 // Answer bits of GetRangeFlags.
 enum RangeFlags : uint32_t {
   kRangeUsed = 0x01,

@@ -13,7 +13,7 @@ namespace resizer {
 
 namespace {
 
-constexpr uint32_t kSectorBytes = 512;
+using fat::kSectorBytes;
 constexpr uint32_t kMaxFAT16Clusters = 65525;
 constexpr uint32_t kMaxFAT32Clusters = 0x0FFFFFEE;
 constexpr uint32_t kFAT12Limit = 4085;  // this many clusters or fewer: FAT12

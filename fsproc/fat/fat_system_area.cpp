@@ -18,7 +18,7 @@ namespace {
 const char kRootBufferSize[] = "\001Internal error: root directory buffer does not match its size";
 const char kNoSecondSector[] = "\001Internal error: unknown OS for FAT32";
 
-constexpr uint32_t kSectorBytes = 512;
+using fat::kSectorBytes;
 constexpr uint32_t kStagingSectors = 8192;  // 4 MiB per transfer
 constexpr uint32_t kFatCopySectors = 8192;
 

@@ -15,7 +15,7 @@ namespace {
 
 const char kDifferentFATCopies[] = "\001Internal error: different FAT copies";
 
-constexpr uint32_t kSectorBytes = 512;
+using fat::kSectorBytes;
 constexpr uint32_t kFAT16PieceSectors = 126;
 constexpr uint32_t kFAT32PieceSectors = 127;
 constexpr uint32_t kFAT12PieceEntries = kFAT16PieceSectors * kSectorBytes * 2 / 3;

@@ -17,7 +17,7 @@ namespace {
 const char kInvalidFat16Value[] = "\001Internal error: invalid internal FAT16 cluster value";
 const char kInvalidFat32Value[] = "\001Internal error: invalid internal FAT32 cluster value";
 
-constexpr uint32_t kSectorBytes = 512;
+using fat::kSectorBytes;
 constexpr uint32_t kHiddenSectorsOffset = 0x1C;
 constexpr uint32_t kParameterBlockOffset = 11;
 constexpr uint32_t kFat16ParameterBlockBytes = 51;

@@ -11,7 +11,7 @@ namespace {
 
 const char kZeroSize[] = "\001Internal error: zero size in StoreFileSize";
 
-constexpr uint32_t kSectorBytes = 512;
+using fat::kSectorBytes;
 
 }  // namespace
 

@@ -16,12 +16,11 @@ namespace {
 
 const char kCycleInFAT[] = "\001Internal error: cycle in internal FAT";
 
-constexpr uint32_t kSectorBytes = 512;
+using fat::kSectorBytes;
 constexpr uint32_t kLabelBytesOnDisk = 11;
 constexpr uint8_t kNoName[] = {'N', 'O', ' ', 'N', 'A', 'M', 'E', ' ', ' ', ' ', ' '};
 constexpr uint32_t kFat16LabelOffset = 0x2B;
 constexpr uint32_t kFat32LabelOffset = 0x47;
-constexpr uint32_t kLargestDirectorySectors = 0x7FFFFF;
 constexpr int kDosEpochYear = 1980;
 constexpr int kLastDosYear = kDosEpochYear + 127;
 
@@ -41,7 +40,7 @@ std::vector<uint32_t> RootChain(const FATProcessor& volume) {
   for (;;) {
     if (chain.size() >= volume.internalFAT.Count()) throw Error(kCycleInFAT);
     chain.push_back(volume.ClusterOfRank(rank));
-    if (uint64_t{chain.size()} * volume.blockSectors > kLargestDirectorySectors) {
+    if (uint64_t{chain.size()} * volume.blockSectors > fat::kMaxDirectorySectors) {
       throw Error(kNotEnoughMemory);
     }
     const uint32_t link = volume.internalFAT.Get(rank);

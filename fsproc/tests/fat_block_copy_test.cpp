@@ -277,7 +277,9 @@ TEST_F(FatCopy, Fat16ToFat32GivesTheRootAChainAndCompactsDirectories) {
   std::vector<std::string> many;
   std::vector<std::string> gone;
   for (int i = 0; i < 120; ++i) {
-    const std::string name = "F" + std::to_string(i) + ".TXT";
+    std::string name = "F";
+    name += std::to_string(i);
+    name += ".TXT";
     vtest::WriteFileBytes(dir / name, "y");
     many.push_back(dir / name);
     if (i < 10) files["/MANY/" + name] = "y";
@@ -324,7 +326,9 @@ TEST_F(FatCopy, LabelEntryFitsBesideAFullRoot) {
   std::map<std::string, std::string> files;
   std::vector<std::string> rootFiles;
   for (int i = 0; i < 16; ++i) {
-    const std::string name = "F" + std::to_string(i) + ".TXT";
+    std::string name = "F";
+    name += std::to_string(i);
+    name += ".TXT";
     files["/" + name] = Pattern(10 + i, i);
     vtest::WriteFileBytes(dir / name, files["/" + name]);
     rootFiles.push_back(dir / name);
@@ -384,7 +388,9 @@ TEST_F(FatCopy, FullFat32RootChainGetsItsLabelRoom) {
   std::map<std::string, std::string> files;
   std::vector<std::string> rootFiles;
   for (int i = 0; i < 16; ++i) {
-    const std::string name = "F" + std::to_string(i) + ".TXT";
+    std::string name = "F";
+    name += std::to_string(i);
+    name += ".TXT";
     files["/" + name] = Pattern(600 + i, 40 + i);
     vtest::WriteFileBytes(dir / name, files["/" + name]);
     rootFiles.push_back(dir / name);

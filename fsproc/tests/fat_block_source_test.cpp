@@ -25,6 +25,7 @@
 
 namespace {
 
+using fat_test::NewProcessor;
 using fsproc_test::ThrownMessage;
 using fsproc_test::ThrownMessageText;
 using resizer::FATProcessor;
@@ -48,11 +49,6 @@ struct LooseCluster {
   uint32_t cluster;
   uint32_t link;
 };
-
-std::unique_ptr<FATProcessor> NewProcessor(uint32_t type) {
-  if (type == resizer::kFsFat32) return std::make_unique<resizer::FAT32Processor>();
-  return std::make_unique<resizer::FAT16Processor>();
-}
 
 // A loaded volume as the load leaves it, without a device unless one is given. A FAT32 volume's
 // root is its first directory chain.

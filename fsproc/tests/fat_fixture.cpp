@@ -285,13 +285,14 @@ std::unique_ptr<vtest::FileDisk> OpenDisk(const FatImage& image, bool readOnly) 
   return disk;
 }
 
+std::unique_ptr<resizer::FATProcessor> NewProcessor(uint32_t fsType) {
+  if (fsType == resizer::kFsFat32) return std::make_unique<resizer::FAT32Processor>();
+  return std::make_unique<resizer::FAT16Processor>();
+}
+
 std::unique_ptr<resizer::FATProcessor> PlaceFat(vtest::FileDisk& disk, const FatImage& image) {
-  std::unique_ptr<resizer::FATProcessor> processor;
-  if (image.fatBits == 32) {
-    processor = std::make_unique<resizer::FAT32Processor>();
-  } else {
-    processor = std::make_unique<resizer::FAT16Processor>();
-  }
+  std::unique_ptr<resizer::FATProcessor> processor =
+      NewProcessor(image.fatBits == 32 ? resizer::kFsFat32 : resizer::kFsFat16);
   processor->SetPlacement(&disk, 0, image.offsetSectors, image.regionSectors, nullptr, nullptr,
                           nullptr);
   return processor;

@@ -99,6 +99,8 @@ void SetFatEntry(const FatImage& image, uint32_t cluster, uint32_t value,
 
 // The image as a sector device, read-write unless readOnly.
 std::unique_ptr<vtest::FileDisk> OpenDisk(const FatImage& image, bool readOnly = false);
+// A new FAT32Processor for kFsFat32, else a FAT16Processor; not placed.
+std::unique_ptr<resizer::FATProcessor> NewProcessor(uint32_t fsType);
 // A FAT16Processor (fatBits 12/16) or FAT32Processor placed on the volume's region, not read.
 std::unique_ptr<resizer::FATProcessor> PlaceFat(vtest::FileDisk& disk, const FatImage& image);
 // PlaceFat, then ReadSuperblock (which may throw).

@@ -20,10 +20,9 @@ namespace {
 
 using fat_test::FatImage;
 using fat_test::FatImageSpec;
+using fat_test::NewProcessor;
 using fsproc_test::ThrownMessage;
 using resizer::ErrorText;
-using resizer::FAT16Processor;
-using resizer::FAT32Processor;
 using resizer::FATProcessor;
 using resizer::FormatParameters;
 using resizer::kFsFat16;
@@ -33,11 +32,6 @@ constexpr uint32_t kSector = 512;
 
 #define REQUIRE_FAT_TOOLS() \
   if (!fat_test::HaveFatTools()) GTEST_SKIP() << "mkfs.fat or mtools is not installed"
-
-std::unique_ptr<FATProcessor> NewProcessor(uint32_t type) {
-  if (type == kFsFat32) return std::make_unique<FAT32Processor>();
-  return std::make_unique<FAT16Processor>();
-}
 
 FormatParameters NewFormat(uint32_t type) {
   FormatParameters format{};
@@ -206,7 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A used-looking root entry of a file of size 0, which owns no cluster.
 std::vector<uint8_t> EmptyFileEntry(uint32_t index) {
   std::vector<uint8_t> entry(32, 0);
-  const std::string name = "F" + std::to_string(1000000 + index) + "TXT";
+  std::string name = "F";
+  name += std::to_string(1000000 + index);
+  name += "TXT";
   std::memcpy(entry.data(), name.data(), 11);
   entry[11] = 0x20;
   return entry;

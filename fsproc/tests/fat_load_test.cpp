@@ -577,7 +577,10 @@ TEST(FatLoad, RecordsTheUsedSectorsOfEachCluster) {
     // 38 short names and "." and "..": 40 entries in 3 sectors.
     std::vector<std::string> hostFiles;
     for (int i = 0; i < 38; ++i) {
-      hostFiles.push_back(dir / ("F" + std::to_string(i) + ".TXT"));
+      std::string name = "F";
+      name += std::to_string(i);
+      name += ".TXT";
+      hostFiles.push_back(dir / name);
       vtest::WriteFileBytes(hostFiles.back(), "x");
     }
     hostFiles.push_back("::/D/");

@@ -15,6 +15,7 @@
 #include "fsproc/fat/fat_boot_templates.h"
 #include "fsproc/fat/fat_directory_entry.h"
 #include "fsproc/fat/fat_processor.h"
+#include "fsproc/tests/fat_fixture.h"
 #include "fsproc/tests/thrown_message.h"
 #include "testing/checker.h"
 #include "testing/file_disk.h"
@@ -22,6 +23,7 @@
 
 namespace {
 
+using fat_test::NewProcessor;
 using fsproc_test::ThrownMessageText;
 using resizer::FAT16Processor;
 using resizer::FAT32Processor;
@@ -41,11 +43,6 @@ uint32_t Le32(const Bytes& bytes, uint32_t offset) {
 }
 std::string Text(const Bytes& bytes, uint32_t offset, uint32_t count) {
   return std::string(bytes.begin() + offset, bytes.begin() + offset + count);
-}
-
-std::unique_ptr<FATProcessor> NewProcessor(uint32_t type) {
-  if (type == kFsFat32) return std::make_unique<FAT32Processor>();
-  return std::make_unique<FAT16Processor>();
 }
 
 FormatParameters NewFormat(uint32_t type, const std::string& label = {}) {

@@ -37,10 +37,7 @@ constexpr int kGzipLevel = 3;
 
 std::filesystem::path workDirectory = ".";
 
-std::unique_ptr<posix_file> OpenFile(const std::filesystem::path& path, int flags) {
-  int32_t error = 0;
-  return OpenLocalFile(path.c_str(), flags | O_CLOEXEC, 0666, error);
-}
+using bench::OpenFile;
 
 // The files both sides read, made once: the archive and the gzip file of the same bytes.
 struct Inputs {

@@ -48,10 +48,7 @@ bool MakeEmptyFile(const std::filesystem::path& path, uintmax_t size) {
   return !error;
 }
 
-std::unique_ptr<posix_file> OpenFile(const std::filesystem::path& path, int flags) {
-  int32_t error = 0;
-  return OpenLocalFile(path.c_str(), flags | O_CLOEXEC, 0, error);
-}
+using bench::OpenFile;
 
 // The files both sides read, made once: the archive and the gzip file of the same bytes.
 struct Inputs {

@@ -4,6 +4,7 @@
 // pieces for running the Debian tools they compare against, and main.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 
 #include "disk/simpledisk.h"
 #include "files/file_object.h"
+#include "files/posix_file.h"
 #include "imaging/backup_image_builder.h"
 
 namespace bench {
@@ -64,6 +66,13 @@ inline std::unique_ptr<BackupImageBuilder> CountingBuilder(uint64_t& written, in
   options.compressionMethod = method;
   builder->SetOptions(options);
   return builder;
+}
+
+// The local file at path, opened close-on-exec with flags (created 0666 under the umask when
+// asked to); null when it cannot be opened.
+inline std::unique_ptr<posix_file> OpenFile(const std::filesystem::path& path, int flags) {
+  int32_t error = 0;
+  return OpenLocalFile(path.c_str(), flags | O_CLOEXEC, 0666, error);
 }
 
 // A path as one shell word.

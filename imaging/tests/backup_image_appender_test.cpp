@@ -42,6 +42,7 @@ namespace {
 
 using resizer::ErrorText;
 using resizer::PartitionChunkEntry;
+using vtest::Placement;
 using vtest::Text;
 using Bytes = std::vector<uint8_t>;
 
@@ -67,23 +68,7 @@ std::unique_ptr<vtest::FileDisk> PatternDisk(uint32_t sectors, uint32_t seed) {
 // otherwise.
 resizer::PartitionParameters Block(simpledisk* disk, uint32_t sectors, uint32_t type,
                                    uint32_t clusterSectors = 8) {
-  resizer::PartitionParameters block{};
-  resizer::InitPartitionParameters(block);
-  block.disk = disk;
-  block.sectorSize = kSectorSize;
-  block.regionSectors = sectors;
-  block.fsSectors = sectors;
-  block.blockSectors = clusterSectors;
-  block.blockCount = sectors / clusterSectors;
-  block.fsType = type;
-  block.loaded = 1;
-  return block;
-}
-
-resizer::PartitionPlacement Placement(bool sectorCopy) {
-  resizer::PartitionPlacement placement = resizer::UnsetPartitionPlacement();
-  placement.sectorCopy = sectorCopy;
-  return placement;
+  return vtest::TestPartitionBlock(disk, kSectorSize, sectors, type, clusterSectors);
 }
 
 Bytes FileBytes(const std::string& path) {

@@ -16,7 +16,9 @@
 #include "disk/simpledisk.h"
 #include "fsproc/generic/error.h"
 #include "fsproc/generic/job_queue.h"
+#include "fsproc/generic/partition_parameters.h"
 #include "imaging/disk_parameters.h"
+#include "imaging/placement_record.h"
 #include "imaging/processor_requests.h"
 #include "testing/checker.h"
 
@@ -39,6 +41,31 @@ inline std::vector<uint8_t> PatternSectors(uint32_t sectors, uint32_t seed) {
     for (uint32_t i = sizeof s; i < kSectorBytes; ++i) sector[i] = uint8_t(1 + random() % 16);
   }
   return bytes;
+}
+
+// A loaded partition of the given type that fills disk (which may be null) from sector 0, in
+// clusters of clusterSectors.
+inline resizer::PartitionParameters TestPartitionBlock(simpledisk* disk, uint32_t sectorSize,
+                                                       uint32_t sectors, uint32_t type,
+                                                       uint32_t clusterSectors = 8) {
+  resizer::PartitionParameters block{};
+  resizer::InitPartitionParameters(block);
+  block.disk = disk;
+  block.sectorSize = sectorSize;
+  block.regionSectors = sectors;
+  block.fsSectors = sectors;
+  block.blockSectors = clusterSectors;
+  block.blockCount = sectors / clusterSectors;
+  block.fsType = type;
+  block.loaded = 1;
+  return block;
+}
+
+// A placement with nothing set but whether the partition is imaged sector by sector.
+inline resizer::PartitionPlacement Placement(bool sectorCopy) {
+  resizer::PartitionPlacement placement = resizer::UnsetPartitionPlacement();
+  placement.sectorCopy = sectorCopy;
+  return placement;
 }
 
 // The disk parameter block the tests hand the builder for a whole-disk item, as the disk engine

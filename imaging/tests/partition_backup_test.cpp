@@ -39,6 +39,7 @@
 namespace {
 
 using resizer::ErrorText;
+using vtest::Placement;
 using vtest::Text;
 using Writes = std::vector<std::pair<uint32_t, uint32_t>>;  // (first sector, count)
 
@@ -342,23 +343,7 @@ struct Builder {
 };
 
 resizer::PartitionParameters Block(simpledisk& disk, uint32_t sectors, uint32_t type) {
-  resizer::PartitionParameters block{};
-  resizer::InitPartitionParameters(block);
-  block.disk = &disk;
-  block.sectorSize = disk.sector_size;
-  block.regionSectors = sectors;
-  block.fsSectors = sectors;
-  block.blockSectors = 8;
-  block.blockCount = sectors / 8;
-  block.fsType = type;
-  block.loaded = 1;
-  return block;
-}
-
-resizer::PartitionPlacement Placement(bool sectorCopy) {
-  resizer::PartitionPlacement placement = resizer::UnsetPartitionPlacement();
-  placement.sectorCopy = sectorCopy;
-  return placement;
+  return vtest::TestPartitionBlock(&disk, disk.sector_size, sectors, type);
 }
 
 std::unique_ptr<BackupImageReader> OpenReader(const std::vector<uint8_t>& archive) {
