@@ -7,6 +7,11 @@
 namespace resizer::fat {
 
 inline constexpr uint32_t kBootSectorBytes = 512;
+// Boot-sector fields that boot code and the processors share.
+inline constexpr uint32_t kHiddenSectorsOffset = 0x1C;
+inline constexpr uint32_t kLoaderNameBytes = 11;
+// Where the loader name of a kind-5 or kind-6 boot sector lies.
+inline constexpr uint32_t LoaderNameOffset(uint32_t kind) { return kind == 6 ? 477 : 440; }
 
 enum class BootSet { kFat16, kFat32 };
 

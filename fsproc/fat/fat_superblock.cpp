@@ -2,6 +2,7 @@
 // not hold this FAT type (the probe then tries the next type); only a volume larger than its
 // region and an unknown FAT32 version are reported as a damaged superblock.
 #include "fsproc/fat/fat_processor.h"
+#include "fsproc/fat/fat_boot_templates.h"
 
 #include <bit>
 #include <cstring>
@@ -20,8 +21,6 @@ constexpr uint32_t kFAT12Limit = 4085;  // this many clusters or fewer: FAT12
 constexpr uint32_t kMaxFATCount = 127;
 constexpr uint32_t kFAT32ActiveMask = 0x0F;
 constexpr uint32_t kFAT32NoMirroring = 0x80;
-constexpr uint32_t kKind5NameOffset = 440;
-constexpr uint32_t kKind6NameOffset = 477;
 
 // Boot sector fields.
 constexpr uint32_t kSectorsPerCluster = 0x0D;
@@ -85,7 +84,7 @@ void ReadBootIdentity(FATProcessor& processor, const uint8_t* sector, uint32_t s
   std::memcpy(processor.volumeId.data(), sector + serialOffset, 4);
   processor.bootCodeKind = processor.DetectBootCode(sector);
   if (processor.bootCodeKind == 6 || processor.bootCodeKind == 5) {
-    const uint32_t offset = processor.bootCodeKind == 6 ? kKind6NameOffset : kKind5NameOffset;
+    const uint32_t offset = fat::LoaderNameOffset(processor.bootCodeKind);
     std::memcpy(processor.loaderName.data(), sector + offset, processor.loaderName.size());
   }
 }

@@ -32,7 +32,6 @@ constexpr uint32_t kTotalSectors16Offset = 0x13;
 constexpr uint32_t kMediaOffset = 0x15;
 constexpr uint32_t kFatSectors16Offset = 0x16;
 constexpr uint32_t kGeometryOffset = 0x18;
-constexpr uint32_t kHiddenSectorsOffset = 0x1C;
 constexpr uint32_t kTotalSectors32Offset = 0x20;
 constexpr uint32_t kSignatureOffset = 0x1FE;
 constexpr uint8_t kFixedDiskMedia = 0xF8;
@@ -71,9 +70,6 @@ constexpr uint32_t kFsInfoStructOffset = 484;
 constexpr uint32_t kFsInfoFreeOffset = 488;
 
 // Where boot-code kinds 5 and 6 keep the name of the loader they start.
-constexpr uint32_t kKind5LoaderOffset = 440;
-constexpr uint32_t kKind6LoaderOffset = 477;
-constexpr uint32_t kLoaderNameBytes = 11;
 constexpr uint32_t kLabelFieldBytes = 11;
 
 void Put8(uint8_t* sector, uint32_t offset, uint32_t value) {
@@ -104,7 +100,7 @@ void FillParameterBlock(FATProcessor& volume, uint8_t* sector, uint32_t rootEntr
   Put8(sector, kMediaOffset, kFixedDiskMedia);
   Put16(sector, kFatSectors16Offset, fatSectors16);
   Put32(sector, kGeometryOffset, volume.GetGeometryWord());
-  Put32(sector, kHiddenSectorsOffset, volume.hiddenSectors);
+  Put32(sector, fat::kHiddenSectorsOffset, volume.hiddenSectors);
   Put32(sector, kTotalSectors32Offset, volume.fsSectors);
   Put16(sector, kSignatureOffset, 0xAA55);
 }
@@ -206,10 +202,10 @@ void FATProcessor::PrepareBootArea() {
   bootArea.assign(size_t{reservedSectors} * kSectorBytes, 0);
   uint8_t* boot = bootArea.data();
   WriteBootCode(boot, bootCodeKind);
-  if (bootCodeKind == 5)
-    std::memcpy(boot + kKind5LoaderOffset, loaderName.data(), kLoaderNameBytes);
-  if (bootCodeKind == 6)
-    std::memcpy(boot + kKind6LoaderOffset, loaderName.data(), kLoaderNameBytes);
+  if (bootCodeKind == 5 || bootCodeKind == 6) {
+    std::memcpy(boot + fat::LoaderNameOffset(bootCodeKind), loaderName.data(),
+                fat::kLoaderNameBytes);
+  }
 }
 
 void FAT16Processor::PrepareBootArea() {
@@ -294,7 +290,7 @@ void FATProcessor::UpdateBootData(const FormatParameters& format) {
     AlignedSectors sector(sectorSize, kSectorBytes);
     ReadSectors(0, 1, sector.data());
     Put32(sector.data(), kGeometryOffset, GetGeometryWord());
-    Put32(sector.data(), kHiddenSectorsOffset, startSector - format.hiddenBase);
+    Put32(sector.data(), fat::kHiddenSectorsOffset, startSector - format.hiddenBase);
     WriteSectors(0, 1, sector.data());
     WriteBackupBootSector(sector.data());
   }

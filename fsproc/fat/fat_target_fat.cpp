@@ -18,13 +18,9 @@ const char kInvalidFat16Value[] = "\001Internal error: invalid internal FAT16 cl
 const char kInvalidFat32Value[] = "\001Internal error: invalid internal FAT32 cluster value";
 
 using fat::kSectorBytes;
-constexpr uint32_t kHiddenSectorsOffset = 0x1C;
 constexpr uint32_t kParameterBlockOffset = 11;
 constexpr uint32_t kFat16ParameterBlockBytes = 51;
 constexpr uint32_t kFat32ParameterBlockBytes = 79;
-constexpr uint32_t kKind5NameOffset = 440;
-constexpr uint32_t kKind6NameOffset = 477;
-constexpr uint32_t kLoaderNameBytes = 11;
 
 // The values one FAT type stores, and how it packs them.
 struct FATEncoding {
@@ -153,15 +149,15 @@ bool FATProcessor::UpdateBootSectorCopy(uint32_t sector, FATSourceProcessor& sou
       GetType() == kFsFat32 ? kFat32ParameterBlockBytes : kFat16ParameterBlockBytes;
   std::memcpy(copy.data() + kParameterBlockOffset, bootArea.data() + kParameterBlockOffset,
               parameterBytes);
-  Processor::StoreLe<uint32_t>(copy.data() + kHiddenSectorsOffset, startSector);
+  Processor::StoreLe<uint32_t>(copy.data() + fat::kHiddenSectorsOffset, startSector);
   WriteSectors(sector - startSector, 1, copy.data());
   return true;
 }
 
 // The target's template of the same kind; kinds 5 and 6 keep the name of the file they load.
 void FATProcessor::ReplaceBootProgram(uint8_t* sector, uint32_t kind) const {
-  const uint32_t nameOffset = kind == 6 ? kKind6NameOffset : kKind5NameOffset;
-  std::array<uint8_t, kLoaderNameBytes> name{};
+  const uint32_t nameOffset = fat::LoaderNameOffset(kind);
+  std::array<uint8_t, fat::kLoaderNameBytes> name{};
   std::memcpy(name.data(), sector + nameOffset, name.size());
   WriteBootCode(sector, kind);
   if (kind == 5 || kind == 6) std::memcpy(sector + nameOffset, name.data(), name.size());
