@@ -181,6 +181,33 @@ class FatCopy : public testing::Test {
     }
   }
 
+  // Short-named files F0.TXT ... into the root of image in one mtools run: sizes from firstSize
+  // up, pattern seeds from seed up. Returns their contents by volume path.
+  std::map<std::string, std::string> AddRootFiles(const FatImage& image, int count,
+                                                  size_t firstSize, uint32_t seed) {
+    std::map<std::string, std::string> files;
+    std::vector<std::string> hostFiles;
+    for (int i = 0; i < count; ++i) {
+      std::string name = "F";
+      name += std::to_string(i);
+      name += ".TXT";
+      files["/" + name] = Pattern(firstSize + i, seed + i);
+      vtest::WriteFileBytes(dir / name, files["/" + name]);
+      hostFiles.push_back(dir / name);
+    }
+    hostFiles.push_back("::/");
+    fat_test::RunMtools(image, "mcopy", hostFiles);
+    return files;
+  }
+
+  // A zero-filled image file of sectors sectors under dir.
+  std::string EmptyImage(const std::string& name, uint64_t sectors) {
+    const std::string path = dir / name;
+    vtest::WriteFileBytes(path, "");
+    std::filesystem::resize_file(path, sectors * kSector);
+    return path;
+  }
+
   vtest::TempDir dir;
 };
 
@@ -290,9 +317,7 @@ TEST_F(FatCopy, Fat16ToFat32GivesTheRootAChainAndCompactsDirectories) {
   fat_test::RunMtools(source, "mdel", gone);
   const size_t sourceDirectoryClusters = fat_test::ClusterChain(source, "/MANY").size();
 
-  const std::string targetPath = dir / "fat32.img";
-  vtest::WriteFileBytes(targetPath, "");
-  std::filesystem::resize_file(targetPath, uint64_t{70000} * kSector);
+  const std::string targetPath = EmptyImage("fat32.img", 70000);
   auto sourceDisk = fat_test::OpenDisk(source, true);
   auto targetDisk = vtest::FileDisk::OpenImage(targetPath);
   ASSERT_TRUE(sourceDisk && targetDisk);
@@ -323,22 +348,9 @@ TEST_F(FatCopy, LabelEntryFitsBesideAFullRoot) {
   spec.label = "MYLABEL";
   const FatImage source = fat_test::MakeFatImage(dir, spec);
   ASSERT_FALSE(source.path.empty());
-  std::map<std::string, std::string> files;
-  std::vector<std::string> rootFiles;
-  for (int i = 0; i < 16; ++i) {
-    std::string name = "F";
-    name += std::to_string(i);
-    name += ".TXT";
-    files["/" + name] = Pattern(10 + i, i);
-    vtest::WriteFileBytes(dir / name, files["/" + name]);
-    rootFiles.push_back(dir / name);
-  }
-  rootFiles.push_back("::/");
-  fat_test::RunMtools(source, "mcopy", rootFiles);
+  const std::map<std::string, std::string> files = AddRootFiles(source, 16, 10, 0);
 
-  const std::string targetPath = dir / "fat32.img";
-  vtest::WriteFileBytes(targetPath, "");
-  std::filesystem::resize_file(targetPath, uint64_t{70000} * kSector);
+  const std::string targetPath = EmptyImage("fat32.img", 70000);
   auto sourceDisk = fat_test::OpenDisk(source, true);
   auto targetDisk = vtest::FileDisk::OpenImage(targetPath);
   ASSERT_TRUE(sourceDisk && targetDisk);
@@ -354,8 +366,7 @@ TEST_F(FatCopy, LabelEntryFitsBesideAFullRoot) {
   spec.rootEntries = 16;
   spec.label = "";
   const FatImage full = fat_test::MakeFatImage(dir, spec, "full.img");
-  rootFiles.back() = "::/";
-  fat_test::RunMtools(full, "mcopy", rootFiles);
+  AddRootFiles(full, 16, 10, 0);
   auto fullDisk = fat_test::OpenDisk(full);
   ASSERT_TRUE(fullDisk);
   PartitionParameters record = Record(*fullDisk, {0, full.totalSectors});
@@ -385,23 +396,10 @@ TEST_F(FatCopy, FullFat32RootChainGetsItsLabelRoom) {
   spec.sectorsPerCluster = 1;
   const FatImage source = fat_test::MakeFatImage(dir, spec);
   ASSERT_FALSE(source.path.empty());
-  std::map<std::string, std::string> files;
-  std::vector<std::string> rootFiles;
-  for (int i = 0; i < 16; ++i) {
-    std::string name = "F";
-    name += std::to_string(i);
-    name += ".TXT";
-    files["/" + name] = Pattern(600 + i, 40 + i);
-    vtest::WriteFileBytes(dir / name, files["/" + name]);
-    rootFiles.push_back(dir / name);
-  }
-  rootFiles.push_back("::/");
-  fat_test::RunMtools(source, "mcopy", rootFiles);
+  const std::map<std::string, std::string> files = AddRootFiles(source, 16, 600, 40);
   ASSERT_EQ(Fat32Chain(source, source.rootCluster).size(), 1u);
 
-  const std::string targetPath = dir / "fat32.img";
-  vtest::WriteFileBytes(targetPath, "");
-  std::filesystem::resize_file(targetPath, uint64_t{70000} * kSector);
+  const std::string targetPath = EmptyImage("fat32.img", 70000);
   auto sourceDisk = fat_test::OpenDisk(source, true);
   auto targetDisk = vtest::FileDisk::OpenImage(targetPath);
   ASSERT_TRUE(sourceDisk && targetDisk);
@@ -483,9 +481,7 @@ TEST_F(FatCopy, SavedBootSectorFollowsTheCopyIntoItsNewPlace) {
   const uint32_t savedSector =
       source.ClusterSector(fat_test::ClusterChain(source, "/BOOTSECT.DOS")[0]);
 
-  const std::string targetPath = dir / "fat32.img";
-  vtest::WriteFileBytes(targetPath, "");
-  std::filesystem::resize_file(targetPath, uint64_t{70100} * kSector);
+  const std::string targetPath = EmptyImage("fat32.img", 70100);
   auto sourceDisk = fat_test::OpenDisk(source, true);
   auto targetDisk = vtest::FileDisk::OpenImage(targetPath);
   ASSERT_TRUE(sourceDisk && targetDisk);
