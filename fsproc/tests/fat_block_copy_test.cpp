@@ -27,7 +27,7 @@
 namespace {
 
 using fat_test::FatImage;
-using fat_test::FatImageSpec;
+using fat_test::FatImageLayout;
 using resizer::ErrorText;
 using resizer::FormatParameters;
 using resizer::PartitionParameters;
@@ -225,12 +225,12 @@ class FatCopyInPlace : public FatCopy, public testing::WithParamInterface<InPlac
 // image, so every source sector it reads must not have been written before.
 TEST_P(FatCopyInPlace, MovesNoSourceDataBeforeReadingIt) {
   const InPlaceCase& c = GetParam();
-  FatImageSpec spec;
-  spec.sectors = 32768;
-  spec.sectorsPerCluster = 4;
-  spec.offsetSectors = 64;
-  spec.trailingSectors = 40000;
-  const FatImage source = fat_test::MakeFatImage(dir, spec);
+  FatImageLayout layout;
+  layout.sectors = 32768;
+  layout.sectorsPerCluster = 4;
+  layout.offsetSectors = 64;
+  layout.trailingSectors = 40000;
+  const FatImage source = fat_test::MakeFatImage(dir, layout);
   ASSERT_FALSE(source.path.empty());
   const std::map<std::string, std::string> files = Populate(source, 11 << 20);
   const std::vector<uint32_t> deep = fat_test::ClusterChain(source, "/DIR/SUB/DEEP.BIN");
@@ -254,7 +254,7 @@ TEST_P(FatCopyInPlace, MovesNoSourceDataBeforeReadingIt) {
     const uint32_t first = source.ClusterSector(deep.front());
     ASSERT_GT(first, target.firstDataSector);
     EXPECT_FALSE(
-        WritesAny(disk->calls(), 64 + first, uint32_t(deep.size()) * spec.sectorsPerCluster));
+        WritesAny(disk->calls(), 64 + first, uint32_t(deep.size()) * layout.sectorsPerCluster));
   }
 }
 
@@ -284,10 +284,10 @@ std::vector<uint32_t> Fat32Chain(const FatImage& image, uint32_t first) {
 }
 
 TEST_F(FatCopy, Fat16ToFat32GivesTheRootAChainAndCompactsDirectories) {
-  FatImageSpec spec;
-  spec.sectors = 16384;
-  spec.sectorsPerCluster = 1;
-  const FatImage source = fat_test::MakeFatImage(dir, spec);
+  FatImageLayout layout;
+  layout.sectors = 16384;
+  layout.sectorsPerCluster = 1;
+  const FatImage source = fat_test::MakeFatImage(dir, layout);
   ASSERT_FALSE(source.path.empty());
   // Many files per mtools run: one host file each, copied and deleted in two calls.
   std::map<std::string, std::string> files;
@@ -342,11 +342,11 @@ TEST_F(FatCopy, Fat16ToFat32GivesTheRootAChainAndCompactsDirectories) {
 // The root keeps room for the label entry a copy appends: a labelled root of exactly one
 // cluster's worth of entries still fits, and a label change on a full root grows it.
 TEST_F(FatCopy, LabelEntryFitsBesideAFullRoot) {
-  FatImageSpec spec;
-  spec.sectors = 16384;
-  spec.sectorsPerCluster = 1;
-  spec.label = "MYLABEL";
-  const FatImage source = fat_test::MakeFatImage(dir, spec);
+  FatImageLayout layout;
+  layout.sectors = 16384;
+  layout.sectorsPerCluster = 1;
+  layout.label = "MYLABEL";
+  const FatImage source = fat_test::MakeFatImage(dir, layout);
   ASSERT_FALSE(source.path.empty());
   const std::map<std::string, std::string> files = AddRootFiles(source, 16, 10, 0);
 
@@ -363,9 +363,9 @@ TEST_F(FatCopy, LabelEntryFitsBesideAFullRoot) {
   ExpectSameFiles(target, files);
 
   // A FAT16 root of 16 entries, all used: the new label needs a larger root.
-  spec.rootEntries = 16;
-  spec.label = "";
-  const FatImage full = fat_test::MakeFatImage(dir, spec, "full.img");
+  layout.rootEntries = 16;
+  layout.label = "";
+  const FatImage full = fat_test::MakeFatImage(dir, layout, "full.img");
   AddRootFiles(full, 16, 10, 0);
   auto fullDisk = fat_test::OpenDisk(full);
   ASSERT_TRUE(fullDisk);
@@ -390,11 +390,11 @@ TEST_F(FatCopy, LabelEntryFitsBesideAFullRoot) {
 // the target's root one cluster longer than the source's chain, and that cluster must be the
 // root's own, not a file's.
 TEST_F(FatCopy, FullFat32RootChainGetsItsLabelRoom) {
-  FatImageSpec spec;
-  spec.fatBits = 32;
-  spec.sectors = 70000;
-  spec.sectorsPerCluster = 1;
-  const FatImage source = fat_test::MakeFatImage(dir, spec);
+  FatImageLayout layout;
+  layout.fatBits = 32;
+  layout.sectors = 70000;
+  layout.sectorsPerCluster = 1;
+  const FatImage source = fat_test::MakeFatImage(dir, layout);
   ASSERT_FALSE(source.path.empty());
   const std::map<std::string, std::string> files = AddRootFiles(source, 16, 600, 40);
   ASSERT_EQ(Fat32Chain(source, source.rootCluster).size(), 1u);
@@ -415,10 +415,10 @@ TEST_F(FatCopy, FullFat32RootChainGetsItsLabelRoom) {
 }
 
 TEST_F(FatCopy, BadClusterUnderTheNewSystemAreaIsRefusedBeforeWriting) {
-  FatImageSpec spec;
-  spec.sectors = 32768;
-  spec.sectorsPerCluster = 4;
-  const FatImage source = fat_test::MakeFatImage(dir, spec);
+  FatImageLayout layout;
+  layout.sectors = 32768;
+  layout.sectorsPerCluster = 4;
+  const FatImage source = fat_test::MakeFatImage(dir, layout);
   ASSERT_FALSE(source.path.empty());
   fat_test::SetFatEntry(source, 2, 0xFFF7);
   auto disk = fat_test::OpenDisk(source);
@@ -435,11 +435,11 @@ TEST_F(FatCopy, BadClusterUnderTheNewSystemAreaIsRefusedBeforeWriting) {
 }
 
 TEST_F(FatCopy, BadClusterInTheNewDataAreaStaysOutOfUse) {
-  FatImageSpec spec;
-  spec.sectors = 32768;
-  spec.sectorsPerCluster = 4;
-  spec.trailingSectors = 8192;
-  const FatImage source = fat_test::MakeFatImage(dir, spec);
+  FatImageLayout layout;
+  layout.sectors = 32768;
+  layout.sectorsPerCluster = 4;
+  layout.trailingSectors = 8192;
+  const FatImage source = fat_test::MakeFatImage(dir, layout);
   ASSERT_FALSE(source.path.empty());
   const std::map<std::string, std::string> files = Populate(source, 300 << 10);
   const uint32_t badCluster = source.clusterCount - 10;
@@ -467,10 +467,10 @@ TEST_F(FatCopy, BadClusterInTheNewDataAreaStaysOutOfUse) {
 // Copied from FAT16 to FAT32 it gets the FAT32 program of its kind, keeps its loader name and
 // takes the target's parameter block and place; the tracked sectors follow their data.
 TEST_F(FatCopy, SavedBootSectorFollowsTheCopyIntoItsNewPlace) {
-  FatImageSpec spec;
-  spec.sectors = 32768;
-  spec.sectorsPerCluster = 4;
-  const FatImage source = fat_test::MakeFatImage(dir, spec);
+  FatImageLayout layout;
+  layout.sectors = 32768;
+  layout.sectorsPerCluster = 4;
+  const FatImage source = fat_test::MakeFatImage(dir, layout);
   ASSERT_FALSE(source.path.empty());
   std::string saved(reinterpret_cast<const char*>(
                         resizer::fat::BootTemplate(resizer::fat::BootSet::kFat16, 6)),

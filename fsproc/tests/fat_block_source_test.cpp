@@ -516,12 +516,12 @@ class FatBlockSourceVolumeTest : public testing::Test {
   static void SetUpTestSuite() {
     if (!fat_test::HaveFatTools()) return;
     dir_ = new vtest::TempDir;
-    fat_test::FatImageSpec spec;
-    spec.fatBits = 12;
-    spec.sectors = 8192;
-    spec.sectorsPerCluster = 4;
-    spec.label = "SOURCE";
-    image_ = new fat_test::FatImage(fat_test::MakeFatImage(*dir_, spec));
+    fat_test::FatImageLayout layout;
+    layout.fatBits = 12;
+    layout.sectors = 8192;
+    layout.sectorsPerCluster = 4;
+    layout.label = "SOURCE";
+    image_ = new fat_test::FatImage(fat_test::MakeFatImage(*dir_, layout));
     fat_test::MakeDirectory(*image_, "/Outer");
     fat_test::MakeDirectory(*image_, "/Outer/Inner");
     for (uint32_t i = 0; i < 6; ++i) {

@@ -98,40 +98,40 @@ bool HaveFatTools() {
   return true;
 }
 
-FatImage MakeFatImage(const vtest::TempDir& dir, const FatImageSpec& spec,
+FatImage MakeFatImage(const vtest::TempDir& dir, const FatImageLayout& layout,
                       const std::string& name) {
   FatImage image;
-  image.fatBits = spec.fatBits;
-  image.offsetSectors = spec.offsetSectors;
+  image.fatBits = layout.fatBits;
+  image.offsetSectors = layout.offsetSectors;
   const std::string path = dir / name;
   const uint64_t fileSectors =
-      uint64_t{spec.offsetSectors} + spec.sectors + spec.trailingSectors;
+      uint64_t{layout.offsetSectors} + layout.sectors + layout.trailingSectors;
   if (!CreateSizedFile(path, fileSectors * kSector)) {
     ADD_FAILURE() << "cannot create " << path;
     return image;
   }
   char volumeId[16];
-  std::snprintf(volumeId, sizeof volumeId, "%08x", spec.volumeId);
-  std::vector<std::string> argv = {"mkfs.fat", "-F", std::to_string(spec.fatBits),
-                                   "-f", std::to_string(spec.fatCount), "-i", volumeId};
-  if (spec.sectorsPerCluster != 0) {
-    argv.insert(argv.end(), {"-s", std::to_string(spec.sectorsPerCluster)});
+  std::snprintf(volumeId, sizeof volumeId, "%08x", layout.volumeId);
+  std::vector<std::string> argv = {"mkfs.fat", "-F", std::to_string(layout.fatBits),
+                                   "-f", std::to_string(layout.fatCount), "-i", volumeId};
+  if (layout.sectorsPerCluster != 0) {
+    argv.insert(argv.end(), {"-s", std::to_string(layout.sectorsPerCluster)});
   }
-  if (spec.reservedSectors != 0) {
-    argv.insert(argv.end(), {"-R", std::to_string(spec.reservedSectors)});
+  if (layout.reservedSectors != 0) {
+    argv.insert(argv.end(), {"-R", std::to_string(layout.reservedSectors)});
   }
-  if (spec.rootEntries != 0) argv.insert(argv.end(), {"-r", std::to_string(spec.rootEntries)});
-  if (!spec.label.empty()) argv.insert(argv.end(), {"-n", spec.label});
-  if (spec.offsetSectors != 0) {
-    argv.insert(argv.end(), {"--offset=" + std::to_string(spec.offsetSectors), "-h",
-                             std::to_string(spec.offsetSectors)});
+  if (layout.rootEntries != 0) argv.insert(argv.end(), {"-r", std::to_string(layout.rootEntries)});
+  if (!layout.label.empty()) argv.insert(argv.end(), {"-n", layout.label});
+  if (layout.offsetSectors != 0) {
+    argv.insert(argv.end(), {"--offset=" + std::to_string(layout.offsetSectors), "-h",
+                             std::to_string(layout.offsetSectors)});
   }
   argv.push_back(path);
   // mkfs.fat counts in KiB blocks: the volume gets sectors rounded down to an even number.
-  argv.push_back(std::to_string(spec.sectors / 2));
+  argv.push_back(std::to_string(layout.sectors / 2));
   if (!RunTool(argv)) return image;
   image.path = path;
-  image.regionSectors = static_cast<uint32_t>(FileSize(path) / kSector - spec.offsetSectors);
+  image.regionSectors = static_cast<uint32_t>(FileSize(path) / kSector - layout.offsetSectors);
   ReadBootFields(image);
   return image;
 }

@@ -18,7 +18,7 @@
 
 namespace fat_test {
 
-struct FatImageSpec {
+struct FatImageLayout {
   uint32_t fatBits = 16;           // 12, 16 or 32, passed to mkfs.fat -F
   uint32_t sectors = 16384;        // size of the volume in 512-byte sectors (mkfs.fat may round)
   uint32_t sectorsPerCluster = 0;  // 0: mkfs.fat chooses
@@ -60,7 +60,7 @@ struct FatImage {
 bool HaveFatTools();
 
 // Makes name in dir with mkfs.fat. A failure fails the test and returns an image with empty path.
-FatImage MakeFatImage(const vtest::TempDir& dir, const FatImageSpec& spec,
+FatImage MakeFatImage(const vtest::TempDir& dir, const FatImageLayout& layout,
                       const std::string& name = "fat.img");
 
 // The mtools fillers. dosPath is absolute inside the volume ("/DIR/Long file name.txt").

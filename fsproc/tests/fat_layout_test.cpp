@@ -19,7 +19,7 @@
 namespace {
 
 using fat_test::FatImage;
-using fat_test::FatImageSpec;
+using fat_test::FatImageLayout;
 using fat_test::NewProcessor;
 using fsproc_test::ThrownMessage;
 using resizer::ErrorText;

@@ -22,7 +22,7 @@
 namespace {
 
 using fat_test::FatImage;
-using fat_test::FatImageSpec;
+using fat_test::FatImageLayout;
 using fsproc_test::ThrownMessage;
 using resizer::ErrorText;
 using resizer::FATProcessor;
@@ -200,13 +200,13 @@ TEST_P(FatLoadCounts, MatchTheTreeAndFsck) {
   REQUIRE_FAT_TOOLS();
   const VolumeCase& param = GetParam();
   vtest::TempDir dir;
-  FatImageSpec spec;
-  spec.fatBits = param.fatBits;
-  spec.sectors = param.sectors;
-  spec.sectorsPerCluster = param.sectorsPerCluster;
-  spec.fatCount = param.fatCount;
-  spec.label = "COUNTS";
-  const FatImage image = fat_test::MakeFatImage(dir, spec);
+  FatImageLayout layout;
+  layout.fatBits = param.fatBits;
+  layout.sectors = param.sectors;
+  layout.sectorsPerCluster = param.sectorsPerCluster;
+  layout.fatCount = param.fatCount;
+  layout.label = "COUNTS";
+  const FatImage image = fat_test::MakeFatImage(dir, layout);
   ASSERT_FALSE(image.path.empty());
   const Tree tree = FillVolume(image);
 
@@ -245,12 +245,12 @@ struct Damaged {
   FatImage image;
 
   explicit Damaged(uint32_t fatBits) {
-    FatImageSpec spec;
-    spec.fatBits = fatBits;
-    spec.sectors = fatBits == 32 ? 70000 : 8192;
-    spec.sectorsPerCluster = 1;
-    spec.label = "DAMAGED";
-    image = fat_test::MakeFatImage(dir, spec);
+    FatImageLayout layout;
+    layout.fatBits = fatBits;
+    layout.sectors = fatBits == 32 ? 70000 : 8192;
+    layout.sectorsPerCluster = 1;
+    layout.label = "DAMAGED";
+    image = fat_test::MakeFatImage(dir, layout);
     fat_test::AddPatternFile(image, "/A.BIN", 1500, 1);
     fat_test::AddPatternFile(image, "/B.BIN", 1500, 2);
     fat_test::AddFile(image, "/EMPTY.TXT", "");
@@ -496,11 +496,11 @@ TEST(FatLoad, ReadsTheLabelEntryOfTheRoot) {
 TEST(FatLoad, CountsWhatEachClusterSizeWouldNeed) {
   REQUIRE_FAT_TOOLS();
   vtest::TempDir dir;
-  FatImageSpec spec;
-  spec.fatBits = 16;
-  spec.sectors = 8192;
-  spec.sectorsPerCluster = 1;
-  const FatImage image = fat_test::MakeFatImage(dir, spec);
+  FatImageLayout layout;
+  layout.fatBits = 16;
+  layout.sectors = 8192;
+  layout.sectorsPerCluster = 1;
+  const FatImage image = fat_test::MakeFatImage(dir, layout);
   fat_test::AddPatternFile(image, "/FILE.BIN", 1000, 1);  // 2 sectors
   fat_test::MakeDirectory(image, "/D");                   // "." and "..": 1 sector
   Loaded loaded = Load(image);
@@ -519,10 +519,10 @@ TEST(FatLoad, LoadsAnEmptyVolume) {
   REQUIRE_FAT_TOOLS();
   for (const uint32_t fatBits : {12u, 32u}) {
     vtest::TempDir dir;
-    FatImageSpec spec;
-    spec.fatBits = fatBits;
-    spec.sectors = fatBits == 32 ? 70000 : 4096;
-    const FatImage image = fat_test::MakeFatImage(dir, spec);
+    FatImageLayout layout;
+    layout.fatBits = fatBits;
+    layout.sectors = fatBits == 32 ? 70000 : 4096;
+    const FatImage image = fat_test::MakeFatImage(dir, layout);
     Loaded loaded = Load(image);
     ASSERT_EQ(loaded.error, nullptr) << loaded.error + 1;
     EXPECT_EQ(loaded.volume->fileCount, 0u);
@@ -537,12 +537,12 @@ TEST(FatLoad, LoadsAnEmptyVolume) {
 TEST(FatLoad, RecordOfAFullFixedRootIsTakenBack) {
   REQUIRE_FAT_TOOLS();
   vtest::TempDir dir;
-  FatImageSpec spec;
-  spec.fatBits = 16;
-  spec.sectors = 8192;
-  spec.sectorsPerCluster = 1;
-  spec.rootEntries = 16;
-  const FatImage image = fat_test::MakeFatImage(dir, spec);
+  FatImageLayout layout;
+  layout.fatBits = 16;
+  layout.sectors = 8192;
+  layout.sectorsPerCluster = 1;
+  layout.rootEntries = 16;
+  const FatImage image = fat_test::MakeFatImage(dir, layout);
   ASSERT_FALSE(image.path.empty());
   for (uint32_t i = 0; i < 16; ++i) {
     fat_test::AddFile(image, "/F" + std::to_string(10 + i) + ".TXT", "x");
@@ -567,11 +567,11 @@ TEST(FatLoad, RecordsTheUsedSectorsOfEachCluster) {
   for (const uint32_t spc : {1u, 8u}) {
     SCOPED_TRACE("spc " + std::to_string(spc));
     vtest::TempDir dir;
-    FatImageSpec spec;
-    spec.fatBits = 16;
-    spec.sectors = 8192 * spc;
-    spec.sectorsPerCluster = spc;
-    const FatImage image = fat_test::MakeFatImage(dir, spec);
+    FatImageLayout layout;
+    layout.fatBits = 16;
+    layout.sectors = 8192 * spc;
+    layout.sectorsPerCluster = spc;
+    const FatImage image = fat_test::MakeFatImage(dir, layout);
     fat_test::AddPatternFile(image, "/TAIL.BIN", 4096 + 512 + 1, 1);  // 10 sectors
     fat_test::MakeDirectory(image, "/D");
     // 38 short names and "." and "..": 40 entries in 3 sectors.

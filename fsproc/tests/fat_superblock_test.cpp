@@ -345,7 +345,7 @@ class FatFixture : public testing::Test {
 };
 
 TEST_F(FatFixture, SuperblockMatchesWhatMkfsWrote) {
-  const fat_test::FatImageSpec specs[] = {
+  const fat_test::FatImageLayout layouts[] = {
       {.fatBits = 12, .sectors = 4000, .sectorsPerCluster = 1, .fatCount = 2},
       {.fatBits = 12, .sectors = 2880, .sectorsPerCluster = 2, .fatCount = 1, .rootEntries = 224},
       {.fatBits = 16, .sectors = 40000, .sectorsPerCluster = 4, .fatCount = 1,
@@ -357,10 +357,10 @@ TEST_F(FatFixture, SuperblockMatchesWhatMkfsWrote) {
       {.fatBits = 32, .sectors = 70000, .sectorsPerCluster = 8, .fatCount = 3,
        .reservedSectors = 6},
   };
-  for (const auto& spec : specs) {
-    SCOPED_TRACE("FAT" + std::to_string(spec.fatBits) + " spc " +
-                 std::to_string(spec.sectorsPerCluster));
-    const fat_test::FatImage image = fat_test::MakeFatImage(dir, spec);
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE("FAT" + std::to_string(layout.fatBits) + " spc " +
+                 std::to_string(layout.sectorsPerCluster));
+    const fat_test::FatImage image = fat_test::MakeFatImage(dir, layout);
     ASSERT_FALSE(image.path.empty());
     auto disk = fat_test::OpenDisk(image, true);
     auto p = fat_test::OpenFat(*disk, image);
@@ -371,10 +371,10 @@ TEST_F(FatFixture, SuperblockMatchesWhatMkfsWrote) {
     EXPECT_EQ(p->sectorsPerFAT, image.sectorsPerFAT);
     EXPECT_EQ(p->dataStart, image.firstDataSector);
     EXPECT_EQ(p->fsSectors, image.firstDataSector + image.clusterCount * image.sectorsPerCluster);
-    EXPECT_EQ(p->IsFAT12(), spec.fatBits == 12);
+    EXPECT_EQ(p->IsFAT12(), layout.fatBits == 12);
     EXPECT_EQ(p->flags, 0u);
-    EXPECT_EQ(Processor::LoadLe<uint32_t>(p->volumeId.data()), spec.volumeId);
-    if (spec.fatBits == 32) {
+    EXPECT_EQ(Processor::LoadLe<uint32_t>(p->volumeId.data()), layout.volumeId);
+    if (layout.fatBits == 32) {
       EXPECT_EQ(p->rootCluster, image.rootCluster - 2);
     } else {
       EXPECT_EQ(p->rootSectors, image.rootEntries / 16);
