@@ -220,6 +220,17 @@ struct Source {
     volume = fat_test::OpenFat(*disk, image);
     volume->ReadControlStructures(0, nullptr);
   }
+  // A FAT16 volume of 8-sector clusters holding one 2 MiB file, with room behind it for targets
+  // on the same disk.
+  void LoadClusterGridVolume() {
+    image = fat_test::MakeFatImage(dir, {.fatBits = 16,
+                                         .sectors = 65536,
+                                         .sectorsPerCluster = 8,
+                                         .reservedSectors = 3,
+                                         .trailingSectors = 600000 - 65536});
+    fat_test::AddPatternFile(image, "/BIG.BIN", 2u << 20);
+    Load();
+  }
   // A target of type on the source's disk (or none), its layout not yet calculated.
   std::unique_ptr<FATProcessor> Target(uint32_t type, uint32_t start, uint32_t sectors,
                                        bool sameDisk) {
@@ -354,13 +365,7 @@ TEST(FatLayoutFromSource, DataAreaMovesOntoTheSourceClusterGrid) {
   for (const auto& [type, spc] : targets) {
     SCOPED_TRACE("target type " + std::to_string(type) + ", " + std::to_string(spc) + " sectors");
     Source source;
-    source.image = fat_test::MakeFatImage(source.dir, {.fatBits = 16,
-                                                       .sectors = 65536,
-                                                       .sectorsPerCluster = 8,
-                                                       .reservedSectors = 3,
-                                                       .trailingSectors = 600000 - 65536});
-    fat_test::AddPatternFile(source.image, "/BIG.BIN", 2u << 20);
-    source.Load();
+    source.LoadClusterGridVolume();
     const uint32_t sourceData = source.volume->dataStart;
 
     FormatParameters format = NewFormat(type);
@@ -387,13 +392,7 @@ TEST(FatLayoutFromSource, DataAreaMovesOntoTheSourceClusterGrid) {
 TEST(FatLayoutFromSource, SingleShiftCandidateIsJudgedOnTheSourceRuns) {
   REQUIRE_FAT_TOOLS();
   Source source;
-  source.image = fat_test::MakeFatImage(source.dir, {.fatBits = 16,
-                                                     .sectors = 65536,
-                                                     .sectorsPerCluster = 8,
-                                                     .reservedSectors = 3,
-                                                     .trailingSectors = 600000 - 65536});
-  fat_test::AddPatternFile(source.image, "/BIG.BIN", 2u << 20);
-  source.Load();
+  source.LoadClusterGridVolume();
   const uint32_t sourceData = source.volume->dataStart;
 
   FormatParameters format = NewFormat(kFsFat16);
