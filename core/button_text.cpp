@@ -64,16 +64,26 @@ void ApplyMnemonics(String& text, bool lower_case) {
 
 int ButtonLabelSlot(uint32_t bit) {
   switch (bit) {
-    case kButtonOk: return 300;
-    case kButtonYes: return 324;
-    case kButtonNo: return 297;
-    case kButtonAbort: return 306;
-    case kButtonRetry: return 308;
-    case kButtonSkip: return 292;
-    case kButtonSkipAll: return 293;
-    case kButtonContinue: return 305;
-    case kButtonCancel: return 267;
-    default: return -1;
+    case kButtonOk:
+      return 300;
+    case kButtonYes:
+      return 324;
+    case kButtonNo:
+      return 297;
+    case kButtonAbort:
+      return 306;
+    case kButtonRetry:
+      return 308;
+    case kButtonSkip:
+      return 292;
+    case kButtonSkipAll:
+      return 293;
+    case kButtonContinue:
+      return 305;
+    case kButtonCancel:
+      return 267;
+    default:
+      return -1;
   }
 }
 

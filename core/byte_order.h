@@ -34,13 +34,21 @@ void Store(void* bytes, T value) {
 }
 
 template <class T>
-T LoadLe(const void* bytes) { return Load<T, std::endian::little>(bytes); }
+T LoadLe(const void* bytes) {
+  return Load<T, std::endian::little>(bytes);
+}
 template <class T>
-T LoadBe(const void* bytes) { return Load<T, std::endian::big>(bytes); }
+T LoadBe(const void* bytes) {
+  return Load<T, std::endian::big>(bytes);
+}
 template <class T>
-void StoreLe(void* bytes, T value) { Store<T, std::endian::little>(bytes, value); }
+void StoreLe(void* bytes, T value) {
+  Store<T, std::endian::little>(bytes, value);
+}
 template <class T>
-void StoreBe(void* bytes, T value) { Store<T, std::endian::big>(bytes, value); }
+void StoreBe(void* bytes, T value) {
+  Store<T, std::endian::big>(bytes, value);
+}
 
 // A field of a stored record: an unaligned integer with a fixed byte order.
 template <class T, std::endian kOrder>

@@ -15,9 +15,12 @@ constexpr char16_t kLessOrEqual = 0x2264;
 
 String& PartOf(ChoiceEntry& entry, EntryState state) {
   switch (state) {
-    case kLimit: return entry.limit;
-    case kRelation: return entry.relation;
-    default: return entry.text;
+    case kLimit:
+      return entry.limit;
+    case kRelation:
+      return entry.relation;
+    default:
+      return entry.text;
   }
 }
 
@@ -72,8 +75,7 @@ bool SubformatChoice::MatchEntry(const FormatArgument& argument, String& out,
   return true;
 }
 
-bool SubformatChoice::MatchStyle(const FormatArgument& argument, String& out,
-                                 const String& style) {
+bool SubformatChoice::MatchStyle(const FormatArgument& argument, String& out, const String& style) {
   ChoiceEntry entry;
   EntryState state = kLimit;
   bool quoted = false;

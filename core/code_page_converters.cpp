@@ -28,8 +28,7 @@ ConverterCache& Cache() {
 
 // Opens the named converter; when ICU does not know the name, falls back once to the
 // catalogue's name for this code page, which then becomes the set name.
-UConverter* OpenCached(std::optional<std::string>& name, UConverter*& converter,
-                       int catalog_slot) {
+UConverter* OpenCached(std::optional<std::string>& name, UConverter*& converter, int catalog_slot) {
   ScopedMutex hold(Cache().lock);
   if (converter) return converter;
   converter = OpenIcuConverter(name ? name->c_str() : nullptr);

@@ -17,8 +17,8 @@ class Commit : public Operation, public CommitHandler {
   ~Commit() override;
 
   // Both bases post: calls to the delegate thread, progress records to the handler.
-  using Operation::Post;
   using CommitHandler::Post;
+  using Operation::Post;
 
   // State 2, running 1, the start time now.
   virtual void PostStarted();

@@ -44,7 +44,7 @@ class CommitHandler : public ProtectedObject {
   void DeliverElapsedTime(ProgressRecord& record) const;
 
   ProgressRecord stored_;
-  uint32_t revision_ = 1;             // the stamp of the next change
+  uint32_t revision_ = 1;                // the stamp of the next change
   std::map<uint32_t, uint32_t> stamps_;  // flag bit -> revision of its last change
 };
 

@@ -8,10 +8,14 @@ namespace {
 
 icu::DateFormat::EStyle StyleOfCode(int32_t style) {
   switch (style) {
-    case 1: return icu::DateFormat::kMedium;
-    case 2: return icu::DateFormat::kLong;
-    case 3: return icu::DateFormat::kFull;
-    default: return icu::DateFormat::kShort;
+    case 1:
+      return icu::DateFormat::kMedium;
+    case 2:
+      return icu::DateFormat::kLong;
+    case 3:
+      return icu::DateFormat::kFull;
+    default:
+      return icu::DateFormat::kShort;
   }
 }
 
@@ -43,8 +47,8 @@ int32_t DateFormatICU::FormatDate(char16_t* buffer, uint32_t capacity, double da
   String text;
   FormatDate(text, date);
   if (buffer == nullptr) return text.length();
-  const int32_t copied = static_cast<int32_t>(
-      std::min<uint32_t>(static_cast<uint32_t>(text.length()), capacity));
+  const int32_t copied =
+      static_cast<int32_t>(std::min<uint32_t>(static_cast<uint32_t>(text.length()), capacity));
   text.extract(0, copied, buffer);
   return text.length();
 }

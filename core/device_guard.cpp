@@ -23,7 +23,9 @@ Policy& GuardPolicy() {
 
 bool WantsWrite(int flags) { return (flags & O_ACCMODE) != O_RDONLY || (flags & O_TRUNC); }
 
-bool Refused(const struct stat& st) { return S_ISBLK(st.st_mode) && !BlockDeviceWritable(st.st_rdev); }
+bool Refused(const struct stat& st) {
+  return S_ISBLK(st.st_mode) && !BlockDeviceWritable(st.st_rdev);
+}
 
 }  // namespace
 

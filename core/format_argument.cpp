@@ -64,11 +64,16 @@ FormatArgument FormatArgument::OfKind(uint32_t kind) {
 double FormatArgument::NumberValue() const {
   switch (kind_) {
     case kArgumentDate:
-    case kArgumentReal: return value_.real;
-    case kArgumentInt32: return value_.int32;
-    case kArgumentString: return value_.string->length();
-    case kArgumentInt64: return static_cast<double>(value_.int64);
-    default: return 0;
+    case kArgumentReal:
+      return value_.real;
+    case kArgumentInt32:
+      return value_.int32;
+    case kArgumentString:
+      return value_.string->length();
+    case kArgumentInt64:
+      return static_cast<double>(value_.int64);
+    default:
+      return 0;
   }
 }
 

@@ -9,11 +9,11 @@
 namespace Processor {
 
 enum FormatArgumentKind : uint32_t {
-  kArgumentDate = 0,     // double: ICU milliseconds since 1970-01-01 00:00 UTC
-  kArgumentReal = 1,     // double
-  kArgumentInt32 = 2,    // int32_t
-  kArgumentString = 3,   // owned String*
-  kArgumentInt64 = 4,    // int64_t
+  kArgumentDate = 0,    // double: ICU milliseconds since 1970-01-01 00:00 UTC
+  kArgumentReal = 1,    // double
+  kArgumentInt32 = 2,   // int32_t
+  kArgumentString = 3,  // owned String*
+  kArgumentInt64 = 4,   // int64_t
 };
 
 class FormatArgument {

@@ -44,12 +44,17 @@ LogChannel<char16_t>& Channel16() {
 
 const char* SeverityLetter(int32_t level) {
   switch (level) {
-    case kLogDebug: return "D";
-    case kLogInformation: return "I";
-    case kLogWarning: return "W";
+    case kLogDebug:
+      return "D";
+    case kLogInformation:
+      return "I";
+    case kLogWarning:
+      return "W";
     case kLogError:
-    case 5: return "E";
-    default: return "?";
+    case 5:
+      return "E";
+    default:
+      return "?";
   }
 }
 
@@ -62,8 +67,8 @@ void LogSink(int32_t level, uint16_t module, uint16_t number, const char16_t* te
   Channel16().Dispatch(GetLogLevel(), level, module, number, text, reserved1, reserved2);
 }
 
-void LogSink8(int32_t level, uint16_t module, uint16_t number, const char* text,
-              intptr_t reserved1, intptr_t reserved2) {
+void LogSink8(int32_t level, uint16_t module, uint16_t number, const char* text, intptr_t reserved1,
+              intptr_t reserved2) {
   Channel8().Dispatch(GetLogLevel(), level, module, number, text, reserved1, reserved2);
 }
 

@@ -44,8 +44,8 @@ constexpr uint16_t MessageNumber(uint32_t code) { return uint16_t(code & 0xFFFF)
 // The dispatch of channel 2 (UTF-16) and of channel 1 (8-bit).
 void LogSink(int32_t level, uint16_t module, uint16_t number, const char16_t* text,
              intptr_t reserved1, intptr_t reserved2);
-void LogSink8(int32_t level, uint16_t module, uint16_t number, const char* text,
-              intptr_t reserved1, intptr_t reserved2);
+void LogSink8(int32_t level, uint16_t module, uint16_t number, const char* text, intptr_t reserved1,
+              intptr_t reserved2);
 
 // Registering an output that is already there changes nothing. Channel 1, then channel 2.
 void AddLogCallback(LogOutput8 output);
@@ -65,7 +65,6 @@ int32_t FormatLogLine(String& out, int32_t level, uint16_t module, uint16_t numb
 
 // An output into a file object: writes the line with its line feed as UTF-16LE. A short write
 // without an error of the file's own sets fe_disk_full.
-void LogToFile(o_file& file, int32_t level, uint16_t module, uint16_t number,
-               const char16_t* text);
+void LogToFile(o_file& file, int32_t level, uint16_t module, uint16_t number, const char16_t* text);
 
 }  // namespace Processor

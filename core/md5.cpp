@@ -37,10 +37,14 @@ inline void Step(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, const uint8_t*
                         : kRound == 2 ? (3 * kStep + 5) % 16
                                       : (7 * kStep) % 16;
   uint32_t f;
-  if constexpr (kRound == 0) f = d ^ (b & (c ^ d));
-  else if constexpr (kRound == 1) f = c ^ (d & (b ^ c));
-  else if constexpr (kRound == 2) f = b ^ c ^ d;
-  else f = c ^ (b | ~d);
+  if constexpr (kRound == 0)
+    f = d ^ (b & (c ^ d));
+  else if constexpr (kRound == 1)
+    f = c ^ (d & (b ^ c));
+  else if constexpr (kRound == 2)
+    f = b ^ c ^ d;
+  else
+    f = c ^ (b | ~d);
   a = b + std::rotl(a + f + kSine[kStep] + LoadLe<uint32_t>(block + 4 * kWord),
                     kShift[kRound][kStep % 4]);
 }

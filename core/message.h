@@ -48,10 +48,10 @@ struct Message {
   uint32_t context = 0;  // handed unchanged to the GUI's message box
   uint32_t code = 0;     // module << 16 | number
   String text;
-  String details;        // shown and logged after the text
+  String details;  // shown and logged after the text
   uint32_t flags = 0;
   String caption;
-  String customLabels;   // labels of the custom buttons, TAB-separated, in the order of their bits
+  String customLabels;  // labels of the custom buttons, TAB-separated, in the order of their bits
 };
 
 }  // namespace Processor

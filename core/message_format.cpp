@@ -9,9 +9,7 @@ namespace Processor {
 
 namespace {
 
-bool IsStrtolBlank(char16_t unit) {
-  return unit == u' ' || (unit >= u'\t' && unit <= u'\r');
-}
+bool IsStrtolBlank(char16_t unit) { return unit == u' ' || (unit >= u'\t' && unit <= u'\r'); }
 
 // The text of a field left open at the end of the pattern, as written but for the quote markers.
 String UnclosedFieldText(const String& pattern, int32_t field_start) {
@@ -60,8 +58,8 @@ int32_t MessageFormatICU::Format(char16_t* buffer, uint32_t capacity, const char
                                  int32_t count) {
   // Read-only alias: the pattern is not copied.
   const bool terminated = pattern_length < 0;
-  const String text = pattern ? String(terminated, pattern, terminated ? -1 : pattern_length)
-                              : String();
+  const String text =
+      pattern ? String(terminated, pattern, terminated ? -1 : pattern_length) : String();
   String result;
   Format(result, text, arguments, count);
   return ExtractText(result, buffer, capacity);

@@ -71,9 +71,15 @@ DateFormat& SubformatDate::FormatterFor(const String& style) {
   }
   if (!date_) {
     switch (kind_) {
-      case kDate: date_ = CreateDateOnlyFormat(style_); break;
-      case kTime: date_ = CreateTimeFormat(style_); break;
-      case kDateTime: date_ = CreateDateFormat(style_); break;
+      case kDate:
+        date_ = CreateDateOnlyFormat(style_);
+        break;
+      case kTime:
+        date_ = CreateTimeFormat(style_);
+        break;
+      case kDateTime:
+        date_ = CreateDateFormat(style_);
+        break;
     }
   }
   return *date_;

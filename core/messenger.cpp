@@ -17,11 +17,15 @@ constexpr uint32_t kLogButtonText = kButtonTextMnemonics | kButtonTextLowerCase;
 
 int32_t MessageLogLevel(const Message& message) {
   switch (message.flags & kLogLevelBits) {
-    case kMessageError: return kLogError;
-    case kMessageInformation: return kLogInformation;
+    case kMessageError:
+      return kLogError;
+    case kMessageInformation:
+      return kLogInformation;
     case kMessageQuestion:
-    case kMessageWarning: return kLogWarning;
-    default: return kLogDebug;
+    case kMessageWarning:
+      return kLogWarning;
+    default:
+      return kLogDebug;
   }
 }
 
@@ -42,8 +46,8 @@ void Messenger::Notify(const Message& message) {
   const int32_t level = MessageLogLevel(message);
   if (level < GetLogLevel()) return;  // spares building a text nobody keeps
   String text = MessageLogText(message);
-  LogMessage(level, MessageModule(message.code), MessageNumber(message.code),
-             0, text.getTerminatedBuffer(), nullptr, 0);
+  LogMessage(level, MessageModule(message.code), MessageNumber(message.code), 0,
+             text.getTerminatedBuffer(), nullptr, 0);
 }
 
 // The question's line, with the labels of the answer after it.

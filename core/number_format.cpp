@@ -61,12 +61,18 @@ String FormatWithICU(const icu::NumberFormat* format, const FormatArgument& argu
 
 std::optional<icu::Formattable> ToFormattable(const FormatArgument& argument) {
   switch (argument.kind()) {
-    case kArgumentDate: return icu::Formattable(argument.AsDouble(), icu::Formattable::kIsDate);
-    case kArgumentReal: return icu::Formattable(argument.AsDouble());
-    case kArgumentInt32: return icu::Formattable(argument.AsInt32());
-    case kArgumentString: return icu::Formattable(*argument.AsString());
-    case kArgumentInt64: return icu::Formattable(DigitString(argument, 10, 0));
-    default: return std::nullopt;
+    case kArgumentDate:
+      return icu::Formattable(argument.AsDouble(), icu::Formattable::kIsDate);
+    case kArgumentReal:
+      return icu::Formattable(argument.AsDouble());
+    case kArgumentInt32:
+      return icu::Formattable(argument.AsInt32());
+    case kArgumentString:
+      return icu::Formattable(*argument.AsString());
+    case kArgumentInt64:
+      return icu::Formattable(DigitString(argument, 10, 0));
+    default:
+      return std::nullopt;
   }
 }
 
@@ -79,15 +85,16 @@ double ParsedNumber(const icu::Formattable& result) {
       const double value = result.getDouble(status);
       return U_SUCCESS(status) ? value : 0;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
 NumberFormatICU::NumberFormatICU(std::unique_ptr<icu::NumberFormat> format)
     : format_(std::move(format)) {}
 
-int32_t NumberFormatICU::Format(char16_t* buffer, uint32_t capacity,
-                                const FormatArgument& argument, int32_t minimum_digits) const {
+int32_t NumberFormatICU::Format(char16_t* buffer, uint32_t capacity, const FormatArgument& argument,
+                                int32_t minimum_digits) const {
   String text;
   Format(text, argument, minimum_digits);
   return ExtractText(text, buffer, capacity);
@@ -112,8 +119,8 @@ double NumberFormatICU::Parse(const String& text, int32_t* end) const {
   return ParsedNumber(result);
 }
 
-int32_t NumberFormatHEX::Format(char16_t* buffer, uint32_t capacity,
-                                const FormatArgument& argument, int32_t minimum_digits) const {
+int32_t NumberFormatHEX::Format(char16_t* buffer, uint32_t capacity, const FormatArgument& argument,
+                                int32_t minimum_digits) const {
   if (!IsIntegerKind(argument.kind())) return 0;
   return WriteDigits(buffer, capacity, UnsignedValue(argument), base_, minimum_digits);
 }

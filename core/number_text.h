@@ -10,8 +10,8 @@
 namespace Processor {
 
 // Options of the decimal writers.
-inline constexpr uint32_t kDecPadZeros = 1;  // a space for each leading zero: right-aligned
-inline constexpr uint32_t kDecFillField = 2;  // spaces over the field's full width first
+inline constexpr uint32_t kDecPadZeros = 1;      // a space for each leading zero: right-aligned
+inline constexpr uint32_t kDecFillField = 2;     // spaces over the field's full width first
 inline constexpr uint32_t kNumberTerminate = 4;  // a zero unit after the text (both families)
 // Options of the hexadecimal writers.
 inline constexpr uint32_t kHexUpperMarks = 0x10;  // "0X" and "H" instead of "0x" and "h"

@@ -12,9 +12,7 @@ Operation::~Operation() {
   for (auto& [id, control] : controls_) delete control;
 }
 
-uint32_t Operation::Ask(const Message& message) {
-  return delegate_ ? delegate_->Ask(message) : 0;
-}
+uint32_t Operation::Ask(const Message& message) { return delegate_ ? delegate_->Ask(message) : 0; }
 
 void Operation::Post(std::unique_ptr<PostedCall> call) {
   if (delegate_) delegate_->Post(std::move(call));

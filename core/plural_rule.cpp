@@ -14,11 +14,14 @@ int ThreeFormCategory(double value) {
   const int r = static_cast<int>(std::fmod(std::fabs(value), 100.0));
   if (r >= 5 && r <= 20) return 2;
   switch (r % 10) {
-    case 1: return 0;
+    case 1:
+      return 0;
     case 2:
     case 3:
-    case 4: return 1;
-    default: return 2;
+    case 4:
+      return 1;
+    default:
+      return 2;
   }
 }
 

@@ -8,8 +8,8 @@
 namespace Processor {
 namespace {
 
-constexpr double kUnitFactors[kSizeUnitCount] = {
-    1.0, 1024.0, 1048576.0, 1073741824.0, 1099511627776.0};
+constexpr double kUnitFactors[kSizeUnitCount] = {1.0, 1024.0, 1048576.0, 1073741824.0,
+                                                 1099511627776.0};
 
 bool IsUnit(int32_t unit) { return unit >= 0 && unit < kSizeUnitCount; }
 

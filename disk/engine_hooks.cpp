@@ -35,8 +35,8 @@ hook_slot<CommitNoticeHook> hook_commit_notice;
 
 }  // namespace
 
-#define HOOK_GET_SET(slot, Hook)                 \
-  Hook get_##slot() { return slot.get(); }       \
+#define HOOK_GET_SET(slot, Hook)           \
+  Hook get_##slot() { return slot.get(); } \
   void set_##slot(Hook hook) { slot.set(hook); }
 
 HOOK_GET_SET(hook_backup_start, BackupStartHook)

@@ -20,8 +20,7 @@ bool IsWhiteSpace(uint8_t byte) {
 }
 
 bool IsNameStart(uint8_t byte) {
-  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || byte == '_' ||
-         byte == ':';
+  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || byte == '_' || byte == ':';
 }
 
 bool IsNameCharacter(uint8_t byte) {

@@ -18,13 +18,13 @@ class i_file;
 enum class XMLToken {
   kEnd = 0,
   kError = 1,
-  kStartTag = 2,      // "<" + name
-  kTagClose = 3,      // ">"
-  kEmptyTagEnd = 4,   // "/>"
-  kEndTag = 5,        // "</" + name
+  kStartTag = 2,     // "<" + name
+  kTagClose = 3,     // ">"
+  kEmptyTagEnd = 4,  // "/>"
+  kEndTag = 5,       // "</" + name
   kAttributeName = 6,
-  kEquals = 7,        // "=" and the opening quote
-  kText = 8,          // character data, or a part of an attribute value
+  kEquals = 7,  // "=" and the opening quote
+  kText = 8,    // character data, or a part of an attribute value
 };
 
 class XMLTokenizer {
@@ -44,8 +44,16 @@ class XMLTokenizer {
   int column() const { return column_; }
 
  private:
-  enum class State { kStart, kContent, kTag, kDoubleQuoted, kSingleQuoted, kComment,
-                     kInstruction, kFailed };
+  enum class State {
+    kStart,
+    kContent,
+    kTag,
+    kDoubleQuoted,
+    kSingleQuoted,
+    kComment,
+    kInstruction,
+    kFailed
+  };
   enum class Blank { kNone, kPending, kDropped };
 
   XMLToken Scan();

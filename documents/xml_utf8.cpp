@@ -7,8 +7,8 @@ namespace {
 constexpr UChar32 kReplacement = 0xFFFD;
 
 struct SequenceRule {
-  int length;           // bytes in the sequence, 0 when the lead byte is refused
-  uint8_t second_low;   // allowed range of the second byte
+  int length;          // bytes in the sequence, 0 when the lead byte is refused
+  uint8_t second_low;  // allowed range of the second byte
   uint8_t second_high;
 };
 
@@ -51,8 +51,7 @@ void AppendUtf8(std::string& out, UChar32 code) {
 
 }  // namespace
 
-bool DecodeXMLUtf8(const uint8_t* bytes, size_t length, Processor::String& out,
-                   size_t& offending) {
+bool DecodeXMLUtf8(const uint8_t* bytes, size_t length, Processor::String& out, size_t& offending) {
   size_t at = 0;
   while (at < length) {
     uint8_t lead = bytes[at];

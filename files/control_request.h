@@ -60,7 +60,8 @@ struct sdsc_request : control_request {
 struct prld_request : control_request {
   uint64_t offset;
   uint64_t length;
-  constexpr prld_request(uint64_t o, uint64_t l) : control_request(files::kPrld), offset(o), length(l) {}
+  constexpr prld_request(uint64_t o, uint64_t l)
+      : control_request(files::kPrld), offset(o), length(l) {}
 };
 
 // "GFTM": time of the file in milliseconds since 1970.
@@ -85,9 +86,9 @@ struct dmnt_request : control_request {
 struct gsyp_request : control_request {
   uint32_t partition_identity = 0;  // out
   uint32_t unused = 0;
-  uint32_t device_selector = 0;     // out
-  uint32_t device_major = 0;        // out
-  uint32_t device_minor = 0;        // out
+  uint32_t device_selector = 0;  // out
+  uint32_t device_major = 0;     // out
+  uint32_t device_minor = 0;     // out
   constexpr gsyp_request() : control_request(files::kGsyp) {}
 };
 
@@ -110,7 +111,8 @@ struct gsec_request : control_request {
 struct dfrg_request : control_request {
   uint32_t first;
   uint32_t second;
-  constexpr dfrg_request(uint32_t a, uint32_t b) : control_request(files::kDfrg), first(a), second(b) {}
+  constexpr dfrg_request(uint32_t a, uint32_t b)
+      : control_request(files::kDfrg), first(a), second(b) {}
 };
 
 // "MKFF": move the named entries to the front of the root directory.

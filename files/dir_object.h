@@ -85,7 +85,8 @@ class o_dir : public virtual file_object {
 
   virtual std::unique_ptr<o_file> open_write(const char16_t* name) = 0;
   // Creates or truncates.
-  virtual std::unique_ptr<o_file> create_file(const char16_t* name, bool share, const creation* c) = 0;
+  virtual std::unique_ptr<o_file> create_file(const char16_t* name, bool share,
+                                              const creation* c) = 0;
   virtual void delete_file(const char16_t* name) = 0;
   virtual void rename(const char16_t* old_name, const char16_t* new_name) = 0;
   virtual void make_dir(const char16_t* name, const creation* c) = 0;

@@ -131,7 +131,8 @@ bool PollNext(WatcherState& state, std::unique_lock<std::mutex>& held) {
 
 void WaitForNextPoll(WatcherState& state, std::unique_lock<std::mutex>& held) {
   uint64_t period = std::max(kFullRoundMs / state.armed_count, kShortestPeriodMs);
-  auto deadline = std::chrono::system_clock::time_point(std::chrono::milliseconds(CurrentTimeMs() + period));
+  auto deadline =
+      std::chrono::system_clock::time_point(std::chrono::milliseconds(CurrentTimeMs() + period));
   state.wake.wait_until(held, deadline);
 }
 

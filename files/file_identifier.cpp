@@ -48,7 +48,8 @@ the_identifier::the_identifier(const char16_t* name, const void* key, uint32_t k
   record_ = Allocate(name, name_length, key, key_length);
 }
 
-the_identifier::the_identifier(const the_identifier& other) : file_identifier(), record_(other.record_) {
+the_identifier::the_identifier(const the_identifier& other)
+    : file_identifier(), record_(other.record_) {
   record_->count.fetch_add(1, std::memory_order_relaxed);
 }
 

@@ -38,7 +38,8 @@ class the_identifier : public file_identifier {
     const char16_t* name;  // points behind the record: the name, its terminator, then the key
   };
   static record* SharedEmpty();
-  static record* Allocate(const char16_t* name, size_t name_length, const void* key, uint32_t key_length);
+  static record* Allocate(const char16_t* name, size_t name_length, const void* key,
+                          uint32_t key_length);
 
   record* record_;
 };

@@ -4,8 +4,9 @@
 // The file-name converter serves the local file system (UTF-8 on the rescue medium). A byte it
 // cannot decode is not lost: byte b (0x80 to 0xFF) becomes U+F800 + b, in the reserved range
 // U+F880 to U+F8FF, and those code points are written back as the same bytes, so every name read
-// from disk leads back to its entry. The disk-name converter serves names stored in the code page of the user's
-// language (FAT short names, share names); the message catalogue names that code page.
+// from disk leads back to its entry. The disk-name converter serves names stored in the code page
+// of the user's language (FAT short names, share names); the message catalogue names that code
+// page.
 //
 // Every function may be called from any thread; the converters are serialised by their locks.
 
@@ -18,7 +19,7 @@
 
 #include "core/mutex.h"
 
-inline constexpr char16_t kByteCodePointBase = 0xF800;   // byte b stands as kByteCodePointBase + b
+inline constexpr char16_t kByteCodePointBase = 0xF800;  // byte b stands as kByteCodePointBase + b
 inline constexpr char16_t kFirstByteCodePoint = 0xF880;
 inline constexpr char16_t kLastByteCodePoint = 0xF8FF;
 

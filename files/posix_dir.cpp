@@ -37,7 +37,9 @@ std::string_view KeyTextOf(const file_identifier& id) {
   return named ? KeyText(*named) : std::string_view();
 }
 
-std::unique_ptr<i_dir> NewDirectory(std::string path) { return std::make_unique<posix_dir>(std::move(path)); }
+std::unique_ptr<i_dir> NewDirectory(std::string path) {
+  return std::make_unique<posix_dir>(std::move(path));
+}
 
 }  // namespace
 
@@ -97,23 +99,37 @@ std::unique_ptr<posix_file> posix_dir::OpenFile(Named&& named, int flags) {
   return OpenLocalFile(path.c_str(), flags, 0, last_error);
 }
 
-std::unique_ptr<si_file> posix_dir::open_file(const char16_t* name, bool) { return OpenFile(name, O_RDONLY); }
+std::unique_ptr<si_file> posix_dir::open_file(const char16_t* name, bool) {
+  return OpenFile(name, O_RDONLY);
+}
 
-std::unique_ptr<si_file> posix_dir::open_file_at(i_dir::iterator& at, bool) { return OpenFile(at, O_RDONLY); }
+std::unique_ptr<si_file> posix_dir::open_file_at(i_dir::iterator& at, bool) {
+  return OpenFile(at, O_RDONLY);
+}
 
 std::unique_ptr<si_file> posix_dir::open_file_by_id(const file_identifier& id, bool) {
   return OpenFile(id, O_RDONLY);
 }
 
-std::unique_ptr<o_file> posix_dir::open_write(const char16_t* name) { return OpenFile(name, O_WRONLY); }
+std::unique_ptr<o_file> posix_dir::open_write(const char16_t* name) {
+  return OpenFile(name, O_WRONLY);
+}
 
-std::unique_ptr<ro_file> posix_dir::open_write_at(i_dir::iterator& at) { return OpenFile(at, O_WRONLY); }
+std::unique_ptr<ro_file> posix_dir::open_write_at(i_dir::iterator& at) {
+  return OpenFile(at, O_WRONLY);
+}
 
-std::unique_ptr<ro_file> posix_dir::open_write_by_id(const file_identifier& id) { return OpenFile(id, O_WRONLY); }
+std::unique_ptr<ro_file> posix_dir::open_write_by_id(const file_identifier& id) {
+  return OpenFile(id, O_WRONLY);
+}
 
-std::unique_ptr<rio_file> posix_dir::open_read_write(const char16_t* name) { return OpenFile(name, O_RDWR); }
+std::unique_ptr<rio_file> posix_dir::open_read_write(const char16_t* name) {
+  return OpenFile(name, O_RDWR);
+}
 
-std::unique_ptr<rio_file> posix_dir::open_read_write_at(i_dir::iterator& at) { return OpenFile(at, O_RDWR); }
+std::unique_ptr<rio_file> posix_dir::open_read_write_at(i_dir::iterator& at) {
+  return OpenFile(at, O_RDWR);
+}
 
 std::unique_ptr<rio_file> posix_dir::open_read_write_by_id(const file_identifier& id) {
   return OpenFile(id, O_RDWR);
@@ -122,8 +138,8 @@ std::unique_ptr<rio_file> posix_dir::open_read_write_by_id(const file_identifier
 std::unique_ptr<o_file> posix_dir::create_file(const char16_t* name, bool, const creation* c) {
   std::string path;
   if (!BuildPath(name, path)) return nullptr;
-  auto file = OpenLocalFile(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, c ? mode_t(c->mode) : kDefaultFileMode,
-                            last_error);
+  auto file = OpenLocalFile(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                            c ? mode_t(c->mode) : kDefaultFileMode, last_error);
   // A missing directory on the way is a failure to create, not a missing entry.
   if (last_error == fe_cannot_open || last_error == fe_not_found) last_error = fe_cannot_create;
   return file;
@@ -133,7 +149,9 @@ std::unique_ptr<i_dir> posix_dir::open_dir(const char16_t* name) { return OpenDi
 
 std::unique_ptr<i_dir> posix_dir::open_dir_at(i_dir::iterator& at) { return OpenDirectory(at); }
 
-std::unique_ptr<i_dir> posix_dir::open_dir_by_id(const file_identifier& id) { return OpenDirectory(id); }
+std::unique_ptr<i_dir> posix_dir::open_dir_by_id(const file_identifier& id) {
+  return OpenDirectory(id);
+}
 
 std::unique_ptr<i_dir> posix_dir::open_path(const char16_t** path) {
   return OpenPathUpToLastSeparator(*this, path, u"/");

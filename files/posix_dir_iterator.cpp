@@ -29,21 +29,31 @@ int32_t TypeOfMode(mode_t mode) {
 // The type a directory entry carries; -1 when the system gave none.
 int32_t TypeOfDirent(unsigned char type) {
   switch (type) {
-    case DT_FIFO: return et_fifo;
-    case DT_CHR: return et_char_device;
-    case DT_DIR: return et_directory;
-    case DT_BLK: return et_block_device;
-    case DT_REG: return et_regular;
-    case DT_LNK: return et_symlink;
-    case DT_SOCK: return et_socket;
-    default: return -1;
+    case DT_FIFO:
+      return et_fifo;
+    case DT_CHR:
+      return et_char_device;
+    case DT_DIR:
+      return et_directory;
+    case DT_BLK:
+      return et_block_device;
+    case DT_REG:
+      return et_regular;
+    case DT_LNK:
+      return et_symlink;
+    case DT_SOCK:
+      return et_socket;
+    default:
+      return -1;
   }
 }
 
 bool IsDevice(mode_t mode) { return S_ISCHR(mode) || S_ISBLK(mode); }
 
 // The text a directory's entry names are appended to.
-std::string EntryPrefix(const std::string& directory) { return directory == "/" ? directory : directory + "/"; }
+std::string EntryPrefix(const std::string& directory) {
+  return directory == "/" ? directory : directory + "/";
+}
 
 }  // namespace
 

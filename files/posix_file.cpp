@@ -79,10 +79,12 @@ void posix_file::SetTimes(const sftm_request& times) {
   utimbuf stamps{};
   stamps.actime = time_t(times.access_time / 1000);
   stamps.modtime = time_t(times.write_time / 1000);
-  if (::utime(Processor::SystemPath(entry).c_str(), &stamps) != 0) last_error = FileErrorFromErrno(fe_write);
+  if (::utime(Processor::SystemPath(entry).c_str(), &stamps) != 0)
+    last_error = FileErrorFromErrno(fe_write);
 }
 
-std::unique_ptr<posix_file> OpenLocalFile(const char* path, int flags, mode_t mode, int32_t& error) {
+std::unique_ptr<posix_file> OpenLocalFile(const char* path, int flags, mode_t mode,
+                                          int32_t& error) {
   int descriptor = Processor::GuardedOpen(path, flags | O_LARGEFILE, mode);
   if (descriptor < 0) {
     error = FileErrorFromErrno(fe_cannot_open);

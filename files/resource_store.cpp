@@ -60,7 +60,8 @@ bool ReadsToACleanEnd(i_file& stream) {
 }
 
 [[noreturn]] void StopWithoutCatalogue(const char* why) {
-  std::fprintf(stderr, "cannot start: the message catalogue \"%s\" %s\n", kCatalogResourceName, why);
+  std::fprintf(stderr, "cannot start: the message catalogue \"%s\" %s\n", kCatalogResourceName,
+               why);
   std::abort();
 }
 

@@ -126,7 +126,8 @@ bool NormaliseDoubleSeparator(std::u16string_view base, std::u16string& result,
     return ParseComponents(result, name.substr(2));
   }
   std::u16string_view after = name.substr(4);
-  if (after.size() >= 4 && EqualsIgnoringAsciiCase(after.substr(0, 3), u"UNC") && IsSeparator(after[3])) {
+  if (after.size() >= 4 && EqualsIgnoringAsciiCase(after.substr(0, 3), u"UNC") &&
+      IsSeparator(after[3])) {
     result = u"\\\\";
     return ParseComponents(result, after.substr(4));
   }
@@ -140,7 +141,8 @@ bool Normalise(std::u16string_view base, std::u16string& result, std::u16string_
   if (name.empty()) return false;
   if (name.size() >= 2 && IsSeparator(name[0]) && IsSeparator(name[1]))
     return NormaliseDoubleSeparator(base, result, name);
-  if (IsSeparator(name[0])) return RootOfBase(base, result) && ParseComponents(result, name.substr(1));
+  if (IsSeparator(name[0]))
+    return RootOfBase(base, result) && ParseComponents(result, name.substr(1));
   if (name.size() >= 2 && IsAsciiLetter(name[0]) && name[1] == u':') {
     char16_t letter = AsciiUpper(name[0]);
     bool rooted = name.size() > 2 && IsSeparator(name[2]);

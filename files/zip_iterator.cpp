@@ -26,9 +26,7 @@ void zip_iterator::TakeName() {
   name_.assign(name, name + entry.name_length);
 }
 
-const char16_t* zip_iterator::get_name() {
-  return last_error == fe_none ? name_.c_str() : nullptr;
-}
+const char16_t* zip_iterator::get_name() { return last_error == fe_none ? name_.c_str() : nullptr; }
 
 uint64_t zip_iterator::get_size() {
   return last_error == fe_none ? CentralEntry::Parse(entry_).unpacked_size : 0;

@@ -134,13 +134,15 @@ ArchiveTail DecodeTail(std::span<const uint8_t> block) {
   records.GetInteger(archive_id::kMapLength, tail.itemsLength);
   tail.comment = ReadComment(records);
   if (!tail.comment) {
-    if (const auto wide = records.Find(archive_id::kWideComment)) tail.wideComment = WideTextOf(*wide);
+    if (const auto wide = records.Find(archive_id::kWideComment))
+      tail.wideComment = WideTextOf(*wide);
   }
   tail.passwordProtected =
       records.Get(archive_id::kPasswordCheck, tail.passwordCheck.data(), tail.passwordCheck.size());
   // The older check is kept but never enforced.
   if (!tail.passwordProtected)
-    records.Get(archive_id::kLegacyPasswordCheck, tail.passwordCheck.data(), tail.passwordCheck.size());
+    records.Get(archive_id::kLegacyPasswordCheck, tail.passwordCheck.data(),
+                tail.passwordCheck.size());
   records.CheckAllUsed();
   return tail;
 }

@@ -36,9 +36,9 @@ class BackupImageBuilder : public PasswordProtected {
   // The archive options, copied in and out as they are.
   struct Parameters {
     int32_t compressionMethod = resizer::kDefaultCompressionMethod;  // chunk_codec.h
-    uint32_t chunkSize = 0x40000;   // bytes of one chunk before coding
-    uint8_t digests = 1;            // MD5 digests of partition chunks
-    uint8_t bitmapOption = 1;       // extended load mode of the partition bitmap query
+    uint32_t chunkSize = 0x40000;  // bytes of one chunk before coding
+    uint8_t digests = 1;           // MD5 digests of partition chunks
+    uint8_t bitmapOption = 1;      // extended load mode of the partition bitmap query
   };
 
   // Sectors start to start + count - 1 of a disk.

@@ -154,8 +154,8 @@ bool BackupImageBuilderImp::TakeChunkMap(const PartitionParameters&, bool, uint3
 
 ErrorText BackupImageBuilderImp::BackupHardDisk(const DiskParameters& disk, simpledisk* source,
                                                 const SectorRange* ranges, uint32_t rangeCount,
-                                                const CancelFlag* cancel,
-                                                ProgressCallback progress, bool lockSource) {
+                                                const CancelFlag* cancel, ProgressCallback progress,
+                                                bool lockSource) {
   return RunGuarded(
       [&] { ImageHardDisk(disk, source, ranges, rangeCount, cancel, progress, lockSource); });
 }

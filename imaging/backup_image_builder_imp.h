@@ -65,6 +65,7 @@ class BackupImageBuilderImp : public BackupImageBuilder, public virtual ImageLis
  protected:
   StreamWrapper& stream() { return *stream_; }
   const Parameters& options() const { return options_; }
+
  private:
   void ImageHardDisk(const DiskParameters& disk, simpledisk* source, const SectorRange* ranges,
                      uint32_t rangeCount, const CancelFlag* cancel, ProgressCallback progress,

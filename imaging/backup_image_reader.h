@@ -41,8 +41,7 @@ class BackupImageReader : public PasswordProtected {
   // Seconds since 1970 of a backup set item, else 0.
   virtual uint32_t GetBackupSetTime(uint32_t index) const = 0;
   // "Invalid format" for an item that is not a disk.
-  virtual resizer::ErrorText GetDiskParameters(uint32_t index,
-                                               resizer::DiskParameters& disk) = 0;
+  virtual resizer::ErrorText GetDiskParameters(uint32_t index, resizer::DiskParameters& disk) = 0;
   // The item's block with the parameters the processors load from its stream, made once and
   // kept. The caller's cancel-flag field is kept and used by the load.
   virtual resizer::ErrorText GetLoadedPartitionParameters(uint32_t index,

@@ -14,13 +14,15 @@
 namespace resizer {
 namespace {
 
-const char kUncompressedTooSmall[] = "\001Internal error: UncompressedCompressor destination buffer too small";
+const char kUncompressedTooSmall[] =
+    "\001Internal error: UncompressedCompressor destination buffer too small";
 const char kDeflateInitFailed[] = "\001Internal error: deflateInit failed";
 const char kDeflateFailed[] = "\001Internal error: deflate failed";
 const char kDeflateResetFailed[] = "\001Internal error: deflateReset failed";
 const char kInflateInitFailed[] = "\001Internal error: inflateInit failed";
 const char kInflateResetFailed[] = "\001Internal error: inflateReset failed";
-const char kUnknownCompression[] = "\001Internal error: unknown compression algorithm in CreateCompressor";
+const char kUnknownCompression[] =
+    "\001Internal error: unknown compression algorithm in CreateCompressor";
 const char kUnknownDecompression[] = "\001Internal error: unknown decompression algorithm";
 
 constexpr size_t kChecksumSize = 4;
@@ -49,7 +51,8 @@ size_t UncompressedDecompressor::Process(const void* source, size_t sourceLength
   size_t dataLength = sourceLength - kChecksumSize;
   if (dataLength > capacity) throw Error(kImageCorrupted);
   const auto* data = static_cast<const uint8_t*>(source);
-  if (Adler32(data, dataLength) != Processor::LoadLe<uint32_t>(data + dataLength)) throw Error(kImageCorrupted);
+  if (Adler32(data, dataLength) != Processor::LoadLe<uint32_t>(data + dataLength))
+    throw Error(kImageCorrupted);
   if (dataLength != 0) std::memcpy(destination, data, dataLength);
   return dataLength;
 }
@@ -66,7 +69,8 @@ ZLibCompressor::ZLibCompressor(int level) {
 
 ZLibCompressor::~ZLibCompressor() { deflateEnd(&stream()); }
 
-size_t ZLibCompressor::Process(const void* source, size_t sourceLength, void* destination, size_t capacity) {
+size_t ZLibCompressor::Process(const void* source, size_t sourceLength, void* destination,
+                               size_t capacity) {
   // Chunk lengths are 32-bit; a longer source would be cut short without notice.
   if (sourceLength > UINT_MAX) throw Error(kDeflateFailed);
   z_stream_s& zs = stream();
@@ -92,7 +96,8 @@ ZLibDecompressor::ZLibDecompressor() {
 
 ZLibDecompressor::~ZLibDecompressor() { inflateEnd(&stream()); }
 
-size_t ZLibDecompressor::Process(const void* source, size_t sourceLength, void* destination, size_t capacity) {
+size_t ZLibDecompressor::Process(const void* source, size_t sourceLength, void* destination,
+                                 size_t capacity) {
   if (sourceLength > UINT_MAX) throw Error(kImageCorrupted);
   Bytef unused = 0;  // inflate refuses a null output even when nothing is to be written
   z_stream_s& zs = stream();
@@ -110,9 +115,10 @@ size_t ZLibDecompressor::Process(const void* source, size_t sourceLength, void* 
   return produced;
 }
 
-size_t FastZipCompressor::Process(const void* source, size_t sourceLength, void* destination, size_t capacity) {
-  return FastZipEncode(static_cast<const uint8_t*>(source), sourceLength, static_cast<uint8_t*>(destination),
-                       capacity);
+size_t FastZipCompressor::Process(const void* source, size_t sourceLength, void* destination,
+                                  size_t capacity) {
+  return FastZipEncode(static_cast<const uint8_t*>(source), sourceLength,
+                       static_cast<uint8_t*>(destination), capacity);
 }
 
 size_t FastZipCompressor::Bound(size_t length) const { return FastZipBound(length); }
@@ -120,7 +126,8 @@ size_t FastZipCompressor::Bound(size_t length) const { return FastZipBound(lengt
 std::unique_ptr<Compressor> CreateCompressor(int code) {
   if (code == 0) return std::make_unique<UncompressedCompressor>();
   if (code == 1) return std::make_unique<FastZipCompressor>();
-  if (code >= 2 && code <= kLastCompressionMethod) return std::make_unique<ZLibCompressor>(code - 2);
+  if (code >= 2 && code <= kLastCompressionMethod)
+    return std::make_unique<ZLibCompressor>(code - 2);
   throw Error(kUnknownCompression);
 }
 

@@ -27,7 +27,8 @@ class Compressor {
   // A compressor codes the whole source; a decompressor decodes one whole coded block. Returns
   // the number of bytes written to destination. A decompressor may return fewer bytes than the
   // caller expects: callers compare the length themselves.
-  virtual size_t Process(const void* source, size_t sourceLength, void* destination, size_t capacity) = 0;
+  virtual size_t Process(const void* source, size_t sourceLength, void* destination,
+                         size_t capacity) = 0;
 
   // The largest output Process can give for a source of this length; destinations are sized
   // with it.
@@ -41,12 +42,14 @@ class UncompressedCompressorBase : public Compressor {
 
 class UncompressedCompressor : public UncompressedCompressorBase {
  public:
-  size_t Process(const void* source, size_t sourceLength, void* destination, size_t capacity) override;
+  size_t Process(const void* source, size_t sourceLength, void* destination,
+                 size_t capacity) override;
 };
 
 class UncompressedDecompressor : public UncompressedCompressorBase {
  public:
-  size_t Process(const void* source, size_t sourceLength, void* destination, size_t capacity) override;
+  size_t Process(const void* source, size_t sourceLength, void* destination,
+                 size_t capacity) override;
 };
 
 // Owns one zlib stream, reset between blocks.
@@ -67,20 +70,23 @@ class ZLibCompressor : public ZLibCompressorBase {
  public:
   explicit ZLibCompressor(int level);
   ~ZLibCompressor() override;
-  size_t Process(const void* source, size_t sourceLength, void* destination, size_t capacity) override;
+  size_t Process(const void* source, size_t sourceLength, void* destination,
+                 size_t capacity) override;
 };
 
 class ZLibDecompressor : public ZLibCompressorBase {
  public:
   ZLibDecompressor();
   ~ZLibDecompressor() override;
-  size_t Process(const void* source, size_t sourceLength, void* destination, size_t capacity) override;
+  size_t Process(const void* source, size_t sourceLength, void* destination,
+                 size_t capacity) override;
 };
 
 // The fast encoder (fast_deflate.h); it has no state.
 class FastZipCompressor : public Compressor {
  public:
-  size_t Process(const void* source, size_t sourceLength, void* destination, size_t capacity) override;
+  size_t Process(const void* source, size_t sourceLength, void* destination,
+                 size_t capacity) override;
   size_t Bound(size_t length) const override;
 };
 

@@ -74,7 +74,8 @@ void DeltaDecode(std::vector<TableRow>& rows) {
       position += step;
     }
     row.offset = row.storedSize ? position : 0;
-    if (row.storedSize > std::numeric_limits<uint64_t>::max() - position) throw Error(kImageCorrupted);
+    if (row.storedSize > std::numeric_limits<uint64_t>::max() - position)
+      throw Error(kImageCorrupted);
     position += row.storedSize;
   }
 }
@@ -186,7 +187,8 @@ std::vector<uint8_t> EncodePartitionChunkMap(const PartitionMapHeader& header,
 }
 
 std::vector<uint8_t> EncodeDiskChunkMap(const DiskMapHeader& header,
-                                        std::span<const DiskChunkEntry> entries, Compressor& coder) {
+                                        std::span<const DiskChunkEntry> entries,
+                                        Compressor& coder) {
   RecordWriter records;
   records.AddInteger(archive_id::kSectorSize, header.sectorSize);
   records.AddInteger(archive_id::kClustersPerChunk, header.sectorsPerChunk);

@@ -13,7 +13,8 @@
 namespace resizer {
 namespace {
 
-const char kDestinationTooSmall[] = "\001Internal error: FastZipCompressor destination buffer too small";
+const char kDestinationTooSmall[] =
+    "\001Internal error: FastZipCompressor destination buffer too small";
 
 constexpr size_t kStoredBlockSize = 65535;
 constexpr size_t kStoredBlockOverhead = 5;
@@ -63,7 +64,8 @@ constexpr std::array<Code, kMaxMatch + 1> kLengthCodes = [] {
     uint32_t index = 28;
     while (kBase[index] > length) --index;
     Code symbol = FixedSymbol(257 + index);
-    codes[length] = {symbol.bits | ((length - kBase[index]) << symbol.length), symbol.length + kExtra[index]};
+    codes[length] = {symbol.bits | ((length - kBase[index]) << symbol.length),
+                     symbol.length + kExtra[index]};
   }
   return codes;
 }();
@@ -106,7 +108,7 @@ inline size_t MatchLength(const uint8_t* earlier, const uint8_t* current, size_t
     uint64_t difference = Load64(earlier + length) ^ Load64(current + length);
     if (difference != 0) {
       int sameBits = std::endian::native == std::endian::little ? std::countr_zero(difference)
-                                                                 : std::countl_zero(difference);
+                                                                : std::countl_zero(difference);
       return length + size_t(sameBits) / 8;
     }
     length += 8;
@@ -162,8 +164,8 @@ inline void PutMatch(BitWriter& writer, size_t length, size_t distance) {
 // before end whose three bytes lie inside the source. For a run that repeats itself (distance
 // below length) only its last period is entered: the earlier positions would be found again
 // at a shorter distance anyway.
-inline void EnterMatch(uint16_t* table, const uint8_t* source, size_t sourceLength, size_t end, size_t matched,
-                       size_t distance) {
+inline void EnterMatch(uint16_t* table, const uint8_t* source, size_t sourceLength, size_t end,
+                       size_t matched, size_t distance) {
   size_t tail = matched - kMinMatch;
   if (tail >= distance) tail %= distance;
   size_t position = end - tail - kMinMatch;
@@ -179,7 +181,8 @@ inline void EnterMatch(uint16_t* table, const uint8_t* source, size_t sourceLeng
 
 // Writes the single fixed-Huffman block at out. Returns the end of the block, or null when the
 // block reached limit and the source should go out as stored blocks.
-uint8_t* EncodeFixedBlock(const uint8_t* source, size_t length, uint8_t* out, uint8_t* end, const uint8_t* limit) {
+uint8_t* EncodeFixedBlock(const uint8_t* source, size_t length, uint8_t* out, uint8_t* end,
+                          const uint8_t* limit) {
   BitWriter writer(out, end);
   writer.Put({3, 3});  // BFINAL = 1, BTYPE = 01 (fixed Huffman)
   writer.Put(kLiteralCodes[source[0]]);
@@ -250,7 +253,8 @@ size_t FastZipEncode(const uint8_t* source, size_t length, uint8_t* destination,
     out += 2;
   } else {
     // Stored blocks would take length + 5 per block; stop the Huffman block a little before.
-    const uint8_t* limit = destination + 4 + length + kStoredBlockOverhead * ((length - 1) / kStoredBlockSize);
+    const uint8_t* limit =
+        destination + 4 + length + kStoredBlockOverhead * ((length - 1) / kStoredBlockSize);
     uint8_t* end = EncodeFixedBlock(source, length, out, destination + capacity, limit);
     out = end ? end : EncodeStoredBlocks(source, length, out);
   }

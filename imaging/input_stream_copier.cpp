@@ -45,7 +45,8 @@ struct CodedChunk {
 struct DecodedChunk {
   DecodedChunk(uint32_t chunkIndex, const uint8_t* bitmapBytes, size_t bitmapLength,
                uint32_t sectorSize, size_t dataBytes)
-      : index(chunkIndex), bitmap(bitmapBytes, bitmapBytes + bitmapLength),
+      : index(chunkIndex),
+        bitmap(bitmapBytes, bitmapBytes + bitmapLength),
         data(sectorSize, dataBytes) {}
 
   uint32_t index;
@@ -105,7 +106,8 @@ class WriteThread : public JobQueue::Thread {
         (uint64_t(chunk.index) * geometry_.clustersPerChunk + firstCluster) * perCluster;
     const uint64_t runEnd = runStart + uint64_t(endCluster - firstCluster) * perCluster;
     const uint64_t first = std::max<uint64_t>(runStart, target_.gridOffset);
-    const uint64_t end = std::min<uint64_t>(runEnd, uint64_t(target_.gridOffset) + target_.fsSectors);
+    const uint64_t end =
+        std::min<uint64_t>(runEnd, uint64_t(target_.gridOffset) + target_.fsSectors);
     if (first >= end) return;
     const uint64_t dataSector = rank * perCluster + (first - runStart);
     const uint8_t* data = chunk.data.data() + dataSector * geometry_.sectorSize;
@@ -131,7 +133,9 @@ class WriteThread : public JobQueue::Thread {
 class DecompressThread : public JobQueue::Thread {
  public:
   DecompressThread(const ChunkGeometry& geometry, int coding, JobQueue& writeQueue)
-      : geometry_(geometry), coding_(coding), decompressor_(CreateDecompressor(coding)),
+      : geometry_(geometry),
+        coding_(coding),
+        decompressor_(CreateDecompressor(coding)),
         writeQueue_(writeQueue) {}
 
   void Process(void* job) override {
@@ -141,14 +145,12 @@ class DecompressThread : public JobQueue::Thread {
     // Only the first clustersPerChunk bits count: the rest of the last byte is padding.
     const uint64_t clusters = Bitmap::CountSetBits(bitmap, 0, geometry_.clustersPerChunk);
     if (clusters == 0) throw Error(kImageCorrupted);
-    const size_t expected =
-        size_t(clusters * geometry_.sectorsPerCluster * geometry_.sectorSize);
+    const size_t expected = size_t(clusters * geometry_.sectorsPerCluster * geometry_.sectorSize);
     auto decoded = std::make_unique<DecodedChunk>(coded->index, bitmap, geometry_.bitmapBytes,
                                                   geometry_.sectorSize, expected);
-    const size_t length =
-        decompressor_->Process(bitmap + geometry_.bitmapBytes,
-                               coded->bytes.size() - geometry_.bitmapBytes, decoded->data.data(),
-                               expected);
+    const size_t length = decompressor_->Process(bitmap + geometry_.bitmapBytes,
+                                                 coded->bytes.size() - geometry_.bitmapBytes,
+                                                 decoded->data.data(), expected);
     if (length != expected) throw Error(kImageCorrupted);
     coded.reset();  // not held while waiting for a free write slot
     writeQueue_.Submit(decoded.release());
@@ -196,10 +198,10 @@ void BackupImageReaderImp::InputStreamCopier::Copy(simpledisk& target, uint32_t 
   const size_t largestChunk = BitmapBytes() + CreateDecompressor(Coding())->Bound(ChunkDataBytes());
 
   // Declared first, so destroyed last: the decompress workers feed it until they are joined.
-  JobQueue writeQueue(std::make_unique<WriteThread>(
-                          geometry, WriteTarget{&target, targetStart, fsSectors, GridOffset()},
-                          progress, total),
-                      slots);
+  JobQueue writeQueue(
+      std::make_unique<WriteThread>(
+          geometry, WriteTarget{&target, targetStart, fsSectors, GridOffset()}, progress, total),
+      slots);
   JobQueue decompressQueue(std::make_unique<DecompressThread>(geometry, Coding(), writeQueue),
                            slots);
   if (progress) progress(0, ProgressValue(total));
@@ -207,7 +209,8 @@ void BackupImageReaderImp::InputStreamCopier::Copy(simpledisk& target, uint32_t 
   for (uint32_t index : PresentChunksByOffset()) {
     const PartitionChunkEntry& entry = Chunks()[index];
     if (entry.storedSize > largestChunk) throw Error(kImageCorrupted);
-    auto job = std::make_unique<CodedChunk>(CodedChunk{index, std::vector<uint8_t>(entry.storedSize)});
+    auto job =
+        std::make_unique<CodedChunk>(CodedChunk{index, std::vector<uint8_t>(entry.storedSize)});
     opener().ReadAt(entry.offset, job->bytes.data(), job->bytes.size());
     decompressQueue.Submit(job.release());
     ThrowIfCancelled(cancel);

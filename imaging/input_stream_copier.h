@@ -31,8 +31,8 @@ class BackupImageReaderImp::InputStreamCopier : public BackupImageOpener::InputS
   // dropped. The caller has made sure that the target has the map's sector size and holds those
   // sectors. progress (may be null) gets (0, stored clusters x sectors per cluster) first and
   // (sectors written, that total) after each chunk, from the write worker. Failures are thrown.
-  void Copy(simpledisk& target, uint32_t targetStart, uint32_t fsSectors,
-            const CancelFlag* cancel, ProgressCallback progress);
+  void Copy(simpledisk& target, uint32_t targetStart, uint32_t fsSectors, const CancelFlag* cancel,
+            ProgressCallback progress);
 
  private:
   // The present chunks, by ascending offset.

@@ -25,8 +25,7 @@ class BackupImageReaderImp::InputStream : public simpledisk, public BackupImageO
   // Reads only (op 2); any other op throws "Internal error: attempt to write to InputStream". A
   // range running past the last sector is read up to it (done counts those sectors) and then
   // fails with "Internal error: end sector is outside input stream".
-  bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count,
-                 uint32_t& done) override;
+  bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count, uint32_t& done) override;
 
  private:
   void ReadSectors(uint64_t gridSector, uint8_t* out, uint32_t count);
@@ -46,8 +45,7 @@ class BackupImageReaderImp::SafeInputStream : public BackupImageReaderImp::Input
  public:
   SafeInputStream(BackupImageOpener& opener, const PartitionItem& item);
 
-  bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count,
-                 uint32_t& done) override;
+  bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count, uint32_t& done) override;
 };
 
 namespace detail {

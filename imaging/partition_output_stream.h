@@ -36,8 +36,7 @@ class BackupImageBuilderImp::OutputStream : public simpledisk {
 
   // Code 3 only: the partition's sectors, ascending within each chunk. Other codes throw
   // "Internal error: attempt to read from PartitionOutputStream".
-  bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count,
-                 uint32_t& done) override;
+  bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count, uint32_t& done) override;
 
   // Submits the last chunk, waits for the workers (rethrowing the first failure), writes the map
   // and the digest table and gives their locations (0, 0 for no digest table).

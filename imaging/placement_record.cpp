@@ -25,10 +25,16 @@ constexpr std::array<uint32_t, kPlacementWordCount> kPlacementWordIds = {69, 70,
 
 void EncodeHideMode(uint32_t hideMode, RecordWriter& writer) {
   switch (hideMode) {
-    case kVisible: return;
-    case kHiddenByType: AddMarker(writer, kHiddenByTypeMarker); return;
-    case kHiddenByEmptyType: AddMarker(writer, kHiddenByEmptyTypeMarker); return;
-    default: throw Error(kUnknownHideMode);
+    case kVisible:
+      return;
+    case kHiddenByType:
+      AddMarker(writer, kHiddenByTypeMarker);
+      return;
+    case kHiddenByEmptyType:
+      AddMarker(writer, kHiddenByEmptyTypeMarker);
+      return;
+    default:
+      throw Error(kUnknownHideMode);
   }
 }
 

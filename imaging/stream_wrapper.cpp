@@ -11,8 +11,7 @@ namespace {
 constexpr size_t kLargestWrite = size_t(1) << 30;
 }  // namespace
 
-BackupImageBuilderImp::StreamWrapper::StreamWrapper(std::unique_ptr<o_file> output,
-                                                    uint64_t start)
+BackupImageBuilderImp::StreamWrapper::StreamWrapper(std::unique_ptr<o_file> output, uint64_t start)
     : output_(std::move(output)), position_(start) {
   wpad_request padding;
   if (!Control(padding)) return;

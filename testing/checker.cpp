@@ -48,8 +48,10 @@ bool Pump(Pipe& in, Pipe& out, Pipe& err, const std::string& input, CheckerResul
   if (input.empty()) in.CloseWrite();
   char buffer[65536];
   while (out.read_end >= 0 || err.read_end >= 0) {
-    pollfd fds[3] = {{out.read_end, POLLIN, 0}, {err.read_end, POLLIN, 0}, {in.write_end, POLLOUT, 0}};
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd fds[3] = {
+        {out.read_end, POLLIN, 0}, {err.read_end, POLLIN, 0}, {in.write_end, POLLOUT, 0}};
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     if (::poll(fds, 3, int(left.count())) < 0 && errno != EINTR) return false;
     if (fds[2].revents) {
@@ -71,7 +73,8 @@ bool Pump(Pipe& in, Pipe& out, Pipe& err, const std::string& input, CheckerResul
 
 }  // namespace
 
-CheckerResult RunChecker(const std::vector<std::string>& argv, const std::string& input, int timeout_seconds) {
+CheckerResult RunChecker(const std::vector<std::string>& argv, const std::string& input,
+                         int timeout_seconds) {
   CheckerResult result;
   Pipe in, out, err;
   if (argv.empty() || !in.Open() || !out.Open() || !err.Open()) return result;

@@ -25,7 +25,8 @@ void HostFile::read(void* buffer, uint32_t length, uint32_t& done) {
     return;
   }
   while (done < length) {
-    ssize_t n = ::pread(fd_, static_cast<char*>(buffer) + done, length - done, off_t(position_ + done));
+    ssize_t n =
+        ::pread(fd_, static_cast<char*>(buffer) + done, length - done, off_t(position_ + done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       last_error = fe_read;
@@ -45,9 +46,11 @@ void HostFile::write(const void* buffer, uint32_t length, uint32_t& done) {
     return;
   }
   uint32_t wanted = length;
-  if (position_ + length > faults_.capacity) wanted = uint32_t(std::max(position_, faults_.capacity) - position_);
+  if (position_ + length > faults_.capacity)
+    wanted = uint32_t(std::max(position_, faults_.capacity) - position_);
   while (done < wanted) {
-    ssize_t n = ::pwrite(fd_, static_cast<const char*>(buffer) + done, wanted - done, off_t(position_ + done));
+    ssize_t n = ::pwrite(fd_, static_cast<const char*>(buffer) + done, wanted - done,
+                         off_t(position_ + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       last_error = (n < 0 && errno == ENOSPC) ? fe_disk_full : fe_write;
@@ -74,7 +77,9 @@ uint64_t HostFile::SeekTo(int64_t offset, int whence) {
 
 uint64_t HostFile::seek(uint64_t position) { return SeekTo(int64_t(position), SEEK_SET); }
 
-uint64_t HostFile::seek_relative(int64_t offset) { return SeekTo(int64_t(position_) + offset, SEEK_SET); }
+uint64_t HostFile::seek_relative(int64_t offset) {
+  return SeekTo(int64_t(position_) + offset, SEEK_SET);
+}
 
 uint64_t HostFile::seek_from_end(int64_t offset) {
   if (faults_.size_fails) {

@@ -39,7 +39,9 @@ void MemFile::write(const void* buffer, uint32_t length, uint32_t& done) {
 
 uint64_t MemFile::seek(uint64_t position) { return position_ = position; }
 
-uint64_t MemFile::seek_relative(int64_t offset) { return position_ = uint64_t(int64_t(position_) + offset); }
+uint64_t MemFile::seek_relative(int64_t offset) {
+  return position_ = uint64_t(int64_t(position_) + offset);
+}
 
 uint64_t MemFile::seek_from_end(int64_t offset) {
   if (faults_.size_fails) {

@@ -16,7 +16,9 @@ struct NullDir : Base {
 
   std::unique_ptr<si_file> open_file(const char16_t*, bool) override { return nullptr; }
   std::unique_ptr<si_file> open_file_at(iterator&, bool) override { return nullptr; }
-  std::unique_ptr<si_file> open_file_by_id(const file_identifier&, bool) override { return nullptr; }
+  std::unique_ptr<si_file> open_file_by_id(const file_identifier&, bool) override {
+    return nullptr;
+  }
   std::unique_ptr<i_dir> open_dir_at(iterator&) override { return nullptr; }
   std::unique_ptr<iterator> iterate() override { return nullptr; }
   std::unique_ptr<iterator> iterate_at(const char16_t*) override { return nullptr; }
@@ -25,7 +27,9 @@ struct NullDir : Base {
   int32_t compare_dir(i_dir&) override { return 2; }
   int32_t compare_ids(const file_identifier&, const file_identifier&) override { return 0; }
   std::unique_ptr<o_file> open_write(const char16_t*) override { return nullptr; }
-  std::unique_ptr<o_file> create_file(const char16_t*, bool, const creation*) override { return nullptr; }
+  std::unique_ptr<o_file> create_file(const char16_t*, bool, const creation*) override {
+    return nullptr;
+  }
   void delete_file(const char16_t*) override {}
   void rename(const char16_t*, const char16_t*) override {}
   void make_dir(const char16_t*, const creation*) override {}
@@ -34,7 +38,9 @@ struct NullDir : Base {
   std::unique_ptr<ro_file> open_write_by_id(const file_identifier&) override { return nullptr; }
   std::unique_ptr<rio_file> open_read_write(const char16_t*) override { return nullptr; }
   std::unique_ptr<rio_file> open_read_write_at(iterator&) override { return nullptr; }
-  std::unique_ptr<rio_file> open_read_write_by_id(const file_identifier&) override { return nullptr; }
+  std::unique_ptr<rio_file> open_read_write_by_id(const file_identifier&) override {
+    return nullptr;
+  }
 };
 
 }  // namespace vtest

@@ -13,9 +13,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
 using Processor::CreateEvent;
 using Processor::Event;
+using std::chrono::milliseconds;
 
 milliseconds Since(Clock::time_point start) {
   return std::chrono::duration_cast<milliseconds>(Clock::now() - start);
@@ -32,7 +32,7 @@ bool Reaches(const std::atomic<int>& count, int want) {
 struct PollCase {
   const char* name;
   bool manual_reset;
-  const char* actions;  // S Set, R Reset, P Pulse; no thread waits meanwhile
+  const char* actions;      // S Set, R Reset, P Pulse; no thread waits meanwhile
   std::vector<bool> polls;  // the results of successive 0 ms waits
 };
 

@@ -120,9 +120,13 @@ Digest DigestOf(const std::array<uint8_t, Processor::kPasswordRecordSize>& recor
 // the length loop; the empty password still runs all rounds.
 TEST(Md5CryptHash, MatchesOpensslMd5Crypt) {
   if (!vtest::HaveTool("openssl")) GTEST_SKIP() << "openssl is not installed";
-  const std::string passwords[] = {
-      "", "a", "password", "0123456789abcdef", "0123456789abcdefg",
-      "correct horse battery staple, and then some more", "\xc3\xa9t\xc3\xa9\x7f\x01"};
+  const std::string passwords[] = {"",
+                                   "a",
+                                   "password",
+                                   "0123456789abcdef",
+                                   "0123456789abcdefg",
+                                   "correct horse battery staple, and then some more",
+                                   "\xc3\xa9t\xc3\xa9\x7f\x01"};
   for (const std::string& password : passwords) {
     const vtest::CheckerResult openssl =
         vtest::RunChecker({"openssl", "passwd", "-1", "-salt", "abcd", password});

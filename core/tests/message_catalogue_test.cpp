@@ -231,8 +231,14 @@ TEST(MessageCatalogue, CatalogNumberReadsTheLeadingDecimal) {
     const char* text;
     int value;
   };
-  const Case cases[] = {{"1", 1},       {"0", 0},   {"  +12abc", 12}, {"\t-7", -7},
-                        {"x5", 0},      {"", 0},    {"- 3", 0},       {"99999999999", INT_MAX},
+  const Case cases[] = {{"1", 1},
+                        {"0", 0},
+                        {"  +12abc", 12},
+                        {"\t-7", -7},
+                        {"x5", 0},
+                        {"", 0},
+                        {"- 3", 0},
+                        {"99999999999", INT_MAX},
                         {"-99999999999", INT_MIN}};
   for (const Case& c : cases) {
     ASSERT_TRUE(Load(SmallImage(c.text))) << c.text;

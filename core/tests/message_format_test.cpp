@@ -31,12 +31,18 @@ struct Arg {
 
   FormatArgument Cell() const {
     switch (kind) {
-      case Processor::kArgumentDate: return FormatArgument::Date(real);
-      case Processor::kArgumentReal: return FormatArgument::Real(real);
-      case Processor::kArgumentInt32: return FormatArgument::Int32(int32_t(integer));
-      case Processor::kArgumentString: return FormatArgument::Text(String(text.c_str()));
-      case Processor::kArgumentInt64: return FormatArgument::Int64(integer);
-      default: return FormatArgument::OfKind(kind);
+      case Processor::kArgumentDate:
+        return FormatArgument::Date(real);
+      case Processor::kArgumentReal:
+        return FormatArgument::Real(real);
+      case Processor::kArgumentInt32:
+        return FormatArgument::Int32(int32_t(integer));
+      case Processor::kArgumentString:
+        return FormatArgument::Text(String(text.c_str()));
+      case Processor::kArgumentInt64:
+        return FormatArgument::Int64(integer);
+      default:
+        return FormatArgument::OfKind(kind);
     }
   }
 };
@@ -241,10 +247,11 @@ TEST(PluralRuleTest, CategoriesOfBothRules) {
     int two_form;
   };
   const Case cases[] = {
-      {1, 0, 1},   {21, 0, 2},  {101, 0, 2}, {2, 1, 2},  {3, 1, 2},    {4, 1, 2},
-      {22, 1, 2},  {34, 1, 2},  {0, 2, 2},   {5, 2, 2},  {11, 2, 2},   {20, 2, 2},
-      {25, 2, 2},  {111, 2, 2}, {112, 2, 2}, {1.5, 1, 2}, {-21, 0, 2}, {-2, 1, 2},
-      {4294967301.0, 0, 2},
+      {1, 0, 1},   {21, 0, 2},  {101, 0, 2},          {2, 1, 2},
+      {3, 1, 2},   {4, 1, 2},   {22, 1, 2},           {34, 1, 2},
+      {0, 2, 2},   {5, 2, 2},   {11, 2, 2},           {20, 2, 2},
+      {25, 2, 2},  {111, 2, 2}, {112, 2, 2},          {1.5, 1, 2},
+      {-21, 0, 2}, {-2, 1, 2},  {4294967301.0, 0, 2},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Processor::PluralCategory(c.value, false), c.three_form) << c.value;

@@ -231,7 +231,7 @@ TEST_F(MessengerLogTest, NotifyAndLogAnswerWriteTheQuestionWithItsButtons) {
   EXPECT_EQ(lines[2].text, "Cannot read sector 7.\nDisk 2\nButtons: None");
 
   SetLogLevel(kLogWarning);
-  messenger.Notify(message);  // debug
+  messenger.Notify(message);                // debug
   messenger.LogAnswer(message, kButtonOk);  // information
   EXPECT_EQ(lines.size(), 3u);
 }

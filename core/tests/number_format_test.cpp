@@ -172,8 +172,7 @@ TEST_F(NumberFormatTest, ToFormattableByKind) {
   EXPECT_EQ(ToFormattable(FormatArgument::Int32(3))->getLong(), 3);
   String text;
   EXPECT_EQ(Text(ToFormattable(FormatArgument::Text(String(u"abc")))->getString(text)), u"abc");
-  EXPECT_EQ(Text(ToFormattable(FormatArgument::Int64(9000000000))->getString(text)),
-            u"9000000000");
+  EXPECT_EQ(Text(ToFormattable(FormatArgument::Int64(9000000000))->getString(text)), u"9000000000");
   EXPECT_FALSE(ToFormattable(FormatArgument::OfKind(8)).has_value());
 }
 
@@ -211,9 +210,9 @@ TEST_F(DateFormatTest, FactoriesFollowTheStyleCodes) {
 
 TEST_F(DateFormatTest, StringFormAppendsAndBufferFormCopiesWhatFits) {
   const std::unique_ptr<DateFormat> format = CreateDateFormat(0);
-  const String expected = Expected(icu::DateFormat::createDateTimeInstance(
-                                       icu::DateFormat::kShort, icu::DateFormat::kMedium),
-                                   kDate);
+  const String expected = Expected(
+      icu::DateFormat::createDateTimeInstance(icu::DateFormat::kShort, icu::DateFormat::kMedium),
+      kDate);
   String out(u"at ");
   EXPECT_EQ(format->FormatDate(out, kDate), 3 + expected.length());
   EXPECT_EQ(out, String(u"at ") + expected);

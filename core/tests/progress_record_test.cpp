@@ -64,8 +64,8 @@ TEST(CommitHandlerTest, WritesStampChangedFieldsAndReadsDeliverOnlyWhatIsNewer) 
   ProgressRecord all = Wanted(kAllFields);
   ASSERT_TRUE(handler.Read(all));
   EXPECT_EQ(all.revision, 2u);
-  EXPECT_EQ(all.flags & kAllFields, kProgressState | kProgressOverallTotal | kProgressStepText |
-                                        kStepProgress);
+  EXPECT_EQ(all.flags & kAllFields,
+            kProgressState | kProgressOverallTotal | kProgressStepText | kStepProgress);
   EXPECT_EQ(all.state, kRunStarted);
   EXPECT_EQ(all.overallTotal, 300u);
   EXPECT_EQ(all.stepDone, 10u);
@@ -150,8 +150,8 @@ TEST(CommitHandlerTest, StartTimeComesBackAsSecondsElapsedWithTheOverallProgress
   EXPECT_EQ(alone.flags & kAllFields, 0u);
 
   // The overall progress has not changed since: the time does not come either.
-  ProgressRecord unchanged = Wanted(kProgressStartTime | kProgressOverallDone,
-                                    with_progress.revision);
+  ProgressRecord unchanged =
+      Wanted(kProgressStartTime | kProgressOverallDone, with_progress.revision);
   EXPECT_FALSE(handler.Read(unchanged));
   EXPECT_EQ(unchanged.flags & kAllFields, 0u);
 }

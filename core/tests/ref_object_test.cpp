@@ -20,17 +20,14 @@ class Counted : public RefObject {
 };
 
 struct CountCase {
-  const char* steps;  // A AddRef, R Release, on a fresh object
+  const char* steps;           // A AddRef, R Release, on a fresh object
   std::vector<int> destroyed;  // Destroy calls so far, after each step
 };
 
 TEST(RefObjectTest, DestroyRunsOnceWhenTheLastReferenceGoes) {
   const CountCase cases[] = {
-      {"R", {1}},
-      {"AR", {0, 0}},
-      {"AARRR", {0, 0, 0, 0, 1}},
-      {"RR", {1, 1}},
-      {"RAR", {1, 1, 1}},  // an AddRef at 0 does not revive the object
+      {"R", {1}},     {"AR", {0, 0}},     {"AARRR", {0, 0, 0, 0, 1}},
+      {"RR", {1, 1}}, {"RAR", {1, 1, 1}},  // an AddRef at 0 does not revive the object
   };
   for (const CountCase& c : cases) {
     SCOPED_TRACE(c.steps);

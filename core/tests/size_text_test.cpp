@@ -82,8 +82,8 @@ TEST_F(SizeTextTest, FormatSizeTable) {
       {5 * kGiB, 2, 0, u"5,120", 2},
       {1536, 0, 2, u"1,536", 0},
       {1234.5678 * kKiB, 1, 3, u"1,234.568", 1},
-      {1536, 9, kAutoSizeDecimals, u"1.5", 1},   // a unit out of range is chosen
-      {1536, 1, 7, u"1.5", 1},                   // as are too many decimals, capped at 3
+      {1536, 9, kAutoSizeDecimals, u"1.5", 1},  // a unit out of range is chosen
+      {1536, 1, 7, u"1.5", 1},                  // as are too many decimals, capped at 3
   };
   for (const Case& c : cases) {
     const String expected = String(c.number) + UnitName(c.shown_unit);
@@ -108,9 +108,14 @@ TEST_F(SizeTextTest, ParseSizeFindsTheLargestUnitLetter) {
     const char16_t* text;
     double bytes;
   } cases[] = {
-      {u"1.5 GB", 1.5 * kGiB}, {u"512", 512},      {u"2 KB", 2 * kKiB},
-      {u"3 tb", 3 * kTiB},     {u"7 B", 7},        {u"1,024 MB", 1024 * kMiB},
-      {u"", 0},                {u"GB", 0},
+      {u"1.5 GB", 1.5 * kGiB},
+      {u"512", 512},
+      {u"2 KB", 2 * kKiB},
+      {u"3 tb", 3 * kTiB},
+      {u"7 B", 7},
+      {u"1,024 MB", 1024 * kMiB},
+      {u"", 0},
+      {u"GB", 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ParseSize(String(c.text)), c.bytes) << std::u16string(c.text).size();

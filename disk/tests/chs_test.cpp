@@ -168,7 +168,7 @@ TEST(BiosLimits, CylinderCapsAndReach) {
       {100000000, 64, 1023, (64 + 65 * 1023) * 63 + 62},
       {100000000, 63, 4095, (63 + 64 * 1023) * 63 + 62},  // below: up to 4095
       {100000000, 15, 4095, (15 + 16 * 1023) * 63 + 62},
-      {5000, 15, 4, 5000},                                 // small disk: its own end
+      {5000, 15, 4, 5000},  // small disk: its own end
   };
   for (const Case& c : cases) {
     stddisk disk;

@@ -108,52 +108,61 @@ const intptr_t kValue = reinterpret_cast<intptr_t>(&value_word);
 
 std::vector<Slot> AllSlots() {
   return {
-      MakeSlot("backup_start", get_hook_backup_start, set_hook_backup_start, &RecordBackupStart,
-               [] { return call_hook_backup_start(), intptr_t{0}; }, 0, {}, 0),
-      MakeSlot("step_progress", get_hook_step_progress, set_hook_step_progress,
-               &RecordStepProgress, [] { return intptr_t{call_hook_step_progress(9, 7, 2, 3)}; },
-               7, {9, 7, 2, 3}, 40),
-      MakeSlot("status", get_hook_status, set_hook_status, &RecordStatus,
-               [] { return call_hook_status(279), intptr_t{0}; }, 0, {279}, 0),
-      MakeSlot("error", get_hook_error, set_hook_error, &RecordError,
-               [] { return intptr_t{call_hook_error(1, 219, 24, 5, kText, 3)}; }, 3,
-               {1, 219, 24, 5, kText, 3}, 41),
-      MakeSlot("progress", get_hook_progress, set_hook_progress, &RecordProgress,
-               [] { return intptr_t{call_hook_progress(0xFFFFFFF0u, 0xFFFFFFFFu)}; }, 0,
-               {0xFFFFFFF0, 0xFFFFFFFF}, 42),
-      MakeSlot("refresh", get_hook_refresh, set_hook_refresh, &RecordRefresh,
-               [] { return intptr_t{call_hook_refresh(1, 1)}; }, 0, {1, 1}, 43),
-      MakeSlot("user_op_run", get_hook_user_op_run, set_hook_user_op_run, &RecordUserOpRun,
-               [] { return intptr_t{call_hook_user_op_run(12, 34, kValue)}; }, 1,
-               {12, 34, kValue}, 0),
-      MakeSlot("user_op_release", get_hook_user_op_release, set_hook_user_op_release,
-               &RecordUserOpRelease, [] { return intptr_t{call_hook_user_op_release(12)}; }, 0,
-               {12}, 44),
-      MakeSlot("user_op_query", get_hook_user_op_query, set_hook_user_op_query,
-               &RecordUserOpQuery,
-               [] { return call_hook_user_op_query(12, 0, kValue, kText, 0), intptr_t{0}; }, 0,
-               {12, 0, kValue, kText, 0}, 0),
-      MakeSlot("disk_lock_answer", get_hook_disk_lock_answer, set_hook_disk_lock_answer,
-               &RecordDiskLockAnswer, [] { return intptr_t{call_hook_disk_lock_answer(2, kText)}; },
-               1, {2, kText}, 2),
-      MakeSlot("io_error", get_hook_io_error, set_hook_io_error, &RecordIoError,
-               [] { return intptr_t{call_hook_io_error(1, 2, 3, 4)}; }, 1, {1, 2, 3, 4}, 5),
-      MakeSlot("disk_lock_text", get_hook_disk_lock_text, set_hook_disk_lock_text,
-               &RecordDiskLockText, [] { return call_hook_disk_lock_text(nullptr); }, 0, {0},
-               0x1234),
-      MakeSlot("volume_lock_answer", get_hook_volume_lock_answer, set_hook_volume_lock_answer,
-               &RecordVolumeLockAnswer,
-               [] { return intptr_t{call_hook_volume_lock_answer(3, 0x4001, kText)}; }, 1,
-               {3, 0x4001, kText}, 6),
-      MakeSlot("lock_progress", get_hook_lock_progress, set_hook_lock_progress,
-               &RecordLockProgress, [] { return intptr_t{call_hook_lock_progress(220, 1, 4)}; },
-               0, {220, 1, 4}, 45),
-      MakeSlot("devices_changed", get_hook_devices_changed, set_hook_devices_changed,
-               &RecordDevicesChanged, [] { return call_hook_devices_changed(), intptr_t{0}; }, 0,
-               {}, 0),
-      MakeSlot("commit_notice", get_hook_commit_notice, set_hook_commit_notice,
-               &RecordCommitNotice, [] { return call_hook_commit_notice(1), intptr_t{0}; }, 0,
-               {1}, 0),
+      MakeSlot(
+          "backup_start", get_hook_backup_start, set_hook_backup_start, &RecordBackupStart,
+          [] { return call_hook_backup_start(), intptr_t{0}; }, 0, {}, 0),
+      MakeSlot(
+          "step_progress", get_hook_step_progress, set_hook_step_progress, &RecordStepProgress,
+          [] { return intptr_t{call_hook_step_progress(9, 7, 2, 3)}; }, 7, {9, 7, 2, 3}, 40),
+      MakeSlot(
+          "status", get_hook_status, set_hook_status, &RecordStatus,
+          [] { return call_hook_status(279), intptr_t{0}; }, 0, {279}, 0),
+      MakeSlot(
+          "error", get_hook_error, set_hook_error, &RecordError,
+          [] { return intptr_t{call_hook_error(1, 219, 24, 5, kText, 3)}; }, 3,
+          {1, 219, 24, 5, kText, 3}, 41),
+      MakeSlot(
+          "progress", get_hook_progress, set_hook_progress, &RecordProgress,
+          [] { return intptr_t{call_hook_progress(0xFFFFFFF0u, 0xFFFFFFFFu)}; }, 0,
+          {0xFFFFFFF0, 0xFFFFFFFF}, 42),
+      MakeSlot(
+          "refresh", get_hook_refresh, set_hook_refresh, &RecordRefresh,
+          [] { return intptr_t{call_hook_refresh(1, 1)}; }, 0, {1, 1}, 43),
+      MakeSlot(
+          "user_op_run", get_hook_user_op_run, set_hook_user_op_run, &RecordUserOpRun,
+          [] { return intptr_t{call_hook_user_op_run(12, 34, kValue)}; }, 1, {12, 34, kValue}, 0),
+      MakeSlot(
+          "user_op_release", get_hook_user_op_release, set_hook_user_op_release,
+          &RecordUserOpRelease, [] { return intptr_t{call_hook_user_op_release(12)}; }, 0, {12},
+          44),
+      MakeSlot(
+          "user_op_query", get_hook_user_op_query, set_hook_user_op_query, &RecordUserOpQuery,
+          [] { return call_hook_user_op_query(12, 0, kValue, kText, 0), intptr_t{0}; }, 0,
+          {12, 0, kValue, kText, 0}, 0),
+      MakeSlot(
+          "disk_lock_answer", get_hook_disk_lock_answer, set_hook_disk_lock_answer,
+          &RecordDiskLockAnswer, [] { return intptr_t{call_hook_disk_lock_answer(2, kText)}; }, 1,
+          {2, kText}, 2),
+      MakeSlot(
+          "io_error", get_hook_io_error, set_hook_io_error, &RecordIoError,
+          [] { return intptr_t{call_hook_io_error(1, 2, 3, 4)}; }, 1, {1, 2, 3, 4}, 5),
+      MakeSlot(
+          "disk_lock_text", get_hook_disk_lock_text, set_hook_disk_lock_text, &RecordDiskLockText,
+          [] { return call_hook_disk_lock_text(nullptr); }, 0, {0}, 0x1234),
+      MakeSlot(
+          "volume_lock_answer", get_hook_volume_lock_answer, set_hook_volume_lock_answer,
+          &RecordVolumeLockAnswer,
+          [] { return intptr_t{call_hook_volume_lock_answer(3, 0x4001, kText)}; }, 1,
+          {3, 0x4001, kText}, 6),
+      MakeSlot(
+          "lock_progress", get_hook_lock_progress, set_hook_lock_progress, &RecordLockProgress,
+          [] { return intptr_t{call_hook_lock_progress(220, 1, 4)}; }, 0, {220, 1, 4}, 45),
+      MakeSlot(
+          "devices_changed", get_hook_devices_changed, set_hook_devices_changed,
+          &RecordDevicesChanged, [] { return call_hook_devices_changed(), intptr_t{0}; }, 0, {}, 0),
+      MakeSlot(
+          "commit_notice", get_hook_commit_notice, set_hook_commit_notice, &RecordCommitNotice,
+          [] { return call_hook_commit_notice(1), intptr_t{0}; }, 0, {1}, 0),
   };
 }
 

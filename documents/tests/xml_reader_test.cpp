@@ -37,13 +37,13 @@ TEST(XmlReader, Entities) {
       {"<a>&quot;&apos;</a>", R"(a{}["\u0022'"])"},
       {"<a>&#x1f;&#x1F;&#9;&#00065;&#xfffd;</a>", R"(a{}["\u001F\u001F\u0009A\uFFFD"])"},
       {"<a v='&lt;&#32;&quot;'/>", R"(a{v="< \u0022" }[""])"},
-      {"<a>&#X41;</a>", "error"},      // only a lower-case x
-      {"<a>&#xD800;</a>", "error"},    // surrogate
+      {"<a>&#X41;</a>", "error"},    // only a lower-case x
+      {"<a>&#xD800;</a>", "error"},  // surrogate
       {"<a>&#xDFFF;</a>", "error"},
-      {"<a>&#65534;</a>", "error"},    // above U+FFFD
+      {"<a>&#65534;</a>", "error"},  // above U+FFFD
       {"<a>&#x10000;</a>", "error"},
       {"<a>&#99999999999999999999;</a>", "error"},
-      {"<a>&#0;</a>", "error"},        // would cut texts short
+      {"<a>&#0;</a>", "error"},  // would cut texts short
       {"<a>&#x0;</a>", "error"},
       {"<a>&#;</a>", "error"},
       {"<a>&#x;</a>", "error"},
@@ -128,20 +128,20 @@ TEST(XmlReader, Utf8Sequences) {
       // 4-byte sequences arrive as surrogate pairs.
       {"<a>\xF0\x90\x80\x80\xF4\x8F\xBF\xBF</a>", R"(a{}["\uD800\uDC00\uDBFF\uDFFF"])"},
       {"<a v='\xF0\x9F\x98\x80'/>", R"(a{v="\uD83D\uDE00" }[""])"},
-      {"<a>\xEF\xBF\xBE</a>", "error"},      // U+FFFE
-      {"<a>\xEF\xBF\xBF</a>", "error"},      // U+FFFF
-      {"<a>\xED\xA0\x80</a>", "error"},      // an encoded surrogate
-      {"<a>\xC0\x80</a>", "error"},          // overlong
+      {"<a>\xEF\xBF\xBE</a>", "error"},  // U+FFFE
+      {"<a>\xEF\xBF\xBF</a>", "error"},  // U+FFFF
+      {"<a>\xED\xA0\x80</a>", "error"},  // an encoded surrogate
+      {"<a>\xC0\x80</a>", "error"},      // overlong
       {"<a>\xC1\xBF</a>", "error"},
       {"<a>\xE0\x9F\xBF</a>", "error"},
       {"<a>\xF0\x8F\xBF\xBF</a>", "error"},
       {"<a>\xF4\x90\x80\x80</a>", "error"},  // above U+10FFFF
       {"<a>\xF5\x80\x80\x80</a>", "error"},
       {"<a>\x80</a>", "error"},
-      {"<a>\xC3</a>", "error"},              // cut by the end of the run
+      {"<a>\xC3</a>", "error"},  // cut by the end of the run
       {"<a>\xE2\x82 x</a>", "error"},
       {"<a>\xC3\x28</a>", "error"},
-      {"<a\xC3\xA9/>", "error"},             // names are ASCII
+      {"<a\xC3\xA9/>", "error"},  // names are ASCII
   };
   ExpectReads(cases, std::size(cases));
 }
@@ -153,19 +153,19 @@ TEST(XmlReader, ReportsLineAndColumnOfTheStop) {
     int column;
   };
   const PositionCase cases[] = {
-      {"\tx", 1, 9},                      // a TAB at column 0 moves to 8
+      {"\tx", 1, 9},  // a TAB at column 0 moves to 8
       {"<a/>\tx", 1, 9},
       {"<a>123</a>\tx", 1, 17},
-      {"<a>x</b>", 1, 5},                 // at the end tag
-      {"<a/><b/>", 1, 5},                 // at the second root
-      {"<a x='1' x='2'/>", 1, 10},        // at the duplicate
+      {"<a>x</b>", 1, 5},           // at the end tag
+      {"<a/><b/>", 1, 5},           // at the second root
+      {"<a x='1' x='2'/>", 1, 10},  // at the duplicate
       {"<a x/>", 1, 5},
       {"<a>\n\n  &nbsp;</a>", 3, 3},
-      {"<a>\r\n  \xC3\x28</a>", 2, 4},    // at the byte that broke the sequence
+      {"<a>\r\n  \xC3\x28</a>", 2, 4},  // at the byte that broke the sequence
       {"<a>\xEF\xBF\xBE</a>", 1, 6},
       {"<a>x\xF0\x9F\x98</a>", 1, 8},
       {"<a>\t\x80</a>", 1, 9},
-      {"<a>", 1, 4},                      // at the end of the input
+      {"<a>", 1, 4},  // at the end of the input
       {"", 1, 1},
   };
   for (const PositionCase& c : cases) {
@@ -268,8 +268,8 @@ TEST(XmlReader, RefillsDoNotChangeWhatIsRead) {
 TEST(XmlReader, LongRunsAndNamesSpanManyBlocks) {
   const std::string word(5000, 'w');
   const std::string name(3000, 'n');
-  xmltest::ParseResult result = ParseBytes("<" + name + " v='" + word + "'>" + word + "</" +
-                                           name + ">");
+  xmltest::ParseResult result =
+      ParseBytes("<" + name + " v='" + word + "'>" + word + "</" + name + ">");
   ASSERT_TRUE(result.accepted);
   EXPECT_EQ(result.root->name, name);
   EXPECT_EQ(result.root->attributes.at("v"), U(word));

@@ -134,8 +134,14 @@ TEST(XmlScript, ProcessorsStoreTheirPairsIntoTheDocument) {
 TEST(XmlScript, StoreIntoStopsAtTheFirstFailure) {
   Recorder refusing, other;
   int calls = 0;
-  refusing.store = [&](Processor::BaseScript&) { ++calls; return false; };
-  other.store = [&](Processor::BaseScript&) { ++calls; return false; };
+  refusing.store = [&](Processor::BaseScript&) {
+    ++calls;
+    return false;
+  };
+  other.store = [&](Processor::BaseScript&) {
+    ++calls;
+    return false;
+  };
   XMLScript script(Processor::BaseScript::ProcessorSet{&refusing, &other});
   XMLNode root("r");
   EXPECT_FALSE(script.StoreInto(&root));

@@ -88,10 +88,10 @@ TEST(XmlWriter, UnitsNoReaderTakesBackBecomeReplacementCharacters) {
     std::string escaped;
   };
   const Case cases[] = {
-      {u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},                  // a valid pair: 4 bytes
-      {u"a\xD83D", "a" + replacement},                      // lone lead at the end
-      {u"\xD83Dx", replacement + "x"},                      // lead without trail
-      {u"\xDE00\xD83D", replacement + replacement},         // pair in the wrong order
+      {u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},         // a valid pair: 4 bytes
+      {u"a\xD83D", "a" + replacement},               // lone lead at the end
+      {u"\xD83Dx", replacement + "x"},               // lead without trail
+      {u"\xDE00\xD83D", replacement + replacement},  // pair in the wrong order
       {std::u16string(1, u'\0'), replacement},
       {u"\xFFFE\xFFFF\xFFFD", replacement + replacement + replacement},
   };

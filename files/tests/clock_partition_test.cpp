@@ -31,7 +31,8 @@ TEST(Clock, TimeZoneOffsetIsMinutesWestInMilliseconds) {
 }
 
 // A boot sector with the given (type, sector count) entries and the boot signature.
-std::vector<uint8_t> BootSector(std::vector<std::pair<uint8_t, uint32_t>> entries, bool signed_ = true) {
+std::vector<uint8_t> BootSector(std::vector<std::pair<uint8_t, uint32_t>> entries,
+                                bool signed_ = true) {
   std::vector<uint8_t> sector(512, 0);
   for (size_t i = 0; i < entries.size(); ++i) {
     uint8_t* entry = &sector[446 + 16 * i];

@@ -109,7 +109,8 @@ TEST(IteratorDefaults, DeriveFromTheRequiredQueries) {
   EXPECT_EQ(it.get_group(), -1);
   EXPECT_EQ(it.get_link_count(), 1u);
   EXPECT_EQ(it.get_class(), 1);
-  EXPECT_EQ(it.get_write_time() + it.get_create_time() + it.get_access_time() + it.get_change_time(), 0u);
+  EXPECT_EQ(
+      it.get_write_time() + it.get_create_time() + it.get_access_time() + it.get_change_time(), 0u);
   auto [dir, id] = it.resolve_link();
   EXPECT_EQ(dir, nullptr);
   EXPECT_EQ(id, nullptr);

@@ -23,7 +23,8 @@ TEST(FileObject, UnknownControlSetsNotSupportedUnlessAnErrorIsPending) {
     int32_t pending;
     int32_t after;
   };
-  const Case cases[] = {{fe_none, fe_not_supported}, {fe_write, fe_write}, {fe_not_supported, fe_not_supported}};
+  const Case cases[] = {
+      {fe_none, fe_not_supported}, {fe_write, fe_write}, {fe_not_supported, fe_not_supported}};
   for (const Case& c : cases) {
     vtest::MemFile file;
     file.last_error = c.pending;

@@ -47,9 +47,9 @@ std::u16string EscapesToReserved(const std::u16string& text) {
   std::u16string out;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == u'%' && i + 3 < text.size() && text[i + 1] == u'X') {
-      out.push_back(char16_t(kByteCodePointBase + std::stoi(std::string{char(text[i + 2]),
-                                                                         char(text[i + 3])},
-                                                            nullptr, 16)));
+      out.push_back(
+          char16_t(kByteCodePointBase +
+                   std::stoi(std::string{char(text[i + 2]), char(text[i + 3])}, nullptr, 16)));
       i += 3;
       continue;
     }
@@ -98,12 +98,14 @@ TEST(NameConverter, BeforeOpeningAsciiAndReservedNamesNeedNoConverter) {
 TEST(NameConverter, SingleByteCodePageRoundTripsUnassignedBytes) {
   // ISO 8859-8 leaves 0xA1 and 0xD0 unassigned; 0xE0 is alef.
   SetFileNameConverterName("iso-8859-8");
-  const std::string bytes = "a\xD0\xA1" "b\xE0";
+  const std::string bytes =
+      "a\xD0\xA1"
+      "b\xE0";
   const std::u16string name = u"a\uF8D0\uF8A1b\u05D0";
   EXPECT_EQ(FromBytes(bytes), name);
   EXPECT_EQ(ToBytes(name), bytes);
-  EXPECT_EQ(ToBytes(u"\u4E00"), "(null)");        // not in the code page, not reserved
-  EXPECT_EQ(ToBytes(u"x\uF87F"), "(null)");       // just below the reserved range
+  EXPECT_EQ(ToBytes(u"\u4E00"), "(null)");   // not in the code page, not reserved
+  EXPECT_EQ(ToBytes(u"x\uF87F"), "(null)");  // just below the reserved range
   EXPECT_EQ(ToBytes(u""), "");
   SetFileNameConverterName("utf8");
 }
@@ -117,7 +119,9 @@ TEST(NameConverter, AgreesWithUconv) {
   const Case cases[] = {
       {"utf8", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
       {"utf8", "bad \xC3( \xFF \xE2\x82"},
-      {"iso-8859-8", "a\xD0\xA1" "b\xE0\xFA"},
+      {"iso-8859-8",
+       "a\xD0\xA1"
+       "b\xE0\xFA"},
       {"ibm-437", "\x82t\xE9 \x9B"},
       {"windows-1252", "\x80 \xE9\x81"},
   };

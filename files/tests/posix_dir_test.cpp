@@ -24,7 +24,9 @@ std::string Narrow(const char16_t* text) {
   return out;
 }
 
-std::string PathOf(i_dir* dir) { return dir ? static_cast<posix_dir*>(dir)->local_path() : "<null>"; }
+std::string PathOf(i_dir* dir) {
+  return dir ? static_cast<posix_dir*>(dir)->local_path() : "<null>";
+}
 
 uint64_t Ms(const timespec& t) { return uint64_t(t.tv_sec) * 1000 + uint64_t(t.tv_nsec) / 1000000; }
 
@@ -32,7 +34,9 @@ struct LocalDir : ::testing::Test {
   vtest::TempDir temp;
   posix_dir dir{temp.path()};
 
-  void MakeDir(const std::string& name) { ASSERT_EQ(::mkdir((temp / name).c_str(), 0755), 0) << name; }
+  void MakeDir(const std::string& name) {
+    ASSERT_EQ(::mkdir((temp / name).c_str(), 0755), 0) << name;
+  }
   void Link(const std::string& target, const std::string& name) {
     ASSERT_EQ(::symlink(target.c_str(), (temp / name).c_str()), 0) << name;
   }
@@ -45,12 +49,9 @@ TEST_F(LocalDir, OpenDirBuildsNormalPathsWithoutTestingThem) {
     std::string expected;
   };
   const Case cases[] = {
-      {"/one", u"../..", "/"},
-      {"/a", u"x//y/./z/..", "/a/x/y"},
-      {"/a/b", u"/c/../d/", "/d"},
-      {"/", u"..", "/"},
-      {"/", u"x", "/x"},
-      {"/a", u".", "/a"},
+      {"/one", u"../..", "/"},     {"/a", u"x//y/./z/..", "/a/x/y"},
+      {"/a/b", u"/c/../d/", "/d"}, {"/", u"..", "/"},
+      {"/", u"x", "/x"},           {"/a", u".", "/a"},
       {"/a", u"", "/a"},
   };
   for (const Case& c : cases) {
@@ -123,9 +124,13 @@ TEST_F(LocalDir, IteratorSkipsDotsAndReportsTheEnd) {
   ASSERT_EQ(::mkfifo((temp / "fifo").c_str(), 0644), 0);
 
   std::map<std::string, int32_t> seen;
-  for (auto it = dir.iterate(); it->last_error == fe_none; it->next()) seen[Narrow(it->get_name())] = it->get_type();
-  const std::map<std::string, int32_t> expected = {
-      {".hidden", et_regular}, {"fifo", et_fifo}, {"file", et_regular}, {"link", et_symlink}, {"sub", et_directory}};
+  for (auto it = dir.iterate(); it->last_error == fe_none; it->next())
+    seen[Narrow(it->get_name())] = it->get_type();
+  const std::map<std::string, int32_t> expected = {{".hidden", et_regular},
+                                                   {"fifo", et_fifo},
+                                                   {"file", et_regular},
+                                                   {"link", et_symlink},
+                                                   {"sub", et_directory}};
   EXPECT_EQ(seen, expected);
 }
 
@@ -209,7 +214,9 @@ TEST_F(LocalDir, IdentifiersCarryTheDiskNameAndReopenTheEntry) {
   // Bytes order unsigned, as strcmp orders them; a key without a terminator (another driver's
   // identifier) is read only as far as it goes.
   EXPECT_GT(dir.compare_ids(the_identifier(u"e", "\xE9", 2), the_identifier(u"z", "z", 2)), 0);
-  EXPECT_EQ(dir.compare_ids(the_identifier(u"s", "SHORTNAMEXT", 11), the_identifier(u"t", "SHORTNAMEXT", 12)), 0);
+  EXPECT_EQ(dir.compare_ids(the_identifier(u"s", "SHORTNAMEXT", 11),
+                            the_identifier(u"t", "SHORTNAMEXT", 12)),
+            0);
   EXPECT_LT(dir.compare_ids(the_identifier(u"", nullptr, 0), *id_a), 0);
 
   auto file = dir.open_file_by_id(*id_b, false);
@@ -304,7 +311,8 @@ TEST_F(LocalDir, NamesCrossAsUtf16AndUndecodableBytesSurvive) {
     file->read(buffer, sizeof buffer, done);
     names[it->get_name()] = std::string(buffer, done);
   }
-  const std::map<std::u16string, std::string> expected = {{u"caf\u00E9", "utf8"}, {u"bad\uF8E9", "latin1"}};
+  const std::map<std::u16string, std::string> expected = {{u"caf\u00E9", "utf8"},
+                                                          {u"bad\uF8E9", "latin1"}};
   EXPECT_EQ(names, expected);
   EXPECT_NE(dir.open_file(u"caf\u00E9", false), nullptr);
 }

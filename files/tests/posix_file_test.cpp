@@ -30,9 +30,10 @@ struct LocalFiles : ::testing::Test {
 
 TEST(FileErrorFromErrno, MapsTheKnownSystemErrors) {
   const std::pair<int, int32_t> cases[] = {
-      {EEXIST, fe_exists},        {ENOSPC, fe_disk_full}, {EROFS, fe_write_protected}, {ENOMEDIUM, fe_not_ready},
-      {ENODEV, fe_not_ready},     {EBUSY, fe_not_ready},  {ENOMEM, fe_no_memory},      {ENOENT, fe_not_found},
-      {EACCES, fe_cannot_delete}, {EIO, fe_cannot_delete},
+      {EEXIST, fe_exists},       {ENOSPC, fe_disk_full}, {EROFS, fe_write_protected},
+      {ENOMEDIUM, fe_not_ready}, {ENODEV, fe_not_ready}, {EBUSY, fe_not_ready},
+      {ENOMEM, fe_no_memory},    {ENOENT, fe_not_found}, {EACCES, fe_cannot_delete},
+      {EIO, fe_cannot_delete},
   };
   for (auto [error, code] : cases) {
     errno = error;

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <unicode/ucnv.h>
-#include <unicode/ures.h>
 #include <unicode/unistr.h>
+#include <unicode/ures.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -55,7 +55,9 @@ class ResourceStoreTest : public ::testing::Test {
   }
   // The program file with an archive appended to its code.
   void WriteProgram(const std::vector<Member>& members) {
-    WriteBytes(dir_ / "bin/rescue", Archive(members), "\x7f" "ELF pretend code");
+    WriteBytes(dir_ / "bin/rescue", Archive(members),
+               "\x7f"
+               "ELF pretend code");
   }
   void WriteDat(const std::vector<Member>& members) {
     WriteBytes(dir_ / "bin/rescue.dat", Archive(members));
@@ -149,7 +151,9 @@ TEST_F(ResourceStoreTest, ReadResourceGivesTheWholeResourceOrNothing) {
     const char* name;
     std::string contents;  // empty: null expected
   } cases[] = {
-      {"loose", "a loose resource"}, {"empty", ""}, {"missing", ""},
+      {"loose", "a loose resource"},
+      {"empty", ""},
+      {"missing", ""},
       {"crc", ""},  // read to the end, the CRC-32 fails
   };
   for (const auto& c : cases) {
@@ -186,7 +190,8 @@ TEST_F(ResourceStoreTest, StartUpStopsWithAMessageWhenTheCatalogueCannotBeLoaded
                "cannot start: the message catalogue \"sealbrksrv.msg\" cannot be loaded");
 
   // A packed catalogue whose CRC-32 fails once it has been read.
-  Bytes damaged = Archive({{"sealbrksrv.msg", vtest::ReadFileBytes(VELMORA_MESSAGE_CATALOGUE)}}, {"-0"});
+  Bytes damaged =
+      Archive({{"sealbrksrv.msg", vtest::ReadFileBytes(VELMORA_MESSAGE_CATALOGUE)}}, {"-0"});
   damaged[Layout(damaged).data + 8 + 4 * kCatalogSlots + 2] ^= 1;  // inside the first text
   vtest::RunChecker({"rm", dir_ / "work/sealbrksrv.msg"});
   WriteBytes(dir_ / "bin/rescue.dat", damaged);
@@ -278,7 +283,8 @@ TEST_F(ResourceStoreTest, InstallIcuDataHandsAPackageFromTheStoreToIcu) {
     GTEST_SKIP() << "genrb and icupkg (icu-devtools) are not installed";
   const std::string icu = dir_ / "icu";
   vtest::RunChecker({"mkdir", "-p", icu});
-  vtest::WriteFileBytes(icu + "/velmoratest.txt", "velmoratest { greeting { \"from the store\" } }\n");
+  vtest::WriteFileBytes(icu + "/velmoratest.txt",
+                        "velmoratest { greeting { \"from the store\" } }\n");
   ASSERT_EQ(vtest::RunChecker({"genrb", "-q", "-d", icu, icu + "/velmoratest.txt"}).exit_code, 0);
   const std::string package = Package() + ".dat";
   const vtest::CheckerResult made = vtest::RunChecker(

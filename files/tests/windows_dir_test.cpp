@@ -27,7 +27,9 @@ struct RecordingDir : vtest::NullDir<windows_dir> {
 };
 
 struct OtherIdentifier : file_identifier {
-  std::unique_ptr<file_identifier> clone() const override { return std::make_unique<OtherIdentifier>(); }
+  std::unique_ptr<file_identifier> clone() const override {
+    return std::make_unique<OtherIdentifier>();
+  }
 };
 
 TEST(WindowsDir, OpenPathSplitsAtTheLastSeparatorOrColon) {

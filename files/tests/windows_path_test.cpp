@@ -93,14 +93,17 @@ TEST(IsValidFileName, FollowsTheNamingRules) {
     bool valid;
   };
   const Case cases[] = {
-      {u" . ", false, false}, {u"a", false, true},      {u"C:", true, true},     {u"c:", true, true},
-      {u"C:", false, false},  {u"C:x", true, false},    {u"a", true, false},     {u"1:", true, false},
-      {u"a/b", false, false}, {u"a\\b", false, false},  {u"...", false, false},  {u"", false, false},
-      {u"a\x01", false, false}, {u"a|b", false, false}, {u".profile", false, true}, {u"a b.", false, true},
+      {u" . ", false, false},   {u"a", false, true},    {u"C:", true, true},
+      {u"c:", true, true},      {u"C:", false, false},  {u"C:x", true, false},
+      {u"a", true, false},      {u"1:", true, false},   {u"a/b", false, false},
+      {u"a\\b", false, false},  {u"...", false, false}, {u"", false, false},
+      {u"a\x01", false, false}, {u"a|b", false, false}, {u".profile", false, true},
+      {u"a b.", false, true},
   };
   for (const Case& c : cases) {
     std::u16string name(c.name);
-    EXPECT_EQ(IsValidFileName(c.name, c.drive), c.valid) << std::string(name.begin(), name.end()) << " " << c.drive;
+    EXPECT_EQ(IsValidFileName(c.name, c.drive), c.valid)
+        << std::string(name.begin(), name.end()) << " " << c.drive;
   }
 }
 

@@ -51,7 +51,8 @@ struct Layout {
   explicit Layout(const Bytes& bytes)
       : end(bytes.size() - 22),
         directory(Processor::LoadLe<uint32_t>(&bytes[end + 16])),
-        data(30 + Processor::LoadLe<uint16_t>(&bytes[26]) + Processor::LoadLe<uint16_t>(&bytes[28])) {}
+        data(30 + Processor::LoadLe<uint16_t>(&bytes[26]) +
+             Processor::LoadLe<uint16_t>(&bytes[28])) {}
   size_t end;
   size_t directory;  // the first central entry
   size_t data;       // the first member's data

@@ -18,11 +18,11 @@
 
 namespace {
 
+using Processor::LoadLe;
+using Processor::StoreLe;
 using ziptest::Bytes;
 using ziptest::Layout;
 using ziptest::Member;
-using Processor::LoadLe;
-using Processor::StoreLe;
 
 // Printable noise: deflates to well over one 32 KiB input buffer.
 std::string Noise(size_t size, uint32_t seed) {
@@ -84,7 +84,8 @@ TEST_F(ZipTest, ReadsMembersOfToolMadeArchives) {
     ASSERT_NE(at, nullptr);
     for (const Member& member : kMembers) {
       ASSERT_EQ(at->last_error, fe_none);
-      EXPECT_EQ(std::u16string(at->get_name()), std::u16string(member.name.begin(), member.name.end()));
+      EXPECT_EQ(std::u16string(at->get_name()),
+                std::u16string(member.name.begin(), member.name.end()));
       EXPECT_EQ(at->get_size(), member.bytes.size());
       EXPECT_EQ(at->get_type(), 0);
       auto in_pieces = zip.open_file_at(*at, false);
@@ -115,8 +116,9 @@ TEST_F(ZipTest, FindsNamesRegardlessOfCaseAndSlashKind) {
     const char16_t* name;
     bool found;
   } cases[] = {
-      {u"coll/root.res", true}, {u"COLL\\ROOT.RES", true}, {u"Coll/Root.res", true},
-      {u"A.TXT", true},         {u"coll/root.re", false},  {u"coll/root.res2", false},
+      {u"coll/root.res", true}, {u"COLL\\ROOT.RES", true},
+      {u"Coll/Root.res", true}, {u"A.TXT", true},
+      {u"coll/root.re", false}, {u"coll/root.res2", false},
       {u"coll", false},         {u"", false},
   };
   for (const auto& c : cases) {
@@ -153,7 +155,8 @@ TEST_F(ZipTest, ReadsAnArchiveAppendedToAProgram) {
   ASSERT_EQ(zip.last_error, fe_none);
   EXPECT_EQ(zip.archive_offset(), 70000u);
   for (const Member& member : kMembers) {
-    auto file = zip.open_file(std::u16string(member.name.begin(), member.name.end()).c_str(), false);
+    auto file =
+        zip.open_file(std::u16string(member.name.begin(), member.name.end()).c_str(), false);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(ReadAll(*file, 4096), member.bytes);
     EXPECT_EQ(file->last_error, fe_none);
@@ -254,7 +257,8 @@ TEST_F(ZipTest, NoSingleByteDamageOrCutPassesForTheMember) {
         for (uint8_t value : {uint8_t(0x00), uint8_t(0xFF), uint8_t(original[at] ^ 0x21)}) {
           Bytes damaged = original;
           damaged[at] = value;
-          read_back(std::move(damaged), "byte " + std::to_string(at) + " = " + std::to_string(value));
+          read_back(std::move(damaged),
+                    "byte " + std::to_string(at) + " = " + std::to_string(value));
         }
         read_back(Bytes(original.begin(), original.begin() + ptrdiff_t(at)),
                   "cut at " + std::to_string(at));

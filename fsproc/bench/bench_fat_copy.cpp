@@ -37,8 +37,7 @@ std::filesystem::path workDirectory = ".";
 // An image file as a sector device, read and written with positioned I/O.
 class ImageFileDisk : public simpledisk {
  public:
-  explicit ImageFileDisk(const std::filesystem::path& path)
-      : fd_(::open(path.c_str(), O_RDWR)) {
+  explicit ImageFileDisk(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDWR)) {
     sector_size = kSectorSize;
     const off_t size = fd_ < 0 ? 0 : ::lseek(fd_, 0, SEEK_END);
     last_sector = size > 0 ? uint32_t(size / kSectorSize - 1) : 0;
@@ -83,8 +82,8 @@ bool MakeEmptyImage(const std::filesystem::path& path) {
 // Files of mixed sizes (many small, some medium, a few large) until kFilledBytes, spread over a
 // few folders, with bytes that are neither zero nor repeating.
 bool WriteSourceFiles(const std::filesystem::path& root) {
-  static constexpr uint64_t kSizes[] = {3000,    12000,   40000,    150000,
-                                        700000,  2500000, 9000000,  33000000};
+  static constexpr uint64_t kSizes[] = {3000,   12000,   40000,   150000,
+                                        700000, 2500000, 9000000, 33000000};
   std::mt19937_64 random(2024);
   std::vector<uint8_t> bytes(33000000);
   for (size_t i = 0; i + 8 <= bytes.size(); i += 8) {
@@ -248,9 +247,8 @@ void PartcloneCopy(benchmark::State& state) {
   const SourceVolume& source = *shared;
   const std::filesystem::path targetImage = source.directory.path() / "partclone.img";
   const std::string command = "PATH=$PATH:/usr/sbin:/sbin partclone.fat -q -b -s " +
-                              bench::Quoted(source.image) + " -O " +
-                              bench::Quoted(targetImage) + " -L " +
-                              bench::Quoted(source.directory.path() / "partclone.log") +
+                              bench::Quoted(source.image) + " -O " + bench::Quoted(targetImage) +
+                              " -L " + bench::Quoted(source.directory.path() / "partclone.log") +
                               " >/dev/null 2>&1";
   double seconds = 0;
   for (auto _ : state) {
@@ -270,10 +268,11 @@ BENCHMARK(PartcloneCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 
 void Summary() {
   if (copyMegabytesPerSecond <= 0 || partcloneMegabytesPerSecond <= 0) return;
-  std::printf("\nFAT32 copy of %.0f MB used data: CopyPartition %.0f MB/s, partclone.fat -b %.0f "
-              "MB/s, ratio %.2f (goal: at least 1.00)\n",
-              usedMegabytes, copyMegabytesPerSecond, partcloneMegabytesPerSecond,
-              copyMegabytesPerSecond / partcloneMegabytesPerSecond);
+  std::printf(
+      "\nFAT32 copy of %.0f MB used data: CopyPartition %.0f MB/s, partclone.fat -b %.0f "
+      "MB/s, ratio %.2f (goal: at least 1.00)\n",
+      usedMegabytes, copyMegabytesPerSecond, partcloneMegabytesPerSecond,
+      copyMegabytesPerSecond / partcloneMegabytesPerSecond);
 }
 
 }  // namespace

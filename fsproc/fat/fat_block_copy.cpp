@@ -86,8 +86,7 @@ class CopyBatches {
       }
       const uint32_t total = carried_ + fetched;
       if (placed > total) throw Error(kPassesDiffer);
-      target_.WriteTargetBlocks(data_->data(), unitTargets_.data(), placed,
-                                target_.blockSectors);
+      target_.WriteTargetBlocks(data_->data(), unitTargets_.data(), placed, target_.blockSectors);
       CarryOver(placed, total);
     }
     if (carried_ != 0 || Fetch() != 0) throw Error(kPassesDiffer);
@@ -98,9 +97,9 @@ class CopyBatches {
 
   // At least 4 MiB, and no less than the block map takes, in whole target clusters.
   static size_t BatchBytes(const FATProcessor& target) {
-    return std::max<size_t>(kMinimumBatchBytes,
-                            NumberArray::StorageBytes(target.blockMap.Count(),
-                                                      target.blockMap.MaxValue()));
+    return std::max<size_t>(
+        kMinimumBatchBytes,
+        NumberArray::StorageBytes(target.blockMap.Count(), target.blockMap.MaxValue()));
   }
 
   void Restart(int pass) {

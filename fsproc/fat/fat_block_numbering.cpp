@@ -189,8 +189,8 @@ bool HandOutBlocks(FATProcessor& volume, bool earlyPhase, BlockList& out, uint32
         volume.copyPosition = nextCluster;
         continue;
       }
-      const bool held = earlyPhase && volume.pendingSafe.Size() == total &&
-                        !volume.pendingSafe.Test(block);
+      const bool held =
+          earlyPhase && volume.pendingSafe.Size() == total && !volume.pendingSafe.Test(block);
       if (held) {
         volume.copyPosition = block + 1;
         continue;

@@ -19,8 +19,8 @@ const char kBlockBelowOffset[] = "\001Internal error: block number is less then 
 const char kInvalidReadCount[] = "\001Internal error: invalid number of block to be read";
 const char kRootNotSpecialRead[] = "\001Internal error: root directory is not special (read)";
 
-using fat::kSectorBytes;
 using fat::kMaxDirectorySectors;
+using fat::kSectorBytes;
 
 // One ReadBlocks call: the caller's list and buffer, and where the reading has got to.
 class BatchReader {

@@ -23,8 +23,8 @@ bool IsRootUnit(uint32_t target) {
 
 }  // namespace
 
-void FATProcessor::WriteTargetBlocks(const uint8_t* buffer, const uint32_t* targets,
-                                     uint32_t count, uint32_t sectorsPerBlock) {
+void FATProcessor::WriteTargetBlocks(const uint8_t* buffer, const uint32_t* targets, uint32_t count,
+                                     uint32_t sectorsPerBlock) {
   const size_t unitBytes = size_t{sectorsPerBlock} * kSectorBytes;
   uint32_t i = 0;
   while (i < count) {
@@ -51,8 +51,8 @@ void FATProcessor::WriteTargetBlocks(const uint8_t* buffer, const uint32_t* targ
   progress(sectorsWritten, sectorsToCopy);
 }
 
-void FAT16Processor::WriteRootBlocks(const uint8_t* buffer, uint32_t firstRootBlock,
-                                     uint32_t count, uint32_t sectorsPerBlock) {
+void FAT16Processor::WriteRootBlocks(const uint8_t* buffer, uint32_t firstRootBlock, uint32_t count,
+                                     uint32_t sectorsPerBlock) {
   const size_t blockBytes = size_t{sectorsPerBlock} * kSectorBytes;
   const size_t offset = size_t{firstRootBlock} * blockBytes;
   const size_t bytes = size_t{count} * blockBytes;

@@ -39,7 +39,6 @@ bool IsLabelEntry(const uint8_t* entry) {
   return !IsLongNameEntry(entry) && (entry[fat::kAttributeOffset] & fat::kAttributeVolumeLabel);
 }
 
-
 void CheckDotEntries(const uint8_t* entries, uint32_t count) {
   if (count < 2 || std::memcmp(Entry(entries, 0), kDotName, 11) != 0 ||
       std::memcmp(Entry(entries, 1), kDotDotName, 11) != 0) {

@@ -8,7 +8,8 @@ namespace resizer::fat {
 
 uint8_t ShortNameChecksum(const uint8_t* name) {
   uint8_t sum = 0;
-  for (uint32_t i = 0; i < 11; ++i) sum = static_cast<uint8_t>(((sum & 1) << 7) + (sum >> 1) + name[i]);
+  for (uint32_t i = 0; i < 11; ++i)
+    sum = static_cast<uint8_t>(((sum & 1) << 7) + (sum >> 1) + name[i]);
   return sum;
 }
 

@@ -12,12 +12,12 @@ inline constexpr uint8_t kEndOfDirectory = 0x00;
 inline constexpr uint8_t kDeletedEntry = 0xE5;
 
 // Offsets inside an entry.
-inline constexpr uint32_t kNameOffset = 0;           // 11 bytes, 8.3 blank-padded
+inline constexpr uint32_t kNameOffset = 0;  // 11 bytes, 8.3 blank-padded
 inline constexpr uint32_t kAttributeOffset = 11;
 inline constexpr uint32_t kCreationTimeOffset = 14;  // time, then date at 16
 inline constexpr uint32_t kAccessDateOffset = 18;
 inline constexpr uint32_t kClusterHighOffset = 20;
-inline constexpr uint32_t kWriteTimeOffset = 22;     // time, then date at 24
+inline constexpr uint32_t kWriteTimeOffset = 22;  // time, then date at 24
 inline constexpr uint32_t kClusterLowOffset = 26;
 inline constexpr uint32_t kSizeOffset = 28;
 inline constexpr uint32_t kLongNameChecksumOffset = 13;

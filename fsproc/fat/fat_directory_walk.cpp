@@ -19,8 +19,8 @@ namespace {
 const char kFreeBlockInQueue[] = "\001Internal error: free block in directory queue";
 const char kCycleInFAT[] = "\001Internal error: cycle in internal FAT";
 
-using fat::kSectorBytes;
 using fat::kMaxDirectorySectors;
+using fat::kSectorBytes;
 // The parent of the root.
 constexpr uint32_t kNoParent = 0xFFFFFFFF;
 // A stored first character 0xE5 is kept as 0x05, since 0xE5 marks a deleted entry.

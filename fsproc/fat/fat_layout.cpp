@@ -27,8 +27,6 @@ constexpr uint32_t kFat32SmallestClusterSectors = 8;
 constexpr uint32_t kFat32LargeClusterSectors = 64;
 constexpr uint32_t kFat32LargeVolumeClusters = 2097152;
 
-
-
 // The largest n below ceiling with n clusters of the current size plus the FAT copies that
 // describe them within available sectors. The FAT grows with n, so a count that overshoots is
 // cut by the overshoot and then raised again while the next one still fits.
@@ -207,7 +205,6 @@ void SettleLabel(FATProcessor& target, const FormatParameters& format, FATSource
   }
   fat::NormaliseLabel(target.label.data());
 }
-
 
 }  // namespace
 

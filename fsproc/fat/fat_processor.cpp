@@ -108,8 +108,8 @@ void FATProcessor::SetParameters(const PartitionParameters& parameters) {
   std::copy_n(parameters.fsData.begin(), usedClustersBySize.size(), usedClustersBySize.begin());
   activeFAT = static_cast<uint8_t>(parameters.fsData[kActiveFATWord]);
   // A record keeps the entry width of a 4,085-cluster volume in its FAT12 bit.
-  wideEntriesAtBoundary = GetType() == kFsFat16 && blockCount == 4085 &&
-                          (parameters.options & kFAT12OptionBit) == 0;
+  wideEntriesAtBoundary =
+      GetType() == kFsFat16 && blockCount == 4085 && (parameters.options & kFAT12OptionBit) == 0;
 
   // In 64 bits: wrapped sums must not make a damaged record add up.
   const uint64_t systemSectors = uint64_t{reservedSectors} + uint64_t{fatCount} * sectorsPerFAT +
@@ -126,8 +126,7 @@ void FAT16Processor::SetParameters(const PartitionParameters& parameters) {
   FATProcessor::SetParameters(parameters);
   // The count includes the entry kept for a label, which a full root has no sector for.
   const uint64_t heldEntries = rootEntries > 0 ? rootEntries - 1 : 0;
-  const uint64_t entrySectors =
-      (heldEntries + fat::kEntriesPerSector - 1) / fat::kEntriesPerSector;
+  const uint64_t entrySectors = (heldEntries + fat::kEntriesPerSector - 1) / fat::kEntriesPerSector;
   if (rootSectors > kMaxRootSectors || rootSectors < entrySectors) {
     throw Error(kInvalidFAT16Information);
   }

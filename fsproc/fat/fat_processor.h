@@ -29,9 +29,9 @@ class FATProcessor;
 class FATRawTable;
 
 // Special entries of a block list (GetBlocks, ReadBlocks) and of GetNextBlock/GetExactBlock.
-inline constexpr uint32_t kZeroBlock = 0xFFFFFFFF;   // -1: a zeroed block (padding, end of chain)
-inline constexpr uint32_t kFixedRoot = 0xFFFFFFFE;   // -2: the FAT12/16 fixed root
-inline constexpr uint32_t kNoBlock = 0xFFFFFFFD;     // -3: none
+inline constexpr uint32_t kZeroBlock = 0xFFFFFFFF;  // -1: a zeroed block (padding, end of chain)
+inline constexpr uint32_t kFixedRoot = 0xFFFFFFFE;  // -2: the FAT12/16 fixed root
+inline constexpr uint32_t kNoBlock = 0xFFFFFFFD;    // -3: none
 
 namespace fat {
 
@@ -160,8 +160,7 @@ class FATProcessor : public FATSourceProcessor {
   virtual void PrepareBootArea();
   virtual void AlignDataArea(FATSourceProcessor* source) = 0;
   // Sets blockCount for blockSectors (0: no layout); true when the count was capped.
-  virtual bool ComputeClusterCount(const FormatParameters& format,
-                                   FATSourceProcessor* source) = 0;
+  virtual bool ComputeClusterCount(const FormatParameters& format, FATSourceProcessor* source) = 0;
   virtual uint32_t GetFATSectors(uint32_t clusters) const = 0;
   virtual void ScanRootDirectory() = 0;
   // First cluster number of a 32-byte directory entry, as stored (not an index).
@@ -183,9 +182,8 @@ class FATProcessor : public FATSourceProcessor {
   uint32_t GetClusterShift() const;
   // Rewrites a directory for the target of a copy, or in place for a label change when
   // blockMap is null (clusters kept). Returns the entries written; the rest of out is zeroed.
-  uint32_t ConvertDirectory(const uint8_t* entries, uint32_t count, uint8_t* out,
-                            uint32_t outCount, const NumberArray* blockMap, uint32_t mapBase,
-                            bool isRoot);
+  uint32_t ConvertDirectory(const uint8_t* entries, uint32_t count, uint8_t* out, uint32_t outCount,
+                            const NumberArray* blockMap, uint32_t mapBase, bool isRoot);
   // The DOS date and time of the first label entry this processor makes; fixed once taken.
   uint32_t DosTimestamp();
   bool IsFAT12() const {
@@ -198,7 +196,9 @@ class FATProcessor : public FATSourceProcessor {
   uint32_t ClusterOfRank(uint32_t rank) const;
   void RebuildRankIndex();
   // Absolute first sector of a cluster index.
-  uint32_t ClusterSector(uint32_t cluster) const { return startSector + dataStart + cluster * blockSectors; }
+  uint32_t ClusterSector(uint32_t cluster) const {
+    return startSector + dataStart + cluster * blockSectors;
+  }
 
   static constexpr uint32_t kNoRootCluster = 0xFFFFFFFE;  // -2: FAT12/16, no root chain
   static constexpr uint32_t kNoCluster = 0xFFFFFFFD;      // -3

@@ -86,8 +86,7 @@ bool IsExactRange(const FATProcessor& volume, uint64_t first, uint64_t count) {
 // A processor whose used clusters are not counted yet (a target in the middle of Resize) knows
 // only which of its clusters are taken.
 uint32_t UncountedFlags(const FATProcessor& volume, const ClusterSpan& span) {
-  const uint32_t free =
-      Bitmap::FindNthClearBit(volume.usedClusters, span.first, 0, span.last + 1);
+  const uint32_t free = Bitmap::FindNthClearBit(volume.usedClusters, span.first, 0, span.last + 1);
   return free != Bitmap::kNotFound ? kRangeFree : kRangeUsed;
 }
 

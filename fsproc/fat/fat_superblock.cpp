@@ -1,8 +1,8 @@
 // The boot sector checks of both FAT processors. Any field out of range means the region does
 // not hold this FAT type (the probe then tries the next type); only a volume larger than its
 // region and an unknown FAT32 version are reported as a damaged superblock.
-#include "fsproc/fat/fat_processor.h"
 #include "fsproc/fat/fat_boot_templates.h"
+#include "fsproc/fat/fat_processor.h"
 
 #include <bit>
 #include <cstring>
@@ -63,9 +63,8 @@ BootFields ReadCommonFields(const uint8_t* sector, uint32_t total) {
   BootFields fields{total, sector[kSectorsPerCluster], Le16(sector, kReserved), sector[kFATCount]};
   const bool valid = IsBootSector(sector) && fields.totalSectors != 0 &&
                      fields.sectorsPerCluster <= 128 &&
-                     std::has_single_bit(fields.sectorsPerCluster) &&
-                     fields.reservedSectors != 0 && fields.fatCount >= 1 &&
-                     fields.fatCount <= kMaxFATCount;
+                     std::has_single_bit(fields.sectorsPerCluster) && fields.reservedSectors != 0 &&
+                     fields.fatCount >= 1 && fields.fatCount <= kMaxFATCount;
   if (!valid) ThrowInvalid();
   return fields;
 }

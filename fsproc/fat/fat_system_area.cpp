@@ -86,7 +86,6 @@ uint8_t* SectorOf(std::vector<uint8_t>& area, uint32_t sector) {
   return area.data() + size_t{sector} * kSectorBytes;
 }
 
-
 // The parameter block up to the 32-bit total, the same on every FAT type but for the values
 // that FAT32 keeps elsewhere.
 void FillParameterBlock(FATProcessor& volume, uint8_t* sector, uint32_t rootEntries,

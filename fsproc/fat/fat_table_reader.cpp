@@ -108,7 +108,8 @@ void FAT16Processor::ReadFAT(uint32_t copy) {
   const uint32_t endEntry = blockCount + 2;
   auto decode = [&](const uint8_t* piece, uint32_t firstSector, uint32_t sectors) {
     if (firstSector == 0) {
-      const bool regular = fat12 ? ReservedEntriesRegular12(piece) : ReservedEntriesRegular16(piece);
+      const bool regular =
+          fat12 ? ReservedEntriesRegular12(piece) : ReservedEntriesRegular16(piece);
       if (!regular) flags |= kFATIrregular;
     }
     const uint32_t bytes = sectors * kSectorBytes;

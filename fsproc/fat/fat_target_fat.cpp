@@ -35,8 +35,8 @@ struct FATEncoding {
 
 constexpr FATEncoding kFat12{12, 126, 0xFF8, 0xFFF, 0xFFF, 0xFF7, kInvalidFat16Value};
 constexpr FATEncoding kFat16{16, 126, 0xFFF8, 0xFFFF, 0xFFFF, 0xFFF7, kInvalidFat16Value};
-constexpr FATEncoding kFat32{32, 127, 0xFFFFFFF8, 0xFFFFFFFF, 0x0FFFFFFF, 0x0FFFFFF7,
-                             kInvalidFat32Value};
+constexpr FATEncoding kFat32{32,         127,        0xFFFFFFF8,        0xFFFFFFFF,
+                             0x0FFFFFFF, 0x0FFFFFF7, kInvalidFat32Value};
 
 // Stores entry `index` of a piece whose first entry is even, so FAT12 pairs never straddle it.
 void StoreEntry(uint8_t* piece, uint32_t bits, uint32_t index, uint32_t value) {

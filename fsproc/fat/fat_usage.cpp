@@ -73,9 +73,7 @@ bool FATProcessor::NextRank(uint32_t& rank) const {
   return true;
 }
 
-uint32_t FATProcessor::GetRequiredClusters() const {
-  return usedClustersBySize[GetClusterShift()];
-}
+uint32_t FATProcessor::GetRequiredClusters() const { return usedClustersBySize[GetClusterShift()]; }
 
 // The fixed root needs no clusters, but its entries were counted like a directory's.
 uint32_t FAT16Processor::GetRequiredClusters() const {

@@ -24,8 +24,6 @@ constexpr uint32_t kFat32LabelOffset = 0x47;
 constexpr int kDosEpochYear = 1980;
 constexpr int kLastDosYear = kDosEpochYear + 127;
 
-
-
 // Sector 0's label field; sector keeps the sector as written.
 void WriteBootSectorLabel(FATProcessor& volume, AlignedSectors& sector, uint32_t offset) {
   volume.ReadSectors(0, 1, sector.data());

@@ -26,9 +26,7 @@ inline std::uint8_t ErrorCode(ErrorText message) {
 }
 
 // The text that follows the code byte (null for null).
-inline const char* ErrorDescription(ErrorText message) {
-  return message ? message + 1 : nullptr;
-}
+inline const char* ErrorDescription(ErrorText message) { return message ? message + 1 : nullptr; }
 
 // The numbered messages.
 extern const char kUnhandledException[];        // 1 "Internal error: unhandled exception"

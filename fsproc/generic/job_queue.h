@@ -102,8 +102,8 @@ class JobQueue {
   CountingSemaphore jobs_;
   CountingSemaphore free_;
   std::vector<Worker> threads_;
-  bool running_ = true;        // until the first Finish
-  bool onFeeder_ = false;      // no worker thread could be started
+  bool running_ = true;    // until the first Finish
+  bool onFeeder_ = false;  // no worker thread could be started
 };
 
 }  // namespace resizer

@@ -49,8 +49,7 @@ std::unique_ptr<FSProcessor> OpenMergedSources(uint32_t flags, const FormatParam
     folder = format->mergeFolder;
   }
   std::unique_ptr<FSProcessor> firstProcessor = OpenSourceProcessor(flags, first, target, format);
-  std::unique_ptr<FSProcessor> secondProcessor =
-      OpenSourceProcessor(flags, second, target, format);
+  std::unique_ptr<FSProcessor> secondProcessor = OpenSourceProcessor(flags, second, target, format);
   FSProcessor& merger = *firstProcessor;
   return merger.Merge(std::move(firstProcessor), std::move(secondProcessor), folder);
 }

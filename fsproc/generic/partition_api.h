@@ -24,21 +24,21 @@ class NumberArray;
 
 // The flag word of ProcessPartition.
 enum PartitionFlags : uint32_t {
-  kQuickStatistics = 0x1,      // mode bit 0 of ReadControlStructures
-  kBitmapForImage = 0x2,       // mode bit 1: leave swap and hibernation files out
-  kSourceIsImage = 0x4,        // mode bit 2: the source is an image stream
+  kQuickStatistics = 0x1,  // mode bit 0 of ReadControlStructures
+  kBitmapForImage = 0x2,   // mode bit 1: leave swap and hibernation files out
+  kSourceIsImage = 0x4,    // mode bit 2: the source is an image stream
   kModeMask = 0x7,
-  kOpenSource = 0x100,         // open the file system in the source region
-  kLoadSource = 0x200,         // ReadControlStructures
-  kSnapshotSource = 0x400,     // CreateSnapshot on the opened source
-  kDescribeSource = 0x800,     // the source's stored record instead of the disk (SetParameters)
-  kWriteLabel = 0x1000,        // the format record's label into the source
-  kCreateTarget = 0x2000,      // the target processor of the format record's type, its layout
+  kOpenSource = 0x100,      // open the file system in the source region
+  kLoadSource = 0x200,      // ReadControlStructures
+  kSnapshotSource = 0x400,  // CreateSnapshot on the opened source
+  kDescribeSource = 0x800,  // the source's stored record instead of the disk (SetParameters)
+  kWriteLabel = 0x1000,     // the format record's label into the source
+  kCreateTarget = 0x2000,   // the target processor of the format record's type, its layout
   kFormatTarget = 0x4000,
-  kCopyToTarget = 0x8000,      // Resize on the target
-  kMergeSources = 0x10000,     // merge the second source into the first
+  kCopyToTarget = 0x8000,        // Resize on the target
+  kMergeSources = 0x10000,       // merge the second source into the first
   kBindAndUpdateBoot = 0x20000,  // bind the stored-record processor, UpdateBootData at the end
-  kFillBitmap = 0x40000,       // the caller's bitmap and region bounds from the source
+  kFillBitmap = 0x40000,         // the caller's bitmap and region bounds from the source
 };
 
 // Queries: open (and load) the file system of the partition record and store what was found in
@@ -66,8 +66,7 @@ ErrorText SetPartitionVolumeLabel(PartitionParameters& partition, FormatParamete
 ErrorText CalculateMergeParameters(PartitionParameters& target, PartitionParameters& first,
                                    PartitionParameters& second, FormatParameters& format);
 ErrorText MergePartitions(PartitionParameters& target, PartitionParameters& first,
-                          PartitionParameters& second, FormatParameters& format,
-                          uint8_t* changed);
+                          PartitionParameters& second, FormatParameters& format, uint8_t* changed);
 
 // Throws. A processor made from the stored record, bound to its disk, rewrites the boot data.
 void UpdatePartitionBootData(PartitionParameters& partition, FormatParameters& format);

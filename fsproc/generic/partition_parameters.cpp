@@ -19,9 +19,12 @@ int InitFormatParameters(FormatParameters& parameters) {
 uint32_t GetFATDataOffset(const PartitionParameters& parameters) {
   const uint32_t afterFats = parameters.metaStart + parameters.fatCount * parameters.fatSectors;
   switch (parameters.fsType) {
-    case kFsFat16: return afterFats + parameters.rootDirSectors;
-    case kFsFat32: return afterFats;
-    default: return 0;
+    case kFsFat16:
+      return afterFats + parameters.rootDirSectors;
+    case kFsFat32:
+      return afterFats;
+    default:
+      return 0;
   }
 }
 

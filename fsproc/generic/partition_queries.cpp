@@ -169,8 +169,8 @@ void GetPartitionBitmap(PartitionParameters& partition, NumberArray& bounds, Bit
   partition.startSector = 0;
   partition.regionSectors = partition.disk->last_sector + 1;
   const uint32_t mode = leaveOutSwap ? kQuickStatistics | kBitmapForImage : kQuickStatistics;
-  ProcessPartition(kFillBitmap | kOpenSource | mode, nullptr, &partition, nullptr, nullptr,
-                   nullptr, &bounds, &used);
+  ProcessPartition(kFillBitmap | kOpenSource | mode, nullptr, &partition, nullptr, nullptr, nullptr,
+                   &bounds, &used);
 }
 
 }  // namespace resizer

@@ -26,10 +26,10 @@ concept BitSource = requires(const Source& source, std::uint32_t position) {
 
 // A source that can also search clear positions inside the domain, as FindNthSet does set ones.
 template <typename Source>
-concept ClearSearchingBitSource =
-    BitSource<Source> && requires(const Source& source, std::uint32_t position) {
-      { source.FindNthClear(position, position, position) } -> std::convertible_to<std::uint32_t>;
-    };
+concept ClearSearchingBitSource = BitSource<Source> &&
+    requires(const Source& source, std::uint32_t position) {
+  { source.FindNthClear(position, position, position) } -> std::convertible_to<std::uint32_t>;
+};
 
 // A bit source that is not stored but computed: `test(position)` gives the value, and counts
 // and searches step through the positions one by one. The index keeps those steps within a
@@ -96,8 +96,8 @@ class RankIndex {
   // Position of the n-th (from 0) clear position at or after from, where every position outside
   // the domain counts as clear (so past the domain's end it is from + n); kNotFound unless it
   // lies below to.
-  std::uint32_t FindNthClearBit(std::uint32_t from, std::uint32_t n, std::uint32_t to) const
-    requires ClearSearchingBitSource<Source>;
+  std::uint32_t FindNthClearBit(std::uint32_t from, std::uint32_t n,
+                                std::uint32_t to) const requires ClearSearchingBitSource<Source>;
   // Set positions in [from, to), by the table for all-clear or all-set chunks and by the source
   // otherwise; meant for ranges of one or a few chunks.
   std::uint32_t CountInChunks(std::uint32_t from, std::uint32_t to) const {
@@ -217,8 +217,8 @@ std::uint32_t RankIndex<Source>::CountSetBits(std::uint32_t from, std::uint32_t 
   // The range spans at least one chunk boundary, so both boundaries lie inside it.
   const std::uint32_t firstChunk = (from - first_ + kChunkBits - 1) / kChunkBits;
   const std::uint32_t lastChunk = (to - first_) / kChunkBits;
-  return CountChunkwise(from, ChunkStart(firstChunk)) +
-         (counts_[lastChunk] - counts_[firstChunk]) + CountChunkwise(ChunkStart(lastChunk), to);
+  return CountChunkwise(from, ChunkStart(firstChunk)) + (counts_[lastChunk] - counts_[firstChunk]) +
+         CountChunkwise(ChunkStart(lastChunk), to);
 }
 
 // Searches the rest of the chunk that holds an unaligned `from`. When the position is not
@@ -287,9 +287,8 @@ std::uint32_t RankIndex<Source>::FindNth(std::uint32_t from, std::uint32_t n,
 
 template <BitSource Source>
 std::uint32_t RankIndex<Source>::FindNthClearBit(std::uint32_t from, std::uint32_t n,
-                                                 std::uint32_t to) const
-  requires ClearSearchingBitSource<Source>
-{
+                                                 std::uint32_t to) const requires
+    ClearSearchingBitSource<Source> {
   if (from >= to) return kNotFound;
   if (from < first_) {
     if (std::uint64_t{from} + n < first_) return from + n < to ? from + n : kNotFound;

@@ -28,7 +28,8 @@ TEST(AlignedSectors, ZeroFillIsAskedFor) {
   // A dirtied and freed buffer of the same size makes reuse of its memory likely.
   { AlignedSectors(512, 8192).data()[100] = 0xA5; }
   AlignedSectors zeros(512, 8192, AlignedSectors::Fill::kZeros);
-  EXPECT_TRUE(std::all_of(zeros.data(), zeros.data() + zeros.size(), [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(
+      std::all_of(zeros.data(), zeros.data() + zeros.size(), [](uint8_t b) { return b == 0; }));
 }
 
 TEST(AlignedSectors, ImpossibleSizeIsNotEnoughMemory) {

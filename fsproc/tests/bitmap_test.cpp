@@ -13,12 +13,11 @@
 
 namespace {
 
-using fsproc_test::ThrownMessageText;
 using fsproc_test::kNone;
+using fsproc_test::ThrownMessageText;
 using resizer::Bitmap;
 
 const std::string kBadIndex = "\001Internal error: invalid bitmap index";
-
 
 Bitmap AllSet(std::uint32_t size) {
   Bitmap bitmap;
@@ -63,7 +62,8 @@ TEST(Bitmap, AssignCopiesSizeAndBits) {
 
 TEST(Bitmap, ShrinkClearsTheTailOfTheLastWord) {
   Bitmap bitmap = AllSet(64);
-  EXPECT_EQ(ThrownMessageText([&] { bitmap.Shrink(65); }), "\001Internal error: Bitmap::Shrink only shrinks");
+  EXPECT_EQ(ThrownMessageText([&] { bitmap.Shrink(65); }),
+            "\001Internal error: Bitmap::Shrink only shrinks");
   bitmap.Shrink(37);
   EXPECT_EQ(bitmap.Size(), 37u);
   EXPECT_EQ(bitmap.Words()[0], 0xFFFFFFFFu);
@@ -85,7 +85,8 @@ TEST(Bitmap, IndexesOutsideTheSize) {
   EXPECT_EQ(ThrownMessageText([&] { bitmap.Clear(64); }), kBadIndex);
   EXPECT_EQ(ThrownMessageText([&] { bitmap.SetRange(0, 65, true); }), kBadIndex);
   EXPECT_EQ(ThrownMessageText([&] { bitmap.SetRange(3, 3, false); }), "");
-  EXPECT_EQ(ThrownMessageText([&] { bitmap.SetRange(70, 65, false); }), "");  // empty range: nothing
+  EXPECT_EQ(ThrownMessageText([&] { bitmap.SetRange(70, 65, false); }),
+            "");  // empty range: nothing
   EXPECT_EQ(Bitmap::CountSetBits(bitmap.Words(), 0, 64), 64u);
 }
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <future>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -234,7 +234,7 @@ rlim_t HeldAddressSpace() {
   results.push_back(resizer::RunGuarded([] { std::get_new_handler()(); }));
 #else
   results.push_back(resizer::RunGuarded([] {
-    std::vector<std::unique_ptr<char[]>> chunks;
+    std::vector<std::unique_ptr<char[]> > chunks;
     for (int i = 0; i < 4096; ++i) chunks.emplace_back(new char[std::size_t{4} << 20]);
   }));
 #endif

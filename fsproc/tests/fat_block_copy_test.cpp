@@ -449,8 +449,8 @@ TEST_F(FatCopy, BadClusterInTheNewDataAreaStaysOutOfUse) {
   FormatParameters format = Format(resizer::kFsFat16);
   format.blockSectorsWanted = 1;
 
-  const CopyResult result = CopyVolume(*disk, {0, source.totalSectors}, *disk,
-                                       {0, source.totalSectors + 8192}, format);
+  const CopyResult result =
+      CopyVolume(*disk, {0, source.totalSectors}, *disk, {0, source.totalSectors + 8192}, format);
   ASSERT_EQ(result.error, nullptr) << Message(result.error);
 
   const FatImage target = fat_test::DescribeFatImage(source.path, 0, 16);
@@ -472,9 +472,9 @@ TEST_F(FatCopy, SavedBootSectorFollowsTheCopyIntoItsNewPlace) {
   layout.sectorsPerCluster = 4;
   const FatImage source = fat_test::MakeFatImage(dir, layout);
   ASSERT_FALSE(source.path.empty());
-  std::string saved(reinterpret_cast<const char*>(
-                        resizer::fat::BootTemplate(resizer::fat::BootSet::kFat16, 6)),
-                    kSector);
+  std::string saved(
+      reinterpret_cast<const char*>(resizer::fat::BootTemplate(resizer::fat::BootSet::kFat16, 6)),
+      kSector);
   saved.replace(477, 11, "MYLOADERSYS");
   fat_test::AddFile(source, "/A.TXT", Pattern(5000, 1));
   fat_test::AddFile(source, "/BOOTSECT.DOS", saved);

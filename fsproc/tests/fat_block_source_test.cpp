@@ -144,8 +144,8 @@ TEST(FatBlockSourceTest, AttachTargetSetsTheBlockRatiosAndRefusesTooManyBlocks) 
     uint32_t sourceSpc, targetType, targetSpc, blocksPerCluster, clustersPerBlock;
   };
   const Case cases[] = {
-      {8, resizer::kFsFat16, 8, 1, 1},  {8, resizer::kFsFat32, 16, 1, 2},
-      {8, resizer::kFsFat16, 1, 8, 1},  {1, resizer::kFsFat32, 64, 1, 64},
+      {8, resizer::kFsFat16, 8, 1, 1},    {8, resizer::kFsFat32, 16, 1, 2},
+      {8, resizer::kFsFat16, 1, 8, 1},    {1, resizer::kFsFat32, 64, 1, 64},
       {128, resizer::kFsFat16, 2, 64, 1},
   };
   for (const Case& c : cases) {
@@ -173,8 +173,8 @@ TEST(FatBlockSourceTest, AttachTargetSetsTheBlockRatiosAndRefusesTooManyBlocks) 
 // 4 KiB clusters into 8 KiB ones: each target cluster takes two consecutive clusters of one
 // chain; a chain's odd last cluster gets a zero block beside it.
 TEST(FatBlockSourceTest, LargerTargetClustersGatherRunsOfOneChain) {
-  auto source = MakeVolume(resizer::kFsFat16, 8, 32,
-                           {{{2, 3, 10}, 24}, {{4, 5}, 16}, {{6, 11}, 9, true}});
+  auto source =
+      MakeVolume(resizer::kFsFat16, 8, 32, {{{2, 3, 10}, 24}, {{4, 5}, 16}, {{6, 11}, 9, true}});
   auto target = MakeTarget(resizer::kFsFat32, 16);
   source->AttachTarget(*target);
   source->InvertFAT();
@@ -185,8 +185,8 @@ TEST(FatBlockSourceTest, LargerTargetClustersGatherRunsOfOneChain) {
   const auto b = [&](uint32_t cluster) { return Block(*source, cluster); };
   // Disk order of the runs' first clusters; the fixed root (one target cluster) opens the main
   // phase, which finds nothing else left.
-  const std::vector<uint32_t> expected = {b(2), b(3), b(4), b(5), b(6), b(11), b(10), Z,
-                                          kFixedRoot, Z};
+  const std::vector<uint32_t> expected = {b(2),  b(3),  b(4), b(5),       b(6),
+                                          b(11), b(10), Z,    kFixedRoot, Z};
   EXPECT_EQ(DrainPass(*source), expected);
 
   const uint32_t runOf10 = source->GetFirstBlockIndex(b(10));
@@ -311,16 +311,14 @@ TEST(FatBlockSourceTest, EarlyPhaseHandsOutBlocksOverFreeTargetClusters) {
 
   source->StartCoping(target.get());
   const auto b = [&](uint32_t cluster, uint32_t part) { return Block(*source, cluster, part); };
-  EXPECT_EQ(DrainPhase(*source, true),
-            (std::vector<uint32_t>{b(0, 0), b(1, 0), b(1, 1), b(3, 0)}));
+  EXPECT_EQ(DrainPhase(*source, true), (std::vector<uint32_t>{b(0, 0), b(1, 0), b(1, 1), b(3, 0)}));
   EXPECT_EQ(DrainPhase(*source, false), (std::vector<uint32_t>{kFixedRoot, b(0, 1)}));
   EXPECT_EQ(source->GetCopyPosition(), kStart + kDataStart + 64);
 
   // The second pass sees the same sequence, whatever the target took meanwhile.
   target->usedClusters.SetRange(0, 32, true);
   source->StartCoping(target.get());
-  EXPECT_EQ(DrainPhase(*source, true),
-            (std::vector<uint32_t>{b(0, 0), b(1, 0), b(1, 1), b(3, 0)}));
+  EXPECT_EQ(DrainPhase(*source, true), (std::vector<uint32_t>{b(0, 0), b(1, 0), b(1, 1), b(3, 0)}));
 
   auto elsewhere = vtest::FileDisk::InMemory(kStart + kDataStart + 64);
   auto other = NewProcessor(resizer::kFsFat16);
@@ -385,8 +383,8 @@ TEST(FatBlockSourceTest, RangeFlagsOfSourceSectors) {
 
 // A block the target keeps in place is handed out by GetExactBlock and by no later pass.
 TEST(FatBlockSourceTest, ExactBlocksStayHandedOutInBothPasses) {
-  auto source = MakeVolume(resizer::kFsFat32, 2, 16,
-                           {{{9}, 1, true}, {{0, 1, 2, 3}, 8}, {{5, 6}, 3}});
+  auto source =
+      MakeVolume(resizer::kFsFat32, 2, 16, {{{9}, 1, true}, {{0, 1, 2, 3}, 8}, {{5, 6}, 3}});
   auto target = MakeTarget(resizer::kFsFat32, 4);
   source->AttachTarget(*target);
   source->StartCoping(nullptr);
@@ -442,8 +440,7 @@ TEST(FatBlockSourceTest, InvertFATRejectsModelsNoCopyCanFollow) {
       {"a cycle", {{0, 1}, {1, 2}, {2, 0}}},
   };
   for (const Case& c : cases) {
-    auto source = MakeVolume(resizer::kFsFat16, 1, 8, {{{0}, 1}, {{1}, 1}, {{2}, 1}},
-                             {{3, 1}});
+    auto source = MakeVolume(resizer::kFsFat16, 1, 8, {{{0}, 1}, {{1}, 1}, {{2}, 1}}, {{3, 1}});
     for (const auto& [from, to] : c.links) {
       source->internalFAT.Set(source->RankOf(from), source->RankOf(to) + 3);
     }
@@ -475,8 +472,8 @@ TEST(FatBlockSourceTest, ReadBlocksReadsRunsInOneRequestAndZeroesPadding) {
   const uint32_t sectors = kStart + kDataStart + 32;
   auto disk = vtest::FileDisk::InMemory(sectors);
   FillWithSectorNumbers(*disk, sectors);
-  auto source = MakeVolume(resizer::kFsFat32, 2, 16, {{{9}, 1, true}, {{0, 1, 2, 6}, 8}},
-                           {}, disk.get());
+  auto source =
+      MakeVolume(resizer::kFsFat32, 2, 16, {{{9}, 1, true}, {{0, 1, 2, 6}, 8}}, {}, disk.get());
   auto target = MakeTarget(resizer::kFsFat32, 4);
   source->AttachTarget(*target);
   source->InvertFAT();
@@ -498,10 +495,9 @@ TEST(FatBlockSourceTest, ReadBlocksReadsRunsInOneRequestAndZeroesPadding) {
   }
   EXPECT_TRUE(std::all_of(buffer + 4 * 1024, buffer + 5 * 1024, [](uint8_t v) { return v == 0; }));
 
-  EXPECT_EQ(ThrownMessageText([&] {
-              source->ReadBlocks(buffer, list.data(), 1, base + 1, blockMap, 0);
-            }),
-            "\001Internal error: block number is less then offset");
+  EXPECT_EQ(
+      ThrownMessageText([&] { source->ReadBlocks(buffer, list.data(), 1, base + 1, blockMap, 0); }),
+      "\001Internal error: block number is less then offset");
   EXPECT_EQ(ThrownMessageText([&] { source->ReadRootBlocks(buffer, 1, 2, blockMap, 0); }),
             "\001Internal error: root directory is not special (read)");
 }
@@ -620,8 +616,7 @@ TEST_F(FatBlockSourceVolumeTest, EveryBlockIsHandedOutOnceAtEveryClusterRatio) {
     }
     EXPECT_EQ(fileBlocks, dataBlocks);
     ExpectChainsCoverTheBlocks(source, listed);
-    const uint32_t targetClusters =
-        static_cast<uint32_t>(listed.size()) / source.clustersPerBlock;
+    const uint32_t targetClusters = static_cast<uint32_t>(listed.size()) / source.clustersPerBlock;
     EXPECT_EQ(targetClusters, source.usedClustersBySize[std::countr_zero(targetSpc)]);
     EXPECT_EQ(source.GetRangeFlags(source.startSector, source.fsSectors) & resizer::kRangePending,
               0u);
@@ -688,7 +683,8 @@ TEST_F(FatBlockSourceVolumeTest, TheFixedRootIsConvertedAsLoaded) {
   source->InvertFAT();
   resizer::NumberArray blockMap;
   blockMap.Resize(source->sourceBlockCount, source->sourceBlockCount + 3);
-  for (uint32_t block = 0; block < source->sourceBlockCount; ++block) blockMap.Set(block, block + 3);
+  for (uint32_t block = 0; block < source->sourceBlockCount; ++block)
+    blockMap.Set(block, block + 3);
   const uint32_t rootBlocks = source->GetRootBlockCount();
   std::vector<uint32_t> list(rootBlocks, Z);
   list[0] = kFixedRoot;

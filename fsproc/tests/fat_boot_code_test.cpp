@@ -88,12 +88,12 @@ struct PlacedText {
 constexpr std::string_view kPacketHead{"\x10\x00\x01\x00\x00\x7E", 6};
 
 constexpr PlacedText kPlacedTexts[] = {
-    {BootSet::kFat16, 0, 0x1B9, kNonSystem},   {BootSet::kFat16, 0, 0x1DD, "LOADMGR SYS"},
-    {BootSet::kFat16, 6, 441, kNonSystem},     {BootSet::kFat16, 6, 477, "LOADMGR SYS"},
-    {BootSet::kFat32, 6, 441, kNonSystem},     {BootSet::kFat32, 6, 477, "LOADMGR SYS"},
-    {BootSet::kFat16, 5, 440, "LOADMGR SYS"},  {BootSet::kFat16, 5, 451, kNonSystem},
-    {BootSet::kFat32, 5, 440, "LOADMGR SYS"},  {BootSet::kFat32, 5, 451, kNonSystem},
-    {BootSet::kFat16, 6, 62, kPacketHead},     {BootSet::kFat32, 6, 90, kPacketHead},
+    {BootSet::kFat16, 0, 0x1B9, kNonSystem},  {BootSet::kFat16, 0, 0x1DD, "LOADMGR SYS"},
+    {BootSet::kFat16, 6, 441, kNonSystem},    {BootSet::kFat16, 6, 477, "LOADMGR SYS"},
+    {BootSet::kFat32, 6, 441, kNonSystem},    {BootSet::kFat32, 6, 477, "LOADMGR SYS"},
+    {BootSet::kFat16, 5, 440, "LOADMGR SYS"}, {BootSet::kFat16, 5, 451, kNonSystem},
+    {BootSet::kFat32, 5, 440, "LOADMGR SYS"}, {BootSet::kFat32, 5, 451, kNonSystem},
+    {BootSet::kFat16, 6, 62, kPacketHead},    {BootSet::kFat32, 6, 90, kPacketHead},
 };
 
 TEST(FatBootTemplates, TextsAndNamesSitAtTheirOffsets) {
@@ -116,8 +116,8 @@ constexpr ProgramTexts kProgramTexts[] = {
     {1,
      {"\r\nInvalid system disk", "\r\nDisk I/O error",
       "\r\nReplace the disk, and then press any key\r\n", "IO      SYSMSDOS   SYS"}},
-    {3, {"\r\nNTLDR is missing", "\r\nDisk error", "\r\nPress any key to restart\r\n",
-         "NTLDR      "}},
+    {3,
+     {"\r\nNTLDR is missing", "\r\nDisk error", "\r\nPress any key to restart\r\n", "NTLDR      "}},
     {4, {kNonSystem, "PTSDOS  SYS"}},
 };
 

@@ -92,8 +92,8 @@ class ConvertDirectoryTest : public testing::Test {
     for (uint32_t rank = 0; rank < 4; ++rank) blockMap.Set(rank, kTargets[rank] + 3);
   }
 
-  uint32_t Convert(FATProcessor& source, const std::vector<uint8_t>& in,
-                   std::vector<uint8_t>& out, bool root) {
+  uint32_t Convert(FATProcessor& source, const std::vector<uint8_t>& in, std::vector<uint8_t>& out,
+                   bool root) {
     return source.ConvertDirectory(in.data(), uint32_t(in.size() / 32), out.data(),
                                    uint32_t(out.size() / 32), &blockMap, 0, root);
   }
@@ -215,9 +215,9 @@ TEST_F(ConvertDirectoryTest, LabelRewriteInPlaceKeepsClusters) {
   std::memcpy(source.label.data(), "RENAMED    ", 11);
   Entry deleted = Short("OLD     TXT", kArchive, 12, 3);
   deleted[0] = 0xE5;
-  std::vector<uint8_t> root = Join({Short("OLD LABEL  ", kLabel, 0, 0), deleted,
-                                    Short("KEPT    TXT", kArchive, 0x00ABCDEF, 3)},
-                                   16);
+  std::vector<uint8_t> root = Join(
+      {Short("OLD LABEL  ", kLabel, 0, 0), deleted, Short("KEPT    TXT", kArchive, 0x00ABCDEF, 3)},
+      16);
 
   ASSERT_EQ(source.ConvertDirectory(root.data(), 16, root.data(), 16, nullptr, 0, true), 2u);
 
@@ -238,19 +238,47 @@ TEST_F(ConvertDirectoryTest, RefusesWhatCannotBeConverted) {
   };
   const Entry file = Short("FILE    TXT", kArchive, 7, 1);
   const std::vector<Case> cases{
-      {"no dot entries", {file}, false, 16, "           ",
+      {"no dot entries",
+       {file},
+       false,
+       16,
+       "           ",
        "\001Internal error: attempt to copy non-directory as directory"},
-      {"output too small", {file, file, file}, true, 2, "           ",
+      {"output too small",
+       {file, file, file},
+       true,
+       2,
+       "           ",
        "\001Internal error: not enough space to convert directory"},
-      {"no room for the label", {file, file}, true, 2, "LABEL      ",
+      {"no room for the label",
+       {file, file},
+       true,
+       2,
+       "LABEL      ",
        "\001Internal error: not enough space to place volume label"},
-      {"free cluster", {Short("FREE    TXT", kArchive, 8, 1)}, true, 16, "           ",
+      {"free cluster",
+       {Short("FREE    TXT", kArchive, 8, 1)},
+       true,
+       16,
+       "           ",
        "\001Internal error: FAT directory became corrupted"},
-      {"beyond the volume", {Short("FAR     TXT", kArchive, 70, 1)}, true, 16, "           ",
+      {"beyond the volume",
+       {Short("FAR     TXT", kArchive, 70, 1)},
+       true,
+       16,
+       "           ",
        "\001Internal error: FAT directory became corrupted"},
-      {"unassigned block", {Short("LOST    TXT", kArchive, 12, 1)}, true, 16, "           ",
+      {"unassigned block",
+       {Short("LOST    TXT", kArchive, 12, 1)},
+       true,
+       16,
+       "           ",
        "\001Internal error: invalid value in block map"},
-      {"beyond FAT16", {Short("HIGH    TXT", kArchive, 35, 1)}, true, 16, "           ",
+      {"beyond FAT16",
+       {Short("HIGH    TXT", kArchive, 35, 1)},
+       true,
+       16,
+       "           ",
        "\001Internal error: invalid value in block map"},
   };
   for (const Case& c : cases) {

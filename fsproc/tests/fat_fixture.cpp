@@ -68,12 +68,14 @@ void ReadBootFields(FatImage& image) {
 
 // Byte offset of a FAT entry in one copy; for FAT12 the entry's 16-bit word holds it.
 uint64_t FatEntryOffset(const FatImage& image, uint32_t cluster, uint32_t copy) {
-  const uint64_t fatStart =
-      image.SectorOffset(image.reservedSectors + copy * image.sectorsPerFAT);
+  const uint64_t fatStart = image.SectorOffset(image.reservedSectors + copy * image.sectorsPerFAT);
   switch (image.fatBits) {
-    case 12: return fatStart + cluster + cluster / 2;
-    case 16: return fatStart + uint64_t{cluster} * 2;
-    default: return fatStart + uint64_t{cluster} * 4;
+    case 12:
+      return fatStart + cluster + cluster / 2;
+    case 16:
+      return fatStart + uint64_t{cluster} * 2;
+    default:
+      return fatStart + uint64_t{cluster} * 4;
   }
 }
 
@@ -112,8 +114,9 @@ FatImage MakeFatImage(const vtest::TempDir& dir, const FatImageLayout& layout,
   }
   char volumeId[16];
   std::snprintf(volumeId, sizeof volumeId, "%08x", layout.volumeId);
-  std::vector<std::string> argv = {"mkfs.fat", "-F", std::to_string(layout.fatBits),
-                                   "-f", std::to_string(layout.fatCount), "-i", volumeId};
+  std::vector<std::string> argv = {
+      "mkfs.fat", "-F",    std::to_string(layout.fatBits), "-f", std::to_string(layout.fatCount),
+      "-i",       volumeId};
   if (layout.sectorsPerCluster != 0) {
     argv.insert(argv.end(), {"-s", std::to_string(layout.sectorsPerCluster)});
   }
@@ -218,7 +221,8 @@ std::vector<uint8_t> ReadImageBytes(const FatImage& image, uint64_t offset, size
 void PatchImageBytes(const FatImage& image, uint64_t offset, const std::vector<uint8_t>& bytes) {
   std::fstream file(image.path, std::ios::binary | std::ios::in | std::ios::out);
   file.seekp(static_cast<std::streamoff>(offset));
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   if (!file) ADD_FAILURE() << "cannot patch " << image.path << " at " << offset;
 }
 
@@ -251,8 +255,10 @@ uint32_t FatEntry(const FatImage& image, uint32_t cluster, uint32_t copy) {
       const uint16_t word = Processor::LoadLe<uint16_t>(bytes.data());
       return cluster % 2 == 0 ? word & 0xFFFu : word >> 4;
     }
-    case 16: return Processor::LoadLe<uint16_t>(bytes.data());
-    default: return Processor::LoadLe<uint32_t>(bytes.data()) & 0x0FFFFFFFu;
+    case 16:
+      return Processor::LoadLe<uint16_t>(bytes.data());
+    default:
+      return Processor::LoadLe<uint32_t>(bytes.data()) & 0x0FFFFFFFu;
   }
 }
 
@@ -273,8 +279,11 @@ void SetFatEntry(const FatImage& image, uint32_t cluster, uint32_t value, uint32
         PatchLe16(image, offset, word);
         break;
       }
-      case 16: PatchLe16(image, offset, static_cast<uint16_t>(value)); break;
-      default: PatchLe32(image, offset, value);
+      case 16:
+        PatchLe16(image, offset, static_cast<uint16_t>(value));
+        break;
+      default:
+        PatchLe32(image, offset, value);
     }
   }
 }

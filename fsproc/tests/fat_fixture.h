@@ -44,7 +44,7 @@ struct FatImage {
   uint32_t fatCount = 0;
   uint32_t rootEntries = 0;
   uint32_t sectorsPerFAT = 0;
-  uint32_t rootCluster = 0;  // FAT32 only, an on-disk cluster number
+  uint32_t rootCluster = 0;      // FAT32 only, an on-disk cluster number
   uint32_t firstDataSector = 0;  // relative to the volume
   uint32_t clusterCount = 0;
 

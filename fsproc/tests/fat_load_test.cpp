@@ -105,9 +105,8 @@ uint64_t EntryOffset(const FatImage& image, const std::string& directory,
   uint32_t first = image.firstDataSector - image.rootEntries / 16;
   uint32_t sectors = image.rootEntries / 16;
   if (!directory.empty() || image.fatBits == 32) {
-    const uint32_t cluster = directory.empty()
-                                 ? image.rootCluster
-                                 : fat_test::ClusterChain(image, directory).at(0);
+    const uint32_t cluster =
+        directory.empty() ? image.rootCluster : fat_test::ClusterChain(image, directory).at(0);
     first = image.ClusterSector(cluster);
     sectors = image.sectorsPerCluster;
   }
@@ -225,17 +224,17 @@ TEST_P(FatLoadCounts, MatchTheTreeAndFsck) {
   EXPECT_EQ(UsedInBitmap(volume), loaded.UsedClusters());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Volumes, FatLoadCounts,
-    testing::Values(VolumeCase{12, 4096, 1, 1}, VolumeCase{12, 8192, 4, 2},
-                    VolumeCase{16, 32768, 2, 2}, VolumeCase{16, 65536, 8, 3},
-                    VolumeCase{16, 270336, 64, 2}, VolumeCase{32, 70000, 1, 2},
-                    VolumeCase{32, 540000, 8, 1}, VolumeCase{32, 140000, 2, 2}),
-    [](const testing::TestParamInfo<VolumeCase>& info) {
-      return "FAT" + std::to_string(info.param.fatBits) + "_spc" +
-             std::to_string(info.param.sectorsPerCluster) + "_fats" +
-             std::to_string(info.param.fatCount);
-    });
+INSTANTIATE_TEST_SUITE_P(Volumes, FatLoadCounts,
+                         testing::Values(VolumeCase{12, 4096, 1, 1}, VolumeCase{12, 8192, 4, 2},
+                                         VolumeCase{16, 32768, 2, 2}, VolumeCase{16, 65536, 8, 3},
+                                         VolumeCase{16, 270336, 64, 2}, VolumeCase{32, 70000, 1, 2},
+                                         VolumeCase{32, 540000, 8, 1},
+                                         VolumeCase{32, 140000, 2, 2}),
+                         [](const testing::TestParamInfo<VolumeCase>& info) {
+                           return "FAT" + std::to_string(info.param.fatBits) + "_spc" +
+                                  std::to_string(info.param.sectorsPerCluster) + "_fats" +
+                                  std::to_string(info.param.fatCount);
+                         });
 
 // ---- Damaged volumes ----
 
@@ -686,8 +685,8 @@ TEST(FatLoad, SnapshotReadsTheSystemAreaAndEveryFileOnce) {
        sector < image.reservedSectors + 2 * image.sectorsPerFAT; ++sector) {
     expected.insert(sector);
   }
-  for (const char* path : {"/A.BIN", "/A rather long name.txt", "/SUB/C.BIN",
-                           "/SUB/Fragment.bin", "/SUB/Fragmented later.bin"}) {
+  for (const char* path : {"/A.BIN", "/A rather long name.txt", "/SUB/C.BIN", "/SUB/Fragment.bin",
+                           "/SUB/Fragmented later.bin"}) {
     for (const uint32_t cluster : fat_test::ClusterChain(image, path)) {
       expected.insert(image.ClusterSector(cluster));
     }

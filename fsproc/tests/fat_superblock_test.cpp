@@ -92,8 +92,7 @@ PlacedBoot Place(const Sector& boot, bool fat32, uint32_t regionSectors) {
   } else {
     placed.processor = std::make_unique<FAT16Processor>();
   }
-  placed.processor->SetPlacement(placed.disk.get(), 0, 0, regionSectors, nullptr, nullptr,
-                                 nullptr);
+  placed.processor->SetPlacement(placed.disk.get(), 0, 0, regionSectors, nullptr, nullptr, nullptr);
   return placed;
 }
 
@@ -101,7 +100,7 @@ struct SuperblockCase {
   const char* name;
   bool fat32;
   std::function<Sector()> boot;
-  uint32_t region;  // 0: exactly the expected FS size (or 1,000,000 when the load fails)
+  uint32_t region;      // 0: exactly the expected FS size (or 1,000,000 when the load fails)
   const char* message;  // null: loads
   uint32_t clusters = 0;
   uint32_t fsSectors = 0;
@@ -161,8 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         SuperblockCase{"NearJump", false, Fat16With([](Sector& s) { s[0] = 0xE9; }), 0, nullptr,
                        9971, 39997},
         SuperblockCase{"NoJump", false, Fat16With([](Sector& s) { s[0] = 0x90; }), 0, kInvalid},
-        SuperblockCase{"NoSignature", false, Fat16With([](Sector& s) { s[511] = 0; }), 0,
-                       kInvalid},
+        SuperblockCase{"NoSignature", false, Fat16With([](Sector& s) { s[511] = 0; }), 0, kInvalid},
         SuperblockCase{"ClusterSizeNotPowerOfTwo", false, Fat16With([](Sector& s) { s[0x0D] = 3; }),
                        0, kInvalid},
         SuperblockCase{"ClusterSizeZero", false, Fat16With([](Sector& s) { s[0x0D] = 0; }), 0,
@@ -294,9 +292,8 @@ TEST(FatSuperblock, TheFat12BoundaryIsReadAsTheFormatterLaidItOut) {
     bool fat12;
   };
   const Case cases[] = {
-      {4084, 12, "FAT12   ", true},  {4085, 12, "FAT12   ", true},
-      {4085, 16, "FAT16   ", false}, {4085, 16, "        ", false},
-      {4085, 16, "FAT12   ", true},  {4085, 12, "FAT16   ", true},
+      {4084, 12, "FAT12   ", true},  {4085, 12, "FAT12   ", true}, {4085, 16, "FAT16   ", false},
+      {4085, 16, "        ", false}, {4085, 16, "FAT12   ", true}, {4085, 12, "FAT16   ", true},
       {4086, 16, "FAT16   ", false},
   };
   for (const Case& c : cases) {
@@ -319,7 +316,7 @@ TEST(FatSuperblock, FatSectorsForACount) {
   FAT32Processor fat32;
   // The sectors of n + 2 entries, rounded up.
   EXPECT_EQ(fat16.GetFATSectors(1), 1u);
-  EXPECT_EQ(fat16.GetFATSectors(339), 1u);   // 341 entries of 12 bits fill 511.5 bytes
+  EXPECT_EQ(fat16.GetFATSectors(339), 1u);  // 341 entries of 12 bits fill 511.5 bytes
   EXPECT_EQ(fat16.GetFATSectors(340), 2u);
   EXPECT_EQ(fat16.GetFATSectors(4085), 12u);
   EXPECT_EQ(fat16.GetFATSectors(4086), 16u);
@@ -348,13 +345,27 @@ TEST_F(FatFixture, SuperblockMatchesWhatMkfsWrote) {
   const fat_test::FatImageLayout layouts[] = {
       {.fatBits = 12, .sectors = 4000, .sectorsPerCluster = 1, .fatCount = 2},
       {.fatBits = 12, .sectors = 2880, .sectorsPerCluster = 2, .fatCount = 1, .rootEntries = 224},
-      {.fatBits = 16, .sectors = 40000, .sectorsPerCluster = 4, .fatCount = 1,
-       .reservedSectors = 4, .rootEntries = 64, .offsetSectors = 63},
-      {.fatBits = 16, .sectors = 140000, .sectorsPerCluster = 16, .fatCount = 3,
+      {.fatBits = 16,
+       .sectors = 40000,
+       .sectorsPerCluster = 4,
+       .fatCount = 1,
+       .reservedSectors = 4,
+       .rootEntries = 64,
+       .offsetSectors = 63},
+      {.fatBits = 16,
+       .sectors = 140000,
+       .sectorsPerCluster = 16,
+       .fatCount = 3,
        .trailingSectors = 100},
-      {.fatBits = 32, .sectors = 140000, .sectorsPerCluster = 1, .fatCount = 2,
+      {.fatBits = 32,
+       .sectors = 140000,
+       .sectorsPerCluster = 1,
+       .fatCount = 2,
        .offsetSectors = 2048},
-      {.fatBits = 32, .sectors = 70000, .sectorsPerCluster = 8, .fatCount = 3,
+      {.fatBits = 32,
+       .sectors = 70000,
+       .sectorsPerCluster = 8,
+       .fatCount = 3,
        .reservedSectors = 6},
   };
   for (const auto& layout : layouts) {
@@ -408,7 +419,8 @@ class FatEntryWidening : public FatFixture, public testing::WithParamInterface<E
 TEST_P(FatEntryWidening, EntriesBecomeLinksEndsBadOrNothing) {
   const EncodedValues v = GetParam();
   const fat_test::FatImage image = fat_test::MakeFatImage(
-      dir, {.fatBits = v.fatBits, .sectors = SmallVolumeSectors(v.fatBits), .sectorsPerCluster = 1});
+      dir,
+      {.fatBits = v.fatBits, .sectors = SmallVolumeSectors(v.fatBits), .sectorsPerCluster = 1});
   ASSERT_FALSE(image.path.empty());
   const uint32_t n = image.clusterCount;
   struct Entry {
@@ -437,12 +449,12 @@ TEST_P(FatEntryWidening, EntriesBecomeLinksEndsBadOrNothing) {
   EXPECT_EQ(p->flags, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, FatEntryWidening,
-                         testing::Values(EncodedValues{12, 0xFFF, 0xFF8, 0xFF7, 0xFF0},
-                                         EncodedValues{16, 0xFFFF, 0xFFF8, 0xFFF7, 0xFFF0},
-                                         EncodedValues{32, 0x0FFFFFFF, 0x0FFFFFF8, 0x0FFFFFF7,
-                                                       0x0FFFFFF0}),
-                         [](const auto& info) { return "FAT" + std::to_string(info.param.fatBits); });
+INSTANTIATE_TEST_SUITE_P(
+    Types, FatEntryWidening,
+    testing::Values(EncodedValues{12, 0xFFF, 0xFF8, 0xFF7, 0xFF0},
+                    EncodedValues{16, 0xFFFF, 0xFFF8, 0xFFF7, 0xFFF0},
+                    EncodedValues{32, 0x0FFFFFFF, 0x0FFFFFF8, 0x0FFFFFF7, 0x0FFFFFF0}),
+    [](const auto& info) { return "FAT" + std::to_string(info.param.fatBits); });
 
 TEST_F(FatFixture, UnusualReservedEntriesMarkTheVolumeIrregular) {
   struct Case {
@@ -450,8 +462,8 @@ TEST_F(FatFixture, UnusualReservedEntriesMarkTheVolumeIrregular) {
     bool irregular;
   };
   const Case cases[] = {
-      {12, 0, 0xFF0, false}, {12, 0, 0xEF8, true},       {12, 1, 0x7FF, true},
-      {16, 0, 0xFFF0, false}, {16, 0, 0xFF00, true},     {16, 1, 0x7FFF, true},
+      {12, 0, 0xFF0, false},      {12, 0, 0xEF8, true},      {12, 1, 0x7FF, true},
+      {16, 0, 0xFFF0, false},     {16, 0, 0xFF00, true},     {16, 1, 0x7FFF, true},
       {32, 0, 0x0FFFFFF0, false}, {32, 0, 0x0FFFFF08, true}, {32, 1, 0x07FFFFFF, true},
   };
   for (const Case& c : cases) {
@@ -473,9 +485,11 @@ TEST_F(FatFixture, BoundaryVolumeEntriesKeepTheirWidth) {
   for (const uint32_t fatBits : {12u, 16u}) {
     SCOPED_TRACE("FAT" + std::to_string(fatBits));
     vtest::TempDir caseDir;
-    fat_test::FatImage image = fat_test::MakeFatImage(
-        caseDir, {.fatBits = fatBits, .sectors = SmallVolumeSectors(fatBits),
-                  .sectorsPerCluster = 1, .trailingSectors = 200});
+    fat_test::FatImage image =
+        fat_test::MakeFatImage(caseDir, {.fatBits = fatBits,
+                                         .sectors = SmallVolumeSectors(fatBits),
+                                         .sectorsPerCluster = 1,
+                                         .trailingSectors = 200});
     ASSERT_FALSE(image.path.empty());
     fat_test::PatchBootLe16(image, 0x13, static_cast<uint16_t>(image.firstDataSector + 4085));
     image.clusterCount = 4085;
@@ -563,7 +577,8 @@ TEST_F(FatFixture, LaterCopiesMustHoldTheSameEntries) {
       EXPECT_NO_THROW(p->ReadFAT(1));
     } else {
       EXPECT_THROW(p->ReadFAT(1), FATProcessor::DifferentFATCopies);
-      EXPECT_STREQ(ThrownMessage([&] { p->ReadFAT(1); }), "\001Internal error: different FAT copies");
+      EXPECT_STREQ(ThrownMessage([&] { p->ReadFAT(1); }),
+                   "\001Internal error: different FAT copies");
     }
   }
 }
@@ -575,8 +590,8 @@ TEST(FatRawTable, ValuesRoundTripAndAbsentBlocksReadNone) {
   EXPECT_EQ(table.BlocksAllocated(), 0u);
   EXPECT_EQ(table.Get(0), kNone);
   EXPECT_EQ(table.Get(99999), kNone);
-  const std::pair<uint32_t, uint32_t> stores[] = {
-      {0, 0}, {1, kEndOfChain}, {2, kBad}, {3, kNone}, {99999, 99999}, {50000, 1234}};
+  const std::pair<uint32_t, uint32_t> stores[] = {{0, 0},     {1, kEndOfChain}, {2, kBad},
+                                                  {3, kNone}, {99999, 99999},   {50000, 1234}};
   for (const auto& [index, value] : stores) table.Set(index, value);
   for (const auto& [index, value] : stores) EXPECT_EQ(table.Get(index), value) << index;
   EXPECT_EQ(table.Get(4), kNone);  // in a created block, never stored
@@ -841,14 +856,13 @@ TEST_P(FatRegionBounds, SystemAreasInFrontOfTheData) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, FatRegionBounds,
-    testing::Values(BoundsCase{"Fat16TwoFATs", false, 1, 2, 40, 0, 32, {0, 41, 81, 113}},
-                    BoundsCase{"Fat16OneFAT", false, 4, 1, 40, 0, 32, {0, 76}},
-                    BoundsCase{"Fat32TwoFATs", true, 32, 2, 600, 0, 0, {0, 632, 1232}},
-                    BoundsCase{"Fat32SecondFATActive", true, 32, 2, 600, 1, 0,
-                               {0, 32, 632, 1232}},
-                    BoundsCase{"Fat32MiddleOfThreeActive", true, 32, 3, 600, 1, 0,
-                               {0, 32, 632, 1232, 1832}},
-                    BoundsCase{"Fat32OneFAT", true, 32, 1, 600, 0, 0, {0, 632}}),
+    testing::Values(
+        BoundsCase{"Fat16TwoFATs", false, 1, 2, 40, 0, 32, {0, 41, 81, 113}},
+        BoundsCase{"Fat16OneFAT", false, 4, 1, 40, 0, 32, {0, 76}},
+        BoundsCase{"Fat32TwoFATs", true, 32, 2, 600, 0, 0, {0, 632, 1232}},
+        BoundsCase{"Fat32SecondFATActive", true, 32, 2, 600, 1, 0, {0, 32, 632, 1232}},
+        BoundsCase{"Fat32MiddleOfThreeActive", true, 32, 3, 600, 1, 0, {0, 32, 632, 1232, 1832}},
+        BoundsCase{"Fat32OneFAT", true, 32, 1, 600, 0, 0, {0, 632}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

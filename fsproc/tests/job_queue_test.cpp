@@ -62,8 +62,12 @@ class Board {
   void Cloned() { Count(clones_); }
   void Destroyed() { Count(destroyed_); }
 
-  void AwaitStarted(std::size_t count) { Await([&] { return started_.size() >= count; }); }
-  void AwaitDiscarded(std::size_t count) { Await([&] { return discarded_.size() >= count; }); }
+  void AwaitStarted(std::size_t count) {
+    Await([&] { return started_.size() >= count; });
+  }
+  void AwaitDiscarded(std::size_t count) {
+    Await([&] { return discarded_.size() >= count; });
+  }
 
   std::vector<int> processed() { return Read(processed_); }
   std::set<int> discarded() {
@@ -186,8 +190,10 @@ TEST(JobQueue, WorkerLimitSetsTheClonableWorkerCount) {
     bool clonable;
     unsigned expected;
   };
-  const Case cases[] = {{1, true, 1}, {3, true, 3}, {JobQueue::OnlineProcessors() + 2, true,
-                        JobQueue::OnlineProcessors() + 2}, {3, false, 1},
+  const Case cases[] = {{1, true, 1},
+                        {3, true, 3},
+                        {JobQueue::OnlineProcessors() + 2, true, JobQueue::OnlineProcessors() + 2},
+                        {3, false, 1},
                         {0, true, JobQueue::OnlineProcessors()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "limit " << c.limit << (c.clonable ? "" : ", not clonable"));

@@ -109,15 +109,13 @@ TEST_P(RawSectorSizes, CopyScalesTheCountAndPadsThePartialLastSector) {
   EXPECT_EQ(targetDisk->Peek(8, c.expectedSectors), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RawSectorSizes,
-                         testing::Values(SizeCase{512, 1000, 2048, 300, 250},
-                                         SizeCase{512, 1001, 2048, 300, 251},
-                                         SizeCase{512, 1001, 2048, 250, 0},
-                                         SizeCase{2048, 250, 512, 1000, 1000},
-                                         SizeCase{2048, 250, 512, 999, 0},
-                                         // Two buffer loads at 2048 bytes: 4 MiB / 2048 + 1.
-                                         SizeCase{512, 8196, 2048, 2049, 2049},
-                                         SizeCase{512, 1000, 512, 1200, 1000}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, RawSectorSizes,
+    testing::Values(SizeCase{512, 1000, 2048, 300, 250}, SizeCase{512, 1001, 2048, 300, 251},
+                    SizeCase{512, 1001, 2048, 250, 0}, SizeCase{2048, 250, 512, 1000, 1000},
+                    SizeCase{2048, 250, 512, 999, 0},
+                    // Two buffer loads at 2048 bytes: 4 MiB / 2048 + 1.
+                    SizeCase{512, 8196, 2048, 2049, 2049}, SizeCase{512, 1000, 512, 1200, 1000}));
 
 // Regions of 10000 sectors take two buffer loads, so the order of the loads matters.
 TEST(NoFSProcessor, ShiftedCopiesOnOneDiskEqualTheOriginal) {
@@ -172,13 +170,11 @@ TEST_P(RawBootPatch, CopyPatchesGeometryAndHiddenSectorsOfBootSectorTypesOnly) {
   EXPECT_EQ(sourceDisk->Peek(63), boot);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RawBootPatch,
-                         testing::Values(PatchCase{resizer::kFsFat16, true},
-                                         PatchCase{resizer::kFsFat32, true},
-                                         PatchCase{resizer::kFsNtfs, true},
-                                         PatchCase{resizer::kFsHpfs, true},
-                                         PatchCase{resizer::kFsExt2, false},
-                                         PatchCase{resizer::kFsNone, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, RawBootPatch,
+    testing::Values(PatchCase{resizer::kFsFat16, true}, PatchCase{resizer::kFsFat32, true},
+                    PatchCase{resizer::kFsNtfs, true}, PatchCase{resizer::kFsHpfs, true},
+                    PatchCase{resizer::kFsExt2, false}, PatchCase{resizer::kFsNone, false}));
 
 TEST(NoFSProcessor, CopyInPlaceAndUpdateBootDataTouchOnlySectorZero) {
   auto disk = FileDisk::InMemory(400);
@@ -267,7 +263,8 @@ TEST_P(RawFormat, WipesTheHeadAndTheLast512Bytes) {
   raw->Format();
 
   Calls expected;
-  for (const auto& write : c.writes) expected.push_back({kSectorWrite, 10 + write.first, write.count});
+  for (const auto& write : c.writes)
+    expected.push_back({kSectorWrite, 10 + write.first, write.count});
   EXPECT_EQ(disk->calls(), expected);
   Bytes image(size_t{c.sectors} * c.sectorSize, 0xFF);
   for (const auto& write : c.writes) {

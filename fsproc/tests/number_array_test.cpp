@@ -19,7 +19,6 @@ namespace {
 using fsproc_test::ThrownMessageText;
 using resizer::NumberArray;
 
-
 TEST(Log2Floor, HighestSetBit) {
   const std::pair<std::uint32_t, int> cases[] = {
       {0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5000, 12}, {0x80000000, 31}, {0xFFFFFFFF, 31}};
@@ -127,9 +126,12 @@ TEST(NumberArray, BadAccess) {
   EXPECT_EQ(zeros.Width(), 0);
   EXPECT_EQ(zeros.Get(9), 0u);
   EXPECT_EQ(ThrownMessageText([&] { zeros.Set(3, 0); }), "");
-  EXPECT_EQ(ThrownMessageText([&] { zeros.Set(3, 1); }), "\001Internal error: invalid array value to set");
-  EXPECT_EQ(ThrownMessageText([&] { zeros.Get(10); }), "\001Internal error: invalid array index to get");
-  EXPECT_EQ(ThrownMessageText([&] { zeros.Set(10, 0); }), "\001Internal error: invalid array index to set");
+  EXPECT_EQ(ThrownMessageText([&] { zeros.Set(3, 1); }),
+            "\001Internal error: invalid array value to set");
+  EXPECT_EQ(ThrownMessageText([&] { zeros.Get(10); }),
+            "\001Internal error: invalid array index to get");
+  EXPECT_EQ(ThrownMessageText([&] { zeros.Set(10, 0); }),
+            "\001Internal error: invalid array index to set");
 
   NumberArray empty;
   EXPECT_EQ(ThrownMessageText([&] { empty.Get(0); }),

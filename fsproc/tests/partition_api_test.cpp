@@ -90,9 +90,9 @@ class DoubleProcessor : public FSProcessor {
   }
 
   void Resize(FSProcessor& source) override {
-    const bool uncancellable =
-        cancelFlagGiven && cancelFlag != cancelFlagGiven && source.cancelFlagGiven &&
-        source.cancelFlag != source.cancelFlagGiven;
+    const bool uncancellable = cancelFlagGiven && cancelFlag != cancelFlagGiven &&
+                               source.cancelFlagGiven &&
+                               source.cancelFlag != source.cancelFlagGiven;
     Log(type_, "Resize(" + std::to_string(source.GetType()) + (uncancellable ? ",fixed)" : ")"));
     Write(script_.resizeWrites);
     if (script_.resizeNeedsNewLayout) throw resizer::ResizeRequired();
@@ -150,7 +150,8 @@ std::unique_ptr<FSProcessor> CreateDouble() {
 
 constexpr auto kDoubleCreators = []<size_t... kTypes>(std::index_sequence<kTypes...>) {
   return std::array<resizer::FSProcessorCreator, sizeof...(kTypes)>{&CreateDouble<kTypes>...};
-}(std::make_index_sequence<resizer::kFsTypeCount>{});
+}
+(std::make_index_sequence<resizer::kFsTypeCount>{});
 
 constexpr uint32_t kSourceStart = 100;
 constexpr uint32_t kSourceSectors = 1000;
@@ -283,11 +284,14 @@ struct FlagCase {
 TEST_F(PartitionApi, EntryPointsRunTheProcessorsInTheirOrder) {
   static const char16_t kFolder[] = u"data";
   const FlagCase cases[] = {
-      {"get", [](auto& s, auto&, auto&, auto&) { return resizer::GetPartitionParameters(s); },
+      {"get",
+       [](auto& s, auto&, auto&, auto&) { return resizer::GetPartitionParameters(s); },
        {"8:ReadSuperblock"}},
-      {"scan", [](auto& s, auto&, auto&, auto&) { return resizer::ScanPartitionParameters(s); },
+      {"scan",
+       [](auto& s, auto&, auto&, auto&) { return resizer::ScanPartitionParameters(s); },
        {"8:ReadSuperblock", "8:Load(1)"}},
-      {"load", [](auto& s, auto&, auto&, auto&) { return resizer::LoadPartitionParameters(s); },
+      {"load",
+       [](auto& s, auto&, auto&, auto&) { return resizer::LoadPartitionParameters(s); },
        {"8:ReadSuperblock", "8:Load(0)"}},
       {"load image",
        [](auto& s, auto&, auto&, auto&) {
@@ -297,7 +301,8 @@ TEST_F(PartitionApi, EntryPointsRunTheProcessorsInTheirOrder) {
       {"calculate format",
        [](auto&, auto&, auto& t, auto& f) { return resizer::CalculateFormatParameters(t, f); },
        {"9:Calculate(-)"}},
-      {"format", [](auto&, auto&, auto& t, auto& f) { return resizer::FormatPartition(t, f); },
+      {"format",
+       [](auto&, auto&, auto& t, auto& f) { return resizer::FormatPartition(t, f); },
        {"9:Calculate(-)", "9:Format"}},
       {"calculate copy",
        [](auto&, auto& st, auto& t, auto& f) { return resizer::CalculateCopyParameters(t, st, f); },
@@ -467,7 +472,7 @@ TEST_F(PartitionApi, RawCopyIgnoresTheFileSystemAndMovesEverySector) {
   // The recorded FAT type still asks for its boot sector to be placed anew.
   std::vector<uint8_t> expected = original;
   Processor::StoreLe<uint32_t>(&expected[24], uint32_t{disk_->sectors_per_track} |
-                                                   (uint32_t{disk_->highest_head} + 1) << 16);
+                                                  (uint32_t{disk_->highest_head} + 1) << 16);
   Processor::StoreLe<uint32_t>(&expected[28], kSourceStart + 10);
   EXPECT_EQ(disk_->Peek(kSourceStart + 10, kSourceSectors), expected);
   EXPECT_EQ(target.fsType, 0u);
@@ -503,21 +508,30 @@ struct LabelCase {
 
 TEST_F(PartitionApi, LabelNeedingANewLayoutIsCopiedOntoItselfInItsOwnType) {
   const LabelCase cases[] = {
-      {"copied", 8, {}, nullptr,
-       {"8:ReadSuperblock", "8:SetVolumeLabel", "8:ReadSuperblock", "8:Load(0)",
-        "8:Calculate(8)", "8:Resize(8,fixed)"}},
+      {"copied",
+       8,
+       {},
+       nullptr,
+       {"8:ReadSuperblock", "8:SetVolumeLabel", "8:ReadSuperblock", "8:Load(0)", "8:Calculate(8)",
+        "8:Resize(8,fixed)"}},
       {"raw", 0, {}, resizer::kUnableToSetVolumeLabel, {"0:ReadSuperblock", "0:SetVolumeLabel"}},
-      {"no layout", 8, {.calculateFailure = resizer::kResizeImpossible},
+      {"no layout",
+       8,
+       {.calculateFailure = resizer::kResizeImpossible},
        resizer::kUnableToSetVolumeLabel,
-       {"8:ReadSuperblock", "8:SetVolumeLabel", "8:ReadSuperblock", "8:Load(0)",
-        "8:Calculate(8)"}},
-      {"still no room", 8, {.resizeNeedsNewLayout = true}, resizer::kUnableToSetVolumeLabel,
-       {"8:ReadSuperblock", "8:SetVolumeLabel", "8:ReadSuperblock", "8:Load(0)",
-        "8:Calculate(8)", "8:Resize(8,fixed)"}},
-      {"write error", 8, {.resizeWrites = 1, .resizeFailure = resizer::kWriteError},
+       {"8:ReadSuperblock", "8:SetVolumeLabel", "8:ReadSuperblock", "8:Load(0)", "8:Calculate(8)"}},
+      {"still no room",
+       8,
+       {.resizeNeedsNewLayout = true},
+       resizer::kUnableToSetVolumeLabel,
+       {"8:ReadSuperblock", "8:SetVolumeLabel", "8:ReadSuperblock", "8:Load(0)", "8:Calculate(8)",
+        "8:Resize(8,fixed)"}},
+      {"write error",
+       8,
+       {.resizeWrites = 1, .resizeFailure = resizer::kWriteError},
        resizer::kWriteError,
-       {"8:ReadSuperblock", "8:SetVolumeLabel", "8:ReadSuperblock", "8:Load(0)",
-        "8:Calculate(8)", "8:Resize(8,fixed)"}},
+       {"8:ReadSuperblock", "8:SetVolumeLabel", "8:ReadSuperblock", "8:Load(0)", "8:Calculate(8)",
+        "8:Resize(8,fixed)"}},
   };
   resizer::SetFSProcessorCreator(0, kDoubleCreators[0]);
   for (const LabelCase& c : cases) {
@@ -641,7 +655,8 @@ TEST_F(PartitionApi, MissingRecordsAreRefusedBeforeAnyProcessorRuns) {
     resizer::Bitmap used;
     ErrorText result = resizer::RunGuarded([&] {
       resizer::ProcessPartition(c.flags, c.format ? &format : nullptr, &first, &second,
-                       c.target ? &target : nullptr, nullptr, &bounds, c.bitmap ? &used : nullptr);
+                                c.target ? &target : nullptr, nullptr, &bounds,
+                                c.bitmap ? &used : nullptr);
     });
     ASSERT_NE(result, nullptr);
     EXPECT_STREQ(result, "\001Internal error: record missing for the partition operation");

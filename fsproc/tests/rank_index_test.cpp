@@ -29,7 +29,9 @@ struct SetOnlySource {
 };
 
 template <typename Index>
-constexpr bool kSearchesClear = requires(const Index& index) { index.FindNthClearBit(0, 0, 0); };
+constexpr bool kSearchesClear = requires(const Index& index) {
+  index.FindNthClearBit(0, 0, 0);
+};
 
 static_assert(resizer::BitSource<BitmapBitSource>);
 static_assert(resizer::BitSource<SetOnlySource>);

@@ -88,7 +88,8 @@ struct Inputs {
     block.disk = &disk;
     resizer::PartitionPlacement placement = resizer::UnsetPartitionPlacement();
     placement.sectorCopy = 1;
-    if (resizer::ErrorText failed = builder->BackupPartitionDirect(block, placement, nullptr, false))
+    if (resizer::ErrorText failed =
+            builder->BackupPartitionDirect(block, placement, nullptr, false))
       return resizer::ErrorDescription(failed);
     if (resizer::ErrorText failed = builder->Close()) return resizer::ErrorDescription(failed);
     std::error_code error;

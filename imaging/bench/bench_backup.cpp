@@ -25,7 +25,8 @@ constexpr size_t kDiskBytes = size_t(1) << 30;
 
 const std::vector<uint8_t>& DiskBytes() {
   static const std::vector<uint8_t> bytes = bench::MixedBytes(
-      kDiskBytes, {bench::Fill::kRandom, bench::Fill::kZeros, bench::Fill::kRandom, bench::Fill::kText});
+      kDiskBytes,
+      {bench::Fill::kRandom, bench::Fill::kZeros, bench::Fill::kRandom, bench::Fill::kText});
   return bytes;
 }
 
@@ -52,14 +53,20 @@ void WholeDiskBackup(benchmark::State& state) {
       state.SkipWithError("builder not created");
       break;
     }
-    if (builder->BackupHardDisk(parameters, &disk, &whole, 1, nullptr, nullptr, false) || builder->Close()) {
+    if (builder->BackupHardDisk(parameters, &disk, &whole, 1, nullptr, nullptr, false) ||
+        builder->Close()) {
       state.SkipWithError("backup failed");
       break;
     }
   }
   Report(state, written);
 }
-BENCHMARK(WholeDiskBackup)->Arg(1)->Arg(5)->ArgName("method")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WholeDiskBackup)
+    ->Arg(1)
+    ->Arg(5)
+    ->ArgName("method")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The reference: gzip compressing the disk's bytes from a cached file, at the deflate levels the
 // two methods stand for: method 1 is a level-1 coder, method 5 is zlib at level 3.

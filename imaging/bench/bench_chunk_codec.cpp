@@ -23,8 +23,9 @@ constexpr size_t kSegment = 64 << 10;
 // Segments of 64 KiB in turn: text, zero fill, a small-record table, random (already compressed
 // files), runs, and code-like bytes with repeats at mid distances.
 Bytes MixedChunk() {
-  static const char* const kWords[] = {"the ", "disk ", "image ", "partition ", "of ", "and ", "sector ",
-                                       "backup ", "volume ", "file ", "\r\n", "system ", "data "};
+  static const char* const kWords[] = {"the ", "disk ",   "image ",  "partition ", "of ",
+                                       "and ", "sector ", "backup ", "volume ",    "file ",
+                                       "\r\n", "system ", "data "};
   std::mt19937 random(12345);
   Bytes chunk;
   chunk.reserve(kChunkSize);
@@ -43,14 +44,16 @@ Bytes MixedChunk() {
       case 2:
         for (uint32_t record = 0; chunk.size() < end; ++record) {
           uint32_t fields[4] = {record, record * 512, uint32_t(random() % 16), 0x20};
-          chunk.insert(chunk.end(), reinterpret_cast<uint8_t*>(fields), reinterpret_cast<uint8_t*>(fields + 4));
+          chunk.insert(chunk.end(), reinterpret_cast<uint8_t*>(fields),
+                       reinterpret_cast<uint8_t*>(fields + 4));
         }
         break;
       case 3:
         while (chunk.size() < end) chunk.push_back(uint8_t(random()));
         break;
       case 4:
-        while (chunk.size() < end) chunk.insert(chunk.end(), 1 + random() % 300, uint8_t(random() % 4));
+        while (chunk.size() < end)
+          chunk.insert(chunk.end(), 1 + random() % 300, uint8_t(random() % 4));
         break;
       case 5: {
         Bytes piece(1500);
@@ -98,7 +101,8 @@ void Decompress(benchmark::State& state) {
   coded.resize(compressor->Process(Chunk().data(), kChunkSize, coded.data(), coded.size()));
   Bytes decoded(kChunkSize);
   for (auto _ : state) {
-    size_t length = decompressor->Process(coded.data(), coded.size(), decoded.data(), decoded.size());
+    size_t length =
+        decompressor->Process(coded.data(), coded.size(), decoded.data(), decoded.size());
     if (length != kChunkSize) state.SkipWithError("decoded length differs");
     benchmark::DoNotOptimize(decoded.data());
   }
@@ -111,15 +115,22 @@ void ReferenceZlibLevel1(benchmark::State& state) {
   uLongf length = 0;
   for (auto _ : state) {
     length = uLongf(coded.size());
-    if (compress2(coded.data(), &length, Chunk().data(), kChunkSize, 1) != Z_OK) state.SkipWithError("compress2 failed");
+    if (compress2(coded.data(), &length, Chunk().data(), kChunkSize, 1) != Z_OK)
+      state.SkipWithError("compress2 failed");
     benchmark::DoNotOptimize(coded.data());
   }
   Report(state, length);
 }
 
-BENCHMARK(Compress)->DenseRange(0, resizer::kLastCompressionMethod)->ArgName("method")->Unit(benchmark::kMillisecond);
+BENCHMARK(Compress)
+    ->DenseRange(0, resizer::kLastCompressionMethod)
+    ->ArgName("method")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(ReferenceZlibLevel1)->Unit(benchmark::kMillisecond);
-BENCHMARK(Decompress)->DenseRange(0, resizer::kLastCompressionMethod)->ArgName("method")->Unit(benchmark::kMillisecond);
+BENCHMARK(Decompress)
+    ->DenseRange(0, resizer::kLastCompressionMethod)
+    ->ArgName("method")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

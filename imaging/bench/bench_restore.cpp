@@ -110,7 +110,8 @@ class ImageFileDisk : public simpledisk {
   }
   bool is_open() const { return file_ != nullptr; }
 
-  bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count, uint32_t& done) override {
+  bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count,
+                 uint32_t& done) override {
     done = 0;
     if (op != kSectorWrite || uint64_t(first) + count > uint64_t(last_sector) + 1) return false;
     const uint64_t length = uint64_t(count) * kSectorSize;

@@ -18,8 +18,9 @@ enum class Fill { kText, kRandom, kZeros };
 inline constexpr size_t kMixedBlock = size_t(1) << 20;
 
 inline void FillMixedBlock(Fill fill, uint8_t* block, std::mt19937_64& random) {
-  static const char* const kWords[] = {"the ",    "disk ",   "image ", "partition ", "of ",   "and ",
-                                       "sector ", "backup ", "file ",  "\r\n",       "data ", "volume "};
+  static const char* const kWords[] = {"the ",  "disk ", "image ",  "partition ",
+                                       "of ",   "and ",  "sector ", "backup ",
+                                       "file ", "\r\n",  "data ",   "volume "};
   switch (fill) {
     case Fill::kText:
       for (size_t at = 0; at < kMixedBlock;) {

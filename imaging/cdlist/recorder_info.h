@@ -18,9 +18,9 @@ inline constexpr uint32_t kTapeDrive = dk_tape;
 
 struct RecorderInfo {
   uint32_t kind = 0;
-  std::array<char, 56> device{};        // "dev=" + generic SCSI path, or the tape device path
+  std::array<char, 56> device{};         // "dev=" + generic SCSI path, or the tape device path
   std::array<char16_t, 50> drivePath{};  // drive letter, colon, backslash
-  uint8_t noDrivePath = 0;              // the location string leaves drivePath out
+  uint8_t noDrivePath = 0;               // the location string leaves drivePath out
   std::array<char, 9> vendor{};
   std::array<char, 17> product{};
   std::array<char, 5> revision{};

@@ -91,7 +91,8 @@ bool ArchiveNameGenerator::StripNumber(uint32_t n) {
   char16_t digits[kMaxDigits + 1];
   const uint32_t count = FormatDigits(n, digits);
   if (count >= insertPos) return false;
-  if (std::memcmp(buffer_.get() + insertPos - count, digits, count * sizeof(char16_t)) != 0) return false;
+  if (std::memcmp(buffer_.get() + insertPos - count, digits, count * sizeof(char16_t)) != 0)
+    return false;
   insertPos -= count;
   numberLength += count;
   return true;

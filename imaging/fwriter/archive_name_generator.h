@@ -15,7 +15,10 @@ class ArchiveNameGenerator {
   explicit ArchiveNameGenerator(const char16_t* name);
   // The copy has the other's name without its current number.
   ArchiveNameGenerator(const ArchiveNameGenerator& other);
-  ArchiveNameGenerator& operator=(const ArchiveNameGenerator& other) { Assign(other); return *this; }
+  ArchiveNameGenerator& operator=(const ArchiveNameGenerator& other) {
+    Assign(other);
+    return *this;
+  }
   ~ArchiveNameGenerator();
 
   void Assign(const ArchiveNameGenerator& other);

@@ -26,7 +26,8 @@ bool EndsWithVolumeTable(si_file& file, uint32_t volumeNumber) {
   if (!random) return false;
   const uint64_t size = random->get_size();
   if (size < kVolumeTrailerSize ||
-      size - kVolumeTrailerSize < uint64_t(kVolumeTableEntrySize) * volumeNumber + kVolumeHeaderSize) {
+      size - kVolumeTrailerSize <
+          uint64_t(kVolumeTableEntrySize) * volumeNumber + kVolumeHeaderSize) {
     return false;
   }
   random->seek(size - kVolumeTrailerSize);
@@ -73,7 +74,8 @@ uint32_t ReaderVolumeNumber(i_dir& directory, ArchiveNameGenerator& generator, s
     return EndsWithVolumeTable(picked, header.volumeNumber) ? header.volumeNumber : 0;
   }
   // Volume 1 of a set named after the pick has its volume 2 under the pick with a 2 added.
-  if (header.volumeNumber == 1 && IsSecondVolume(directory, generator.GetName(12), header.setId)) return 1;
+  if (header.volumeNumber == 1 && IsSecondVolume(directory, generator.GetName(12), header.setId))
+    return 1;
   // The reader finds the whole set from the pick as well; the base name is only the tidier name.
   return BaseNameLeadsToSet(directory, generator, header.setId) ? 0 : header.volumeNumber;
 }

@@ -119,7 +119,8 @@ void FileSpaceWrapper::RenameVolume(const char16_t* oldName, const char16_t* new
 
 // ---- FileSpaceWrapperNoCache ----
 
-FileSpaceWrapperNoCache::FileSpaceWrapperNoCache(uint64_t volumeLimit, std::unique_ptr<o_dir> directory,
+FileSpaceWrapperNoCache::FileSpaceWrapperNoCache(uint64_t volumeLimit,
+                                                 std::unique_ptr<o_dir> directory,
                                                  NoCacheOpener& opener, uint32_t alignment)
     : FileSpaceWrapper(RoundDown(volumeLimit, alignment), std::move(directory)),
       opener_(opener),
@@ -134,7 +135,8 @@ std::unique_ptr<o_file> FileSpaceWrapperNoCache::OpenForWrite(const char16_t* na
 
 // ---- CreateFileSpace ----
 
-std::unique_ptr<ExtendedFileSpace> CreateFileSpace(std::unique_ptr<o_dir> directory, uint64_t limit) {
+std::unique_ptr<ExtendedFileSpace> CreateFileSpace(std::unique_ptr<o_dir> directory,
+                                                   uint64_t limit) {
   if (!directory) return nullptr;
   ncdr_request request;
   const int32_t pending = directory->last_error;
@@ -147,7 +149,8 @@ std::unique_ptr<ExtendedFileSpace> CreateFileSpace(std::unique_ptr<o_dir> direct
   auto* opener = answered ? static_cast<NoCacheOpener*>(request.opener) : nullptr;
   const uint32_t alignment = opener ? opener->Alignment() : 0;
   if (opener && std::has_single_bit(alignment)) {
-    space = new (std::nothrow) FileSpaceWrapperNoCache(limit, std::move(directory), *opener, alignment);
+    space =
+        new (std::nothrow) FileSpaceWrapperNoCache(limit, std::move(directory), *opener, alignment);
   } else {
     space = new (std::nothrow) FileSpaceWrapper(limit, std::move(directory));
   }

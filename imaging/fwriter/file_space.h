@@ -14,7 +14,8 @@ namespace backupmedia {
 inline constexpr uint64_t kNoVolumeLimit = 0x7fffffffffffffff;
 
 // What a directory hands out for the request "NCDR" (its out word holds a NoCacheOpener*): an
-// opener of files for unbuffered, direct output. It belongs to the directory and outlives every space built on it.
+// opener of files for unbuffered, direct output. It belongs to the directory and outlives every
+// space built on it.
 class NoCacheOpener : public virtual file_object {
  public:
   // A new file for writing by name, or null with the failure in last_error.
@@ -53,7 +54,8 @@ class FileSpaceWrapper : public ExtendedFileSpace {
   void control(control_request* request) override;
 
   void ReleaseMedium() override;
-  std::unique_ptr<o_file> OpenVolume(const char16_t* name, uint64_t minimum, uint64_t maximum) override;
+  std::unique_ptr<o_file> OpenVolume(const char16_t* name, uint64_t minimum,
+                                     uint64_t maximum) override;
   bool CloseVolume(std::unique_ptr<o_file> volume) override;
   void DeleteVolume(const char16_t* name) override;
   void RenameVolume(const char16_t* oldName, const char16_t* newName) override;
@@ -81,8 +83,8 @@ class FileSpaceWrapper : public ExtendedFileSpace {
 class FileSpaceWrapperNoCache : public FileSpaceWrapper {
  public:
   // The limit is rounded down to a multiple of alignment, the opener's, a power of two.
-  FileSpaceWrapperNoCache(uint64_t volumeLimit, std::unique_ptr<o_dir> directory, NoCacheOpener& opener,
-                          uint32_t alignment);
+  FileSpaceWrapperNoCache(uint64_t volumeLimit, std::unique_ptr<o_dir> directory,
+                          NoCacheOpener& opener, uint32_t alignment);
 
   uint32_t BlockSize() override { return alignment_; }
   std::unique_ptr<o_file> OpenForWrite(const char16_t* name) override;

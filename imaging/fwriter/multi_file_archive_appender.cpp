@@ -7,12 +7,10 @@
 
 namespace backupmedia {
 
-MultiFileArchiveAppender::MultiFileArchiveAppender(std::unique_ptr<i_dir> directory,
-                                                   std::unique_ptr<ExtendedFileSpace> space,
-                                                   const char16_t* name,
-                                                   std::unique_ptr<MultiFileArchiveCallBack> readerCallback,
-                                                   std::unique_ptr<MultiFileArchiveCallBack> writerCallback,
-                                                   uint32_t bufferSize)
+MultiFileArchiveAppender::MultiFileArchiveAppender(
+    std::unique_ptr<i_dir> directory, std::unique_ptr<ExtendedFileSpace> space,
+    const char16_t* name, std::unique_ptr<MultiFileArchiveCallBack> readerCallback,
+    std::unique_ptr<MultiFileArchiveCallBack> writerCallback, uint32_t bufferSize)
     : reader_(std::move(directory), name, std::move(readerCallback)),
       writer_(std::move(space), name, std::move(writerCallback), bufferSize) {
   last_error = reader_.last_error != fe_none ? reader_.last_error : writer_.last_error;
@@ -44,9 +42,13 @@ uint64_t MultiFileArchiveAppender::get_size() { return reader_.get_size(); }
 
 uint64_t MultiFileArchiveAppender::seek(uint64_t position) { return reader_.seek(position); }
 
-uint64_t MultiFileArchiveAppender::seek_relative(int64_t offset) { return reader_.seek_relative(offset); }
+uint64_t MultiFileArchiveAppender::seek_relative(int64_t offset) {
+  return reader_.seek_relative(offset);
+}
 
-uint64_t MultiFileArchiveAppender::seek_from_end(int64_t offset) { return reader_.seek_from_end(offset); }
+uint64_t MultiFileArchiveAppender::seek_from_end(int64_t offset) {
+  return reader_.seek_from_end(offset);
+}
 
 void MultiFileArchiveAppender::write(const void* buffer, uint32_t length, uint32_t& done) {
   ReleaseReadVolumes();
@@ -69,7 +71,8 @@ void MultiFileArchiveAppender::control(control_request* request) {
 }
 
 std::unique_ptr<MultiFileArchiveAppender> CreateMultiFileArchiveAppender(
-    rio_dir& directory, const char16_t* name, std::unique_ptr<MultiFileArchiveCallBack> readerCallback,
+    rio_dir& directory, const char16_t* name,
+    std::unique_ptr<MultiFileArchiveCallBack> readerCallback,
     std::unique_ptr<MultiFileArchiveCallBack> writerCallback, uint64_t limit, int32_t& error) {
   error = fe_none;
   const char16_t* lastComponent = name;
@@ -82,7 +85,8 @@ std::unique_ptr<MultiFileArchiveAppender> CreateMultiFileArchiveAppender(
   // The same directory again, for its writing side.
   std::unique_ptr<o_dir> writing = file_cast<o_dir>(reading->open_dir(u"."));
   reading->last_error = fe_none;
-  std::unique_ptr<ExtendedFileSpace> space = writing ? CreateFileSpace(std::move(writing), limit) : nullptr;
+  std::unique_ptr<ExtendedFileSpace> space =
+      writing ? CreateFileSpace(std::move(writing), limit) : nullptr;
   if (!space) {
     error = fe_no_memory;
     return nullptr;

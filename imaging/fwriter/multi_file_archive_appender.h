@@ -19,9 +19,11 @@ class MultiFileArchiveAppender : public rio_file {
   // The set named by name (a file name) in directory, continued in space. Takes over the
   // directory, the space and both callbacks (either may be null). A failure is left in
   // last_error: the reader's, 14 for a set of the base-last layout, or 6.
-  MultiFileArchiveAppender(std::unique_ptr<i_dir> directory, std::unique_ptr<ExtendedFileSpace> space,
-                           const char16_t* name, std::unique_ptr<MultiFileArchiveCallBack> readerCallback,
-                           std::unique_ptr<MultiFileArchiveCallBack> writerCallback, uint32_t bufferSize);
+  MultiFileArchiveAppender(std::unique_ptr<i_dir> directory,
+                           std::unique_ptr<ExtendedFileSpace> space, const char16_t* name,
+                           std::unique_ptr<MultiFileArchiveCallBack> readerCallback,
+                           std::unique_ptr<MultiFileArchiveCallBack> writerCallback,
+                           uint32_t bufferSize);
   ~MultiFileArchiveAppender() override;
   MultiFileArchiveAppender(const MultiFileArchiveAppender&) = delete;
   MultiFileArchiveAppender& operator=(const MultiFileArchiveAppender&) = delete;
@@ -57,7 +59,8 @@ class MultiFileArchiveAppender : public rio_file {
 // there), 6 when the directory cannot be opened again for writing or memory is short, or the
 // appender's error.
 std::unique_ptr<MultiFileArchiveAppender> CreateMultiFileArchiveAppender(
-    rio_dir& directory, const char16_t* name, std::unique_ptr<MultiFileArchiveCallBack> readerCallback,
+    rio_dir& directory, const char16_t* name,
+    std::unique_ptr<MultiFileArchiveCallBack> readerCallback,
     std::unique_ptr<MultiFileArchiveCallBack> writerCallback, uint64_t limit, int32_t& error);
 
 }  // namespace backupmedia

@@ -20,7 +20,8 @@ bool IsNegative(uint64_t value) { return int64_t(value) < 0; }
 
 }  // namespace
 
-MultiFileArchiveReader::MultiFileArchiveReader(std::unique_ptr<i_dir> directory, const char16_t* name,
+MultiFileArchiveReader::MultiFileArchiveReader(std::unique_ptr<i_dir> directory,
+                                               const char16_t* name,
                                                std::unique_ptr<MultiFileArchiveCallBack> callback)
     : generator_(name), directory_(std::move(directory)), callback_(std::move(callback)) {
   try {
@@ -182,7 +183,8 @@ bool MultiFileArchiveReader::LocateTable(uint32_t index, uint64_t& dataSize) {
 }
 
 void MultiFileArchiveReader::ReadTable() {
-  if (auto entry = directory_->iterate_at(generator_.GetName(0)); entry && entry->last_error == fe_none)
+  if (auto entry = directory_->iterate_at(generator_.GetName(0));
+      entry && entry->last_error == fe_none)
     fileTime_ = entry->get_write_time();
   directory_->last_error = fe_none;
 
@@ -192,9 +194,11 @@ void MultiFileArchiveReader::ReadTable() {
   MoveError(file);
   if (last_error != fe_none) return;
   volumeStarts_.assign(size_t(volumeCount_) + 1, 0);
-  std::vector<uint8_t> piece(std::min<uint64_t>(kTablePiece, kVolumeTableEntrySize * uint64_t(volumeCount_)));
+  std::vector<uint8_t> piece(
+      std::min<uint64_t>(kTablePiece, kVolumeTableEntrySize * uint64_t(volumeCount_)));
   for (uint32_t entry = 0; entry < volumeCount_;) {
-    const uint32_t count = std::min<uint32_t>(volumeCount_ - entry, kTablePiece / kVolumeTableEntrySize);
+    const uint32_t count =
+        std::min<uint32_t>(volumeCount_ - entry, kTablePiece / kVolumeTableEntrySize);
     const uint32_t bytes = count * kVolumeTableEntrySize;
     uint32_t done = 0;
     file.read(piece.data(), bytes, done);
@@ -253,7 +257,8 @@ uint32_t MultiFileArchiveReader::ReadHeader(ri_file& file, uint32_t& magic, uint
   return header.volumeNumber;
 }
 
-MultiFileArchiveReader::VolumeFile MultiFileArchiveReader::OpenMember(const char16_t* name, uint32_t number) {
+MultiFileArchiveReader::VolumeFile MultiFileArchiveReader::OpenMember(const char16_t* name,
+                                                                      uint32_t number) {
   VolumeFile file = OpenFile(name);
   if (!file) return nullptr;
   uint32_t magic = 0, id = 0;
@@ -330,18 +335,20 @@ void MultiFileArchiveReader::read(void* buffer, uint32_t length, uint32_t& done)
     return;
   }
   uint32_t mask = 0;
-  if (ReadOpenParts(bytes, end, done, index, mask)) ReadRemainingParts(bytes, end, done, index, mask);
+  if (ReadOpenParts(bytes, end, done, index, mask))
+    ReadRemainingParts(bytes, end, done, index, mask);
 }
 
 // Serves the parts that lie in open volumes. Parts from the first volume on count as delivered
 // while every volume before them was open (first moves past them); a later part is read into
 // its place and marked in mask, bit k for volume first + k. False on an error.
-bool MultiFileArchiveReader::ReadOpenParts(uint8_t* buffer, uint64_t end, uint32_t& done, uint32_t& first,
-                                           uint32_t& mask) {
+bool MultiFileArchiveReader::ReadOpenParts(uint8_t* buffer, uint64_t end, uint32_t& done,
+                                           uint32_t& first, uint32_t& mask) {
   const uint64_t start = position_;
   bool inOrder = true;
   uint64_t at = position_;
-  for (uint32_t index = first, walked = 0; at < end && walked < kVolumesPerPass; ++index, ++walked) {
+  for (uint32_t index = first, walked = 0; at < end && walked < kVolumesPerPass;
+       ++index, ++walked) {
     const uint32_t part = PartLength(index, at, end);
     if (part > 0 && IsOpen(index)) {
       const uint32_t got = ReadFromVolume(buffer + (at - start), index, at, part);
@@ -362,8 +369,8 @@ bool MultiFileArchiveReader::ReadOpenParts(uint8_t* buffer, uint64_t end, uint32
 
 // Delivers the rest in order, opening (and, through the callback, asking for) each volume whose
 // part the first pass did not read.
-void MultiFileArchiveReader::ReadRemainingParts(uint8_t* buffer, uint64_t end, uint32_t& done, uint32_t first,
-                                                uint32_t mask) {
+void MultiFileArchiveReader::ReadRemainingParts(uint8_t* buffer, uint64_t end, uint32_t& done,
+                                                uint32_t first, uint32_t mask) {
   for (uint32_t index = first; position_ < end; ++index, mask >>= 1) {
     const uint32_t part = PartLength(index, position_, end);
     if (part == 0) continue;
@@ -392,7 +399,9 @@ bool MultiFileArchiveReader::ObtainVolume(uint32_t index) {
 
 uint64_t MultiFileArchiveReader::seek(uint64_t position) { return position_ = position; }
 
-uint64_t MultiFileArchiveReader::seek_relative(int64_t offset) { return position_ += uint64_t(offset); }
+uint64_t MultiFileArchiveReader::seek_relative(int64_t offset) {
+  return position_ += uint64_t(offset);
+}
 
 uint64_t MultiFileArchiveReader::seek_from_end(int64_t offset) {
   return position_ = TotalSize() + uint64_t(offset);
@@ -464,8 +473,8 @@ std::unique_ptr<MultiFileArchiveReader> CreateMultiFileArchiveReader(
     directory.last_error = fe_none;
     return nullptr;
   }
-  std::unique_ptr<MultiFileArchiveReader> reader(
-      new (std::nothrow) MultiFileArchiveReader(std::move(holder), lastComponent, std::move(callback)));
+  std::unique_ptr<MultiFileArchiveReader> reader(new (std::nothrow) MultiFileArchiveReader(
+      std::move(holder), lastComponent, std::move(callback)));
   if (!reader) {
     error = fe_no_memory;
     return nullptr;

@@ -14,7 +14,9 @@ namespace backupmedia {
 
 namespace {
 
-uint64_t RoundUp(uint64_t value, uint32_t block) { return (value + block - 1) & ~uint64_t(block - 1); }
+uint64_t RoundUp(uint64_t value, uint32_t block) {
+  return (value + block - 1) & ~uint64_t(block - 1);
+}
 
 }  // namespace
 
@@ -30,7 +32,8 @@ MultiFileArchiveWriter::MultiFileArchiveWriter(std::unique_ptr<ExtendedFileSpace
   blockSize_ = std::max(1u, space_->BlockSize());
   bufferSize_ = std::max(blockSize_, RoundDownToBlock(bufferSize));
   // Room to align the start to a block, and for a header in front of a full buffer.
-  storage_.reset(new (std::nothrow) uint8_t[size_t(blockSize_) + bufferSize_ + kVolumeHeaderSize - 1]);
+  storage_.reset(new (std::nothrow)
+                     uint8_t[size_t(blockSize_) + bufferSize_ + kVolumeHeaderSize - 1]);
   if (!storage_) {
     last_error = fe_no_memory;
     return;
@@ -158,7 +161,8 @@ MultiFileArchiveWriter::Start MultiFileArchiveWriter::StartVolume(int32_t reason
     if (last_error == fe_cannot_delete) last_error = fe_cannot_create;
     if (last_error != fe_none) return Start::kRetry;
   }
-  volume_ = space_->OpenVolume(generator_.GetName(volumeCount_ + 1), minVolumeSize_, maxVolumeSize_);
+  volume_ =
+      space_->OpenVolume(generator_.GetName(volumeCount_ + 1), minVolumeSize_, maxVolumeSize_);
   if (volume_) return Start::kOpened;
   MoveError(*space_);
   if (last_error == fe_none) last_error = fe_cannot_create;
@@ -177,7 +181,8 @@ void MultiFileArchiveWriter::CloseVolume() {
   fill_ += kVolumeHeaderSize;
 }
 
-bool MultiFileArchiveWriter::BufferBytes(const void* data, uint32_t length, int32_t reason, bool& go) {
+bool MultiFileArchiveWriter::BufferBytes(const void* data, uint32_t length, int32_t reason,
+                                         bool& go) {
   if (last_error != fe_none) return false;
   const auto* bytes = static_cast<const uint8_t*>(data);
   do {
@@ -227,7 +232,8 @@ bool MultiFileArchiveWriter::WriteTail(int32_t reason, bool& ok) {
   maxVolumeSize_ = RoundUp(tableEnd, blockSize_);
   if (volume_) maxVolumeSize_ += space_->VolumeBytesOwed(uint32_t(maxVolumeSize_ - bytesInVolume_));
   // A last volume with little data is made with exactly its size.
-  minVolumeSize_ = bytesInVolume_ + fill_ >= kMinVolumeSize ? kMinVolumeSize : uint32_t(maxVolumeSize_);
+  minVolumeSize_ =
+      bytesInVolume_ + fill_ >= kMinVolumeSize ? kMinVolumeSize : uint32_t(maxVolumeSize_);
 
   std::vector<uint8_t> table(tableSize);
   for (uint32_t i = 0; i < volumeCount_; ++i)
@@ -331,14 +337,15 @@ void MultiFileArchiveWriter::ContinueAfter(const MultiFileArchiveReader& reader)
   header_.volumeNumber = count + 1;
   PutHeader();
   volumeSizes_.clear();
-  for (uint32_t i = 0; i < count; ++i) volumeSizes_.push_back(reader.VolumeStart(i + 1) - reader.VolumeStart(i));
+  for (uint32_t i = 0; i < count; ++i)
+    volumeSizes_.push_back(reader.VolumeStart(i + 1) - reader.VolumeStart(i));
 }
 
 // ---- Factory ----
 
-std::unique_ptr<o_file> CreateMultiFileArchiveWriter(o_dir& directory, const char16_t* name,
-                                                     std::unique_ptr<MultiFileArchiveCallBack> callback,
-                                                     uint64_t limit) {
+std::unique_ptr<o_file> CreateMultiFileArchiveWriter(
+    o_dir& directory, const char16_t* name, std::unique_ptr<MultiFileArchiveCallBack> callback,
+    uint64_t limit) {
   const char16_t* lastComponent = name;
   std::unique_ptr<o_dir> holder = directory.open_path_writable(&lastComponent);
   if (!holder) return nullptr;

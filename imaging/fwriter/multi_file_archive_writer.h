@@ -100,8 +100,8 @@ class MultiFileArchiveWriter : public o_file {
 // A writer of the archive named by name (which may hold path components) under directory, in
 // volumes of at most limit bytes (kNoVolumeLimit: no limit), with a 4 MiB buffer. The callback
 // is taken over. Null on any failure.
-std::unique_ptr<o_file> CreateMultiFileArchiveWriter(o_dir& directory, const char16_t* name,
-                                                     std::unique_ptr<MultiFileArchiveCallBack> callback,
-                                                     uint64_t limit);
+std::unique_ptr<o_file> CreateMultiFileArchiveWriter(
+    o_dir& directory, const char16_t* name, std::unique_ptr<MultiFileArchiveCallBack> callback,
+    uint64_t limit);
 
 }  // namespace backupmedia

@@ -14,7 +14,8 @@ class i_file;
 namespace backupmedia {
 
 inline constexpr uint32_t kNumberedSetMagic = 0x44686eb4;  // the layout written here
-inline constexpr uint32_t kBaseLastSetMagic = 0x8f5c36c6;  // last volume under the base name; read only
+inline constexpr uint32_t kBaseLastSetMagic =
+    0x8f5c36c6;  // last volume under the base name; read only
 inline constexpr uint32_t kVolumeTableTrailer = 0x179631b4;
 inline constexpr uint32_t kVolumeHeaderSize = 12;
 inline constexpr uint32_t kVolumeTableEntrySize = 8;

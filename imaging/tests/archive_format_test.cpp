@@ -35,9 +35,9 @@ std::ostream& operator<<(std::ostream& out, const DiskChunkEntry& e) {
 namespace {
 
 using fsproc_test::ThrownMessage;
-using resizer::ErrorCode;
 using resizer::DiskChunkEntry;
 using resizer::DiskMapHeader;
+using resizer::ErrorCode;
 using resizer::PartitionChunkEntry;
 using resizer::PartitionMapHeader;
 using resizer::RecordReader;
@@ -92,7 +92,8 @@ const PartitionMapCase kPartitionMapCases[] = {
     {"one chunk", {{100, 50}}, {{100, 50}}},
     {"absent between", {{0, 10}, {0, 0}, {500, 20}}, {{0, 10}, {0, 0}, {500, 20}}},
     {"trailing absent dropped", {{10, 5}, {0, 0}, {0, 0}}, {{10, 5}}},
-    {"chunk before the previous end", {{1000, 100}, {200, 50}, {1100, 30}, {0, 7}},
+    {"chunk before the previous end",
+     {{1000, 100}, {200, 50}, {1100, 30}, {0, 7}},
      {{1000, 100}, {200, 50}, {1100, 30}, {0, 7}}},
     {"absent entry loses its offset", {{7, 0}, {50, 3}}, {{0, 0}, {50, 3}}},
     {"beyond 4 GiB", {{5ull << 32, 1000}, {1ull << 20, 9}}, {{5ull << 32, 1000}, {1ull << 20, 9}}},
@@ -127,15 +128,14 @@ INSTANTIATE_TEST_SUITE_P(Methods, PartitionMapRoundTrip, testing::Values(kStored
 TEST(PartitionMapLayout, IsHeaderThenPlanarDeltaTable) {
   std::unique_ptr<resizer::Compressor> coder = resizer::CreateCompressor(kStored);
   const PartitionChunkEntry entries[] = {{10, 5}, {0, 0}, {3, 2}};
-  const Bytes map =
-      resizer::EncodePartitionChunkMap({512, 1, 8, 0, 3, true}, entries, *coder);
-  Bytes expected = {24,                           // header length
-                    2, 0, 2, 0, 2,                // sector size 512
-                    3, 0, 1, 1,                   // 1 sector per cluster
-                    4, 0, 1, 8,                   // 8 clusters per chunk
-                    6, 0, 1, 3,                   // 3 chunks (grid offset 0 is left out)
-                    7, 0, 1, 3,                   // 3 clusters stored
-                    99, 0, 0};                    // stored chunks
+  const Bytes map = resizer::EncodePartitionChunkMap({512, 1, 8, 0, 3, true}, entries, *coder);
+  Bytes expected = {24,              // header length
+                    2,  0, 2, 0, 2,  // sector size 512
+                    3,  0, 1, 1,     // 1 sector per cluster
+                    4,  0, 1, 8,     // 8 clusters per chunk
+                    6,  0, 1, 3,     // 3 chunks (grid offset 0 is left out)
+                    7,  0, 1, 3,     // 3 clusters stored
+                    99, 0, 0};       // stored chunks
   Bytes table(36, 0);
   table[0] = 20;  // +10 from 0
   table[2] = 25;  // -12 from the end at 15
@@ -209,43 +209,73 @@ struct DamageCase {
 
 const DamageCase kPartitionDamage[] = {
     {"empty map", [] { return Bytes{}; }, resizer::kImageCorrupted},
-    {"header length 0", [] { Bytes m = ValidPartitionMap(); m[0] = 0; return m; },
+    {"header length 0",
+     [] {
+       Bytes m = ValidPartitionMap();
+       m[0] = 0;
+       return m;
+     },
      resizer::kImageCorrupted},
     {"header length equals map length",
-     [] { Bytes m = ValidPartitionMap(); m.resize(m[0]); return m; },
+     [] {
+       Bytes m = ValidPartitionMap();
+       m.resize(m[0]);
+       return m;
+     },
      resizer::kImageCorrupted},
     {"header records out of order",
-     [] { Bytes m = ValidPartitionMap(); std::swap(m[1], m[6]); return m; },
+     [] {
+       Bytes m = ValidPartitionMap();
+       std::swap(m[1], m[6]);
+       return m;
+     },
      resizer::kImageCorrupted},
     {"count one above the table",
      [] { return HandMap([](RecordWriter& w) { PartitionHeader(w, 3); }, TwoRows(), kZlib); },
      resizer::kImageCorrupted},
     {"count one below the table",
      [] {
-       return HandMap([](RecordWriter& w) { PartitionHeader(w, 1); resizer::AddMarker(w, 99); },
-                      TwoRows(), kStored);
+       return HandMap(
+           [](RecordWriter& w) {
+             PartitionHeader(w, 1);
+             resizer::AddMarker(w, 99);
+           },
+           TwoRows(), kStored);
      },
      resizer::kImageCorrupted},
     {"count far beyond what the table can hold",
-     [] { return HandMap([](RecordWriter& w) { PartitionHeader(w, 0xFFFFFFFF); }, TwoRows(), kZlib); },
+     [] {
+       return HandMap([](RecordWriter& w) { PartitionHeader(w, 0xFFFFFFFF); }, TwoRows(), kZlib);
+     },
      resizer::kImageCorrupted},
     {"stored table with a bad checksum",
      [] {
-       Bytes m = HandMap([](RecordWriter& w) { PartitionHeader(w, 2); resizer::AddMarker(w, 99); },
-                         TwoRows(), kStored);
+       Bytes m = HandMap(
+           [](RecordWriter& w) {
+             PartitionHeader(w, 2);
+             resizer::AddMarker(w, 99);
+           },
+           TwoRows(), kStored);
        m.back() ^= 1;
        return m;
      },
      resizer::kImageCorrupted},
-    {"zlib table cut short", [] { Bytes m = ValidPartitionMap(); m.pop_back(); return m; },
+    {"zlib table cut short",
+     [] {
+       Bytes m = ValidPartitionMap();
+       m.pop_back();
+       return m;
+     },
      resizer::kImageCorrupted},
     {"zero sector size",
      [] {
-       return HandMap([](RecordWriter& w) {
-         w.AddInteger(id::kSectorsPerCluster, 1u);
-         w.AddInteger(id::kClustersPerChunk, 8u);
-         w.AddInteger(id::kChunkCount, 2u);
-       }, TwoRows(), kZlib);
+       return HandMap(
+           [](RecordWriter& w) {
+             w.AddInteger(id::kSectorsPerCluster, 1u);
+             w.AddInteger(id::kClustersPerChunk, 8u);
+             w.AddInteger(id::kChunkCount, 2u);
+           },
+           TwoRows(), kZlib);
      },
      resizer::kImageCorrupted},
     {"offset running below 0",
@@ -257,16 +287,22 @@ const DamageCase kPartitionDamage[] = {
      resizer::kImageCorrupted},
     {"unknown header record",
      [] {
-       return HandMap([](RecordWriter& w) { PartitionHeader(w, 2); w.AddInteger(id::kComment, 1u); },
-                      TwoRows(), kZlib);
+       return HandMap(
+           [](RecordWriter& w) {
+             PartitionHeader(w, 2);
+             w.AddInteger(id::kComment, 1u);
+           },
+           TwoRows(), kZlib);
      },
      resizer::kUnsupportedImageVersion},
     {"header value wider than its field",
      [] {
-       return HandMap([](RecordWriter& w) {
-         PartitionHeader(w, 2);
-         w.AddInteger(id::kGridOffset, uint64_t(1) << 32);
-       }, TwoRows(), kZlib);
+       return HandMap(
+           [](RecordWriter& w) {
+             PartitionHeader(w, 2);
+             w.AddInteger(id::kGridOffset, uint64_t(1) << 32);
+           },
+           TwoRows(), kZlib);
      },
      resizer::kUnsupportedImageVersion},
 };
@@ -274,13 +310,15 @@ const DamageCase kPartitionDamage[] = {
 TEST(PartitionMapDecode, RefusesDamagedMaps) {
   PartitionMapHeader header{};
   std::vector<PartitionChunkEntry> entries;
-  ASSERT_EQ(ThrownMessage([&] { resizer::DecodePartitionChunkMap(ValidPartitionMap(), header, entries); }),
+  ASSERT_EQ(ThrownMessage(
+                [&] { resizer::DecodePartitionChunkMap(ValidPartitionMap(), header, entries); }),
             nullptr);
   EXPECT_EQ(entries, (std::vector<PartitionChunkEntry>{{0, 4}, {4, 4}}));
   for (const DamageCase& c : kPartitionDamage) {
     SCOPED_TRACE(c.name);
     const Bytes map = c.map();
-    EXPECT_EQ(ThrownMessage([&] { resizer::DecodePartitionChunkMap(map, header, entries); }), c.expected);
+    EXPECT_EQ(ThrownMessage([&] { resizer::DecodePartitionChunkMap(map, header, entries); }),
+              c.expected);
   }
 }
 
@@ -296,23 +334,45 @@ TEST(DiskMapDecode, RefusesDamagedMaps) {
   const DamageCase cases[] = {
       {"table of 12-byte rows", [&] { return HandMap(header(2), Bytes(24, 1), kZlib); },
        resizer::kImageCorrupted},
-      {"header length past the end", [&] { Bytes m = HandMap(header(2), rows, kZlib); m[0] = 0xFF; return m; },
+      {"header length past the end",
+       [&] {
+         Bytes m = HandMap(header(2), rows, kZlib);
+         m[0] = 0xFF;
+         return m;
+       },
        resizer::kImageCorrupted},
       {"partition header record",
-       [&] { return HandMap([&](RecordWriter& w) { header(2)(w); w.AddInteger(id::kGridOffset, 1u); }, rows, kZlib); },
+       [&] {
+         return HandMap(
+             [&](RecordWriter& w) {
+               header(2)(w);
+               w.AddInteger(id::kGridOffset, 1u);
+             },
+             rows, kZlib);
+       },
        resizer::kUnsupportedImageVersion},
       {"no sectors per chunk",
-       [&] { return HandMap([](RecordWriter& w) { w.AddInteger(id::kSectorSize, 512u); w.AddInteger(id::kChunkCount, 2u); }, rows, kZlib); },
+       [&] {
+         return HandMap(
+             [](RecordWriter& w) {
+               w.AddInteger(id::kSectorSize, 512u);
+               w.AddInteger(id::kChunkCount, 2u);
+             },
+             rows, kZlib);
+       },
        resizer::kImageCorrupted},
   };
   DiskMapHeader decoded{};
   std::vector<DiskChunkEntry> entries;
-  ASSERT_EQ(ThrownMessage([&] { resizer::DecodeDiskChunkMap(HandMap(header(2), rows, kZlib), decoded, entries); }),
+  ASSERT_EQ(ThrownMessage([&] {
+              resizer::DecodeDiskChunkMap(HandMap(header(2), rows, kZlib), decoded, entries);
+            }),
             nullptr);
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.name);
     const Bytes map = c.map();
-    EXPECT_EQ(ThrownMessage([&] { resizer::DecodeDiskChunkMap(map, decoded, entries); }), c.expected);
+    EXPECT_EQ(ThrownMessage([&] { resizer::DecodeDiskChunkMap(map, decoded, entries); }),
+              c.expected);
   }
 }
 
@@ -320,7 +380,9 @@ TEST(DiskMapDecode, RefusesDamagedMaps) {
 
 std::vector<Bytes> Blocks(const Bytes& area) {
   std::vector<Bytes> blocks;
-  resizer::ForEachItemBlock(area, [&](std::span<const uint8_t> block) { blocks.emplace_back(block.begin(), block.end()); });
+  resizer::ForEachItemBlock(area, [&](std::span<const uint8_t> block) {
+    blocks.emplace_back(block.begin(), block.end());
+  });
   return blocks;
 }
 
@@ -401,7 +463,8 @@ TEST(ItemBlocks, KindAndBackupSetRecords) {
 TEST(ItemBlocks, WideMarkCommentIsRefusedBothWays) {
   const std::string wide = "\xFF\xFEhi";
   RecordWriter writer;
-  EXPECT_EQ(ErrorCode(ThrownMessage([&] { resizer::EncodeBackupSetRecords(writer, 1, &wide); })), 1);
+  EXPECT_EQ(ErrorCode(ThrownMessage([&] { resizer::EncodeBackupSetRecords(writer, 1, &wide); })),
+            1);
   RecordWriter set;
   set.AddInteger(id::kCreationTime, 1u);
   set.Add(id::kComment, wide.data(), wide.size());
@@ -410,14 +473,15 @@ TEST(ItemBlocks, WideMarkCommentIsRefusedBothWays) {
   reader.Parse(block.data(), block.size());
   uint32_t time = 0;
   std::optional<std::string> text;
-  EXPECT_EQ(ThrownMessage([&] { resizer::DecodeBackupSetRecords(reader, time, text); }), resizer::kImageCorrupted);
+  EXPECT_EQ(ThrownMessage([&] { resizer::DecodeBackupSetRecords(reader, time, text); }),
+            resizer::kImageCorrupted);
 }
 
 // ---- Tail and trailer ----
 
 std::span<const uint8_t, resizer::kTrailerSize> TrailerOf(const Bytes& archive) {
-  return std::span<const uint8_t, resizer::kTrailerSize>(archive.data() + archive.size() - resizer::kTrailerSize,
-                                                         resizer::kTrailerSize);
+  return std::span<const uint8_t, resizer::kTrailerSize>(
+      archive.data() + archive.size() - resizer::kTrailerSize, resizer::kTrailerSize);
 }
 
 TEST(Tail, RoundTripsThroughTrailer) {
@@ -426,7 +490,8 @@ TEST(Tail, RoundTripsThroughTrailer) {
   protectedTail.itemsLength = 77;
   protectedTail.comment = "nightly";
   protectedTail.passwordProtected = true;
-  for (size_t i = 0; i < protectedTail.passwordCheck.size(); ++i) protectedTail.passwordCheck[i] = uint8_t(i + 1);
+  for (size_t i = 0; i < protectedTail.passwordCheck.size(); ++i)
+    protectedTail.passwordCheck[i] = uint8_t(i + 1);
   protectedTail.passwordCheck.back() = 0;  // trimmed on disk, zero-filled on reading
   resizer::ArchiveTail plain;
   plain.itemsLength = 5;
@@ -479,17 +544,29 @@ TEST(Tail, ReadsOlderRecordsAndRefusesOthers) {
     resizer::ErrorText expected;
   };
   const Case cases[] = {
-      {"wide comment", [&](RecordWriter& w) { w.Add(id::kWideComment, wide, sizeof wide); }, nullptr},
-      {"legacy check", [&](RecordWriter& w) { w.Add(id::kLegacyPasswordCheck, check, 20); }, nullptr},
+      {"wide comment", [&](RecordWriter& w) { w.Add(id::kWideComment, wide, sizeof wide); },
+       nullptr},
+      {"legacy check", [&](RecordWriter& w) { w.Add(id::kLegacyPasswordCheck, check, 20); },
+       nullptr},
       {"wide beside 8-bit comment",
-       [&](RecordWriter& w) { w.Add(id::kComment, "a", 1); w.Add(id::kWideComment, wide, sizeof wide); },
+       [&](RecordWriter& w) {
+         w.Add(id::kComment, "a", 1);
+         w.Add(id::kWideComment, wide, sizeof wide);
+       },
        resizer::kUnsupportedImageVersion},
       {"legacy beside current check",
-       [&](RecordWriter& w) { w.Add(id::kPasswordCheck, check, 20); w.Add(id::kLegacyPasswordCheck, check, 20); },
+       [&](RecordWriter& w) {
+         w.Add(id::kPasswordCheck, check, 20);
+         w.Add(id::kLegacyPasswordCheck, check, 20);
+       },
        resizer::kUnsupportedImageVersion},
-      {"unknown record", [](RecordWriter& w) { w.AddInteger(5, 1u); }, resizer::kUnsupportedImageVersion},
+      {"unknown record", [](RecordWriter& w) { w.AddInteger(5, 1u); },
+       resizer::kUnsupportedImageVersion},
       {"check longer than 20 bytes",
-       [](RecordWriter& w) { const Bytes long_check(21, 7); w.Add(id::kPasswordCheck, long_check.data(), 21); },
+       [](RecordWriter& w) {
+         const Bytes long_check(21, 7);
+         w.Add(id::kPasswordCheck, long_check.data(), 21);
+       },
        resizer::kUnsupportedImageVersion},
       {"comment beginning FF FE", [&](RecordWriter& w) { w.Add(id::kComment, mark, sizeof mark); },
        resizer::kImageCorrupted},
@@ -535,7 +612,9 @@ Bytes SourceDisk() {
   return disk;
 }
 
-const uint8_t* SectorOf(const Bytes& disk, uint32_t sector) { return disk.data() + size_t(sector) * kSectorSize; }
+const uint8_t* SectorOf(const Bytes& disk, uint32_t sector) {
+  return disk.data() + size_t(sector) * kSectorSize;
+}
 
 Bytes DiskChunk(const Bytes& disk, std::initializer_list<uint32_t> sectors) {
   Bytes records;
@@ -609,7 +688,8 @@ Bytes MakeArchive(const Bytes& disk, int method,
     md5.Update(payload.data(), payload.size());
     md5.Final(digests.data() + (chunk.index ? 16 : 0));
   }
-  const Bytes partitionMap = resizer::EncodePartitionChunkMap({kSectorSize, 2, 4, 1, 3, stored}, table, *coder);
+  const Bytes partitionMap =
+      resizer::EncodePartitionChunkMap({kSectorSize, 2, 4, 1, 3, stored}, table, *coder);
   const uint64_t partitionMapAt = archive.Append(partitionMap);
   const uint64_t digestsAt = archive.Append(digests);
 
@@ -684,10 +764,14 @@ TEST(ArchiveCheckerDamage, IsCaughtByItsCheck) {
     const char* password = "secret";
     std::function<void(RecordWriter&)> partitionRecords = {};
   } cases[] = {
-      {"stored disk chunk byte", kStored, [&](Bytes& a, Bytes&) { a[diskChunkByte] ^= 0x10; }, "(disk) chunk 0: Adler-32"},
-      {"deflated disk chunk byte", kZlib, [&](Bytes& a, Bytes&) { a[diskChunkByte] ^= 0x10; }, "(disk) chunk 0"},
-      {"source sector", kZlib, [](Bytes&, Bytes& s) { s[11 * kSectorSize + 3] ^= 1; }, "sector 11 differs"},
-      {"partition source sector", kStored, [](Bytes&, Bytes& s) { s[23 * kSectorSize] ^= 1; }, "partition sector 3"},
+      {"stored disk chunk byte", kStored, [&](Bytes& a, Bytes&) { a[diskChunkByte] ^= 0x10; },
+       "(disk) chunk 0: Adler-32"},
+      {"deflated disk chunk byte", kZlib, [&](Bytes& a, Bytes&) { a[diskChunkByte] ^= 0x10; },
+       "(disk) chunk 0"},
+      {"source sector", kZlib, [](Bytes&, Bytes& s) { s[11 * kSectorSize + 3] ^= 1; },
+       "sector 11 differs"},
+      {"partition source sector", kStored, [](Bytes&, Bytes& s) { s[23 * kSectorSize] ^= 1; },
+       "partition sector 3"},
       {"magic", kStored, [](Bytes& a, Bytes&) { a.back() ^= 1; }, "bad magic"},
       {"tail length", kStored, [](Bytes& a, Bytes&) { a[a.size() - 8] += 1; }, "tail"},
       {"password", kStored, [](Bytes&, Bytes&) {}, "does not match", "Secret"},
@@ -702,9 +786,11 @@ TEST(ArchiveCheckerDamage, IsCaughtByItsCheck) {
     c.damage(archive, source);
     vtest::WriteFileBytes(dir / "disk.img", AsString(source));
     vtest::WriteFileBytes(dir / "archive", AsString(archive));
-    const vtest::CheckerResult result = CheckHandMadeArchive(dir / "archive", dir / "disk.img", c.password);
+    const vtest::CheckerResult result =
+        CheckHandMadeArchive(dir / "archive", dir / "disk.img", c.password);
     EXPECT_EQ(result.exit_code, 1) << result.out << result.err;
-    EXPECT_NE(result.out.find(std::string("archive_check: ")), std::string::npos) << result.out << result.err;
+    EXPECT_NE(result.out.find(std::string("archive_check: ")), std::string::npos)
+        << result.out << result.err;
     EXPECT_NE(result.out.find(c.message), std::string::npos) << result.out << result.err;
   }
 }

@@ -23,7 +23,9 @@ std::string Narrow(const char16_t* text) {
   return out;
 }
 
-std::string NameOf(ArchiveNameGenerator& generator, uint32_t n) { return Narrow(generator.GetName(n)); }
+std::string NameOf(ArchiveNameGenerator& generator, uint32_t n) {
+  return Narrow(generator.GetName(n));
+}
 
 TEST(ArchiveNameGenerator, PutsTheNumberBeforeTheLastExtension) {
   struct Case {
@@ -126,7 +128,8 @@ std::string Header(uint32_t magic, uint32_t setId, uint32_t number) {
 
 // A volume: its header, data bytes and, for the last volume, a table of tableEntries sizes and
 // the trailer.
-std::string Volume(uint32_t magic, uint32_t setId, uint32_t number, size_t data, uint32_t tableEntries = 0) {
+std::string Volume(uint32_t magic, uint32_t setId, uint32_t number, size_t data,
+                   uint32_t tableEntries = 0) {
   return vtest::MakeVolume(magic, setId, number, std::string(data, 'd'),
                            std::vector<uint64_t>(tableEntries, data));
 }
@@ -134,8 +137,8 @@ std::string Volume(uint32_t magic, uint32_t setId, uint32_t number, size_t data,
 TEST(DecodeVolumeHeader, ReadsTheFieldsLittleEndian) {
   const std::string bytes = Header(kNumberedSetMagic, 0x01020304, 7);
   EXPECT_EQ(bytes, std::string("\xb4\x6e\x68\x44\x04\x03\x02\x01\x07\x00\x00\x00", 12));
-  VolumeHeader header = DecodeVolumeHeader(std::span<const uint8_t, 12>(
-      reinterpret_cast<const uint8_t*>(bytes.data()), 12));
+  VolumeHeader header = DecodeVolumeHeader(
+      std::span<const uint8_t, 12>(reinterpret_cast<const uint8_t*>(bytes.data()), 12));
   EXPECT_EQ(header.magic, kNumberedSetMagic);
   EXPECT_EQ(header.setId, 0x01020304u);
   EXPECT_EQ(header.volumeNumber, 7u);
@@ -166,32 +169,73 @@ TEST(CheckArchiveVolumeHeader, TellsWhichNameToOpen) {
       {"numbered volume 3", {{"img3.x", Volume(N, kSet, 3, 100)}}, "img3.x", 0, "img.x", 3},
       {"img1.x with its volume 2 as img12.x",
        {{"img1.x", Volume(N, kSet, 1, 100)}, {"img12.x", Volume(N, kSet, 2, 100, 2)}},
-       "img1.x", 0, "img1.x", 1},
+       "img1.x",
+       0,
+       "img1.x",
+       1},
       {"img12.x of another set",
        {{"img1.x", Volume(N, kSet, 1, 100)}, {"img12.x", Volume(N, kSet + 1, 2, 100, 2)}},
-       "img1.x", 0, "img.x", 1},
+       "img1.x",
+       0,
+       "img.x",
+       1},
       {"img12.x is volume 3",
        {{"img1.x", Volume(N, kSet, 1, 100)}, {"img12.x", Volume(N, kSet, 3, 100, 3)}},
-       "img1.x", 0, "img.x", 1},
+       "img1.x",
+       0,
+       "img.x",
+       1},
       {"img1.x alone", {{"img1.x", Volume(N, kSet, 1, 100)}}, "img1.x", 0, "img.x", 1},
       // The base name is given only when it is free or holds the picked set: never another archive.
       {"single-volume img1.x beside another archive img.x",
-       {{"img1.x", Volume(N, kSet, 1, 100, 1)}, {"img.x", Volume(N, kSet + 1, 1, 100, 1)}}, "img1.x", 0,
-       "img1.x", 1},
+       {{"img1.x", Volume(N, kSet, 1, 100, 1)}, {"img.x", Volume(N, kSet + 1, 1, 100, 1)}},
+       "img1.x",
+       0,
+       "img1.x",
+       1},
       {"img3.x beside a file img.x that is no volume",
-       {{"img3.x", Volume(N, kSet, 3, 100)}, {"img.x", std::string(40, 'z')}}, "img3.x", 0, "img3.x", 3},
-      {"img3.x beside img.x that is no file", {{"img3.x", Volume(N, kSet, 3, 100)}, {"img.x/inner", "z"}},
-       "img3.x", 0, "img3.x", 3},
+       {{"img3.x", Volume(N, kSet, 3, 100)}, {"img.x", std::string(40, 'z')}},
+       "img3.x",
+       0,
+       "img3.x",
+       3},
+      {"img3.x beside img.x that is no file",
+       {{"img3.x", Volume(N, kSet, 3, 100)}, {"img.x/inner", "z"}},
+       "img3.x",
+       0,
+       "img3.x",
+       3},
       {"img3.x of a set whose volume 1 is img.x",
-       {{"img.x", Volume(N, kSet, 1, 100, 1)}, {"img3.x", Volume(N, kSet, 3, 100, 3)}}, "img3.x", 0, "img.x", 3},
+       {{"img.x", Volume(N, kSet, 1, 100, 1)}, {"img3.x", Volume(N, kSet, 3, 100, 3)}},
+       "img3.x",
+       0,
+       "img.x",
+       3},
       {"name without its number", {{"data.x", Volume(N, kSet, 2, 100)}}, "data.x", 0, "data.x", 2},
-      {"base-last last volume with the table", {{"img3.x", Volume(B, kSet, 3, 100, 3)}}, "img3.x", 0,
-       "img3.x", 3},
-      {"base-last volume without a trailer", {{"img2.x", Volume(B, kSet, 2, 100)}}, "img2.x", 0, "img.x", 2},
+      {"base-last last volume with the table",
+       {{"img3.x", Volume(B, kSet, 3, 100, 3)}},
+       "img3.x",
+       0,
+       "img3.x",
+       3},
+      {"base-last volume without a trailer",
+       {{"img2.x", Volume(B, kSet, 2, 100)}},
+       "img2.x",
+       0,
+       "img.x",
+       2},
       {"base-last trailer without room for the table",
        {{"img3.x", Header(B, kSet, 3) + std::string(8, 'd') + Volume(B, kSet, 3, 0, 1).substr(12)}},
-       "img3.x", 0, "img.x", 3},
-      {"in a subdirectory", {{"sub/img3.x", Volume(N, kSet, 3, 100)}}, "sub/img3.x", 0, "sub/img.x", 3},
+       "img3.x",
+       0,
+       "img.x",
+       3},
+      {"in a subdirectory",
+       {{"sub/img3.x", Volume(N, kSet, 3, 100)}},
+       "sub/img3.x",
+       0,
+       "sub/img.x",
+       3},
   };
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -72,7 +72,8 @@ class SourceImage {
  public:
   SourceImage() : path_(dir_ / "disk.img") {
     std::ofstream(path_, std::ios::binary).close();
-    if (::truncate(path_.c_str(), off_t(kDiskSectors) * kSectorSize) != 0) throw std::runtime_error("truncate");
+    if (::truncate(path_.c_str(), off_t(kDiskSectors) * kSectorSize) != 0)
+      throw std::runtime_error("truncate");
     std::fstream out(path_, std::ios::binary | std::ios::in | std::ios::out);
     std::vector<uint8_t> bytes(1 << 20);
     for (uint32_t mib = 0; mib < 64; ++mib) {
@@ -127,8 +128,8 @@ int RecordProgress(uint32_t done, uint32_t total) {
 
 ErrorText Backup(BackupImageBuilder& builder, simpledisk& source, const std::vector<Range>& ranges,
                  const resizer::CancelFlag* cancel = nullptr, bool lockSource = false) {
-  return builder.BackupHardDisk(vtest::TestDiskParameters(source), &source, ranges.data(), uint32_t(ranges.size()),
-                                cancel, RecordProgress, lockSource);
+  return builder.BackupHardDisk(vtest::TestDiskParameters(source), &source, ranges.data(),
+                                uint32_t(ranges.size()), cancel, RecordProgress, lockSource);
 }
 
 // "a-b,c-d" of the sectors the ranges name, worked out sector by sector.
@@ -154,7 +155,8 @@ std::string ExpectedSectors(const std::vector<Range>& ranges) {
 }
 
 // Runs archive_check.py on the archive with the source image and the given expectations.
-vtest::CheckerResult Check(const std::vector<uint8_t>& archive, const std::vector<std::string>& expectations) {
+vtest::CheckerResult Check(const std::vector<uint8_t>& archive,
+                           const std::vector<std::string>& expectations) {
   vtest::TempDir dir;
   const std::string path = dir / "archive.img";
   vtest::WriteFileBytes(path, std::string(archive.begin(), archive.end()));
@@ -166,10 +168,10 @@ vtest::CheckerResult Check(const std::vector<uint8_t>& archive, const std::vecto
 // ---- Reading the archive back with the format's decoders ----
 
 resizer::ArchiveTail TailOf(const std::vector<uint8_t>& archive) {
-  const uint32_t length = resizer::DecodeTrailer(
-      std::span<const uint8_t, resizer::kTrailerSize>(archive.data() + archive.size() - resizer::kTrailerSize,
-                                                      resizer::kTrailerSize));
-  return resizer::DecodeTail(std::span(archive).subspan(archive.size() - resizer::kTrailerSize - length, length));
+  const uint32_t length = resizer::DecodeTrailer(std::span<const uint8_t, resizer::kTrailerSize>(
+      archive.data() + archive.size() - resizer::kTrailerSize, resizer::kTrailerSize));
+  return resizer::DecodeTail(
+      std::span(archive).subspan(archive.size() - resizer::kTrailerSize - length, length));
 }
 
 struct DiskMap {
@@ -192,8 +194,8 @@ std::vector<DiskMap> DiskMapsOf(const std::vector<uint8_t>& archive) {
                               records.GetInteger(resizer::archive_id::kMapLength, length);
                               DiskMap map{offset, {}};
                               resizer::DiskMapHeader header{};
-                              resizer::DecodeDiskChunkMap(std::span(archive).subspan(offset, length), header,
-                                                          map.chunks);
+                              resizer::DecodeDiskChunkMap(
+                                  std::span(archive).subspan(offset, length), header, map.chunks);
                               maps.push_back(std::move(map));
                             });
   return maps;
@@ -238,9 +240,10 @@ TEST_P(BuilderArchivesPassTheChecker, ForEveryRangeSetWithAndWithoutProtection) 
       ASSERT_TRUE(made.builder->SetPassword("secret", 6));
       ASSERT_EQ(Text(made.builder->SetComment("Nightly backup of disk 1")), Text(nullptr));
     }
-    std::vector<std::string> expectations = {
-        "--expect-items", "set,disk,disk,disk", protect ? "--expect-password" : "--expect-no-password",
-        "--expect-comment", protect ? "Nightly backup of disk 1" : ""};
+    std::vector<std::string> expectations = {"--expect-items", "set,disk,disk,disk",
+                                             protect ? "--expect-password" : "--expect-no-password",
+                                             "--expect-comment",
+                                             protect ? "Nightly backup of disk 1" : ""};
     if (protect) expectations.insert(expectations.end(), {"--password", "secret"});
     for (const DiskCase& disk : disks) {
       SCOPED_TRACE(disk.name);
@@ -255,7 +258,8 @@ TEST_P(BuilderArchivesPassTheChecker, ForEveryRangeSetWithAndWithoutProtection) 
       if (disk.ranges.empty()) {
         EXPECT_TRUE(progressCalls.empty());
       }
-      expectations.insert(expectations.end(), {"--expect-sector-ranges", ExpectedSectors(disk.ranges)});
+      expectations.insert(expectations.end(),
+                          {"--expect-sector-ranges", ExpectedSectors(disk.ranges)});
     }
     ASSERT_EQ(Text(made.builder->Close()), Text(nullptr));
 
@@ -271,7 +275,8 @@ TEST(BuilderDisk, MergesRangesAndCountsProgressAgainstTheMergedTotal) {
   Builder made = NewBuilder();
   auto source = OpenSource();
   progressCalls.clear();
-  ASSERT_EQ(Text(Backup(*made.builder, *source, {{100, 10}, {105, 10}, {0, 5}, {200, 0}})), Text(nullptr));
+  ASSERT_EQ(Text(Backup(*made.builder, *source, {{100, 10}, {105, 10}, {0, 5}, {200, 0}})),
+            Text(nullptr));
   std::vector<std::pair<uint32_t, uint32_t>> expected = {{0, 20}, {5, 20}, {20, 20}};
   EXPECT_EQ(progressCalls, expected);
   // Two reads: the merged ranges, in sector order.
@@ -356,7 +361,8 @@ TEST(BuilderMedium, PaddingReportedByWpadShiftsEveryLaterOffset) {
   const DiskMap paddedMap = DiskMapsOf(padded.medium->bytes()).at(0);
   EXPECT_EQ(plainRequests, 1) << "a medium that does not pad is asked once";
   ASSERT_EQ(paddedMap.chunks.size(), plainMap.chunks.size());
-  ASSERT_EQ(reported.size(), plainMap.chunks.size() + 1) << "asked at creation and after every chunk";
+  ASSERT_EQ(reported.size(), plainMap.chunks.size() + 1)
+      << "asked at creation and after every chunk";
   uint64_t shift = 0;
   for (size_t i = 0; i < plainMap.chunks.size(); ++i) {
     shift += reported[i];
@@ -444,11 +450,15 @@ TEST(BuilderComment, ClearingAndAByteOrderMarkLeaveTheTailWithoutOne) {
   EXPECT_EQ(made.builder->SetComment("first"), nullptr);
   EXPECT_EQ(made.builder->SetComment(""), nullptr);
   // Readers take a tail comment starting FF FE for damage, so the builder refuses it up front.
-  ErrorText refused = made.builder->SetComment("\xFF\xFE" "a wide-looking comment");
+  ErrorText refused = made.builder->SetComment(
+      "\xFF\xFE"
+      "a wide-looking comment");
   ASSERT_NE(refused, nullptr);
   EXPECT_EQ(resizer::ErrorCode(refused), 1);
   EXPECT_EQ(Text(refused).rfind("Internal error: ", 0), 0u) << Text(refused);
-  EXPECT_EQ(made.builder->SetComment("\xFF" "alone is fine"), nullptr);
+  EXPECT_EQ(made.builder->SetComment("\xFF"
+                                     "alone is fine"),
+            nullptr);
   // The tail's comment record holds at most 32767 bytes; a longer one is refused before any backup.
   EXPECT_EQ(made.builder->SetComment(std::string(0x7FFF, 'c').c_str()), nullptr);
   EXPECT_NE(made.builder->SetComment(std::string(0x8000, 'c').c_str()), nullptr);
@@ -496,8 +506,8 @@ TEST(BuilderCreate, RefusesAMissingOrFailedMedium) {
 
   struct Case {
     const char* name;
-    int32_t pending;      // the file's error when handed over
-    int32_t wpadAnswer;   // to the first "WPAD"
+    int32_t pending;     // the file's error when handed over
+    int32_t wpadAnswer;  // to the first "WPAD"
     ErrorText expected;
   };
   const Case cases[] = {
@@ -528,10 +538,12 @@ TEST(BuilderFailures, OfTheMediumAreReportedWhereTheyHappen) {
     ErrorText expected;
   };
   const Case cases[] = {
-      {"full during the backup", [](vtest::MemFile& m) { m.faults().capacity = 100000; }, false, resizer::kDiskIsFull},
-      {"full at the tail", [](vtest::MemFile& m) { m.faults().capacity = m.bytes().size() + 10; }, true,
+      {"full during the backup", [](vtest::MemFile& m) { m.faults().capacity = 100000; }, false,
        resizer::kDiskIsFull},
-      {"write fails", [](vtest::MemFile& m) { m.faults().write_fails_at = 70000; }, false, resizer::kWriteError},
+      {"full at the tail", [](vtest::MemFile& m) { m.faults().capacity = m.bytes().size() + 10; },
+       true, resizer::kDiskIsFull},
+      {"write fails", [](vtest::MemFile& m) { m.faults().write_fails_at = 70000; }, false,
+       resizer::kWriteError},
       {"volume cancelled",
        [](vtest::MemFile& m) {
          m.faults().write_fails_at = 70000;
@@ -591,13 +603,16 @@ TEST(BuilderFailures, OfTheSourceAndForeignExceptions) {
     const char* text;
   };
   const Case cases[] = {
-      {"unreadable sector", [](vtest::FileDisk& d, resizer::DiskParameters&) { d.FailReads(150); }, resizer::kReadError,
-       nullptr},
-      {"sector size differs", [](vtest::FileDisk&, resizer::DiskParameters& p) { p.sectorSize = 4096; }, nullptr,
+      {"unreadable sector", [](vtest::FileDisk& d, resizer::DiskParameters&) { d.FailReads(150); },
+       resizer::kReadError, nullptr},
+      {"sector size differs",
+       [](vtest::FileDisk&, resizer::DiskParameters& p) { p.sectorSize = 4096; }, nullptr,
        "Internal error: sector size does not match in BackupHardDisk"},
       {"foreign exception",
        [](vtest::FileDisk& d, resizer::DiskParameters&) {
-         d.on_device_op = [](const vtest::FileDisk::Call&, const void*) { throw std::logic_error("device"); };
+         d.on_device_op = [](const vtest::FileDisk::Call&, const void*) {
+           throw std::logic_error("device");
+         };
        },
        resizer::kUnhandledException, nullptr},
       {"allocation failure",
@@ -613,7 +628,8 @@ TEST(BuilderFailures, OfTheSourceAndForeignExceptions) {
     resizer::DiskParameters parameters = vtest::TestDiskParameters(*source);
     c.fault(*source, parameters);
     const Range ranges[] = {{0, 300}};
-    ErrorText result = made.builder->BackupHardDisk(parameters, source.get(), ranges, 1, nullptr, nullptr, false);
+    ErrorText result =
+        made.builder->BackupHardDisk(parameters, source.get(), ranges, 1, nullptr, nullptr, false);
     if (c.expected) {
       EXPECT_EQ(result, c.expected) << Text(result);
     } else {
@@ -638,7 +654,9 @@ TEST(BuilderCancel, StopsAfterThePieceBeingRead) {
     uint32_t cancelAtSector;  // the flag is raised while this sector is read
     uint32_t lastReadFirst;   // the first sector of the last read
   };
-  const Case cases[] = {{"first piece", 0, 0}, {"inside a later piece", 1000, 945}, {"last sector of a piece", 1007, 945}};
+  const Case cases[] = {{"first piece", 0, 0},
+                        {"inside a later piece", 1000, 945},
+                        {"last sector of a piece", 1007, 945}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Builder made = NewBuilder();

@@ -25,8 +25,8 @@
 #include "imaging/partition_input_stream.h"
 #include "imaging/processor_requests.h"
 #include "imaging/record.h"
-#include "imaging/tests/partition_archive_fixture.h"
 #include "imaging/tests/imaging_test_support.h"
+#include "imaging/tests/partition_archive_fixture.h"
 #include "testing/file_disk.h"
 #include "testing/mem_file.h"
 
@@ -123,9 +123,9 @@ Bytes BuildDiskArchive(const DiskArchiveOptions& options) {
     auto source = vtest::FileDisk::InMemory(2048, kSectorSize);
     source->Poke(0, DiskImage(disk));
     const std::vector<Range>& ranges = kDiskRanges[disk];
-    if (ErrorText error = builder->BackupHardDisk(vtest::TestDiskParameters(*source, uint32_t(disk + 1)),
-                                                  source.get(), ranges.data(),
-                                                  uint32_t(ranges.size()), nullptr, nullptr, false))
+    if (ErrorText error = builder->BackupHardDisk(
+            vtest::TestDiskParameters(*source, uint32_t(disk + 1)), source.get(), ranges.data(),
+            uint32_t(ranges.size()), nullptr, nullptr, false))
       throw std::runtime_error("backup failed: " + Text(error));
   }
   if (ErrorText error = builder->Close()) throw std::runtime_error("close failed: " + Text(error));

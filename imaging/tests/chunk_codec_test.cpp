@@ -28,12 +28,18 @@ enum class Shape { kZeros, kText, kRuns, kRandom, kPeriod20000, kPeriod32768 };
 
 const char* ShapeName(Shape shape) {
   switch (shape) {
-    case Shape::kZeros: return "zeros";
-    case Shape::kText: return "text";
-    case Shape::kRuns: return "runs";
-    case Shape::kRandom: return "random";
-    case Shape::kPeriod20000: return "period20000";
-    case Shape::kPeriod32768: return "period32768";
+    case Shape::kZeros:
+      return "zeros";
+    case Shape::kText:
+      return "text";
+    case Shape::kRuns:
+      return "runs";
+    case Shape::kRandom:
+      return "random";
+    case Shape::kPeriod20000:
+      return "period20000";
+    case Shape::kPeriod32768:
+      return "period32768";
   }
   return "?";
 }
@@ -47,9 +53,10 @@ Bytes RandomBytes(size_t size, uint32_t seed) {
 
 // Words from a small vocabulary: many short matches at every distance.
 Bytes Text(size_t size, uint32_t seed) {
-  static const char* const kWords[] = {"disk", "image", "archive", "partition", "the", "of", "a",
-                                       "sector", "chunk", "volume", "restore", "backup", "fat",
-                                       "ntfs", "ext2", "table", "0x7fff", "cluster", "\n"};
+  static const char* const kWords[] = {"disk",    "image",  "archive", "partition", "the",
+                                       "of",      "a",      "sector",  "chunk",     "volume",
+                                       "restore", "backup", "fat",     "ntfs",      "ext2",
+                                       "table",   "0x7fff", "cluster", "\n"};
   std::mt19937 random(seed);
   Bytes bytes;
   while (bytes.size() < size) {
@@ -80,12 +87,18 @@ Bytes Periodic(size_t size, size_t period, uint32_t seed) {
 Bytes MakeSource(Shape shape, size_t size) {
   uint32_t seed = uint32_t(size * 7 + int(shape));
   switch (shape) {
-    case Shape::kZeros: return Bytes(size, 0);
-    case Shape::kText: return Text(size, seed);
-    case Shape::kRuns: return Runs(size, seed);
-    case Shape::kRandom: return RandomBytes(size, seed);
-    case Shape::kPeriod20000: return Periodic(size, 20000, seed);
-    case Shape::kPeriod32768: return Periodic(size, 32768, seed);
+    case Shape::kZeros:
+      return Bytes(size, 0);
+    case Shape::kText:
+      return Text(size, seed);
+    case Shape::kRuns:
+      return Runs(size, seed);
+    case Shape::kRandom:
+      return RandomBytes(size, seed);
+    case Shape::kPeriod20000:
+      return Periodic(size, 20000, seed);
+    case Shape::kPeriod32768:
+      return Periodic(size, 32768, seed);
   }
   return {};
 }
@@ -114,7 +127,6 @@ Bytes ZlibDecode(const Bytes& coded, size_t capacity) {
   return Decode(decompressor, coded, capacity);
 }
 
-
 // ---- Independent check with Python's zlib ----
 
 void AppendLe(std::string& out, uint32_t value, int bytes) {
@@ -136,10 +148,11 @@ class PythonZlibCheck {
   void ExpectAllDecode() const {
     const char* source_dir = std::getenv("VELMORA_SOURCE_DIR");
     ASSERT_NE(source_dir, nullptr) << "run through ctest";
-    vtest::CheckerResult result =
-        vtest::RunChecker({"python3", std::string(source_dir) + "/imaging/tests/zlib_check.py"}, records_);
+    vtest::CheckerResult result = vtest::RunChecker(
+        {"python3", std::string(source_dir) + "/imaging/tests/zlib_check.py"}, records_);
     EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
-    EXPECT_NE(result.out.find("checked " + std::to_string(count_) + " streams, 0 failed"), std::string::npos)
+    EXPECT_NE(result.out.find("checked " + std::to_string(count_) + " streams, 0 failed"),
+              std::string::npos)
         << result.out << result.err;
   }
 
@@ -153,9 +166,8 @@ class PythonZlibCheck {
 const Shape kShapes[] = {Shape::kZeros,  Shape::kText,        Shape::kRuns,
                          Shape::kRandom, Shape::kPeriod20000, Shape::kPeriod32768};
 // Stored blocks hold 65535 bytes, so sizes around its multiples matter.
-const size_t kSizes[] = {0,      1,      2,      3,      4,      5,      257,    4096,
-                         65534,  65535,  65536,  131069, 131070, 131071, 196605, 262144,
-                         1 << 20};
+const size_t kSizes[] = {0,     1,     2,      3,      4,      5,      257,    4096,   65534,
+                         65535, 65536, 131069, 131070, 131071, 196605, 262144, 1 << 20};
 
 class EveryMethod : public testing::TestWithParam<int> {};
 
@@ -167,7 +179,8 @@ TEST_P(EveryMethod, RoundTripsEverySizeAndShape) {
   // One coder pair for every block, as a worker uses it.
   for (Shape shape : kShapes) {
     for (size_t size : kSizes) {
-      std::string label = "method " + std::to_string(code) + " " + ShapeName(shape) + " " + std::to_string(size);
+      std::string label =
+          "method " + std::to_string(code) + " " + ShapeName(shape) + " " + std::to_string(size);
       SCOPED_TRACE(label);
       Bytes source = MakeSource(shape, size);
       Bytes coded = Encode(*compressor, source);
@@ -179,7 +192,8 @@ TEST_P(EveryMethod, RoundTripsEverySizeAndShape) {
   if (code != 0) python.ExpectAllDecode();
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, EveryMethod, testing::Range(0, resizer::kLastCompressionMethod + 1));
+INSTANTIATE_TEST_SUITE_P(Codes, EveryMethod,
+                         testing::Range(0, resizer::kLastCompressionMethod + 1));
 
 TEST(ChunkCodec, FactoriesGiveEachMethodItsBound) {
   struct Case {
@@ -190,15 +204,19 @@ TEST(ChunkCodec, FactoriesGiveEachMethodItsBound) {
   auto stored = [](size_t n) { return n + 4; };
   auto fast = [](size_t n) { return n / 13107 + n + 11; };
   auto zlib = [](size_t n) { return n / 1000 + n + 12; };
-  std::vector<Case> cases = {{0, false, stored}, {0, true, stored}, {1, false, fast}, {1, true, zlib}};
+  std::vector<Case> cases = {
+      {0, false, stored}, {0, true, stored}, {1, false, fast}, {1, true, zlib}};
   for (int code = 2; code <= 11; ++code) {
     cases.push_back({code, false, zlib});
     cases.push_back({code, true, zlib});
   }
   for (const Case& c : cases) {
-    auto coder = c.decompressor ? resizer::CreateDecompressor(c.code) : resizer::CreateCompressor(c.code);
-    for (size_t n : {size_t(0), size_t(999), size_t(1000), size_t(13106), size_t(13107), size_t(1) << 20})
-      EXPECT_EQ(coder->Bound(n), c.bound(n)) << "code " << c.code << " decompressor " << c.decompressor << " n " << n;
+    auto coder =
+        c.decompressor ? resizer::CreateDecompressor(c.code) : resizer::CreateCompressor(c.code);
+    for (size_t n :
+         {size_t(0), size_t(999), size_t(1000), size_t(13106), size_t(13107), size_t(1) << 20})
+      EXPECT_EQ(coder->Bound(n), c.bound(n))
+          << "code " << c.code << " decompressor " << c.decompressor << " n " << n;
   }
 }
 
@@ -208,8 +226,10 @@ TEST(ChunkCodec, UnknownCodesAreInternalErrors) {
     resizer::ErrorText decompress = ThrownMessage([&] { resizer::CreateDecompressor(code); });
     ASSERT_NE(compress, nullptr);
     ASSERT_NE(decompress, nullptr);
-    EXPECT_STREQ(resizer::ErrorDescription(compress), "Internal error: unknown compression algorithm in CreateCompressor");
-    EXPECT_STREQ(resizer::ErrorDescription(decompress), "Internal error: unknown decompression algorithm");
+    EXPECT_STREQ(resizer::ErrorDescription(compress),
+                 "Internal error: unknown compression algorithm in CreateCompressor");
+    EXPECT_STREQ(resizer::ErrorDescription(decompress),
+                 "Internal error: unknown decompression algorithm");
     EXPECT_EQ(resizer::ErrorCode(compress), 1);
     EXPECT_EQ(resizer::ErrorCode(decompress), 1);
   }
@@ -228,11 +248,13 @@ TEST(ChunkCodec, DestinationBelowBoundIsAnInternalErrorAndTheCoderStaysUsable) {
     SCOPED_TRACE("code " + std::to_string(code));
     std::unique_ptr<Compressor> compressor = resizer::CreateCompressor(code);
     Bytes small(code <= 1 ? compressor->Bound(source.size()) - 1 : 100);
-    resizer::ErrorText message =
-        ThrownMessage([&] { compressor->Process(source.data(), source.size(), small.data(), small.size()); });
+    resizer::ErrorText message = ThrownMessage(
+        [&] { compressor->Process(source.data(), source.size(), small.data(), small.size()); });
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(resizer::ErrorCode(message), 1) << resizer::ErrorDescription(message);
-    EXPECT_EQ(Decode(*resizer::CreateDecompressor(code), Encode(*compressor, source), source.size()), source);
+    EXPECT_EQ(
+        Decode(*resizer::CreateDecompressor(code), Encode(*compressor, source), source.size()),
+        source);
   }
 }
 
@@ -256,7 +278,8 @@ std::ostream& operator<<(std::ostream& out, const Symbol& s) {
 class FixedBlockReader {
  public:
   explicit FixedBlockReader(const Bytes& stream) : stream_(stream), bit_(2 * 8) {
-    if (stream.size() < 8 || Bits(3) != 3) throw std::runtime_error("not a final fixed-Huffman block");
+    if (stream.size() < 8 || Bits(3) != 3)
+      throw std::runtime_error("not a final fixed-Huffman block");
   }
 
   std::vector<Symbol> Symbols() {
@@ -301,9 +324,11 @@ class FixedBlockReader {
     return 144 + code - 0x190;
   }
   uint32_t Length(uint32_t symbol) {
-    static const uint32_t kBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                     31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-    static const int kExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    static const uint32_t kBase[] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                     15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                     67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static const int kExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
     if (symbol > 285) throw std::runtime_error("bad length symbol");
     return kBase[symbol - 257] + Bits(kExtra[symbol - 257]);
   }
@@ -354,7 +379,9 @@ TEST(FastZip, ShortSourcesAndFirstMatches) {
       {"abcabc", {Literal('a'), Literal('b'), Literal('c'), Match(3, 3)}},
       {"abcabcabcab", {Literal('a'), Literal('b'), Literal('c'), Match(8, 3)}},
       // The last two bytes go out as literals after the loop.
-      {"abcdabcXY", {Literal('a'), Literal('b'), Literal('c'), Literal('d'), Match(3, 4), Literal('X'), Literal('Y')}},
+      {"abcdabcXY",
+       {Literal('a'), Literal('b'), Literal('c'), Literal('d'), Match(3, 4), Literal('X'),
+        Literal('Y')}},
   };
   for (const Case& c : cases) EXPECT_EQ(FastSymbols(FromText(c.source)), c.expected) << c.source;
 }
@@ -375,7 +402,7 @@ TEST(FastZip, ShortMatchesOnlyWithinSixteenKiB) {
     bool matched;
   };
   const Case cases[] = {
-      {16384, "XYZ", true}, {16385, "XYZ", false}, {20000, "XYZW", true},
+      {16384, "XYZ", true},  {16385, "XYZ", false},  {20000, "XYZW", true},
       {32768, "XYZW", true}, {32769, "XYZW", false},
   };
   for (const Case& c : cases) {
@@ -446,7 +473,9 @@ TEST(UncompressedDecoder, RefusesDamagedBlocks) {
   };
   resizer::UncompressedDecompressor decoder;
   for (const Case& c : cases) {
-    EXPECT_EQ(ThrownMessage([&] { Decode(decoder, c.block, c.capacity); }), resizer::kImageCorrupted) << c.what;
+    EXPECT_EQ(ThrownMessage([&] { Decode(decoder, c.block, c.capacity); }),
+              resizer::kImageCorrupted)
+        << c.what;
   }
   EXPECT_EQ(Decode(decoder, good, good.size() - 4), FromText("chunk data"));
   EXPECT_EQ(Decode(decoder, {0x01, 0x00, 0x00, 0x00}, 0).size(), 0u);
@@ -471,8 +500,8 @@ std::vector<StreamKind> StreamKinds() {
 
 // A damaged stream must be refused with "Image corrupted", or (when the damage hits bits the
 // decoder never reads) give the source back; nothing else, and never a crash.
-void ExpectRefusedOrIntact(Compressor& decoder, const Bytes& stream, const Bytes& source, size_t capacity,
-                           const std::string& what) {
+void ExpectRefusedOrIntact(Compressor& decoder, const Bytes& stream, const Bytes& source,
+                           size_t capacity, const std::string& what) {
   Bytes decoded(capacity);
   try {
     decoded.resize(decoder.Process(stream.data(), stream.size(), decoded.data(), decoded.size()));
@@ -489,7 +518,8 @@ TEST(ZlibDecoder, RefusesTruncatedStreams) {
     Bytes stream = Encode(*resizer::CreateCompressor(kind.code), kind.source);
     for (size_t cut = 0; cut < stream.size(); ++cut) {
       Bytes prefix(stream.begin(), stream.begin() + cut);
-      EXPECT_EQ(ThrownMessage([&] { Decode(decoder, prefix, kind.source.size()); }), resizer::kImageCorrupted)
+      EXPECT_EQ(ThrownMessage([&] { Decode(decoder, prefix, kind.source.size()); }),
+                resizer::kImageCorrupted)
           << kind.what << " cut at " << cut;
     }
     EXPECT_EQ(Decode(decoder, stream, kind.source.size()), kind.source) << kind.what;
@@ -508,10 +538,12 @@ TEST(ZlibDecoder, RefusesFlippedBitsTrailingBytesAndShortDestinations) {
     }
     Bytes trailing = stream;
     trailing.push_back(0);
-    EXPECT_EQ(ThrownMessage([&] { Decode(decoder, trailing, kind.source.size()); }), resizer::kImageCorrupted)
+    EXPECT_EQ(ThrownMessage([&] { Decode(decoder, trailing, kind.source.size()); }),
+              resizer::kImageCorrupted)
         << kind.what;
     if (!kind.source.empty()) {
-      EXPECT_EQ(ThrownMessage([&] { Decode(decoder, stream, kind.source.size() - 1); }), resizer::kImageCorrupted)
+      EXPECT_EQ(ThrownMessage([&] { Decode(decoder, stream, kind.source.size() - 1); }),
+                resizer::kImageCorrupted)
           << kind.what;
     }
     // A failed block leaves the decoder ready for the next.
@@ -527,7 +559,8 @@ TEST(ZlibDecoder, RefusesGarbage) {
       garbage[0] = 0x78;  // a valid header, so the damage reaches the deflate data
       garbage[1] = 0x01;
     }
-    EXPECT_EQ(ThrownMessage([&] { Decode(decoder, garbage, 4096); }), resizer::kImageCorrupted) << seed;
+    EXPECT_EQ(ThrownMessage([&] { Decode(decoder, garbage, 4096); }), resizer::kImageCorrupted)
+        << seed;
   }
 }
 

@@ -67,11 +67,11 @@ TEST(FileSpace, VolumeLimitIsClampedIntoTheRequestedRange) {
     uint64_t limit, minimum, maximum, expected;
   };
   const Case cases[] = {
-      {1000, 1024, kNoVolumeLimit, 1024},          // the writer's minimum wins
-      {kNoVolumeLimit, 1024, 5000, 5000},          // the exact size of a last volume
+      {1000, 1024, kNoVolumeLimit, 1024},  // the writer's minimum wins
+      {kNoVolumeLimit, 1024, 5000, 5000},  // the exact size of a last volume
       {3000, 1024, 2000, 2000},
       {3000, 0, kNoVolumeLimit, 3000},
-      {100, kTopBit | 5000, 5000, 100},            // a minimum with its top bit set counts as 0
+      {100, kTopBit | 5000, 5000, 100},  // a minimum with its top bit set counts as 0
       {100, 100, 100, 100},
   };
   vtest::TempDir temp;
@@ -79,7 +79,8 @@ TEST(FileSpace, VolumeLimitIsClampedIntoTheRequestedRange) {
     auto space = LocalSpace(temp.path(), c.limit);
     auto volume = space->OpenVolume(u"v", c.minimum, c.maximum);
     ASSERT_NE(volume, nullptr);
-    EXPECT_EQ(Remaining(volume), c.expected) << c.limit << " in [" << c.minimum << ", " << c.maximum << "]";
+    EXPECT_EQ(Remaining(volume), c.expected)
+        << c.limit << " in [" << c.minimum << ", " << c.maximum << "]";
     space->CloseVolume(std::move(volume));
   }
 }
@@ -153,7 +154,8 @@ class DirectOutputDirectory : public vtest::NullDir<rio_dir> {
     std::vector<std::u16string> names;
   };
 
-  DirectOutputDirectory(Opener* opener, std::vector<uint32_t>& requests) : opener_(opener), requests_(requests) {}
+  DirectOutputDirectory(Opener* opener, std::vector<uint32_t>& requests)
+      : opener_(opener), requests_(requests) {}
 
   void control(control_request* request) override {
     requests_.push_back(request->code);

@@ -18,9 +18,9 @@
 #include "imaging/backup_image_builder.h"
 #include "imaging/backup_image_reader.h"
 #include "imaging/processor_requests.h"
+#include "imaging/tests/imaging_test_support.h"
 #include "imaging/tests/partition_archive_fixture.h"
 #include "testing/checker.h"
-#include "imaging/tests/imaging_test_support.h"
 #include "testing/file_disk.h"
 #include "testing/mem_file.h"
 #include "testing/temp_dir.h"
@@ -28,10 +28,10 @@
 namespace {
 
 using resizer::ErrorText;
-using vtest::Text;
 using resizer::FormatParameters;
 using resizer::PartitionParameters;
 using vtest::FileDisk;
+using vtest::Text;
 
 constexpr uint32_t kSectorSize = 512;
 constexpr uint8_t kFill = 0xAA;
@@ -436,9 +436,9 @@ TEST(RawPartitionRestore, PlacesTheItemAtTheTopOfA32BitDisk) {
 
 TEST(ProcessorPartitionRestore, HandsTheItemStreamToTheProcessorsAndPlacesTheWords) {
   struct Case {
-    uint32_t itemWord;        // the item's first placement word
-    uint32_t sourceWord;      // what the processors see: relative to the item's start
-    uint32_t targetWord;      // what the target block ends with
+    uint32_t itemWord;    // the item's first placement word
+    uint32_t sourceWord;  // what the processors see: relative to the item's start
+    uint32_t targetWord;  // what the target block ends with
   };
   constexpr uint32_t kStart = RawItem::kItemStart, kTargetStart = 300;
   const Case cases[] = {

@@ -29,7 +29,8 @@ using Files = std::map<std::string, std::string>;
 
 constexpr uint32_t kSetId = 0x5e7;
 const std::string kData = PatternBytes(350);  // volumes of 100, 200 and 50 bytes
-const std::string kPart1 = kData.substr(0, 100), kPart2 = kData.substr(100, 200), kPart3 = kData.substr(300);
+const std::string kPart1 = kData.substr(0, 100), kPart2 = kData.substr(100, 200),
+                  kPart3 = kData.substr(300);
 
 Files NumberedSet() {
   return {{"img1.x", MakeVolume(kNumberedSetMagic, kSetId, 1, kPart1)},
@@ -57,8 +58,9 @@ class SetDirectory {
   explicit SetDirectory(const Files& files) : directory_(temp_.path()) {
     for (const auto& [name, bytes] : files) vtest::WriteFileBytes(temp_ / name, bytes);
   }
-  std::unique_ptr<MultiFileArchiveReader> Open(const std::string& name, int32_t& error,
-                                               std::unique_ptr<MultiFileArchiveCallBack> callback = nullptr) {
+  std::unique_ptr<MultiFileArchiveReader> Open(
+      const std::string& name, int32_t& error,
+      std::unique_ptr<MultiFileArchiveCallBack> callback = nullptr) {
     return CreateMultiFileArchiveReader(directory_, U16(name).c_str(), std::move(callback), error);
   }
   // A failure shows as a missing volume, not as an exception out of a callback.
@@ -96,15 +98,25 @@ TEST(MultiFileArchiveReader, FindsTheSetFromAnyOfItsNames) {
       {"base-last, by the base name", BaseLastSet(), "img.x", 3, kData},
       {"base-last, by volume 2", BaseLastSet(), "img2.x", 3, kData},
       {"base-last, by volume 1", BaseLastSet(), "img1.x", 3, kData},
-      {"the last volume missing, an earlier session ended in volume 2", AppendedSet(false), "img.x", 2,
+      {"the last volume missing, an earlier session ended in volume 2", AppendedSet(false), "img.x",
+       2, kData.substr(0, 300)},
+      {"volume 3 cut short, found by its name", AppendedSet(true), "img3.x", 2,
        kData.substr(0, 300)},
-      {"volume 3 cut short, found by its name", AppendedSet(true), "img3.x", 2, kData.substr(0, 300)},
-      {"one volume under the base name", {{"img.x", MakeVolume(kNumberedSetMagic, kSetId, 1, kPart1, {100})}},
-       "img.x", 1, kPart1},
-      {"one volume named img1.x", {{"img1.x", MakeVolume(kNumberedSetMagic, kSetId, 1, kPart1, {100})}},
-       "img1.x", 1, kPart1},
-      {"one volume given by a path", {{"img.x", MakeVolume(kNumberedSetMagic, kSetId, 1, kPart1, {100})}},
-       "./img.x", 1, kPart1},
+      {"one volume under the base name",
+       {{"img.x", MakeVolume(kNumberedSetMagic, kSetId, 1, kPart1, {100})}},
+       "img.x",
+       1,
+       kPart1},
+      {"one volume named img1.x",
+       {{"img1.x", MakeVolume(kNumberedSetMagic, kSetId, 1, kPart1, {100})}},
+       "img1.x",
+       1,
+       kPart1},
+      {"one volume given by a path",
+       {{"img.x", MakeVolume(kNumberedSetMagic, kSetId, 1, kPart1, {100})}},
+       "./img.x",
+       1,
+       kPart1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -135,39 +147,61 @@ TEST(MultiFileArchiveReader, RefusesWhatIsNoSetOrNoWholeSet) {
   };
   const Case cases[] = {
       {"a file of 10 bytes", {{"img.x", "0123456789"}}, "img.x", fe_corrupted},
-      {"volume number 0", {{"img.x", MakeVolume(kNumberedSetMagic, kSetId, 0, kPart1, {100})}}, "img.x", fe_corrupted},
-      {"a foreign magic", {{"img.x", MakeVolume(0x12345678, kSetId, 1, kPart1, {100})}}, "img.x", fe_corrupted},
+      {"volume number 0",
+       {{"img.x", MakeVolume(kNumberedSetMagic, kSetId, 0, kPart1, {100})}},
+       "img.x",
+       fe_corrupted},
+      {"a foreign magic",
+       {{"img.x", MakeVolume(0x12345678, kSetId, 1, kPart1, {100})}},
+       "img.x",
+       fe_corrupted},
       {"neither the name nor volume 1", {}, "img.x", fe_no_volume_table},
-      {"img1.x in place of the name is volume 2", {{"img1.x", numbered2}}, "img.x", fe_no_volume_table},
-      {"no volume has a table", {{"img1.x", MakeVolume(kNumberedSetMagic, kSetId, 1, kPart1)}}, "img1.x",
+      {"img1.x in place of the name is volume 2",
+       {{"img1.x", numbered2}},
+       "img.x",
+       fe_no_volume_table},
+      {"no volume has a table",
+       {{"img1.x", MakeVolume(kNumberedSetMagic, kSetId, 1, kPart1)}},
+       "img1.x",
        fe_no_volume_table},
       {"the volume with a table belongs to another set",
        {{"img1.x", MakeVolume(kNumberedSetMagic, kSetId, 1, kPart1)},
         {"img2.x", MakeVolume(kNumberedSetMagic, kSetId + 1, 2, kPart2, {100, 200})}},
-       "img1.x", fe_no_volume_table},
+       "img1.x",
+       fe_no_volume_table},
       {"the table claims more data than the last volume holds",
-       {{"img.x", MakeVolume(kNumberedSetMagic, kSetId, 1, kPart1, {101})}}, "img.x", fe_corrupted},
+       {{"img.x", MakeVolume(kNumberedSetMagic, kSetId, 1, kPart1, {101})}},
+       "img.x",
+       fe_corrupted},
       {"a table longer than its volume",
-       {{"img3.x", MakeVolume(kNumberedSetMagic, kSetId, 3, "", {1})}}, "img3.x", fe_no_volume_table},
+       {{"img3.x", MakeVolume(kNumberedSetMagic, kSetId, 3, "", {1})}},
+       "img3.x",
+       fe_no_volume_table},
       {"volume 2 under a name without its number", {{"foo.x", numbered2}}, "foo.x", fe_corrupted},
       // Answered at once, not after four billion attempts to open the volumes before it.
       {"a made-up volume number with no volume before it",
-       {{"img4000000000.x", MakeVolume(kNumberedSetMagic, kSetId, 4000000000u, kPart1)}}, "img4000000000.x",
+       {{"img4000000000.x", MakeVolume(kNumberedSetMagic, kSetId, 4000000000u, kPart1)}},
+       "img4000000000.x",
        fe_no_volume_table},
       {"a gap between the volume given and the last one with a table",
        {{"img1.x", MakeVolume(kNumberedSetMagic, kSetId, 1, kPart1, {100})},
         {"img3.x", MakeVolume(kNumberedSetMagic, kSetId, 3, kPart3)}},
-       "img3.x", fe_no_volume_table},
+       "img3.x",
+       fe_no_volume_table},
       {"base-last volume 2 without its last volume",
-       {{"img2.x", MakeVolume(kBaseLastSetMagic, kSetId, 2, kPart2)}}, "img2.x", fe_no_volume_table},
+       {{"img2.x", MakeVolume(kBaseLastSetMagic, kSetId, 2, kPart2)}},
+       "img2.x",
+       fe_no_volume_table},
       {"base-last last volume of another set",
        {{"img2.x", MakeVolume(kBaseLastSetMagic, kSetId, 2, kPart2)},
         {"img.x", MakeVolume(kBaseLastSetMagic, kSetId + 1, 3, kPart3, {100, 200, 50})}},
-       "img2.x", fe_corrupted},
+       "img2.x",
+       fe_corrupted},
       {"base-last last volume without a table",
        {{"img2.x", MakeVolume(kBaseLastSetMagic, kSetId, 2, kPart2)},
         {"img.x", MakeVolume(kBaseLastSetMagic, kSetId, 3, kPart3)}},
-       "img2.x", fe_corrupted},
+       "img2.x",
+       fe_corrupted},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -228,7 +262,8 @@ TEST(MultiFileArchiveReader, ReadAcrossAMissingVolumeAsksAndStopsWhenCancelled) 
   SetDirectory directory(NumberedSet());
   AskLog log;
   int32_t error = -1;
-  auto reader = directory.Open("img.x", error, Recording(log, [](uint32_t, int32_t) { return int(fe_cancelled); }));
+  auto reader = directory.Open("img.x", error,
+                               Recording(log, [](uint32_t, int32_t) { return int(fe_cancelled); }));
   ASSERT_NE(reader, nullptr);
   dmnt_request release;
   reader->control(&release);

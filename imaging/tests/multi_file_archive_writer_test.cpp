@@ -27,7 +27,8 @@ using vtest::Recording;
 
 std::set<std::string> FilesIn(const std::string& path) {
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(path)) names.insert(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(path))
+    names.insert(entry.path().filename());
   return names;
 }
 
@@ -42,10 +43,11 @@ bool WriteInPieces(o_file& file, const std::string& bytes, size_t piece) {
   return true;
 }
 
-std::unique_ptr<MultiFileArchiveWriter> LocalWriter(const std::string& path, uint64_t limit, uint32_t bufferSize,
-                                                    AskLog& log) {
-  return std::make_unique<MultiFileArchiveWriter>(CreateFileSpace(std::make_unique<posix_dir>(path), limit),
-                                                  u"img.x", Recording(log), bufferSize);
+std::unique_ptr<MultiFileArchiveWriter> LocalWriter(const std::string& path, uint64_t limit,
+                                                    uint32_t bufferSize, AskLog& log) {
+  return std::make_unique<MultiFileArchiveWriter>(
+      CreateFileSpace(std::make_unique<posix_dir>(path), limit), u"img.x", Recording(log),
+      bufferSize);
 }
 
 // ---- Volume sizes and tables in a real directory ----
@@ -61,9 +63,15 @@ struct SplitCase {
 const SplitCase kSplitCases[] = {
     {"a small archive", 100, kNoVolumeLimit, {124}, {100}},
     {"volumes end at the limit", 5000, 2000, {2000, 2000, 1064}, {1988, 1988, 1024}},
-    {"the tail does not fit: the last volume holds the table only", 5956, 2000, {2000, 2000, 2000, 48},
+    {"the tail does not fit: the last volume holds the table only",
+     5956,
+     2000,
+     {2000, 2000, 2000, 48},
      {1988, 1988, 1980, 0}},
-    {"the tail does not fit: the last volume holds two bytes of data", 5966, 2000, {2000, 2000, 2000, 50},
+    {"the tail does not fit: the last volume holds two bytes of data",
+     5966,
+     2000,
+     {2000, 2000, 2000, 50},
      {1988, 1988, 1988, 2}},
     {"a limit below the minimum volume size", 3000, 1000, {1024, 1024, 1016}, {1012, 1012, 976}},
     {"an empty archive", 0, kNoVolumeLimit, {24}, {0}},
@@ -81,8 +89,9 @@ TEST(MultiFileArchiveWriter, SplitsAnArchiveIntoVolumesEndingWithTheTable) {
       {
         posix_dir directory(temp.path());
         std::unique_ptr<o_file> writer =
-            bufferSize == 0 ? CreateMultiFileArchiveWriter(directory, u"img.x", Recording(log), c.limit)
-                            : LocalWriter(temp.path(), c.limit, bufferSize, log);
+            bufferSize == 0
+                ? CreateMultiFileArchiveWriter(directory, u"img.x", Recording(log), c.limit)
+                : LocalWriter(temp.path(), c.limit, bufferSize, log);
         ASSERT_NE(writer, nullptr);
         ASSERT_TRUE(WriteInPieces(*writer, archive, 333));
         writer->flush();
@@ -91,7 +100,9 @@ TEST(MultiFileArchiveWriter, SplitsAnArchiveIntoVolumesEndingWithTheTable) {
       EXPECT_EQ(log, (AskLog{{1, 0}})) << "asked only before volume 1";
 
       const auto count = uint32_t(c.volumeSizes.size());
-      auto nameOf = [&](uint32_t n) { return count == 1 ? "img.x" : "img" + std::to_string(n) + ".x"; };
+      auto nameOf = [&](uint32_t n) {
+        return count == 1 ? "img.x" : "img" + std::to_string(n) + ".x";
+      };
       std::set<std::string> names;
       for (uint32_t n = 1; n <= count; ++n) names.insert(nameOf(n));
       ASSERT_EQ(FilesIn(temp.path()), names);
@@ -165,7 +176,8 @@ TEST(MultiFileArchiveWriter, CancelAtTheFirstQuestionCreatesNothing) {
 
 TEST(MultiFileArchiveWriter, StaleArchiveUnderTheBaseNameIsReplaced) {
   vtest::TempDir temp;
-  vtest::WriteFileBytes(temp / "img.x", "an old single-volume archive, longer than the new one will be");
+  vtest::WriteFileBytes(temp / "img.x",
+                        "an old single-volume archive, longer than the new one will be");
   AskLog log;
   {
     posix_dir directory(temp.path());
@@ -205,7 +217,9 @@ struct Medium {
   size_t opened = 0;
 };
 
-std::string Narrow(const char16_t* name) { return std::string(name, name + std::char_traits<char16_t>::length(name)); }
+std::string Narrow(const char16_t* name) {
+  return std::string(name, name + std::char_traits<char16_t>::length(name));
+}
 
 class MemoryVolume : public o_file {
  public:
@@ -213,7 +227,8 @@ class MemoryVolume : public o_file {
       : medium_(medium), name_(std::move(name)), capacity_(capacity) {}
   void write(const void* buffer, uint32_t length, uint32_t& done) override {
     std::string& file = medium_.files[name_];
-    done = uint32_t(std::min<uint64_t>(length, capacity_ - std::min<uint64_t>(capacity_, file.size())));
+    done = uint32_t(
+        std::min<uint64_t>(length, capacity_ - std::min<uint64_t>(capacity_, file.size())));
     if (file.size() + done > medium_.failAt) {
       done = uint32_t(medium_.failAt - std::min<uint64_t>(medium_.failAt, file.size()));
       last_error = medium_.writeError;
@@ -236,8 +251,9 @@ class MemorySpace : public ExtendedFileSpace {
   void ReleaseMedium() override { medium_.events.push_back("release"); }
   std::unique_ptr<o_file> OpenVolume(const char16_t* name, uint64_t, uint64_t) override {
     medium_.events.push_back("open " + Narrow(name));
-    const uint64_t capacity =
-        medium_.opened < medium_.capacities.size() ? medium_.capacities[medium_.opened] : UINT64_MAX;
+    const uint64_t capacity = medium_.opened < medium_.capacities.size()
+                                  ? medium_.capacities[medium_.opened]
+                                  : UINT64_MAX;
     ++medium_.opened;
     medium_.files[name].clear();
     return std::make_unique<MemoryVolume>(medium_, name, capacity);
@@ -265,9 +281,10 @@ class MemorySpace : public ExtendedFileSpace {
   Medium& medium_;
 };
 
-std::unique_ptr<MultiFileArchiveWriter> MemoryWriter(Medium& medium, AskLog& log, uint32_t bufferSize = 4096) {
-  return std::make_unique<MultiFileArchiveWriter>(std::make_unique<MemorySpace>(medium), u"img.x", Recording(log),
-                                                  bufferSize);
+std::unique_ptr<MultiFileArchiveWriter> MemoryWriter(Medium& medium, AskLog& log,
+                                                     uint32_t bufferSize = 4096) {
+  return std::make_unique<MultiFileArchiveWriter>(std::make_unique<MemorySpace>(medium), u"img.x",
+                                                  Recording(log), bufferSize);
 }
 
 TEST(MultiFileArchiveWriter, FirstVolumeRefusedAsFullIsDeletedAndAskedForAgain) {
@@ -280,9 +297,10 @@ TEST(MultiFileArchiveWriter, FirstVolumeRefusedAsFullIsDeletedAndAskedForAgain) 
   writer->flush();
   ASSERT_EQ(writer->last_error, fe_none);
   EXPECT_EQ(log, (AskLog{{1, 0}, {1, fe_disk_full}}));
-  EXPECT_EQ(medium.events, (std::vector<std::string>{"release", "prepare", "delete img.x", "open img1.x", "close full",
-                                                     "delete img1.x", "release", "prepare", "delete img.x",
-                                                     "open img1.x", "close", "rename img1.x img.x", "finish"}));
+  EXPECT_EQ(medium.events, (std::vector<std::string>{
+                               "release", "prepare", "delete img.x", "open img1.x", "close full",
+                               "delete img1.x", "release", "prepare", "delete img.x", "open img1.x",
+                               "close", "rename img1.x img.x", "finish"}));
   ASSERT_EQ(medium.files.size(), 1u);
   const vtest::ParsedVolume volume = ParseVolume(medium.files[u"img.x"], 1);
   EXPECT_EQ(volume.table, std::vector<uint64_t>{5000});

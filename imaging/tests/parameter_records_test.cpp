@@ -478,8 +478,7 @@ TEST(PartitionRecords, LegacyNtfsValueNotAboveItsAdditionsIsCorrupted) {
   };
   const Case cases[] = {
       {"equal to the additions", 512, 8, 101},  // 100 log blocks + 1 bitmap cluster
-      {"below the additions", 512, 8, 50},
-      {"absent", 512, 8, std::nullopt},
+      {"below the additions", 512, 8, 50},      {"absent", 512, 8, std::nullopt},
       {"no sector size", 0, 8, 5000},  // a division by zero if it were used
       {"no sectors per cluster", 512, 0, 5000},
   };

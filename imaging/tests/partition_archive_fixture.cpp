@@ -92,9 +92,9 @@ void PartitionArchiveBuilder::AddPartition(const resizer::PartitionParameters& b
     stream().Pad();
   }
 
-  const resizer::PartitionMapHeader header{layout.sectorSize,    layout.sectorsPerCluster,
+  const resizer::PartitionMapHeader header{layout.sectorSize,       layout.sectorsPerCluster,
                                            layout.clustersPerChunk, layout.gridOffset,
-                                           storedClusters,       layout.method == 0};
+                                           storedClusters,          layout.method == 0};
   const uint64_t mapOffset = stream().Position();
   const std::vector<uint8_t> map = resizer::EncodePartitionChunkMap(header, entries, *coder);
   stream().Write(map.data(), map.size());

@@ -63,8 +63,9 @@ TEST_P(PartitionFixtureTest, IndependentCheckerAcceptsTheArchive) {
   const std::string sourcePath = dir / "source.img";
   vtest::WriteFileBytes(archivePath, std::string(archive->bytes().begin(), archive->bytes().end()));
   vtest::WriteFileBytes(sourcePath, std::string(source.begin(), source.end()));
-  const vtest::CheckerResult result = vtest::RunArchiveCheck(
-      {archivePath, "--source", sourcePath, "--sector-size", "512", "--expect-items", "set,partition"});
+  const vtest::CheckerResult result =
+      vtest::RunArchiveCheck({archivePath, "--source", sourcePath, "--sector-size", "512",
+                              "--expect-items", "set,partition"});
   EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
 }
 

@@ -399,7 +399,8 @@ std::vector<uint32_t> WriteOrder(const std::vector<resizer::PartitionChunkEntry>
 // Urgent sectors of a live volume make chunk groups arrive out of order; the snapshot's block size
 // of 8 does not divide the partition, and the partial last block is copied all the same.
 TEST(PartitionBackup, UrgentSectorsGiveOutOfOrderChunksThatStillDecode) {
-  vtest::ScopedWorkerLimit oneWorker(1);  // chunks are then written in the order the loop gives them
+  vtest::ScopedWorkerLimit oneWorker(
+      1);  // chunks are then written in the order the loop gives them
   constexpr uint32_t kSectors = 9 * 512 + 4;
   auto disk = PatternDisk(kSectors);
   ScriptedSnapshot snapshot(*disk, kSectors);
@@ -475,8 +476,7 @@ TEST(PartitionBackup, Failures) {
        "Internal error: sector size does not match in BackupPartition"},
       // The tail beyond the snapshot must not go missing from the archive unnoticed.
       {"snapshot shorter than the partition",
-       [](auto&, ScriptedSnapshot& snapshot, auto&) { snapshot.last_sector = 2000; },
-       "Read error"},
+       [](auto&, ScriptedSnapshot& snapshot, auto&) { snapshot.last_sector = 2000; }, "Read error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

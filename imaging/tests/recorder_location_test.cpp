@@ -18,12 +18,14 @@ void Set(std::array<char, kSize>& field, const char* text) {
   field[length] = '\0';
 }
 
-RecorderInfo Record(uint32_t kind, const char* device, const char16_t* drivePath, const char* vendor,
-                    const char* product, const char* revision, bool noDrivePath = false) {
+RecorderInfo Record(uint32_t kind, const char* device, const char16_t* drivePath,
+                    const char* vendor, const char* product, const char* revision,
+                    bool noDrivePath = false) {
   RecorderInfo record;
   record.kind = kind;
   Set(record.device, device);
-  for (size_t i = 0; drivePath[i] && i + 1 < record.drivePath.size(); ++i) record.drivePath[i] = drivePath[i];
+  for (size_t i = 0; drivePath[i] && i + 1 < record.drivePath.size(); ++i)
+    record.drivePath[i] = drivePath[i];
   record.noDrivePath = noDrivePath;
   Set(record.vendor, vendor);
   Set(record.product, product);
@@ -39,9 +41,12 @@ TEST(FormatRecorderLocation, NamesTheKindDeviceDriveAndModel) {
   const Case cases[] = {
       {Record(kCdRecorder, "dev=/dev/sg1", u"E:\\", "VELMORA", "DVD-RW 8X", "1.02"),
        "\\cdrecorder\\dev=/dev/sg1|E:\\|VELMORA\\DVD-RW 8X 1.02|"},
-      {Record(kTapeDrive, "/dev/nst0", u"", "TAPECO", "DLT", "A1"), "\\taperecorder\\/dev/nst0||TAPECO\\DLT A1|"},
-      {Record(kCdRecorder, "dev=/dev/sg1", u"E:\\", "V", "P", "", true), "\\cdrecorder\\dev=/dev/sg1||V\\P|"},
-      {Record(kCdRecorder, "dev=a|b", u"E:\\", "V|X", "P|Q", "1|2"), "\\cdrecorder\\dev=a_b|E:\\|V_X\\P_Q 1_2|"},
+      {Record(kTapeDrive, "/dev/nst0", u"", "TAPECO", "DLT", "A1"),
+       "\\taperecorder\\/dev/nst0||TAPECO\\DLT A1|"},
+      {Record(kCdRecorder, "dev=/dev/sg1", u"E:\\", "V", "P", "", true),
+       "\\cdrecorder\\dev=/dev/sg1||V\\P|"},
+      {Record(kCdRecorder, "dev=a|b", u"E:\\", "V|X", "P|Q", "1|2"),
+       "\\cdrecorder\\dev=a_b|E:\\|V_X\\P_Q 1_2|"},
       {Record(kListedDevice, "dev=/dev/sg1", u"E:\\", "V", "P", "1"), ""},
       {Record(0, "x", u"", "V", "P", "1"), ""},
   };
@@ -54,8 +59,10 @@ TEST(FormatRecorderLocation, FullFieldsStayWithinTheirSize) {
   record.vendor.fill('v');
   record.product.fill('p');
   record.revision.fill('r');
-  EXPECT_EQ(Narrow(FormatRecorderModel(record)), std::string(9, 'v') + "\\" + std::string(17, 'p') + " rrrrr");
-  EXPECT_EQ(FormatRecorderLocation(record).find(u'|'), std::u16string(kCdRecorderPrefix).size() + 56);
+  EXPECT_EQ(Narrow(FormatRecorderModel(record)),
+            std::string(9, 'v') + "\\" + std::string(17, 'p') + " rrrrr");
+  EXPECT_EQ(FormatRecorderLocation(record).find(u'|'),
+            std::u16string(kCdRecorderPrefix).size() + 56);
 }
 
 TEST(HasThreeSeparators, MovesPastTheThirdOrToTheEnd) {
@@ -86,7 +93,8 @@ TEST(MatchRecorderLocation, ScoresEachMatchingField) {
       {u"\\taperecorder\\dev=/dev/sg1|E:\\|V\\P 1|", 0},
       {u"dev=/dev/sg1|E:\\|V\\P 1|", 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(MatchRecorderLocation(c.location, record), c.score) << Narrow(c.location);
+  for (const Case& c : cases)
+    EXPECT_EQ(MatchRecorderLocation(c.location, record), c.score) << Narrow(c.location);
   EXPECT_EQ(MatchRecorderLocation(u"\\taperecorder\\/dev/nst0||T\\D 1|",
                                   Record(kTapeDrive, "/dev/nst0", u"", "T", "D", "1")),
             1u | 2 | 4);

@@ -41,7 +41,8 @@ std::unique_ptr<FileDisk> SourceDisk() {
   const std::string random = PatternBytes(2u << 20, 7);
   disk->Poke(0, std::vector<uint8_t>(random.begin(), random.begin() + (1 << 20)));
   std::string text;
-  while (text.size() < (1u << 20)) text += "sector " + std::to_string(text.size()) + " of the source disk\n";
+  while (text.size() < (1u << 20))
+    text += "sector " + std::to_string(text.size()) + " of the source disk\n";
   text.resize(1 << 20);
   disk->Poke(sectorsPerMiB, std::vector<uint8_t>(text.begin(), text.end()));
   disk->Poke(3 * sectorsPerMiB, std::vector<uint8_t>(random.begin() + (1 << 20), random.end()));
@@ -52,7 +53,8 @@ std::unique_ptr<FileDisk> SourceDisk() {
 // as one file.
 class CopyingOutput : public o_file {
  public:
-  CopyingOutput(std::unique_ptr<o_file> target, std::string& copy) : target_(std::move(target)), copy_(copy) {}
+  CopyingOutput(std::unique_ptr<o_file> target, std::string& copy)
+      : target_(std::move(target)), copy_(copy) {}
   void write(const void* buffer, uint32_t length, uint32_t& done) override {
     target_->write(buffer, length, done);
     copy_.append(static_cast<const char*>(buffer), done);
@@ -85,7 +87,8 @@ std::map<uint32_t, std::string> VolumeFiles(const std::string& path, const std::
     if (name.rfind(stem, 0) != 0 || name.size() < stem.size() + extension.size() ||
         name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
       continue;
-    const std::string digits = name.substr(stem.size(), name.size() - stem.size() - extension.size());
+    const std::string digits =
+        name.substr(stem.size(), name.size() - stem.size() - extension.size());
     volumes[digits.empty() ? 0 : uint32_t(std::stoul(digits))] = vtest::ReadFileBytes(entry.path());
   }
   return volumes;
@@ -136,15 +139,16 @@ TEST(SplitArchive, DiskImageSplitIntoVolumesReadsBackAndRestores) {
           choice.bufferSize == 0
               ? CreateMultiFileArchiveWriter(directory, u"disk.img", Recording(log), choice.limit)
               : std::make_unique<MultiFileArchiveWriter>(
-                    CreateFileSpace(std::make_unique<posix_dir>(temp.path()), choice.limit), u"disk.img",
-                    Recording(log), choice.bufferSize);
+                    CreateFileSpace(std::make_unique<posix_dir>(temp.path()), choice.limit),
+                    u"disk.img", Recording(log), choice.bufferSize);
       ASSERT_NE(volumes, nullptr);
       std::unique_ptr<BackupImageBuilder> builder;
-      ASSERT_EQ(CreateBackupImageBuilder(std::make_unique<CopyingOutput>(std::move(volumes), single), builder),
+      ASSERT_EQ(CreateBackupImageBuilder(
+                    std::make_unique<CopyingOutput>(std::move(volumes), single), builder),
                 nullptr);
       const BackupImageBuilder::SectorRange whole{0, kDiskSectors};
-      const resizer::ErrorText backedUp = builder->BackupHardDisk(vtest::TestDiskParameters(*source), source.get(),
-                                                                  &whole, 1, nullptr, nullptr, true);
+      const resizer::ErrorText backedUp = builder->BackupHardDisk(
+          vtest::TestDiskParameters(*source), source.get(), &whole, 1, nullptr, nullptr, true);
       ASSERT_EQ(backedUp, nullptr) << Text(backedUp);
       const resizer::ErrorText closed = builder->Close();
       ASSERT_EQ(closed, nullptr) << Text(closed);
@@ -164,7 +168,8 @@ TEST(SplitArchive, DiskImageSplitIntoVolumesReadsBackAndRestores) {
 
     posix_dir directory(temp.path());
     int32_t error = -1;
-    std::unique_ptr<ri_file> stream = CreateMultiFileArchiveReader(directory, u"disk3.img", nullptr, error);
+    std::unique_ptr<ri_file> stream =
+        CreateMultiFileArchiveReader(directory, u"disk3.img", nullptr, error);
     ASSERT_EQ(error, fe_none);
     std::unique_ptr<BackupImageReader> reader;
     const resizer::ErrorText opened = OpenBackupImageReader(std::move(stream), reader);
@@ -173,9 +178,11 @@ TEST(SplitArchive, DiskImageSplitIntoVolumesReadsBackAndRestores) {
     while (diskItem < reader->GetItemCount() && reader->GetItemKind(diskItem) != 2) ++diskItem;
     ASSERT_LT(diskItem, reader->GetItemCount());
     auto target = FileDisk::InMemory(kDiskSectors);
-    const resizer::ErrorText restored = reader->RestoreDisk(diskItem, target.get(), nullptr, nullptr);
+    const resizer::ErrorText restored =
+        reader->RestoreDisk(diskItem, target.get(), nullptr, nullptr);
     ASSERT_EQ(restored, nullptr) << Text(restored);
-    EXPECT_TRUE(target->Peek(0, kDiskSectors) == source->Peek(0, kDiskSectors)) << "the restored disk";
+    EXPECT_TRUE(target->Peek(0, kDiskSectors) == source->Peek(0, kDiskSectors))
+        << "the restored disk";
   }
 }
 
@@ -197,7 +204,8 @@ class ContinuedSet : public testing::Test {
 
   std::unique_ptr<MultiFileArchiveAppender> OpenAppender(AskLog& log) {
     int32_t error = -1;
-    auto appender = CreateMultiFileArchiveAppender(directory_, u"img2.x", nullptr, Recording(log), 2000, error);
+    auto appender =
+        CreateMultiFileArchiveAppender(directory_, u"img2.x", nullptr, Recording(log), 2000, error);
     EXPECT_EQ(error, fe_none);
     return appender;
   }
@@ -242,9 +250,10 @@ TEST_F(ContinuedSet, NewDataGoesIntoVolume4AndTheOldVolumesStayAsTheyWere) {
 TEST_F(ContinuedSet, AbandonedContinuationRemovesOnlyItsOwnVolumes) {
   AskLog log;
   {
-    MultiFileArchiveAppender appender(std::make_unique<posix_dir>(temp_.path()),
-                                      CreateFileSpace(std::make_unique<posix_dir>(temp_.path()), 2000), u"img.x",
-                                      nullptr, Recording(log), 1000);
+    MultiFileArchiveAppender appender(
+        std::make_unique<posix_dir>(temp_.path()),
+        CreateFileSpace(std::make_unique<posix_dir>(temp_.path()), 2000), u"img.x", nullptr,
+        Recording(log), 1000);
     ASSERT_EQ(appender.last_error, fe_none);
     const std::string more = PatternBytes(3000, 5);
     uint32_t done = 0;
@@ -259,11 +268,13 @@ TEST_F(ContinuedSet, AbandonedContinuationRemovesOnlyItsOwnVolumes) {
 TEST(SplitArchive, BaseLastSetCannotBeContinued) {
   vtest::TempDir temp;
   vtest::WriteFileBytes(temp / "img1.x", vtest::MakeVolume(kBaseLastSetMagic, 9, 1, "first"));
-  vtest::WriteFileBytes(temp / "img.x", vtest::MakeVolume(kBaseLastSetMagic, 9, 2, "second", {5, 6}));
+  vtest::WriteFileBytes(temp / "img.x",
+                        vtest::MakeVolume(kBaseLastSetMagic, 9, 2, "second", {5, 6}));
   posix_dir directory(temp.path());
   int32_t error = -1;
   AskLog log;
-  EXPECT_EQ(CreateMultiFileArchiveAppender(directory, u"img.x", nullptr, Recording(log), kNoVolumeLimit, error),
+  EXPECT_EQ(CreateMultiFileArchiveAppender(directory, u"img.x", nullptr, Recording(log),
+                                           kNoVolumeLimit, error),
             nullptr);
   EXPECT_EQ(error, fe_not_supported);
   EXPECT_TRUE(log.empty());

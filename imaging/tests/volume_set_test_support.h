@@ -18,7 +18,9 @@
 
 namespace vtest {
 
-inline std::u16string U16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+inline std::u16string U16(const std::string& ascii) {
+  return std::u16string(ascii.begin(), ascii.end());
+}
 
 // Bytes that differ from offset to offset and from seed to seed.
 inline std::string PatternBytes(size_t count, uint32_t seed = 1) {
@@ -34,7 +36,8 @@ using AskLog = std::vector<std::pair<uint32_t, int32_t>>;
 class RecordingCallback : public MultiFileArchiveCallBack {
  public:
   using Answer = std::function<int(uint32_t volume, int32_t reason)>;
-  explicit RecordingCallback(AskLog& log, Answer answer = {}) : log_(log), answer_(std::move(answer)) {}
+  explicit RecordingCallback(AskLog& log, Answer answer = {})
+      : log_(log), answer_(std::move(answer)) {}
   int Ask(uint32_t volume, int32_t reason) override {
     log_.emplace_back(volume, reason);
     return answer_ ? answer_(volume, reason) : 0;
@@ -45,14 +48,16 @@ class RecordingCallback : public MultiFileArchiveCallBack {
   Answer answer_;
 };
 
-inline std::unique_ptr<MultiFileArchiveCallBack> Recording(AskLog& log, RecordingCallback::Answer answer = {}) {
+inline std::unique_ptr<MultiFileArchiveCallBack> Recording(AskLog& log,
+                                                           RecordingCallback::Answer answer = {}) {
   return std::make_unique<RecordingCallback>(log, std::move(answer));
 }
 
 // A volume file: the header, the data part and, for a volume that ends a set, padding zeros, the
 // table of data sizes and the trailer.
-inline std::string MakeVolume(uint32_t magic, uint32_t setId, uint32_t number, const std::string& data,
-                              const std::vector<uint64_t>& table = {}, size_t padding = 0) {
+inline std::string MakeVolume(uint32_t magic, uint32_t setId, uint32_t number,
+                              const std::string& data, const std::vector<uint64_t>& table = {},
+                              size_t padding = 0) {
   std::string bytes(backupmedia::kVolumeHeaderSize, '\0');
   Processor::StoreLe<uint32_t>(&bytes[0], magic);
   Processor::StoreLe<uint32_t>(&bytes[4], setId);
@@ -72,8 +77,8 @@ inline std::string MakeVolume(uint32_t magic, uint32_t setId, uint32_t number, c
 
 struct ParsedVolume {
   backupmedia::VolumeHeader header;
-  std::string body;               // everything after the header
-  std::vector<uint64_t> table;    // of a volume read as the last of a set of `entries` volumes
+  std::string body;             // everything after the header
+  std::vector<uint64_t> table;  // of a volume read as the last of a set of `entries` volumes
   bool trailer = false;
 };
 
@@ -82,15 +87,17 @@ struct ParsedVolume {
 inline ParsedVolume ParseVolume(const std::string& bytes, uint32_t entries = 0) {
   ParsedVolume parsed;
   if (bytes.size() < backupmedia::kVolumeHeaderSize) return parsed;
-  parsed.header = backupmedia::DecodeVolumeHeader(
-      std::span<const uint8_t, backupmedia::kVolumeHeaderSize>(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                                              backupmedia::kVolumeHeaderSize));
+  parsed.header =
+      backupmedia::DecodeVolumeHeader(std::span<const uint8_t, backupmedia::kVolumeHeaderSize>(
+          reinterpret_cast<const uint8_t*>(bytes.data()), backupmedia::kVolumeHeaderSize));
   parsed.body = bytes.substr(backupmedia::kVolumeHeaderSize);
   const size_t tail = 8 * size_t(entries) + 4;
   if (entries == 0 || parsed.body.size() < tail) return parsed;
   const char* at = parsed.body.data() + parsed.body.size() - tail;
-  for (uint32_t i = 0; i < entries; ++i) parsed.table.push_back(Processor::LoadLe<uint64_t>(at + 8 * i));
-  parsed.trailer = Processor::LoadLe<uint32_t>(at + 8 * entries) == backupmedia::kVolumeTableTrailer;
+  for (uint32_t i = 0; i < entries; ++i)
+    parsed.table.push_back(Processor::LoadLe<uint64_t>(at + 8 * i));
+  parsed.trailer =
+      Processor::LoadLe<uint32_t>(at + 8 * entries) == backupmedia::kVolumeTableTrailer;
   return parsed;
 }
 

@@ -55,8 +55,9 @@ std::unique_ptr<BackupImageReader> OpenReader(const std::string& path) {
 }  // namespace
 
 void RunBackup(const Arguments& arguments) {
-  arguments.ExpectPositional(2, "backup IMAGE ARCHIVE [--type T|--probe T] [--sector-copy] "
-                                "[--workers N] [--method M] [--chunk-size B]");
+  arguments.ExpectPositional(2,
+                             "backup IMAGE ARCHIVE [--type T|--probe T] [--sector-copy] "
+                             "[--workers N] [--method M] [--chunk-size B]");
   arguments.ExpectOptions({"--type", "--probe", "--sector-copy", "--workers", "--method",
                            "--chunk-size", "--sector-size", "--start", "--count"});
   const std::string& archivePath = arguments.Positional(1);
@@ -96,8 +97,9 @@ void RunRestore(const Arguments& arguments) {
   OpenedRegion opened = OpenRegion(arguments, arguments.Positional(2), false, stored.sectorSize);
   resizer::PartitionParameters target = RegionRecord(*opened.disk, opened.region);
   // A partition imaged sector by sector comes back sector by sector.
-  const uint32_t type = TypeCode(arguments, "--type")
-                            .value_or(placement.sectorCopy ? uint32_t(resizer::kFsNone) : stored.fsType);
+  const uint32_t type =
+      TypeCode(arguments, "--type")
+          .value_or(placement.sectorCopy ? uint32_t(resizer::kFsNone) : stored.fsType);
   resizer::FormatParameters format = NewFormat(type);
   ThrowOnError(reader->RestorePartition(item, target, format));
   PrintRecord(target);

@@ -25,7 +25,8 @@ using resizer::FormatParameters;
 using resizer::PartitionParameters;
 
 bool SameFile(const std::string& first, const std::string& second) {
-  struct stat a {}, b {};
+  struct stat a {
+  }, b{};
   if (stat(first.c_str(), &a) != 0 || stat(second.c_str(), &b) != 0) return false;
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -105,9 +106,10 @@ void RunFormat(const Arguments& arguments) {
 }
 
 void RunCopy(const Arguments& arguments) {
-  arguments.ExpectPositional(2, "copy SRC DST [--type T] [--src-start S] [--src-count N] "
-                                "[--dst-start S] [--dst-count N] [--src-sector-size N] "
-                                "[--dst-sector-size N] [--block-sectors N]");
+  arguments.ExpectPositional(2,
+                             "copy SRC DST [--type T] [--src-start S] [--src-count N] "
+                             "[--dst-start S] [--dst-count N] [--src-sector-size N] "
+                             "[--dst-sector-size N] [--block-sectors N]");
   arguments.ExpectOptions({"--type", "--sector-size", "--src-start", "--src-count", "--dst-start",
                            "--dst-count", "--src-sector-size", "--dst-sector-size",
                            "--block-sectors"});

@@ -45,8 +45,8 @@ LabelBytes EncodeLabel(const std::string& text, uint32_t fsType) {
   }
   std::vector<char16_t> units(text.size() + 1);
   Processor::ConverterUTF8 utf8;
-  const int32_t count = utf8.Decode(units.data(), int32_t(units.size()), text.data(),
-                                    int32_t(text.size()));
+  const int32_t count =
+      utf8.Decode(units.data(), int32_t(units.size()), text.data(), int32_t(text.size()));
   if (size_t(count) * 2 >= label.size()) throw ToolError("the label is longer than 31 characters");
   for (int32_t i = 0; i < count; ++i) {
     label[size_t(i) * 2] = uint8_t(units[size_t(i)]);
@@ -72,8 +72,8 @@ std::string DecodeLabel(const LabelBytes& label, uint32_t fsType) {
   }
   std::string bytes(units.size() * 3, '\0');
   Processor::ConverterUTF8 utf8;
-  const int32_t length = utf8.Encode(bytes.data(), int32_t(bytes.size()), units.data(),
-                                     int32_t(units.size()));
+  const int32_t length =
+      utf8.Encode(bytes.data(), int32_t(bytes.size()), units.data(), int32_t(units.size()));
   bytes.resize(size_t(length));
   return TrimBlanks(bytes);
 }
