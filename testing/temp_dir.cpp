@@ -10,9 +10,19 @@
 #include <vector>
 
 namespace vtest {
+namespace {
+
+// The build tree's test-tmp when ctest runs the test, else $TMPDIR (or /tmp): never the source
+// tree, whatever the working directory.
+std::filesystem::path TempBase() {
+  if (const char* base = std::getenv("VELMORA_TEST_TMPDIR"); base && *base) return base;
+  return std::filesystem::temp_directory_path() / "velmora-test";
+}
+
+}  // namespace
 
 TempDir::TempDir() {
-  std::filesystem::path base = std::filesystem::current_path() / "test-tmp";
+  std::filesystem::path base = TempBase();
   std::filesystem::create_directories(base);
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string stem = info ? std::string(info->test_suite_name()) + "." + info->name() : "vtest";

@@ -1,6 +1,6 @@
 #pragma once
-// A temporary directory under the current working directory (the build tree when run by ctest),
-// removed with everything in it when the object goes.
+// A temporary directory under the build tree's test-tmp (VELMORA_TEST_TMPDIR, set by ctest) or
+// under $TMPDIR, removed with everything in it when the object goes.
 
 #include <string>
 
