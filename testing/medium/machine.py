@@ -6,6 +6,7 @@ screendumps and reads the payload's status from qemu's exit code (2 * status + 1
 isa-debug-exit). qemu dies with the driver (PR_SET_PDEATHSIG) and at the driver's time-out.
 """
 
+import collections
 import ctypes
 import json
 import os
@@ -70,6 +71,7 @@ class Machine:
         self._qmp_buffer = b""
         self._read_offset = 0
         self._pending = b""
+        self._lines = collections.deque()
 
     # -- start and stop
 
@@ -126,6 +128,8 @@ class Machine:
 
     def __exit__(self, *exc):
         self.kill()
+        if self.process:
+            self.process.stdout.close()
         if self._owned_dir:
             self._owned_dir.cleanup()
         return False
@@ -140,7 +144,9 @@ class Machine:
 
     def fail(self, why):
         self.kill()
-        qemu_output = self.process.stdout.read().decode(errors="replace") if self.process else ""
+        qemu_output = ""
+        if self.process and not self.process.stdout.closed:
+            qemu_output = self.process.stdout.read().decode(errors="replace")
         tail = "\n".join(self.serial_log().splitlines()[-SERIAL_TAIL_LINES:])
         message = f"{why}\n--- serial log (end) ---\n{tail}"
         if qemu_output.strip():
@@ -162,28 +168,28 @@ class Machine:
 
     # -- serial lines
 
-    def lines(self):
-        """New complete "@@" lines of the serial log, without the marker."""
+    def _read_lines(self):
+        """Queues the serial log's new complete "@@" lines, without the marker."""
         with open(self.serial_path, "rb") as log:
             log.seek(self._read_offset)
             data = log.read()
         self._read_offset += len(data)
         self._pending += data
         *complete, self._pending = self._pending.split(b"\n")
-        found = []
         for raw in complete:
             line = raw.decode(errors="replace").rstrip("\r")
             at = line.find("@@ ")
             if at >= 0:
-                found.append(line[at + 3:])
-        return found
+                self._lines.append(line[at + 3:])
 
     def expect(self, pattern, seen=None):
         """Waits for an "@@" line that matches; fails on a "FAIL" line of the guest. Lines read on
         the way are appended to seen."""
         regex = re.compile(pattern)
         while True:
-            for line in self.lines():
+            self._read_lines()
+            while self._lines:
+                line = self._lines.popleft()
                 if seen is not None:
                     seen.append(line)
                 if " FAIL " in f" {line} ":
@@ -205,7 +211,6 @@ class Machine:
         while self.process.poll() is None:
             self._check_running()
             time.sleep(0.05)
-        self.lines()
         status = exit_status(self.process.returncode)
         if status is None:
             self._explain_exit(self.process.returncode, "the guest ended")
