@@ -65,48 +65,35 @@ def _candidate(package):
 
 
 def _apt_update():
-    result = _run(["apt-get", "update", "-qq"])
-    if result.returncode != 0:
-        raise CacheError("apt-get update failed:\n" + result.stderr)
+    return _run(["apt-get", "update", "-qq"]).returncode == 0
 
 
-def _resolve(package, updated):
+def _resolve(package):
     found = _candidate(package)
-    if found is None and not updated[0]:
-        updated[0] = True
-        _apt_update()
-        found = _candidate(package)
     if found is None or not found[0]:
         raise CacheError(f"apt knows no package {package}")
     return found
 
 
-def _kernel_package(updated):
+def _kernel_package():
     """The versioned image package that linux-image-amd64 depends on, with its version."""
-    _, depends = _resolve(KERNEL_META, updated)
+    _, depends = _resolve(KERNEL_META)
     match = re.search(r"(linux-image-[0-9][^ ,]*)", depends)
     if not match:
         raise CacheError(f"{KERNEL_META} depends on no versioned kernel: {depends!r}")
     name = match.group(1)
-    version, _ = _resolve(name, updated)
+    version, _ = _resolve(name)
     return name, version
 
 
-def _download(package, version, into, updated):
+def _download(package, version, into):
     """Downloads package=version into the directory and returns the .deb's path."""
-    for attempt in range(2):
-        result = _run(["apt-get", "download", "-q", "-o", "APT::Sandbox::User=root",
-                       f"{package}={version}"], cwd=into)
-        debs = sorted(Path(into).glob(f"{package}_*.deb"))
-        if result.returncode == 0 and debs:
-            return debs[0]
-        if attempt == 0 and not updated[0]:
-            # Stale lists name a version the mirror no longer carries.
-            updated[0] = True
-            _apt_update()
-            continue
-        break
-    raise CacheError(f"apt-get download {package}={version} failed:\n{result.stderr}")
+    result = _run(["apt-get", "download", "-q", "-o", "APT::Sandbox::User=root",
+                   f"{package}={version}"], cwd=into)
+    debs = sorted(Path(into).glob(f"{package}_*.deb"))
+    if result.returncode != 0 or not debs:
+        raise CacheError(f"apt-get download {package}={version} failed:\n{result.stderr}")
+    return debs[0]
 
 
 def extract_vmlinux(bzimage):
@@ -146,13 +133,13 @@ def _entry_name(package, version):
     return f"{package}_{version}".replace(":", "%")
 
 
-def _unpack(package, version, root, updated, finish=None):
+def _unpack(package, version, root, finish=None):
     """Downloads and unpacks one package into root/<package>_<version> unless it is there."""
     target = root / _entry_name(package, version)
     if (target / ".complete").exists():
         return target
     with tempfile.TemporaryDirectory(dir=root) as work:
-        deb = _download(package, version, work, updated)
+        deb = _download(package, version, work)
         unpacked = Path(work) / "unpacked"
         result = _run(["dpkg-deb", "-x", str(deb), str(unpacked)])
         if result.returncode != 0:
@@ -186,13 +173,22 @@ def _remembered(root, name):
 
 
 def _fetch(root, name, resolve, updated, finish=None):
-    try:
-        package, version = resolve()
-        entry = _unpack(package, version, root, updated, finish)
-    except CacheError:
-        entry = _remembered(root, name)
-        if entry is None:
-            raise
+    """The cache entry of one package. Lists that are missing or stale (naming a version the
+    mirror no longer has) are updated once; without network the entry used last time serves."""
+    while True:
+        try:
+            package, version = resolve()
+            entry = _unpack(package, version, root, finish)
+            break
+        except CacheError as error:
+            if not updated[0]:
+                updated[0] = True
+                if _apt_update():
+                    continue
+            entry = _remembered(root, name)
+            if entry is None:
+                raise error
+            break
     _remember(root, name, entry)
     return entry
 
@@ -202,9 +198,8 @@ def fetch():
     root = cache_root()
     updated = [False]
     with cache_lock(root):
-        kernel_root = _fetch(root, KERNEL_META, lambda: _kernel_package(updated), updated,
-                             _finish_kernel)
-        gpm_roots = [_fetch(root, name, lambda n=name: (n, _resolve(n, updated)[0]), updated)
+        kernel_root = _fetch(root, KERNEL_META, _kernel_package, updated, _finish_kernel)
+        gpm_roots = [_fetch(root, name, lambda n=name: (n, _resolve(n)[0]), updated)
                      for name in GPM_PACKAGES]
     releases = sorted(p.name for p in (kernel_root / "lib" / "modules").iterdir())
     if len(releases) != 1:

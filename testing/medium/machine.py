@@ -32,9 +32,13 @@ class MediumError(AssertionError):
     """A failed boot, with the end of its serial log."""
 
 
-def _die_with_parent():
-    libc = ctypes.CDLL(None, use_errno=True)
-    libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+def _die_with(parent):
+    def arrange():
+        libc = ctypes.CDLL(None, use_errno=True)
+        libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+        if os.getppid() != parent:  # the driver died before the request took hold
+            os._exit(1)
+    return arrange
 
 
 def exit_status(code):
@@ -112,7 +116,7 @@ class Machine:
         self.deadline = time.monotonic() + self.timeout
         self.process = subprocess.Popen(self.qemu_arguments(), stdin=subprocess.DEVNULL,
                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                        preexec_fn=_die_with_parent)
+                                        preexec_fn=_die_with(os.getpid()))
         return self
 
     def kill(self):

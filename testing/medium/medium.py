@@ -4,6 +4,9 @@
   medium.py fetch                       fetch the kernel and gpm into the cache
   medium.py initramfs --out F --payload P [--module M ...]
   medium.py disks --out DIR             make the sample disks
+  medium.py boot --initramfs F [--profile 32] [--disk IMAGE:INTERFACE[:SECTOR] ...]
+                 [--module M ...] [--gpm] [--timeout S] [--arg A ...]
+                                        boot an initramfs and exit with the payload's status
   medium.py run [--build DIR] [--profile 32] [--gtk] [--payload P]
                                         boot the best payload with the sample disks, shown on
                                         VNC at 127.0.0.1:5900 (or in a GTK window)
@@ -53,6 +56,24 @@ def sample_machine_disks(paths):
             Disk(str(paths[sample_disks.BLANK_4K]), "scsi", 4096)]
 
 
+def parse_disk(text):
+    """IMAGE:INTERFACE[:SECTOR], e.g. disk.img:scsi:4096; fixtures stay unchanged (snapshot)."""
+    image, _, rest = text.partition(":")
+    interface, _, sector = rest.partition(":")
+    return Disk(image, interface or "virtio", int(sector or 512))
+
+
+def _boot(args):
+    kernel, _ = kernel_cache.fetch()
+    machine = Machine(kernel, args.initramfs, PROFILES[args.profile],
+                      [parse_disk(d) for d in args.disk], modules=args.module, gpm=args.gpm,
+                      timeout=args.timeout, payload_args=args.arg)
+    with machine:
+        status = machine.wait_exit()
+        sys.stdout.write(machine.serial_log())
+    return status
+
+
 def _run(args):
     build = Path(args.build)
     if args.payload:
@@ -91,6 +112,14 @@ def main(argv=None):
     make.add_argument("--module", action="append", default=[])
     disks = commands.add_parser("disks")
     disks.add_argument("--out", required=True)
+    boot = commands.add_parser("boot")
+    boot.add_argument("--initramfs", required=True)
+    boot.add_argument("--profile", choices=sorted(PROFILES), default="32")
+    boot.add_argument("--disk", action="append", default=[])
+    boot.add_argument("--module", action="append", default=[])
+    boot.add_argument("--gpm", action="store_true")
+    boot.add_argument("--timeout", type=int, default=60)
+    boot.add_argument("--arg", action="append", default=[])
     run = commands.add_parser("run")
     run.add_argument("--build", default=str(ROOT / "build" / "test"))
     run.add_argument("--profile", choices=sorted(PROFILES), default="32")
@@ -107,9 +136,12 @@ def main(argv=None):
             build_initramfs(args.out, args.payload, args.module)
         elif args.command == "disks":
             sample_disks.make(args.out)
+        elif args.command == "boot":
+            return _boot(args)
         else:
             return _run(args)
-    except (kernel_cache.CacheError, initramfs.InitramfsError, sample_disks.DiskError) as error:
+    except (kernel_cache.CacheError, initramfs.InitramfsError, sample_disks.DiskError,
+            MediumError) as error:
         sys.exit(f"medium: {error}")
     return 0
 
