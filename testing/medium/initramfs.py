@@ -192,3 +192,9 @@ def build(out, kernel, gpm_roots, payload, modules):
         staging.add_file(HERE / "init.sh", "/init", 0o755)
         Path(out).parent.mkdir(parents=True, exist_ok=True)
         staging.pack(out)
+        kernel.save(kernel_record(out))
+
+
+def kernel_record(initramfs):
+    """The file beside an initramfs that names the kernel it was built for."""
+    return Path(str(initramfs) + ".kernel")

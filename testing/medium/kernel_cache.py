@@ -78,12 +78,11 @@ def _resolve(package):
 def _kernel_package():
     """The versioned image package that linux-image-amd64 depends on, with its version."""
     _, depends = _resolve(KERNEL_META)
-    match = re.search(r"(linux-image-[0-9][^ ,]*)", depends)
+    match = re.search(r"(linux-image-[0-9][^ ,]*)(?: \(= ([^)]+)\))?", depends)
     if not match:
         raise CacheError(f"{KERNEL_META} depends on no versioned kernel: {depends!r}")
-    name = match.group(1)
-    version, _ = _resolve(name)
-    return name, version
+    name, version = match.groups()
+    return name, version or _resolve(name)[0]
 
 
 def _download(package, version, into):
@@ -115,6 +114,15 @@ def extract_vmlinux(bzimage):
 class Kernel:
     root: Path  # the unpacked package
     release: str  # the module directory's name, e.g. 6.1.0-58-amd64
+
+    def save(self, path):
+        """Records which kernel an initramfs was built for: its modules fit no other."""
+        Path(path).write_text(f"{self.root}\n{self.release}\n")
+
+    @classmethod
+    def load(cls, path):
+        root, release = Path(path).read_text().splitlines()[:2]
+        return cls(Path(root), release)
 
     @property
     def bzimage(self):

@@ -64,7 +64,7 @@ def parse_disk(text):
 
 
 def _boot(args):
-    kernel, _ = kernel_cache.fetch()
+    kernel = kernel_cache.Kernel.load(initramfs.kernel_record(args.initramfs))
     machine = Machine(kernel, args.initramfs, PROFILES[args.profile],
                       [parse_disk(d) for d in args.disk], modules=args.module, gpm=args.gpm,
                       timeout=args.timeout, payload_args=args.arg)

@@ -30,14 +30,9 @@ BARS = HERE / "bars-640x480.png"
 BOOT_SECONDS = 120
 MIB = 1024 * 1024
 
-_kernel = None
-
-
 def kernel():
-    global _kernel
-    if _kernel is None:
-        _kernel, _ = kernel_cache.fetch()
-    return _kernel
+    """The kernel the setup case built the initramfs for."""
+    return kernel_cache.Kernel.load(initramfs.kernel_record(INITRAMFS))
 
 
 def workdir(name):
