@@ -26,6 +26,7 @@ PR_SET_PDEATHSIG = 1
 KEY_HOLD_MS = 60  # well under the console's 250 ms autorepeat delay
 SCREENDUMP_RETRY_SECONDS = 3.0
 SERIAL_TAIL_LINES = 40
+UNIX_PATH_ROOM = 100  # a unix socket's path must fit in 108 bytes
 
 
 class MediumError(AssertionError):
@@ -69,6 +70,9 @@ class Machine:
         self.workdir = Path(workdir or self._owned_dir.name)
         self.serial_path = self.workdir / "serial.log"
         self.qmp_path = self.workdir / "qmp.sock"
+        if len(str(self.qmp_path)) > UNIX_PATH_ROOM:
+            self._socket_dir = tempfile.TemporaryDirectory(prefix="medium-qmp-")
+            self.qmp_path = Path(self._socket_dir.name) / "qmp.sock"
         self.process = None
         self.deadline = None
         self._qmp = None
