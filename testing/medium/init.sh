@@ -51,10 +51,11 @@ if [ "$(option fb)" = 1 ]; then
   wait_for 50 test -c /dev/fb0 || fail "no frame buffer /dev/fb0"
 fi
 
+# virtio disks are vd*, AHCI, IDE and SCSI disks sd*.
 count_disks() {
   found=0
-  for disk in /sys/block/vd* /sys/block/sd* /sys/block/sr*; do
-    [ -e "$disk" ] && case $disk in */sr*) ;; *) found=$((found + 1)) ;; esac
+  for disk in /sys/block/vd* /sys/block/sd*; do
+    [ -e "$disk" ] && found=$((found + 1))
   done
   [ "$found" -ge "$1" ]
 }
