@@ -9,10 +9,6 @@ function(velmora_library name)
   target_link_libraries(velmora_${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# Every test finds the sources and writes its temporary files under the build tree.
-set(VELMORA_TEST_ENVIRONMENT
-  "VELMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR};VELMORA_TEST_TMPDIR=${PROJECT_BINARY_DIR}/test-tmp")
-
 # velmora_test(<name> SOURCES ... [THREADED ...] [SUPPORT ...] [DEPS ...])
 # GoogleTest programs; each test case becomes one CTest test so ctest -j spreads them. SOURCES
 # build <name>. THREADED, the tests that run threads against each other, build <name>_threads,
@@ -33,8 +29,11 @@ function(velmora_test_program target label)
   add_executable(${target} ${ARGN})
   target_link_libraries(${target}
     PRIVATE ${ARG_DEPS} velmora_testing GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT 300 LABELS "${label}" ENVIRONMENT "${VELMORA_TEST_ENVIRONMENT}")
+  set(properties TIMEOUT 300 ENVIRONMENT "VELMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(label)
+    list(APPEND properties LABELS ${label})
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()
 
 # velmora_benchmark(<name> SOURCES ... [DEPS ...])

@@ -12,11 +12,14 @@
 namespace vtest {
 namespace {
 
-// The build tree's test-tmp when ctest runs the test, else $TMPDIR (or /tmp): never the source
+// $VELMORA_TEST_TMPDIR, else test-tmp beside the test program: the build tree, never the source
 // tree, whatever the working directory.
 std::filesystem::path TempBase() {
   if (const char* base = std::getenv("VELMORA_TEST_TMPDIR"); base && *base) return base;
-  return std::filesystem::temp_directory_path() / "velmora-test";
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return std::filesystem::temp_directory_path() / "velmora-test";
+  return program.parent_path() / "test-tmp";
 }
 
 }  // namespace

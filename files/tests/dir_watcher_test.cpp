@@ -77,12 +77,17 @@ void PollNow() { ASSERT_TRUE(PollLocalWatchesNow(kWatchdog)) << "the watcher did
 
 // Changes a directory and gives it a modification time of its own: changes made within one tick
 // of the file-system clock would otherwise look like none.
+void StampDirectory(const std::string& path) {
+  static time_t stamp = 1000000;
+  ++stamp;
+  const timespec times[2] = {{stamp, 0}, {stamp, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
 template <typename Change>
 void ChangeDirectory(const std::string& path, Change change) {
-  static time_t stamp = 1000000;
   change();
-  const timespec times[2] = {{++stamp, 0}, {stamp, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  StampDirectory(path);
 }
 
 void AddFile(const vtest::TempDir& temp, const std::string& name) {
