@@ -165,8 +165,27 @@ TEST_F(Safehold, BackupsStartNewArchivesOrContinueTheCurrentOne) {
       << "the second set went into the current archive";
   EXPECT_EQ(ReaderSets(root_, u"AAB2.VRK").size(), 2u);
   EXPECT_EQ(Listing(root_), ExpectedListing(root_, {"AAA.VRK", "AAB2.VRK"}));
-  CheckArchive(root_, "AAB2.VRK", *second, "set,disk,set,disk");
-  CheckArchive(root_, "AAA.VRK", *first, "set,disk");
+
+  // Volumes {0, 2, 3}: the archive is opened by its last volume.
+  ASSERT_EQ(Backup(root_, true, *second), "(success)");
+  EXPECT_EQ(FilesIn(temp_.path()),
+            (std::set<std::string>{"AAA.VRK", "AAB.VRK", "AAB2.VRK", "AAB3.VRK"}));
+  EXPECT_EQ(Listing(root_), ExpectedListing(root_, {"AAA.VRK", "AAB3.VRK"}));
+  CheckArchive(root_, "AAB3.VRK", *second, "set,disk,set,disk,set,disk");
+}
+
+// A last volume that does not belong to the set: the archive is opened by its first volume, to
+// be listed and to be continued.
+TEST_F(Safehold, AnArchiveWhoseLastVolumeFailsOpensByItsFirst) {
+  auto disk = RandomDisk(32, 7);
+  ASSERT_EQ(Backup(root_, false, *disk), "(success)");
+  vtest::WriteFileBytes(temp_ / "AAA2.VRK", vtest::PatternBytes(2000, 8));
+  EXPECT_EQ(Listing(root_), ExpectedListing(root_, {"AAA.VRK"}));
+
+  ASSERT_EQ(Backup(root_, true, *disk), "(success)");
+  EXPECT_EQ(FilesIn(temp_.path()), (std::set<std::string>{"AAA.VRK", "AAA2.VRK"}))
+      << "continued, not started anew";
+  EXPECT_EQ(ReaderSets(root_, u"AAA2.VRK").size(), 2u);
 }
 
 TEST_F(Safehold, AppendToAnEmptyRootStartsTheFirstArchive) {
@@ -238,8 +257,9 @@ TEST_F(Safehold, AFullQuotaDeletesTheOldestArchivesUntilTheBackupFits) {
   RunOutOfRoom(root, temp_.path(), 1200 << 10);
 }
 
-// Appending to a full partition deletes older archives but never the one being continued; when
-// it is the only one left the backup fails and the archive keeps what it had.
+// Appending to a full partition deletes older archives (through the callback of an appender
+// that outlives the call that made it, as every backup here does) but never the one being
+// continued; when it is the only one left the backup fails and the archive keeps what it had.
 TEST_F(Safehold, AFullQuotaNeverDeletesTheArchiveBeingContinued) {
   constexpr uint64_t kCapacity = 600 << 10;
   vtest::QuotaDir root(temp_.path(), kCapacity);
