@@ -1,7 +1,7 @@
 #include "imaging/servpart/service_partition_archives.h"
 
 #include <algorithm>
-#include <new>
+#include <iterator>
 
 #include "imaging/backup_image_reader.h"
 #include "imaging/fwriter/file_space.h"
@@ -15,8 +15,9 @@ namespace {
 
 using ArchiveMap = std::map<uint32_t, std::set<uint32_t>>;
 
-// Archives ahead of a new one by at most this distance are deleted before it is written, so
-// that the ones kept lie in the half circle behind it.
+// Archives ahead of a new one by at most this distance (half the circle) are deleted before it
+// is written, so that the ones kept lie in the half circle behind it and the newest stays the
+// one before the largest gap.
 constexpr uint32_t kHalfCircle = 8787;
 
 // The archive after the current one round the circle: the oldest. End when the map is empty.

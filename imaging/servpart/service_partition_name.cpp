@@ -1,5 +1,7 @@
 #include "imaging/servpart/service_partition_name.h"
 
+#include <string_view>
+
 #include "imaging/fwriter/archive_name_generator.h"
 
 namespace backupmedia {
