@@ -64,8 +64,9 @@ TEST(CDImageBootTest, FirstSessionBootsThroughElTorito) {
     const auto extracted = vtest::RunChecker({"geteltorito", "-o", dir / "boot.img", path});
     ASSERT_EQ(extracted.exit_code, 0) << extracted.err;
     EXPECT_NE(extracted.err.find("no emulation"), std::string::npos) << extracted.err;
-    EXPECT_NE(extracted.err.find("sector count 4"), std::string::npos) << extracted.err;
-    EXPECT_NE(extracted.err.find("at LBA 24"), std::string::npos) << extracted.err;
+    EXPECT_NE(extracted.err.find("has 4 sector(s) of 512 Bytes"), std::string::npos)
+        << extracted.err;
+    EXPECT_NE(extracted.err.find("image starts at sector 24"), std::string::npos) << extracted.err;
     const std::string got = vtest::ReadFileBytes(dir / "boot.img");
     EXPECT_EQ(got, std::string(expectedLoader.begin(), expectedLoader.end()));
   }

@@ -31,7 +31,7 @@ TEST_F(CDImageSessionTest, FirstSessionReadsBackInEveryReader) {
   const std::string image = disc.Save(dir_, "first.iso");
 
   const Tree expected = TreeOf(builder.root());
-  EXPECT_EQ(expected.size(), fixture.files.size() + 4);  // and data, deeper, zz_last
+  EXPECT_EQ(expected.size(), fixture.files.size() + 3);  // and data, deeper, zz_last
   EXPECT_EQ(IsoinfoTree(image, {"-J"}), expected);
   EXPECT_EQ(XorrisoTree(image), expected);
   for (const auto& [path, content] : fixture.files)

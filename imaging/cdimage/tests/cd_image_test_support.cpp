@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <random>
-#include <regex>
 #include <sstream>
 
 #include "core/byte_order.h"
@@ -79,40 +78,50 @@ Tree IsoinfoTree(const std::string& image, const std::vector<std::string>& optio
   std::vector<std::string> argv{"isoinfo", "-i", image, "-l"};
   argv.insert(argv.end(), options.begin(), options.end());
   const auto result = Run(argv);
-  static const std::regex heading(R"(^Directory listing of (.*)/$)");
-  static const std::regex entry(
-      R"(^([d-])\S*\s+\d+\s+\d+\s+\d+\s+(\d+)\s+\w+\s+\d+\s+\d+\s+\[\s*\d+\s+\w+\]\s\s(.*?) ?$)");
+  const std::string heading = "Directory listing of ";
   Tree tree;
   std::istringstream lines(result.out);
   std::string line, directory;
-  std::smatch match;
   while (std::getline(lines, line)) {
-    if (std::regex_match(line, match, heading)) {
-      directory = match[1];
-    } else if (std::regex_match(line, match, entry)) {
-      const std::string name = match[3];
-      if (name == "." || name == "..") continue;
-      tree[directory + "/" + name] = match[1] == "d" ? "d" : std::string(match[2]);
+    if (line.rfind(heading, 0) == 0 && line.size() > heading.size()) {
+      directory = line.substr(heading.size(), line.size() - heading.size() - 1);  // less the '/'
+      continue;
     }
+    // "----------   0    0    0      6 Dec 15 2026 [     34 00]  name "
+    const size_t close = line.find("]  ");
+    if (line.empty() || (line[0] != 'd' && line[0] != '-') || close == std::string::npos) continue;
+    std::string name = line.substr(close + 3);
+    if (!name.empty() && name.back() == ' ') name.pop_back();
+    if (name == "." || name == "..") continue;
+    std::istringstream fields(line);
+    std::string mode, links, user, group, size;
+    fields >> mode >> links >> user >> group >> size;
+    tree[directory + "/" + name] = line[0] == 'd' ? "d" : size;
   }
   return tree;
 }
 
 Tree XorrisoTree(const std::string& image, uint32_t loadSector) {
-  std::vector<std::string> argv{"xorriso", "-abort_on", "FAILURE", "-indev", "stdio:" + image};
-  if (loadSector)
-    argv = {"xorriso", "-abort_on",     "FAILURE", "-load", "sbsector", std::to_string(loadSector),
-            "-indev",  "stdio:" + image};
-  argv.insert(argv.end(), {"-find", "/", "-exec", "lsdl", "--"});
+  std::vector<std::string> argv{"xorriso", "-abort_on", "FAILURE"};
+  if (loadSector) argv.insert(argv.end(), {"-load", "sbsector", std::to_string(loadSector)});
+  argv.insert(argv.end(), {"-indev", "stdio:" + image, "-find", "/", "-exec", "lsdl", "--"});
   const auto result = Run(argv);
-  static const std::regex entry(R"(^([d-])\S*\s+\d+\s+\d+\s+\d+\s+(\d+)\s.*'(/.+)'$)");
   Tree tree;
   std::istringstream lines(result.out);
   std::string line;
-  std::smatch match;
-  while (std::getline(lines, line))
-    if (std::regex_match(line, match, entry))
-      tree[match[3]] = match[1] == "d" ? "d" : std::string(match[2]);
+  while (std::getline(lines, line)) {
+    // "-rw-r--r--    1 0        0            6 Dec 15 01:27 '/a.txt'"
+    const size_t quote = line.find(" '/");
+    if (line.empty() || (line[0] != 'd' && line[0] != '-') || quote == std::string::npos ||
+        line.back() != '\'')
+      continue;
+    const std::string path = line.substr(quote + 2, line.size() - quote - 3);
+    if (path == "/") continue;
+    std::istringstream fields(line);
+    std::string mode, links, user, group, size;
+    fields >> mode >> links >> user >> group >> size;
+    tree[path] = line[0] == 'd' ? "d" : size;
+  }
   return tree;
 }
 
