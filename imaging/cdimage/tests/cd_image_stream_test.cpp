@@ -140,3 +140,63 @@ TEST(CDImageStreamTest, FirstSessionPatchesTheTrueSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// An output that cannot seek.
+class StreamOnly : public o_file {
+ public:
+  void write(const void* buffer, uint32_t length, uint32_t& done) override {
+    bytes.insert(bytes.end(), static_cast<const uint8_t*>(buffer),
+                 static_cast<const uint8_t*>(buffer) + length);
+    done = length;
+  }
+  Bytes bytes;
+};
+
+TEST(CDImageStreamTest, FailuresReportTheirCodes) {
+  {
+    SCOPED_TRACE("a source that ends early");
+    CDImageBuilder builder;
+    auto source = Source(SeededBytes(5000, 9));
+    vtest::MemFile* shrinking = source.get();
+    builder.AddFile(u"f", std::move(source));
+    shrinking->bytes().resize(4000);
+    vtest::MemFile output;
+    builder.WriteSession(&output, 0, kCapacity);
+    EXPECT_EQ(builder.last_error, fe_end_of_data);
+  }
+  {
+    SCOPED_TRACE("a full medium");
+    CDImageBuilder builder;
+    builder.AddFile(u"f", Source(SeededBytes(5000, 9)));
+    vtest::MemFile output;
+    output.faults().capacity = 20 * kCDSectorSize;
+    builder.WriteSession(&output, 0, kCapacity);
+    EXPECT_EQ(builder.last_error, fe_disk_full);
+    EXPECT_EQ(output.last_error, 0);
+  }
+  {
+    SCOPED_TRACE("patching an output that cannot seek");
+    CDImageBuilder builder;
+    builder.AddSpecialFile(u"s", 0, 10 * kCDSectorSize);
+    StreamOnly output;
+    builder.WriteFirstSession(&output, kCapacity);
+    ASSERT_EQ(builder.last_error, 0);
+    EXPECT_EQ(Write(builder, Bytes(100)), 100u);
+    builder.flush();
+    EXPECT_EQ(builder.last_error, fe_write);
+    EXPECT_EQ(TreeOf(builder.root()).at("/s"), "100");
+  }
+  {
+    SCOPED_TRACE("finishing before the session is written");
+    CDImageBuilder builder;
+    builder.AddSpecialFile(u"s", 0, 10);
+    builder.flush();
+    EXPECT_EQ(builder.last_error, fe_write);
+    EXPECT_EQ(TreeOf(builder.root()).at("/s"), "0");
+    EXPECT_TRUE(builder.modified());
+  }
+}
+
+}  // namespace
