@@ -90,8 +90,10 @@ class CDImageBuilder : public o_file {
   void WriteJolietPathTables(o_file& output, const SessionPlan& plan);
   void WriteJolietDirectories(o_file& output, const SessionPlan& plan);
   void WriteNewFiles(o_file& output, const SessionPlan& plan);
+  // Pads, patches when allowed, flushes and turns the stream file into a file of the disc.
   int32_t FinishStreamFile();
-  int32_t PatchSavedSectors(CDImageSpecialFile& stream);
+  // Writes the saved sectors again with the stream file's true size; 3 when output cannot seek.
+  void PatchSavedSectors(CDImageSpecialFile& stream);
 
   CDImageDate date_;
   std::unique_ptr<CDImageDir> root_;

@@ -9,15 +9,22 @@
 
 namespace backupmedia {
 
+// The code that body failed with, or 0.
 template <class Body>
-void ReportInto(file_object& target, Body body) {
+int32_t ResultOf(Body body) {
   try {
     body();
   } catch (file_error code) {
-    target.last_error = code;
+    return code;
   } catch (const std::bad_alloc&) {
-    target.last_error = fe_no_memory;
+    return fe_no_memory;
   }
+  return fe_none;
+}
+
+template <class Body>
+void ReportInto(file_object& target, Body body) {
+  if (const int32_t code = ResultOf(body)) target.last_error = code;
 }
 
 }  // namespace backupmedia

@@ -36,7 +36,6 @@ void CheckRoom(uint64_t end, uint32_t capacity) {
 
 struct CDImageBuilder::SessionPlan {
   uint32_t start;
-  uint32_t capacity;
   uint32_t bootSectors;  // B
   std::vector<CDImageDir*> directories;
   uint32_t pathTableSize;
@@ -75,7 +74,6 @@ void CDImageBuilder::WriteFirstSession(o_file* output, uint32_t capacity) {
 CDImageBuilder::SessionPlan CDImageBuilder::PlanSession(uint32_t start, uint32_t capacity) {
   SessionPlan plan{};
   plan.start = start;
-  plan.capacity = capacity;
   plan.bootSectors = boot_ ? BootImageSectors(*boot_) + 2 : (bootCatalogueSector_ ? 1 : 0);
   plan.directories = NumberDirectories(*root_);
   for (CDImageDir* directory : plan.directories) directory->size = DirectorySize(*directory);
@@ -292,18 +290,16 @@ void CDImageBuilder::flush() {
 int32_t CDImageBuilder::FinishStreamFile() {
   CDImageSpecialFile& stream = *stream_;
   o_file& output = *stream.output;
-  int32_t result = fe_none;
-  ReportInto(*this, [&] {
+  int32_t result = ResultOf([&] {
     PutZeroBytes(output, SectorsOf(stream.written) * kCDSectorSize - stream.written);
     const uint32_t end = stream.firstSector + SectorsOf(stream.written);
     PutZeroSectors(output, PaddingSectors(end, stream.capacity));
-    if (stream.written != stream.size)
-      result = stream.patchable ? PatchSavedSectors(stream) : fe_seek;
+    if (stream.written == stream.size) return;
+    // A session that cannot be patched keeps the reserved size; the next session records the
+    // true one.
+    if (!stream.patchable) throw fe_seek;
+    PatchSavedSectors(stream);
   });
-  if (last_error) {
-    result = last_error;
-    last_error = fe_none;
-  }
   output.flush();
   if (output.last_error) {
     result = output.last_error == fe_seek ? fe_write : output.last_error;
@@ -317,9 +313,9 @@ int32_t CDImageBuilder::FinishStreamFile() {
   return result;
 }
 
-int32_t CDImageBuilder::PatchSavedSectors(CDImageSpecialFile& stream) {
+void CDImageBuilder::PatchSavedSectors(CDImageSpecialFile& stream) {
   auto* seekable = dynamic_cast<raccess_file*>(stream.output);
-  if (!seekable) return fe_write;
+  if (!seekable) throw fe_write;
   o_file& output = *stream.output;
   const uint64_t end = seekable->seek_relative(0);
   const uint32_t droppedSectors = SectorsOf(stream.size) - SectorsOf(stream.written);
@@ -334,12 +330,11 @@ int32_t CDImageBuilder::PatchSavedSectors(CDImageSpecialFile& stream) {
     seekable->seek(uint64_t(saved.sector) * kCDSectorSize);
     if (output.last_error) {
       output.last_error = fe_none;
-      return fe_write;
+      throw fe_write;
     }
     PutBytes(output, saved.bytes.data(), kCDSectorSize);
   }
   seekable->seek(end);
-  return fe_none;
 }
 
 }  // namespace backupmedia
