@@ -1,5 +1,7 @@
 #include "imaging/cdimage/cd_image_builder.h"
 
+#include <ctime>
+
 #include "imaging/cdimage/cd_image_errors.h"
 #include "imaging/cdimage/cd_image_names.h"
 #include "imaging/cdimage/iso_records.h"
@@ -26,10 +28,9 @@ void PassSourceError(si_file& source) {
 
 }  // namespace
 
-CDImageBuilder::CDImageBuilder() : CDImageBuilder(std::time(nullptr)) {}
-
-CDImageBuilder::CDImageBuilder(std::time_t when)
-    : date_(CDDateOf(when)), root_(std::make_unique<CDImageDir>(u"", nullptr, date_)) {}
+CDImageBuilder::CDImageBuilder()
+    : date_(CDDateOf(std::time(nullptr))),
+      root_(std::make_unique<CDImageDir>(u"", nullptr, date_)) {}
 
 CDImageBuilder::~CDImageBuilder() = default;
 

@@ -10,7 +10,6 @@
 // the builder and cleared there. Used by one thread at a time.
 
 #include <cstdint>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,8 +24,6 @@ class CDImageBuilder : public o_file {
  public:
   // An empty tree dated now.
   CDImageBuilder();
-  // An empty tree dated at when (local time).
-  explicit CDImageBuilder(std::time_t when);
   ~CDImageBuilder() override;
   CDImageBuilder(const CDImageBuilder&) = delete;
   CDImageBuilder& operator=(const CDImageBuilder&) = delete;
