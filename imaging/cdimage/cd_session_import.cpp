@@ -116,7 +116,7 @@ void CDImageBuilder::ReadSession(ri_file& source) {
   root_->size = rootRecord.size();
   if (!IsValidDirectorySize(root_->size)) throw fe_corrupted;
   ReadDirectories(source);
-  bootCatalogueSector_ = found.catalogue;
+  if (bootCatalogueSector_ == 0) bootCatalogueSector_ = found.catalogue;
 }
 
 void CDImageBuilder::ReadDirectories(ri_file& source) {
