@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -136,25 +137,26 @@ TEST(TapeDrive, ReadBlockTellsDataFileMarksTheEndAndFailures) {
       scope.Node(),
       TapeContents{
           settings, 0, 0, 0, -1, {{false, "first"}, {true, ""}, {false, "x"}, {false, "bad"}}});
-  TapeDrive drive(scope.Record(), false);
+  auto drive = std::make_unique<TapeDrive>(scope.Record(), false);
   char buffer[64];
   bool mark = true;
-  EXPECT_EQ(drive.ReadBlock(buffer, sizeof buffer, mark), 5u);
+  EXPECT_EQ(drive->ReadBlock(buffer, sizeof buffer, mark), 5u);
   EXPECT_FALSE(mark);
   EXPECT_EQ(std::string(buffer, 5), "first");
-  EXPECT_EQ(drive.ReadBlock(buffer, sizeof buffer, mark), 0u);
+  EXPECT_EQ(drive->ReadBlock(buffer, sizeof buffer, mark), 0u);
   EXPECT_TRUE(mark) << "a file mark";
-  EXPECT_EQ(drive.last_error, fe_none);
-  EXPECT_EQ(drive.ReadBlock(buffer, sizeof buffer, mark), 1u);
-  EXPECT_EQ(drive.ReadBlock(buffer, sizeof buffer, mark), 0u);
-  EXPECT_EQ(drive.last_error, fe_read) << "a scripted read error";
-  drive.last_error = fe_none;
-  EXPECT_EQ(drive.ReadBlock(buffer, sizeof buffer, mark), 0u);
+  EXPECT_EQ(drive->last_error, fe_none);
+  EXPECT_EQ(drive->ReadBlock(buffer, sizeof buffer, mark), 1u);
+  EXPECT_EQ(drive->ReadBlock(buffer, sizeof buffer, mark), 0u);
+  EXPECT_EQ(drive->last_error, fe_read) << "a scripted read error";
+  drive->last_error = fe_none;
+  EXPECT_EQ(drive->ReadBlock(buffer, sizeof buffer, mark), 0u);
   EXPECT_FALSE(mark);
-  EXPECT_EQ(drive.last_error, fe_end_of_data);
+  EXPECT_EQ(drive->last_error, fe_end_of_data);
   const std::vector<std::string> log = LogAfterOpening(scope);
   EXPECT_EQ(log, (std::vector<std::string>{"MTIOCGET -> 0", "MTIOCGET -> 0"}));
 
+  drive.reset();
   settings.statusFails = true;
   tapeemu::WriteTape(scope.Node(), TapeContents{settings, 0, 0, 0, -1, {}});
   TapeDrive blind(scope.Record(), false);

@@ -489,6 +489,11 @@ Drive* OpenDrive(const char* path) {
   return drive.release();
 }
 
+Drive* ShareDrive(Drive* drive) {
+  ++drive->users;
+  return drive;
+}
+
 int CloseDrive(Drive* drive) {
   BusyScope busy;
   if (--drive->users > 0) return 0;

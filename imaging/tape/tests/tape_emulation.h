@@ -59,6 +59,8 @@ void ChangeTape(const std::string& node, const std::string& incoming, const std:
 class Drive;
 Drive* OpenDrive(const char* path);  // null with errno: ENOENT, or ENXIO for a file no tape
 int CloseDrive(Drive* drive);
+// One more user of an open drive (a duplicated descriptor).
+Drive* ShareDrive(Drive* drive);
 int DriveIoctl(Drive* drive, unsigned long request, void* argument);
 ssize_t DriveRead(Drive* drive, void* buffer, size_t length);
 ssize_t DriveWrite(Drive* drive, const void* buffer, size_t length);

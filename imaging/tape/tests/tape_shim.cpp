@@ -111,6 +111,29 @@ int openat64(int directory, const char* path, int flags, ...) {
   return next(directory, path, flags, mode);
 }
 
+// dd reopens its input on descriptor 0 with dup2: the copy reaches the same drive.
+int dup2(int fd, int copy) {
+  static auto next = Next<int (*)(int, int)>("dup2");
+  tapeemu::Drive* drive = DriveOf(fd);
+  if (drive && fd == copy) return copy;
+  const int result = next(fd, copy);
+  if (result < 0) return result;
+  if (tapeemu::Drive* replaced = DriveOf(copy)) {
+    Drives().erase(copy);
+    tapeemu::CloseDrive(replaced);
+  }
+  if (drive) Drives()[copy] = tapeemu::ShareDrive(drive);
+  return result;
+}
+
+int dup(int fd) {
+  static auto next = Next<int (*)(int)>("dup");
+  const int result = next(fd);
+  if (tapeemu::Drive* drive = DriveOf(fd); drive && result >= 0)
+    Drives()[result] = tapeemu::ShareDrive(drive);
+  return result;
+}
+
 int close(int fd) {
   static auto next = Next<int (*)(int)>("close");
   if (tapeemu::Drive* drive = DriveOf(fd)) {

@@ -78,7 +78,8 @@ TEST_F(TapeTools, MtAndDdSeeTheWritersFileAndMark) {
 
 TEST_F(TapeTools, MtSendsTheDriverOptionsAsTheDriveDoes) {
   TapeScope scope;
-  Mt(scope, {"stoptions", "can-partitions", "scsi2logical", "fast-mteom"});
+  // mt-st names the fast space to the end of data "fast-eod".
+  Mt(scope, {"stoptions", "can-partitions", "scsi2logical", "fast-eod"});
   const std::vector<std::string> fromMt = tapeemu::ReadLog(scope.Node());
   tapeemu::ClearLog(scope.Node());
   { TapeDrive drive(scope.Record(), false); }
