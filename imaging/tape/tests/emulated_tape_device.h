@@ -1,18 +1,12 @@
 #pragma once
-// The tape device the tests put in force: every node opens as the file-backed drive emulation,
-// under the system root the tests set. TapeScope makes a root with a drive node, puts the
-// emulation in force and restores the kernel's device and "/" afterwards.
-
-#include <sys/stat.h>
+// The tape device the tests and the benchmark put in force: every node opens as the file-backed
+// drive emulation.
 
 #include <map>
 #include <string>
 
-#include "core/system_root.h"
-#include "imaging/cdlist/recorder_info.h"
 #include "imaging/tape/tape_device.h"
 #include "imaging/tape/tests/tape_emulation.h"
-#include "testing/temp_dir.h"
 
 namespace vtest {
 
@@ -53,48 +47,6 @@ class EmulatedTapeDevice : public backupmedia::TapeDevice {
  private:
   std::map<int, tapeemu::Drive*> drives_;
   int next_ = 3;
-};
-
-class TapeScope {
- public:
-  // A root with one drive, "/dev/tapes/<drive>/mtn", holding a blank tape.
-  explicit TapeScope(const tapeemu::TapeSettings& settings = {}, const std::string& drive = "d0")
-      : drive_(drive) {
-    Processor::SetSystemRoot(root_.path());
-    previous_ = backupmedia::ReplaceTapeDevice(&device_);
-    MakeDirectory("/dev");
-    MakeDirectory("/dev/tapes");
-    MakeDirectory("/dev/tapes/" + drive);
-    tapeemu::CreateBlankTape(Node(), settings);
-  }
-  ~TapeScope() {
-    backupmedia::ReplaceTapeDevice(previous_);
-    Processor::SetSystemRoot("/");
-  }
-  TapeScope(const TapeScope&) = delete;
-  TapeScope& operator=(const TapeScope&) = delete;
-
-  // The node's path as the program names it, and where the file is.
-  std::string SystemNode() const { return "/dev/tapes/" + drive_ + "/mtn"; }
-  std::string Node() const { return root_.path() + SystemNode(); }
-  std::string Path(const std::string& name) const { return root_ / name; }
-  void MakeDirectory(const std::string& systemPath) const {
-    ::mkdir((root_.path() + systemPath).c_str(), 0755);
-  }
-  // The record of the drive, as the tape list makes it.
-  backupmedia::RecorderInfo Record() const {
-    backupmedia::RecorderInfo record{};
-    record.kind = backupmedia::kTapeDrive;
-    SystemNode().copy(record.device.data(), record.device.size() - 1);
-    return record;
-  }
-  EmulatedTapeDevice& Device() { return device_; }
-
- private:
-  TempDir root_;
-  std::string drive_;
-  EmulatedTapeDevice device_;
-  backupmedia::TapeDevice* previous_ = nullptr;
 };
 
 }  // namespace vtest

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "imaging/tape/tape_drive.h"
-#include "imaging/tape/tests/emulated_tape_device.h"
+#include "imaging/tape/tests/tape_scope.h"
 
 namespace backupmedia {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "imaging/tape/tape_volume.h"
-#include "imaging/tape/tests/emulated_tape_device.h"
+#include "imaging/tape/tests/tape_scope.h"
 #include "imaging/tests/volume_set_test_support.h"
 
 namespace vtest {
