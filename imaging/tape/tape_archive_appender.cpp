@@ -30,13 +30,21 @@ void TapeArchiveAppender::write(const void* buffer, uint32_t length, uint32_t& d
     if (last_error == fe_none) last_error = fe_not_supported;
     return;
   }
-  writing_ = true;
+  BeginWriting();
   Write(buffer, length, done);
 }
 
 void TapeArchiveAppender::flush() {
-  writing_ = true;
+  BeginWriting();
   Finish();
+}
+
+void TapeArchiveAppender::BeginWriting() {
+  if (writing_) return;
+  writing_ = true;
+  // The writer seeks to the append block of the last tape: on any other tape it would write
+  // over that tape's data.
+  if (last_error == fe_none) MountLastVolume();
 }
 
 void TapeArchiveAppender::set_size(uint64_t) {

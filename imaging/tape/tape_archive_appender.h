@@ -1,7 +1,8 @@
 #pragma once
 // An archive on tape read and then continued on its last tape: a reader part and a writer part
 // on one drive. It reads until its first write or flush and only writes afterwards; the writer
-// starts after the file mark that ended the last session. One thread uses an appender at a time.
+// starts after the file mark that ended the last session, on the last tape, which is asked for
+// again when reading left another tape in the drive. One thread uses an appender at a time.
 
 #include <cstdint>
 #include <memory>
@@ -38,6 +39,8 @@ class TapeArchiveAppender : public rio_file,
   void control(control_request* request) override;
 
  private:
+  void BeginWriting();
+
   uint32_t pendingGap_ = 0;
   bool writing_ = false;
 };

@@ -38,6 +38,8 @@ class TapeArchiveReaderPart : public virtual TapeDrive {
   explicit TapeArchiveReaderPart(std::unique_ptr<MultiFileArchiveCallBack> callback);
 
   void Read(void* buffer, uint32_t length, uint32_t& done);
+  // Puts the last tape back in the drive, asking for it when another one is there.
+  void MountLastVolume() { ObtainVolume(volumeCount_ - 1); }
   uint64_t Total() const { return volumeStarts_.empty() ? 0 : volumeStarts_[volumeCount_]; }
   uint64_t SeekTo(uint64_t position) { return position_ = position; }
   uint64_t Position() const { return position_; }

@@ -54,6 +54,58 @@ TEST(TapeArchiveAppender, ReportsTheGapToItsWritePositionOnceBeforeItWrites) {
   EXPECT_EQ(appender->last_error, fe_not_supported) << "no reading once writing has begun";
 }
 
+TEST(TapeArchiveAppender, WritesOnTheLastTapeAfterReadingAnotherOne) {
+  tapeemu::TapeSettings settings;
+  settings.capacity = 4 * kBlock;
+  TapeScope scope;
+  TapeLibrary tapes(scope, settings);
+  const std::string data = vtest::PatternBytes(100000, 12);
+  AskLog written;
+  {
+    auto writer = CreateTapeArchiveWriter(scope.Record(), tapes.Changer(written));
+    vtest::WriteAll(*writer, data);
+    writer->flush();
+    ASSERT_EQ(writer->last_error, fe_none);
+  }
+  ASSERT_EQ(tapes.Count(), 2u);
+  const tapeemu::TapeContents firstTape = tapes.Contents(1);
+  AskLog asked;
+  const std::string more = vtest::PatternBytes(1000, 13);
+  {
+    int32_t error = -1;
+    auto appender = CreateTapeArchiveAppender(scope.Record(), tapes.Changer(asked), nullptr, error);
+    ASSERT_EQ(error, fe_none);
+    std::string start(10, '\0');
+    uint32_t done = 0;
+    appender->read(start.data(), 10, done);
+    EXPECT_EQ(start, data.substr(0, 10));
+    ASSERT_EQ(tapes.InDrive(), 1u);
+    wpad_request padding;
+    appender->control(&padding);
+    appender->last_error = fe_none;
+    vtest::WriteAll(*appender, more);
+    appender->flush();
+    EXPECT_EQ(appender->last_error, fe_none);
+  }
+  EXPECT_EQ(asked, (AskLog{{1, 0}, {2, 0}})) << "the last tape is asked for before writing";
+  const tapeemu::TapeContents after = tapes.Contents(1);
+  EXPECT_EQ(after.records.size(), firstTape.records.size());
+  EXPECT_TRUE(vtest::FirstFile(after) == vtest::FirstFile(firstTape)) << "tape 1 is untouched";
+
+  int32_t error = -1;
+  auto reader = CreateTapeArchiveReader(scope.Record(), tapes.Changer(asked), error);
+  ASSERT_EQ(error, fe_none);
+  // The gap between the two (the old tail and its mark) is never read.
+  std::string earlier(data.size(), '\0'), later(more.size(), '\0');
+  uint32_t done = 0;
+  reader->read(earlier.data(), uint32_t(earlier.size()), done);
+  reader->seek_from_end(-int64_t(more.size()));
+  reader->read(later.data(), uint32_t(later.size()), done);
+  EXPECT_EQ(reader->last_error, fe_none);
+  EXPECT_TRUE(earlier == data);
+  EXPECT_TRUE(later == more);
+}
+
 // Backs disk up into the archive on the drive, continuing it.
 void AppendDisk(TapeScope& scope, std::unique_ptr<MultiFileArchiveCallBack> writerCallback,
                 vtest::FileDisk& disk, const char* expected) {
