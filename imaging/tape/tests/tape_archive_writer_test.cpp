@@ -198,3 +198,24 @@ TEST(TapeArchiveWriter, SmallTapesSpreadAnArchiveOverVolumesWithTheirOwnIds) {
 
 }  // namespace
 }  // namespace backupmedia
+
+namespace backupmedia {
+namespace {
+
+TEST(TapeArchiveWriter, WithoutACallbackAFullTapeEndsTheWriter) {
+  // No one can change the tape: the next volume would find this set's first tape again.
+  tapeemu::TapeSettings small;
+  small.capacity = 2 * kBlock;
+  TapeScope scope(small);
+  auto writer = CreateTapeArchiveWriter(scope.Record(), nullptr);
+  vtest::WriteAll(*writer, PatternBytes(50000, 6));
+  writer->flush();
+  EXPECT_EQ(writer->last_error, fe_disk_full);
+  writer.reset();
+  const tapeemu::TapeContents tape = tapeemu::ReadTape(scope.Node());
+  ASSERT_EQ(tape.records.size(), 2u) << "the first volume is kept";
+  EXPECT_EQ(vtest::ParseTapeVolume(tape.records[0].data, 0).header.volumeNumber, 1u);
+}
+
+}  // namespace
+}  // namespace backupmedia
