@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/mtio.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +32,7 @@ constexpr char kMagic[8] = {'V', 'T', 'A', 'P', 'E', 'E', 'M', 'U'};
 constexpr uint64_t kHeaderSize = 4096;
 constexpr uint32_t kMarkLength = 0xFFFFFFFF;
 constexpr size_t kMaxReadErrors = (kHeaderSize - 88) / 4;
+constexpr size_t kMaxPieces = 1024;  // the kernel's limit of one vectored call
 
 template <class T>
 void Put(uint8_t* at, T value) {
@@ -198,21 +200,29 @@ class Drive {
 
   void Append(const uint8_t* bytes, uint32_t blockLength, uint32_t blocks, bool marks) {
     TruncateAtPosition();
-    std::string buffer;
-    buffer.reserve(size_t(blocks) * (4 + blockLength));
-    uint64_t at = EndOffset();
+    const uint32_t length = marks ? kMarkLength : blockLength;
+    const uint32_t stored = marks ? 0 : blockLength;
+    const uint64_t start = EndOffset();
+    // Each record is its length word and its data, written together without a copy.
+    std::vector<iovec> pieces;
+    pieces.reserve(2 * size_t(blocks));
+    uint64_t at = start;
     for (uint32_t i = 0; i < blocks; ++i) {
-      const uint32_t length = marks ? kMarkLength : blockLength;
-      buffer.append(reinterpret_cast<const char*>(&length), 4);
+      pieces.push_back({const_cast<uint32_t*>(&length), 4});
       if (!marks)
-        buffer.append(reinterpret_cast<const char*>(bytes) + size_t(i) * blockLength, blockLength);
-      records.push_back({at + 4, marks ? 0 : blockLength, marks});
-      dataBefore.push_back(dataBefore.back() + (marks ? 0 : blockLength));
-      at += 4 + (marks ? 0 : blockLength);
+        pieces.push_back({const_cast<uint8_t*>(bytes) + size_t(i) * blockLength, blockLength});
+      records.push_back({at + 4, stored, marks});
+      dataBefore.push_back(dataBefore.back() + stored);
+      at += 4 + stored;
     }
-    const uint64_t start = records[state.position].offset - 4;
-    if (::pwrite(fd, buffer.data(), buffer.size(), off_t(start)) != ssize_t(buffer.size()))
-      throw std::runtime_error("tape emulation: write");
+    for (size_t first = 0; first < pieces.size(); first += kMaxPieces) {
+      const size_t count = std::min<size_t>(kMaxPieces, pieces.size() - first);
+      size_t bytesWanted = 0;
+      for (size_t i = first; i < first + count; ++i) bytesWanted += pieces[i].iov_len;
+      const uint64_t offset = start + (first / (marks ? 1 : 2)) * (4 + uint64_t(stored));
+      if (::pwritev(fd, &pieces[first], int(count), off_t(offset)) != ssize_t(bytesWanted))
+        throw std::runtime_error("tape emulation: write");
+    }
     state.position += blocks;
   }
 
@@ -352,20 +362,46 @@ class Drive {
       return ReadData(record, buffer);
     }
     if (length % fixed != 0) return Fail(EINVAL);
-    size_t done = 0;
-    while (done < length && state.position < end && !records[state.position].mark) {
-      if (done > 0 && ReadFails()) break;
-      const Record& record = records[state.position];
-      if (record.length != fixed) {
-        if (done > 0) break;
-        ++state.position;
-        return Fail(EIO);
-      }
-      if (ReadData(record, buffer + done) < 0) return -1;
-      done += fixed;
-      ++state.position;
+    // A run of whole blocks up to a mark, a block of another size or a read error.
+    uint32_t blocks = 0;
+    while (uint64_t(blocks + 1) * fixed <= length && state.position + blocks < end) {
+      const Record& record = records[state.position + blocks];
+      if (record.mark || record.length != fixed) break;
+      if (blocks > 0 &&
+          std::find(state.settings.readErrors.begin(), state.settings.readErrors.end(),
+                    state.position + blocks) != state.settings.readErrors.end())
+        break;
+      ++blocks;
     }
-    return ssize_t(done);
+    if (blocks == 0) {  // a block of another size
+      ++state.position;
+      return Fail(EIO);
+    }
+    if (ReadRun(state.position, blocks, buffer) < 0) return -1;
+    state.position += blocks;
+    return ssize_t(uint64_t(blocks) * fixed);
+  }
+
+  // Reads the data of consecutive records, which lie in the file with their length words between.
+  ssize_t ReadRun(uint32_t first, uint32_t count, uint8_t* to) {
+    uint32_t skipped[kMaxPieces / 2];
+    for (uint32_t done = 0; done < count;) {
+      const uint32_t now = std::min<uint32_t>(count - done, kMaxPieces / 2);
+      std::vector<iovec> pieces;
+      size_t wanted = 0;
+      for (uint32_t i = 0; i < now; ++i) {
+        const Record& record = records[first + done + i];
+        if (i > 0) pieces.push_back({&skipped[i], 4});
+        pieces.push_back({to, record.length});
+        to += record.length;
+        wanted += (i > 0 ? 4 : 0) + record.length;
+      }
+      const uint64_t offset = records[first + done].offset;
+      if (::preadv(fd, pieces.data(), int(pieces.size()), off_t(offset)) != ssize_t(wanted))
+        return Fail(EIO);
+      done += now;
+    }
+    return 0;
   }
 
   ssize_t ReadData(const Record& record, uint8_t* to) {
