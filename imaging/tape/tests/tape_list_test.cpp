@@ -58,7 +58,7 @@ TEST(TapeList, ListsTheDrivesOfTheDeviceDirectoryThatExists) {
   }
 }
 
-TEST(TapeList, SkipsDotEntriesAndNodesThatDoNotOpenOrAnswer) {
+TEST(TapeList, SkipsDotEntriesLongPathsAndNodesThatDoNotOpenOrAnswer) {
   TapeScope scope;
   scope.MakeDirectory("/dev/tapes/.hidden");
   tapeemu::CreateBlankTape(scope.Path("dev/tapes/.hidden/mtn"));
@@ -69,6 +69,10 @@ TEST(TapeList, SkipsDotEntriesAndNodesThatDoNotOpenOrAnswer) {
   tapeemu::TapeSettings mute;
   mute.inquiryFails = true;
   tapeemu::CreateBlankTape(scope.Path("dev/tapes/mute/mtn"), mute);
+  // A path that does not fit the record would name another device once cut.
+  const std::string longName(45, 'n');
+  scope.MakeDirectory("/dev/tapes/" + longName);
+  tapeemu::CreateBlankTape(scope.Path("dev/tapes/" + longName + "/mtn"));
   RecorderList list;
   ListTapeDrives(list);
   EXPECT_EQ(Devices(list), std::vector<std::string>{"/dev/tapes/d0/mtn"});
