@@ -14,8 +14,9 @@ constexpr size_t kLargestWrite = size_t(1) << 30;
 BackupImageBuilderImp::StreamWrapper::StreamWrapper(std::unique_ptr<o_file> output, uint64_t start)
     : output_(std::move(output)), position_(start) {
   wpad_request padding;
-  if (!Control(padding)) return;
-  filler_ = true;
+  filler_ = Control(padding);
+  // A medium that offers no padding may still report the bytes before its write position (a
+  // continued tape's gap after the earlier archive); every other refusal leaves the count 0.
   position_ += padding.count;
 }
 
