@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <sstream>
 
 #include "disk/partition_types.h"
@@ -54,15 +53,33 @@ std::vector<visited> WalkOrder(stddisk& disk) {
   return order;
 }
 
+namespace {
+
+// The number after "key": at or after from; npos when there is none.
+size_t number_after(const std::string& text, const std::string& key, size_t from,
+                    unsigned long& value, int base = 10) {
+  size_t at = text.find("\"" + key + "\":", from);
+  if (at == std::string::npos) return at;
+  at = text.find_first_not_of(" \"", at + key.size() + 3);
+  size_t end = 0;
+  value = std::stoul(text.substr(at), &end, base);
+  return at + end;
+}
+
+}  // namespace
+
 std::vector<listed> SfdiskPartitions(const std::string& path) {
   vtest::CheckerResult result = vtest::RunChecker({"sfdisk", "-J", path});
   EXPECT_EQ(result.exit_code, 0) << result.err;
   std::vector<listed> partitions;
-  std::regex entry(R"re("start":\s*(\d+),\s*"size":\s*(\d+),\s*"type":\s*"([0-9a-f]+)")re");
-  for (auto it = std::sregex_iterator(result.out.begin(), result.out.end(), entry);
-       it != std::sregex_iterator(); ++it) {
-    partitions.push_back({uint32_t(std::stoul((*it)[1])), uint32_t(std::stoul((*it)[2])),
-                          uint8_t(std::stoul((*it)[3], nullptr, 16))});
+  size_t at = 0;
+  for (;;) {
+    unsigned long start = 0, size = 0, type = 0;
+    at = number_after(result.out, "start", at, start);
+    if (at == std::string::npos) break;
+    at = number_after(result.out, "size", at, size);
+    at = number_after(result.out, "type", at, type, 16);
+    partitions.push_back({uint32_t(start), uint32_t(size), uint8_t(type)});
   }
   return partitions;
 }
@@ -90,12 +107,14 @@ std::vector<listed> PartedPartitions(const std::string& path) {
   std::vector<listed> partitions;
   std::istringstream lines(result.out);
   std::string line;
-  std::regex row(R"(^\s*\d+\s+(\d+)s\s+(\d+)s\s+(\d+)s\s+(\w+))");
   while (std::getline(lines, line)) {
-    std::smatch match;
-    if (!std::regex_search(line, match, row)) continue;
-    uint8_t kind = match[4] == "extended" ? 0x05 : 0;
-    partitions.push_back({uint32_t(std::stoul(match[1])), uint32_t(std::stoul(match[3])), kind});
+    std::istringstream fields(line);
+    unsigned number = 0;
+    std::string start, end, size, kind;
+    if (!(fields >> number >> start >> end >> size >> kind)) continue;
+    if (start.back() != 's' || size.back() != 's') continue;
+    partitions.push_back({uint32_t(std::stoul(start)), uint32_t(std::stoul(size)),
+                          uint8_t(kind == "extended" ? 0x05 : 0)});
   }
   std::sort(partitions.begin(), partitions.end(),
             [](const listed& a, const listed& b) { return a.start < b.start; });
