@@ -5,8 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "disk/da_computer.h"
 #include "disk/fs_kind.h"
+#include "disk/holder.h"
 #include "disk/partition_types.h"
+#include "disk/table_editing.h"
 #include "testing/file_disk.h"
 
 namespace {
@@ -138,6 +141,39 @@ TEST(MbrProbe, FindsTheFirstSpecialTypeAndFollowsAnEzBiosOverlay) {
   auto large = vtest::FileDisk::InMemory(64, 4096);
   put_types(*large, 0, {0x42});
   EXPECT_EQ(scan_mbr_special_type(*large), 0) << "only 512-byte sectors are probed";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NormalizeTypes, LbaOnlyForSet3LettersBeyondTheBios) {
+  da_computer computer;
+  auto owned = vtest::FileDisk::InMemory(20000);
+  vtest::FileDisk* disk = owned.get();
+  disk->has_table = 1;
+  disk->bios_limit = 5000;
+  computer.append_disk(owned.release());
+  auto* root = new table_holder(disk, 0, 0, nullptr);
+  root->mark_table_read();
+  disk->set_partition_root(root);
+  holder* lettered = create_partition(6000, 6000, 2000, true, disk, 0x0C, nullptr, false, -1);
+  holder* unlettered = create_partition(9000, 9000, 2000, true, disk, 0x0C, nullptr, false, -1);
+  holder* hidden = create_partition(12000, 12000, 2000, true, disk, 0x0E, nullptr, false, -1);
+  ASSERT_TRUE(lettered && unlettered && hidden);
+  lettered->set_os_letter(3, 'D', 0);
+  hidden->set_os_letter(3, 'E', 0);
+  set_entry_hide_state(hidden, 1, false);
+
+  normalize_partition_types(&computer, false, nullptr, true);
+  EXPECT_EQ(lettered->parent_entry()->type, 0x0B);
+  EXPECT_EQ(hidden->parent_entry()->type, 0x0E) << "a hidden entry keeps its type";
+
+  normalize_partition_types(&computer, true, nullptr, true);
+  EXPECT_EQ(lettered->parent_entry()->type, 0x0C);
+  EXPECT_EQ(unlettered->parent_entry()->type, 0x0B);
+  EXPECT_EQ(hidden->parent_entry()->type, 0x0E);
+  EXPECT_TRUE(root->is_dirty());
 }
 
 }  // namespace
