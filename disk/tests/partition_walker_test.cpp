@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "disk/mbr_services.h"
 #include "disk/partition_walker.h"
 #include "disk/plain_disk.h"
+#include "disk/table_editing.h"
 #include "disk/tests/disk_fixture.h"
 #include "testing/checker.h"
 #include "testing/file_disk.h"
@@ -269,6 +271,74 @@ TEST(PartitionWalker, AGptDiskIsShownButNotWritten) {
   EXPECT_EQ(disk->Peek(0), before);
   vtest::CheckerResult verified = vtest::RunChecker({"sgdisk", "-v", path});
   EXPECT_EQ(verified.exit_code, 0) << verified.out;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PartitionWalker, ALinkBackToAListedTableIsNotReadAgain) {
+  // The EBR at 1000 links to itself: the walk must end.
+  std::vector<uint8_t> mbr = mbr_sector({{0x05, 1000, 5000}});
+  std::vector<uint8_t> ebr = mbr_sector({{0x83, 63, 500}, {0x05, 0, 600}});
+  auto disk = vtest::FileDisk::InMemory(8192);
+  disk->Poke(0, mbr);
+  disk->Poke(1000, ebr);
+  dtest::Walk(*disk);
+  auto* first = static_cast<table_holder*>(disk->current_root->entries[0].child);
+  auto* again = static_cast<table_holder*>(first->entries[1].child);
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(again->is_table_read());
+  EXPECT_EQ(again->state_flags & kHolderOverlaps, uint32_t(kHolderOverlaps));
+  std::vector<visited> order = dtest::WalkOrder(*disk);
+  ASSERT_EQ(order.size(), 4u);
+  EXPECT_EQ(order[2], (visited{false, 1063, 500, 0x83, false}));
+  EXPECT_EQ(order[3].start, 1000u);
+}
+
+TEST(WriteBack, FailuresAndLargeSectors) {
+  std::vector<uint8_t> mbr = mbr_sector({{0x83, 100, 900}});
+  {
+    auto disk = disk_with_mbr(mbr);
+    disk->FailReads(0);
+    disk->current_root->set_dirty(true);
+    partition_walker walker(disk.get(), kWalkWriteBack);
+    walk_all(walker);
+    EXPECT_EQ(walker.error, 1);
+    EXPECT_TRUE(disk->current_root->is_dirty()) << "an unread MBR stays dirty";
+    EXPECT_EQ(disk->table_written, 0);
+    EXPECT_EQ(disk->Peek(0), mbr);
+  }
+  {
+    auto disk = disk_with_mbr(mbr);
+    disk->FailWrites(0);
+    disk->current_root->set_dirty(true);
+    partition_walker walker(disk.get(), kWalkWriteBack);
+    walk_all(walker);
+    EXPECT_EQ(walker.error, 1);
+    EXPECT_FALSE(disk->current_root->is_dirty()) << "a failed write still marks the table clean";
+    EXPECT_EQ(disk->current_root->state_flags & kHolderWriteFailed, uint32_t(kHolderWriteFailed));
+    EXPECT_EQ(disk->table_written, 1);
+  }
+  {
+    // 4096-byte sectors: an EBR is one zeroed sector with the table in its first 512 bytes.
+    auto disk = vtest::FileDisk::InMemory(4096, 4096);
+    std::vector<uint8_t> large(4096, 0xEE);
+    std::copy(mbr.begin(), mbr.end(), large.begin());
+    disk->Poke(0, large);
+    disk->has_table = 1;
+    dtest::Walk(*disk);
+    ASSERT_NE(create_partition(2000, 10, 500, false, disk.get(), 0x06, nullptr, true, -1), nullptr);
+    dtest::Walk(*disk, kWalkWriteBack | kWalkCollapse);
+    std::vector<uint8_t> ebr = disk->Peek(1990);
+    EXPECT_EQ(ebr[510], 0x55);
+    EXPECT_EQ(ebr[511], 0xAA);
+    EXPECT_EQ(ebr[446 + 4], 0x06);
+    EXPECT_EQ(std::count(ebr.begin() + 512, ebr.end(), 0), 4096 - 512);
+    std::vector<uint8_t> sector0 = disk->Peek(0);
+    EXPECT_EQ(std::count(sector0.begin() + 512, sector0.end(), 0xEE), 4096 - 512)
+        << "the MBR is rewritten in place past its first 512 bytes";
+  }
 }
 
 }  // namespace
