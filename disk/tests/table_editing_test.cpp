@@ -11,12 +11,17 @@
 
 #include "core/byte_order.h"
 #include "disk/da_computer.h"
+#include "disk/disk_lookup.h"
+#include "disk/disk_trees.h"
 #include "disk/holder.h"
+#include "disk/partition_copy.h"
 #include "disk/partition_types.h"
 #include "disk/partition_walker.h"
 #include "disk/plain_disk.h"
 #include "disk/table_editing.h"
 #include "disk/tests/disk_fixture.h"
+#include "disk/view_list.h"
+#include "disk/vol_handler.h"
 #include "testing/checker.h"
 #include "testing/file_disk.h"
 #include "testing/temp_dir.h"
@@ -261,6 +266,113 @@ TEST(Handles, ReadOddMadeEvenAndReplayable) {
   EXPECT_GE(made, 220);
   restore_handle_counter();
   EXPECT_EQ(next_made_handle(), made) << "a replay hands out the same handle";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TreeServices, CommitAndRevertFollowTheRightTree) {
+  if (!dtest::HaveSfdisk()) GTEST_SKIP() << "sfdisk is not installed";
+  vtest::TempDir dir;
+  ImageComputer machine(dtest::MakeImage(dir, "trees.img", 65536,
+                                         "label: dos\n"
+                                         "start=2048, size=4096, type=6\n"));
+  stddisk* disk = machine.disk;
+  make_saved_copy(*disk);
+  EXPECT_TRUE(trees_equal(*disk));
+
+  // An edit in the model only, then undone.
+  ASSERT_NE(create_partition(8192, 8192, 2048, true, disk, 0x83, nullptr, false, -1), nullptr);
+  EXPECT_FALSE(trees_equal(*disk));
+  revert_all();
+  EXPECT_TRUE(trees_equal(*disk));
+  EXPECT_EQ(machine.partition_at(8192), nullptr);
+  EXPECT_NE(machine.partition_at(2048), nullptr) << "the partition list follows the new tree";
+
+  // An edit written to the disk, then taken as the saved state.
+  holder* made = create_partition(8192, 8192, 2048, true, disk, 0x83, nullptr, true, -1);
+  ASSERT_NE(made, nullptr);
+  const int32_t handle = made->get_handle();
+  commit_all();
+  EXPECT_TRUE(trees_equal(*disk));
+  EXPECT_EQ(saved_holder_by_handle(handle)->start, 8192u);
+  EXPECT_EQ(da_holder_by_handle(handle), machine.partition_at(8192));
+  EXPECT_EQ(dtest::SfdiskPartitions(machine.path).size(), 2u);
+}
+
+TEST(TreeServices, ViewListSortsEachDiskByTheOptions) {
+  auto owned = vtest::FileDisk::InMemory(100000);
+  vtest::FileDisk* disk = owned.get();
+  disk->has_table = 1;
+  da_computer computer;
+  computer.register_computer();
+  computer.append_disk(owned.release());
+  refresh_computer(&computer);
+  disk->get_partition_root()->accept_table();
+  holder* big = create_partition(50000, 50000, 9000, true, disk, 0x83, nullptr, true, -1);
+  holder* small = create_partition(2048, 2048, 1000, true, disk, 0x06, nullptr, true, -1);
+  ASSERT_TRUE(big && small);
+  big->set_letter('D');
+  small->set_letter('E');
+  computer.options |= kComputerLettersToSet8;  // the sets above 7 read the current letter
+
+  auto order = [](const view_options& options) {
+    std::vector<holder*> nodes;
+    view_result result = view_list(options);
+    for (holder* node = result.first; node; node = node->view_link) nodes.push_back(node);
+    EXPECT_EQ(nodes.size(), result.count);
+    return nodes;
+  };
+  view_options options;
+  options.exclude_free = true;
+  EXPECT_EQ(order(options), (std::vector<holder*>{small, big})) << "by start; the MBR is left out";
+  options.descending = true;
+  EXPECT_EQ(order(options), (std::vector<holder*>{big, small}));
+  options.descending = false;
+  options.sort_mode = 1;
+  EXPECT_EQ(order(options), (std::vector<holder*>{big, small})) << "by current letter";
+  options.include_tables = true;
+  options.sort_mode = 4;
+  EXPECT_EQ(order(options).front(), disk->get_partition_root()) << "by size";
+  options.sort_mode = 9;
+  EXPECT_EQ(view_list(options).first, nullptr);
+  EXPECT_EQ(view_list(options).count, 3u);
+}
+
+TEST(TreeServices, RemovalRecordKeepsTheVolumeAndCopiesKeepTheIdentity) {
+  auto disk = vtest::FileDisk::InMemory(100000);
+  auto* root = new table_holder(disk.get(), 0, 0, nullptr);
+  root->mark_table_read();
+  disk->set_partition_root(root);
+  auto* volume = new vol_handler;
+  create_options options;
+  options.handle = 500;
+  options.letter = 'F';
+  options.volume = volume;
+  partition_holder* partition =
+      create_partition(2048, 2048, 1000, true, disk.get(), 0x06, &options, false, -1);
+  ASSERT_NE(partition, nullptr);
+  EXPECT_EQ(options.volume, nullptr) << "the volume was taken out of the options";
+  EXPECT_EQ(partition->get_handle(), 500);
+  EXPECT_EQ(partition->volume, volume);
+  EXPECT_EQ(volume->owner_handle, 500);
+  partition->set_active(false);
+
+  partition_copy copy(partition, nullptr);
+  EXPECT_EQ(copy.get_handle(), 500);
+  EXPECT_EQ(copy.get_letter(), 'F');
+  EXPECT_TRUE(copy.active);
+  EXPECT_TRUE(copy.source_is_table_node);
+  EXPECT_EQ(copy.parameters[0], 0);
+
+  removal_record record;
+  partition->remove_partition(false, false, &record, false);
+  EXPECT_TRUE(root->entries[0].empty());
+  EXPECT_EQ(record.handle, 500);
+  EXPECT_EQ(record.volume, volume);
+  EXPECT_EQ(volume->references, 1);
+  release_volume(record.volume);
 }
 
 }  // namespace
