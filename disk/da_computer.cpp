@@ -30,6 +30,8 @@ bool da_computer::is_real() { return live; }
 
 vol_handler* da_computer::get_default_volume() { return nullptr; }
 
+int32_t da_computer::find_region(uint64_t, uint32_t, uint32_t) { return 0; }
+
 void da_computer::register_computer() {
   if (registered) return;
   previous_computer = computers_last;

@@ -31,6 +31,8 @@ class da_computer {
   virtual bool is_real();
   // A new volume handler for a partition, or null.
   virtual vol_handler* get_default_volume();
+  // The number of the volume that holds the region of a device; 0 when none.
+  virtual int32_t find_region(uint64_t device, uint32_t start, uint32_t size);
 
   // Adds the computer at the end of the global list.
   void register_computer();

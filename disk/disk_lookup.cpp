@@ -4,6 +4,8 @@
 #include "disk/holder.h"
 #include "disk/partition_walker.h"
 #include "disk/stddisk.h"
+#include "disk/vol_handler.h"
+#include "files/file_object.h"
 
 stddisk* da_disk_by_handle(int32_t handle) {
   if (!handle) return nullptr;
@@ -144,8 +146,9 @@ holder* holder_overlapping(stddisk* disk, uint32_t start, uint32_t size) {
 namespace {
 
 template <class Match>
-holder* find_in_trees(bool saved, Match match) {
-  for (stddisk* disk = da_next_disk(nullptr); disk; disk = da_next_disk(disk)) {
+holder* find_in_trees(bool saved, Match match, da_computer* computer = nullptr) {
+  for (stddisk* disk = computer ? computer->first_disk : da_next_disk(nullptr); disk;
+       disk = computer ? disk->next_disk : da_next_disk(disk)) {
     table_holder** slot = saved ? disk->saved_root_slot() : disk->current_root_slot();
     if (!slot || !*slot) continue;
     partition_walker walker(disk, kWalkVisitOnly, slot);
@@ -174,4 +177,34 @@ holder* partition_by_handle(int32_t handle) {
   if (!handle) return nullptr;
   return find_in_trees(
       false, [&](holder* node) { return node->is_partition() && node->get_handle() == handle; });
+}
+
+holder* partition_by_volume_number(da_computer* computer, int32_t number) {
+  if (!computer || !number) return nullptr;
+  return find_in_trees(
+      false,
+      [&](holder* node) {
+        return node->is_partition() && node->volume && node->volume->get_number() == number;
+      },
+      computer);
+}
+
+holder* find_by_loader_request(da_computer* computer, file_object* object) {
+  if (!computer || !object) return nullptr;
+  gsyp_request request;
+  int32_t pending = object->last_error;
+  object->last_error = fe_none;
+  object->control(&request);
+  if (object->last_error != fe_none) return nullptr;
+  object->last_error = pending;
+  if (request.partition_identity) {
+    auto handle = int32_t(request.partition_identity);
+    return find_in_trees(
+        false, [&](holder* node) { return node->is_partition() && node->get_handle() == handle; },
+        computer);
+  }
+  // The answer's last three words: the device, the start and the size of its region.
+  int32_t number =
+      computer->find_region(request.device_selector, request.device_major, request.device_minor);
+  return partition_by_volume_number(computer, number);
 }

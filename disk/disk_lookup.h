@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class da_computer;
+class file_object;
 class holder;
 class stddisk;
 
@@ -34,3 +35,8 @@ holder* saved_holder_by_handle(int32_t handle);
 // The node of a current tree that is the given object; null when none or null.
 holder* FindPartitionHolder(const void* object);
 holder* partition_by_handle(int32_t handle);
+// The partition of the computer's current trees whose volume has that number.
+holder* partition_by_volume_number(da_computer* computer, int32_t number);
+// The partition that holds an object of the file access layer, as the object describes where it
+// lives: by the partition handle it reports, else by the region of its device.
+holder* find_by_loader_request(da_computer* computer, file_object* object);

@@ -22,6 +22,7 @@
 #include "disk/tests/disk_fixture.h"
 #include "disk/view_list.h"
 #include "disk/vol_handler.h"
+#include "files/file_object.h"
 #include "testing/checker.h"
 #include "testing/file_disk.h"
 #include "testing/temp_dir.h"
@@ -373,6 +374,48 @@ TEST(TreeServices, RemovalRecordKeepsTheVolumeAndCopiesKeepTheIdentity) {
   EXPECT_EQ(record.volume, volume);
   EXPECT_EQ(volume->references, 1);
   release_volume(record.volume);
+}
+
+}  // namespace
+
+namespace {
+
+// A file object that says which partition holds it, or fails the request.
+class PlacedFile : public file_object {
+ public:
+  explicit PlacedFile(uint32_t handle, bool fails = false) : handle_(handle), fails_(fails) {}
+  void control(control_request* request) override {
+    if (fails_ || request->code != files::kGsyp) {
+      last_error = fe_not_supported;
+      return;
+    }
+    static_cast<gsyp_request*>(request)->partition_identity = handle_;
+  }
+
+ private:
+  uint32_t handle_;
+  bool fails_;
+};
+
+TEST(Lookups, ThePartitionThatHoldsAnObject) {
+  auto owned = vtest::FileDisk::InMemory(100000);
+  vtest::FileDisk* disk = owned.get();
+  da_computer computer;
+  computer.register_computer();
+  computer.append_disk(owned.release());
+  auto* root = new table_holder(disk, 0, 0, nullptr);
+  root->mark_table_read();
+  disk->set_partition_root(root);
+  holder* partition = create_partition(2048, 2048, 1000, true, disk, 0x06, nullptr, false, -1);
+  PlacedFile placed(uint32_t(partition->get_handle()));
+  EXPECT_EQ(find_by_loader_request(&computer, &placed), partition);
+  PlacedFile failing(uint32_t(partition->get_handle()), true);
+  EXPECT_EQ(find_by_loader_request(&computer, &failing), nullptr);
+  PlacedFile elsewhere(0);
+  EXPECT_EQ(find_by_loader_request(&computer, &elsewhere), nullptr) << "no volume has number 0";
+  EXPECT_EQ(FindPartitionHolder(partition), partition);
+  EXPECT_EQ(FindPartitionHolder(nullptr), nullptr);
+  EXPECT_EQ(partition_by_handle(partition->get_handle()), partition);
 }
 
 }  // namespace
