@@ -99,14 +99,13 @@ bool has_set3_letter(holder* node) {
   return node && node->is_partition() && letter_in_c_to_z(node->get_os_letter(3));
 }
 
-void primaries_to_lba(stddisk& disk, table_holder* root, uint32_t reachable, bool mark_changed) {
+void primaries_to_lba(table_holder* root, uint32_t reachable, bool mark_changed) {
   for (table_entry& entry : root->entries) {
     if (!is_fat_type(entry.type) || !has_set3_letter(entry.child)) continue;
     if (!beyond_bios(entry.child, reachable)) continue;
     entry.type = is_fat16_type(entry.type) ? 0x0E : 0x0C;
     mark_table(root, mark_changed);
   }
-  (void)disk;
 }
 
 void extended_chain_to_lba(stddisk& disk, table_holder* root, uint32_t reachable,
@@ -148,7 +147,7 @@ void normalize_partition_types(da_computer* computer, bool convert_to_lba, stddi
       table_holder* root = each->get_partition_root();
       if (!root) continue;
       uint32_t reachable = bios_reachable(*each);
-      primaries_to_lba(*each, root, reachable, mark_changed);
+      primaries_to_lba(root, reachable, mark_changed);
       extended_chain_to_lba(*each, root, reachable, mark_changed);
     }
   }
