@@ -137,7 +137,7 @@ TEST(TableEditing, EditsReachTheDiskAsTheToolsReadThem) {
 }
 
 TEST(TableEditing, ABlankImageGetsTheBootProgramOnItsFirstWrite) {
-  auto disk = vtest::FileDisk::InMemory(65536);
+  auto disk = vtest::FileDisk::InMemory(40000);
   da_computer computer;
   disk->has_table = 1;
   vtest::FileDisk* raw = disk.get();
@@ -159,7 +159,7 @@ TEST(TableEditing, ABlankImageGetsTheBootProgramOnItsFirstWrite) {
 }
 
 TEST(TableEditing, NoExtendedOrEmptyEntryIsMadeActive) {
-  auto disk = vtest::FileDisk::InMemory(65536);
+  auto disk = vtest::FileDisk::InMemory(16384);
   da_computer computer;
   disk->has_table = 1;
   vtest::FileDisk* raw = disk.get();
@@ -175,7 +175,7 @@ TEST(TableEditing, NoExtendedOrEmptyEntryIsMadeActive) {
 class ModelOnly : public ::testing::Test {
  protected:
   void SetUp() override {
-    disk_ = vtest::FileDisk::InMemory(100000);
+    disk_ = vtest::FileDisk::InMemory(16384);
     auto* root = new table_holder(disk_.get(), 0, 0, nullptr);
     root->mark_table_read();
     disk_->set_partition_root(root);
@@ -303,7 +303,7 @@ TEST(TreeServices, CommitAndRevertFollowTheRightTree) {
 }
 
 TEST(TreeServices, ViewListSortsEachDiskByTheOptions) {
-  auto owned = vtest::FileDisk::InMemory(100000);
+  auto owned = vtest::FileDisk::InMemory(20000);
   vtest::FileDisk* disk = owned.get();
   disk->has_table = 1;
   da_computer computer;
@@ -311,7 +311,7 @@ TEST(TreeServices, ViewListSortsEachDiskByTheOptions) {
   computer.append_disk(owned.release());
   refresh_computer(&computer);
   disk->get_partition_root()->accept_table();
-  holder* big = create_partition(50000, 50000, 9000, true, disk, 0x83, nullptr, true, -1);
+  holder* big = create_partition(8000, 8000, 9000, true, disk, 0x83, nullptr, true, -1);
   holder* small = create_partition(2048, 2048, 1000, true, disk, 0x06, nullptr, true, -1);
   ASSERT_TRUE(big && small);
   big->set_letter('D');
@@ -342,7 +342,7 @@ TEST(TreeServices, ViewListSortsEachDiskByTheOptions) {
 }
 
 TEST(TreeServices, RemovalRecordKeepsTheVolumeAndCopiesKeepTheIdentity) {
-  auto disk = vtest::FileDisk::InMemory(100000);
+  auto disk = vtest::FileDisk::InMemory(4096);
   auto* root = new table_holder(disk.get(), 0, 0, nullptr);
   root->mark_table_read();
   disk->set_partition_root(root);
@@ -398,7 +398,7 @@ class PlacedFile : public file_object {
 };
 
 TEST(Lookups, ThePartitionThatHoldsAnObject) {
-  auto owned = vtest::FileDisk::InMemory(100000);
+  auto owned = vtest::FileDisk::InMemory(4096);
   vtest::FileDisk* disk = owned.get();
   da_computer computer;
   computer.register_computer();
