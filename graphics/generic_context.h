@@ -44,9 +44,10 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
     const int top = rect.y1 + this->originY_;
     if (sameFormat(image)) {
       if (!this->clippedImageArea(rect, image, sx, sy, working)) return;
-      this->forEachSpanRow(working, [&](int y, int x1, int x2) {
-        std::memmove(this->pixelAt(x1, y), Base::imagePixel(image, sx + x1 - left, sy + y - top),
-                     size_t(x2 - x1) * S::bytesPerPixel);
+      this->forEachSpan(working, [&](int y1, int y2, int x1, int x2) {
+        Base::copyRows(this->pixelAt(x1, y1), this->surfaceLineLength(),
+                       Base::imagePixel(image, sx + x1 - left, sy + y1 - top),
+                       Base::imageLineLength(image), x2 - x1, y2 - y1);
       });
       return;
     }
@@ -85,9 +86,10 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
       const int left = rect.x1 + this->originX_;
       const int top = rect.y1 + this->originY_;
       if (!this->clippedImageArea(rect, image, dx, dy, working)) return;
-      this->forEachSpanRow(working, [&](int y, int x1, int x2) {
-        std::memmove(Base::imagePixel(image, dx + x1 - left, dy + y - top), this->pixelAt(x1, y),
-                     size_t(x2 - x1) * S::bytesPerPixel);
+      this->forEachSpan(working, [&](int y1, int y2, int x1, int x2) {
+        Base::copyRows(Base::imagePixel(image, dx + x1 - left, dy + y1 - top),
+                       Base::imageLineLength(image), this->pixelAt(x1, y1),
+                       this->surfaceLineLength(), x2 - x1, y2 - y1);
       });
       return;
     }
@@ -126,6 +128,10 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
                  GrBlendFlags flags);
 
  protected:
+  // The blender's common case on 4-byte pixels: premultiplied image colours with an alpha plane
+  // over the destination, each channel source + under x (255 - a) / 256, two channels a multiply.
+  void blendPremultipliedRow(uint8_t* at, const uint8_t* colours, const uint8_t* alpha, int n);
+
   static Pixel pack(uint32_t colour) { return static_cast<Pixel>(Colors::pack(colour)); }
 
   // Same format: equal depth and bytes per pixel, so rows copy unconverted.

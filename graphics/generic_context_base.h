@@ -39,7 +39,17 @@ class GrGenericContextBase : public S {
     working.assign(region);
     working.translate(this->originX_, this->originY_);
     working.intersect(this->clip_);
-    forEachSpanRow(working, [this](int y, int x1, int x2) { spanFill(y, x1, x2); });
+    const bool wholeRows = this->surfaceLineLength() == this->surfaceWidth() * S::bytesPerPixel;
+    forEachSpan(working, [&](int y1, int y2, int x1, int x2) {
+      // Spans over whole rows of a contiguous surface take one run when every row fills alike.
+      if (wholeRows && x1 == 0 && x2 == this->surfaceWidth() && solidFill()) {
+        const uint32_t count = static_cast<uint32_t>(x2) * static_cast<uint32_t>(y2 - y1);
+        if (rasterOp_ == copyFunction)
+          return this->fillRun(this->pixelAt(0, y1), count, foreground_);
+        return this->invertRun(this->pixelAt(0, y1), count);
+      }
+      for (int y = y1; y < y2; ++y) spanFill(y, x1, x2);
+    });
   }
 
   void fillRegionAlpha(const GrRegion& region, uint8_t alpha) override {
@@ -88,19 +98,15 @@ class GrGenericContextBase : public S {
   void drawImageDirect(const GrRect& rect, const GrImage& image, int32_t sx, int32_t sy) override {
     GrRect area = rect;
     if (!clampDirect(area, sx, sy, image.width, image.height) || !holdsPixels(image)) return;
-    for (int y = area.y1; y < area.y2; ++y) {
-      std::memmove(this->pixelAt(area.x1, y), imagePixel(image, sx, sy + y - area.y1),
-                   size_t(area.x2 - area.x1) * S::bytesPerPixel);
-    }
+    copyRows(this->pixelAt(area.x1, area.y1), this->surfaceLineLength(), imagePixel(image, sx, sy),
+             imageLineLength(image), area.x2 - area.x1, area.y2 - area.y1);
   }
 
   void readImageDirect(const GrRect& rect, GrImage& image, int32_t dx, int32_t dy) override {
     GrRect area = rect;
     if (!clampDirect(area, dx, dy, image.width, image.height) || !holdsPixels(image)) return;
-    for (int y = area.y1; y < area.y2; ++y) {
-      std::memmove(imagePixel(image, dx, dy + y - area.y1), this->pixelAt(area.x1, y),
-                   size_t(area.x2 - area.x1) * S::bytesPerPixel);
-    }
+    copyRows(imagePixel(image, dx, dy), imageLineLength(image), this->pixelAt(area.x1, area.y1),
+             this->surfaceLineLength(), area.x2 - area.x1, area.y2 - area.y1);
   }
 
  protected:
@@ -121,6 +127,14 @@ class GrGenericContextBase : public S {
     } else if (set || !this->transparent_) {
       this->storePixel(at, invertPixel(this->loadPixel(at)));
     }
+  }
+
+  // Whether every pattern row stores the foreground, or inverts, across a whole run.
+  bool solidFill() const {
+    for (uint8_t row : this->pattern_) {
+      if (row != 0xFF && (rasterOp_ == copyFunction || this->transparent_)) return false;
+    }
+    return true;
   }
 
   // The plot rule for x1 <= x < x2 of row y, a run at a time where the pattern row allows.
@@ -151,6 +165,33 @@ class GrGenericContextBase : public S {
         for (int y = band.top; y < band.bottom; ++y) visit(y, spans[s].x1, spans[s].x2);
       }
     }
+  }
+
+  // Band by band from the top, each band's spans from the left, handing over whole spans.
+  template <class Visit>
+  static void forEachSpan(const GrRegion& region, Visit visit) {
+    for (int b = 0; b < region.bandCount(); ++b) {
+      const GrBand& band = region.band(b);
+      const GrSpan* spans = region.spans(band);
+      for (int s = 0; s < band.spanCount; ++s)
+        visit(band.top, band.bottom, spans[s].x1, spans[s].x2);
+    }
+  }
+
+  // Copies `rows` rows of `count` pixels, top row first; one move when both sides' rows touch.
+  static void copyRows(uint8_t* target, ptrdiff_t targetLine, const uint8_t* source,
+                       ptrdiff_t sourceLine, int count, int rows) {
+    const size_t bytes = size_t(count) * S::bytesPerPixel;
+    if (targetLine == ptrdiff_t(bytes) && sourceLine == ptrdiff_t(bytes)) {
+      std::memmove(target, source, bytes * size_t(rows));
+      return;
+    }
+    for (int row = 0; row < rows; ++row, target += targetLine, source += sourceLine) {
+      std::memmove(target, source, bytes);
+    }
+  }
+  static ptrdiff_t imageLineLength(const GrImage& image) {
+    return ptrdiff_t{image.width} * S::bytesPerPixel;
   }
 
   // working := clip within the rectangle moved by the origin; false when that is empty.

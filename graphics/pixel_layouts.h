@@ -4,8 +4,11 @@
 // meet odd addresses; runs are written with aligned 32-bit words where the layout allows, and
 // leave the same bytes as pixel-by-pixel stores.
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 
 namespace GrStore {
 
@@ -27,6 +30,18 @@ inline uint32_t get32(const uint8_t* at) {
          (uint32_t{bytes[3]} << 24);
 }
 inline bool aligned4(const uint8_t* at) { return (reinterpret_cast<uintptr_t>(at) & 3) == 0; }
+
+// Stores count little-endian words; at aligned addresses on little-endian hosts through the C
+// library's word fill, which runs as fast as memset.
+inline void fillWords(uint8_t* at, uint32_t count, uint32_t word) {
+  if constexpr (std::endian::native == std::endian::little && sizeof(wchar_t) == 4) {
+    if (aligned4(at)) {
+      std::wmemset(reinterpret_cast<wchar_t*>(at), static_cast<wchar_t>(word), count);
+      return;
+    }
+  }
+  for (; count > 0; --count, at += 4) put32(at, word);
+}
 
 // Complements `length` bytes: a leading byte and 16-bit word up to 4-byte alignment, whole 32-bit
 // words, then the remaining word and byte.
@@ -78,8 +93,8 @@ struct GrSurface16 {
       --count;
     }
     const uint32_t pair = pixel | (uint32_t{pixel} << 16);
-    for (; count >= 2; count -= 2, at += 4) GrStore::put32(at, pair);
-    if (count) GrStore::put16(at, pixel);
+    GrStore::fillWords(at, count / 2, pair);
+    if (count & 1) GrStore::put16(at + (count & ~1u) * 2, pixel);
   }
   static void invertRun(uint8_t* at, uint32_t count) {
     GrStore::invertBytes(at, size_t{count} * 2);
@@ -156,7 +171,7 @@ struct GrSurface32 {
   static void storePixel(uint8_t* at, Pixel pixel) { GrStore::put32(at, pixel); }
   static Pixel loadPixel(const uint8_t* at) { return GrStore::get32(at); }
   static void fillRun(uint8_t* at, uint32_t count, Pixel pixel) {
-    for (; count > 0; --count, at += 4) GrStore::put32(at, pixel);
+    GrStore::fillWords(at, count, pixel);
   }
   static void invertRun(uint8_t* at, uint32_t count) {
     GrStore::invertBytes(at, size_t{count} * 4);

@@ -120,7 +120,11 @@ void GrRegion::combine(const GrRegion& other, Op op) {
     }
   }
 
-  GrRegion out;
+  // The result is built in a per-thread scratch region whose buffers trade places with ours, so
+  // repeated operations reuse their allocations.
+  thread_local GrRegion out;
+  out.bands_.clear();
+  out.spans_.clear();
   out.bands_.reserve(bands_.size() + other.bands_.size());
   out.spans_.reserve(spans_.size() + other.spans_.size());
   const int na = bandCount();

@@ -141,6 +141,42 @@ TEST_P(SpanFill, PlotRuleTable) {
 INSTANTIATE_TEST_SUITE_P(EveryFormat, SpanFill, ::testing::ValuesIn(grtest::kFormats),
                          grtest::FormatName);
 
+// The 4-byte blender works on several pixels at once; it must leave what the 3-byte one leaves.
+TEST(DrawImageAlpha, FourByteBlendEqualsThreeByteBlend) {
+  constexpr int kWidth = 23, kHeight = 5;
+  OwnedImage picture(grtest::kFormats[6], kWidth, kHeight, GrImageHasAlpha);
+  std::mt19937 random(3);
+  for (int i = 0; i < kWidth * kHeight; ++i) {
+    const uint32_t kind = random() % 4;
+    const uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : random() & 0xFF;
+    picture.image.alpha[i] = static_cast<uint8_t>(a);
+    // Mostly premultiplied colours, some above their alpha.
+    for (int c = 0; c < 3; ++c)
+      picture.image.pixels[i * 4 + c] =
+          static_cast<uint8_t>(i % 5 ? (random() & 0xFF) * a / 256 : random());
+    picture.image.pixels[i * 4 + 3] = static_cast<uint8_t>(random());
+  }
+  for (int target : {4, 5, 6}) {
+    SCOPED_TRACE(grtest::kFormats[target].name);
+    OwnedImage wide(grtest::kFormats[target], kWidth + 2, kHeight);
+    OwnedImage narrow(grtest::kFormats[4], kWidth + 2, kHeight);
+    std::vector<uint8_t> rgb(size_t(kWidth + 2) * kHeight * 3);
+    for (int i = 0; i < (kWidth + 2) * kHeight; ++i) {
+      for (int c = 0; c < 3; ++c) rgb[i * 3 + c] = static_cast<uint8_t>(random());
+    }
+    std::vector<uint8_t> rgba(rgb.size() / 3 * 4, 255);
+    for (size_t i = 0; i < rgb.size() / 3; ++i) std::memcpy(&rgba[i * 4], &rgb[i * 3], 3);
+    wide.image.putRGBA(rgba.data(), 4);
+    narrow.image.putRGBA(rgba.data(), 4);
+    GrNewImageContext(wide.image)->drawImage({1, 0, kWidth + 1, kHeight}, picture.image, 0, 0);
+    GrNewImageContext(narrow.image)->drawImage({1, 0, kWidth + 1, kHeight}, picture.image, 0, 0);
+    std::vector<uint8_t> wideRgb(rgb.size()), narrowRgb(rgb.size());
+    wide.image.getRGB(wideRgb.data(), 3);
+    narrow.image.getRGB(narrowRgb.data(), 3);
+    EXPECT_EQ(wideRgb, narrowRgb);
+  }
+}
+
 TEST(PutRGBA, SixteenBitDiffusionAndTruncation) {
   const Format& format = grtest::kFormats[3];
   std::vector<uint8_t> white(8 * 8 * 4, 255);
