@@ -52,6 +52,12 @@ void subtractSpans(const GrSpan* a, int na, const GrSpan* b, int nb, std::vector
   }
 }
 
+// Grows geometrically, so that a region grown one rectangle at a time is not copied every time.
+template <class T>
+void reserveDoubling(std::vector<T>& items, size_t needed) {
+  if (items.capacity() < needed) items.reserve(std::max(needed, 2 * items.capacity()));
+}
+
 }  // namespace
 
 void GrRegion::init() {
@@ -125,8 +131,8 @@ void GrRegion::combine(const GrRegion& other, Op op) {
   thread_local GrRegion out;
   out.bands_.clear();
   out.spans_.clear();
-  out.bands_.reserve(bands_.size() + other.bands_.size());
-  out.spans_.reserve(spans_.size() + other.spans_.size());
+  reserveDoubling(out.bands_, bands_.size() + other.bands_.size());
+  reserveDoubling(out.spans_, spans_.size() + other.spans_.size());
   const int na = bandCount();
   const int nb = other.bandCount();
   int ia = 0;
@@ -152,6 +158,14 @@ void GrRegion::combine(const GrRegion& other, Op op) {
     const GrSpan* sb = inB ? other.spans(other.bands_[ib]) : nullptr;
     const int cb = inB ? other.bands_[ib].spanCount : 0;
     const int first = static_cast<int>(out.spans_.size());
+    // A band of one side alone passes through a union, and through a difference when it is ours.
+    if (inA != inB && (op == Op::Unite || (op == Op::Subtract && inA))) {
+      const GrSpan* only = inA ? sa : sb;
+      out.spans_.insert(out.spans_.end(), only, only + (inA ? ca : cb));
+      out.closeBand(y, end, first);
+      y = end;
+      continue;
+    }
     switch (op) {
       case Op::Unite:
         uniteSpans(sa, ca, sb, cb, out.spans_, first);
