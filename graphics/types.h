@@ -29,4 +29,6 @@ struct GrBlendFlags {
   uint8_t alpha = 255;
 };
 
+static_assert(sizeof(GrBlendFlags) == 4);
+
 class GrFont;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <set>
 
 #include "graphics/image_context.h"
@@ -243,6 +244,26 @@ TEST_P(ContextEdges, PolygonsFillBetweenTheirChains) {
     for (int x = left; x < right; ++x) expected.insert({x, y});
   }
   EXPECT_EQ(changed(before), expected);
+
+  // Any vertex list, convex or not, ends and stays inside its box without its last row and column.
+  std::mt19937 random(17);
+  for (int round = 0; round < 200; ++round) {
+    std::memset(surface.image.pixels, 0, surface.byteCount());
+    GrPoint points[7];
+    const uint32_t count = 3 + random() % 5;
+    int xmin = 1000, ymin = 1000, xmax = -1000, ymax = -1000;
+    for (uint32_t i = 0; i < count; ++i) {
+      points[i] = {int16_t(int(random() % 30) - 3), int16_t(int(random() % 22) - 3)};
+      xmin = std::min<int>(xmin, points[i].x);
+      xmax = std::max<int>(xmax, points[i].x);
+      ymin = std::min<int>(ymin, points[i].y);
+      ymax = std::max<int>(ymax, points[i].y);
+    }
+    context->fillPolygon(points, count);
+    for (auto [x, y] : changed(before)) {
+      ASSERT_TRUE(x >= xmin && x < xmax && y >= ymin && y < ymax) << round << ": " << x << "," << y;
+    }
+  }
 }
 
 TEST_P(ContextEdges, AlphaBlendingEdgeCases) {
