@@ -1,0 +1,151 @@
+#pragma once
+// The span blender; included by generic_context.h.
+
+#include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "graphics/colour_policies.h"
+
+template <class S, class Colors>
+void GrGenericContext<S, Colors>::blendSpan(int x, int y, int n, int rows, const GrImage* image,
+                                            int sx, int sy, GrBlendFlags flags) {
+  if (n <= 0 || rows <= 0) return;
+  int32_t* errors = nullptr;
+  int stride = 0;
+  if constexpr (Colors::dithers) {
+    if (flags.diffuse && this->diffusionBuffer() && n <= this->diffusionStride()) {
+      errors = this->diffusionBuffer();
+      stride = this->diffusionStride();
+      for (int c = 0; c < 3; ++c) std::fill_n(errors + c * stride, n, 0);
+    }
+  }
+  const uint8_t* colours = image ? image->pixels : nullptr;
+  // An RGBA image without an alpha plane is opaque.
+  const uint8_t* alphaPlane = image && !flags.uniformAlpha ? image->alpha : nullptr;
+  const uint32_t foreground = Colors::unpack(this->foreground_);
+  const uint32_t background = Colors::unpack(this->background_);
+  if constexpr (S::bytesPerPixel == 4 && !Colors::dithers) {
+    if (colours && alphaPlane && flags.overDestination) {
+      for (int row = 0; row < rows; ++row) {
+        const ptrdiff_t source = ptrdiff_t{sy + row} * image->width + sx;
+        blendPremultipliedRow(this->pixelAt(x, y + row), colours + source * 4, alphaPlane + source,
+                              n);
+      }
+      return;
+    }
+  }
+  for (int row = 0; row < rows; ++row) {
+    uint8_t* at = this->pixelAt(x, y + row);
+    const ptrdiff_t source = image ? ptrdiff_t{sy + row} * image->width + sx : 0;
+    int carried[3] = {0, 0, 0};
+    for (int i = 0; i < n; ++i, at += S::bytesPerPixel) {
+      const int a = flags.uniformAlpha ? flags.alpha : alphaPlane ? alphaPlane[source + i] : 255;
+      if (a == 0) {
+        if (!flags.overDestination) this->storePixel(at, this->background_);
+        continue;
+      }
+      const uint32_t colour = colours ? GrStore::get32(colours + (source + i) * 4) : foreground;
+      int channel[3];
+      for (int c = 0; c < 3; ++c) channel[c] = (colour >> (8 * c)) & 0xFF;
+      if (a != 255) {
+        const uint32_t under =
+            flags.overDestination ? Colors::unpack(this->loadPixel(at)) : background;
+        const bool scale = !colours || flags.uniformAlpha;
+        for (int c = 0; c < 3; ++c) {
+          const int src = scale ? channel[c] * a / 256 : channel[c];
+          const int dst = static_cast<int>((under >> (8 * c)) & 0xFF);
+          channel[c] = std::min(255, src + dst * (255 - a) / 256);
+        }
+      }
+      if constexpr (Colors::dithers) {
+        if (errors) {
+          int represented[3];
+          for (int c = 0; c < 3; ++c) {
+            channel[c] = std::clamp(channel[c] + errors[c * stride + i] + carried[c], 0, 255);
+          }
+          const uint32_t pixel = Colors::quantize(channel[0], channel[1], channel[2], represented);
+          for (int c = 0; c < 3; ++c)
+            carried[c] = errors[c * stride + i] = (channel[c] - represented[c]) / 2;
+          this->storePixel(at, static_cast<Pixel>(pixel));
+          continue;
+        }
+      }
+      this->storePixel(
+          at, pack(uint32_t(channel[0]) | uint32_t(channel[1]) << 8 | uint32_t(channel[2]) << 16));
+    }
+  }
+}
+
+namespace GrBlend {
+
+// Four pixels at a time: each channel source + under x (255 - a) / 256, saturated, and the pixel
+// left as it was where a is 0. `exchange` puts the source's red and blue in the target's order.
+template <bool exchange>
+inline int blendFour(uint8_t* at, const uint8_t* colours, const uint8_t* alpha, int n) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i colourMask = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i byteMask = _mm_set1_epi32(0xFF);
+  const __m128i all = _mm_set1_epi16(255);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128i source = _mm_and_si128(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i * 4)), colourMask);
+    if constexpr (exchange) {
+      source = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(source, 16), byteMask),
+                                         _mm_and_si128(source, _mm_set1_epi32(0xFF00))),
+                            _mm_slli_epi32(_mm_and_si128(source, byteMask), 16));
+    }
+    uint32_t fourAlphas;
+    std::memcpy(&fourAlphas, alpha + i, 4);
+    // 255 - a of each pixel, spread over its four 16-bit channel lanes.
+    const __m128i alphas8 =
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(fourAlphas)), zero);
+    const __m128i alphas32 = _mm_unpacklo_epi16(alphas8, zero);
+    const __m128i keepAll = _mm_sub_epi16(all, _mm_unpacklo_epi16(alphas8, alphas8));
+    const __m128i keepLo = _mm_unpacklo_epi32(keepAll, keepAll);
+    const __m128i keepHi = _mm_unpackhi_epi32(keepAll, keepAll);
+    const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i * 4));
+    const __m128i underLo =
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(under, zero), keepLo), 8);
+    const __m128i underHi =
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(under, zero), keepHi), 8);
+    const __m128i scaled = _mm_and_si128(_mm_packus_epi16(underLo, underHi), colourMask);
+    const __m128i blended = _mm_adds_epu8(source, scaled);
+    const __m128i untouched = _mm_cmpeq_epi32(alphas32, zero);
+    const __m128i result =
+        _mm_or_si128(_mm_and_si128(untouched, under), _mm_andnot_si128(untouched, blended));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i * 4), result);
+  }
+  return i;
+#else
+  (void)at;
+  (void)colours;
+  (void)alpha;
+  (void)n;
+  return 0;
+#endif
+}
+
+}  // namespace GrBlend
+
+template <class S, class Colors>
+void GrGenericContext<S, Colors>::blendPremultipliedRow(uint8_t* at, const uint8_t* colours,
+                                                        const uint8_t* alpha, int n) {
+  const int done = GrBlend::blendFour<!std::is_same_v<Colors, GrColorsRGB>>(at, colours, alpha, n);
+  for (int i = done; i < n; ++i) {
+    const uint32_t a = alpha[i];
+    // The colour in this pixel's channel order, without the fourth byte.
+    const uint32_t source = Colors::pack(GrStore::get32(colours + i * 4) & 0xFFFFFF) & 0xFFFFFF;
+    const uint32_t keep = 255 - a;
+    const uint32_t under = GrStore::get32(at + i * 4);
+    uint32_t outer = (source & 0xFF00FF) + ((((under & 0xFF00FF) * keep) >> 8) & 0xFF00FF);
+    uint32_t middle = (source & 0x00FF00) + ((((under & 0x00FF00) * keep) >> 8) & 0x00FF00);
+    // Channels that passed 255 (only with colours above their alpha) stay at 255.
+    outer = (outer | (((outer & 0x01000100) >> 8) * 0xFF)) & 0xFF00FF;
+    middle = (middle | (((middle & 0x10000) >> 8) * 0xFF)) & 0x00FF00;
+    GrStore::put32(at + i * 4, a == 0 ? under : (outer | middle));
+  }
+}

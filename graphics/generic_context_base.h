@@ -1,0 +1,269 @@
+#pragma once
+// The colour-independent drawing operations, written once for every pixel layout. S is a
+// GrGenericSurface: it gives the context state, pixel addressing and the layout's stores. Every
+// clipped operation works through a working region (the clip within the operation's area) and
+// visits it band by band from the top, each band's spans from the left, each span row by row.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "graphics/context.h"
+#include "graphics/image.h"
+#include "graphics/region.h"
+
+template <class S>
+class GrGenericContextBase : public S {
+ public:
+  using S::S;
+  using typename S::Pixel;
+
+  void getClipBox(GrRect& box) override {
+    this->clip_.getBounds(box);
+    box.x1 -= this->originX_;
+    box.x2 -= this->originX_;
+    box.y1 -= this->originY_;
+    box.y2 -= this->originY_;
+  }
+  void setRasterOp(int32_t function) override { rasterOp_ = function; }
+  int32_t getRasterOp() override { return rasterOp_; }
+
+  void drawPoint(int32_t x, int32_t y) override {
+    x += this->originX_;
+    y += this->originY_;
+    if (this->clip_.contains(x, y)) plot(x, y);
+  }
+
+  void fillRegion(const GrRegion& region) override {
+    GrRegion working;
+    working.assign(region);
+    working.translate(this->originX_, this->originY_);
+    working.intersect(this->clip_);
+    const bool wholeRows = this->surfaceLineLength() == this->surfaceWidth() * S::bytesPerPixel;
+    forEachSpan(working, [&](int y1, int y2, int x1, int x2) {
+      // Spans over whole rows of a contiguous surface take one run when every row fills alike.
+      if (wholeRows && x1 == 0 && x2 == this->surfaceWidth() && solidFill()) {
+        const uint32_t count = static_cast<uint32_t>(x2) * static_cast<uint32_t>(y2 - y1);
+        if (rasterOp_ == copyFunction)
+          return this->fillRun(this->pixelAt(0, y1), count, foreground_);
+        return this->invertRun(this->pixelAt(0, y1), count);
+      }
+      for (int y = y1; y < y2; ++y) spanFill(y, x1, x2);
+    });
+  }
+
+  void fillRegionAlpha(const GrRegion& region, uint8_t alpha) override {
+    GrRect box;
+    region.getBounds(box);
+    this->drawImageAlpha(box, nullptr, 0, 0, GrBlendFlags{1, 1, 1, alpha});
+  }
+
+  void drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
+
+  void drawArc(int32_t x, int32_t y, int32_t w, int32_t h, int32_t angle1, int32_t angle2) override;
+  void fillArc(int32_t x, int32_t y, int32_t w, int32_t h, int32_t angle1, int32_t angle2) override;
+  void fillPolygon(const GrPoint* points, uint32_t count) override;
+  void drawText8(int32_t x, int32_t y, const uint8_t* codes, uint32_t count, GrFont* font,
+                 uint8_t transparent) override;
+  void drawText16(int32_t x, int32_t y, const uint16_t* codes, uint32_t count, GrFont* font,
+                  uint8_t transparent) override;
+  void drawBitmap(int32_t x, int32_t y, const GrBitmap& bitmap) override;
+  void drawBitmapStencil(int32_t x, int32_t y, const GrBitmap& bitmap) override;
+
+  void drawImageMasked(const GrRect& rect, const GrImage& image, const GrBitmap& mask, int32_t sx,
+                       int32_t sy) override {
+    if (image.width != mask.width || image.height != mask.height) return;
+    GrRegion working;
+    const int left = rect.x1 + this->originX_;
+    const int top = rect.y1 + this->originY_;
+    if (!clippedImageArea(rect, image, sx, sy, working)) return;
+    if (!mask.bits) return;
+    forEachSpanRow(working, [&](int y, int x1, int x2) {
+      copyMaskedRow(image, mask, x1, y, x2 - x1, sx + x1 - left, sy + y - top);
+    });
+  }
+
+  void drawImageMaskedDirect(const GrRect& rect, const GrImage& image, const GrBitmap& mask,
+                             int32_t sx, int32_t sy) override {
+    GrRect area = rect;
+    // The mask is read as far as the image; keep both inside their buffers.
+    const int width = std::min(image.width, mask.width);
+    const int height = std::min(image.height, mask.height);
+    if (!mask.bits || !clampDirect(area, sx, sy, width, height) || !holdsPixels(image)) return;
+    for (int y = area.y1; y < area.y2; ++y) {
+      copyMaskedRow(image, mask, area.x1, y, area.x2 - area.x1, sx, sy + y - area.y1);
+    }
+  }
+
+  void drawImageDirect(const GrRect& rect, const GrImage& image, int32_t sx, int32_t sy) override {
+    GrRect area = rect;
+    if (!clampDirect(area, sx, sy, image.width, image.height) || !holdsPixels(image)) return;
+    copyRows(this->pixelAt(area.x1, area.y1), this->surfaceLineLength(), imagePixel(image, sx, sy),
+             imageLineLength(image), area.x2 - area.x1, area.y2 - area.y1);
+  }
+
+  void readImageDirect(const GrRect& rect, GrImage& image, int32_t dx, int32_t dy) override {
+    GrRect area = rect;
+    if (!clampDirect(area, dx, dy, image.width, image.height) || !holdsPixels(image)) return;
+    copyRows(imagePixel(image, dx, dy), imageLineLength(image), this->pixelAt(area.x1, area.y1),
+             this->surfaceLineLength(), area.x2 - area.x1, area.y2 - area.y1);
+  }
+
+ protected:
+  static constexpr int copyFunction = 4;
+
+  Pixel invertPixel(Pixel pixel) const { return static_cast<Pixel>(~pixel); }
+
+  // The plot rule for one pixel in device coordinates.
+  void plot(int x, int y) {
+    const bool set = (this->pattern_[y & 7] >> (x & 7)) & 1;
+    uint8_t* at = this->pixelAt(x, y);
+    if (rasterOp_ == copyFunction) {
+      if (set) {
+        this->storePixel(at, foreground_);
+      } else if (!this->transparent_) {
+        this->storePixel(at, background_);
+      }
+    } else if (set || !this->transparent_) {
+      this->storePixel(at, invertPixel(this->loadPixel(at)));
+    }
+  }
+
+  // Whether every pattern row stores the foreground, or inverts, across a whole run.
+  bool solidFill() const {
+    for (uint8_t row : this->pattern_) {
+      if (row != 0xFF && (rasterOp_ == copyFunction || this->transparent_)) return false;
+    }
+    return true;
+  }
+
+  // The plot rule for x1 <= x < x2 of row y, a run at a time where the pattern row allows.
+  void spanFill(int y, int x1, int x2) {
+    if (x1 >= x2) return;
+    const uint8_t row = this->pattern_[y & 7];
+    const uint32_t count = static_cast<uint32_t>(x2 - x1);
+    uint8_t* at = this->pixelAt(x1, y);
+    if (rasterOp_ == copyFunction) {
+      if (row == 0xFF) return this->fillRun(at, count, foreground_);
+      if (row == 0x00) {
+        if (!this->transparent_) this->fillRun(at, count, background_);
+        return;
+      }
+    } else if (row == 0xFF || !this->transparent_) {
+      return this->invertRun(at, count);
+    }
+    for (int x = x1; x < x2; ++x) plot(x, y);
+  }
+
+  // Band by band from the top, each band's spans from the left, each span over the band's rows.
+  template <class Visit>
+  static void forEachSpanRow(const GrRegion& region, Visit visit) {
+    for (int b = 0; b < region.bandCount(); ++b) {
+      const GrBand& band = region.band(b);
+      const GrSpan* spans = region.spans(band);
+      for (int s = 0; s < band.spanCount; ++s) {
+        for (int y = band.top; y < band.bottom; ++y) visit(y, spans[s].x1, spans[s].x2);
+      }
+    }
+  }
+
+  // Band by band from the top, each band's spans from the left, handing over whole spans.
+  template <class Visit>
+  static void forEachSpan(const GrRegion& region, Visit visit) {
+    for (int b = 0; b < region.bandCount(); ++b) {
+      const GrBand& band = region.band(b);
+      const GrSpan* spans = region.spans(band);
+      for (int s = 0; s < band.spanCount; ++s)
+        visit(band.top, band.bottom, spans[s].x1, spans[s].x2);
+    }
+  }
+
+  // Copies `rows` rows of `count` pixels, top row first; one move when both sides' rows touch.
+  static void copyRows(uint8_t* target, ptrdiff_t targetLine, const uint8_t* source,
+                       ptrdiff_t sourceLine, int count, int rows) {
+    const size_t bytes = size_t(count) * S::bytesPerPixel;
+    if (targetLine == ptrdiff_t(bytes) && sourceLine == ptrdiff_t(bytes)) {
+      std::memmove(target, source, bytes * size_t(rows));
+      return;
+    }
+    for (int row = 0; row < rows; ++row, target += targetLine, source += sourceLine) {
+      std::memmove(target, source, bytes);
+    }
+  }
+  static ptrdiff_t imageLineLength(const GrImage& image) {
+    return ptrdiff_t{image.width} * S::bytesPerPixel;
+  }
+
+  // working := clip within the rectangle moved by the origin; false when that is empty.
+  bool workingRegion(const GrRect& rect, GrRegion& working) const {
+    working.setRect(rect.x1 + this->originX_, rect.y1 + this->originY_, rect.x2 + this->originX_,
+                    rect.y2 + this->originY_);
+    working.intersect(this->clip_);
+    return working.hasArea();
+  }
+
+  // The working region of a copy between the surface and an image whose point (sx, sy) meets the
+  // rectangle's corner, kept to the pixels that the image holds.
+  bool clippedImageArea(const GrRect& rect, const GrImage& image, int32_t sx, int32_t sy,
+                        GrRegion& working) const {
+    if (!holdsPixels(image) || !workingRegion(rect, working)) return false;
+    const int64_t left = int64_t{rect.x1} + this->originX_ - sx;
+    const int64_t top = int64_t{rect.y1} + this->originY_ - sy;
+    working.intersectRect(clampedRect(left, top, left + image.width, top + image.height));
+    return working.hasArea();
+  }
+
+  // Clamps a direct form's device rectangle to the surface and to the image, whose point
+  // (sx, sy) lands on the clamped corner; false when nothing is left.
+  bool clampDirect(GrRect& area, int32_t& sx, int32_t& sy, int width, int height) const {
+    area.x1 = std::max(area.x1, 0);
+    area.y1 = std::max(area.y1, 0);
+    area.x2 = std::min(area.x2, this->surfaceWidth());
+    area.y2 = std::min(area.y2, this->surfaceHeight());
+    if (sx < 0) {
+      area.x1 = clampToInt(int64_t{area.x1} - sx);
+      sx = 0;
+    }
+    if (sy < 0) {
+      area.y1 = clampToInt(int64_t{area.y1} - sy);
+      sy = 0;
+    }
+    area.x2 = clampToInt(std::min<int64_t>(area.x2, int64_t{area.x1} + width - sx));
+    area.y2 = clampToInt(std::min<int64_t>(area.y2, int64_t{area.y1} + height - sy));
+    return area.x1 < area.x2 && area.y1 < area.y2;
+  }
+
+  // An image whose rows this layout can copy unconverted.
+  static bool holdsPixels(const GrImage& image) {
+    return image.pixels && image.bytesPerPixel == S::bytesPerPixel && image.width > 0 &&
+           image.height > 0;
+  }
+  static uint8_t* imagePixel(const GrImage& image, int x, int y) {
+    return image.pixels + (ptrdiff_t{y} * image.width + x) * S::bytesPerPixel;
+  }
+  static int clampToInt(int64_t value) {
+    return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+  }
+  static GrRect clampedRect(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+    return {clampToInt(x1), clampToInt(y1), clampToInt(x2), clampToInt(y2)};
+  }
+
+  void copyMaskedRow(const GrImage& image, const GrBitmap& mask, int x, int y, int count, int sx,
+                     int sy) {
+    const uint8_t* maskRow = mask.bits + ptrdiff_t{sy} * mask.rowBytes();
+    for (int i = 0; i < count; ++i) {
+      const int source = sx + i;
+      if ((maskRow[source >> 3] >> (source & 7)) & 1) {
+        std::memcpy(this->pixelAt(x + i, y), imagePixel(image, source, sy), S::bytesPerPixel);
+      }
+    }
+  }
+
+  Pixel foreground_ = 0;
+  Pixel background_ = S::allOnesPixel;
+  int32_t rasterOp_ = copyFunction;
+};
+
+#include "graphics/generic_line.h"
+#include "graphics/generic_pending.h"
+#include "graphics/generic_polygon.h"

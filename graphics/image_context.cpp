@@ -1,0 +1,137 @@
+#include "graphics/image_context.h"
+
+#include <algorithm>
+
+#include "graphics/screen.h"
+
+template <class Surface, class Colors>
+GrImageContext<Surface, Colors>::GrImageContext(const GrImage& image) : Base(image) {
+  if constexpr (Colors::dithers) this->allocateDiffusion();
+}
+
+template <class Surface, class Colors>
+std::unique_ptr<GrContextI> GrImageContext<Surface, Colors>::create(const GrImage& image) {
+  return std::make_unique<GrImageContext>(image);
+}
+
+template <class Surface, class Colors>
+void GrImageContext<Surface, Colors>::putRGBA(const uint8_t* rgba, int32_t step) {
+  if (!rgba) return;
+  if (Colors::dithers && !(this->imageFlags_ & GrImageNoDiffusion)) {
+    putRGBADithered(rgba, this->alpha_, step);
+    return;
+  }
+  const size_t count = pixelCount();
+  uint8_t* at = this->pixels_;
+  for (size_t i = 0; i < count; ++i, rgba += step) {
+    // Records shorter than 4 bytes carry no alpha.
+    const uint32_t a = step >= 4 ? rgba[3] : 255;
+    if (this->alpha_) this->alpha_[i] = static_cast<uint8_t>(a);
+    if (!at) continue;
+    uint32_t red = rgba[0], green = rgba[1], blue = rgba[2];
+    if (this->alpha_) {
+      red = red * a / 256;
+      green = green * a / 256;
+      blue = blue * a / 256;
+    }
+    this->storePixel(
+        at, static_cast<typename Base::Pixel>(Colors::pack(red | green << 8 | blue << 16)));
+    at += Surface::bytesPerPixel;
+  }
+}
+
+template <class Surface, class Colors>
+void GrImageContext<Surface, Colors>::putRGBADithered(const uint8_t* rgba, const uint8_t* mask,
+                                                      int32_t step) {
+  if constexpr (Colors::dithers) {
+    if (!rgba) return;
+    int32_t* errors = this->diffusionBuffer();
+    const int width = this->width_;
+    std::fill_n(errors, size_t(width) * 3, 0);
+    size_t index = 0;
+    for (int y = 0; y < this->height_; ++y) {
+      int carried[3] = {0, 0, 0};
+      for (int x = 0; x < width; ++x, ++index, rgba += step) {
+        if (mask && mask[index] != 255) continue;
+        int channel[3];
+        int represented[3];
+        for (int c = 0; c < 3; ++c)
+          channel[c] = std::clamp(rgba[c] + errors[c * width + x] + carried[c], 0, 255);
+        const uint32_t pixel = Colors::quantize(channel[0], channel[1], channel[2], represented);
+        for (int c = 0; c < 3; ++c)
+          carried[c] = errors[c * width + x] = (channel[c] - represented[c]) / 2;
+        if (this->pixels_) {
+          this->storePixel(this->pixels_ + index * Surface::bytesPerPixel,
+                           static_cast<typename Base::Pixel>(pixel));
+        }
+      }
+    }
+  } else {
+    (void)rgba;
+    (void)mask;
+    (void)step;
+  }
+}
+
+template <class Surface, class Colors>
+void GrImageContext<Surface, Colors>::getRGB(uint8_t* rgb, int32_t step) {
+  const size_t count = pixelCount();
+  if (!rgb || !this->pixels_ || count == 0) return;
+  const uint8_t* at = this->pixels_;
+  for (size_t i = 0; i < count; ++i, at += Surface::bytesPerPixel, rgb += step) {
+    const uint32_t colour = Colors::unpack(this->loadPixel(at));
+    rgb[0] = static_cast<uint8_t>(colour);
+    rgb[1] = static_cast<uint8_t>(colour >> 8);
+    rgb[2] = static_cast<uint8_t>(colour >> 16);
+    // The last record gets only its colour bytes, so a step of 3 needs exactly 3 bytes a pixel.
+    if (step >= 4 && i + 1 < count) rgb[3] = static_cast<uint8_t>(colour >> 24);
+  }
+}
+
+template class GrImageContext<GrSurface16, GrColors16>;
+template class GrImageContext<GrSurface16, GrColors15>;
+template class GrImageContext<GrSurface24, GrColors24>;
+template class GrImageContext<GrSurface32, GrColors24>;
+template class GrImageContext<GrSurface8, GrColors8>;
+template class GrImageContext<GrSurface8, GrColors4>;
+template class GrImageContext<GrSurface32, GrColorsRGB>;
+
+namespace {
+
+using Factory = std::unique_ptr<GrContextI> (*)(const GrImage&);
+
+// By depth; the layout must match the image's bytes per pixel, or its rows would be overrun.
+Factory factoryForDepth(int depth, int bytesPerPixel) {
+  switch (depth) {
+    case 4:
+      return bytesPerPixel == 1 ? &GrImageContext4::create : nullptr;
+    case 8:
+      return bytesPerPixel == 1 ? &GrImageContext8::create : nullptr;
+    case 15:
+      return bytesPerPixel == 2 ? &GrImageContext15::create : nullptr;
+    case 16:
+      return bytesPerPixel == 2 ? &GrImageContext16::create : nullptr;
+    case 24:
+      // A 24-bit image made on a 4-byte screen keeps its 4-byte rows.
+      return bytesPerPixel == 3   ? &GrImageContext24::create
+             : bytesPerPixel == 4 ? &GrImageContext32::create
+                                  : nullptr;
+    case 32:
+      return bytesPerPixel == 4 ? &GrImageContext32::create : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<GrContextI> GrNewImageContext(const GrImage& image) {
+  if (image.flags & GrImageRGBA) return GrImageContextRGBA::create(image);
+  // The screen's factory serves images made in the screen's format.
+  if (grScreen.imageContextFactory && image.depth == grScreen.depth &&
+      image.bytesPerPixel == grScreen.bytesPerPixel) {
+    return grScreen.imageContextFactory(image);
+  }
+  const Factory factory = factoryForDepth(image.depth, image.bytesPerPixel);
+  return factory ? factory(image) : nullptr;
+}

@@ -1,0 +1,259 @@
+#include "graphics/region.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// The one-band region that the rectangle operations run with.
+GrRegion scratchRegion;
+
+void uniteSpans(const GrSpan* a, int na, const GrSpan* b, int nb, std::vector<GrSpan>& out,
+                size_t first) {
+  int i = 0;
+  int j = 0;
+  while (i < na || j < nb) {
+    const GrSpan next = (j >= nb || (i < na && a[i].x1 <= b[j].x1)) ? a[i++] : b[j++];
+    if (out.size() > first && out.back().x2 >= next.x1) {
+      out.back().x2 = std::max(out.back().x2, next.x2);
+    } else {
+      out.push_back(next);
+    }
+  }
+}
+
+void intersectSpans(const GrSpan* a, int na, const GrSpan* b, int nb, std::vector<GrSpan>& out) {
+  int i = 0;
+  int j = 0;
+  while (i < na && j < nb) {
+    const int lo = std::max(a[i].x1, b[j].x1);
+    const int hi = std::min(a[i].x2, b[j].x2);
+    if (lo < hi) out.push_back({lo, hi});
+    if (a[i].x2 < b[j].x2) {
+      ++i;
+    } else {
+      ++j;
+    }
+  }
+}
+
+void subtractSpans(const GrSpan* a, int na, const GrSpan* b, int nb, std::vector<GrSpan>& out) {
+  int j = 0;
+  for (int i = 0; i < na; ++i) {
+    int cur = a[i].x1;
+    const int end = a[i].x2;
+    while (j < nb && b[j].x2 <= cur) ++j;
+    for (int k = j; k < nb && b[k].x1 < end; ++k) {
+      if (b[k].x1 > cur) out.push_back({cur, b[k].x1});
+      cur = std::max(cur, b[k].x2);
+      if (cur >= end) break;
+    }
+    if (cur < end) out.push_back({cur, end});
+  }
+}
+
+// Grows geometrically, so that a region grown one rectangle at a time is not copied every time.
+template <class T>
+void reserveDoubling(std::vector<T>& items, size_t needed) {
+  if (items.capacity() < needed) items.reserve(std::max(needed, 2 * items.capacity()));
+}
+
+}  // namespace
+
+void GrRegion::init() {
+  bands_ = {};
+  spans_ = {};
+}
+
+void GrRegion::free() {
+  bands_.clear();
+  bands_.shrink_to_fit();
+  spans_.clear();
+  spans_.shrink_to_fit();
+}
+
+void GrRegion::assign(const GrRegion& other) {
+  if (&other == this) return;
+  bands_ = other.bands_;
+  spans_ = other.spans_;
+}
+
+void GrRegion::setRect(const GrRect& rect) {
+  bands_.clear();
+  spans_.clear();
+  if (rect.x1 >= rect.x2 || rect.y1 >= rect.y2) return;
+  spans_.push_back({rect.x1, rect.x2});
+  bands_.push_back({rect.y1, rect.y2, 0, 1});
+}
+
+void GrRegion::unite(const GrRegion& other) { combine(other, Op::Unite); }
+void GrRegion::subtract(const GrRegion& other) { combine(other, Op::Subtract); }
+void GrRegion::intersect(const GrRegion& other) { combine(other, Op::Intersect); }
+
+void GrRegion::uniteRect(const GrRect& rect) {
+  scratchRegion.setRect(rect);
+  unite(scratchRegion);
+}
+
+void GrRegion::subtractRect(const GrRect& rect) {
+  scratchRegion.setRect(rect);
+  subtract(scratchRegion);
+}
+
+void GrRegion::intersectRect(const GrRect& rect) {
+  scratchRegion.setRect(rect);
+  intersect(scratchRegion);
+}
+
+void GrRegion::combine(const GrRegion& other, Op op) {
+  if (&other == this) {
+    if (op == Op::Subtract) free();
+    return;
+  }
+  const bool disjointRows = !hasArea() || !other.hasArea() ||
+                            bands_.back().bottom <= other.bands_.front().top ||
+                            other.bands_.back().bottom <= bands_.front().top;
+  if (disjointRows) {
+    if (op == Op::Intersect) {
+      bands_.clear();
+      spans_.clear();
+      return;
+    }
+    if (op == Op::Subtract || !other.hasArea()) return;
+    if (!hasArea()) {
+      assign(other);
+      return;
+    }
+  }
+
+  // The result is built in a per-thread scratch region whose buffers trade places with ours, so
+  // repeated operations reuse their allocations.
+  thread_local GrRegion out;
+  out.bands_.clear();
+  out.spans_.clear();
+  reserveDoubling(out.bands_, bands_.size() + other.bands_.size());
+  reserveDoubling(out.spans_, spans_.size() + other.spans_.size());
+  const int na = bandCount();
+  const int nb = other.bandCount();
+  int ia = 0;
+  int ib = 0;
+  int y = INT_MIN;
+  for (;;) {
+    while (ia < na && bands_[ia].bottom <= y) ++ia;
+    while (ib < nb && other.bands_[ib].bottom <= y) ++ib;
+    if (ia == na && ib == nb) break;
+    if (op == Op::Intersect && (ia == na || ib == nb)) break;
+    if (op == Op::Subtract && ia == na) break;
+    const int nextTop =
+        std::min(ia < na ? bands_[ia].top : INT_MAX, ib < nb ? other.bands_[ib].top : INT_MAX);
+    y = std::max(y, nextTop);
+    const bool inA = ia < na && bands_[ia].top <= y;
+    const bool inB = ib < nb && other.bands_[ib].top <= y;
+    int end = INT_MAX;
+    if (ia < na) end = std::min(end, inA ? bands_[ia].bottom : bands_[ia].top);
+    if (ib < nb) end = std::min(end, inB ? other.bands_[ib].bottom : other.bands_[ib].top);
+
+    const GrSpan* sa = inA ? spans(bands_[ia]) : nullptr;
+    const int ca = inA ? bands_[ia].spanCount : 0;
+    const GrSpan* sb = inB ? other.spans(other.bands_[ib]) : nullptr;
+    const int cb = inB ? other.bands_[ib].spanCount : 0;
+    const int first = static_cast<int>(out.spans_.size());
+    // A band of one side alone passes through a union, and through a difference when it is ours.
+    if (inA != inB && (op == Op::Unite || (op == Op::Subtract && inA))) {
+      const GrSpan* only = inA ? sa : sb;
+      out.spans_.insert(out.spans_.end(), only, only + (inA ? ca : cb));
+      out.closeBand(y, end, first);
+      y = end;
+      continue;
+    }
+    switch (op) {
+      case Op::Unite:
+        uniteSpans(sa, ca, sb, cb, out.spans_, first);
+        break;
+      case Op::Subtract:
+        subtractSpans(sa, ca, sb, cb, out.spans_);
+        break;
+      case Op::Intersect:
+        intersectSpans(sa, ca, sb, cb, out.spans_);
+        break;
+    }
+    out.closeBand(y, end, first);
+    y = end;
+  }
+  bands_.swap(out.bands_);
+  spans_.swap(out.spans_);
+}
+
+void GrRegion::closeBand(int top, int bottom, int first) {
+  const int count = static_cast<int>(spans_.size()) - first;
+  if (count == 0) return;
+  if (!bands_.empty()) {
+    GrBand& above = bands_.back();
+    if (above.bottom == top && above.spanCount == count &&
+        std::equal(spans_.begin() + above.firstSpan, spans_.begin() + above.firstSpan + count,
+                   spans_.begin() + first)) {
+      above.bottom = bottom;
+      spans_.resize(first);
+      return;
+    }
+  }
+  bands_.push_back({top, bottom, first, count});
+}
+
+bool GrRegion::contains(int x, int y) const {
+  const GrBand* band = bandAt(y);
+  if (!band) return false;
+  const GrSpan* begin = spans(*band);
+  const GrSpan* end = begin + band->spanCount;
+  const GrSpan* after = std::upper_bound(
+      begin, end, x, [](int value, const GrSpan& span) { return value < span.x1; });
+  return after != begin && x < (after - 1)->x2;
+}
+
+const GrBand* GrRegion::bandAt(int y) const {
+  auto after = std::upper_bound(bands_.begin(), bands_.end(), y,
+                                [](int value, const GrBand& band) { return value < band.top; });
+  if (after == bands_.begin()) return nullptr;
+  const GrBand& band = *(after - 1);
+  return y < band.bottom ? &band : nullptr;
+}
+
+void GrRegion::translate(int dx, int dy) {
+  for (GrBand& band : bands_) {
+    band.top += dy;
+    band.bottom += dy;
+  }
+  for (GrSpan& span : spans_) {
+    span.x1 += dx;
+    span.x2 += dx;
+  }
+}
+
+void GrRegion::getBounds(GrRect& bounds) const {
+  bounds = {};
+  if (bands_.empty()) return;
+  bounds = {INT_MAX, bands_.front().top, INT_MIN, bands_.back().bottom};
+  for (const GrBand& band : bands_) {
+    bounds.x1 = std::min(bounds.x1, spans(band)[0].x1);
+    bounds.x2 = std::max(bounds.x2, spans(band)[band.spanCount - 1].x2);
+  }
+}
+
+void GrRegion::firstPoint(int& x, int& y) const {
+  x = 0;
+  y = 0;
+  if (bands_.empty()) return;
+  x = spans_[bands_.front().firstSpan].x1;
+  y = bands_.front().top;
+}
+
+bool GrRegion::operator==(const GrRegion& other) const {
+  if (bands_.size() != other.bands_.size()) return false;
+  for (size_t i = 0; i < bands_.size(); ++i) {
+    const GrBand& a = bands_[i];
+    const GrBand& b = other.bands_[i];
+    if (a.top != b.top || a.bottom != b.bottom || a.spanCount != b.spanCount) return false;
+    if (!std::equal(spans(a), spans(a) + a.spanCount, other.spans(b))) return false;
+  }
+  return true;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// A banded area: bands sorted by top that do not overlap in y, each with sorted, disjoint,
+// non-touching spans; no band is empty and no band equals the one it adjoins above, so equal
+// point sets have equal representations. Right and bottom edges are exclusive.
+//
+// The rectangle operations share one process-wide scratch region, so they may run on one thread
+// at a time (the GUI thread).
+
+#include <cstdint>
+#include <vector>
+
+#include "graphics/types.h"
+
+struct GrSpan {
+  int x1;
+  int x2;
+  bool operator==(const GrSpan&) const = default;
+};
+
+struct GrBand {
+  int top;
+  int bottom;
+  // Spans of this band: [firstSpan, firstSpan + spanCount) of the region's span array.
+  int firstSpan;
+  int spanCount;
+};
+
+class GrRegion {
+ public:
+  GrRegion() = default;
+
+  void init();
+  void free();
+  void assign(const GrRegion& other);
+  void setRect(const GrRect& rect);
+  void setRect(int x1, int y1, int x2, int y2) { setRect(GrRect{x1, y1, x2, y2}); }
+
+  void unite(const GrRegion& other);
+  void subtract(const GrRegion& other);
+  void intersect(const GrRegion& other);
+  void uniteRect(const GrRect& rect);
+  void subtractRect(const GrRect& rect);
+  void intersectRect(const GrRect& rect);
+
+  bool contains(int x, int y) const;
+  void translate(int dx, int dy);
+  bool hasArea() const { return !bands_.empty(); }
+  // The bounding box; all zero when the region is empty.
+  void getBounds(GrRect& bounds) const;
+  // The first span's x1 and its band's top; 0, 0 when the region is empty.
+  void firstPoint(int& x, int& y) const;
+  // The band that contains row y, or none.
+  const GrBand* bandAt(int y) const;
+
+  int bandCount() const { return static_cast<int>(bands_.size()); }
+  const GrBand& band(int index) const { return bands_[index]; }
+  const GrSpan* spans(const GrBand& band) const { return spans_.data() + band.firstSpan; }
+
+  bool operator==(const GrRegion& other) const;
+
+ private:
+  enum class Op { Unite, Subtract, Intersect };
+  void combine(const GrRegion& other, Op op);
+  // Appends a band made of the spans at [first, spans_.size()), merging it into the band above
+  // when they adjoin and hold the same spans, and dropping it when it has none.
+  void closeBand(int top, int bottom, int first);
+
+  std::vector<GrBand> bands_;
+  std::vector<GrSpan> spans_;
+};

@@ -1,0 +1,25 @@
+#include "graphics/tests/golden_scene.h"
+
+#include <gtest/gtest.h>
+
+#include "graphics/image_context.h"
+#include "graphics/tests/png_golden.h"
+#include "graphics/tests/test_images.h"
+
+namespace {
+
+class GoldenScene : public ::testing::TestWithParam<grtest::Format> {};
+
+TEST_P(GoldenScene, MatchesTheGolden) {
+  grtest::OwnedImage surface(GetParam(), grtest::kSceneWidth, grtest::kSceneHeight);
+  std::unique_ptr<GrContextI> context = GrNewImageContext(surface.image);
+  ASSERT_NE(context, nullptr);
+  grtest::DrawGoldenScene(*context);
+  context.reset();
+  EXPECT_TRUE(grtest::MatchesGolden(surface.image, std::string("scene_") + GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFormat, GoldenScene, ::testing::ValuesIn(grtest::kFormats),
+                         grtest::FormatName);
+
+}  // namespace

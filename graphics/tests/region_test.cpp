@@ -1,0 +1,213 @@
+#include "graphics/region.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+// Holds a region as one bool per pixel of a small field.
+constexpr int kField = 48;
+constexpr int kMargin = 8;  // rectangles may reach outside the field by this much
+
+struct Oracle {
+  std::vector<char> pixels = std::vector<char>(kField * kField, 0);
+  char& at(int x, int y) { return pixels[(y + kMargin) * kField + (x + kMargin)]; }
+};
+
+Oracle OracleOf(const GrRegion& region) {
+  Oracle oracle;
+  for (int y = -kMargin; y < kField - kMargin; ++y) {
+    for (int x = -kMargin; x < kField - kMargin; ++x) oracle.at(x, y) = region.contains(x, y);
+  }
+  return oracle;
+}
+
+void ExpectCanonical(const GrRegion& region) {
+  for (int b = 0; b < region.bandCount(); ++b) {
+    const GrBand& band = region.band(b);
+    ASSERT_LT(band.top, band.bottom);
+    ASSERT_GT(band.spanCount, 0) << "empty band " << b;
+    const GrSpan* spans = region.spans(band);
+    for (int s = 0; s < band.spanCount; ++s) {
+      ASSERT_LT(spans[s].x1, spans[s].x2);
+      if (s > 0) {
+        ASSERT_LT(spans[s - 1].x2, spans[s].x1) << "overlapping or touching spans";
+      }
+    }
+    if (b == 0) continue;
+    const GrBand& above = region.band(b - 1);
+    ASSERT_LE(above.bottom, band.top);
+    if (above.bottom == band.top && above.spanCount == band.spanCount) {
+      ASSERT_FALSE(std::equal(spans, spans + band.spanCount, region.spans(above)))
+          << "mergeable bands " << b;
+    }
+  }
+}
+
+GrRect RandomRect(std::mt19937& random) {
+  std::uniform_int_distribution<int> coordinate(-kMargin, kField - kMargin);
+  GrRect rect{coordinate(random), coordinate(random), coordinate(random), coordinate(random)};
+  // Mostly proper rectangles, some empty or inverted ones.
+  if (random() % 8 != 0) {
+    if (rect.x1 > rect.x2) std::swap(rect.x1, rect.x2);
+    if (rect.y1 > rect.y2) std::swap(rect.y1, rect.y2);
+  }
+  return rect;
+}
+
+void PaintOracle(Oracle& oracle, const GrRect& rect, bool value) {
+  for (int y = std::max(rect.y1, -kMargin); y < std::min(rect.y2, kField - kMargin); ++y) {
+    for (int x = std::max(rect.x1, -kMargin); x < std::min(rect.x2, kField - kMargin); ++x)
+      oracle.at(x, y) = value;
+  }
+}
+
+// A random region and its oracle, built from a few rectangles through every rectangle operation.
+GrRegion RandomRegion(std::mt19937& random, Oracle& oracle) {
+  GrRegion region;
+  const int count = 1 + static_cast<int>(random() % 7);
+  for (int i = 0; i < count; ++i) {
+    const GrRect rect = RandomRect(random);
+    if (random() % 4 == 0 && i > 0) {
+      region.subtractRect(rect);
+      PaintOracle(oracle, rect, false);
+    } else {
+      region.uniteRect(rect);
+      PaintOracle(oracle, rect, true);
+    }
+  }
+  return region;
+}
+
+TEST(Region, RandomSetOperationsMatchAPixelOracle) {
+  std::mt19937 random(20261215);
+  for (int round = 0; round < 400; ++round) {
+    SCOPED_TRACE(round);
+    Oracle oa, ob;
+    const GrRegion a = RandomRegion(random, oa);
+    const GrRegion b = RandomRegion(random, ob);
+    ExpectCanonical(a);
+    ASSERT_EQ(OracleOf(a).pixels, oa.pixels);
+
+    GrRegion united, subtracted, intersected;
+    united.assign(a);
+    united.unite(b);
+    subtracted.assign(a);
+    subtracted.subtract(b);
+    intersected.assign(a);
+    intersected.intersect(b);
+    Oracle ou, os, oi;
+    for (size_t i = 0; i < oa.pixels.size(); ++i) {
+      ou.pixels[i] = oa.pixels[i] || ob.pixels[i];
+      os.pixels[i] = oa.pixels[i] && !ob.pixels[i];
+      oi.pixels[i] = oa.pixels[i] && ob.pixels[i];
+    }
+    ExpectCanonical(united);
+    ExpectCanonical(subtracted);
+    ExpectCanonical(intersected);
+    ASSERT_EQ(OracleOf(united).pixels, ou.pixels);
+    ASSERT_EQ(OracleOf(subtracted).pixels, os.pixels);
+    ASSERT_EQ(OracleOf(intersected).pixels, oi.pixels);
+
+    // The rectangle forms and the region forms agree; bounds cover exactly the set pixels.
+    const GrRect rect = RandomRect(random);
+    GrRegion viaRect, viaRegion, rectRegion;
+    rectRegion.setRect(rect);
+    viaRect.assign(a);
+    viaRect.intersectRect(rect);
+    viaRegion.assign(a);
+    viaRegion.intersect(rectRegion);
+    ASSERT_TRUE(viaRect == viaRegion);
+    GrRect bounds;
+    united.getBounds(bounds);
+    GrRegion outside;
+    outside.assign(united);
+    outside.subtractRect(bounds);
+    ASSERT_FALSE(outside.hasArea());
+    if (united.hasArea()) {
+      int x, y;
+      united.firstPoint(x, y);
+      ASSERT_TRUE(united.contains(x, y));
+      ASSERT_EQ(y, bounds.y1);
+    }
+    // Moving a region moves every pixel.
+    GrRegion moved;
+    moved.assign(a);
+    moved.translate(3, -2);
+    for (int y = -kMargin; y < kField - kMargin - 2; ++y) {
+      for (int x = -kMargin; x < kField - kMargin - 3; ++x)
+        ASSERT_EQ(moved.contains(x + 3, y - 2), a.contains(x, y));
+    }
+  }
+}
+
+TEST(Region, SelfOperations) {
+  std::mt19937 random(5);
+  Oracle oracle;
+  GrRegion a = RandomRegion(random, oracle);
+  GrRegion copy;
+  copy.assign(a);
+  a.unite(a);
+  EXPECT_TRUE(a == copy);
+  a.intersect(a);
+  EXPECT_TRUE(a == copy);
+  a.subtract(a);
+  EXPECT_FALSE(a.hasArea());
+}
+
+TEST(Region, EdgeCases) {
+  GrRegion region;
+  region.setRect(5, 5, 5, 9);
+  EXPECT_FALSE(region.hasArea()) << "empty rectangle";
+  region.setRect(4, 4, 2, 9);
+  EXPECT_FALSE(region.hasArea()) << "inverted rectangle";
+
+  GrRect bounds{1, 2, 3, 4};
+  region.getBounds(bounds);
+  EXPECT_EQ(bounds.x1 | bounds.y1 | bounds.x2 | bounds.y2, 0);
+  int x = 7, y = 7;
+  region.firstPoint(x, y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+  EXPECT_EQ(region.bandAt(0), nullptr);
+
+  // Rectangles touching along a horizontal edge with the same x extent make one band.
+  region.setRect(10, 0, 20, 5);
+  region.uniteRect({10, 5, 20, 9});
+  ASSERT_EQ(region.bandCount(), 1);
+  EXPECT_EQ(region.band(0).top, 0);
+  EXPECT_EQ(region.band(0).bottom, 9);
+  // Touching side by side makes one span.
+  region.uniteRect({20, 0, 25, 9});
+  ASSERT_EQ(region.bandCount(), 1);
+  EXPECT_EQ(region.band(0).spanCount, 1);
+  EXPECT_EQ(region.spans(region.band(0))[0].x2, 25);
+  // Right and bottom edges are outside.
+  EXPECT_TRUE(region.contains(24, 8));
+  EXPECT_FALSE(region.contains(25, 8));
+  EXPECT_FALSE(region.contains(24, 9));
+  EXPECT_EQ(region.bandAt(9), nullptr);
+  ASSERT_NE(region.bandAt(8), nullptr);
+
+  // Regions whose rows do not meet.
+  GrRegion other;
+  other.setRect(0, 20, 5, 30);
+  GrRegion meet;
+  meet.assign(region);
+  meet.intersect(other);
+  EXPECT_FALSE(meet.hasArea());
+  meet.assign(region);
+  meet.subtract(other);
+  EXPECT_TRUE(meet == region);
+  meet.unite(other);
+  EXPECT_EQ(meet.bandCount(), 2);
+
+  region.free();
+  EXPECT_FALSE(region.hasArea());
+  region.uniteRect({0, 0, 2, 2});
+  EXPECT_TRUE(region.contains(1, 1)) << "usable after free";
+}
+
+}  // namespace
