@@ -66,8 +66,9 @@ void RunInfo(const Arguments& arguments) {
 }
 
 void RunBitmap(const Arguments& arguments) {
-  arguments.ExpectPositional(1, "bitmap IMAGE [--type T|--probe T] [--dump]");
-  arguments.ExpectOptions({"--type", "--probe", "--dump", "--sector-size", "--start", "--count"});
+  arguments.ExpectPositional(1, "bitmap IMAGE [--type T|--probe T] [--dump] [--for-image]");
+  arguments.ExpectOptions(
+      {"--type", "--probe", "--dump", "--for-image", "--sector-size", "--start", "--count"});
   OpenedRegion opened = OpenRegion(arguments, arguments.Positional(0), true);
   const std::unique_ptr<snapshot_volume> snapshot = resizer::detail::CreateSnapshotEmulation(
       *opened.disk, opened.region.start, opened.region.count);
@@ -76,7 +77,7 @@ void RunBitmap(const Arguments& arguments) {
   resizer::NumberArray bounds;
   resizer::Bitmap used;
   ThrowOnError(
-      resizer::RunGuarded([&] { resizer::GetPartitionBitmap(record, bounds, used, false); }));
+      resizer::RunGuarded([&] { resizer::GetPartitionBitmap(record, bounds, used, arguments.Has("--for-image")); }));
   PrintLine("regionStart", opened.region.start);
   PrintLine("regionSectors", opened.region.count);
   PrintLine("bounds", BoundsText(bounds));
