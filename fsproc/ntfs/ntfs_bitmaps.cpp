@@ -35,8 +35,7 @@ bool ReadNonResident(NTFSProcessor& processor, const uint8_t* attribute, uint8_t
     uint64_t at = static_cast<uint64_t>(run.lcn) * spc;
     while (runSectors) {
       const uint64_t count = std::min(runSectors, kPieceSectors);
-      processor.ReadSectors(static_cast<uint32_t>(at), static_cast<uint32_t>(count),
-                            buffer.data());
+      processor.ReadSectors(static_cast<uint32_t>(at), static_cast<uint32_t>(count), buffer.data());
       const uint64_t offset = done * kSector;
       std::memcpy(out + offset, buffer.data(), std::min(count * kSector, bytes - offset));
       done += count;

@@ -116,8 +116,8 @@ void FileRecord::ReadFromMft(uint32_t number) {
     const uint32_t within = static_cast<uint32_t>(sector % spc);
     const uint32_t count =
         static_cast<uint32_t>(std::min<uint64_t>(remaining, left * spc - within));
-    const_cast<NTFSProcessor&>(owner_).ReadSectors(static_cast<uint32_t>(lcn) * spc + within,
-                                                   count, into);
+    const_cast<NTFSProcessor&>(owner_).ReadSectors(static_cast<uint32_t>(lcn) * spc + within, count,
+                                                   into);
     into += count * kSector;
     sector += count;
     remaining -= count;
@@ -228,8 +228,8 @@ uint8_t* FileRecord::FindAttr(uint32_t type, uint64_t lowestVcn, const char16_t*
 }
 
 void FileRecord::CheckReference(uint64_t reference) const {
-  if (static_cast<uint32_t>(reference) != number_ || (reference >> 32 & 0xFFFF) != 0 ||
-      !valid_ || !InUse() || (reference >> 48) != Sequence()) {
+  if (static_cast<uint32_t>(reference) != number_ || (reference >> 32 & 0xFFFF) != 0 || !valid_ ||
+      !InUse() || (reference >> 48) != Sequence()) {
     throw Error(kInvalidFileReference);
   }
 }

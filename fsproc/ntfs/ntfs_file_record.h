@@ -59,7 +59,7 @@ class FileRecord {
 
   const NTFSProcessor& owner_;
   std::unique_ptr<uint8_t[], void (*)(uint8_t*)> buffer_;
-  uint32_t bytes_ = 0;      // buffer size
+  uint32_t bytes_ = 0;  // buffer size
   uint32_t number_ = 0;
   bool valid_ = false;
 };

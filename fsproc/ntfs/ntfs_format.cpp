@@ -97,7 +97,8 @@ void NTFSProcessor::WriteBootRegion() {
   Put64(b, kBootMirrorLcn, mirrorStart);
   Put32(b, kBootClustersPerRecord,
         static_cast<uint8_t>(EncodeClustersPerRecord(recordSize, blockSectors)));
-  Put32(b, kBootClustersPerIndexBlock, static_cast<uint8_t>(EncodeClustersPerRecord(8, blockSectors)));
+  Put32(b, kBootClustersPerIndexBlock,
+        static_cast<uint8_t>(EncodeClustersPerRecord(8, blockSectors)));
   std::memcpy(b + kBootSerialNumber, volumeId.data(), 8);
   WriteSectors(0, sectors, b);
   WriteSectors(fsSectors - 1, 1, b);
@@ -111,15 +112,14 @@ void NTFSProcessor::WriteSystemRecords() {
     WriteSectors((mftStart - 1) * spc, spc, bitmap.data());
   }
   const uint32_t recordBytes = recordSize * kSector;
-  AlignedSectors records(kSector, size_t{kSystemRecords} * recordBytes,
-                         AlignedSectors::Fill::kZeros);
+  AlignedSectors records(kSector, size_t{recordCount} * recordBytes, AlignedSectors::Fill::kZeros);
   FileRecord record(*this);
-  for (uint32_t n = 0; n < kSystemRecords; ++n) {
+  for (uint32_t n = 0; n < recordCount; ++n) {
     record.Init(n);
     WriteSystemRecord(record);
     record.Save(records.data() + size_t{n} * recordBytes);
   }
-  WriteSectors(mftStart * spc, kSystemRecords * recordSize, records.data());
+  WriteSectors(mftStart * spc, recordCount * recordSize, records.data());
   WriteSectors(mirrorStart * spc, mirrorCount * recordSize, records.data());
 }
 

@@ -32,7 +32,7 @@ class NTFSIndex {
   struct Layout {
     uint32_t blockBytes = 0;
     uint32_t blockSectors = 0;
-    uint32_t step = 0;  // VCNs per block
+    uint32_t step = 0;        // VCNs per block
     uint32_t vcnSectors = 0;  // sectors per VCN
   };
   Layout CheckRoot(const uint8_t* root, std::vector<uint32_t>& subnodes, bool& large,

@@ -27,9 +27,7 @@ uint32_t CeilDiv(uint64_t a, uint64_t b) { return static_cast<uint32_t>((a + b -
 
 // The first cluster of the MFT mirror, the last piece of the fixed area, for clusters of g
 // sectors.
-uint32_t MirrorStartFor(uint32_t g) {
-  return 7 / g + 70 / g + 256 / g + 31 / g + 6 / g + 5;
-}
+uint32_t MirrorStartFor(uint32_t g) { return 7 / g + 70 / g + 256 / g + 31 / g + 6 / g + 5; }
 
 }  // namespace
 
@@ -62,8 +60,11 @@ void NTFSProcessor::CalculateNewVolume(const FormatParameters& format) {
   blockSectors = spc;
   recordSize = 2;
   firstRunRecords = 16;
-  recordCount = 16;
-  mirrorCount = 4;
+  // A mirror and an MFT shorter than a cluster are refused by other NTFS readers: with clusters
+  // above 4 KiB both fill their cluster. The clusters of the layout stay the same.
+  const uint32_t recordsPerCluster = spc / recordSize;
+  recordCount = std::max(16u, recordsPerCluster);
+  mirrorCount = std::max(4u, recordsPerCluster);
   freeRecords = 0;
   requiredClusters.fill(0);
   for (int i = 7 - static_cast<int>(Log2(spc)); i >= 0; --i) {
@@ -105,8 +106,8 @@ void NTFSProcessor::CalculateFromSource(const FormatParameters& format, NTFSProc
   } else {
     const uint32_t k = Log2(source.blockSectors / spc);
     for (uint32_t i = 0; i < 8; ++i) {
-      requiredClusters[i] = i < k ? source.requiredClusters[0] << (k - i)
-                                  : source.requiredClusters[i - k];
+      requiredClusters[i] =
+          i < k ? source.requiredClusters[0] << (k - i) : source.requiredClusters[i - k];
     }
   }
   bootClusters = CeilDiv(uint64_t{source.bootClusters} * source.blockSectors, spc);

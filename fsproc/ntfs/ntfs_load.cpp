@@ -60,8 +60,7 @@ void NTFSProcessor::ReadControlStructures(uint32_t mode, const PartitionParamete
   if (storedCounters) {
     for (uint32_t i = 0; i < 8; ++i) requiredClusters[i] = stored->fsData[i];
   }
-  if (!quick &&
-      Bitmap::CountSetBits(clusterBitmap.Words(), 0, blockCount) != requiredClusters[0]) {
+  if (!quick && Bitmap::CountSetBits(clusterBitmap.Words(), 0, blockCount) != requiredClusters[0]) {
     throw Error(kMiscalculated);
   }
   if (mode & 2) ExcludePagingFiles();

@@ -82,8 +82,7 @@ void NTFSProcessor::UpdateBootData(const FormatParameters& format) {
     Put32(sector.data(), kBootHiddenSectors, startSector - format.hiddenBase);
     WriteSectors(0, 1, sector.data());
   }
-  const uint32_t backup =
-      middleBackup ? blockSectors * (blockCount / 2) : fsSectors - 1;
+  const uint32_t backup = middleBackup ? blockSectors * (blockCount / 2) : fsSectors - 1;
   WriteSectors(backup, 1, sector.data());
 }
 

@@ -23,8 +23,8 @@ class FileRecord;
 
 // Bits of FSProcessor::flags for NTFS.
 enum NTFSFlags : uint32_t {
-  kNTFSLostClusters = 0x08,        // the volume bitmap marked clusters nothing references
-  kNTFSUnrebuildableUnit = 0x20,   // a compression unit a copy to larger clusters cannot rebuild
+  kNTFSLostClusters = 0x08,       // the volume bitmap marked clusters nothing references
+  kNTFSUnrebuildableUnit = 0x20,  // a compression unit a copy to larger clusters cannot rebuild
 };
 
 // The boot region's template, assembled from fsproc/ntfs/boot/ at build time.

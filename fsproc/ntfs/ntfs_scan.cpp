@@ -75,14 +75,14 @@ void NTFSScan::Run() {
         ++p.freeRecords;
         continue;
       }
-      ScanRecord(record, number);
+      ScanRecord(record, number, image);
     }
   }
   CompareBitmaps();
   index_.FlushDeferred();
 }
 
-void NTFSScan::ScanRecord(FileRecord& record, uint32_t number) {
+void NTFSScan::ScanRecord(FileRecord& record, uint32_t number, const uint8_t* image) {
   NTFSProcessor& p = processor_;
   const bool marked = p.mftBitmap.Test(number);
   if (!record.InUse()) {
@@ -97,8 +97,8 @@ void NTFSScan::ScanRecord(FileRecord& record, uint32_t number) {
       throw Error(kInvalidFileReference);
     }
   } else {
-    // The enumerator keeps its own copy of the record, so this one stays valid.
-    AccountBaseRecord(p, index_, number, !p.storedParametersGiven, record.Data(), record);
+    // The enumerator reads its own copy from the batch, so this record stays valid.
+    AccountBaseRecord(p, index_, number, !p.storedParametersGiven, image, record);
   }
   bool rewritten = false;
   const uint8_t* a = record.Atributes();

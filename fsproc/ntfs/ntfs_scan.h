@@ -28,7 +28,7 @@ class NTFSScan {
   static bool UnitRebuildable(const uint8_t* attribute, uint32_t sectorsPerCluster);
 
  private:
-  void ScanRecord(FileRecord& record, uint32_t number);
+  void ScanRecord(FileRecord& record, uint32_t number, const uint8_t* image);
   void DecodeRuns(FileRecord& record);
   void CompareBitmaps();
 

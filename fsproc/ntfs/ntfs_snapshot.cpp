@@ -174,8 +174,7 @@ void NTFSSnapshot::ProcessRecord(uint32_t number) {
   }
   processed_.Set(number);
   const uint32_t state = p_.recordStates.Get(number);
-  const bool bitmapSeen =
-      processed_.Test(p_.recordCount + number / (p_.ClusterBytes() * 8));
+  const bool bitmapSeen = processed_.Test(p_.recordCount + number / (p_.ClusterBytes() * 8));
   if (bitmapSeen && inUse != (state == kMarkedInUse)) throw Error(kMftBitmapCorrupted);
   p_.recordStates.Set(number, inUse ? kAccountedInUse : kAccountedFree);
   if (!inUse) {

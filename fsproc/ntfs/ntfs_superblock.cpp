@@ -67,12 +67,13 @@ void NTFSProcessor::ReadSuperblock() {
   const uint64_t mft = U64(b, kBootMftLcn);
   const uint64_t mirror = U64(b, kBootMirrorLcn);
   if (U16(b, 510) != 0xAA55 || std::memcmp(b + 3, "NTFS    ", 8) != 0 || U16(b, 0x0B) != 512 ||
-      !IsClusterSize(spc) || total >> 32 || mft >> 32 || mirror >> 32 || mft == 0 ||
-      mirror == 0 || mft == mirror) {
+      !IsClusterSize(spc) || total >> 32 || mft >> 32 || mirror >> 32 || mft == 0 || mirror == 0 ||
+      mft == mirror) {
     throw InvalidFileSystem();
   }
   const uint32_t clusters = static_cast<uint32_t>(total / spc);
-  const uint32_t record = DecodeClustersPerRecord(static_cast<int8_t>(b[kBootClustersPerRecord]), spc);
+  const uint32_t record =
+      DecodeClustersPerRecord(static_cast<int8_t>(b[kBootClustersPerRecord]), spc);
   DecodeClustersPerRecord(static_cast<int8_t>(b[kBootClustersPerIndexBlock]), spc);
   if (mft >= clusters || (record - 1) / spc >= clusters - mft || mirror >= clusters) {
     throw InvalidFileSystem();
@@ -110,8 +111,8 @@ void NTFSProcessor::LoadMFT() {
   }
   const Run firstRun = FirstRun(data, blockCount);
   if (firstRun.lcn != mftStart) RecordCorrupted();
-  firstRunRecords = static_cast<uint32_t>(
-      std::min<uint64_t>(16, firstRun.length * blockSectors / recordSize));
+  firstRunRecords =
+      static_cast<uint32_t>(std::min<uint64_t>(16, firstRun.length * blockSectors / recordSize));
   if (firstRunRecords == 0) RecordCorrupted();
 
   const auto addRuns = [&](const uint8_t* extent) {

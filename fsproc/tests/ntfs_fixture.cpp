@@ -96,7 +96,8 @@ bool RunInMount(const std::string& image, const std::string& script) {
   const std::string mount = image + ".mnt";
   std::filesystem::create_directories(mount);
   if (!RunTool({"ntfs-3g", image, mount})) return false;
-  const vtest::CheckerResult result = vtest::RunChecker({"sh", "-c", "cd '" + mount + "' && " + script}, {}, 300);
+  const vtest::CheckerResult result =
+      vtest::RunChecker({"sh", "-c", "cd '" + mount + "' && " + script}, {}, 300);
   const bool unmounted = RunTool({"umount", mount});
   std::filesystem::remove(mount);
   if (result.exit_code != 0) {
@@ -115,8 +116,9 @@ Census TakeCensus(const std::string& image) {
   RunTool({"sh", "-c", "find '" + mount + "' -type f -printf '%i\\n' | sort -u | wc -l"}, &files);
   RunTool({"sh", "-c", "find '" + mount + "' -type d | wc -l"}, &directories);
   RunTool({"sh", "-c",
-           "find '" + mount + "' -type f -printf '%i %s\\n' | sort -u | "
-           "awk '{ s += $2 } END { printf \"%d\", s }'"},
+           "find '" + mount +
+               "' -type f -printf '%i %s\\n' | sort -u | "
+               "awk '{ s += $2 } END { printf \"%d\", s }'"},
           &bytes);
   RunTool({"umount", mount});
   std::filesystem::remove(mount);
@@ -131,7 +133,7 @@ NtfsInfo ReadNtfsInfo(const std::string& image) {
   std::string out;
   if (!RunTool({"ntfsinfo", "-m", image}, &out)) return info;
   info.clusters = static_cast<uint32_t>(std::stoul(Field(out, "Volume Size in Clusters: ")));
-  info.allocated = static_cast<uint32_t>(std::stoul(Field(out, "Allocated clusters ")));
+  info.allocated = info.clusters - static_cast<uint32_t>(std::stoul(Field(out, "Free Clusters: ")));
   info.version = Field(out, "Volume Version: ");
   return info;
 }
@@ -170,8 +172,41 @@ std::vector<std::pair<uint32_t, uint32_t>> AttributeClusters(resizer::NTFSProces
 uint32_t RecordOf(const std::string& image, const std::string& path) {
   std::string out;
   if (!RunTool({"ntfsinfo", "-F", path, image}, &out)) return 0;
-  const std::string number = Field(out, "MFT Record Number: ");
+  const std::string number = Field(out, "Dumping Inode ");
   return number.empty() ? 0 : static_cast<uint32_t>(std::stoul(number));
+}
+
+std::string FormatImage(const vtest::TempDir& dir, const std::string& name, uint64_t bytes,
+                        const resizer::FormatParameters& format) {
+  const std::string path = dir / name;
+  std::filesystem::remove(path);
+  { std::ofstream create(path, std::ios::binary); }
+  std::filesystem::resize_file(path, bytes);
+  uint32_t fsSectors = 0;
+  {
+    Opened opened = Open(path, false);
+    opened.volume->CalculateParameters(format, nullptr);
+    try {
+      opened.volume->Format();
+    } catch (const resizer::Error& error) {
+      ADD_FAILURE() << "Format: " << resizer::ErrorDescription(error.Message());
+      return "";
+    }
+    fsSectors = opened.volume->fsSectors;
+  }
+  // A minimal volume asks for a partition of its own size.
+  if (uint64_t{fsSectors} * 512 < bytes)
+    std::filesystem::resize_file(path, uint64_t{fsSectors} * 512);
+  return path;
+}
+
+resizer::FormatParameters NewVolume(uint8_t clusterSectors, bool minimal) {
+  resizer::FormatParameters format;
+  resizer::ClearFormatParameters(format);
+  format.fsType = resizer::kFsNtfs;
+  format.blockSectorsWanted = clusterSectors;
+  format.minimalSize = minimal;
+  return format;
 }
 
 std::vector<uint8_t> ReadBytes(const std::string& image, uint64_t offset, size_t count) {
@@ -185,7 +220,8 @@ std::vector<uint8_t> ReadBytes(const std::string& image, uint64_t offset, size_t
 void WriteBytes(const std::string& image, uint64_t offset, const std::vector<uint8_t>& bytes) {
   std::fstream file(image, std::ios::binary | std::ios::in | std::ios::out);
   file.seekp(static_cast<std::streamoff>(offset));
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   if (!file) ADD_FAILURE() << "cannot write " << image;
 }
 

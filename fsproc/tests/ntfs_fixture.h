@@ -36,7 +36,7 @@ struct Census {
 };
 Census TakeCensus(const std::string& image);
 
-// ntfsinfo -m: clusters of the volume and allocated clusters.
+// ntfsinfo -m: clusters of the volume and the clusters not free.
 struct NtfsInfo {
   uint32_t clusters = 0;
   uint32_t allocated = 0;
@@ -49,8 +49,7 @@ struct Opened {
   std::unique_ptr<vtest::FileDisk> disk;
   std::unique_ptr<resizer::NTFSProcessor> volume;
 };
-Opened Open(const std::string& image, bool readOnly = true, uint32_t first = 0,
-            uint32_t count = 0);
+Opened Open(const std::string& image, bool readOnly = true, uint32_t first = 0, uint32_t count = 0);
 
 // The clusters of an attribute of a record (through the MFT), as (LCN, length) pairs; sparse
 // runs left out.
@@ -59,6 +58,12 @@ std::vector<std::pair<uint32_t, uint32_t>> AttributeClusters(resizer::NTFSProces
                                                              const std::u16string& name = u"");
 // The record number of a file in the root directory (through ntfsinfo -F).
 uint32_t RecordOf(const std::string& image, const std::string& path);
+
+// The format record of a new volume.
+resizer::FormatParameters NewVolume(uint8_t clusterSectors = 0, bool minimal = false);
+// A new image of bytes formatted by the processor; cut to the volume's size when it is smaller.
+std::string FormatImage(const vtest::TempDir& dir, const std::string& name, uint64_t bytes,
+                        const resizer::FormatParameters& format);
 
 std::vector<uint8_t> ReadBytes(const std::string& image, uint64_t offset, size_t count);
 void WriteBytes(const std::string& image, uint64_t offset, const std::vector<uint8_t>& bytes);

@@ -18,14 +18,7 @@ using fsproc_test::ThrownMessage;
 using resizer::FormatParameters;
 using resizer::NTFSProcessor;
 
-FormatParameters NewVolume(uint8_t clusterSectors = 0, bool minimal = false) {
-  FormatParameters format;
-  resizer::ClearFormatParameters(format);
-  format.fsType = resizer::kFsNtfs;
-  format.blockSectorsWanted = clusterSectors;
-  format.minimalSize = minimal;
-  return format;
-}
+using ntfs_test::NewVolume;
 
 TEST(NtfsLayout, ClusterSizeFixedAreaAndLog) {
   struct Case {
@@ -89,19 +82,6 @@ TEST(NtfsLayout, TooSmallIsFormatImpossible) {
             resizer::kFormatImpossible);
 }
 
-// Formats a new image of bytes and returns its path.
-std::string Formatted(const vtest::TempDir& dir, const std::string& name, uint64_t bytes,
-                      const FormatParameters& format) {
-  const std::string path = dir / name;
-  { std::ofstream create(path, std::ios::binary); }
-  std::filesystem::resize_file(path, bytes);
-  auto opened = ntfs_test::Open(path, false);
-  opened.volume->CalculateParameters(format, nullptr);
-  resizer::ErrorText error = ThrownMessage([&] { opened.volume->Format(); });
-  EXPECT_EQ(error, nullptr) << (error ? error + 1 : "");
-  return path;
-}
-
 void ExpectClean(const std::string& image) {
   const auto fix = vtest::RunChecker({"ntfsfix", "-n", image});
   EXPECT_EQ(fix.exit_code, 0) << fix.out << fix.err;
@@ -124,7 +104,7 @@ TEST(NtfsFormat, ToolsAcceptTheNewVolume) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string image = Formatted(dir, "new.img", c.bytes, c.format);
+    const std::string image = ntfs_test::FormatImage(dir, "new.img", c.bytes, c.format);
     ExpectClean(image);
     EXPECT_EQ(ntfs_test::ReadNtfsInfo(image).version, "1.2");
     // Our own load agrees: nothing but the root directory, nothing lost.
@@ -138,7 +118,9 @@ TEST(NtfsFormat, ToolsAcceptTheNewVolume) {
     const auto listing = vtest::RunChecker({"ntfsls", "-a", "-s", image});
     for (const char* name : {"$AttrDef", "$BadClus", "$Bitmap", "$Boot", "$LogFile", "$MFT",
                              "$MFTMirr", "$Quota", "$UpCase", "$Volume"}) {
-      EXPECT_NE(listing.out.find(std::string(name) + "\n"), std::string::npos) << name;
+      EXPECT_NE(("\n" + listing.out + "\n").find("\n" + std::string(name) + "\n"),
+                std::string::npos)
+          << name;
     }
   }
 }
@@ -146,7 +128,7 @@ TEST(NtfsFormat, ToolsAcceptTheNewVolume) {
 TEST(NtfsFormat, MountTakesAFileAndStaysClean) {
   if (!ntfs_test::CanMountNtfs()) GTEST_SKIP() << "ntfs-3g or FUSE is not available";
   vtest::TempDir dir;
-  const std::string image = Formatted(dir, "mounted.img", 32u << 20, NewVolume());
+  const std::string image = ntfs_test::FormatImage(dir, "mounted.img", 32u << 20, NewVolume());
   ASSERT_TRUE(ntfs_test::RunInMount(image, "mkdir d && head -c 100000 /dev/urandom > d/f.bin"));
   ExpectClean(image);
   auto opened = ntfs_test::Open(image);

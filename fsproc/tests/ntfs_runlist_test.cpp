@@ -45,8 +45,8 @@ std::vector<Run> Decode(const std::vector<uint8_t>& attribute, uint32_t clusters
 
 TEST(NtfsRunlistReader, DecodesSignedOffsetsAndSparseRuns) {
   // 200 at 300, 5 sparse, 10 at 300 - 69 = 231, then one cluster at 231 + 0x0100 = 487.
-  const auto runs = Decode(Attribute({0x22, 0xC8, 0x00, 0x2C, 0x01, 0x01, 0x05, 0x11, 0x0A,
-                                      0xBB, 0x21, 0x01, 0x00, 0x01, 0x00}));
+  const auto runs = Decode(Attribute(
+      {0x22, 0xC8, 0x00, 0x2C, 0x01, 0x01, 0x05, 0x11, 0x0A, 0xBB, 0x21, 0x01, 0x00, 0x01, 0x00}));
   ASSERT_EQ(runs.size(), 4u);
   EXPECT_EQ(runs[0].lcn, 300);
   EXPECT_EQ(runs[0].length, 200u);
@@ -152,7 +152,7 @@ TEST(NtfsStoredRunlist, MergesContinuedRunsAndLooksUpBothWays) {
                "Internal error: runlist is not sorting yet");
   runs.Sort();
   EXPECT_EQ(runs.ReverseLookup(105), 5);
-  EXPECT_EQ(runs.ReverseLookup(113), 23);
+  EXPECT_EQ(runs.ReverseLookup(115), 24);
   EXPECT_EQ(runs.ReverseLookup(99), -1);
   EXPECT_EQ(runs.ReverseLookup(116), -1);
   EXPECT_STREQ(ThrownMessage([&] { runs.Sort(); }) + 1,

@@ -119,7 +119,8 @@ TEST(NtfsSnapshot, WritesDuringTheSnapshotLeaveTheVolumeBeforeThem) {
     if (a == b) continue;
     for (uint32_t i = 0; i < 64; ++i) {
       if (!std::equal(a.begin() + i * 512, a.begin() + (i + 1) * 512, b.begin() + i * 512)) {
-        writes.emplace_back(s + i, std::vector<uint8_t>(b.begin() + i * 512, b.begin() + (i + 1) * 512));
+        writes.emplace_back(s + i,
+                            std::vector<uint8_t>(b.begin() + i * 512, b.begin() + (i + 1) * 512));
       }
     }
   }

@@ -76,8 +76,8 @@ void RunBitmap(const Arguments& arguments) {
   ApplyTypeOption(arguments, record);
   resizer::NumberArray bounds;
   resizer::Bitmap used;
-  ThrowOnError(
-      resizer::RunGuarded([&] { resizer::GetPartitionBitmap(record, bounds, used, arguments.Has("--for-image")); }));
+  ThrowOnError(resizer::RunGuarded(
+      [&] { resizer::GetPartitionBitmap(record, bounds, used, arguments.Has("--for-image")); }));
   PrintLine("regionStart", opened.region.start);
   PrintLine("regionSectors", opened.region.count);
   PrintLine("bounds", BoundsText(bounds));

@@ -98,7 +98,8 @@ static void PrintNtfsWords(const resizer::PartitionParameters& record) {
   PrintLine("extraLinks", record.unixCounts[0]);
   std::string counters, statistics;
   for (size_t i = 0; i < 8; ++i) counters += (i ? " " : "") + std::to_string(record.fsData[i]);
-  for (size_t i = 8; i < 15; ++i) statistics += (i > 8 ? " " : "") + std::to_string(record.fsData[i]);
+  for (size_t i = 8; i < 15; ++i)
+    statistics += (i > 8 ? " " : "") + std::to_string(record.fsData[i]);
   PrintLine("requiredClusters", counters);
   PrintLine("indexStatistics", statistics);
   PrintLine("middleBackup", record.fsData[15]);
