@@ -315,23 +315,7 @@ void FileRecord::Save(uint8_t* image) {
     std::memcpy(image, p, recordBytes);
     return;
   }
-  const uint32_t spc = owner_.blockSectors;
-  uint64_t sector = uint64_t{number_} * owner_.recordSize;
-  uint32_t remaining = owner_.recordSize;
-  const uint8_t* from = p;
-  while (remaining) {
-    uint64_t left = 0;
-    const int64_t lcn = owner_.mftRunlist.Lookup(sector / spc, &left);
-    if (lcn < 0) throw Error(kInvalidFileReference);
-    const uint32_t within = static_cast<uint32_t>(sector % spc);
-    const uint32_t count =
-        static_cast<uint32_t>(std::min<uint64_t>(remaining, left * spc - within));
-    const_cast<NTFSProcessor&>(owner_).WriteSectors(static_cast<uint32_t>(lcn) * spc + within,
-                                                    count, from);
-    from += count * kSector;
-    sector += count;
-    remaining -= count;
-  }
+  const_cast<NTFSProcessor&>(owner_).WriteRecordBytes(number_, p);
 }
 
 }  // namespace resizer

@@ -109,6 +109,28 @@ void NTFSProcessor::SetVolumeLabel(const FormatParameters& format) {
   std::memcpy(label.data(), format.label.data(), length);
 }
 
+// The mirror keeps the first records as they are in the MFT; readers refuse a volume whose
+// copies differ.
+void NTFSProcessor::WriteRecordBytes(uint32_t number, const uint8_t* bytes) {
+  const uint32_t spc = blockSectors;
+  uint64_t sector = uint64_t{number} * recordSize;
+  uint32_t remaining = recordSize;
+  const uint8_t* from = bytes;
+  while (remaining) {
+    uint64_t left = 0;
+    const int64_t lcn = mftRunlist.Lookup(sector / spc, &left);
+    if (lcn < 0) throw Error(kInvalidFileReference);
+    const auto within = static_cast<uint32_t>(sector % spc);
+    const auto count = static_cast<uint32_t>(std::min<uint64_t>(remaining, left * spc - within));
+    WriteSectors(static_cast<uint32_t>(lcn) * spc + within, count, from);
+    from += count * kSector;
+    sector += count;
+    remaining -= count;
+  }
+  if (number < mirrorCount)
+    WriteSectors(mirrorStart * spc + number * recordSize, recordSize, bytes);
+}
+
 void NTFSProcessor::GetBitmap(Bitmap& used) { std::swap(used, clusterBitmap); }
 
 }  // namespace resizer

@@ -66,6 +66,9 @@ class NTFSProcessor : public FSProcessor {
   // it covers bits bits; error otherwise.
   void LoadBitmapRunlist(StoredRunlist& runlist, uint32_t record, uint32_t type, uint32_t bits,
                          ErrorText error);
+  // Writes a saved record's bytes through the MFT runlist, and into the mirror when it holds
+  // the record.
+  void WriteRecordBytes(uint32_t number, const uint8_t* bytes);
   // Reads the attribute into bitmap (bits bits, storage in multiples of 4096 bits).
   void LoadAttributeBitmap(Bitmap& bitmap, uint32_t bits, bool residentAllowed,
                            const uint8_t* attribute, ErrorText error);

@@ -3,7 +3,7 @@
 //
 //   fsproc info IMAGE [--type T|--probe T] [--quick]
 //   fsproc bitmap IMAGE [--type T|--probe T] [--dump] [--for-image]
-//   fsproc format IMAGE --type T [--label L] [--block-sectors N]
+//   fsproc format IMAGE --type T [--label L] [--block-sectors N] [--minimal]
 //   fsproc copy SRC DST [--type T] [--src-start S] [--src-count N] [--dst-start S]
 //               [--dst-count N] [--src-sector-size N] [--dst-sector-size N] [--block-sectors N]
 //   fsproc label IMAGE LABEL [--type T|--probe T]

@@ -87,9 +87,10 @@ void RunBitmap(const Arguments& arguments) {
 }
 
 void RunFormat(const Arguments& arguments) {
-  arguments.ExpectPositional(1, "format IMAGE --type T [--label L] [--block-sectors N]");
+  arguments.ExpectPositional(1,
+                             "format IMAGE --type T [--label L] [--block-sectors N] [--minimal]");
   arguments.ExpectOptions(
-      {"--type", "--label", "--block-sectors", "--sector-size", "--start", "--count"});
+      {"--type", "--label", "--block-sectors", "--minimal", "--sector-size", "--start", "--count"});
   const std::optional<uint32_t> type = TypeCode(arguments, "--type");
   if (!type) throw ToolError("format needs --type");
   const uint32_t blockSectors = arguments.Number("--block-sectors", 0);
@@ -98,6 +99,7 @@ void RunFormat(const Arguments& arguments) {
   PartitionParameters target = RegionRecord(*opened.disk, opened.region);
   FormatParameters format = NewFormat(*type);
   format.blockSectorsWanted = uint8_t(blockSectors);
+  format.minimalSize = arguments.Has("--minimal") ? 1 : 0;
   if (const auto label = arguments.Text("--label")) {
     format.labelGiven = 1;
     format.label = EncodeLabel(*label, *type);
