@@ -146,9 +146,8 @@ void NtfsBitmap(benchmark::State& state) {
     resizer::PartitionParameters record = WholeDisk(disk);
     resizer::NumberArray bounds;
     resizer::Bitmap used;
-    return resizer::RunGuarded([&] {
-             resizer::GetPartitionBitmap(record, bounds, used, true);
-           }) == nullptr;
+    return resizer::RunGuarded([&] { resizer::GetPartitionBitmap(record, bounds, used, true); }) ==
+           nullptr;
   });
 }
 BENCHMARK(NtfsBitmap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -50,12 +50,7 @@ uint32_t RebuiltClusters(NTFSProcessor& volume) {
   return clusters;
 }
 
-class NtfsLoadOverFixtures : public ::testing::TestWithParam<uint32_t> {};
-
-TEST_P(NtfsLoadOverFixtures, CountsWhatTheToolsReport) {
-  REQUIRE_NTFS_MOUNT();
-  const std::string& image = ntfs_test::FilledVolume(GetParam());
-  ASSERT_FALSE(image.empty());
+void CountsWhatTheToolsReport(const std::string& image) {
   const ntfs_test::NtfsInfo info = ntfs_test::ReadNtfsInfo(image);
   const ntfs_test::Census census = ntfs_test::TakeCensus(image);
   auto opened = ntfs_test::Open(image);
@@ -92,10 +87,7 @@ TEST_P(NtfsLoadOverFixtures, CountsWhatTheToolsReport) {
   EXPECT_EQ(second.fsWordC, stored.fsWordC);
 }
 
-TEST_P(NtfsLoadOverFixtures, QuickLoadKeepsTheVolumeBitmap) {
-  REQUIRE_NTFS_MOUNT();
-  const std::string& image = ntfs_test::FilledVolume(GetParam());
-  ASSERT_FALSE(image.empty());
+void QuickLoadKeepsTheVolumeBitmap(const std::string& image) {
   const ntfs_test::NtfsInfo info = ntfs_test::ReadNtfsInfo(image);
   auto opened = ntfs_test::Open(image);
   NTFSProcessor& volume = *opened.volume;
@@ -111,10 +103,7 @@ TEST_P(NtfsLoadOverFixtures, QuickLoadKeepsTheVolumeBitmap) {
   EXPECT_EQ(SetBits(volume.clusterBitmap), info.allocated);
 }
 
-TEST_P(NtfsLoadOverFixtures, ImageBitmapLeavesOutTheRootPagingFilesOnly) {
-  REQUIRE_NTFS_MOUNT();
-  const std::string& image = ntfs_test::FilledVolume(GetParam());
-  ASSERT_FALSE(image.empty());
+void ImageBitmapLeavesOutTheRootPagingFilesOnly(const std::string& image) {
   auto opened = ntfs_test::Open(image);
   NTFSProcessor& volume = *opened.volume;
   volume.ReadSuperblock();
@@ -132,10 +121,7 @@ TEST_P(NtfsLoadOverFixtures, ImageBitmapLeavesOutTheRootPagingFilesOnly) {
   }
 }
 
-TEST_P(NtfsLoadOverFixtures, EveryRecordRoundTripsThroughReadAndSave) {
-  REQUIRE_NTFS_MOUNT();
-  const std::string& image = ntfs_test::FilledVolume(GetParam());
-  ASSERT_FALSE(image.empty());
+void EveryRecordRoundTripsThroughReadAndSave(const std::string& image) {
   auto opened = ntfs_test::Open(image);
   NTFSProcessor& volume = *opened.volume;
   volume.ReadSuperblock();
@@ -173,6 +159,31 @@ TEST_P(NtfsLoadOverFixtures, EveryRecordRoundTripsThroughReadAndSave) {
     ++checked;
   }
   EXPECT_GT(checked, 600u);
+}
+
+// One filled volume per cluster size serves every check: filling it through FUSE is the slow part.
+class NtfsLoadOverFixtures : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(NtfsLoadOverFixtures, LoadsWhatTheToolsSee) {
+  REQUIRE_NTFS_MOUNT();
+  const std::string& image = ntfs_test::FilledVolume(GetParam());
+  ASSERT_FALSE(image.empty());
+  {
+    SCOPED_TRACE("counts");
+    CountsWhatTheToolsReport(image);
+  }
+  {
+    SCOPED_TRACE("quick load");
+    QuickLoadKeepsTheVolumeBitmap(image);
+  }
+  {
+    SCOPED_TRACE("image bitmap");
+    ImageBitmapLeavesOutTheRootPagingFilesOnly(image);
+  }
+  {
+    SCOPED_TRACE("round trip");
+    EveryRecordRoundTripsThroughReadAndSave(image);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(ClusterSizes, NtfsLoadOverFixtures, ::testing::Values(512, 4096, 65536));
