@@ -37,7 +37,8 @@ std::string Field(const std::string& text, const std::string& key) {
   return text.substr(start, text.find('\n', start) - start);
 }
 
-// The fill of FilledVolume, run inside the mount. Sizes are chosen so the volume stays small.
+// The fill of FilledVolume, run inside the mount. Sizes are chosen so the volume stays small; the
+// last files are made while a filler takes the free space, so the MFT grows in fragments.
 const char kFillScript[] = R"(set -e
 mkdir -p big sub deep/er/still
 i=0
@@ -64,6 +65,15 @@ while [ $i -lt 200 ]; do
   i=$((i + 1))
 done
 rm -f big/entry_with_a_long_name_1*.txt
+free=$(df -B1 . | awk 'NR == 2 { print $4 }')
+head -c $((free - 4000000)) /dev/zero > filler
+mkdir many
+i=0
+while [ $i -lt 1000 ]; do
+  echo $i > many/m$i
+  i=$((i + 1))
+done
+rm filler
 )";
 
 }  // namespace

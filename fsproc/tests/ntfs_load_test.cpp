@@ -63,6 +63,7 @@ void CountsWhatTheToolsReport(const std::string& image) {
   EXPECT_EQ(volume.directoryCount, census.directories);
   EXPECT_EQ(volume.fileBytes, census.bytes);
   EXPECT_EQ(volume.extraLinks, 2u);  // data.bin has three names
+  EXPECT_GT(volume.mftRunlist.RunCount(), 1u) << "the fixture's MFT is not fragmented";
   EXPECT_EQ(volume.flags & resizer::kNTFSLostClusters, 0u);
   // A full load leaves the rebuilt system attributes out of the used clusters.
   const uint32_t rebuilt = RebuiltClusters(volume);
