@@ -114,10 +114,6 @@ class NTFSProcessor : public FSProcessor {
   uint8_t storedParametersGiven = 0;
 
  private:
-  friend class NTFSScan;
-  friend class NTFSIndexCheck;
-  friend class NTFSSnapshot;
-
   void LoadMirror();
   void LoadBootRegion();
   void LoadLabel();

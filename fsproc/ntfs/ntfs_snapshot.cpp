@@ -145,7 +145,6 @@ bool NTFSSnapshot::SweepNext() {
     ProcessRecord(sweep_);
     return true;
   }
-  const uint32_t spc = p_.blockSectors;
   if (sweep_ < p_.recordCount + mftBitmapClusters_) {
     const uint32_t vcn = sweep_ - p_.recordCount;
     ProcessMftBitmapCluster(vcn, static_cast<uint32_t>(mftBitmapRuns_.Lookup(vcn)));
@@ -153,7 +152,6 @@ bool NTFSSnapshot::SweepNext() {
     const uint32_t vcn = sweep_ - p_.recordCount - mftBitmapClusters_;
     ProcessVolumeBitmapCluster(vcn, static_cast<uint32_t>(volumeBitmapRuns_.Lookup(vcn)));
   }
-  (void)spc;
   return true;
 }
 

@@ -374,3 +374,27 @@ TEST_F(NtfsRecordChecks, AttributeListEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+// A non-resident attribute list is refused by its size before a buffer is made for it.
+TEST(NtfsAttributeList, OversizedListIsCorruptBeforeAnyAllocation) {
+  vtest::TempDir dir;
+  const std::string image =
+      ntfs_test::FormatImage(dir, "list.img", 16u << 20, ntfs_test::NewVolume());
+  ASSERT_FALSE(image.empty());
+  for (const uint64_t size : {uint64_t{1} << 31, resizer::kMaxAttributeListBytes + 1}) {
+    auto opened = ntfs_test::Open(image, false);
+    NTFSProcessor& volume = *opened.volume;
+    volume.ReadSuperblock();
+    volume.LoadMFT();
+    resizer::FileRecord record(volume);
+    record.Init(11);
+    volume.AddNonResidentAttribute(record, 0x20, nullptr, 100, size);
+    record.Save();
+    resizer::AttributeEnumerator file(volume);
+    EXPECT_EQ(ThrownMessage([&] { file.Open(11); }), resizer::kAttributeListCorrupted) << size;
+  }
+}
+
+}  // namespace
