@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "core/byte_order.h"
+#include "core/system_root.h"
 #include "fsproc/ntfs/ntfs_attribute_enumerator.h"
 #include "fsproc/ntfs/ntfs_file_record.h"
 #include "fsproc/ntfs/ntfs_runlist.h"
@@ -84,7 +85,7 @@ bool HaveNtfsTools() {
 
 bool CanMountNtfs() {
   return HaveNtfsTools() && vtest::HaveTool("ntfs-3g") && vtest::HaveTool("setfattr") &&
-         ::access("/dev/fuse", R_OK | W_OK) == 0 && ::geteuid() == 0;
+         ::access(Processor::SystemPath("/dev/fuse").c_str(), R_OK | W_OK) == 0 && ::geteuid() == 0;
 }
 
 std::string MakeNtfsImage(const vtest::TempDir& dir, const std::string& name, uint64_t bytes,
