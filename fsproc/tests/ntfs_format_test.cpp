@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "fsproc/fsnone/no_fs_processor.h"
 #include "fsproc/generic/partition_parameters.h"
 #include "fsproc/ntfs/ntfs_processor.h"
 #include "fsproc/tests/ntfs_fixture.h"
@@ -64,6 +65,50 @@ TEST(NtfsLayout, ClusterSizeFixedAreaAndLog) {
   target.fsSectors = target.regionSectors = 614400;
   target.CalculateParameters(NewVolume(8), &source);
   EXPECT_EQ(target.requiredClusters, (std::array<uint32_t, 8>{500, 400, 300, 200, 100, 0, 0, 0}));
+}
+
+TEST(NtfsLayout, CopiesThatCannotBeLaidOut) {
+  struct Case {
+    const char* what;
+    uint8_t wanted;
+    uint32_t badBlocks;
+    uint32_t sourceStart;
+    uint32_t flags;
+    resizer::ErrorText error;
+  };
+  const Case cases[] = {
+      {"a plain copy", 0, 0, 0, 0, nullptr},
+      {"bad clusters, overlapping", 0, 3, 1000, 0, resizer::kBadBlocksResize},
+      {"bad clusters, apart", 0, 3, 700000, 0, nullptr},
+      {"larger clusters, unrebuildable unit", 8, 0, 0, resizer::kNTFSUnrebuildableUnit,
+       resizer::kResizeImpossible},
+      {"smaller clusters, unrebuildable unit", 1, 0, 0, resizer::kNTFSUnrebuildableUnit, nullptr},
+      {"a cluster size that is no power of two", 3, 0, 0, 0, resizer::kResizeImpossible},
+  };
+  for (const Case& c : cases) {
+    NTFSProcessor source;
+    source.blockSectors = 2;
+    source.recordSize = 2;
+    source.recordCount = 64;
+    source.fsSectors = 600000;
+    source.startSector = c.sourceStart;
+    source.badBlocks = c.badBlocks;
+    source.flags = c.flags;
+    source.requiredClusters.fill(400);
+    NTFSProcessor target;
+    target.sectorSize = 512;
+    target.fsSectors = target.regionSectors = 614400;
+    EXPECT_EQ(ThrownMessage([&] { target.CalculateParameters(NewVolume(c.wanted), &source); }),
+              c.error)
+        << c.what;
+  }
+  // Only an NTFS source can be laid out as NTFS.
+  NTFSProcessor target;
+  target.sectorSize = 512;
+  target.fsSectors = target.regionSectors = 614400;
+  resizer::NoFSProcessor raw;
+  EXPECT_EQ(ThrownMessage([&] { target.CalculateParameters(NewVolume(), &raw); }),
+            resizer::kResizeImpossible);
 }
 
 TEST(NtfsLayout, TooSmallIsFormatImpossible) {
