@@ -2,8 +2,8 @@
 // processors' work with the real file-system tools.
 //
 //   fsproc info IMAGE [--type T|--probe T] [--quick]
-//   fsproc bitmap IMAGE [--type T|--probe T] [--dump]
-//   fsproc format IMAGE --type T [--label L] [--block-sectors N]
+//   fsproc bitmap IMAGE [--type T|--probe T] [--dump] [--for-image]
+//   fsproc format IMAGE --type T [--label L] [--block-sectors N] [--minimal]
 //   fsproc copy SRC DST [--type T] [--src-start S] [--src-count N] [--dst-start S]
 //               [--dst-count N] [--src-sector-size N] [--dst-sector-size N] [--block-sectors N]
 //   fsproc label IMAGE LABEL [--type T|--probe T]
@@ -24,6 +24,7 @@
 #include "fsproc/fat/fat_processor.h"
 #include "fsproc/fsnone/no_fs_processor.h"
 #include "fsproc/generic/error.h"
+#include "fsproc/ntfs/ntfs_processor.h"
 #include "tools/fsproc/tool_commands.h"
 
 namespace fsproc_tool {
@@ -34,6 +35,7 @@ namespace {
 void RegisterProcessors() {
   resizer::RegisterNoFSProcessor();
   resizer::RegisterFATProcessors();
+  resizer::RegisterNTFSProcessor();
 }
 
 using Command = void (*)(const Arguments&);

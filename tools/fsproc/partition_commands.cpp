@@ -66,8 +66,9 @@ void RunInfo(const Arguments& arguments) {
 }
 
 void RunBitmap(const Arguments& arguments) {
-  arguments.ExpectPositional(1, "bitmap IMAGE [--type T|--probe T] [--dump]");
-  arguments.ExpectOptions({"--type", "--probe", "--dump", "--sector-size", "--start", "--count"});
+  arguments.ExpectPositional(1, "bitmap IMAGE [--type T|--probe T] [--dump] [--for-image]");
+  arguments.ExpectOptions(
+      {"--type", "--probe", "--dump", "--for-image", "--sector-size", "--start", "--count"});
   OpenedRegion opened = OpenRegion(arguments, arguments.Positional(0), true);
   const std::unique_ptr<snapshot_volume> snapshot = resizer::detail::CreateSnapshotEmulation(
       *opened.disk, opened.region.start, opened.region.count);
@@ -75,8 +76,8 @@ void RunBitmap(const Arguments& arguments) {
   ApplyTypeOption(arguments, record);
   resizer::NumberArray bounds;
   resizer::Bitmap used;
-  ThrowOnError(
-      resizer::RunGuarded([&] { resizer::GetPartitionBitmap(record, bounds, used, false); }));
+  ThrowOnError(resizer::RunGuarded(
+      [&] { resizer::GetPartitionBitmap(record, bounds, used, arguments.Has("--for-image")); }));
   PrintLine("regionStart", opened.region.start);
   PrintLine("regionSectors", opened.region.count);
   PrintLine("bounds", BoundsText(bounds));
@@ -86,9 +87,10 @@ void RunBitmap(const Arguments& arguments) {
 }
 
 void RunFormat(const Arguments& arguments) {
-  arguments.ExpectPositional(1, "format IMAGE --type T [--label L] [--block-sectors N]");
+  arguments.ExpectPositional(1,
+                             "format IMAGE --type T [--label L] [--block-sectors N] [--minimal]");
   arguments.ExpectOptions(
-      {"--type", "--label", "--block-sectors", "--sector-size", "--start", "--count"});
+      {"--type", "--label", "--block-sectors", "--minimal", "--sector-size", "--start", "--count"});
   const std::optional<uint32_t> type = TypeCode(arguments, "--type");
   if (!type) throw ToolError("format needs --type");
   const uint32_t blockSectors = arguments.Number("--block-sectors", 0);
@@ -97,6 +99,7 @@ void RunFormat(const Arguments& arguments) {
   PartitionParameters target = RegionRecord(*opened.disk, opened.region);
   FormatParameters format = NewFormat(*type);
   format.blockSectorsWanted = uint8_t(blockSectors);
+  format.minimalSize = arguments.Has("--minimal") ? 1 : 0;
   if (const auto label = arguments.Text("--label")) {
     format.labelGiven = 1;
     format.label = EncodeLabel(*label, *type);

@@ -47,7 +47,8 @@ LabelBytes EncodeLabel(const std::string& text, uint32_t fsType) {
   Processor::ConverterUTF8 utf8;
   const int32_t count =
       utf8.Decode(units.data(), int32_t(units.size()), text.data(), int32_t(text.size()));
-  if (size_t(count) * 2 >= label.size()) throw ToolError("the label is longer than 31 characters");
+  // NTFS keeps the label without a terminator: 32 characters fill it.
+  if (size_t(count) * 2 > label.size()) throw ToolError("the label is longer than 32 characters");
   for (int32_t i = 0; i < count; ++i) {
     label[size_t(i) * 2] = uint8_t(units[size_t(i)]);
     label[size_t(i) * 2 + 1] = uint8_t(units[size_t(i)] >> 8);
@@ -86,6 +87,24 @@ void PrintLine(const std::string& key, uint64_t value) {
   std::printf("%s: %llu\n", key.c_str(), static_cast<unsigned long long>(value));
 }
 
+// The NTFS processor's own words: sizes, free records, log clusters, extra links, the
+// required-cluster counters, the index statistics and the middle-backup byte.
+static void PrintNtfsWords(const resizer::PartitionParameters& record) {
+  PrintLine("metaStart", record.metaStart);
+  PrintLine("recordSize", record.recordSize);
+  PrintLine("recordCount", record.recordCount);
+  PrintLine("freeRecords", record.fsWordC);
+  PrintLine("logClusters", record.fsWordD);
+  PrintLine("extraLinks", record.unixCounts[0]);
+  std::string counters, statistics;
+  for (size_t i = 0; i < 8; ++i) counters += (i ? " " : "") + std::to_string(record.fsData[i]);
+  for (size_t i = 8; i < 15; ++i)
+    statistics += (i > 8 ? " " : "") + std::to_string(record.fsData[i]);
+  PrintLine("requiredClusters", counters);
+  PrintLine("indexStatistics", statistics);
+  PrintLine("middleBackup", record.fsData[15]);
+}
+
 void PrintRecord(const resizer::PartitionParameters& record) {
   PrintLine("fsType", record.fsType);
   PrintLine("fsSectors", record.fsSectors);
@@ -97,6 +116,7 @@ void PrintRecord(const resizer::PartitionParameters& record) {
   PrintLine("directoryCount", record.directoryCount);
   PrintLine("fileBytes", record.fileBytes);
   PrintLine("label", DecodeLabel(record.label, record.fsType));
+  if (record.fsType == resizer::kFsNtfs) PrintNtfsWords(record);
   const resizer::ErrorText error = record.errorMessage;
   PrintLine("errorMessage", error ? resizer::ErrorDescription(error) : "");
 }

@@ -7,6 +7,7 @@
 # Usage: fsproc_tool_fat_boot.sh FSPROC SCRATCH_DIR TEMPLATE_DIR (the assembled *.bin files)
 set -euo pipefail
 source "$(dirname "$0")/shell_test_lib.sh"
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 fsproc=$1 scratch=$2 templates=$3
 needs qemu-system-i386 nasm mkfs.fat mcopy mdel od awk truncate
 export MTOOLS_SKIP_CHECK=1
@@ -40,36 +41,7 @@ marker:
 ASM
 nasm -f bin -o loader.bin loader.asm
 
-# Text memory is character, attribute pairs: screen.txt keeps the printable characters.
-screen_text() {
-  od -An -v -tu1 -w2 screen.bin 2>/dev/null |
-    awk '{ printf "%c", ($1 >= 32 && $1 < 127) ? $1 : 32 }' >screen.txt
-}
-
-# screen_shows IMAGE IF TEXT: boots the image as the first disk of interface IF (ide or floppy)
-# and waits until the screen shows TEXT, at most 60 s; the screen text is left in screen.txt.
-screen_shows() {
-  local image=$1 interface=$2 expected=$3 pid found=0
-  rm -f monitor.in screen.bin screen.txt && mkfifo monitor.in
-  qemu-system-i386 -display none -monitor stdio -m 32 -no-reboot \
-    -drive "file=$image,format=raw,if=$interface" <monitor.in >/dev/null 2>qemu.log &
-  pid=$!
-  exec 3>monitor.in
-  for _ in $(seq 300); do
-    sleep 0.2
-    echo "pmemsave 0xb8000 4000 \"screen.bin\"" >&3 || break
-    [ -s screen.bin ] || continue
-    screen_text
-    if grep -qF "$expected" screen.txt; then found=1; break; fi
-  done
-  if [ "$found" = 0 ]; then  # a settled copy of the screen for the report
-    echo "pmemsave 0xb8000 4000 \"screen.bin\"" >&3 && sleep 1 && screen_text
-  fi
-  echo quit >&3 || true
-  exec 3>&-
-  wait "$pid" || true
-  [ "$found" = 1 ]
-}
+. "$here/boot_screen.sh"
 
 # patch_boot IMAGE OFFSET FAT32 TEMPLATE: writes the template over the volume's sector 0 at
 # sector OFFSET, keeping its parameter block (bytes 11-61, or 11-89 for FAT32), and for the
@@ -90,64 +62,6 @@ patch_boot() {
     seek=$((offset + second)) count=1 conv=notrunc status=none
 }
 
-# A master boot record that starts the active partition, so a volume with hidden sectors boots.
-cat >mbr.asm <<'ASM'
-bits 16
-org 0x600
-  xor ax, ax
-  mov ss, ax
-  mov sp, 0x7C00
-  mov ds, ax
-  mov es, ax
-  mov si, 0x7C00
-  mov di, 0x600
-  mov cx, 256
-  rep movsw
-  jmp 0:moved
-moved:
-  mov si, 0x7BE
-find_active:
-  cmp byte [si], 0x80
-  je found
-  add si, 16
-  cmp si, 0x7FE
-  jb find_active
-  int 0x18
-found:
-  push dword 0
-  push dword [si + 8]
-  push word 0
-  push word 0x7C00
-  push word 1
-  push word 16
-  mov bp, si
-  mov si, sp
-  mov ah, 0x42
-  int 0x13
-  jc failed
-  mov si, bp
-  jmp 0:0x7C00
-failed:
-  int 0x18
-  times 446 - ($ - $$) db 0
-ASM
-nasm -f bin -o mbr.bin mbr.asm
-
-le32() {
-  printf '\\x%02x\\x%02x\\x%02x\\x%02x' \
-    $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255))
-}
-
-# partitioned_image IMAGE START COUNT TYPE: an MBR with one active partition.
-partitioned_image() {
-  local image=$1 start=$2 count=$3 type=$4
-  rm -f "$image" && truncate -s $(((start + count) * 512)) "$image"
-  dd if=mbr.bin of="$image" conv=notrunc status=none
-  printf "\\x80\\xfe\\xff\\xff\\x$type\\xfe\\xff\\xff$(le32 "$start")$(le32 "$count")" |
-    dd of="$image" bs=1 seek=446 conv=notrunc status=none
-  printf '\x55\xaa' | dd of="$image" bs=1 seek=510 conv=notrunc status=none
-}
-
 # patch_kind2 IMAGE OFFSET FAT32: kind 3 with every NTLDR of the boot sector made CMLDR,
 # as the processors make it.
 patch_kind2() {
@@ -157,35 +71,6 @@ patch_kind2() {
   sed 's/NTLDR/CMLDR/g' sector.bin >cm.bin
   [ "$(stat -c %s cm.bin)" = 512 ] || fail "the kind-2 sector changed its size"
   dd if=cm.bin of="$image" bs=512 seek="$offset" conv=notrunc status=none
-}
-
-# expect NAME IMAGE INTERFACE TEXT: boots a copy of the image as it is now in the background, at
-# most four at a time; report_results collects the outcomes.
-cases=0
-expect() {
-  cases=$((cases + 1))
-  local dir=case$cases
-  mkdir "$dir" && cp --sparse=always "$2" "$dir/disk.img"
-  while [ "$(jobs -rp | wc -l)" -ge 4 ]; do wait -n || true; done
-  (
-    cd "$dir"
-    if screen_shows disk.img "$3" "$4"; then
-      echo "ok: $1" >result
-    else
-      echo "FAIL: $1: expected \"$4\", the screen shows: $(tr -s ' ' <screen.txt 2>/dev/null)" >result
-    fi
-  ) &
-}
-
-report_results() {
-  wait
-  local failures=0 i
-  for i in $(seq "$cases"); do
-    [ -s "case$i/result" ] || echo "FAIL: case $i gave no result" >"case$i/result"
-    cat "case$i/result"
-    grep -q '^ok: ' "case$i/result" 2>/dev/null || failures=$((failures + 1))
-  done
-  [ "$failures" = 0 ] || fail "$failures of $cases boot checks failed"
 }
 
 # A FAT16 volume formatted by fsproc, alone on its disk: the generic template, then kinds 6, 5

@@ -1,0 +1,137 @@
+#pragma once
+// The NTFS processor (type 6): checks an NTFS volume and loads which clusters are in use, how
+// many clusters its files would need at other cluster sizes and where the metadata lies; builds
+// the same model of a live volume through a snapshot; computes the layout of a new volume and
+// formats it; rewrites the boot data and the label. It never interprets file contents. One
+// processor serves one call on one thread.
+//
+// Cluster numbers are 32-bit: volumes of 2^32 sectors or more are refused.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "fsproc/generic/bitmap.h"
+#include "fsproc/generic/fs_processor.h"
+#include "fsproc/generic/number_array.h"
+#include "fsproc/ntfs/ntfs_stored_runlist.h"
+
+namespace resizer {
+
+class FileRecord;
+
+// Bits of FSProcessor::flags for NTFS.
+enum NTFSFlags : uint32_t {
+  kNTFSLostClusters = 0x08,       // the volume bitmap marked clusters nothing references
+  kNTFSUnrebuildableUnit = 0x20,  // a compression unit a copy to larger clusters cannot rebuild
+};
+
+// The boot region's template, assembled from fsproc/ntfs/boot/ at build time.
+inline constexpr uint32_t kNTFSBootTemplateBytes = 3362;
+extern const uint8_t kNTFSBootTemplate[kNTFSBootTemplateBytes];
+
+class NTFSProcessor : public FSProcessor {
+ public:
+  // A record or runlist does not fit where it must; the caller copies the volume in full.
+  class FullCopyingRequired : public Error {
+   public:
+    FullCopyingRequired() noexcept : Error(kResizeImpossible) {}
+  };
+  // A record slot holds no valid record.
+  class NoFileRecordMagic : public Error {
+   public:
+    NoFileRecordMagic() noexcept : Error(kFileRecordCorrupted) {}
+  };
+
+  NTFSProcessor();
+  ~NTFSProcessor() override;
+
+  uint32_t GetType() const override { return kFsNtfs; }
+  void ReadSuperblock() override;
+  void ReadControlStructures(uint32_t mode, const PartitionParameters* stored) override;
+  void CreateSnapshot() override;
+  void CalculateParameters(const FormatParameters& format, FSProcessor* source) override;
+  void Resize(FSProcessor& source) override;
+  void Format() override;
+  void UpdateBootData(const FormatParameters& format) override;
+  void GetParameters(PartitionParameters& parameters) override;
+  void SetParameters(const PartitionParameters& parameters) override;
+  void SetVolumeLabel(const FormatParameters& format) override;
+  void GetBitmap(Bitmap& used) override;
+
+  // Reads record 0 and sets up the MFT runlist, record count, mirror, boot region and label.
+  void LoadMFT();
+  // Decodes the runlist of the unnamed attribute of type in record into runlist and checks that
+  // it covers bits bits; error otherwise.
+  void LoadBitmapRunlist(StoredRunlist& runlist, uint32_t record, uint32_t type, uint32_t bits,
+                         ErrorText error);
+  // Writes a saved record's bytes through the MFT runlist, and into the mirror when it holds
+  // the record.
+  void WriteRecordBytes(uint32_t number, const uint8_t* bytes);
+  // Reads the attribute into bitmap (bits bits, storage in multiples of 4096 bits).
+  void LoadAttributeBitmap(Bitmap& bitmap, uint32_t bits, bool residentAllowed,
+                           const uint8_t* attribute, ErrorText error);
+
+  // Layout and format helpers.
+  uint32_t FileFirstBlock(uint32_t record) const;
+  uint32_t GetFileNameStream(uint32_t record, uint8_t* destination) const;
+  void WriteSystemRecord(FileRecord& record) const;
+  void AddNonResidentAttribute(FileRecord& record, uint32_t type, const char* name,
+                               uint32_t firstCluster, uint64_t dataSize) const;
+  uint64_t NTFSTime() const;
+
+  // Record and index block sizes: the boot-sector byte decoded to sectors, and back.
+  static uint32_t DecodeClustersPerRecord(int8_t value, uint32_t sectorsPerCluster);
+  static int8_t EncodeClustersPerRecord(uint32_t sectors, uint32_t sectorsPerCluster);
+
+  uint32_t ClusterBytes() const { return blockSectors * 512; }
+  uint32_t MftClusters() const;
+
+  uint32_t mftStart = 0;
+  uint32_t mirrorStart = 0;
+  uint32_t recordSize = 2;  // sectors
+  uint32_t recordCount = 0;
+  uint32_t mirrorCount = 0;
+  uint32_t freeRecords = 0;
+  uint32_t hiddenSectors = 0;
+  StoredRunlist mftRunlist;
+  Bitmap clusterBitmap;
+  Bitmap snapshotBitmap;
+  NumberArray recordStates;
+  uint32_t extraLinks = 0;
+  std::array<uint32_t, 8> requiredClusters{};
+  Bitmap mftBitmap;
+  Bitmap recordsToUpdate;
+  uint32_t bootClusters = 0;
+  uint32_t firstRunRecords = 0;
+  uint8_t keepStart = 0;
+  uint32_t logClusters = 0;
+  mutable uint64_t formatTime = 0;
+  uint8_t middleBackup = 0;
+  std::array<uint32_t, 7> indexStatistics{};
+  std::vector<std::pair<uint32_t, uint32_t>> deferredIndexChecks;  // (VCN, sector)
+  uint8_t storedParametersGiven = 0;
+
+ private:
+  void LoadMirror();
+  void LoadBootRegion();
+  void LoadLabel();
+  void SubtractRebuiltAttributes(bool quick);
+  void TakeStoredParameters(const PartitionParameters& stored);
+  void ExcludePagingFiles();
+  void ClearDataClusters(uint32_t record);
+  void WriteBootRegion();
+  void WriteSystemRecords();
+  void WriteUpcaseAndAttrDef();
+  void WriteLogAndBitmap();
+  void WriteRootIndex();
+  void CalculateFromSource(const FormatParameters& format, NTFSProcessor& source);
+  void CalculateNewVolume(const FormatParameters& format);
+  void CalculateCommon(const FormatParameters& format, bool copy);
+};
+
+// Puts the NTFS creator into slot 6 of the processor factory.
+void RegisterNTFSProcessor();
+
+}  // namespace resizer

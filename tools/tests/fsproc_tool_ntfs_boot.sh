@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Boots NTFS volumes in qemu-system-i386 from a partition at sector 2048: one formatted by
+# fsproc, and one made by mkntfs with the boot template written over its boot code (its
+# parameter block kept). A test NTLDR put in by ntfscp prints a marker that sits past its first
+# sectors, so the marker shows only when the whole file was loaded.
+# Usage: fsproc_tool_ntfs_boot.sh FSPROC SCRATCH_DIR TEMPLATE (the assembled ntfs_boot.bin)
+set -euo pipefail
+source "$(dirname "$0")/shell_test_lib.sh"
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+fsproc=$1 scratch=$2 template=$3
+needs qemu-system-i386 nasm mkntfs ntfscp ntfsfix od awk truncate
+trap '' PIPE
+enter_scratch "$scratch"
+
+marker="VELMORA NTLDR STARTED"
+cat >ntldr.asm <<ASM
+bits 16
+org 0
+  push cs
+  pop ds
+  mov si, marker
+print:
+  lodsb
+  or al, al
+  jz halt
+  mov ah, 0x0E
+  mov bx, 7
+  int 0x10
+  jmp short print
+halt:
+  cli
+  hlt
+  jmp short halt
+  times 5000 - (\$ - \$\$) db 0
+marker:
+  db "$marker", 0
+ASM
+nasm -f bin -o ntldr.bin ntldr.asm
+
+. "$here/boot_screen.sh"
+
+start=2048 count=65536
+# with_partition DISK COMMAND...: runs COMMAND on the partition's image, then puts it back.
+with_partition() {
+  local disk=$1; shift
+  dd if="$disk" of=part.img bs=512 skip=$start count=$count status=none
+  "$@" part.img
+  dd if=part.img of="$disk" bs=512 seek=$start conv=notrunc status=none
+}
+put_ntldr() { ntfscp -f "$2" "$1" NTLDR >/dev/null; }  # FILE PARTITION
+
+# A volume formatted by fsproc.
+partitioned_image ours.img $start $count 07
+"$fsproc" format ours.img --type 6 --start $start --count $count >/dev/null || fail "fsproc format"
+with_partition ours.img ntfsfix -n >/dev/null || fail "ntfsfix on the formatted volume"
+expect "formatted here, no NTLDR" ours.img ide "NTLDR is missing"
+with_partition ours.img put_ntldr ntldr.bin
+expect "formatted here" ours.img ide "$marker"
+
+# A volume made by mkntfs, its boot code replaced by the template's (parameter block kept).
+partitioned_image theirs.img $start $count 07
+truncate -s $((count * 512)) mk.img
+mkntfs -F -Q -q -c 4096 -p $start -H 16 -S 63 mk.img >/dev/null 2>&1 || fail "mkntfs"
+dd if=mk.img of=theirs.img bs=512 seek=$start conv=notrunc status=none
+dd if="$template" of=theirs.img bs=1 seek=$((start * 512)) count=11 conv=notrunc status=none
+dd if="$template" of=theirs.img bs=1 skip=84 seek=$((start * 512 + 84)) count=$((3362 - 84)) \
+  conv=notrunc status=none
+with_partition theirs.img put_ntldr ntldr.bin
+expect "mkntfs with the template" theirs.img ide "$marker"
+
+# The same NTLDR marked compressed: the loader refuses it.
+rm -f packed.img && cp theirs.img packed.img
+dd if=packed.img of=part.img bs=512 skip=$start count=$count status=none
+record=$(ntfsinfo -F /NTLDR part.img | awk '/Dumping Inode/ { print $3; exit }')
+[ -n "$record" ] || fail "no record for NTLDR"
+mft=$(ntfsinfo -m part.img | awk '/LCN of Data Attribute for FILE_MFT/ { print $NF }')
+offset=$(((start + mft * 8 + record * 2) * 512))
+# The $DATA attribute of the record: walk the attributes from the first attribute offset.
+python3 - "$offset" packed.img <<'PY'
+import struct, sys
+offset, path = int(sys.argv[1]), sys.argv[2]
+with open(path, 'r+b') as f:
+    f.seek(offset)
+    record = bytearray(f.read(1024))
+    at = struct.unpack_from('<H', record, 0x14)[0]
+    while struct.unpack_from('<I', record, at)[0] not in (0x80, 0xFFFFFFFF):
+        at += struct.unpack_from('<I', record, at + 4)[0]
+    assert struct.unpack_from('<I', record, at)[0] == 0x80
+    record[at + 0x0C] |= 1
+    f.seek(offset)
+    f.write(record)
+PY
+expect "compressed NTLDR" packed.img ide "NTLDR is compressed"
+
+report_results
+cd / && rm -rf "$scratch"
+echo "fsproc_tool_ntfs_boot: passed"
