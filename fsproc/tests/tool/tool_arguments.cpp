@@ -8,7 +8,8 @@ namespace fsproc_tool {
 namespace {
 
 // The options that stand alone; every other option takes the next word as its value.
-constexpr std::string_view kSwitches[] = {"--dump", "--quick", "--sector-copy"};
+constexpr std::string_view kSwitches[] = {"--dump", "--quick", "--sector-copy", "--minimal",
+                                          "--keep-grid"};
 
 bool IsSwitch(std::string_view name) {
   return std::find(std::begin(kSwitches), std::end(kSwitches), name) != std::end(kSwitches);
