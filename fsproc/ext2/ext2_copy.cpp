@@ -513,8 +513,12 @@ void Ext2fsProcessor::CopyTo(Ext2fsProcessor& t) {
   }
 
   // 18. The reserved i-nodes.
-  for (uint32_t k = 0; k < R; ++k)
-    t.WriteBlocks(t.InodeTableBlockAt(k), 1, &t.reservedInodeCache[size_t{k} * blockBytes]);
+  if (R != 0) {
+    AlignedSectors reserved(sectorSize, t.reservedInodeCache.size());
+    std::memcpy(reserved.data(), t.reservedInodeCache.data(), reserved.size());
+    for (uint32_t k = 0; k < R; ++k)
+      t.WriteBlocks(t.InodeTableBlockAt(k), 1, reserved.data() + size_t{k} * blockBytes);
+  }
 
   // 19-20. Bitmaps, free counts and empty i-node-table blocks of every target group.
   {

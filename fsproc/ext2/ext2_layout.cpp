@@ -189,7 +189,12 @@ void Ext2fsProcessor::CalculateParameters(const FormatParameters& format, FSProc
   fsSectors = blockCount * blockSectors + (s && !disk ? blockSectors - 1 : 0);
   if (fsSectors > regionSectors || inodeCount < usedInodeCount) throw Error(kParametersIncorrect);
   freeInodes = inodeCount - usedInodeCount;
-  if (groupCount == 1) blocksPerGroup = std::max(blockCount - firstDataBlock, inodesPerGroup);
+  // e2fsck reads a group's bitmap in whole bytes and wants the bits of a partial last byte set,
+  // so a single group's size is rounded up to whole bytes of bitmap.
+  if (groupCount == 1) {
+    const uint32_t groupBlocks = std::max(blockCount - firstDataBlock, inodesPerGroup);
+    blocksPerGroup = std::min((groupBlocks + 7) / 8 * 8, 8 * blockBytes);
+  }
   if (format.labelGiven) {
     label.fill(0);
     std::copy_n(format.label.begin(), 16, label.begin());

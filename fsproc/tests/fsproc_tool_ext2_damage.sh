@@ -37,6 +37,7 @@ damage() {
     shared) debug_write "$image" <<<"sif /d/inside block[0] $(block_of "$image" /f)" ;;
     hole) debug_write "$image" <<<"sif /two block[0] 0" ;;
     freeb) debug_write "$image" <<<"freeb $(block_of "$image" /f)" ;;
+    seti) debug_write "$image" <<<"seti <100>" ;;
     freei) debug_write "$image" <<<"freei /f" ;;
     attribute) poke "$image" $(($(attribute_block "$image" /f) * 1024 + 33)) 00 ;;
     setb) debug_write "$image" <<<"setb 4000" ;;
@@ -68,13 +69,14 @@ links Inconsistent link count
 blocks Invalid block list
 shared Invalid block list
 freeb Block bitmap corrupted
-freei I-node bitmap corrupted
+seti I-node bitmap corrupted
+freei Directory corrupted
 attribute Attribute list corrupted
 setb flags=8
 EOF
 
 # An orphan chain on ext3: the orphan with no links is left out as e2fsck's replay would.
-make_volume orphan.img ext3 1024 8M tree
+make_volume orphan.img ext3 1024 8M tree -O ^dir_index  # no directory rehash by e2fsck
 head -c 20000 /dev/urandom >orphan.data
 debug_write orphan.img <<<"write orphan.data /orphan"
 ino=$(inode_of orphan.img /orphan)

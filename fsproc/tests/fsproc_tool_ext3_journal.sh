@@ -95,6 +95,7 @@ cp before.img external.img
 debug_write external.img <<'EOF'
 ssv journal_inum 0
 ssv journal_dev 2049
+clri <8>
 EOF
 "$fsproc" info external.img --type 3 >/dev/null 2>err.txt || fail "external journal: $(cat err.txt)"
 debug_write external.img <<<"feature needs_recovery"
