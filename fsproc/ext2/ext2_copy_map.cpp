@@ -169,16 +169,16 @@ bool Ext2fsProcessor::DestInodeIsUsed(uint32_t index) const {
   uint32_t internal = index;
   if (table >= reservedInodeTableBlocks) {
     const uint64_t position = t.InodeTableBlockAt(table) + c.targetOffset;
-    uint64_t g = 0;
+    // The internal blocks run: the II blocks, then those rotated onto DI places, then FI.
+    uint64_t g = c.II->Count();
     if (c.II->Contains(position)) {
       g = c.II->Rank(position);
     } else if (c.DI->Contains(position)) {
       const uint32_t rank = c.DI->Rank(position);
-      g = rank < c.count ? rank + c.DI->Count() - c.count : rank - c.count;
+      g += rank < c.count ? rank + c.DI->Count() - c.count : rank - c.count;
     } else {
-      g = uint64_t{c.DI->Count()} + c.FI->Rank(position);
+      g += uint64_t{c.DI->Count()} + c.FI->Rank(position);
     }
-    g += c.II->Count();
     const uint64_t number =
         index % inodesPerBlock + (g + reservedInodeTableBlocks) * inodesPerBlock;
     if (number < c.foldLimit) return true;

@@ -18,7 +18,7 @@ for i in $(seq 1 300); do echo "file $i" >"tree/a directory with a rather long n
 # same_tree SOURCE_IMAGE TARGET_IMAGE: equal contents, modes, links and sizes.
 same_tree() {
   dump_tree "$1" want && dump_tree "$2" got
-  diff -r want got >/dev/null || fail "$2: the tree differs from $1's"
+  diff -r --no-dereference want got >/dev/null || fail "$2: the tree differs from $1's"
   [[ $(list_tree "$1") == "$(list_tree "$2")" ]] || fail "$2: modes, links or sizes differ"
 }
 

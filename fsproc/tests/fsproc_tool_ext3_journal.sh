@@ -72,7 +72,7 @@ check_clean inplace.img
 [[ $(dumpe2fs_field inplace.img "Journal sequence") == 0x00000003 ]] ||
   fail "journal sequence $(dumpe2fs_field inplace.img "Journal sequence")"
 dump_tree replayed.img want && dump_tree inplace.img got
-diff -r want got >/dev/null || fail "the tree copied in place differs from the replayed one"
+diff -r --no-dereference want got >/dev/null || fail "the tree copied in place differs from the replayed one"
 
 # A transaction that changes the block count is refused.
 python3 - before.img <<'EOF'
