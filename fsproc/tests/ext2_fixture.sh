@@ -111,27 +111,39 @@ dump_tree() {
   rm -rf "$out/lost+found"
 }
 
-# "path mode links size" of every entry, from debugfs, for comparing metadata.
+# "path mode links size" of every entry, from debugfs, for comparing metadata: one debugfs run
+# per directory for the names, one more for the link counts.
 list_tree() {
   python3 - "$1" <<'EOF'
 import subprocess, sys
 image = sys.argv[1]
-def ls(path):
-    out = subprocess.run(["debugfs", "-R", "ls -l " + path, image], capture_output=True, text=True).stdout
-    for line in out.splitlines():
-        parts = line.split()
-        if len(parts) < 9:
+def debugfs(commands):
+    return subprocess.run(["debugfs", "-f", "-", image], input="\n".join(commands) + "\n",
+                          capture_output=True, text=True).stdout
+entries = []
+pending = ["/"]
+while pending:
+    path = pending.pop()
+    # ls -p: /inode/mode/uid/gid/name/size/
+    for line in debugfs(['ls -p "%s"' % path]).splitlines():
+        parts = line.split("/")
+        if len(parts) < 7 or not parts[1].isdigit():
             continue
-        name = line.split(None, 8)[8]
-        if name in (".", "..", "lost+found"):
+        ino, mode, name, size = parts[1], parts[2], "/".join(parts[5:-2]), parts[-2]
+        if name in (".", "..", "lost+found") or ino == "0":
             continue
-        ino, mode, size = parts[0], parts[1], parts[5]
         full = path.rstrip("/") + "/" + name
-        stat = subprocess.run(["debugfs", "-R", "stat <" + ino + ">", image], capture_output=True, text=True).stdout
-        links = stat.split("Links: ")[1].split()[0] if "Links: " in stat else "?"
-        print(full, mode, links, size)
-        if mode.startswith("4"):
-            ls(full)
-ls("/")
+        entries.append((full, ino, mode, size))
+        if int(mode, 8) & 0o170000 == 0o040000:
+            pending.append(full)
+links = {}
+current = None
+for line in debugfs(["stat <%s>" % e[1] for e in entries]).splitlines():
+    if line.startswith("Inode: "):
+        current = line.split()[1]
+    elif "Links: " in line and current:
+        links[current] = line.split("Links: ")[1].split()[0]
+for full, ino, mode, size in sorted(entries):
+    print(full, mode, links.get(ino, "?"), size)
 EOF
 }

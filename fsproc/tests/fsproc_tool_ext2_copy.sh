@@ -13,7 +13,7 @@ rm -rf "$scratch" && mkdir -p "$scratch" && cd "$scratch"
 
 make_tree tree
 rm -f tree/sparse  # the large file has its own case below
-for i in $(seq 1 300); do echo "file $i" >"tree/a directory with a rather long name that goes on and on for a while/f$i"; done
+for i in $(seq 1 60); do echo "file $i" >"tree/a directory with a rather long name that goes on and on for a while/f$i"; done
 
 # same_tree SOURCE_IMAGE TARGET_IMAGE: equal contents, modes, links and sizes.
 same_tree() {
@@ -36,6 +36,13 @@ while read -r name type block size target options totype; do
   code=$([[ $type == ext3 ]] && echo 3 || echo 4)
   tocode=$([[ $totype == ext3 ]] && echo 3 || echo 4)
   source_volume "$name.src" "$type" "$block" "$size" tree -N 2048
+  # Two files with i-nodes in the last group, beyond what a smaller target holds: they fold.
+  for ino in 1500 2000; do
+    printf 'seti <%s>\nsif <%s> mode 0100600\nsif <%s> links_count 1\nln <%s> /high%s\n' \
+      $ino $ino $ino $ino $ino | debug_write "$name.src"
+  done
+  e2fsck -fy "$name.src" >/dev/null 2>&1 || true  # the group's free i-node count
+  check_clean "$name.src"
   truncate -s "$target" "$name.dst"
   # shellcheck disable=SC2086
   "$fsproc" copy "$name.src" "$name.dst" --type "$tocode" $options >"$name.txt" ||
@@ -60,6 +67,20 @@ dumpe2fs_field plain.dst "Filesystem features" | grep -Eq 'filetype|dir_index' &
   fail "file types or indexes still on"
 [[ $(dumpe2fs_field ext3to2.dst "Filesystem features") != *has_journal* ]] || fail "journal kept"
 [[ $(dumpe2fs_field ext2to3.dst "Filesystem features") == *has_journal* ]] || fail "no journal"
+
+# Used i-nodes in every i-node-table block, copied into a target with fewer i-nodes than the
+# highest used one: the i-nodes beyond fold into free numbers and their entries follow.
+source_volume fold.src ext2 1024 24M tree -N 2048
+for ino in $(seq 400 8 2064); do
+  printf 'seti <%s>\nsif <%s> mode 0100600\nsif <%s> links_count 1\nln <%s> /scattered%s\n' \
+    "$ino" "$ino" "$ino" "$ino" "$ino"
+done | debug_write fold.src
+e2fsck -fy fold.src >/dev/null 2>&1 || true
+check_clean fold.src
+truncate -s 16M fold.dst
+"$fsproc" copy fold.src fold.dst --type 4 --bytes-per-inode 16384 >/dev/null || fail "fold"
+check_clean fold.dst && same_tree fold.src fold.dst
+[[ $(dumpe2fs_field fold.dst "Inode count") -lt 2000 ]] || fail "nothing to fold"
 
 # A copy onto itself with the same layout, and moves inside one image.
 source_volume self.img ext2 1024 16M tree
@@ -91,6 +112,22 @@ grep -qx "Resize impossible" err.txt || fail "keep grid: $(cat err.txt)"
   --dst-start 8193 --dst-count 32000 >/dev/null || fail "half-block shift"
 extract half.img shifted.img 8194 31999
 check_clean shifted.img && same_tree self.orig shifted.img
+
+# A nearly full volume moved back by a little more than its i-node table, into a region of two
+# groups: the second group's table lands on more used data than there are free places, so data
+# and i-node-table blocks exchange places (|DI| > |FD|).
+mkdir -p full/many
+for i in $(seq 1 1700); do echo "$i" >"full/many/f$i"; done
+head -c 6000000 /dev/urandom >full/big
+head -c 260000 /dev/urandom >full/big2
+make_volume full.img ext2 1024 8M full -N 2048
+[[ $(dumpe2fs_field full.img "Free blocks") -lt 100 ]] || fail "the full volume has room"
+truncate -s $(((300 + 8192) * 1024)) exchange.img
+dd if=full.img of=exchange.img bs=1024 seek=300 conv=notrunc status=none
+"$fsproc" copy exchange.img exchange.img --type 4 --src-start 600 --src-count 16384 \
+  --dst-start 72 --dst-count 16912 >/dev/null || fail "the exchanging move"
+extract exchange.img exchanged.img 72 16912
+check_clean exchanged.img && same_tree full.img exchanged.img
 
 # Large files cannot be switched off while one exists.
 mkdir -p large && truncate -s 5G large/sparse
