@@ -47,6 +47,11 @@ done <<'EOF'
 3 64M --minimal 1024 1024
 EOF
 
+# A new label goes into the primary superblock only; the volume stays clean.
+"$fsproc" label new-4-8M.img "renamed" >/dev/null || fail "label"
+[[ $(dumpe2fs_field new-4-8M.img "Filesystem volume name") == renamed ]] || fail "the label"
+check_clean new-4-8M.img
+
 # Block sizes that cannot be.
 for options in "--sector-size 8192" "--block-sectors 3"; do
   truncate -s 64M bad.img
