@@ -103,6 +103,21 @@ info_census() {
   echo "$(field fileCount "$1") $(field directoryCount "$1") $(field fileBytes "$1") $(field unixCounts "$1")"
 }
 
+# A volume from a tree, with the deleted files gone and the attributes set.
+source_volume() {  # IMAGE TYPE BLOCK SIZE TREE [mke2fs options]
+  make_volume "$@" && damage_tree_volume "$1"
+}
+
+# A region of an image as a file of its own.
+extract() { dd if="$1" of="$2" bs=512 skip="$3" count="$4" status=none; }
+
+# same_tree SOURCE_IMAGE TARGET_IMAGE: equal contents, modes, links and sizes.
+same_tree() {
+  dump_tree "$1" want && dump_tree "$2" got
+  diff -r --no-dereference want got >/dev/null || fail "$2: the tree differs from $1's"
+  [[ $(list_tree "$1") == "$(list_tree "$2")" ]] || fail "$2: modes, links or sizes differ"
+}
+
 # The tree of a volume, dumped with debugfs, for diff -r.
 dump_tree() {
   local image=$1 out=$2
