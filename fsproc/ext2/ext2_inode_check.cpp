@@ -25,10 +25,8 @@ struct WalkResult {
 // One i-node's block lists, marked in the volume's bitmaps as they are walked.
 class InodeBlockWalk {
  public:
-  InodeBlockWalk(Ext2fsProcessor& volume, uint32_t index, const uint8_t* inode, bool fast,
-                 bool orphan)
+  InodeBlockWalk(Ext2fsProcessor& volume, const uint8_t* inode, bool fast, bool orphan)
       : volume_(volume),
-        index_(index),
         inode_(inode),
         fast_(fast),
         orphan_(orphan),
@@ -159,7 +157,6 @@ class InodeBlockWalk {
   }
 
   Ext2fsProcessor& volume_;
-  [[maybe_unused]] uint32_t index_;
   const uint8_t* inode_;
   bool fast_;
   bool orphan_;
@@ -214,7 +211,7 @@ void Ext2fsProcessor::CheckInode(uint32_t index, const uint8_t* inode, bool fast
     if (!hasBlocks && (index == 4 || Get16(inode, kMode) == 0)) return;
     if (!hasBlocks || index == 7) Corrupted();
     if (index == kBadBlockIndex && Get32(inode, kFileAcl) != 0) Corrupted();
-    const WalkResult walked = InodeBlockWalk(*this, index, inode, fast, false).Run();
+    const WalkResult walked = InodeBlockWalk(*this, inode, fast, false).Run();
     if (index == kBadBlockIndex) {
       badBlocks = walked.dataBlocks;
       usedDataBlocks -= walked.blocks;
@@ -257,8 +254,7 @@ void Ext2fsProcessor::CheckInode(uint32_t index, const uint8_t* inode, bool fast
       const auto* target = inode + kBlockArray;
       const void* zero = std::memchr(target, 0, 60);
       if (size > 59 || zero != target + size) flags |= kBadSymlink;
-      const WalkResult walked =
-          InodeBlockWalk(*this, index, inode, fast, orphan).RunAttributeOnly();
+      const WalkResult walked = InodeBlockWalk(*this, inode, fast, orphan).RunAttributeOnly();
       if (Get32(inode, kBlocks) / unit != walked.blocks) throw Error(kInvalidBlockList);
       return;
     }
@@ -275,7 +271,7 @@ void Ext2fsProcessor::CheckInode(uint32_t index, const uint8_t* inode, bool fast
   }
 
   // 6. The block lists.
-  const WalkResult walked = InodeBlockWalk(*this, index, inode, fast, orphan).Run();
+  const WalkResult walked = InodeBlockWalk(*this, inode, fast, orphan).Run();
   if (Get32(inode, kBlocks) / unit != walked.blocks) throw Error(kInvalidBlockList);
   if (type == kTypeRegular) {
     const uint64_t fullSize = uint64_t{Get32(inode, kDirAcl)} << 32 | size;

@@ -20,6 +20,8 @@
 
 namespace resizer {
 
+class BlockWriter;
+
 namespace ext2 {
 
 inline constexpr uint32_t kInodeBytes = 128;
@@ -240,7 +242,6 @@ class Ext2fsProcessor : public FSProcessor {
   uint32_t GroupEnd(uint32_t group) const;
   uint32_t GroupOfBlock(uint32_t block) const { return (block - firstDataBlock) / blocksPerGroup; }
   uint32_t DescriptorsPerBlock() const { return BlockBytes() / ext2::kDescriptorBytes; }
-  uint32_t SuperblockBlock() const { return firstDataBlock; }
 
   // Group descriptor fields.
   uint32_t BlockBitmapBlock(uint32_t group) const;
@@ -298,7 +299,7 @@ class Ext2fsProcessor : public FSProcessor {
   bool DestDataBlockIsUsed(uint32_t block) const;
   void RemapBlockList(uint32_t* blocks, uint32_t count, uint8_t* buffer);
   // Copies the listed source i-nodes into the writer's current part; returns how many it took.
-  uint32_t CopyInodes(class BlockWriter& writer, const uint32_t* list, uint32_t count,
+  uint32_t CopyInodes(BlockWriter& writer, const uint32_t* list, uint32_t count,
                       uint8_t* readBuffer, uint32_t& outputBlocks);
   enum class VerifyMode { kBadBlocks, kJournal };
   void VerifyInodeBlocks(uint32_t index, uint32_t expected, VerifyMode mode);
