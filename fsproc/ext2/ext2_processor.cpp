@@ -205,6 +205,7 @@ void Ext2fsProcessor::SetParameters(const PartitionParameters& parameters) {
   journalAllocated = parameters.fsData[1];
   largeFileSeen = static_cast<uint8_t>(parameters.fsData[2]);
   inodesPerBlock = BlockBytes() / ext2::kInodeBytes;
+  if (inodesPerBlock != 0) reservedInodeTableBlocks = (reservedInodes - 1) / inodesPerBlock + 1;
   addressesPerBlock = BlockBytes() / 4;
   blocksPerGroup = parameters.fsWordB;
   inodeTableBlocks = ext2::kInodeBytes;
