@@ -2,7 +2,6 @@
 # the fsproc tool's answers. Source it after setting fsproc and scratch.
 
 PATH=$PATH:/usr/sbin:/sbin
-export E2FSPROGS_FAKE_TIME=${E2FSPROGS_FAKE_TIME:-}
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -22,7 +21,7 @@ make_volume() {
   rm -f "$image"
   truncate -s "$size" "$image"
   mke2fs -q -F -t "$type" -I 128 -O "$EXT2_FEATURES" -b "$block" -d "$tree" "$@" "$image" \
-    2>/dev/null || fail "mke2fs $type $block $size"
+    >/dev/null 2>&1 || fail "mke2fs $type $block $size"
 }
 
 # debugfs commands on stdin, written to the image.
