@@ -9,14 +9,31 @@ function(velmora_library name)
   target_link_libraries(velmora_${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# velmora_test(<name> SOURCES ... [DEPS ...])
-# A GoogleTest program; each test case becomes one CTest test so ctest -j spreads them.
+# velmora_test(<name> SOURCES ... [THREADED ...] [SUPPORT ...] [DEPS ...])
+# GoogleTest programs; each test case becomes one CTest test so ctest -j spreads them. SOURCES
+# build <name>. THREADED, the tests that run threads against each other, build <name>_threads,
+# labelled "threads": the only programs the ThreadSanitizer tree builds and runs. SUPPORT goes
+# into both.
 function(velmora_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} velmora_testing GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "VELMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  cmake_parse_arguments(ARG "" "" "SOURCES;THREADED;SUPPORT;DEPS" ${ARGN})
+  if(ARG_SOURCES AND NOT VELMORA_TSAN)
+    velmora_test_program(${name} "" ${ARG_SOURCES} ${ARG_SUPPORT})
+  endif()
+  if(ARG_THREADED)
+    velmora_test_program(${name}_threads threads ${ARG_THREADED} ${ARG_SUPPORT})
+  endif()
+endfunction()
+
+# One test program of velmora_test; reads ARG_DEPS from the caller.
+function(velmora_test_program target label)
+  add_executable(${target} ${ARGN})
+  target_link_libraries(${target}
+    PRIVATE ${ARG_DEPS} velmora_testing GTest::gtest GTest::gmock GTest::gtest_main)
+  set(properties TIMEOUT 300 ENVIRONMENT "VELMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(label)
+    list(APPEND properties LABELS ${label})
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()
 
 # velmora_benchmark(<name> SOURCES ... [DEPS ...])
@@ -32,7 +49,7 @@ function(velmora_benchmark name)
 endfunction()
 
 # Test and benchmark folders are added after every library so that they may use any of them.
-# VELMORA_TEST_DIRS, when set, limits the test folders (the ThreadSanitizer pass builds only those
+# VELMORA_TEST_DIRS, when set, limits the test folders (to build the tests of a few folders
 # whose tests exercise threads).
 set(VELMORA_TEST_DIRS "" CACHE STRING "Test folders to build; empty builds all")
 macro(velmora_add_test_dirs)
@@ -54,6 +71,9 @@ endmacro()
 # program, where its resource store looks for them. Rebuilt when a file changes.
 function(velmora_resource_pack target)
   cmake_parse_arguments(ARG "" "" "FILES" ${ARGN})
+  if(NOT TARGET ${target})
+    return()  # a test program the ThreadSanitizer tree leaves out
+  endif()
   get_target_property(out_dir ${target} RUNTIME_OUTPUT_DIRECTORY)
   if(NOT out_dir)
     get_target_property(out_dir ${target} BINARY_DIR)

@@ -14,8 +14,6 @@
 #include "core/log_channel.h"
 #include "core/string.h"
 
-class o_file;
-
 namespace Processor {
 
 enum LogLevel : int32_t {
@@ -62,9 +60,5 @@ void LogMessage(int32_t level, uint16_t module, uint16_t number, intptr_t reserv
 // returns out's length.
 int32_t FormatLogLine(String& out, int32_t level, uint16_t module, uint16_t number,
                       const char16_t* text, bool line_feed);
-
-// An output into a file object: writes the line with its line feed as UTF-16LE. A short write
-// without an error of the file's own sets fe_disk_full.
-void LogToFile(o_file& file, int32_t level, uint16_t module, uint16_t number, const char16_t* text);
 
 }  // namespace Processor

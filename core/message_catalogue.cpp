@@ -17,7 +17,6 @@
 
 #include "core/byte_order.h"
 #include "core/read_fully.h"
-#include "files/file_object.h"
 
 namespace {
 
@@ -173,30 +172,7 @@ bool Refuse(const char* origin, const std::string& reason) {
   return false;
 }
 
-// Reads exactly length bytes; false on an error or at the end of the data.
-class ByteSource {
- public:
-  virtual bool Read(void* buffer, uint32_t length) = 0;
-
- protected:
-  ~ByteSource() = default;
-};
-
-class StreamSource final : public ByteSource {
- public:
-  explicit StreamSource(i_file& stream) : stream_(stream) {}
-  bool Read(void* buffer, uint32_t length) override {
-    uint32_t done = 0;
-    stream_.read(buffer, length, done);
-    if (done < length && stream_.last_error == fe_none) stream_.last_error = fe_end_of_data;
-    return stream_.last_error == fe_none;
-  }
-
- private:
-  i_file& stream_;
-};
-
-class DescriptorSource final : public ByteSource {
+class DescriptorSource final : public CatalogSource {
  public:
   explicit DescriptorSource(int fd) : fd_(fd) {}
   bool Read(void* buffer, uint32_t length) override {
@@ -209,7 +185,7 @@ class DescriptorSource final : public ByteSource {
 
 // Reads the block in chunks, so a text size that the file does not back fails at its end instead
 // of claiming the memory up front.
-bool ReadBlock(ByteSource& source, uint32_t size, std::vector<uint8_t>& block) {
+bool ReadBlock(CatalogSource& source, uint32_t size, std::vector<uint8_t>& block) {
   try {
     block.reserve(std::min(size, 16 * kBlockChunk));
     while (block.size() < size) {
@@ -266,7 +242,7 @@ void Install(const std::vector<uint32_t>& offsets, std::vector<uint8_t> block) {
   g_block = fresh;
 }
 
-bool Load(ByteSource& source, const char* origin) {
+bool Load(CatalogSource& source, const char* origin) {
   uint8_t header[kHeaderSize];
   if (!source.Read(header, kHeaderSize)) return Refuse(origin, "cannot read its header");
   const uint32_t count = Processor::LoadLe<uint32_t>(header);
@@ -291,10 +267,7 @@ bool Load(ByteSource& source, const char* origin) {
 
 }  // namespace
 
-bool LoadMessageCatalog(i_file& stream) {
-  StreamSource source(stream);
-  return Load(source, "stream");
-}
+bool LoadMessageCatalog(CatalogSource& source, const char* origin) { return Load(source, origin); }
 
 bool LoadMessageCatalogFile(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

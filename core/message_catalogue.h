@@ -12,8 +12,6 @@
 #include <string>
 #include <string_view>
 
-class i_file;
-
 inline constexpr int kCatalogSlots = 2650;
 inline constexpr int kCatalogKeyCount = 128;
 inline constexpr int kPrimaryCodePageSlot = 570;    // disk names, the primary converter
@@ -25,11 +23,21 @@ constexpr bool IsEightBitCatalogSlot(int slot) {
   return slot == kPrimaryCodePageSlot || slot == kSecondaryCodePageSlot || slot == kPluralRuleSlot;
 }
 
-// Reads a catalogue from the stream into the table. A short read sets the stream's last_error to
-// fe_end_of_data unless an error is pending. A refused catalogue (wrong count, short or damaged
-// file, no memory) leaves the table as it was and says why in one line on stderr. Loading again
-// replaces the table and frees the texts of the previous load: only tests do that.
-bool LoadMessageCatalog(i_file& stream);
+// What a catalogue is read from (files/catalogue_stream.h adapts file objects).
+class CatalogSource {
+ public:
+  // Reads exactly length bytes; false on an error or at the end of the data.
+  virtual bool Read(void* buffer, uint32_t length) = 0;
+
+ protected:
+  ~CatalogSource() = default;
+};
+
+// Reads a catalogue from the source into the table; origin names it in messages. A refused
+// catalogue (wrong count, short or damaged file, no memory) leaves the table as it was and says
+// why in one line on stderr. Loading again replaces the table and frees the texts of the previous
+// load: only tests do that.
+bool LoadMessageCatalog(CatalogSource& source, const char* origin);
 // The same from a host file.
 bool LoadMessageCatalogFile(const std::string& path);
 

@@ -9,7 +9,6 @@
 #include <new>
 
 #include "core/thread.h"
-#include "files/clock.h"
 #include "files/posix_dir.h"
 
 namespace {
@@ -47,6 +46,10 @@ struct WatcherState {
   uint64_t armed_count = 0;
   std::unique_ptr<Processor::Thread> thread;
   bool stop = false;  // nothing sets it: the thread runs for the life of the process
+  // Rounds asked for by PollLocalWatchesNow and rounds done for them; done wakes the askers.
+  uint64_t rounds_asked = 0;
+  uint64_t rounds_done = 0;
+  std::condition_variable done;
 };
 
 // Made on first use and never destroyed: the thread may still run while statics are torn down.
@@ -129,17 +132,32 @@ bool PollNext(WatcherState& state, std::unique_lock<std::mutex>& held) {
   return state.position != nullptr;
 }
 
+bool RoundAsked(const WatcherState& state) { return state.rounds_asked > state.rounds_done; }
+
+// Polls every armed record once, at once, for PollLocalWatchesNow.
+void PollRound(WatcherState& state, std::unique_lock<std::mutex>& held) {
+  const uint64_t asked = state.rounds_asked;
+  for (uint64_t left = state.armed_count; left > 0 && state.position; --left) PollNext(state, held);
+  state.rounds_done = asked;
+  state.done.notify_all();
+}
+
+// Sleeps until the next record is due (on the monotonic clock) or a round is asked for.
 void WaitForNextPoll(WatcherState& state, std::unique_lock<std::mutex>& held) {
-  uint64_t period = std::max(kFullRoundMs / state.armed_count, kShortestPeriodMs);
-  auto deadline =
-      std::chrono::system_clock::time_point(std::chrono::milliseconds(CurrentTimeMs() + period));
-  state.wake.wait_until(held, deadline);
+  uint64_t period =
+      std::max(kFullRoundMs / std::max<uint64_t>(state.armed_count, 1), kShortestPeriodMs);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(period);
+  state.wake.wait_until(held, deadline, [&] { return RoundAsked(state) || state.stop; });
 }
 
 int WatcherThread(void*) {
   WatcherState& state = State();
   std::unique_lock held(state.lock);
   while (!state.stop) {
+    if (RoundAsked(state)) {
+      PollRound(state, held);
+      continue;
+    }
     if (!state.position) {
       state.wake.wait(held);
       continue;
@@ -189,4 +207,13 @@ void RearmLocalWatch(WatchRecord* record) {
   WatcherState& state = State();
   std::lock_guard held(state.lock);
   Arm(state, record);
+}
+
+bool PollLocalWatchesNow(std::chrono::milliseconds timeout) {
+  WatcherState& state = State();
+  std::unique_lock held(state.lock);
+  if (!state.thread) return true;
+  const uint64_t asked = ++state.rounds_asked;
+  state.wake.notify_all();
+  return state.done.wait_for(held, timeout, [&] { return state.rounds_done >= asked; });
 }

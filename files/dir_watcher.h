@@ -10,6 +10,7 @@
 // A posix_dir owns one record through the functions below; every function takes the watcher
 // lock and may be called from any thread.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -26,3 +27,7 @@ int32_t WatchLocalDirectory(WatchRecord*& record, const std::string& path, i_dir
 void EndLocalWatch(WatchRecord*& record);
 // Arms the record again after a delivery; null does nothing.
 void RearmLocalWatch(WatchRecord* record);
+
+// For tests: has the thread poll every armed directory once, now, and waits until it has, with
+// the deliveries that round made. False when the time-out passed first.
+bool PollLocalWatchesNow(std::chrono::milliseconds timeout);

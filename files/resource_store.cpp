@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/message_catalogue.h"
+#include "files/catalogue_stream.h"
 #include "files/icu_data_hook.h"
 #include "files/name_converter.h"
 #include "files/working_directory.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The sector device of the tests: a disk whose sector n is the bytes at n x sector size of an
+// The disk of the tests, a plain_disk whose sector n is the bytes at n x sector size of an
 // image, either a host file (an image or a loop device the test made, opened under the device
 // guard) or a byte vector in memory. Any sector size the engine accepts can be emulated over the
 // same bytes. Faults are injected per sector and per direction, optionally for a number of
@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "disk/stddisk.h"
+#include "disk/plain_disk.h"
 #include "files/file_object.h"
 #include "testing/mem_file.h"
 
 namespace vtest {
 
-class FileDisk : public stddisk {
+class FileDisk : public plain_disk {
  public:
   static constexpr uint32_t kAlways = std::numeric_limits<uint32_t>::max();
   // The byte a scribbling failed read leaves in the first half of the failed sector.
@@ -39,8 +39,6 @@ class FileDisk : public stddisk {
   // reaches beyond the last sector fails.
   bool device_op(int32_t op, uint32_t first, void* buffer, uint32_t count, uint32_t& done) override;
   bool is_cancelled() override;
-  bool is_mbr_relocated() override { return mbr_relocated_; }
-  void set_mbr_relocated(bool relocated) override { mbr_relocated_ = relocated; }
 
   // Every device_op attempt that touches the sector fails, the first `times` attempts only
   // unless kAlways. A failing request transfers the sectors before the bad one and stops there.
@@ -85,7 +83,6 @@ class FileDisk : public stddisk {
   uint64_t transferred_ = 0;
   std::vector<Call> calls_;
   uint32_t reread_requests_ = 0;
-  bool mbr_relocated_ = false;
 };
 
 }  // namespace vtest

@@ -1,6 +1,10 @@
 #pragma once
 // A loop device over an image file that the test made, allowed for writing by the device guard
 // while it exists and detached afterwards. Needs root and losetup; tests skip without them.
+//
+// Loop numbers are shared with every other program on the machine: the attach is retried when
+// another one takes the device first, the device is checked to be backed by this very image, and
+// a writable device is made writable even when an earlier user left its read-only flag set.
 
 #include <sys/types.h>
 
@@ -10,7 +14,9 @@ namespace vtest {
 
 class LoopDevice {
  public:
-  explicit LoopDevice(const std::string& image_path);
+  enum class Access { kReadWrite, kReadOnly };
+
+  explicit LoopDevice(const std::string& image_path, Access access = Access::kReadWrite);
   ~LoopDevice();
   LoopDevice(const LoopDevice&) = delete;
   LoopDevice& operator=(const LoopDevice&) = delete;
@@ -24,6 +30,12 @@ class LoopDevice {
   static bool Available();
 
  private:
+  // One losetup run; false with reason_ set when it failed or gave a device that is not ours.
+  bool Attach(const std::string& image_path, Access access);
+  // Makes the device's read-only flag match the access asked for.
+  bool SetAccess(Access access);
+  void Detach();
+
   std::string path_;
   std::string reason_;
   dev_t device_ = 0;

@@ -10,9 +10,22 @@
 #include <vector>
 
 namespace vtest {
+namespace {
+
+// $VELMORA_TEST_TMPDIR, else test-tmp beside the test program: the build tree, never the source
+// tree, whatever the working directory.
+std::filesystem::path TempBase() {
+  if (const char* base = std::getenv("VELMORA_TEST_TMPDIR"); base && *base) return base;
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return std::filesystem::temp_directory_path() / "velmora-test";
+  return program.parent_path() / "test-tmp";
+}
+
+}  // namespace
 
 TempDir::TempDir() {
-  std::filesystem::path base = std::filesystem::current_path() / "test-tmp";
+  std::filesystem::path base = TempBase();
   std::filesystem::create_directories(base);
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string stem = info ? std::string(info->test_suite_name()) + "." + info->name() : "vtest";

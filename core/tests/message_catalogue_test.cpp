@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/byte_order.h"
+#include "files/catalogue_stream.h"
 #include "testing/checker.h"
 #include "testing/mem_file.h"
 #include "testing/temp_dir.h"

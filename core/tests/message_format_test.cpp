@@ -15,6 +15,7 @@
 #include "core/message_catalogue.h"
 #include "core/plural_rule.h"
 #include "core/tests/pinned_locale.h"
+#include "files/catalogue_stream.h"
 #include "testing/mem_file.h"
 
 namespace {

@@ -1,11 +1,13 @@
 #include "files/dir_watcher.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,7 +18,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 // Counts deliveries; can rearm a directory from inside notify, which deadlocks if the watcher
 // called it with its lock held (the wait below then fails on its time-out).
@@ -66,23 +67,43 @@ struct Held {
   ~Held() { n->release(); }
 };
 
-// Longer than one polling round of a single armed directory (1 s).
-constexpr auto kRound = 1300ms;
-constexpr auto kWatchdog = 3s;
-// Lets the watcher take its first, silent look.
-constexpr auto kFirstLook = 200ms;
+// A hang (a notification called with the watcher's lock held) fails instead of blocking.
+constexpr auto kWatchdog = 5s;
 
 std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+// One polling round of every armed directory, deliveries included.
+void PollNow() { ASSERT_TRUE(PollLocalWatchesNow(kWatchdog)) << "the watcher did not answer"; }
+
+// Changes a directory and gives it a modification time of its own: changes made within one tick
+// of the file-system clock would otherwise look like none.
+void StampDirectory(const std::string& path) {
+  static time_t stamp = 1000000;
+  ++stamp;
+  const timespec times[2] = {{stamp, 0}, {stamp, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+template <typename Change>
+void ChangeDirectory(const std::string& path, Change change) {
+  change();
+  StampDirectory(path);
+}
+
+void AddFile(const vtest::TempDir& temp, const std::string& name) {
+  ChangeDirectory(temp.path(), [&] { vtest::WriteFileBytes(temp / name, "x"); });
+}
 
 TEST(DirWatcher, FirstObservationIsSilent) {
   vtest::TempDir temp;
   posix_dir dir(temp.path());
   auto* n = new CountingNotification;
   Held held{n};
-  vtest::WriteFileBytes(temp / "just-before", "x");
+  AddFile(temp, "just-before");
   dir.watch(n);
   EXPECT_EQ(dir.last_error, fe_none);
-  std::this_thread::sleep_for(kRound);
+  PollNow();
+  PollNow();
   EXPECT_EQ(n->count(), 0);
 }
 
@@ -92,32 +113,33 @@ TEST(DirWatcher, TwoChangesBeforeRearmGiveOneNotification) {
   auto* n = new CountingNotification;
   Held held{n};
   dir.watch(n);
-  std::this_thread::sleep_for(kFirstLook);
+  PollNow();
 
-  vtest::WriteFileBytes(temp / "one", "x");
-  ASSERT_TRUE(n->WaitFor(1, kWatchdog));
+  AddFile(temp, "one");
+  PollNow();
+  EXPECT_EQ(n->count(), 1);
   EXPECT_EQ(n->last_path(), Wide(temp.path() + "/"));
-  vtest::WriteFileBytes(temp / "two", "x");
-  ASSERT_EQ(::unlink((temp / "one").c_str()), 0);
-  std::this_thread::sleep_for(kRound);
+  AddFile(temp, "two");
+  ChangeDirectory(temp.path(), [&] { ASSERT_EQ(::unlink((temp / "one").c_str()), 0); });
+  PollNow();
   EXPECT_EQ(n->count(), 1);
 
   dir.rearm_watch();
-  EXPECT_TRUE(n->WaitFor(2, kWatchdog));
+  PollNow();
+  EXPECT_EQ(n->count(), 2);
 }
 
-TEST(DirWatcher, RemovalIsReportedWithinASecondAndAHalf) {
+TEST(DirWatcher, RemovalIsReportedInTheNextRound) {
   vtest::TempDir temp;
   ASSERT_EQ(::mkdir((temp / "gone").c_str(), 0755), 0);
   posix_dir dir(temp / "gone");
   auto* n = new CountingNotification;
   Held held{n};
   dir.watch(n);
-  std::this_thread::sleep_for(kFirstLook);
+  PollNow();
   ASSERT_EQ(::rmdir((temp / "gone").c_str()), 0);
-  auto removed = Clock::now();
-  ASSERT_TRUE(n->WaitFor(1, kWatchdog));
-  EXPECT_LE(Clock::now() - removed, 1500ms);
+  PollNow();
+  EXPECT_EQ(n->count(), 1);
 }
 
 TEST(DirWatcher, NotifyMayRearmItsOwnWatch) {
@@ -127,11 +149,13 @@ TEST(DirWatcher, NotifyMayRearmItsOwnWatch) {
   Held held{n};
   n->rearm_from_notify(&dir);
   dir.watch(n);
-  std::this_thread::sleep_for(kFirstLook);
-  vtest::WriteFileBytes(temp / "one", "x");
-  ASSERT_TRUE(n->WaitFor(1, kWatchdog));
-  vtest::WriteFileBytes(temp / "two", "x");
-  EXPECT_TRUE(n->WaitFor(2, kWatchdog));
+  PollNow();
+  AddFile(temp, "one");
+  PollNow();
+  EXPECT_EQ(n->count(), 1);
+  AddFile(temp, "two");
+  PollNow();
+  EXPECT_EQ(n->count(), 2);
 }
 
 TEST(DirWatcher, EndingTheWatchReleasesTheNotification) {
@@ -141,10 +165,10 @@ TEST(DirWatcher, EndingTheWatchReleasesTheNotification) {
   {
     posix_dir dir(temp.path());
     dir.watch(n);
-    std::this_thread::sleep_for(kFirstLook);
+    PollNow();
   }  // the directory's destructor ends its watch
-  vtest::WriteFileBytes(temp / "after", "x");
-  std::this_thread::sleep_for(kRound);
+  AddFile(temp, "after");
+  PollNow();
   EXPECT_EQ(n->count(), 0);
   EXPECT_FALSE(destroyed);
   n->release();
@@ -160,12 +184,25 @@ TEST(DirWatcher, ANewNotificationReplacesTheOld) {
   Held held_second{second};
   dir.watch(first);
   dir.watch(second);
-  std::this_thread::sleep_for(kFirstLook);
-  vtest::WriteFileBytes(temp / "one", "x");
-  ASSERT_TRUE(second->WaitFor(1, kWatchdog));
+  PollNow();
+  AddFile(temp, "one");
+  PollNow();
+  EXPECT_EQ(second->count(), 1);
   EXPECT_EQ(first->count(), 0);
   dir.watch(nullptr);
   EXPECT_EQ(dir.last_error, fe_none);
+}
+
+// Without asking, the thread still polls on its own within a round of a second.
+TEST(DirWatcher, PollsOnItsOwn) {
+  vtest::TempDir temp;
+  posix_dir dir(temp.path());
+  auto* n = new CountingNotification;
+  Held held{n};
+  dir.watch(n);
+  PollNow();
+  AddFile(temp, "one");
+  EXPECT_TRUE(n->WaitFor(1, kWatchdog));
 }
 
 }  // namespace

@@ -11,12 +11,13 @@
 // A bounded ring of jobs served by worker threads, used for write-behind in the processors and
 // for compressing, writing and decompressing chunks in the image engine.
 //
-// Roles: one feeding thread calls Submit and finally Finish; the workers take jobs first in,
-// first out and hand each to their Thread's Process, which then owns it. `free_` counts the
-// ring slots that may be filled, `jobs_` the queued jobs plus stop signals; a stopping worker
+// Roles: any number of feeding threads call Submit (the image engine's compress workers all feed
+// one write queue); its owner calls Finish once the feeders are done. The workers take jobs
+// first in, first out and hand each to their Thread's Process, which then owns it. `free_` counts
+// the ring slots that may be filled, `jobs_` the queued jobs plus stop signals; a stopping worker
 // passes its stop signal on by posting `jobs_` again. The first failure of any worker is kept
-// (later ones are dropped), stops every worker and wakes a feeder blocked on a full ring; the
-// feeder gets it from its next Submit and from Finish(true). When no worker thread can be
+// (later ones are dropped), stops every worker and wakes the feeders blocked on a full ring; a
+// feeder gets it from its next Submit, the owner from Finish(true). When no worker thread can be
 // started at all, Submit processes each job on the feeding thread with the prototype.
 namespace resizer {
 

@@ -17,6 +17,7 @@
 #include "fsproc/tests/fat_fixture.h"
 #include "fsproc/tests/thrown_message.h"
 #include "testing/checker.h"
+#include "testing/snapshot_double.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -612,52 +613,6 @@ TEST(FatLoad, RecordsTheUsedSectorsOfEachCluster) {
 
 // ---- Snapshot ----
 
-// A snapshot device over an image: reads with a buffer come from the image, reads without one
-// are recorded sector by sector.
-class ImageSnapshot : public snapshot_volume {
- public:
-  explicit ImageSnapshot(vtest::FileDisk& disk) : disk_(disk) {
-    sector_size = disk.sector_size;
-    last_sector = disk.last_sector;
-  }
-  bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count,
-                 uint32_t& done) override {
-    if (op != kSectorRead) return false;
-    if (buffer) return disk_.sector_op(op, first, buffer, count, done);
-    for (uint32_t i = 0; i < count; ++i) {
-      if (!unbuffered.insert(first + i).second) ++repeated;
-    }
-    done = count;
-    return true;
-  }
-  bool last_failure_was_read_error() override { return true; }
-  bool start_snapshot(uint32_t first, uint32_t perUnit, uint32_t units, uint32_t,
-                      const uint32_t*) override {
-    started = {first, perUnit, units};
-    return true;
-  }
-  bool next_unit_to_preserve(uint32_t& unit) override {
-    unit = kNoUnit;
-    return true;
-  }
-  bool take_snapshot(uint64_t& stamp) override {
-    stamp = 0;
-    return true;
-  }
-  bool readable_in_place() override { return false; }
-  bool has_stamp() override { return false; }
-  uint32_t sectors_per_unit() override { return 1; }
-  uint32_t transfer_capacity() override { return 0; }
-  void* allocate_transfer_buffer(size_t) override { return nullptr; }
-
-  std::set<uint32_t> unbuffered;
-  uint32_t repeated = 0;
-  std::array<uint32_t, 3> started{};
-
- private:
-  vtest::FileDisk& disk_;
-};
-
 TEST(FatLoad, SnapshotReadsTheSystemAreaAndEveryFileOnce) {
   REQUIRE_FAT_TOOLS();
   Damaged damaged(16);
@@ -669,15 +624,21 @@ TEST(FatLoad, SnapshotReadsTheSystemAreaAndEveryFileOnce) {
   fat_test::SetFatEntry(image, FreeCluster(image), 0xFFFF, 1);
 
   auto disk = fat_test::OpenDisk(image, true);
-  ImageSnapshot snapshot(*disk);
+  vtest::SnapshotDouble snapshot(disk.get(), disk->last_sector + 1);
+  snapshot.inPlace = snapshot.hasStamp = false;
+  snapshot.capacity = 0;
   auto volume = std::make_unique<resizer::FAT16Processor>();
   volume->SetPlacement(&snapshot, 0, 0, image.regionSectors, nullptr, nullptr, nullptr);
   volume->ReadSuperblock();
   ASSERT_EQ(ThrownMessage([&] { volume->CreateSnapshot(); }), nullptr);
-  EXPECT_EQ(snapshot.started,
+  ASSERT_TRUE(snapshot.started);
+  EXPECT_EQ((std::array<uint32_t, 3>{snapshot.started->base, snapshot.started->sectorsPerUnit,
+                                     snapshot.started->units}),
             (std::array<uint32_t, 3>{image.firstDataSector, 1, image.clusterCount}));
   EXPECT_EQ(volume->flags, 0u);
-  EXPECT_EQ(snapshot.repeated, 0u);
+  uint32_t repeated = 0;
+  const std::set<uint32_t> checked = snapshot.CheckedSectors(&repeated);
+  EXPECT_EQ(repeated, 0u);
 
   std::set<uint32_t> expected;
   for (uint32_t sector = 0; sector < image.reservedSectors; ++sector) expected.insert(sector);
@@ -697,7 +658,7 @@ TEST(FatLoad, SnapshotReadsTheSystemAreaAndEveryFileOnce) {
        sector < image.reservedSectors + image.sectorsPerFAT; ++sector) {
     expected.insert(sector);
   }
-  EXPECT_EQ(snapshot.unbuffered, expected);
+  EXPECT_EQ(checked, expected);
 }
 
 TEST(FatLoad, SnapshotNeedsASnapshotDevice) {

@@ -13,6 +13,7 @@
 #include "fsproc/generic/processor_factory.h"
 #include "fsproc/tests/recording_disk.h"
 #include "fsproc/tests/thrown_message.h"
+#include "testing/snapshot_double.h"
 
 namespace {
 
@@ -397,54 +398,28 @@ TEST(FSProcessor, GeometryWordHoldsSectorsPerTrackAndHeads) {
   EXPECT_EQ(processor.GetGeometryWord(), 0x00FF003Fu);
 }
 
-class FakeSnapshot : public snapshot_volume {
- public:
-  bool sector_op(int32_t, uint32_t, void*, uint32_t, uint32_t&) override { return false; }
-  bool last_failure_was_read_error() override { return false; }
-  bool start_snapshot(uint32_t first, uint32_t perUnit, uint32_t units, uint32_t bits,
-                      const uint32_t* words) override {
-    started = {first, perUnit, units, bits};
-    startedWords = words;
-    return answer;
-  }
-  bool next_unit_to_preserve(uint32_t& unit) override {
-    unit = nextUnit;
-    return answer;
-  }
-  bool take_snapshot(uint64_t& stamp) override {
-    stamp = 0;
-    return answer;
-  }
-  bool readable_in_place() override { return true; }
-  bool has_stamp() override { return false; }
-  uint32_t sectors_per_unit() override { return 1; }
-  uint32_t transfer_capacity() override { return 0; }
-  void* allocate_transfer_buffer(size_t) override { return nullptr; }
-
-  bool answer = true;
-  uint32_t nextUnit = kNoUnit;
-  std::array<uint32_t, 4> started{};
-  const uint32_t* startedWords = nullptr;
-};
-
 TEST(FSProcessor, SnapshotRequestsGoToTheSnapshotDevice) {
-  FakeSnapshot snapshot;
-  snapshot.sector_size = 512;
+  vtest::SnapshotDouble snapshot(nullptr, 64);
+  snapshot.hasStamp = false;
   FrameProcessor processor;
   processor.SetPlacement(&snapshot, 0, 0, 64, nullptr, nullptr, nullptr);
   resizer::Bitmap used;
   used.Allocate(40);
   processor.StartSnapshot(16, 8, 40, &used);
-  EXPECT_EQ(snapshot.started, (std::array<uint32_t, 4>{16, 8, 40, 40}));
-  EXPECT_EQ(snapshot.startedWords, used.Words());
+  ASSERT_TRUE(snapshot.started);
+  EXPECT_EQ(snapshot.started->base, 16u);
+  EXPECT_EQ(snapshot.started->sectorsPerUnit, 8u);
+  EXPECT_EQ(snapshot.started->units, 40u);
+  EXPECT_EQ(snapshot.started->bits, 40u);
+  EXPECT_EQ(snapshot.started->words, std::vector<uint32_t>(used.Words(), used.Words() + 2));
   processor.StartSnapshot(0, 1, 64, nullptr);
-  EXPECT_EQ(snapshot.startedWords, nullptr);
+  EXPECT_TRUE(snapshot.started->words.empty());
 
   EXPECT_EQ(processor.NextSnapshotUnit(), snapshot_volume::kNoUnit);
-  snapshot.nextUnit = 12;
+  snapshot.urgent = {12};
   EXPECT_EQ(processor.NextSnapshotUnit(), 12u);
 
-  snapshot.answer = false;
+  snapshot.startSucceeds = snapshot.nextSucceeds = snapshot.stampReadable = false;
   EXPECT_EQ(ThrownMessage([&] { processor.StartSnapshot(0, 1, 64, nullptr); }),
             resizer::kSnapshotFailed);
   EXPECT_EQ(ThrownMessage([&] { processor.NextSnapshotUnit(); }), resizer::kSnapshotFailed);

@@ -20,6 +20,7 @@
 #include "fsproc/tests/recording_disk.h"
 #include "fsproc/tests/thrown_message.h"
 #include "testing/file_disk.h"
+#include "testing/snapshot_double.h"
 
 namespace {
 
@@ -677,44 +678,20 @@ TEST_F(PartitionApi, BitmapSeesTheSnapshotAsAWholeDevice) {
 }
 
 // A snapshot device over a plain disk in memory.
-class SnapshotDouble : public snapshot_volume {
- public:
-  explicit SnapshotDouble(uint32_t sectors) : disk_(sectors) {
-    sector_size = 512;
-    last_sector = sectors - 1;
+struct MemorySnapshot {
+  explicit MemorySnapshot(uint32_t sectors) : disk(sectors), snapshot(&disk, sectors) {
+    snapshot.stamp = 77;
+    snapshot.unitSectors = 8;
+    snapshot.lendsBuffer = false;
   }
-  bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count,
-                 uint32_t& done) override {
-    return disk_.sector_op(op, first, buffer, count, done);
-  }
-  bool last_failure_was_read_error() override { return false; }
-  bool start_snapshot(uint32_t, uint32_t, uint32_t, uint32_t, const uint32_t*) override {
-    return true;
-  }
-  bool next_unit_to_preserve(uint32_t& unit) override {
-    unit = kNoUnit;
-    return true;
-  }
-  bool take_snapshot(uint64_t& stamp) override {
-    stamp = 77;
-    return !refuse;
-  }
-  bool readable_in_place() override { return inPlace; }
-  bool has_stamp() override { return true; }
-  uint32_t sectors_per_unit() override { return 8; }
-  uint32_t transfer_capacity() override { return 1 << 20; }
-  void* allocate_transfer_buffer(size_t) override { return nullptr; }
-
-  bool inPlace = true;
-  bool refuse = false;
-
- private:
-  fsproc_test::RecordingDisk disk_;
+  fsproc_test::RecordingDisk disk;
+  vtest::SnapshotDouble snapshot;
 };
 
 TEST_F(PartitionApi, QueryOnSnapshotKeepsThePartitionsPlaceAndTheStamp) {
   scripts[8].superblock = Script::Superblock::kRecognise;
-  SnapshotDouble snapshot(600);  // shorter than the partition
+  MemorySnapshot memory(600);  // shorter than the partition
+  vtest::SnapshotDouble& snapshot = memory.snapshot;
   for (bool inPlace : {true, false}) {
     SCOPED_TRACE(inPlace);
     events.clear();
@@ -731,7 +708,7 @@ TEST_F(PartitionApi, QueryOnSnapshotKeepsThePartitionsPlaceAndTheStamp) {
     EXPECT_EQ(partition.snapshotStamp, 77u);
   }
 
-  snapshot.refuse = true;
+  snapshot.stampReadable = false;
   PartitionParameters partition = Source();
   partition.probe = 1;
   EXPECT_EQ(resizer::GetPartitionParametersOnSnapshot(partition, &snapshot),

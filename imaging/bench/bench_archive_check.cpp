@@ -20,11 +20,11 @@
 
 #include "files/posix_file.h"
 #include "fsproc/generic/job_queue.h"
-#include "imaging/backup_image_builder.h"
-#include "imaging/backup_image_reader.h"
+#include "imaging/archive/placement_record.h"
+#include "imaging/backup/backup_image_builder.h"
+#include "imaging/backup/backup_image_reader.h"
 #include "imaging/bench/bench_support.h"
 #include "imaging/bench/mixed_data.h"
-#include "imaging/placement_record.h"
 #include "imaging/tests/partition_archive_fixture.h"
 
 namespace {

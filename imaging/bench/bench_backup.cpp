@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "imaging/backup_image_builder.h"
+#include "imaging/backup/backup_image_builder.h"
 #include "imaging/bench/bench_support.h"
 #include "imaging/bench/mixed_data.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "imaging/chunk_codec.h"
+#include "imaging/archive/chunk_codec.h"
 
 namespace {
 

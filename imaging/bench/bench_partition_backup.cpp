@@ -22,10 +22,10 @@
 
 #include "fsproc/generic/job_queue.h"
 #include "fsproc/generic/partition_parameters.h"
-#include "imaging/backup_image_builder.h"
+#include "imaging/archive/placement_record.h"
+#include "imaging/backup/backup_image_builder.h"
 #include "imaging/bench/bench_support.h"
 #include "imaging/bench/mixed_data.h"
-#include "imaging/placement_record.h"
 #include "imaging/tests/partition_archive_fixture.h"
 
 namespace {

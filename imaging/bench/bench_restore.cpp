@@ -20,10 +20,10 @@
 #include "disk/simpledisk.h"
 #include "files/posix_file.h"
 #include "fsproc/generic/job_queue.h"
-#include "imaging/backup_image_reader.h"
+#include "imaging/backup/backup_image_reader.h"
+#include "imaging/backup/processor_requests.h"
 #include "imaging/bench/bench_support.h"
 #include "imaging/bench/mixed_data.h"
-#include "imaging/processor_requests.h"
 #include "imaging/tests/partition_archive_fixture.h"
 
 namespace {

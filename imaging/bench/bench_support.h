@@ -19,7 +19,7 @@
 #include "disk/simpledisk.h"
 #include "files/file_object.h"
 #include "files/posix_file.h"
-#include "imaging/backup_image_builder.h"
+#include "imaging/backup/backup_image_builder.h"
 
 namespace bench {
 

@@ -43,6 +43,9 @@ exits 1 with "archive_check: " and the first fault found; exits 2 on bad usage.
 """
 
 import argparse
+import contextlib
+import io
+import shlex
 import hashlib
 import struct
 import sys
@@ -558,9 +561,10 @@ def check_expectations(options, kinds, disk_sector_sets, comment, protected):
         raise Fault("comment is %r, expected %r" % (comment, options.expect_comment))
 
 
-def main():
+def make_parser():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter,
-                                     usage="archive_check.py ARCHIVE [--source IMAGE] [options]")
+                                     usage="archive_check.py ARCHIVE [--source IMAGE] [options]\n"
+                                           "       archive_check.py --batch < one argument line per check")
     parser.add_argument("archive")
     parser.add_argument("--source")
     parser.add_argument("--sector-size", type=int)
@@ -573,7 +577,11 @@ def main():
     parser.add_argument("--expect-comment")
     parser.add_argument("--allow-zero-padding", action="store_true")
     parser.add_argument("--verbose", action="store_true")
-    options = parser.parse_args()
+    return parser
+
+
+def run(parser, arguments):
+    options = parser.parse_args(arguments)
     try:
         check(options)
     except Fault as fault:
@@ -583,6 +591,24 @@ def main():
         print("archive_check: %s" % error)
         return 1
     return 0
+
+
+def run_batch(parser):
+    """One check per line of standard input (shell-quoted arguments); each case's output follows a
+    line "@@case N exit CODE". One interpreter start serves many cases."""
+    for number, line in enumerate(sys.stdin):
+        output = io.StringIO()
+        with contextlib.redirect_stdout(output):
+            code = run(parser, shlex.split(line))
+        sys.stdout.write("@@case %d exit %d\n%s" % (number, code, output.getvalue()))
+    return 0
+
+
+def main():
+    parser = make_parser()
+    if sys.argv[1:] == ["--batch"]:
+        return run_batch(parser)
+    return run(parser, sys.argv[1:])
 
 
 if __name__ == "__main__":

@@ -1,4 +1,4 @@
-#include "imaging/archive_format.h"
+#include "imaging/archive/archive_format.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -16,8 +16,8 @@
 #include "core/md5_crypt.h"
 #include "fsproc/generic/error.h"
 #include "fsproc/tests/thrown_message.h"
-#include "imaging/disk_parameters.h"
-#include "imaging/record_markers.h"
+#include "imaging/archive/disk_parameters.h"
+#include "imaging/archive/record_markers.h"
 #include "imaging/tests/imaging_test_support.h"
 #include "testing/checker.h"
 #include "testing/temp_dir.h"
@@ -728,12 +728,26 @@ Bytes MakeArchive(const Bytes& disk, int method,
 
 std::string AsString(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
+std::vector<std::string> HandMadeArchiveCheck(const std::string& archive, const std::string& source,
+                                              const std::string& password = "secret") {
+  return {archive,
+          "--source",
+          source,
+          "--sector-size",
+          "512",
+          "--expect-items",
+          "set,disk,partition",
+          "--expect-sector-ranges",
+          "2-4, 10-11",
+          "--password",
+          password,
+          "--expect-comment",
+          "hand made"};
+}
+
 vtest::CheckerResult CheckHandMadeArchive(const std::string& archive, const std::string& source,
                                           const std::string& password = "secret") {
-  return vtest::RunArchiveCheck({archive, "--source", source, "--sector-size", "512",
-                                 "--expect-items", "set,disk,partition", "--expect-sector-ranges",
-                                 "2-4, 10-11", "--password", password, "--expect-comment",
-                                 "hand made"});
+  return vtest::RunArchiveCheck(HandMadeArchiveCheck(archive, source, password));
 }
 
 class ArchiveChecker : public testing::TestWithParam<int> {};
@@ -780,18 +794,24 @@ TEST(ArchiveCheckerDamage, IsCaughtByItsCheck) {
       {"second type marker", kStored, [](Bytes&, Bytes&) {}, "2 file-system type markers", "secret",
        [](RecordWriter& w) { resizer::AddMarker(w, 11); }},
   };
+  // Every damaged copy is written first and checked in one run of the checker.
+  std::vector<std::vector<std::string>> checks;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
     Bytes archive = MakeArchive(disk, c.method, c.partitionRecords), source = disk;
     c.damage(archive, source);
-    vtest::WriteFileBytes(dir / "disk.img", AsString(source));
-    vtest::WriteFileBytes(dir / "archive", AsString(archive));
-    const vtest::CheckerResult result =
-        CheckHandMadeArchive(dir / "archive", dir / "disk.img", c.password);
+    const std::string stem = dir / std::to_string(checks.size());
+    vtest::WriteFileBytes(stem + ".img", AsString(source));
+    vtest::WriteFileBytes(stem + ".arc", AsString(archive));
+    checks.push_back(HandMadeArchiveCheck(stem + ".arc", stem + ".img", c.password));
+  }
+  const std::vector<vtest::CheckerResult> results = vtest::RunArchiveChecks(checks);
+  for (size_t i = 0; i < results.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const vtest::CheckerResult& result = results[i];
     EXPECT_EQ(result.exit_code, 1) << result.out << result.err;
     EXPECT_NE(result.out.find(std::string("archive_check: ")), std::string::npos)
         << result.out << result.err;
-    EXPECT_NE(result.out.find(c.message), std::string::npos) << result.out << result.err;
+    EXPECT_NE(result.out.find(cases[i].message), std::string::npos) << result.out << result.err;
   }
 }
 

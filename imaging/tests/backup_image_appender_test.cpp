@@ -3,7 +3,7 @@
 // an unfinished append cut back so that the archive reads as it did. FAT volumes come from
 // mkfs.fat and mcopy; archives are also checked by the independent checker.
 
-#include "imaging/backup_image_appender.h"
+#include "imaging/backup/backup_image_appender.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -22,10 +22,10 @@
 
 #include "files/posix_dir.h"
 #include "fsproc/fsnone/no_fs_processor.h"
-#include "imaging/archive_format.h"
-#include "imaging/backup_image_builder.h"
-#include "imaging/backup_image_opener.h"
-#include "imaging/backup_image_reader.h"
+#include "imaging/archive/archive_format.h"
+#include "imaging/backup/backup_image_builder.h"
+#include "imaging/backup/backup_image_opener.h"
+#include "imaging/backup/backup_image_reader.h"
 #include "imaging/fwriter/multi_file_archive_appender.h"
 #include "imaging/fwriter/multi_file_archive_reader.h"
 #include "imaging/fwriter/multi_file_archive_writer.h"

@@ -2,7 +2,7 @@
 // independent checker (archive_check.py) and by the format's own decoders where a test needs the
 // chunk maps themselves.
 
-#include "imaging/backup_image_builder.h"
+#include "imaging/backup/backup_image_builder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,9 +19,9 @@
 
 #include "core/md5_crypt.h"
 #include "files/control_request.h"
-#include "imaging/archive_format.h"
-#include "imaging/file_error_message.h"
-#include "imaging/record.h"
+#include "imaging/archive/archive_format.h"
+#include "imaging/archive/record.h"
+#include "imaging/backup/file_error_message.h"
 #include "imaging/tests/imaging_test_support.h"
 #include "testing/checker.h"
 #include "testing/file_disk.h"

@@ -1,7 +1,7 @@
 // The image reader over archives kept in memory: disk items made by the real builder, partition
 // items made by the partition fixture, and hand-damaged copies of both.
 
-#include "imaging/backup_image_reader.h"
+#include "imaging/backup/backup_image_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +18,13 @@
 
 #include "disk/simpledisk.h"
 #include "files/control_request.h"
-#include "imaging/archive_format.h"
-#include "imaging/backup_image_reader_imp.h"
-#include "imaging/chunk_codec.h"
-#include "imaging/disk_chunk_reader.h"
-#include "imaging/partition_input_stream.h"
-#include "imaging/processor_requests.h"
-#include "imaging/record.h"
+#include "imaging/archive/archive_format.h"
+#include "imaging/archive/chunk_codec.h"
+#include "imaging/archive/record.h"
+#include "imaging/backup/backup_image_reader_imp.h"
+#include "imaging/backup/disk_chunk_reader.h"
+#include "imaging/backup/partition_input_stream.h"
+#include "imaging/backup/processor_requests.h"
 #include "imaging/tests/imaging_test_support.h"
 #include "imaging/tests/partition_archive_fixture.h"
 #include "testing/file_disk.h"

@@ -1,4 +1,4 @@
-#include "imaging/chunk_codec.h"
+#include "imaging/archive/chunk_codec.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "disk/simpledisk.h"
-#include "imaging/backup_image_builder.h"
-#include "imaging/backup_image_reader.h"
-#include "imaging/processor_requests.h"
+#include "imaging/backup/backup_image_builder.h"
+#include "imaging/backup/backup_image_reader.h"
+#include "imaging/backup/processor_requests.h"
 #include "imaging/tests/imaging_test_support.h"
 #include "imaging/tests/partition_archive_fixture.h"
 #include "testing/checker.h"

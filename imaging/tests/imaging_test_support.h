@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -17,9 +18,9 @@
 #include "fsproc/generic/error.h"
 #include "fsproc/generic/job_queue.h"
 #include "fsproc/generic/partition_parameters.h"
-#include "imaging/disk_parameters.h"
-#include "imaging/placement_record.h"
-#include "imaging/processor_requests.h"
+#include "imaging/archive/disk_parameters.h"
+#include "imaging/archive/placement_record.h"
+#include "imaging/backup/processor_requests.h"
 #include "testing/checker.h"
 
 namespace vtest {
@@ -107,15 +108,51 @@ class ScopedWorkerLimit {
   ScopedWorkerLimit& operator=(const ScopedWorkerLimit&) = delete;
 };
 
-// Runs imaging/tests/archive_check.py with the arguments (the archive's path first); ctest tells
-// where the sources are.
-inline CheckerResult RunArchiveCheck(const std::vector<std::string>& arguments) {
+// python3 and imaging/tests/archive_check.py; ctest tells where the sources are.
+inline std::vector<std::string> ArchiveCheckCommand() {
   const char* sourceDir = std::getenv("VELMORA_SOURCE_DIR");
   if (!sourceDir) throw std::runtime_error("run through ctest: VELMORA_SOURCE_DIR is not set");
-  std::vector<std::string> argv = {"python3",
-                                   std::string(sourceDir) + "/imaging/tests/archive_check.py"};
+  return {"python3", std::string(sourceDir) + "/imaging/tests/archive_check.py"};
+}
+
+// Runs the archive checker with the arguments (the archive's path first).
+inline CheckerResult RunArchiveCheck(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv = ArchiveCheckCommand();
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   return RunChecker(argv);
+}
+
+// Runs one check per argument list in a single run of the checker; a result per list, its err
+// shared by all.
+inline std::vector<CheckerResult> RunArchiveChecks(
+    const std::vector<std::vector<std::string>>& cases) {
+  std::string lines;
+  for (const auto& arguments : cases) {
+    for (const std::string& argument : arguments) {
+      std::string quoted = "'";
+      for (char c : argument) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+      lines += quoted + "' ";
+    }
+    lines += '\n';
+  }
+  std::vector<std::string> argv = ArchiveCheckCommand();
+  argv.push_back("--batch");
+  const CheckerResult batch = RunChecker(argv, lines);
+  std::vector<CheckerResult> results(cases.size(), CheckerResult{-1, {}, batch.err});
+  size_t at = 0;
+  while ((at = batch.out.find("@@case ", at)) != std::string::npos) {
+    size_t number = 0;
+    int code = -1;
+    if (std::sscanf(batch.out.c_str() + at, "@@case %zu exit %d", &number, &code) != 2) break;
+    const size_t body = batch.out.find('\n', at) + 1;
+    const size_t next = batch.out.find("@@case ", body);
+    if (number < results.size()) {
+      results[number].exit_code = code;
+      results[number].out = batch.out.substr(body, next == std::string::npos ? next : next - body);
+    }
+    at = body;
+  }
+  return results;
 }
 
 }  // namespace vtest

@@ -13,13 +13,13 @@
 #include "fsproc/generic/error.h"
 #include "fsproc/generic/partition_parameters.h"
 #include "fsproc/tests/thrown_message.h"
-#include "imaging/disk_parameters.h"
-#include "imaging/name_record.h"
-#include "imaging/parameter_buffers.h"
-#include "imaging/partition_records.h"
-#include "imaging/placement_record.h"
-#include "imaging/record.h"
-#include "imaging/record_markers.h"
+#include "imaging/archive/disk_parameters.h"
+#include "imaging/archive/name_record.h"
+#include "imaging/archive/parameter_buffers.h"
+#include "imaging/archive/partition_records.h"
+#include "imaging/archive/placement_record.h"
+#include "imaging/archive/record.h"
+#include "imaging/archive/record_markers.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "core/md5.h"
-#include "imaging/archive_format.h"
-#include "imaging/chunk_codec.h"
-#include "imaging/stream_wrapper.h"
+#include "imaging/archive/archive_format.h"
+#include "imaging/archive/chunk_codec.h"
+#include "imaging/backup/stream_wrapper.h"
 
 namespace vtest {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fsproc/generic/partition_parameters.h"
-#include "imaging/backup_image_builder_imp.h"
-#include "imaging/placement_record.h"
+#include "imaging/archive/placement_record.h"
+#include "imaging/backup/backup_image_builder_imp.h"
 
 namespace vtest {
 

@@ -25,15 +25,16 @@
 #include "fsproc/generic/job_queue.h"
 #include "fsproc/generic/number_array.h"
 #include "fsproc/generic/processor_factory.h"
-#include "imaging/archive_format.h"
-#include "imaging/backup_image_builder_imp.h"
-#include "imaging/backup_image_reader.h"
-#include "imaging/image_list.h"
-#include "imaging/partition_copy_loop.h"
+#include "imaging/archive/archive_format.h"
+#include "imaging/archive/image_list.h"
+#include "imaging/backup/backup_image_builder_imp.h"
+#include "imaging/backup/backup_image_reader.h"
+#include "imaging/backup/partition_copy_loop.h"
 #include "imaging/tests/imaging_test_support.h"
 #include "testing/checker.h"
 #include "testing/file_disk.h"
 #include "testing/mem_file.h"
+#include "testing/snapshot_double.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -55,73 +56,7 @@ std::unique_ptr<vtest::FileDisk> PatternDisk(uint32_t sectors) {
   return disk;
 }
 
-// A snapshot over a disk whose urgent sectors, stamp, block size and failures a test scripts. It
-// records the start request and the ranges checked with a null buffer.
-class ScriptedSnapshot : public snapshot_volume {
- public:
-  struct Start {
-    uint32_t base, sectorsPerUnit, units, bits;
-    std::vector<uint32_t> words;
-  };
-
-  ScriptedSnapshot(simpledisk& disk, uint32_t sectors) : disk_(disk) {
-    sector_size = disk.sector_size;
-    last_sector = sectors - 1;
-  }
-
-  bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count,
-                 uint32_t& done) override {
-    done = 0;
-    if (op != kSectorRead || uint64_t(first) + count > uint64_t(last_sector) + 1) return false;
-    if (buffer) return disk_.sector_op(kSectorRead, first, buffer, count, done);
-    checked.emplace_back(first, count);
-    done = count;
-    return true;
-  }
-  bool last_failure_was_read_error() override { return readErrors; }
-  bool start_snapshot(uint32_t base, uint32_t sectorsPerUnit, uint32_t units, uint32_t bits,
-                      const uint32_t* words) override {
-    started = Start{base, sectorsPerUnit, units, bits, {}};
-    if (words) started->words.assign(words, words + (bits + 31) / 32);
-    return startSucceeds;
-  }
-  bool next_unit_to_preserve(uint32_t& sector) override {
-    sector = kNoUnit;
-    if (urgent.empty()) return true;
-    sector = urgent.front();
-    urgent.pop_front();
-    return true;
-  }
-  bool take_snapshot(uint64_t& value) override {
-    value = stamp;
-    return stampReadable;
-  }
-  bool readable_in_place() override { return true; }
-  bool has_stamp() override { return hasStamp; }
-  uint32_t sectors_per_unit() override { return unitSectors; }
-  uint32_t transfer_capacity() override { return capacity; }
-  void* allocate_transfer_buffer(size_t bytes) override {
-    if (!lendsBuffer) return nullptr;
-    buffer_.assign(bytes, 0);
-    return buffer_.data();
-  }
-
-  std::deque<uint32_t> urgent;  // one answer per group; none once empty
-  bool readErrors = true;
-  bool startSucceeds = true;
-  bool hasStamp = true;
-  bool stampReadable = true;
-  uint64_t stamp = 0;
-  uint32_t unitSectors = 1;
-  uint32_t capacity = 0x100000;
-  bool lendsBuffer = true;
-  std::optional<Start> started;
-  Writes checked;
-
- private:
-  simpledisk& disk_;
-  std::vector<uint8_t> buffer_;
-};
+using ScriptedSnapshot = vtest::SnapshotDouble;
 
 // An output that keeps what it is given.
 class RecordingOutput : public simpledisk {
@@ -153,7 +88,7 @@ int RecordProgress(uint32_t done, uint32_t total) {
 // which 10 are used; 4 blocks to a chunk, 2 to a transfer.
 struct LoopFixture {
   std::unique_ptr<vtest::FileDisk> disk = PatternDisk(160);
-  ScriptedSnapshot snapshot{*disk, 160};
+  ScriptedSnapshot snapshot{disk.get(), 160};
   RecordingOutput output{160};
   resizer::detail::PartitionCopyPlan plan;
   resizer::CancelFlag cancel{0};
@@ -237,7 +172,7 @@ TEST(PartitionCopyLoop, SectorModeJumpingAheadStillCopiesEverySectorOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto disk = PatternDisk(40);
-    ScriptedSnapshot snapshot(*disk, 40);
+    ScriptedSnapshot snapshot(disk.get(), 40);
     snapshot.urgent = c.urgent;
     RecordingOutput output(40);
     resizer::detail::PartitionCopyPlan plan;
@@ -403,7 +338,7 @@ TEST(PartitionBackup, UrgentSectorsGiveOutOfOrderChunksThatStillDecode) {
       1);  // chunks are then written in the order the loop gives them
   constexpr uint32_t kSectors = 9 * 512 + 4;
   auto disk = PatternDisk(kSectors);
-  ScriptedSnapshot snapshot(*disk, kSectors);
+  ScriptedSnapshot snapshot(disk.get(), kSectors);
   snapshot.unitSectors = 8;
   snapshot.urgent = {5 * 512 + 7, 2 * 512 + 300, 9 * 512 + 3};
   Builder made;
@@ -481,7 +416,7 @@ TEST(PartitionBackup, Failures) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto disk = PatternDisk(2048);
-    ScriptedSnapshot snapshot(*disk, 2048);
+    ScriptedSnapshot snapshot(disk.get(), 2048);
     resizer::PartitionParameters block = Block(*disk, 2048, resizer::kFsNone);
     c.setup(*disk, snapshot, block);
     Builder made;
@@ -560,7 +495,7 @@ TEST(PartitionBackup, AStampMismatchReloadsTheParameters) {
   for (const Case& c : {Case{7, false}, Case{8, true}}) {
     SCOPED_TRACE(c.snapshotStamp);
     auto disk = PatternDisk(1100);
-    ScriptedSnapshot snapshot(*disk, 1000);
+    ScriptedSnapshot snapshot(disk.get(), 1000);
     snapshot.stamp = c.snapshotStamp;
     resizer::PartitionParameters block = Block(*disk, 1000, resizer::kFsNone);
     block.startSector = 100;
@@ -621,7 +556,7 @@ TEST(PartitionBackup, FileSystemModeImagesTheRegionsAndTheUsedBlocks) {
   constexpr uint32_t kArea = UsedBlocksDouble::kAreaStart;
   constexpr uint32_t kSectors = kArea + 4 * 1000 + 2;  // 1000 blocks, 2 sectors to spare
   auto disk = PatternDisk(kSectors);
-  ScriptedSnapshot snapshot(*disk, kSectors);
+  ScriptedSnapshot snapshot(disk.get(), kSectors);
   snapshot.urgent = {kArea + 4 * 900 + 1};  // in the last chunk
   resizer::PartitionParameters block = Block(*disk, kSectors, resizer::kFsHpfs);
   block.blockSectors = 4;
@@ -658,13 +593,14 @@ TEST(PartitionBackup, FileSystemModeImagesTheRegionsAndTheUsedBlocks) {
 
 class Fat32Image {
  public:
-  static constexpr uint32_t kSectors = (256u << 20) / kSectorSize;
+  // The smallest FAT32 that mkfs.fat makes with one-sector clusters: more than 65,525 clusters.
+  static constexpr uint32_t kSectors = (34u << 20) / kSectorSize;
 
   Fat32Image() : path_(dir_ / "fat32.img") {
     std::ofstream(path_, std::ios::binary).close();
     if (::truncate(path_.c_str(), off_t(kSectors) * kSectorSize) != 0)
       throw std::runtime_error("truncate");
-    Run({"mkfs.fat", "-F", "32", "-n", "VELMORA", path_});
+    Run({"mkfs.fat", "-F", "32", "-s", "1", "-n", "VELMORA", path_});
     std::mt19937 random(3);
     std::string text, noise(300 << 10, '\0');
     while (text.size() < (1 << 20))
@@ -697,17 +633,9 @@ vtest::CheckerResult CheckArchive(const std::vector<uint8_t>& archive, const std
       {path, "--source", source, "--sector-size", "512", "--expect-items", "set,partition"});
 }
 
-#if defined(__SANITIZE_THREAD__)
-constexpr bool kUnderThreadSanitizer = true;
-#else
-constexpr bool kUnderThreadSanitizer = false;
-#endif
-
 class Fat32SectorBackup : public testing::TestWithParam<unsigned> {};
 
 TEST_P(Fat32SectorBackup, ReadsBackEqualToTheVolume) {
-  // A minute under ThreadSanitizer; the smaller partitions above run the same workers there.
-  if (kUnderThreadSanitizer) GTEST_SKIP() << "256 MiB is too slow under ThreadSanitizer";
   if (!vtest::HaveTool("mkfs.fat") || !vtest::HaveTool("mcopy"))
     GTEST_SKIP() << "dosfstools and mtools are not installed";
   vtest::ScopedWorkerLimit workers(GetParam());
@@ -739,8 +667,7 @@ TEST_P(Fat32SectorBackup, ReadsBackEqualToTheVolume) {
   EXPECT_EQ(placement.sectorCopy, 1);
   EXPECT_EQ(FirstDifference(*reader, 1, *disk, Fat32Image::kSectors), -1);
 
-  // The checker takes seconds over 256 MiB; once, over the archive of the parallel workers, is
-  // enough.
+  // Once, over the archive of the parallel workers, is enough for the outside checker.
   if (GetParam() > 1) {
     const vtest::CheckerResult check = CheckArchive(made.medium->bytes(), image.path());
     EXPECT_EQ(check.exit_code, 0) << check.out << check.err;

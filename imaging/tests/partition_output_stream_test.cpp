@@ -3,7 +3,7 @@
 // format's own map decoder where a test needs the chunk table, and checked by the independent
 // archive checker.
 
-#include "imaging/partition_output_stream.h"
+#include "imaging/backup/partition_output_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,9 @@
 #include "files/control_request.h"
 #include "fsproc/generic/job_queue.h"
 #include "fsproc/tests/thrown_message.h"
-#include "imaging/archive_format.h"
-#include "imaging/backup_image_reader.h"
-#include "imaging/record.h"
+#include "imaging/archive/archive_format.h"
+#include "imaging/archive/record.h"
+#include "imaging/backup/backup_image_reader.h"
 #include "imaging/tests/imaging_test_support.h"
 #include "imaging/tests/partition_archive_fixture.h"
 #include "testing/checker.h"

@@ -1,4 +1,4 @@
-#include "imaging/record.h"
+#include "imaging/archive/record.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "fsproc/generic/error.h"
 #include "fsproc/tests/thrown_message.h"
-#include "imaging/transpose_bytes.h"
+#include "imaging/archive/transpose_bytes.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "files/posix_dir.h"
-#include "imaging/backup_image_builder.h"
-#include "imaging/backup_image_reader.h"
+#include "imaging/backup/backup_image_builder.h"
+#include "imaging/backup/backup_image_reader.h"
 #include "imaging/fwriter/file_space.h"
 #include "imaging/fwriter/multi_file_archive_appender.h"
 #include "imaging/fwriter/multi_file_archive_reader.h"

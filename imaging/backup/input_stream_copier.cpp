@@ -1,0 +1,222 @@
+#include "imaging/backup/input_stream_copier.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/scoped_mutex.h"
+#include "disk/simpledisk.h"
+#include "fsproc/generic/aligned_sectors.h"
+#include "fsproc/generic/bitmap.h"
+#include "fsproc/generic/job_queue.h"
+#include "imaging/archive/chunk_codec.h"
+
+namespace resizer {
+
+namespace {
+
+// Bytes of chunks the queues may hold, besides their 4 spare slots.
+constexpr uint64_t kQueuedChunkBytes = 0x400000;
+constexpr unsigned kSpareSlots = 4;
+
+struct ChunkGeometry {
+  uint32_t sectorSize;
+  uint32_t sectorsPerCluster;
+  uint32_t clustersPerChunk;
+  size_t bitmapBytes;
+};
+
+using ChunkMap = BackupImageOpener::InputStream;
+
+uint32_t ProgressValue(uint64_t sectors) {
+  return uint32_t(std::min<uint64_t>(sectors, std::numeric_limits<uint32_t>::max()));
+}
+
+// A chunk as stored: cluster bitmap and coded payload.
+struct CodedChunk {
+  uint32_t index;
+  std::vector<uint8_t> bytes;
+};
+
+// A chunk ready to write: its bitmap and the stored clusters one after another.
+struct DecodedChunk {
+  DecodedChunk(uint32_t chunkIndex, const uint8_t* bitmapBytes, size_t bitmapLength,
+               uint32_t sectorSize, size_t dataBytes)
+      : index(chunkIndex),
+        bitmap(bitmapBytes, bitmapBytes + bitmapLength),
+        data(sectorSize, dataBytes) {}
+
+  uint32_t index;
+  std::vector<uint8_t> bitmap;
+  AlignedSectors data;
+};
+
+// Where the partition goes: partition sector s (grid sector s + grid offset) is written to
+// target sector start + s, for s below fsSectors.
+struct WriteTarget {
+  simpledisk* disk;
+  uint32_t start;
+  uint32_t fsSectors;
+  uint32_t gridOffset;
+};
+
+class WriteThread : public JobQueue::Thread {
+ public:
+  WriteThread(const ChunkGeometry& geometry, const WriteTarget& target, ProgressCallback progress,
+              uint64_t totalSectors)
+      : geometry_(geometry), target_(target), progress_(progress), total_(totalSectors) {}
+
+  void Process(void* job) override {
+    std::unique_ptr<DecodedChunk> chunk(static_cast<DecodedChunk*>(job));
+    // One worker takes every job; the lock matters only when the queue had to run its jobs on
+    // the decompress workers because no thread could be started.
+    ScopedMutex hold(lock_);
+    WriteRuns(*chunk);
+    if (progress_) progress_(ProgressValue(written_), ProgressValue(total_));
+  }
+
+  void Discard(void* job) override { delete static_cast<DecodedChunk*>(job); }
+
+ private:
+  // Each run of consecutive stored clusters is written in one piece.
+  void WriteRuns(const DecodedChunk& chunk) {
+    const uint8_t* bitmap = chunk.bitmap.data();
+    uint64_t rank = 0;  // stored clusters before the run
+    uint32_t cluster = 0;
+    while (cluster < geometry_.clustersPerChunk) {
+      if (!ChunkMap::ClusterStored(bitmap, cluster)) {
+        ++cluster;
+        continue;
+      }
+      uint32_t end = cluster + 1;
+      while (end < geometry_.clustersPerChunk && ChunkMap::ClusterStored(bitmap, end)) ++end;
+      WriteRun(chunk, cluster, end, rank);
+      rank += end - cluster;
+      cluster = end;
+    }
+  }
+
+  void WriteRun(const DecodedChunk& chunk, uint32_t firstCluster, uint32_t endCluster,
+                uint64_t rank) {
+    const uint64_t perCluster = geometry_.sectorsPerCluster;
+    const uint64_t runStart =
+        (uint64_t(chunk.index) * geometry_.clustersPerChunk + firstCluster) * perCluster;
+    const uint64_t runEnd = runStart + uint64_t(endCluster - firstCluster) * perCluster;
+    const uint64_t first = std::max<uint64_t>(runStart, target_.gridOffset);
+    const uint64_t end =
+        std::min<uint64_t>(runEnd, uint64_t(target_.gridOffset) + target_.fsSectors);
+    if (first >= end) return;
+    const uint64_t dataSector = rank * perCluster + (first - runStart);
+    const uint8_t* data = chunk.data.data() + dataSector * geometry_.sectorSize;
+    const uint64_t targetSector = uint64_t(target_.start) + (first - target_.gridOffset);
+    const auto count = uint32_t(end - first);
+    uint32_t done = 0;
+    // sector_op takes a mutable buffer but does not change what it writes.
+    if (!target_.disk->sector_op(kSectorWrite, uint32_t(targetSector), const_cast<uint8_t*>(data),
+                                 count, done) ||
+        done != count)
+      throw Error(kWriteError);
+    written_ += count;
+  }
+
+  ChunkGeometry geometry_;
+  WriteTarget target_;
+  ProgressCallback progress_;
+  uint64_t total_;
+  uint64_t written_ = 0;
+  Mutex lock_;
+};
+
+class DecompressThread : public JobQueue::Thread {
+ public:
+  DecompressThread(const ChunkGeometry& geometry, int coding, JobQueue& writeQueue)
+      : geometry_(geometry),
+        coding_(coding),
+        decompressor_(CreateDecompressor(coding)),
+        writeQueue_(writeQueue) {}
+
+  void Process(void* job) override {
+    std::unique_ptr<CodedChunk> coded(static_cast<CodedChunk*>(job));
+    const uint8_t* bitmap = coded->bytes.data();
+    if (coded->bytes.size() <= geometry_.bitmapBytes) throw Error(kImageCorrupted);
+    // Only the first clustersPerChunk bits count: the rest of the last byte is padding.
+    const uint64_t clusters = Bitmap::CountSetBits(bitmap, 0, geometry_.clustersPerChunk);
+    if (clusters == 0) throw Error(kImageCorrupted);
+    const size_t expected = size_t(clusters * geometry_.sectorsPerCluster * geometry_.sectorSize);
+    auto decoded = std::make_unique<DecodedChunk>(coded->index, bitmap, geometry_.bitmapBytes,
+                                                  geometry_.sectorSize, expected);
+    const size_t length = decompressor_->Process(bitmap + geometry_.bitmapBytes,
+                                                 coded->bytes.size() - geometry_.bitmapBytes,
+                                                 decoded->data.data(), expected);
+    if (length != expected) throw Error(kImageCorrupted);
+    coded.reset();  // not held while waiting for a free write slot
+    writeQueue_.Submit(decoded.release());
+  }
+
+  void Discard(void* job) override { delete static_cast<CodedChunk*>(job); }
+
+  std::unique_ptr<JobQueue::Thread> Clone() override {
+    return std::make_unique<DecompressThread>(geometry_, coding_, writeQueue_);
+  }
+
+ private:
+  ChunkGeometry geometry_;
+  int coding_;
+  std::unique_ptr<Compressor> decompressor_;
+  JobQueue& writeQueue_;
+};
+
+}  // namespace
+
+BackupImageReaderImp::InputStreamCopier::InputStreamCopier(BackupImageOpener& opener,
+                                                           const PartitionItem& item)
+    : BackupImageOpener::InputStream(opener, item) {}
+
+BackupImageReaderImp::InputStreamCopier::~InputStreamCopier() = default;
+
+std::vector<uint32_t> BackupImageReaderImp::InputStreamCopier::PresentChunksByOffset() const {
+  std::vector<uint32_t> present;
+  for (uint32_t index = 0; index < ChunkCount(); ++index)
+    if (Chunks()[index].storedSize != 0) present.push_back(index);
+  std::stable_sort(present.begin(), present.end(), [this](uint32_t a, uint32_t b) {
+    return Chunks()[a].offset < Chunks()[b].offset;
+  });
+  return present;
+}
+
+void BackupImageReaderImp::InputStreamCopier::Copy(simpledisk& target, uint32_t targetStart,
+                                                   uint32_t fsSectors, const CancelFlag* cancel,
+                                                   ProgressCallback progress) {
+  const ChunkGeometry geometry{SectorSize(), SectorsPerCluster(), ClustersPerChunk(),
+                               BitmapBytes()};
+  const auto slots = unsigned(kQueuedChunkBytes / ChunkDataBytes() + kSpareSlots);
+  const uint64_t total = uint64_t(StoredClusters()) * SectorsPerCluster();
+  // A stored chunk can be no longer than its bitmap and a fully stored payload, coded.
+  const size_t largestChunk = BitmapBytes() + CreateDecompressor(Coding())->Bound(ChunkDataBytes());
+
+  // Declared first, so destroyed last: the decompress workers feed it until they are joined.
+  JobQueue writeQueue(
+      std::make_unique<WriteThread>(
+          geometry, WriteTarget{&target, targetStart, fsSectors, GridOffset()}, progress, total),
+      slots);
+  JobQueue decompressQueue(std::make_unique<DecompressThread>(geometry, Coding(), writeQueue),
+                           slots);
+  if (progress) progress(0, ProgressValue(total));
+
+  for (uint32_t index : PresentChunksByOffset()) {
+    const PartitionChunkEntry& entry = Chunks()[index];
+    if (entry.storedSize > largestChunk) throw Error(kImageCorrupted);
+    auto job =
+        std::make_unique<CodedChunk>(CodedChunk{index, std::vector<uint8_t>(entry.storedSize)});
+    opener().ReadAt(entry.offset, job->bytes.data(), job->bytes.size());
+    decompressQueue.Submit(job.release());
+    ThrowIfCancelled(cancel);
+  }
+  decompressQueue.Finish(true);
+  writeQueue.Finish(true);
+}
+
+}  // namespace resizer

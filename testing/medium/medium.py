@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""The rescue medium: Debian's kernel, a busybox initramfs and a payload under qemu.
+
+  medium.py fetch                       fetch the kernel and gpm into the cache
+  medium.py initramfs --out F --payload P [--module M ...]
+  medium.py disks --out DIR             make the sample disks
+  medium.py boot --initramfs F [--profile 32] [--disk IMAGE:INTERFACE[:SECTOR] ...]
+                 [--module M ...] [--gpm] [--timeout S] [--arg A ...]
+                                        boot an initramfs and exit with the payload's status
+  medium.py run [--build DIR] [--profile 32] [--gtk] [--payload P]
+                                        boot the best payload with the sample disks, shown on
+                                        VNC at 127.0.0.1:5900 (or in a GTK window)
+"""
+
+import argparse
+import subprocess
+import sys
+from pathlib import Path
+
+import initramfs
+import kernel_cache
+import sample_disks
+from machine import Machine, MediumError
+from profiles import PROFILES, Disk, all_modules
+
+ROOT = Path(__file__).resolve().parents[2]
+
+# What `run` boots, best first, by path in the build tree: the program, then the graphics
+# layer's test program; the probe is the fallback. A program that joins the tree adds its line.
+PAYLOADS = (
+    ("the program", "app/velmora"),
+    ("the graphics test program", "graphics/tests/graphics_screen_demo"),
+    ("the probe", "testing/medium/medium_probe"),
+)
+PROBE_TARGET = "medium_probe"
+
+
+def build_initramfs(out, payload, modules=()):
+    kernel, gpm_roots = kernel_cache.fetch()
+    initramfs.build(out, kernel, gpm_roots, payload, all_modules() + list(modules))
+    return kernel
+
+
+def best_payload(build):
+    for description, relative in PAYLOADS:
+        path = Path(build) / relative
+        if path.is_file():
+            return description, path
+    return None
+
+
+def sample_machine_disks(paths):
+    """The sample disks as the guest sees them: virtio, AHCI and 4096-byte SCSI."""
+    return [Disk(str(paths[sample_disks.BLANK]), "virtio"),
+            Disk(str(paths[sample_disks.PARTITIONED]), "ahci"),
+            Disk(str(paths[sample_disks.BLANK_4K]), "scsi", 4096)]
+
+
+def parse_disk(text):
+    """IMAGE:INTERFACE[:SECTOR], e.g. disk.img:scsi:4096; fixtures stay unchanged (snapshot)."""
+    image, _, rest = text.partition(":")
+    interface, _, sector = rest.partition(":")
+    return Disk(image, interface or "virtio", int(sector or 512))
+
+
+def _boot(args):
+    kernel = kernel_cache.Kernel.load(initramfs.kernel_record(args.initramfs))
+    machine = Machine(kernel, args.initramfs, PROFILES[args.profile],
+                      [parse_disk(d) for d in args.disk], modules=args.module, gpm=args.gpm,
+                      timeout=args.timeout, payload_args=args.arg)
+    with machine:
+        status = machine.wait_exit()
+        sys.stdout.write(machine.serial_log())
+    return status
+
+
+def _run(args):
+    build = Path(args.build)
+    if args.payload:
+        chosen = ("the given payload", Path(args.payload))
+    else:
+        if not build.is_dir():
+            sys.exit(f"medium: no build tree at {build}: run scripts/test first or pass --build")
+        subprocess.run(["cmake", "--build", str(build), "--target", PROBE_TARGET], check=True)
+        chosen = best_payload(build)
+    description, payload = chosen
+    work = build / "medium-run"
+    print(f"medium: booting {description}, {payload}")
+    kernel = build_initramfs(work / "initramfs.gz", payload)
+    disks = sample_machine_disks(sample_disks.make(work / "disks"))
+    display = "gtk" if args.gtk else "vnc=127.0.0.1:0"
+    if not args.gtk:
+        print("medium: the screen is on VNC at 127.0.0.1:5900")
+    machine = Machine(kernel, work / "initramfs.gz", PROFILES[args.profile], disks, gpm=True,
+                      timeout=args.timeout, display=display, workdir=work)
+    with machine:
+        try:
+            status = machine.wait_exit()
+        except MediumError as error:
+            sys.exit(str(error))
+    print(f"medium: the payload exited with {status}; serial log in {machine.serial_path}")
+    return status
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description="The rescue medium under qemu.")
+    commands = parser.add_subparsers(dest="command", required=True)
+    commands.add_parser("fetch")
+    make = commands.add_parser("initramfs")
+    make.add_argument("--out", required=True)
+    make.add_argument("--payload", required=True)
+    make.add_argument("--module", action="append", default=[])
+    disks = commands.add_parser("disks")
+    disks.add_argument("--out", required=True)
+    boot = commands.add_parser("boot")
+    boot.add_argument("--initramfs", required=True)
+    boot.add_argument("--profile", choices=sorted(PROFILES), default="32")
+    boot.add_argument("--disk", action="append", default=[])
+    boot.add_argument("--module", action="append", default=[])
+    boot.add_argument("--gpm", action="store_true")
+    boot.add_argument("--timeout", type=int, default=60)
+    boot.add_argument("--arg", action="append", default=[])
+    run = commands.add_parser("run")
+    run.add_argument("--build", default=str(ROOT / "build" / "test"))
+    run.add_argument("--profile", choices=sorted(PROFILES), default="32")
+    run.add_argument("--payload")
+    run.add_argument("--gtk", action="store_true")
+    run.add_argument("--timeout", type=int, default=3600)
+    args = parser.parse_args(argv)
+
+    try:
+        if args.command == "fetch":
+            kernel, _ = kernel_cache.fetch()
+            print(f"medium: kernel {kernel.release} in {kernel.root}")
+        elif args.command == "initramfs":
+            build_initramfs(args.out, args.payload, args.module)
+        elif args.command == "disks":
+            sample_disks.make(args.out)
+        elif args.command == "boot":
+            return _boot(args)
+        else:
+            return _run(args)
+    except (kernel_cache.CacheError, initramfs.InitramfsError, sample_disks.DiskError,
+            MediumError) as error:
+        sys.exit(f"medium: {error}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

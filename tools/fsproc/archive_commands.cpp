@@ -1,0 +1,108 @@
+// backup and restore: a partition of an image file into an archive and back.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+
+#include "files/posix_file.h"
+#include "fsproc/generic/job_queue.h"
+#include "fsproc/generic/partition_api.h"
+#include "imaging/backup/backup_image_builder.h"
+#include "imaging/backup/backup_image_reader.h"
+#include "tools/fsproc/image_region.h"
+#include "tools/fsproc/record_text.h"
+#include "tools/fsproc/tool_commands.h"
+
+namespace fsproc_tool {
+
+namespace {
+
+constexpr uint32_t kPartitionItem = 3;
+
+std::unique_ptr<posix_file> OpenFile(const std::string& path, int flags) {
+  int32_t error = 0;
+  std::unique_ptr<posix_file> file = OpenLocalFile(path.c_str(), flags, 0644, error);
+  if (!file) throw ToolError("cannot open " + path + " (file error " + std::to_string(error) + ")");
+  return file;
+}
+
+uint64_t FileBytes(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) throw ToolError("cannot read the size of " + path);
+  return uint64_t(status.st_size);
+}
+
+void ApplyBuilderOptions(const Arguments& arguments, BackupImageBuilder& builder) {
+  BackupImageBuilder::Parameters options;
+  builder.GetOptions(options);
+  if (const auto method = arguments.Number("--method")) {
+    if (*method > uint32_t(resizer::kLastCompressionMethod))
+      throw ToolError("--method takes 0 to " + std::to_string(resizer::kLastCompressionMethod));
+    options.compressionMethod = int32_t(*method);
+  }
+  options.chunkSize = arguments.Number("--chunk-size", options.chunkSize);
+  builder.SetOptions(options);
+}
+
+std::unique_ptr<BackupImageReader> OpenReader(const std::string& path) {
+  std::unique_ptr<BackupImageReader> reader;
+  ThrowOnError(OpenBackupImageReader(OpenFile(path, O_RDONLY), reader));
+  return reader;
+}
+
+}  // namespace
+
+void RunBackup(const Arguments& arguments) {
+  arguments.ExpectPositional(2,
+                             "backup IMAGE ARCHIVE [--type T|--probe T] [--sector-copy] "
+                             "[--workers N] [--method M] [--chunk-size B]");
+  arguments.ExpectOptions({"--type", "--probe", "--sector-copy", "--workers", "--method",
+                           "--chunk-size", "--sector-size", "--start", "--count"});
+  const std::string& archivePath = arguments.Positional(1);
+  OpenedRegion source = OpenRegion(arguments, arguments.Positional(0), true);
+  resizer::PartitionParameters block = RegionRecord(*source.disk, source.region);
+  ApplyTypeOption(arguments, block);
+  // A backup takes a partition whose file system has been looked for, as the engine's are. A
+  // failed look stays in the record, and the partition is then imaged sector by sector.
+  resizer::GetPartitionParameters(block);
+  resizer::PartitionPlacement placement = resizer::UnsetPartitionPlacement();
+  placement.sectorCopy = arguments.Has("--sector-copy") ? 1 : 0;
+  // 0 leaves one compress worker per online processor.
+  resizer::JobQueue::SetWorkerLimit(arguments.Number("--workers", 0));
+
+  std::unique_ptr<BackupImageBuilder> builder;
+  ThrowOnError(
+      CreateBackupImageBuilder(OpenFile(archivePath, O_WRONLY | O_CREAT | O_TRUNC), builder));
+  ApplyBuilderOptions(arguments, *builder);
+  ThrowOnError(builder->BackupPartitionDirect(block, placement, nullptr, false));
+  ThrowOnError(builder->Close());
+  builder.reset();
+  PrintRecord(block);
+  PrintLine("archiveBytes", FileBytes(archivePath));
+}
+
+void RunRestore(const Arguments& arguments) {
+  arguments.ExpectPositional(3, "restore ARCHIVE ITEM TARGET_IMAGE [--type T]");
+  arguments.ExpectOptions({"--type", "--sector-size", "--start", "--count"});
+  std::unique_ptr<BackupImageReader> reader = OpenReader(arguments.Positional(0));
+  const uint32_t item = ParseNumber("ITEM", arguments.Positional(1));
+  if (reader->GetItemKind(item) != kPartitionItem)
+    throw ToolError("item " + std::to_string(item) + " is not a partition");
+  resizer::PartitionParameters stored;
+  resizer::PartitionPlacement placement;
+  ThrowOnError(reader->GetStoredPartitionParameters(item, stored, placement));
+
+  OpenedRegion opened = OpenRegion(arguments, arguments.Positional(2), false, stored.sectorSize);
+  resizer::PartitionParameters target = RegionRecord(*opened.disk, opened.region);
+  // A partition imaged sector by sector comes back sector by sector.
+  const uint32_t type =
+      TypeCode(arguments, "--type")
+          .value_or(placement.sectorCopy ? uint32_t(resizer::kFsNone) : stored.fsType);
+  resizer::FormatParameters format = NewFormat(type);
+  ThrowOnError(reader->RestorePartition(item, target, format));
+  PrintRecord(target);
+}
+
+}  // namespace fsproc_tool

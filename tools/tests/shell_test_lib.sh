@@ -1,0 +1,29 @@
+# Shared by the shell tests of the tools: sourced after "set -euo pipefail".
+
+PATH=$PATH:/usr/sbin:/sbin
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# needs TOOL...: skips the test (77) when one is missing.
+needs() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  done
+}
+
+# enter_scratch DIR: a fresh, empty working directory.
+enter_scratch() { rm -rf "$1" && mkdir -p "$1" && cd "$1"; }
+
+# Seeded random data. VELMORA_SEED replays a run; a failing run prints the seed it used.
+random_seed=${VELMORA_SEED:-$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}
+random_stream=0
+trap 'status=$?; if [[ $status -ne 0 && $status -ne 77 ]]; then
+  echo "random data from seed $random_seed: replay with VELMORA_SEED=$random_seed" >&2; fi' EXIT
+
+# random_bytes COUNT: COUNT bytes of the seed's next stream (AES-CTR over zeros keeps the length).
+random_bytes() {
+  random_stream=$((random_stream + 1))
+  head -c "$1" /dev/zero |
+    openssl enc -aes-128-ctr -nosalt -pbkdf2 -iter 1 -pass "pass:$random_seed.$random_stream"
+}

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The shell tests' seeded random data: one seed gives the same bytes, another seed other bytes, and
+# a failing test prints the seed that replays it.
+# Usage: shell_test_lib_test.sh UNUSED SCRATCH_DIR
+set -euo pipefail
+source "$(dirname "$0")/shell_test_lib.sh"
+scratch=$2
+lib=$(cd "$(dirname "$0")" && pwd)/shell_test_lib.sh
+enter_scratch "$scratch"
+
+# draw SEED: two streams of the seed, 100000 and 513 bytes.
+draw() {
+  VELMORA_SEED=$1 bash -c "set -euo pipefail; source '$lib'; random_bytes 100000; random_bytes 513"
+}
+draw 42 >a.bin
+draw 42 >b.bin
+draw 43 >c.bin
+[ "$(stat -c %s a.bin)" = 100513 ] || fail "random_bytes gave $(stat -c %s a.bin) bytes"
+cmp -s a.bin b.bin || fail "one seed gave two different draws"
+! cmp -s a.bin c.bin || fail "two seeds gave the same draw"
+! cmp -s <(head -c 513 a.bin) <(tail -c 513 a.bin) || fail "two streams of a seed are equal"
+
+rc=0
+VELMORA_SEED=7 bash -c "set -euo pipefail; source '$lib'; random_bytes 10 >/dev/null; fail boom" \
+  2>err.txt || rc=$?
+[ "$rc" = 1 ] || fail "a failing test exits $rc"
+grep -q "replay with VELMORA_SEED=7" err.txt || fail "no seed in: $(cat err.txt)"
+VELMORA_SEED=7 bash -c "source '$lib'; exit 77" 2>err.txt || true
+! grep -q VELMORA_SEED err.txt || fail "a skipped test printed its seed"
+
+cd / && rm -rf "$scratch"
+echo "shell_test_lib_test: passed"
