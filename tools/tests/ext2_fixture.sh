@@ -1,15 +1,7 @@
 # Shared by the ext2/ext3 shell tests: fixture volumes made by mke2fs from a tree, and reading
-# the fsproc tool's answers. Source it after setting fsproc and scratch.
+# the fsproc tool's answers. Source it after shell_test_lib.sh and setting fsproc and scratch.
 
-PATH=$PATH:/usr/sbin:/sbin
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-need_tools() {
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-  done
-}
+need_tools() { needs "$@"; }
 
 # The feature set these processors support: 128-byte i-nodes, block maps, no checksums.
 EXT2_FEATURES=^resize_inode,^dir_nlink,^extra_isize,^huge_file,^metadata_csum,^64bit,^flex_bg,^extent
@@ -44,9 +36,9 @@ make_tree() {
   local tree=$1
   local deep="$tree/a directory with a rather long name that goes on and on for a while"
   mkdir -p "$deep/d2/d3/d4/d5/d6/d7/d8" "$tree/empty"
-  head -c 5000 /dev/urandom >"$tree/small"
-  head -c 300000 /dev/urandom >"$tree/big"
-  head -c 70000 /dev/urandom >"$deep/d2/d3/d4/d5/d6/d7/d8/leaf"
+  random_bytes 5000 >"$tree/small"
+  random_bytes 300000 >"$tree/big"
+  random_bytes 70000 >"$deep/d2/d3/d4/d5/d6/d7/d8/leaf"
   ln "$tree/big" "$tree/big.link"
   ln "$tree/big" "$deep/big.link2"
   ln -s small "$tree/fast.link"
@@ -56,7 +48,7 @@ make_tree() {
   mkfifo "$tree/fifo"
   python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$tree/sock"
   truncate -s 5G "$tree/sparse"
-  for i in 1 2 3; do head -c 3000 /dev/urandom >"$tree/deleted$i"; done
+  for i in 1 2 3; do random_bytes 3000 >"$tree/deleted$i"; done
 }
 
 # After mke2fs -d: delete the deleted files and, unless the second argument is "plain" (a
