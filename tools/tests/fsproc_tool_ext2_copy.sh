@@ -7,7 +7,7 @@ set -euo pipefail
 source "$(dirname "$0")/shell_test_lib.sh"
 fsproc=$1 scratch=$2
 source "$3"
-need_tools mke2fs debugfs dumpe2fs e2fsck python3 dd truncate diff
+needs mke2fs debugfs dumpe2fs e2fsck python3 dd truncate diff
 enter_scratch "$scratch"
 
 make_tree tree

@@ -7,7 +7,7 @@ set -euo pipefail
 source "$(dirname "$0")/shell_test_lib.sh"
 fsproc=$1 scratch=$2
 source "$3"
-need_tools mke2fs debugfs dumpe2fs e2fsck python3 md5sum dd truncate
+needs mke2fs debugfs dumpe2fs e2fsck python3 md5sum dd truncate
 enter_scratch "$scratch"
 
 mkdir -p tree/d tree/two

@@ -7,7 +7,7 @@ set -euo pipefail
 source "$(dirname "$0")/shell_test_lib.sh"
 fsproc=$1 scratch=$2
 source "$3"
-need_tools e2fsck dumpe2fs debugfs truncate
+needs e2fsck dumpe2fs debugfs truncate
 enter_scratch "$scratch"
 
 # type  size  options  block size  journal blocks

@@ -7,7 +7,7 @@ set -euo pipefail
 source "$(dirname "$0")/shell_test_lib.sh"
 fsproc=$1 scratch=$2
 source "$3"
-need_tools mke2fs debugfs dumpe2fs python3 truncate mknod mkfifo
+needs mke2fs debugfs dumpe2fs python3 truncate mknod mkfifo
 enter_scratch "$scratch"
 
 make_tree tree
