@@ -1,7 +1,6 @@
 # Shared by the ext2/ext3 shell tests: fixture volumes made by mke2fs from a tree, and reading
 # the fsproc tool's answers. Source it after shell_test_lib.sh and setting fsproc and scratch.
 
-
 # The feature set these processors support: 128-byte i-nodes, block maps, no checksums.
 EXT2_FEATURES=^resize_inode,^dir_nlink,^extra_isize,^huge_file,^metadata_csum,^64bit,^flex_bg,^extent
 
