@@ -4,8 +4,11 @@
 //   fsproc info IMAGE [--type T|--probe T] [--quick]
 //   fsproc bitmap IMAGE [--type T|--probe T] [--dump] [--for-image]
 //   fsproc format IMAGE --type T [--label L] [--block-sectors N] [--minimal]
+//               [--fs-options B --fs-mask M] [--bytes-per-inode N]
 //   fsproc copy SRC DST [--type T] [--src-start S] [--src-count N] [--dst-start S]
 //               [--dst-count N] [--src-sector-size N] [--dst-sector-size N] [--block-sectors N]
+//               [--minimal] [--keep-grid] [--fs-options B --fs-mask M] [--bytes-per-inode N]
+//               [--label L]
 //   fsproc label IMAGE LABEL [--type T|--probe T]
 //   fsproc backup IMAGE ARCHIVE [--type T|--probe T] [--sector-copy] [--workers N]
 //               [--method M] [--chunk-size B]
@@ -21,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "fsproc/ext2/ext2_processor.h"
 #include "fsproc/fat/fat_processor.h"
 #include "fsproc/fsnone/no_fs_processor.h"
 #include "fsproc/generic/error.h"
@@ -36,6 +40,8 @@ void RegisterProcessors() {
   resizer::RegisterNoFSProcessor();
   resizer::RegisterFATProcessors();
   resizer::RegisterNTFSProcessor();
+  resizer::RegisterExt2fsProcessor();
+  resizer::RegisterExt3fsProcessor();
 }
 
 using Command = void (*)(const Arguments&);

@@ -51,6 +51,14 @@ std::string BoundsText(const resizer::NumberArray& bounds) {
   return text;
 }
 
+// The layout options that format and copy share.
+void ApplyLayoutOptions(const Arguments& arguments, FormatParameters& format) {
+  format.minimalSize = arguments.Has("--minimal") ? 1 : 0;
+  format.fsOptions = arguments.Number("--fs-options", 0);
+  format.fsOptionMask = arguments.Number("--fs-mask", 0);
+  format.fsWordBWanted = arguments.Number("--bytes-per-inode", 0);
+}
+
 }  // namespace
 
 void RunInfo(const Arguments& arguments) {
@@ -88,9 +96,11 @@ void RunBitmap(const Arguments& arguments) {
 
 void RunFormat(const Arguments& arguments) {
   arguments.ExpectPositional(1,
-                             "format IMAGE --type T [--label L] [--block-sectors N] [--minimal]");
-  arguments.ExpectOptions(
-      {"--type", "--label", "--block-sectors", "--minimal", "--sector-size", "--start", "--count"});
+                             "format IMAGE --type T [--label L] [--block-sectors N] [--minimal] "
+                             "[--fs-options B --fs-mask M] [--bytes-per-inode N]");
+  arguments.ExpectOptions({"--type", "--label", "--block-sectors", "--sector-size", "--start",
+                           "--count", "--minimal", "--fs-options", "--fs-mask",
+                           "--bytes-per-inode"});
   const std::optional<uint32_t> type = TypeCode(arguments, "--type");
   if (!type) throw ToolError("format needs --type");
   const uint32_t blockSectors = arguments.Number("--block-sectors", 0);
@@ -99,7 +109,7 @@ void RunFormat(const Arguments& arguments) {
   PartitionParameters target = RegionRecord(*opened.disk, opened.region);
   FormatParameters format = NewFormat(*type);
   format.blockSectorsWanted = uint8_t(blockSectors);
-  format.minimalSize = arguments.Has("--minimal") ? 1 : 0;
+  ApplyLayoutOptions(arguments, format);
   if (const auto label = arguments.Text("--label")) {
     format.labelGiven = 1;
     format.label = EncodeLabel(*label, *type);
@@ -112,10 +122,13 @@ void RunCopy(const Arguments& arguments) {
   arguments.ExpectPositional(2,
                              "copy SRC DST [--type T] [--src-start S] [--src-count N] "
                              "[--dst-start S] [--dst-count N] [--src-sector-size N] "
-                             "[--dst-sector-size N] [--block-sectors N]");
+                             "[--dst-sector-size N] [--block-sectors N] [--minimal] "
+                             "[--keep-grid] [--fs-options B --fs-mask M] [--bytes-per-inode N] "
+                             "[--label L]");
   arguments.ExpectOptions({"--type", "--sector-size", "--src-start", "--src-count", "--dst-start",
                            "--dst-count", "--src-sector-size", "--dst-sector-size",
-                           "--block-sectors"});
+                           "--block-sectors", "--minimal", "--keep-grid", "--fs-options",
+                           "--fs-mask", "--bytes-per-inode", "--label"});
   const uint32_t blockSectors = arguments.Number("--block-sectors", 0);
   if (blockSectors > 0xFF) throw ToolError("--block-sectors takes at most 255");
   const uint32_t type = TypeCode(arguments, "--type").value_or(resizer::kFsNone);
@@ -147,6 +160,12 @@ void RunCopy(const Arguments& arguments) {
   PartitionParameters target = RegionRecord(*dstDisk, dstRegion);
   FormatParameters format = NewFormat(type);
   format.blockSectorsWanted = uint8_t(blockSectors);
+  ApplyLayoutOptions(arguments, format);
+  format.fsByte = arguments.Has("--keep-grid") ? 1 : 0;
+  if (const auto label = arguments.Text("--label")) {
+    format.labelGiven = 1;
+    format.label = EncodeLabel(*label, type);
+  }
   uint8_t changed = 0;
   const ErrorText error = resizer::CopyPartition(target, source, format, &changed);
   if (error && changed) PrintLine("changed", 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "core/converter_utf8.h"
@@ -31,6 +32,24 @@ std::string Printable(const std::string& bytes) {
 std::string TrimBlanks(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
+}
+
+// The ext2/ext3 processors' own words.
+void PrintExt2Words(const resizer::PartitionParameters& record) {
+  PrintLine("options", record.options);
+  PrintLine("badBlocks", record.badBlocks);
+  PrintLine("inodeCount", record.recordCount);
+  PrintLine("bytesPerInode", record.fsWordB);
+  PrintLine("freeInodes", record.fsWordC);
+  std::string counts;
+  for (const uint32_t count : record.unixCounts)
+    counts += (counts.empty() ? "" : " ") + std::to_string(count);
+  PrintLine("unixCounts", counts);
+  PrintLine("journalBlocks", record.fsWordD);
+  PrintLine("usedEndSectors", record.usedEndSectors);
+  PrintLine("usedDataBlocks", record.fsData[0]);
+  PrintLine("journalAllocated", record.fsData[1]);
+  PrintLine("largeFileSeen", record.fsData[2]);
 }
 
 }  // namespace
@@ -117,6 +136,8 @@ void PrintRecord(const resizer::PartitionParameters& record) {
   PrintLine("fileBytes", record.fileBytes);
   PrintLine("label", DecodeLabel(record.label, record.fsType));
   if (record.fsType == resizer::kFsNtfs) PrintNtfsWords(record);
+  if (record.fsType == resizer::kFsExt2 || record.fsType == resizer::kFsExt3)
+    PrintExt2Words(record);
   const resizer::ErrorText error = record.errorMessage;
   PrintLine("errorMessage", error ? resizer::ErrorDescription(error) : "");
 }

@@ -9,7 +9,7 @@ namespace {
 
 // The options that stand alone; every other option takes the next word as its value.
 constexpr std::string_view kSwitches[] = {"--dump", "--quick", "--sector-copy", "--for-image",
-                                          "--minimal"};
+                                          "--minimal", "--keep-grid"};
 
 bool IsSwitch(std::string_view name) {
   return std::find(std::begin(kSwitches), std::end(kSwitches), name) != std::end(kSwitches);

@@ -1,0 +1,286 @@
+// ext3 copy throughput: a 1 GiB ext3 volume of 4 KiB blocks, 60 % full of files of mixed sizes
+// (mke2fs -d, made once per run in a work directory beside this program). Copied through
+// CopyPartition into a fresh image of the same size beside partclone.extfs -b, and into an
+// image of 70 % of the size beside resize2fs shrinking a copy of the source to that size. Both
+// sides read from and write into the page cache. Figures are MB/s of used data; the summary
+// sets them against each other (goal: at least as fast as the Debian tools).
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "disk/simpledisk.h"
+#include "fsproc/ext2/ext2_processor.h"
+#include "fsproc/generic/partition_api.h"
+#include "fsproc/generic/partition_parameters.h"
+#include "imaging/bench/bench_support.h"
+
+namespace {
+
+constexpr uint32_t kSectorSize = 512;
+constexpr uint64_t kVolumeBytes = uint64_t(1) << 30;
+constexpr uint64_t kFilledBytes = kVolumeBytes * 6 / 10;
+constexpr uint64_t kShrunkBytes = kVolumeBytes * 7 / 10 / 4096 * 4096;
+const char kTools[] = "PATH=$PATH:/usr/sbin:/sbin ";
+
+std::filesystem::path workDirectory = ".";
+
+// An image file as a sector device, read and written with positioned I/O.
+class ImageFileDisk : public simpledisk {
+ public:
+  explicit ImageFileDisk(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDWR)) {
+    sector_size = kSectorSize;
+    const off_t size = fd_ < 0 ? 0 : ::lseek(fd_, 0, SEEK_END);
+    last_sector = size > 0 ? uint32_t(size / kSectorSize - 1) : 0;
+  }
+  ~ImageFileDisk() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count,
+                 uint32_t& done) override {
+    done = 0;
+    if ((op != kSectorRead && op != kSectorWrite) ||
+        uint64_t(first) + count > uint64_t(last_sector) + 1)
+      return false;
+    auto* bytes = static_cast<char*>(buffer);
+    const size_t length = size_t(count) * kSectorSize;
+    const off_t offset = off_t(first) * kSectorSize;
+    for (size_t moved = 0; moved < length;) {
+      const ssize_t step =
+          op == kSectorRead ? ::pread(fd_, bytes + moved, length - moved, offset + off_t(moved))
+                            : ::pwrite(fd_, bytes + moved, length - moved, offset + off_t(moved));
+      if (step <= 0) return false;
+      moved += size_t(step);
+    }
+    done = count;
+    return true;
+  }
+
+ private:
+  int fd_;
+};
+
+bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+bool MakeEmptyImage(const std::filesystem::path& path, uint64_t bytes) {
+  std::filesystem::remove(path);
+  return Run("truncate -s " + std::to_string(bytes) + " " + bench::Quoted(path));
+}
+
+// Files of mixed sizes until kFilledBytes, in a few folders, with bytes that do not repeat.
+bool WriteSourceFiles(const std::filesystem::path& root) {
+  static constexpr uint64_t kSizes[] = {3000,   12000,   40000,   150000,
+                                        700000, 2500000, 9000000, 33000000};
+  std::mt19937_64 random(2024);
+  std::vector<uint8_t> bytes(33000000);
+  for (size_t i = 0; i + 8 <= bytes.size(); i += 8) {
+    const uint64_t word = random();
+    std::memcpy(&bytes[i], &word, 8);
+  }
+  uint64_t written = 0;
+  for (uint32_t index = 0; written < kFilledBytes; ++index) {
+    const uint64_t size = std::min(kSizes[index % std::size(kSizes)], kFilledBytes - written);
+    const std::filesystem::path folder = root / ("dir" + std::to_string(index % 5));
+    std::filesystem::create_directories(folder);
+    const size_t from = size_t(random() % (bytes.size() - size + 1));
+    if (!bench::WriteFile(folder / ("file" + std::to_string(index) + ".bin"), &bytes[from],
+                          size_t(size)))
+      return false;
+    written += size;
+  }
+  return true;
+}
+
+resizer::PartitionParameters WholeDisk(simpledisk& disk) {
+  resizer::PartitionParameters record;
+  resizer::InitPartitionParameters(record);
+  record.disk = &disk;
+  record.sectorSize = kSectorSize;
+  record.startSector = 0;
+  record.regionSectors = disk.last_sector + 1;
+  return record;
+}
+
+double usedMegabytes = 0;
+
+struct SourceVolume {
+  bench::WorkDirectory directory{workDirectory, "bench_ext2_copy"};
+  std::filesystem::path image;
+  std::string failure;
+
+  SourceVolume() {
+    if (directory.path().empty()) {
+      failure = "cannot make the work directory";
+      return;
+    }
+    if (!Run(std::string(kTools) + "command -v mke2fs >/dev/null 2>&1")) {
+      failure = "mke2fs is not installed";
+      return;
+    }
+    image = std::filesystem::absolute(directory.path() / "source.img");
+    const std::filesystem::path files = directory.path() / "files";
+    if (!WriteSourceFiles(files)) {
+      failure = "cannot write the source files";
+      return;
+    }
+    if (!MakeEmptyImage(image, kVolumeBytes) ||
+        !Run(std::string(kTools) +
+             "mke2fs -q -F -t ext3 -b 4096 -I 128 -O "
+             "^resize_inode,^dir_nlink,^extra_isize,^huge_file,^metadata_csum,^64bit,^flex_bg,"
+             "^extent -d " +
+             bench::Quoted(files) + " " + bench::Quoted(image) + " >/dev/null 2>&1")) {
+      failure = "cannot make the ext3 source volume";
+      return;
+    }
+    std::filesystem::remove_all(files);
+    ImageFileDisk disk(image);
+    resizer::PartitionParameters record = WholeDisk(disk);
+    record.fsType = resizer::kFsExt3;
+    if (resizer::ErrorText failed = resizer::LoadPartitionParameters(record)) {
+      failure = resizer::ErrorDescription(failed);
+      return;
+    }
+    usedMegabytes =
+        double(record.blockCount - record.freeBlocks) * record.blockSectors * kSectorSize / 1e6;
+  }
+};
+
+const SourceVolume* SourceOrSkip(benchmark::State& state) {
+  static const SourceVolume source;
+  if (source.failure.empty()) return &source;
+  state.SkipWithError(source.failure.c_str());
+  return nullptr;
+}
+
+double copyFigure = 0, partcloneFigure = 0, shrinkFigure = 0, resize2fsFigure = 0;
+
+void Report(benchmark::State& state, double seconds, double& figure) {
+  const double megabytes = double(state.iterations()) * usedMegabytes;
+  state.SetBytesProcessed(int64_t(megabytes * 1e6));
+  state.counters["MB/s"] = benchmark::Counter(megabytes, benchmark::Counter::kIsRate);
+  state.counters["used MB"] = usedMegabytes;
+  if (seconds > 0) figure = megabytes / seconds;
+}
+
+// CopyPartition of the source into a fresh image of targetBytes.
+void CopyInto(benchmark::State& state, uint64_t targetBytes, double& figure) {
+  const SourceVolume* source = SourceOrSkip(state);
+  if (!source) return;
+  const std::filesystem::path target = source->directory.path() / "copy.img";
+  double seconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!MakeEmptyImage(target, targetBytes)) {
+      state.SkipWithError("cannot make the target image");
+      return;
+    }
+    ImageFileDisk sourceDisk(source->image);
+    ImageFileDisk targetDisk(target);
+    resizer::PartitionParameters from = WholeDisk(sourceDisk);
+    from.fsType = resizer::kFsExt3;
+    resizer::GetPartitionParameters(from);
+    resizer::PartitionParameters to = WholeDisk(targetDisk);
+    resizer::FormatParameters format;
+    resizer::InitFormatParameters(format);
+    format.fsType = resizer::kFsExt3;
+    uint8_t changed = 0;
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    if (resizer::ErrorText failed = resizer::CopyPartition(to, from, format, &changed)) {
+      state.SkipWithError(resizer::ErrorDescription(failed));
+      return;
+    }
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  if (!Run(std::string(kTools) + "e2fsck -fn " + bench::Quoted(target) + " >/dev/null 2>&1")) {
+    state.SkipWithError("e2fsck finds errors in the copy");
+    return;
+  }
+  Report(state, seconds, figure);
+}
+
+// A Debian tool's command, timed; prepare runs untimed before each.
+void TimeTool(benchmark::State& state, const std::string& tool, const std::string& prepare,
+              const std::string& command, double& figure) {
+  if (!Run(std::string(kTools) + "command -v " + tool + " >/dev/null 2>&1")) {
+    state.SkipWithError((tool + " is not installed").c_str());
+    return;
+  }
+  if (!SourceOrSkip(state)) return;
+  double seconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!Run(prepare)) {
+      state.SkipWithError("cannot prepare the tool's target");
+      return;
+    }
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    if (!Run(std::string(kTools) + command + " >/dev/null 2>&1")) {
+      state.SkipWithError((tool + " failed").c_str());
+      return;
+    }
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  Report(state, seconds, figure);
+}
+
+void Ext3Copy(benchmark::State& state) { CopyInto(state, kVolumeBytes, copyFigure); }
+BENCHMARK(Ext3Copy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void PartcloneExtfs(benchmark::State& state) {
+  const SourceVolume* source = SourceOrSkip(state);
+  if (!source) return;
+  const auto target = bench::Quoted(source->directory.path() / "partclone.img");
+  TimeTool(
+      state, "partclone.extfs",
+      "truncate -s 0 " + target + " && truncate -s " + std::to_string(kVolumeBytes) + " " + target,
+      "partclone.extfs -q -b -s " + bench::Quoted(source->image) + " -O " + target + " -L " +
+          bench::Quoted(source->directory.path() / "partclone.log"),
+      partcloneFigure);
+}
+BENCHMARK(PartcloneExtfs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void Ext3Shrink(benchmark::State& state) { CopyInto(state, kShrunkBytes, shrinkFigure); }
+BENCHMARK(Ext3Shrink)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void Resize2fsShrink(benchmark::State& state) {
+  const SourceVolume* source = SourceOrSkip(state);
+  if (!source) return;
+  const auto copy = bench::Quoted(source->directory.path() / "resized.img");
+  TimeTool(state, "resize2fs", "cp --sparse=always " + bench::Quoted(source->image) + " " + copy,
+           "resize2fs -f " + copy + " " + std::to_string(kShrunkBytes / 4096), resize2fsFigure);
+}
+BENCHMARK(Resize2fsShrink)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void Summary() {
+  if (copyFigure > 0 && partcloneFigure > 0)
+    std::printf(
+        "\next3 copy of %.0f MB used data: CopyPartition %.0f MB/s, partclone.extfs -b %.0f MB/s, "
+        "ratio %.2f (goal: at least 1.00)\n",
+        usedMegabytes, copyFigure, partcloneFigure, copyFigure / partcloneFigure);
+  if (shrinkFigure > 0 && resize2fsFigure > 0)
+    std::printf(
+        "ext3 shrink to 70 %%: CopyPartition %.0f MB/s, resize2fs on a copy %.0f MB/s, ratio "
+        "%.2f\n",
+        shrinkFigure, resize2fsFigure, shrinkFigure / resize2fsFigure);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  resizer::RegisterExt3fsProcessor();
+  return bench::RunBenchmarks(argc, argv, workDirectory, Summary);
+}
