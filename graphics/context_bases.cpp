@@ -38,7 +38,7 @@ void anchorPattern(uint8_t pattern[8], const uint8_t rows[8], int32_t qx, int32_
 }  // namespace GrClip
 
 GrScreenContextBase::GrScreenContextBase(const GrRegion& limit, int32_t baseX, int32_t baseY)
-    : baseX_(baseX), baseY_(baseY), originX_(baseX), originY_(baseY) {
+    : GrClippedContext(baseX, baseY) {
   limit_.assign(limit);
   clip_.assign(limit);
 }

@@ -25,20 +25,11 @@ void anchorPattern(uint8_t pattern[8], const uint8_t rows[8], int32_t qx, int32_
 
 }  // namespace GrClip
 
-template <int N>
-class GrImageContextBase : public GrContextI {
+// The clip, limit, origin and pattern state both bases keep, with the operations on it that they
+// share; Interface is GrContext or GrContextI.
+template <class Interface>
+class GrClippedContext : public Interface {
  public:
-  explicit GrImageContextBase(const GrImage& image)
-      : height_(image.width > 0 && image.height > 0 ? image.height : 0),
-        width_(image.width > 0 && image.height > 0 ? image.width : 0),
-        imageFlags_(image.flags),
-        pixels_(image.pixels),
-        alpha_(image.alpha),
-        lineLength_(width_ * N) {
-    limit_.setRect(0, 0, width_, height_);
-    clip_.assign(limit_);
-  }
-
   void setClipRegion(const GrRegion& region) override {
     GrClip::set(clip_, limit_, region, originX_, originY_);
   }
@@ -58,6 +49,36 @@ class GrImageContextBase : public GrContextI {
     x = originX_ - baseX_;
     y = originY_ - baseY_;
   }
+
+ protected:
+  GrClippedContext(int32_t baseX, int32_t baseY)
+      : baseX_(baseX), baseY_(baseY), originX_(baseX), originY_(baseY) {}
+
+  GrRegion clip_;
+  GrRegion limit_;
+  uint8_t pattern_[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  uint8_t transparent_ = 0;
+  int32_t baseX_;
+  int32_t baseY_;
+  int32_t originX_;
+  int32_t originY_;
+};
+
+template <int N>
+class GrImageContextBase : public GrClippedContext<GrContextI> {
+ public:
+  explicit GrImageContextBase(const GrImage& image)
+      : GrClippedContext(0, 0),
+        height_(image.width > 0 && image.height > 0 ? image.height : 0),
+        width_(image.width > 0 && image.height > 0 ? image.width : 0),
+        imageFlags_(image.flags),
+        pixels_(image.pixels),
+        alpha_(image.alpha),
+        lineLength_(width_ * N) {
+    limit_.setRect(0, 0, width_, height_);
+    clip_.assign(limit_);
+  }
+
   // An image's pattern is anchored at the image's own corner.
   void setPattern(const uint8_t rows[8], int32_t phaseX, int32_t phaseY,
                   uint8_t transparent) override {
@@ -83,48 +104,21 @@ class GrImageContextBase : public GrContextI {
   int diffusionStride() const { return width_; }
   void allocateDiffusion() { diffusion_ = std::make_unique<int32_t[]>(size_t(width_) * 3); }
 
-  GrRegion clip_;
-  GrRegion limit_;
   int32_t height_;
   int32_t width_;
-  uint8_t pattern_[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   uint32_t imageFlags_;
-  uint8_t transparent_ = 0;
   // Red errors, then green, then blue: width terms each.
   std::unique_ptr<int32_t[]> diffusion_;
-  int32_t baseX_ = 0;
-  int32_t baseY_ = 0;
-  int32_t originX_ = 0;
-  int32_t originY_ = 0;
   uint8_t* pixels_;
   uint8_t* alpha_;
   int32_t lineLength_;
 };
 
 // The frame buffer's context state; the mode, memory and dither row come from grScreen.
-class GrScreenContextBase : public GrContext {
+class GrScreenContextBase : public GrClippedContext<GrContext> {
  public:
   GrScreenContextBase(const GrRegion& limit, int32_t baseX, int32_t baseY);
 
-  void setClipRegion(const GrRegion& region) override {
-    GrClip::set(clip_, limit_, region, originX_, originY_);
-  }
-  void getClipRegion(GrRegion& region) override { GrClip::get(clip_, region, originX_, originY_); }
-  void excludeClipRect(const GrRect& rect) override {
-    GrClip::excludeRect(clip_, rect, originX_, originY_);
-  }
-  void excludeClipRegion(const GrRegion& region) override {
-    GrClip::excludeRegion(clip_, region, originX_, originY_);
-  }
-  void resetClip() override { clip_.assign(limit_); }
-  void setOrigin(int32_t x, int32_t y) override {
-    originX_ = baseX_ + x;
-    originY_ = baseY_ + y;
-  }
-  void getOrigin(int32_t& x, int32_t& y) override {
-    x = originX_ - baseX_;
-    y = originY_ - baseY_;
-  }
   // A screen's pattern is anchored at the current origin.
   void setPattern(const uint8_t rows[8], int32_t phaseX, int32_t phaseY,
                   uint8_t transparent) override {
@@ -139,13 +133,4 @@ class GrScreenContextBase : public GrContext {
   int surfaceHeight() const;
   int32_t* diffusionBuffer() const;
   int diffusionStride() const;
-
-  GrRegion clip_;
-  uint8_t pattern_[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  uint8_t transparent_ = 0;
-  GrRegion limit_;
-  int32_t baseX_;
-  int32_t baseY_;
-  int32_t originX_;
-  int32_t originY_;
 };

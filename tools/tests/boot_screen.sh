@@ -1,7 +1,7 @@
 # Shared by the boot tests: boots disk images in qemu-system-i386 and reads the text the boot
 # programs leave on the screen through the qemu monitor (text memory at 0xB8000); builds the
-# test MBR that starts the active partition. Sourced by the boot test scripts, which define
-# fail() and run in their scratch directory.
+# test MBR that starts the active partition. Sourced by the boot test scripts after
+# shell_test_lib.sh, in their scratch directory.
 
 # Text memory is character, attribute pairs: screen.txt keeps the printable characters.
 screen_text() {
@@ -34,8 +34,11 @@ screen_shows() {
   [ "$found" = 1 ]
 }
 
-# A master boot record that starts the active partition, so a volume with hidden sectors boots.
-cat >mbr.asm <<'ASM'
+# mbr.bin: a master boot record that starts the active partition, so a volume with hidden
+# sectors boots.
+test_mbr() {
+  [ -s mbr.bin ] && return
+  cat >mbr.asm <<'ASM'
 bits 16
 org 0x600
   xor ax, ax
@@ -75,7 +78,8 @@ failed:
   int 0x18
   times 446 - ($ - $$) db 0
 ASM
-nasm -f bin -o mbr.bin mbr.asm
+  nasm -f bin -o mbr.bin mbr.asm
+}
 
 le32() {
   printf '\\x%02x\\x%02x\\x%02x\\x%02x' \
@@ -85,6 +89,7 @@ le32() {
 # partitioned_image IMAGE START COUNT TYPE: an MBR with one active partition.
 partitioned_image() {
   local image=$1 start=$2 count=$3 type=$4
+  test_mbr
   rm -f "$image" && truncate -s $(((start + count) * 512)) "$image"
   dd if=mbr.bin of="$image" conv=notrunc status=none
   printf "\\x80\\xfe\\xff\\xff\\x$type\\xfe\\xff\\xff$(le32 "$start")$(le32 "$count")" |
