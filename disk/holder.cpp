@@ -10,25 +10,41 @@
 #include "disk/stddisk.h"
 #include "disk/vol_handler.h"
 
-using Processor::LoadLe;
-using Processor::StoreLe;
+namespace {
+
+// A partition table entry as it stands in the sector.
+struct stored_table_entry {
+  uint8_t boot_flag;
+  uint8_t chs_start[3];
+  uint8_t type;
+  uint8_t chs_end[3];
+  Processor::le32 relative_start;
+  Processor::le32 count;
+};
+static_assert(sizeof(stored_table_entry) == 16);
+
+}  // namespace
 
 void table_entry::load(const uint8_t* bytes) {
-  boot_flag = bytes[0];
-  std::memcpy(chs_start, bytes + 1, 3);
-  type = bytes[4];
-  std::memcpy(chs_end, bytes + 5, 3);
-  relative_start = LoadLe<uint32_t>(bytes + 8);
-  count = LoadLe<uint32_t>(bytes + 12);
+  stored_table_entry stored;
+  std::memcpy(&stored, bytes, sizeof stored);
+  boot_flag = stored.boot_flag;
+  std::memcpy(chs_start, stored.chs_start, 3);
+  type = stored.type;
+  std::memcpy(chs_end, stored.chs_end, 3);
+  relative_start = stored.relative_start;
+  count = stored.count;
 }
 
 void table_entry::store(uint8_t* bytes) const {
-  bytes[0] = boot_flag;
-  std::memcpy(bytes + 1, chs_start, 3);
-  bytes[4] = type;
-  std::memcpy(bytes + 5, chs_end, 3);
-  StoreLe<uint32_t>(bytes + 8, relative_start);
-  StoreLe<uint32_t>(bytes + 12, count);
+  stored_table_entry stored;
+  stored.boot_flag = boot_flag;
+  std::memcpy(stored.chs_start, chs_start, 3);
+  stored.type = type;
+  std::memcpy(stored.chs_end, chs_end, 3);
+  stored.relative_start = relative_start;
+  stored.count = count;
+  std::memcpy(bytes, &stored, sizeof stored);
 }
 
 // ---- handles
