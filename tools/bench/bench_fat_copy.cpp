@@ -25,6 +25,7 @@
 #include "fsproc/generic/partition_api.h"
 #include "fsproc/generic/partition_parameters.h"
 #include "imaging/bench/bench_support.h"
+#include "tools/bench/bench_volume.h"
 
 namespace {
 
@@ -34,85 +35,9 @@ constexpr uint64_t kFilledBytes = kVolumeBytes * 6 / 10;
 
 std::filesystem::path workDirectory = ".";
 
-// An image file as a sector device, read and written with positioned I/O.
-class ImageFileDisk : public simpledisk {
- public:
-  explicit ImageFileDisk(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDWR)) {
-    sector_size = kSectorSize;
-    const off_t size = fd_ < 0 ? 0 : ::lseek(fd_, 0, SEEK_END);
-    last_sector = size > 0 ? uint32_t(size / kSectorSize - 1) : 0;
-  }
-  ~ImageFileDisk() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool IsOpen() const { return fd_ >= 0; }
-
-  bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count,
-                 uint32_t& done) override {
-    done = 0;
-    if ((op != kSectorRead && op != kSectorWrite) ||
-        uint64_t(first) + count > uint64_t(last_sector) + 1)
-      return false;
-    auto* bytes = static_cast<char*>(buffer);
-    const size_t length = size_t(count) * kSectorSize;
-    const off_t offset = off_t(first) * kSectorSize;
-    for (size_t moved = 0; moved < length;) {
-      char* const at = bytes + moved;
-      const off_t position = offset + off_t(moved);
-      const ssize_t step = op == kSectorRead ? ::pread(fd_, at, length - moved, position)
-                                             : ::pwrite(fd_, at, length - moved, position);
-      if (step <= 0) return false;
-      moved += size_t(step);
-    }
-    done = count;
-    return true;
-  }
-
- private:
-  int fd_;
-};
-
-bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
-
-bool MakeEmptyImage(const std::filesystem::path& path) {
-  std::filesystem::remove(path);
-  return Run("truncate -s " + std::to_string(kVolumeBytes) + " " + bench::Quoted(path));
-}
-
-// Files of mixed sizes (many small, some medium, a few large) until kFilledBytes, spread over a
-// few folders, with bytes that are neither zero nor repeating.
-bool WriteSourceFiles(const std::filesystem::path& root) {
-  static constexpr uint64_t kSizes[] = {3000,   12000,   40000,   150000,
-                                        700000, 2500000, 9000000, 33000000};
-  std::mt19937_64 random(2024);
-  std::vector<uint8_t> bytes(33000000);
-  for (size_t i = 0; i + 8 <= bytes.size(); i += 8) {
-    const uint64_t word = random();
-    std::memcpy(&bytes[i], &word, 8);
-  }
-  uint64_t written = 0;
-  for (uint32_t index = 0; written < kFilledBytes; ++index) {
-    const uint64_t size = std::min(kSizes[index % std::size(kSizes)], kFilledBytes - written);
-    const std::filesystem::path folder = root / ("dir" + std::to_string(index % 5));
-    std::filesystem::create_directories(folder);
-    const size_t from = size_t(random() % (bytes.size() - size + 1));
-    if (!bench::WriteFile(folder / ("file" + std::to_string(index) + ".bin"), &bytes[from],
-                          size_t(size)))
-      return false;
-    written += size;
-  }
-  return true;
-}
-
-resizer::PartitionParameters WholeDisk(simpledisk& disk) {
-  resizer::PartitionParameters record;
-  resizer::InitPartitionParameters(record);
-  record.disk = &disk;
-  record.sectorSize = kSectorSize;
-  record.startSector = 0;
-  record.regionSectors = disk.last_sector + 1;
-  return record;
-}
+using bench::ImageFileDisk;
+using bench::Run;
+using bench::WholeDisk;
 
 double usedMegabytes = 0;
 
@@ -135,12 +60,12 @@ struct SourceVolume {
     // Absolute: mcopy runs from the folder of the files.
     image = std::filesystem::absolute(directory.path() / "source.img");
     const std::filesystem::path files = directory.path() / "files";
-    if (!WriteSourceFiles(files)) {
+    if (!bench::WriteSourceFiles(files, kFilledBytes)) {
       failure = "cannot write the source files";
       return;
     }
     const std::string quotedImage = bench::Quoted(image);
-    if (!MakeEmptyImage(image) ||
+    if (!bench::MakeEmptyImage(image, kVolumeBytes) ||
         !Run("PATH=$PATH:/usr/sbin:/sbin mkfs.fat -F 32 " + quotedImage + " >/dev/null") ||
         !Run("cd " + bench::Quoted(files) + " && MTOOLS_SKIP_CHECK=1 mcopy -s -Q -i " +
              quotedImage + " dir0 dir1 dir2 dir3 dir4 ::")) {
@@ -180,7 +105,7 @@ const SourceVolume* SourceOrSkip(benchmark::State& state) {
 
 // Makes the empty target image at path; false once state is marked skipped.
 bool EmptyTargetOrSkip(benchmark::State& state, const std::filesystem::path& path) {
-  if (MakeEmptyImage(path)) return true;
+  if (bench::MakeEmptyImage(path, kVolumeBytes)) return true;
   state.SkipWithError("cannot make the target image");
   return false;
 }

@@ -23,37 +23,17 @@
 #include "fsproc/generic/partition_parameters.h"
 #include "fsproc/ntfs/ntfs_processor.h"
 #include "imaging/bench/bench_support.h"
+#include "tools/bench/bench_volume.h"
 
 namespace {
 
-constexpr uint32_t kSectorSize = 512;
 constexpr uint32_t kFiles = 100000;
 
 std::filesystem::path workDirectory = ".";
 
 // An image file as a read-only sector device.
-class ImageReader : public simpledisk {
- public:
-  explicit ImageReader(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDONLY)) {
-    sector_size = kSectorSize;
-    const off_t size = fd_ < 0 ? 0 : ::lseek(fd_, 0, SEEK_END);
-    last_sector = size > 0 ? uint32_t(size / kSectorSize - 1) : 0;
-  }
-  ~ImageReader() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count,
-                 uint32_t& done) override {
-    done = 0;
-    if (op != kSectorRead || uint64_t(first) + count > uint64_t(last_sector) + 1) return false;
-    const size_t length = size_t(count) * kSectorSize;
-    if (::pread(fd_, buffer, length, off_t(first) * kSectorSize) != ssize_t(length)) return false;
-    done = count;
-    return true;
-  }
-
- private:
-  int fd_;
+struct ImageReader : bench::ImageFileDisk {
+  explicit ImageReader(const std::filesystem::path& path) : ImageFileDisk(path, true) {}
 };
 
 bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
@@ -101,12 +81,8 @@ const SourceVolume* SourceOrSkip(benchmark::State& state) {
   return nullptr;
 }
 
-resizer::PartitionParameters WholeDisk(simpledisk& disk) {
-  resizer::PartitionParameters record;
-  resizer::InitPartitionParameters(record);
-  record.disk = &disk;
-  record.sectorSize = kSectorSize;
-  record.regionSectors = disk.last_sector + 1;
+resizer::PartitionParameters NtfsVolume(simpledisk& disk) {
+  resizer::PartitionParameters record = bench::WholeDisk(disk);
   record.fsType = resizer::kFsNtfs;
   return record;
 }
@@ -133,7 +109,7 @@ void Timed(benchmark::State& state, double& figure, bool (*body)(const SourceVol
 void NtfsFullLoad(benchmark::State& state) {
   Timed(state, loadSeconds, [](const SourceVolume& source) {
     ImageReader disk(source.image);
-    resizer::PartitionParameters record = WholeDisk(disk);
+    resizer::PartitionParameters record = NtfsVolume(disk);
     return resizer::LoadPartitionParameters(record) == nullptr && record.fileCount >= kFiles;
   });
 }
@@ -143,7 +119,7 @@ void NtfsBitmap(benchmark::State& state) {
   double unused = 0;
   Timed(state, unused, [](const SourceVolume& source) {
     ImageReader disk(source.image);
-    resizer::PartitionParameters record = WholeDisk(disk);
+    resizer::PartitionParameters record = NtfsVolume(disk);
     resizer::NumberArray bounds;
     resizer::Bitmap used;
     return resizer::RunGuarded([&] { resizer::GetPartitionBitmap(record, bounds, used, true); }) ==
