@@ -126,3 +126,30 @@ report_results() {
   [ "$failures" = 0 ] || fail "$failures of $cases boot checks failed"
 }
 
+# marker_loader FILE MARKER OFFSET: a 16-bit loader, started at offset 0 of its segment, that
+# prints MARKER from OFFSET bytes in, so the marker shows only when the whole file was loaded.
+marker_loader() {
+  cat >"$1.asm" <<ASM
+bits 16
+org 0
+  push cs
+  pop ds
+  mov si, marker
+print:
+  lodsb
+  or al, al
+  jz halt
+  mov ah, 0x0E
+  mov bx, 7
+  int 0x10
+  jmp short print
+halt:
+  cli
+  hlt
+  jmp short halt
+  times $3 - (\$ - \$\$) db 0
+marker:
+  db "$2", 0
+ASM
+  nasm -f bin -o "$1" "$1.asm"
+}

@@ -17,31 +17,8 @@ enter_scratch "$scratch"
 marker="VELMORA LOADER STARTED"
 non_system="Non-system disk, press any key..."
 
-cat >loader.asm <<ASM
-bits 16
-org 0
-  push cs
-  pop ds
-  mov si, marker
-print:
-  lodsb
-  or al, al
-  jz halt
-  mov ah, 0x0E
-  mov bx, 7
-  int 0x10
-  jmp short print
-halt:
-  cli
-  hlt
-  jmp short halt
-  times 1400 - (\$ - \$\$) db 0
-marker:
-  db "$marker", 0
-ASM
-nasm -f bin -o loader.bin loader.asm
-
 . "$here/boot_screen.sh"
+marker_loader loader.bin "$marker" 1400
 
 # patch_boot IMAGE OFFSET FAT32 TEMPLATE: writes the template over the volume's sector 0 at
 # sector OFFSET, keeping its parameter block (bytes 11-61, or 11-89 for FAT32), and for the

@@ -13,31 +13,8 @@ trap '' PIPE
 enter_scratch "$scratch"
 
 marker="VELMORA NTLDR STARTED"
-cat >ntldr.asm <<ASM
-bits 16
-org 0
-  push cs
-  pop ds
-  mov si, marker
-print:
-  lodsb
-  or al, al
-  jz halt
-  mov ah, 0x0E
-  mov bx, 7
-  int 0x10
-  jmp short print
-halt:
-  cli
-  hlt
-  jmp short halt
-  times 5000 - (\$ - \$\$) db 0
-marker:
-  db "$marker", 0
-ASM
-nasm -f bin -o ntldr.bin ntldr.asm
-
 . "$here/boot_screen.sh"
+marker_loader ntldr.bin "$marker" 5000
 
 start=2048 count=65536
 # with_partition DISK COMMAND...: runs COMMAND on the partition's image, then puts it back.
