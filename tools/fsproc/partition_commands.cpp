@@ -136,11 +136,13 @@ void RunCopy(const Arguments& arguments) {
   const Region dstRegion = PlaceRegion(*dstDisk, arguments.Number("--dst-start"),
                                        arguments.Number("--dst-count"), dstPath);
   // The source is described as the engine knows its partitions: by a query first. A failed
-  // query stays in the record; a raw copy needs nothing from it.
+  // query stays in the record; a raw copy needs nothing from it, a file-system copy fails with
+  // the reason the source is not that file system.
   PartitionParameters source = RegionRecord(srcDisk, srcRegion);
   source.fsType = type;
   source.probe = 1;
-  resizer::GetPartitionParameters(source);
+  const ErrorText queried = resizer::GetPartitionParameters(source);
+  if (type != resizer::kFsNone) ThrowOnError(queried);
   PartitionParameters target = RegionRecord(*dstDisk, dstRegion);
   FormatParameters format = NewFormat(type);
   format.blockSectorsWanted = uint8_t(blockSectors);
