@@ -33,8 +33,13 @@ function(velmora_test_program target label)
   add_executable(${target} ${ARGN})
   target_link_libraries(${target}
     PRIVATE ${ARG_DEPS} velmora_testing GTest::gtest GTest::gmock GTest::gtest_main)
+  # An empty LABELS value would vanish from the property list and take ENVIRONMENT as the label.
+  set(labels)
+  if(label)
+    set(labels LABELS "${label}")
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT 300 LABELS "${label}" ENVIRONMENT "${VELMORA_TEST_ENVIRONMENT}")
+    PROPERTIES TIMEOUT 300 ${labels} ENVIRONMENT "${VELMORA_TEST_ENVIRONMENT}")
 endfunction()
 
 # velmora_benchmark(<name> SOURCES ... [DEPS ...])
