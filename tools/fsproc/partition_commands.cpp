@@ -24,13 +24,6 @@ using resizer::ErrorText;
 using resizer::FormatParameters;
 using resizer::PartitionParameters;
 
-bool SameFile(const std::string& first, const std::string& second) {
-  struct stat a {
-  }, b{};
-  if (stat(first.c_str(), &a) != 0 || stat(second.c_str(), &b) != 0) return false;
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 std::string HexBytes(const resizer::Bitmap& bitmap) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(bitmap.Words());
   std::string text;
