@@ -109,23 +109,21 @@ void NoFSProcessor::FixSectorZero() {
   ReadSectors(0, 1, sector.data());
   PatchBootSector(sector.data(), hiddenSectors);
   WriteSectors(0, 1, sector.data());
-  FixBackupBootSector();
+  FixBackupBootSector(sector.data());
 }
 
 // A FAT32 volume keeps a copy of its boot sector that fsck compares with sector 0: it gets the
-// same geometry and hidden sectors as sector 0 has now.
-void NoFSProcessor::FixBackupBootSector() {
-  AlignedSectors sector(sectorSize, sectorSize);
-  ReadSectors(0, 1, sector.data());
+// same geometry and hidden sectors as sector 0 (given as it is now).
+void NoFSProcessor::FixBackupBootSector(const uint8_t* sectorZero) {
   // The backup's number counts the volume's own sectors: after a change of sector size it names
   // another sector here.
-  if (Processor::LoadLe<uint16_t>(sector.data() + kBytesPerSectorOffset) != sectorSize) return;
-  const uint32_t backup = FAT32BackupBootSector(sector.data());
+  if (Processor::LoadLe<uint16_t>(sectorZero + kBytesPerSectorOffset) != sectorSize) return;
+  const uint32_t backup = FAT32BackupBootSector(sectorZero);
   if (backup == 0 || backup >= fsSectors) return;
   AlignedSectors copy(sectorSize, sectorSize);
   ReadSectors(backup, 1, copy.data());
   if (!LooksLikeBootSector(copy.data())) return;
-  std::memcpy(copy.data() + kGeometryOffset, sector.data() + kGeometryOffset, 8);
+  std::memcpy(copy.data() + kGeometryOffset, sectorZero + kGeometryOffset, 8);
   WriteSectors(backup, 1, copy.data());
 }
 
@@ -146,7 +144,11 @@ void NoFSProcessor::Resize(FSProcessor& source) {
     } else {
       CopyForwards(source, buffer.data(), capacity, unit);
     }
-    if (fixBootSector) FixBackupBootSector();
+    if (fixBootSector) {
+      AlignedSectors sector(sectorSize, sectorSize);
+      ReadSectors(0, 1, sector.data());
+      FixBackupBootSector(sector.data());
+    }
   }
   FollowTrackedSectors(source);
 }
