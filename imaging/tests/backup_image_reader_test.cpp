@@ -801,6 +801,18 @@ Bytes WithItemMap(const Bytes& archive, size_t index, const Bytes& chunks,
   return Join(parts.data, ItemArea(parts.items));
 }
 
+// A sector size no disk has is damage, found while the items are read rather than when a
+// restore opens its target with it.
+TEST(ReaderArchive, APartitionItemOfASectorSizeNoDiskHasIsImageCorrupted) {
+  for (const uint32_t size : {513u, 256u, 131072u}) {
+    SCOPED_TRACE(size);
+    ArchiveParts parts = Split(BuildPartitionArchive(0));
+    parts.items[1] =
+        ReplaceRecords(parts.items[1], {{resizer::archive_id::kSectorSize, Le(size, 4)}});
+    EXPECT_EQ(Text(Open(Join(parts.data, ItemArea(parts.items))).error), "Image corrupted");
+  }
+}
+
 // The partition archive with its item pointing at `map`, placed after the chunks.
 Bytes WithPartitionMap(const Bytes& map) {
   return WithItemMap(BuildPartitionArchive(0), 1, {}, [&](uint64_t) { return map; });
