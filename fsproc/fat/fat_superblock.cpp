@@ -23,6 +23,7 @@ constexpr uint32_t kFAT32ActiveMask = 0x0F;
 constexpr uint32_t kFAT32NoMirroring = 0x80;
 
 // Boot sector fields.
+constexpr uint32_t kBytesPerSector = 0x0B;
 constexpr uint32_t kSectorsPerCluster = 0x0D;
 constexpr uint32_t kReserved = 0x0E;
 constexpr uint32_t kFATCount = 0x10;
@@ -61,8 +62,10 @@ bool IsBootSector(const uint8_t* sector) {
 
 BootFields ReadCommonFields(const uint8_t* sector, uint32_t total) {
   BootFields fields{total, sector[kSectorsPerCluster], Le16(sector, kReserved), sector[kFATCount]};
-  const bool valid = IsBootSector(sector) && fields.totalSectors != 0 &&
-                     fields.sectorsPerCluster <= 128 &&
+  // Every sector count of the volume is in its own sectors: read with another size, the volume's
+  // layout would be taken for a different, smaller one.
+  const bool valid = IsBootSector(sector) && Le16(sector, kBytesPerSector) == kSectorBytes &&
+                     fields.totalSectors != 0 && fields.sectorsPerCluster <= 128 &&
                      std::has_single_bit(fields.sectorsPerCluster) && fields.reservedSectors != 0 &&
                      fields.fatCount >= 1 && fields.fatCount <= kMaxFATCount;
   if (!valid) ThrowInvalid();

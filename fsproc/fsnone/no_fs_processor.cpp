@@ -33,6 +33,24 @@ bool LooksLikeBootSector(const uint8_t* sector) {
   return sector[510] == 0x55 && sector[511] == 0xAA && (sector[0] == 0xE9 || sector[0] == 0xEB);
 }
 
+// FAT32 boot sector fields that name its backup copy.
+constexpr uint32_t kBytesPerSectorOffset = 0x0B;
+constexpr uint32_t kReservedSectorsOffset = 0x0E;
+constexpr uint32_t kFATSize16Offset = 0x16;
+constexpr uint32_t kFATSize32Offset = 0x24;
+constexpr uint32_t kBackupBootOffset = 0x32;
+
+// The sector of a FAT32 boot sector's backup copy, or 0 when the sector is no FAT32 boot sector
+// or names no backup inside its reserved area.
+uint32_t FAT32BackupBootSector(const uint8_t* sector) {
+  if (!LooksLikeBootSector(sector)) return 0;
+  const bool fat32 = Processor::LoadLe<uint16_t>(sector + kFATSize16Offset) == 0 &&
+                     Processor::LoadLe<uint32_t>(sector + kFATSize32Offset) != 0;
+  const uint32_t backup = Processor::LoadLe<uint16_t>(sector + kBackupBootOffset);
+  const uint32_t reserved = Processor::LoadLe<uint16_t>(sector + kReservedSectorsOffset);
+  return fat32 && backup != 0 && backup < reserved ? backup : 0;
+}
+
 }  // namespace
 
 NoFSProcessor::NoFSProcessor() { directoryCount = 0; }
@@ -91,6 +109,22 @@ void NoFSProcessor::FixSectorZero() {
   ReadSectors(0, 1, sector.data());
   PatchBootSector(sector.data(), hiddenSectors);
   WriteSectors(0, 1, sector.data());
+  FixBackupBootSector(sector.data());
+}
+
+// A FAT32 volume keeps a copy of its boot sector that fsck compares with sector 0: it gets the
+// same geometry and hidden sectors as sector 0 (given as it is now).
+void NoFSProcessor::FixBackupBootSector(const uint8_t* sectorZero) {
+  // The backup's number counts the volume's own sectors: after a change of sector size it names
+  // another sector here.
+  if (Processor::LoadLe<uint16_t>(sectorZero + kBytesPerSectorOffset) != sectorSize) return;
+  const uint32_t backup = FAT32BackupBootSector(sectorZero);
+  if (backup == 0 || backup >= fsSectors) return;
+  AlignedSectors copy(sectorSize, sectorSize);
+  ReadSectors(backup, 1, copy.data());
+  if (!LooksLikeBootSector(copy.data())) return;
+  std::memcpy(copy.data() + kGeometryOffset, sectorZero + kGeometryOffset, 8);
+  WriteSectors(backup, 1, copy.data());
 }
 
 void NoFSProcessor::Resize(FSProcessor& source) {
@@ -109,6 +143,11 @@ void NoFSProcessor::Resize(FSProcessor& source) {
       CopyBackwards(source, buffer.data(), capacity);
     } else {
       CopyForwards(source, buffer.data(), capacity, unit);
+    }
+    if (fixBootSector) {
+      AlignedSectors sector(sectorSize, sectorSize);
+      ReadSectors(0, 1, sector.data());
+      FixBackupBootSector(sector.data());
     }
   }
   FollowTrackedSectors(source);

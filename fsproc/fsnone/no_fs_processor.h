@@ -36,6 +36,7 @@ class NoFSProcessor : public FSProcessor {
   // Geometry at offset 24 and hidden sectors at offset 28 of a boot sector being written.
   void PatchBootSector(uint8_t* sector, uint32_t hidden) const;
   void FixSectorZero();
+  void FixBackupBootSector(const uint8_t* sectorZero);
   void CopyBackwards(FSProcessor& source, uint8_t* buffer, uint32_t capacity);
   void CopyForwards(FSProcessor& source, uint8_t* buffer, uint32_t capacity, uint32_t unit);
   void CopyIntoSmallerSectors(FSProcessor& source, SectorWriter& writer);

@@ -165,6 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                        0, kInvalid},
         SuperblockCase{"ClusterSizeZero", false, Fat16With([](Sector& s) { s[0x0D] = 0; }), 0,
                        kInvalid},
+        SuperblockCase{"LogicalSectorsOf1024Bytes", false,
+                       Fat16With([](Sector& s) { Put16(s, 0x0B, 1024); }), 0, kInvalid},
         SuperblockCase{"NoReservedSectors", false, Fat16With([](Sector& s) { Put16(s, 0x0E, 0); }),
                        0, kInvalid},
         SuperblockCase{"NoFAT", false, Fat16With([](Sector& s) { s[0x10] = 0; }), 0, kInvalid},
@@ -203,6 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
     Fat32, SuperblockChecks,
     testing::Values(
         SuperblockCase{"Loads", true, BaseFat32, 0, nullptr, 98404, 100000},
+        SuperblockCase{"LogicalSectorsOf4096Bytes", true,
+                       Fat32With([](Sector& s) { Put16(s, 0x0B, 4096); }), 0, kInvalid},
         SuperblockCase{"TotalIn16BitField", true, Fat32With([](Sector& s) {
                          Put32(s, 0x20, 0);
                          Put16(s, 0x13, 60000);

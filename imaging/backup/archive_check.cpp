@@ -13,6 +13,7 @@
 #include "imaging/archive/chunk_codec.h"
 #include "imaging/archive/image_list.h"
 #include "imaging/backup/backup_image_opener.h"
+#include "imaging/backup/chunk_map_checks.h"
 
 namespace resizer {
 
@@ -35,8 +36,7 @@ struct MapEntry {
   bool partition = false;
   uint64_t mapOffset = 0;
   uint32_t mapLength = 0;
-  uint64_t digestOffset = 0;
-  uint32_t digestLength = 0;
+  const PartitionItem* item = nullptr;  // a partition's, for its geometry and digests
   // Partition: clusters per chunk, sectors per cluster, sector size. Disk: sectors per chunk,
   // 0, sector size.
   uint32_t chunkUnits = 0;
@@ -66,8 +66,7 @@ MapEntry PartitionMap(const PartitionItem& item) {
   map.partition = true;
   map.mapOffset = item.mapOffset;
   map.mapLength = item.mapLength;
-  map.digestOffset = item.digestOffset;
-  map.digestLength = item.digestLength;
+  map.item = &item;
   return map;
 }
 
@@ -135,7 +134,7 @@ class DecompressThread : public JobQueue::Thread {
         DecoderFor(map.coding)
             .Process(bitmap + bitmapBytes, job.length - bitmapBytes, data, expected);
     if (decoded != expected) throw Error(kImageCorrupted);
-    if (job.digest && !DigestMatches(bitmap, bitmapBytes, data, expected, job.digest))
+    if (job.digest && !ChunkDigestMatches(bitmap, bitmapBytes, data, expected, job.digest))
       throw Error(kImageCorrupted);
   }
 
@@ -146,17 +145,6 @@ class DecompressThread : public JobQueue::Thread {
     const size_t decoded =
         DecoderFor(map.coding).Process(job.bytes.get(), job.length, Output(capacity), capacity);
     if (decoded % recordBytes != 0) throw Error(kImageCorrupted);
-  }
-
-  // The digest the partition output stream records: the bitmap, then the uncoded payload.
-  static bool DigestMatches(const uint8_t* bitmap, size_t bitmapBytes, const uint8_t* data,
-                            size_t dataBytes, const uint8_t* expected) {
-    uint8_t digest[kDigestBytes];
-    Processor::MD5 md5;
-    md5.Update(bitmap, bitmapBytes);
-    md5.Update(data, dataBytes);
-    md5.Final(digest);
-    return std::memcmp(digest, expected, kDigestBytes) == 0;
   }
 
   int coding_ = kStoredCoding;
@@ -237,7 +225,8 @@ class ArchiveChecker {
     // Decode buffers are sized from the geometry: one no reader would hold is damage.
     if (dataBytes > BackupImageOpener::InputStream::kMaxChunkBytes) throw Error(kImageCorrupted);
     const uint64_t largest = map.BitmapBytes() + CreateDecompressor(map.coding)->Bound(dataBytes);
-    ReadDigests(map, entries);
+    CheckMapFitsItem(header, entries.size(), *map.item);
+    map.digests = ReadChunkDigests(opener_, *map.item, entries);
 
     const uint8_t* digest = map.digests.empty() ? nullptr : map.digests.data();
     for (const PartitionChunkEntry& entry : entries) {
@@ -246,16 +235,6 @@ class ArchiveChecker {
       records_.push_back({entry.offset, entry.storedSize, &map, digest});
       if (digest) digest += kDigestBytes;
     }
-  }
-
-  // The item's digest table, when it has one: 16 bytes per present chunk, in chunk order.
-  void ReadDigests(MapEntry& map, const std::vector<PartitionChunkEntry>& entries) {
-    if (map.digestLength == 0) return;
-    const auto present = uint64_t(
-        std::count_if(entries.begin(), entries.end(),
-                      [](const PartitionChunkEntry& entry) { return entry.storedSize != 0; }));
-    if (map.digestLength != present * kDigestBytes) throw Error(kImageCorrupted);
-    map.digests = opener_.ReadArea(map.digestOffset, map.digestLength);
   }
 
   void AddDiskRecords(MapEntry& map, const std::vector<uint8_t>& bytes) {

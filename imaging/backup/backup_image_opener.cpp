@@ -1,6 +1,7 @@
 #include "imaging/backup/backup_image_opener.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "fsproc/generic/error.h"
@@ -8,6 +9,7 @@
 #include "imaging/archive/partition_records.h"
 #include "imaging/archive/placement_record.h"
 #include "imaging/archive/record.h"
+#include "imaging/backup/chunk_map_checks.h"
 #include "imaging/backup/file_error_message.h"
 
 namespace resizer {
@@ -18,6 +20,10 @@ namespace {
 constexpr size_t kLargestRead = size_t(1) << 30;
 
 constexpr uint64_t kMillisecondsPerSecond = 1000;
+
+// The sector sizes of the disks an item can come from: powers of two in this range.
+constexpr uint32_t kSmallestSectorSize = 512;
+constexpr uint32_t kLargestSectorSize = 65536;
 
 // The form in which a UTF-16 comment is handed out: FF FE, the UTF-16LE text, a zero character.
 std::string WideCommentBytes(const std::u16string& text) {
@@ -45,6 +51,10 @@ struct DecodedItem {
   uint32_t digestLength = 0;
 };
 
+bool IsSectorSize(uint32_t bytes) {
+  return bytes >= kSmallestSectorSize && bytes <= kLargestSectorSize && std::has_single_bit(bytes);
+}
+
 DecodedItem DecodeItem(std::span<const uint8_t> block) {
   RecordReader records;
   records.Parse(block.data(), block.size());
@@ -59,6 +69,8 @@ DecodedItem DecodeItem(std::span<const uint8_t> block) {
       break;
     case ArchiveItemKind::kPartition:
       DecodePartitionParameters(item.partition, records);
+      // Every sector of the item is read and written in this size: one no disk has is damage.
+      if (!IsSectorSize(item.partition.sectorSize)) throw Error(kImageCorrupted);
       DecodePartitionExtra(item.placement, records);
       records.GetInteger(archive_id::kDigestOffset, item.digestOffset);
       records.GetInteger(archive_id::kDigestLength, item.digestLength);
@@ -229,6 +241,7 @@ BackupImageOpener::InputStream::InputStream(BackupImageOpener& opener, const Par
   if (sectorsPerChunk > std::numeric_limits<uint32_t>::max() ||
       sectorsPerChunk * header_.sectorSize > kMaxChunkBytes)
     throw Error(kImageCorrupted);
+  CheckMapFitsItem(header_, chunks_.size(), item);
 }
 
 BackupImageOpener::InputStream::~InputStream() = default;

@@ -83,8 +83,9 @@ class BackupImageOpener::InputStream {
   // default); a map that asks for more is taken for damage.
   static constexpr uint64_t kMaxChunkBytes = uint64_t(1) << 30;
 
-  // Reads and decodes the item's map. "Image corrupted" for a map length of 0 and for a chunk
-  // geometry too large to hold in memory (above kMaxChunkBytes).
+  // Reads and decodes the item's map. "Image corrupted" for a map length of 0, for a chunk
+  // geometry too large to hold in memory (above kMaxChunkBytes) and for one that does not fit
+  // the item.
   InputStream(BackupImageOpener& opener, const PartitionItem& item);
   virtual ~InputStream();
   InputStream(const InputStream&) = delete;

@@ -7,12 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "core/md5.h"
 #include "core/scoped_mutex.h"
 #include "disk/simpledisk.h"
 #include "fsproc/generic/aligned_sectors.h"
 #include "fsproc/generic/bitmap.h"
 #include "fsproc/generic/job_queue.h"
 #include "imaging/archive/chunk_codec.h"
+#include "imaging/backup/chunk_map_checks.h"
 
 namespace resizer {
 
@@ -35,10 +37,12 @@ uint32_t ProgressValue(uint64_t sectors) {
   return uint32_t(std::min<uint64_t>(sectors, std::numeric_limits<uint32_t>::max()));
 }
 
-// A chunk as stored: cluster bitmap and coded payload.
+// A chunk as stored: cluster bitmap and coded payload, and the digest the backup recorded for
+// it (null when the item has none).
 struct CodedChunk {
   uint32_t index;
   std::vector<uint8_t> bytes;
+  const uint8_t* digest;
 };
 
 // A chunk ready to write: its bitmap and the stored clusters one after another.
@@ -152,6 +156,10 @@ class DecompressThread : public JobQueue::Thread {
                                                  coded->bytes.size() - geometry_.bitmapBytes,
                                                  decoded->data.data(), expected);
     if (length != expected) throw Error(kImageCorrupted);
+    // Damage that still decodes to the right size is caught here, before it is written.
+    if (coded->digest && !ChunkDigestMatches(bitmap, geometry_.bitmapBytes, decoded->data.data(),
+                                             expected, coded->digest))
+      throw Error(kImageCorrupted);
     coded.reset();  // not held while waiting for a free write slot
     writeQueue_.Submit(decoded.release());
   }
@@ -173,7 +181,8 @@ class DecompressThread : public JobQueue::Thread {
 
 BackupImageReaderImp::InputStreamCopier::InputStreamCopier(BackupImageOpener& opener,
                                                            const PartitionItem& item)
-    : BackupImageOpener::InputStream(opener, item) {}
+    : BackupImageOpener::InputStream(opener, item),
+      digests_(ReadChunkDigests(opener, item, Chunks())) {}
 
 BackupImageReaderImp::InputStreamCopier::~InputStreamCopier() = default;
 
@@ -185,6 +194,18 @@ std::vector<uint32_t> BackupImageReaderImp::InputStreamCopier::PresentChunksByOf
     return Chunks()[a].offset < Chunks()[b].offset;
   });
   return present;
+}
+
+std::vector<const uint8_t*> BackupImageReaderImp::InputStreamCopier::DigestsByChunk() const {
+  std::vector<const uint8_t*> byChunk(ChunkCount(), nullptr);
+  if (digests_.empty()) return byChunk;
+  const uint8_t* next = digests_.data();
+  for (uint32_t index = 0; index < ChunkCount(); ++index) {
+    if (Chunks()[index].storedSize == 0) continue;
+    byChunk[index] = next;
+    next += Processor::MD5::kDigestSize;
+  }
+  return byChunk;
 }
 
 void BackupImageReaderImp::InputStreamCopier::Copy(simpledisk& target, uint32_t targetStart,
@@ -206,11 +227,12 @@ void BackupImageReaderImp::InputStreamCopier::Copy(simpledisk& target, uint32_t 
                            slots);
   if (progress) progress(0, ProgressValue(total));
 
+  const std::vector<const uint8_t*> digests = DigestsByChunk();
   for (uint32_t index : PresentChunksByOffset()) {
     const PartitionChunkEntry& entry = Chunks()[index];
     if (entry.storedSize > largestChunk) throw Error(kImageCorrupted);
-    auto job =
-        std::make_unique<CodedChunk>(CodedChunk{index, std::vector<uint8_t>(entry.storedSize)});
+    auto job = std::make_unique<CodedChunk>(
+        CodedChunk{index, std::vector<uint8_t>(entry.storedSize), digests[index]});
     opener().ReadAt(entry.offset, job->bytes.data(), job->bytes.size());
     decompressQueue.Submit(job.release());
     ThrowIfCancelled(cancel);

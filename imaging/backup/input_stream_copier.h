@@ -6,8 +6,10 @@
 // per online processor, decode each chunk into a sector-aligned job for the write queue, whose
 // single worker writes the runs of stored clusters and reports progress. Jobs are written in the
 // order decoding finishes; each writes its own sectors, so the order does not matter. Both queues
-// hold about 4 MiB of chunks plus 4. The first failure of any stage stops both queues and is
-// thrown to the caller; a cancel is seen after each chunk read. Nothing written is rolled back.
+// hold about 4 MiB of chunks plus 4. Where the item has digests, a worker checks each decoded
+// chunk against its digest before the chunk goes to the write queue. The first failure of any stage
+// stops both queues and is thrown to the caller; a cancel is seen after each chunk read. Nothing
+// written is rolled back.
 
 #include <cstdint>
 #include <vector>
@@ -37,6 +39,10 @@ class BackupImageReaderImp::InputStreamCopier : public BackupImageOpener::InputS
  private:
   // The present chunks, by ascending offset.
   std::vector<uint32_t> PresentChunksByOffset() const;
+  // Each chunk's recorded digest, null for absent chunks and items without digests.
+  std::vector<const uint8_t*> DigestsByChunk() const;
+
+  std::vector<uint8_t> digests_;  // 16 bytes per present chunk, in chunk order; may be empty
 };
 
 }  // namespace resizer

@@ -52,7 +52,7 @@ void PartitionCopyLoop::Run() {
 
 void PartitionCopyLoop::CheckBounds() const {
   const std::vector<uint32_t>& bounds = plan_.bounds;
-  if (bounds.size() % 2 == 0) throw Error(kBadBounds);
+  if (bounds.empty()) throw Error(kBadBounds);
   if (!std::is_sorted(bounds.begin(), bounds.end())) throw Error(kBadBounds);
   if (plan_.blockCount == 0) return;
   // Only the last block may be cut short by the end of the area.

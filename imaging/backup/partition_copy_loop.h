@@ -21,8 +21,10 @@ class snapshot_volume;
 namespace resizer::detail {
 
 struct PartitionCopyPlan {
-  // Ascending sectors b0, b1, ..., bk (k even): the whole regions [b0, b1), [b2, b3), ... are
-  // copied, the gaps between them only checked; the block area starts at bk.
+  // Ascending sectors b0, b1, ..., bk: the whole regions [b0, b1), [b2, b3), ... are copied,
+  // the gaps [b1, b2), [b3, b4), ... only checked; the block area starts at bk. With k odd the
+  // last region before the area is whole (a FAT12/16 root), with k even it is a gap (the FAT
+  // copies behind the active one of a FAT32 volume).
   std::vector<uint32_t> bounds{0};
   // Block mode: the blocks to copy (a bit per block, blockCount bits). Sector mode: every block,
   // when blockMode is false.

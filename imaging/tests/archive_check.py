@@ -11,7 +11,9 @@ map, every chunk and the digest table. What is checked:
   - layout: chunks before their item's map, maps and digest tables before the item blocks,
     the item blocks ending where the tail begins;
   - maps: a header length of 1 to 255 below the map length, a chunk table that decodes to
-    exactly 12 or 16 bytes per entry, disk chunks that never step back;
+    exactly 12 or 16 bytes per entry, disk chunks that never step back; a partition map's sector
+    size is its item's, its grid offset below one chunk, and its chunks no more than the item's
+    sectors fill;
   - chunks: the Adler-32 of stored chunks, whole zlib streams otherwise, the decoded size
     (records of u32 sector + one sector for disks; for partitions an uncoded cluster bitmap,
     then one coded cluster per set bit), rising sector numbers, the partition's stored-cluster
@@ -343,6 +345,15 @@ def check_partition(archive, records, index, options, source):
         raise Fault("%s: map sector size %d, item %d" % (what, header[0], item_sector_size))
     if options.sector_size is not None and header[0] != options.sector_size:
         raise Fault("%s: sector size %d, expected %d" % (what, header[0], options.sector_size))
+    # The map must fit its item: a sector copy covers the partition, a file-system backup the file
+    # system (record 19, the partition when absent).
+    span = header[1] * header[2]
+    if header[3] >= span:
+        raise Fault("%s: grid offset %d, not below the chunk's %d sectors" % (what, header[3], span))
+    fs_sectors = integer(records, 19, 4, what) if 19 in records else part_sectors
+    covered = max(part_sectors, fs_sectors) if marker(records, 90, what) else fs_sectors
+    if count > (header[3] + covered + span - 1) // span:
+        raise Fault("%s: %d chunks of %d sectors for an item of %d sectors" % (what, count, span, covered))
     entries = decode_table(coded, stored, count, 12, what)
     if entries and entries[-1][1] == 0:
         raise Fault("%s: the chunk table ends in an absent entry" % what)

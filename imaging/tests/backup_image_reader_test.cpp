@@ -801,6 +801,18 @@ Bytes WithItemMap(const Bytes& archive, size_t index, const Bytes& chunks,
   return Join(parts.data, ItemArea(parts.items));
 }
 
+// A sector size no disk has is damage, found while the items are read rather than when a
+// restore opens its target with it.
+TEST(ReaderArchive, APartitionItemOfASectorSizeNoDiskHasIsImageCorrupted) {
+  for (const uint32_t size : {513u, 256u, 131072u}) {
+    SCOPED_TRACE(size);
+    ArchiveParts parts = Split(BuildPartitionArchive(0));
+    parts.items[1] =
+        ReplaceRecords(parts.items[1], {{resizer::archive_id::kSectorSize, Le(size, 4)}});
+    EXPECT_EQ(Text(Open(Join(parts.data, ItemArea(parts.items))).error), "Image corrupted");
+  }
+}
+
 // The partition archive with its item pointing at `map`, placed after the chunks.
 Bytes WithPartitionMap(const Bytes& map) {
   return WithItemMap(BuildPartitionArchive(0), 1, {}, [&](uint64_t) { return map; });
@@ -815,10 +827,18 @@ Bytes StoredCoding(const Bytes& data) {
 }
 
 Bytes StoredMap(uint32_t sectorsPerCluster, uint32_t clustersPerChunk,
-                std::vector<resizer::PartitionChunkEntry> entries) {
+                std::vector<resizer::PartitionChunkEntry> entries, uint32_t gridOffset = 0,
+                uint32_t sectorSize = kSectorSize) {
   resizer::UncompressedCompressor coder;
   return resizer::EncodePartitionChunkMap(
-      {kSectorSize, sectorsPerCluster, clustersPerChunk, 0, 1, true}, entries, coder);
+      {sectorSize, sectorsPerCluster, clustersPerChunk, gridOffset, 1, true}, entries, coder);
+}
+
+// Chunk `last` present after absent ones.
+std::vector<resizer::PartitionChunkEntry> ChunkAt(uint32_t last) {
+  std::vector<resizer::PartitionChunkEntry> entries(last + 1, {0, 0});
+  entries.back() = {0, 100};
+  return entries;
 }
 
 TEST(ReaderPartitionStream, HostileMapsAreRefusedWithoutReadingPastTheEnd) {
@@ -832,6 +852,12 @@ TEST(ReaderPartitionStream, HostileMapsAreRefusedWithoutReadingPastTheEnd) {
       {"no map", {}, "Image corrupted", ""},
       {"chunk of 2^36 sectors", StoredMap(1u << 20, 1u << 16, {{0, 100}}), "Image corrupted", ""},
       {"chunk of 4 GiB", StoredMap(1u << 12, 1u << 11, {{0, 100}}), "Image corrupted", ""},
+      // The item holds 150 sectors: 10 chunks of 16, or 9 of 18.
+      {"map of another sector size", StoredMap(2, 8, {{0, 100}}, 0, 1024), "Image corrupted", ""},
+      {"grid offset of a whole chunk", StoredMap(2, 8, {{0, 100}}, 16), "Image corrupted", ""},
+      {"chunks beyond the item behind a grid offset", StoredMap(2, 8, ChunkAt(10), 10),
+       "Image corrupted", ""},
+      {"clusters per chunk grown", StoredMap(2, 9, ChunkAt(9)), "Image corrupted", ""},
       {"chunk past the end", StoredMap(2, 8, {{uint64_t(1) << 30, 100}}), "(success)",
        "Read error"},
       {"chunk shorter than its bitmap", StoredMap(2, 64, {{0, 4}}), "(success)",

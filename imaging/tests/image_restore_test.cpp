@@ -151,9 +151,10 @@ struct RawItem {
   PartitionParameters block = vtest::RawPartitionBlock(kSectorSize, kFsSectors);
   resizer::PartitionPlacement placement = resizer::UnsetPartitionPlacement();
 
-  explicit RawItem(int method = 5, uint32_t clustersPerChunk = 16) {
+  explicit RawItem(int method = 5, uint32_t clustersPerChunk = 16, bool digests = true) {
     layout.method = method;
     layout.clustersPerChunk = clustersPerChunk;
+    layout.digests = digests;
     for (uint32_t c = 0; c < kClusters; ++c)
       stored.push_back(c % 5 != 2 && c / clustersPerChunk != 6);
     block.startSector = kItemStart;
@@ -243,9 +244,10 @@ TEST(RawPartitionRestore, WritesStoredClustersOnlyReadingChunksFrontToBack) {
   EXPECT_EQ(cmp.exit_code, 0) << cmp.out << cmp.err;
 
   // The chunks were written last first; they are read by ascending offset all the same.
+  // The map and the digest table behind it lie after every chunk and are read first.
   std::vector<uint64_t> chunkSeeks = archive.seeks;
-  const uint64_t mapOffset = *std::max_element(chunkSeeks.begin(), chunkSeeks.end());
-  std::erase(chunkSeeks, mapOffset);
+  for (int metadata = 0; metadata < 2; ++metadata)
+    std::erase(chunkSeeks, *std::max_element(chunkSeeks.begin(), chunkSeeks.end()));
   EXPECT_EQ(chunkSeeks.size(), 15u);
   EXPECT_TRUE(std::is_sorted(chunkSeeks.begin(), chunkSeeks.end()));
 
@@ -361,25 +363,33 @@ TEST(RawPartitionRestore, FailuresStopTheCopyAndLeaveTheTargetBlockAlone) {
 
 // A chunk of 12 clusters has a two-byte bitmap whose last four bits stand for no cluster: set,
 // they neither count towards the chunk's payload nor write anything.
-TEST(RawPartitionRestore, IgnoresBitmapBitsBeyondTheChunksClusters) {
-  ProcessorDoubles doubles;
-  const RawItem item(5, 12);
-  std::vector<uint8_t> archive = item.Archive();
-  // The first chunk written is the last one, at offset 0: clusters 240 to 250, all but 242 and
-  // 247 stored.
-  ASSERT_EQ(archive[0], 0x7B);
-  ASSERT_EQ(archive[1], 0x07);
-  archive[1] |= 0xF0;
-  auto reader = OpenReader(std::make_unique<vtest::MemFile>(archive));
-  ASSERT_TRUE(reader);
-  constexpr uint32_t kDiskSectors = 1100, kStart = 40;
-  auto disk = FileDisk::InMemory(kDiskSectors);
-  disk->Poke(0, std::vector<uint8_t>(size_t(kDiskSectors) * kSectorSize, kFill));
-  PartitionParameters target = TargetBlock(*disk, kStart, 1010);
-  FormatParameters format = RawFormat();
-  format.progressCallback = nullptr;
-  ASSERT_EQ(Text(reader->RestorePartition(1, target, format)), Text(nullptr));
-  EXPECT_TRUE(disk->Peek(0, kDiskSectors) == item.ExpectedDisk(kDiskSectors, kStart));
+// Bits beyond the chunk's clusters count for nothing, but they are part of what the digest covers:
+// with digests, a chunk whose bytes differ from those backed up is damage.
+TEST(RawPartitionRestore, IgnoresBitmapBitsBeyondTheChunksClustersUnlessTheDigestDiffers) {
+  for (const bool digests : {false, true}) {
+    SCOPED_TRACE(digests ? "with digests" : "without digests");
+    ProcessorDoubles doubles;
+    const RawItem item(5, 12, digests);
+    std::vector<uint8_t> archive = item.Archive();
+    // The first chunk written is the last one, at offset 0: clusters 240 to 250, all but 242 and
+    // 247 stored.
+    ASSERT_EQ(archive[0], 0x7B);
+    ASSERT_EQ(archive[1], 0x07);
+    archive[1] |= 0xF0;
+    auto reader = OpenReader(std::make_unique<vtest::MemFile>(archive));
+    ASSERT_TRUE(reader);
+    constexpr uint32_t kDiskSectors = 1100, kStart = 40;
+    auto disk = FileDisk::InMemory(kDiskSectors);
+    disk->Poke(0, std::vector<uint8_t>(size_t(kDiskSectors) * kSectorSize, kFill));
+    PartitionParameters target = TargetBlock(*disk, kStart, 1010);
+    FormatParameters format = RawFormat();
+    format.progressCallback = nullptr;
+    EXPECT_EQ(Text(reader->RestorePartition(1, target, format)),
+              digests ? "Image corrupted" : Text(nullptr));
+    if (!digests) {
+      EXPECT_TRUE(disk->Peek(0, kDiskSectors) == item.ExpectedDisk(kDiskSectors, kStart));
+    }
+  }
 }
 
 // A target disk of 2^32 sectors that keeps only what is written to it.

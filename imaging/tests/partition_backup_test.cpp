@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "disk/snapshot_volume.h"
+#include "fsproc/fat/fat_processor.h"
 #include "fsproc/fsnone/no_fs_processor.h"
 #include "fsproc/generic/bitmap.h"
 #include "fsproc/generic/job_queue.h"
@@ -234,10 +235,7 @@ TEST(PartitionCopyLoop, Failures) {
          f.plan.bounds = {0, 16, 8, 56, 64};
        },
        "Internal error: invalid region bounds"},
-      {"bounds without a block area",
-       [](LoopFixture& f) {
-         f.plan.bounds = {0, 16};
-       },
+      {"no bounds", [](LoopFixture& f) { f.plan.bounds.clear(); },
        "Internal error: invalid region bounds"},
   };
   for (const Case& c : cases) {
@@ -250,6 +248,70 @@ TEST(PartitionCopyLoop, Failures) {
     } catch (const resizer::Error& error) {
       EXPECT_EQ(Text(error.Message()), c.message);
     }
+  }
+}
+
+// The bounds every processor reports, odd and even in number, drive the loop: whole regions are
+// copied, gaps only checked, and the used blocks follow the last bound.
+TEST(PartitionCopyLoop, TakesTheRegionBoundsOfEveryProcessor) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<resizer::FSProcessor>()> processor;
+    Writes whole, gaps;
+  };
+  // reserved 4, 6 sectors per FAT, a fixed root of 8 sectors where there is one.
+  auto fat = [](bool fat32, uint8_t fats, uint8_t active) {
+    return [=]() -> std::unique_ptr<resizer::FSProcessor> {
+      std::unique_ptr<resizer::FATProcessor> p;
+      if (fat32) {
+        p = std::make_unique<resizer::FAT32Processor>();
+      } else {
+        p = std::make_unique<resizer::FAT16Processor>();
+        p->rootSectors = 8;
+      }
+      p->reservedSectors = 4;
+      p->sectorsPerFAT = 6;
+      p->fatCount = fats;
+      p->activeFAT = active;
+      p->dataStart = 4 + fats * 6 + p->rootSectors;
+      return p;
+    };
+  };
+  const Case cases[] = {
+      {"raw", [] { return std::make_unique<resizer::NoFSProcessor>(); }, {}, {}},
+      {"FAT12/16, two FATs", fat(false, 2, 0), {{0, 10}, {16, 8}}, {{10, 6}}},
+      {"FAT12/16, one FAT", fat(false, 1, 0), {{0, 18}}, {}},
+      {"FAT32, two FATs", fat(true, 2, 0), {{0, 10}}, {{10, 6}}},
+      {"FAT32, second FAT active", fat(true, 2, 1), {{0, 4}, {10, 6}}, {{4, 6}}},
+      {"FAT32, one FAT", fat(true, 1, 0), {{0, 10}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resizer::NumberArray bounds;
+    c.processor()->GetRegionBounds(bounds);
+    auto disk = PatternDisk(64);
+    ScriptedSnapshot snapshot(disk.get(), 64);
+    RecordingOutput output(64);
+    resizer::detail::PartitionCopyPlan plan;
+    plan.bounds.clear();
+    for (uint32_t i = 0; i < bounds.Count(); ++i) plan.bounds.push_back(bounds.Get(i));
+    const uint32_t area = plan.bounds.back();
+    plan.blockMode = true;
+    plan.sectorsPerBlock = 4;
+    plan.blockCount = 6;
+    plan.areaEnd = area + 24;
+    plan.blocksPerChunk = 8;
+    plan.blocks.Allocate(6);
+    plan.blocks.Set(1);
+    plan.blocks.Set(4);
+    ASSERT_NO_THROW(resizer::detail::PartitionCopyLoop(snapshot, output, std::move(plan), nullptr,
+                                                       nullptr, nullptr)
+                        .Run());
+    Writes expected = c.whole;
+    expected.emplace_back(area + 4, 4);
+    expected.emplace_back(area + 16, 4);
+    EXPECT_EQ(output.writes, expected);
+    EXPECT_EQ(snapshot.checked, c.gaps);
   }
 }
 

@@ -2,8 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "files/posix_file.h"
@@ -34,17 +39,59 @@ uint64_t FileBytes(const std::string& path) {
   return uint64_t(status.st_size);
 }
 
+// --method, checked before anything is opened.
+std::optional<uint32_t> MethodOption(const Arguments& arguments) {
+  const auto method = arguments.Number("--method");
+  if (method && *method > uint32_t(resizer::kLastCompressionMethod))
+    throw ToolError("--method takes 0 to " + std::to_string(resizer::kLastCompressionMethod));
+  return method;
+}
+
 void ApplyBuilderOptions(const Arguments& arguments, BackupImageBuilder& builder) {
   BackupImageBuilder::Parameters options;
   builder.GetOptions(options);
-  if (const auto method = arguments.Number("--method")) {
-    if (*method > uint32_t(resizer::kLastCompressionMethod))
-      throw ToolError("--method takes 0 to " + std::to_string(resizer::kLastCompressionMethod));
-    options.compressionMethod = int32_t(*method);
-  }
+  if (const auto method = MethodOption(arguments)) options.compressionMethod = int32_t(*method);
   options.chunkSize = arguments.Number("--chunk-size", options.chunkSize);
   builder.SetOptions(options);
 }
+
+// A new archive is written under a temporary name beside the archive's and takes that name only
+// once it is complete: a backup that fails leaves an existing archive as it was.
+class PendingArchive {
+ public:
+  explicit PendingArchive(const std::string& path) : path_(path) {
+    const std::filesystem::path target(path);
+    const std::filesystem::path directory =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    std::string name = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int descriptor = mkstemp(name.data());
+    if (descriptor < 0) throw ToolError("cannot create a file beside " + path);
+    // mkstemp makes the file private; give it the mode a newly created archive gets.
+    const mode_t mask = umask(0);
+    umask(mask);
+    const int changed = fchmod(descriptor, 0644 & ~mask);
+    close(descriptor);
+    temporary_ = name;
+    if (changed != 0) throw ToolError("cannot set the mode of " + temporary_);
+  }
+  ~PendingArchive() {
+    if (!temporary_.empty()) unlink(temporary_.c_str());
+  }
+  PendingArchive(const PendingArchive&) = delete;
+  PendingArchive& operator=(const PendingArchive&) = delete;
+
+  const std::string& TemporaryPath() const { return temporary_; }
+
+  void Commit() {
+    if (rename(temporary_.c_str(), path_.c_str()) != 0)
+      throw ToolError("cannot replace " + path_ + " by the new archive");
+    temporary_.clear();
+  }
+
+ private:
+  std::string path_;
+  std::string temporary_;
+};
 
 std::unique_ptr<BackupImageReader> OpenReader(const std::string& path) {
   std::unique_ptr<BackupImageReader> reader;
@@ -60,8 +107,12 @@ void RunBackup(const Arguments& arguments) {
                              "[--workers N] [--method M] [--chunk-size B]");
   arguments.ExpectOptions({"--type", "--probe", "--sector-copy", "--workers", "--method",
                            "--chunk-size", "--sector-size", "--start", "--count"});
+  const std::string& imagePath = arguments.Positional(0);
   const std::string& archivePath = arguments.Positional(1);
-  OpenedRegion source = OpenRegion(arguments, arguments.Positional(0), true);
+  MethodOption(arguments);
+  if (SameFile(imagePath, archivePath))
+    throw ToolError("the archive " + archivePath + " is the image it backs up");
+  OpenedRegion source = OpenRegion(arguments, imagePath, true);
   resizer::PartitionParameters block = RegionRecord(*source.disk, source.region);
   ApplyTypeOption(arguments, block);
   // A backup takes a partition whose file system has been looked for, as the engine's are. A
@@ -72,13 +123,14 @@ void RunBackup(const Arguments& arguments) {
   // 0 leaves one compress worker per online processor.
   resizer::JobQueue::SetWorkerLimit(arguments.Number("--workers", 0));
 
+  PendingArchive archive(archivePath);
   std::unique_ptr<BackupImageBuilder> builder;
-  ThrowOnError(
-      CreateBackupImageBuilder(OpenFile(archivePath, O_WRONLY | O_CREAT | O_TRUNC), builder));
+  ThrowOnError(CreateBackupImageBuilder(OpenFile(archive.TemporaryPath(), O_WRONLY), builder));
   ApplyBuilderOptions(arguments, *builder);
   ThrowOnError(builder->BackupPartitionDirect(block, placement, nullptr, false));
   ThrowOnError(builder->Close());
   builder.reset();
+  archive.Commit();
   PrintRecord(block);
   PrintLine("archiveBytes", FileBytes(archivePath));
 }

@@ -1,8 +1,17 @@
 #include "tools/fsproc/image_region.h"
 
+#include <sys/stat.h>
+
 #include "tools/fsproc/tool_arguments.h"
 
 namespace fsproc_tool {
+
+bool SameFile(const std::string& first, const std::string& second) {
+  struct stat a {
+  }, b{};
+  if (stat(first.c_str(), &a) != 0 || stat(second.c_str(), &b) != 0) return false;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 std::unique_ptr<vtest::FileDisk> OpenImageDisk(const std::string& path, uint32_t sectorSize,
                                                bool readOnly) {

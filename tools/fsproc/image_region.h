@@ -47,5 +47,7 @@ void ApplyTypeOption(const Arguments& arguments, resizer::PartitionParameters& r
 std::optional<uint32_t> TypeCode(const Arguments& arguments, const char* name);
 // A failure of the partition interface as a ToolError with the message's text.
 void ThrowOnError(resizer::ErrorText message);
+// Whether both paths exist and name one file (the same device and inode).
+bool SameFile(const std::string& first, const std::string& second);
 
 }  // namespace fsproc_tool

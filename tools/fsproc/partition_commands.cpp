@@ -24,13 +24,6 @@ using resizer::ErrorText;
 using resizer::FormatParameters;
 using resizer::PartitionParameters;
 
-bool SameFile(const std::string& first, const std::string& second) {
-  struct stat a {
-  }, b{};
-  if (stat(first.c_str(), &a) != 0 || stat(second.c_str(), &b) != 0) return false;
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 std::string HexBytes(const resizer::Bitmap& bitmap) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(bitmap.Words());
   std::string text;
@@ -152,11 +145,13 @@ void RunCopy(const Arguments& arguments) {
   const Region dstRegion = PlaceRegion(*dstDisk, arguments.Number("--dst-start"),
                                        arguments.Number("--dst-count"), dstPath);
   // The source is described as the engine knows its partitions: by a query first. A failed
-  // query stays in the record; a raw copy needs nothing from it.
+  // query stays in the record; a raw copy needs nothing from it, a file-system copy fails with
+  // the reason the source is not that file system.
   PartitionParameters source = RegionRecord(srcDisk, srcRegion);
   source.fsType = type;
   source.probe = 1;
-  resizer::GetPartitionParameters(source);
+  const ErrorText queried = resizer::GetPartitionParameters(source);
+  if (type != resizer::kFsNone) ThrowOnError(queried);
   PartitionParameters target = RegionRecord(*dstDisk, dstRegion);
   FormatParameters format = NewFormat(type);
   format.blockSectorsWanted = uint8_t(blockSectors);
