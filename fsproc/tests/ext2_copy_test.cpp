@@ -14,6 +14,7 @@
 #include "fsproc/ext2/ext2_processor.h"
 #include "fsproc/generic/error.h"
 #include "fsproc/generic/partition_api.h"
+#include "fsproc/tests/region_record.h"
 #include "testing/checker.h"
 #include "testing/file_disk.h"
 #include "testing/temp_dir.h"
@@ -29,20 +30,8 @@ constexpr uint32_t kSector = 512;
 constexpr uint32_t kVolumeSectors = 16384;  // 8 MiB of 1 KiB blocks
 constexpr uint32_t kOffset = 8192;          // the volume's place in the image
 
-struct Region {
-  uint32_t start;
-  uint32_t count;
-};
-
-PartitionParameters Record(simpledisk& disk, Region region) {
-  PartitionParameters record;
-  resizer::InitPartitionParameters(record);
-  record.disk = &disk;
-  record.sectorSize = kSector;
-  record.startSector = region.start;
-  record.regionSectors = region.count;
-  return record;
-}
+using fsproc_test::Region;
+constexpr auto Record = fsproc_test::RegionRecord;
 
 std::string RunTool(const std::vector<std::string>& argv, const std::string& input = {}) {
   const vtest::CheckerResult result = vtest::RunChecker(argv, input);

@@ -21,6 +21,7 @@
 #include "fsproc/generic/partition_api.h"
 #include "fsproc/tests/fat_fixture.h"
 #include "fsproc/tests/recording_disk.h"
+#include "fsproc/tests/region_record.h"
 #include "testing/checker.h"
 #include "testing/temp_dir.h"
 
@@ -35,20 +36,8 @@ using Call = vtest::FileDisk::Call;
 
 constexpr uint32_t kSector = 512;
 
-struct Region {
-  uint32_t start;
-  uint32_t count;
-};
-
-PartitionParameters Record(simpledisk& disk, Region region) {
-  PartitionParameters record;
-  resizer::InitPartitionParameters(record);
-  record.disk = &disk;
-  record.sectorSize = kSector;
-  record.startSector = region.start;
-  record.regionSectors = region.count;
-  return record;
-}
+using fsproc_test::Region;
+constexpr auto Record = fsproc_test::RegionRecord;
 
 FormatParameters Format(uint32_t type) {
   FormatParameters format;
