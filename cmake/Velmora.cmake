@@ -21,6 +21,11 @@ function(velmora_test name)
   endif()
   if(ARG_THREADED)
     velmora_test_program(${name}_threads threads ${ARG_THREADED} ${ARG_SUPPORT})
+    # The ThreadSanitizer pass builds only these programs and what they link.
+    if(NOT TARGET threaded_tests)
+      add_custom_target(threaded_tests)
+    endif()
+    add_dependencies(threaded_tests ${name}_threads)
   endif()
 endfunction()
 
