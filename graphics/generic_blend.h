@@ -36,6 +36,16 @@ void GrGenericContext<S, Colors>::blendSpan(int x, int y, int n, int rows, const
       return;
     }
   }
+  if constexpr (Colors::dithers) {
+    if (errors && colours && alphaPlane && flags.overDestination) {
+      for (int row = 0; row < rows; ++row) {
+        const ptrdiff_t source = ptrdiff_t{sy + row} * image->width + sx;
+        blendDiffusedRow(this->pixelAt(x, y + row), colours + source * 4, alphaPlane + source, n,
+                         errors, stride);
+      }
+      return;
+    }
+  }
   for (int row = 0; row < rows; ++row) {
     uint8_t* at = this->pixelAt(x, y + row);
     const ptrdiff_t source = image ? ptrdiff_t{sy + row} * image->width + sx : 0;
@@ -147,5 +157,39 @@ void GrGenericContext<S, Colors>::blendPremultipliedRow(uint8_t* at, const uint8
     outer = (outer | (((outer & 0x01000100) >> 8) * 0xFF)) & 0xFF00FF;
     middle = (middle | (((middle & 0x10000) >> 8) * 0xFF)) & 0x00FF00;
     GrStore::put32(at + i * 4, a == 0 ? under : (outer | middle));
+  }
+}
+
+template <class S, class Colors>
+void GrGenericContext<S, Colors>::blendDiffusedRow(uint8_t* at, const uint8_t* colours,
+                                                   const uint8_t* alpha, int n, int32_t* errors,
+                                                   int stride) {
+  int32_t* const redErrors = errors;
+  int32_t* const greenErrors = errors + stride;
+  int32_t* const blueErrors = errors + 2 * stride;
+  int carriedRed = 0, carriedGreen = 0, carriedBlue = 0;
+  for (int i = 0; i < n; ++i) {
+    const uint32_t a = alpha[i];
+    // A clear pixel is left alone and passes no error on.
+    if (a == 0) continue;
+    uint8_t* const pixelAt = at + ptrdiff_t{i} * S::bytesPerPixel;
+    const uint32_t colour = GrStore::get32(colours + i * 4);
+    // An opaque pixel keeps nothing of the one under it: under x 0 / 256 adds nothing.
+    const uint32_t keep = 255 - a;
+    const uint32_t under = Colors::unpack(this->loadPixel(pixelAt));
+    int red = static_cast<int>(std::min(255u, (colour & 0xFF) + (((under & 0xFF) * keep) >> 8)));
+    int green = static_cast<int>(
+        std::min(255u, ((colour >> 8) & 0xFF) + ((((under >> 8) & 0xFF) * keep) >> 8)));
+    int blue = static_cast<int>(
+        std::min(255u, ((colour >> 16) & 0xFF) + ((((under >> 16) & 0xFF) * keep) >> 8)));
+    red = std::clamp(red + redErrors[i] + carriedRed, 0, 255);
+    green = std::clamp(green + greenErrors[i] + carriedGreen, 0, 255);
+    blue = std::clamp(blue + blueErrors[i] + carriedBlue, 0, 255);
+    int represented[3];
+    const uint32_t pixel = Colors::quantize(red, green, blue, represented);
+    carriedRed = redErrors[i] = (red - represented[0]) / 2;
+    carriedGreen = greenErrors[i] = (green - represented[1]) / 2;
+    carriedBlue = blueErrors[i] = (blue - represented[2]) / 2;
+    this->storePixel(pixelAt, static_cast<Pixel>(pixel));
   }
 }
