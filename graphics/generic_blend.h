@@ -40,8 +40,13 @@ void GrGenericContext<S, Colors>::blendSpan(int x, int y, int n, int rows, const
     if (errors && colours && alphaPlane && flags.overDestination) {
       for (int row = 0; row < rows; ++row) {
         const ptrdiff_t source = ptrdiff_t{sy + row} * image->width + sx;
-        blendDiffusedRow(this->pixelAt(x, y + row), colours + source * 4, alphaPlane + source, n,
-                         errors, stride);
+        if constexpr (requires { Colors::greenBits; } && S::bytesPerPixel == 2) {
+          blendTruncatedRow(this->pixelAt(x, y + row), colours + source * 4, alphaPlane + source, n,
+                            errors, stride);
+        } else {
+          blendDiffusedRow(this->pixelAt(x, y + row), colours + source * 4, alphaPlane + source, n,
+                           errors, stride);
+        }
       }
       return;
     }
@@ -191,5 +196,114 @@ void GrGenericContext<S, Colors>::blendDiffusedRow(uint8_t* at, const uint8_t* c
     carriedGreen = greenErrors[i] = (green - represented[1]) / 2;
     carriedBlue = blueErrors[i] = (blue - represented[2]) / 2;
     this->storePixel(pixelAt, static_cast<Pixel>(pixel));
+  }
+}
+
+namespace GrBlend {
+
+// Pixels per chunk of a truncated row: the blended channels of a chunk stay in the first cache.
+constexpr int kTruncatedChunk = 64;
+
+// For eight 16-bit pixels from `at` on: source + under x (255 - a) / 256 per channel, saturated,
+// plus the error the row above left, into sums[channel][0..8). Returns the pixels done: 8, or 0
+// without SSE2.
+template <int greenBits>
+inline int blendTruncatedEight(const uint8_t* at, const uint8_t* colours, const uint8_t* alpha,
+                               const int32_t* errors, int stride, uint16_t (*sums)[kTruncatedChunk],
+                               int slot) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i byteMask = _mm_set1_epi32(0xFF);
+  const __m128i all = _mm_set1_epi16(255);
+  const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i under[3] = {
+      _mm_and_si128(_mm_srli_epi16(pixels, greenBits + 2), _mm_set1_epi16(0xF8)),
+      _mm_and_si128(_mm_srli_epi16(pixels, greenBits - 3),
+                    _mm_set1_epi16(static_cast<int16_t>((0xFF << (8 - greenBits)) & 0xFF))),
+      _mm_and_si128(_mm_slli_epi16(pixels, 3), _mm_set1_epi16(0xF8)),
+  };
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + 16));
+  const __m128i keep = _mm_sub_epi16(
+      all, _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(alpha)), zero));
+  for (int c = 0; c < 3; ++c) {
+    const __m128i source =
+        _mm_packs_epi32(_mm_and_si128(_mm_srl_epi32(low, _mm_cvtsi32_si128(8 * c)), byteMask),
+                        _mm_and_si128(_mm_srl_epi32(high, _mm_cvtsi32_si128(8 * c)), byteMask));
+    const __m128i kept = _mm_srli_epi16(_mm_mullo_epi16(under[c], keep), 8);
+    const __m128i blended = _mm_min_epi16(_mm_add_epi16(source, kept), all);
+    const int32_t* above = errors + c * stride;
+    const __m128i error =
+        _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(above)),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + 4)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums[c] + slot), _mm_add_epi16(blended, error));
+  }
+  return 8;
+#else
+  (void)at;
+  (void)colours;
+  (void)alpha;
+  (void)errors;
+  (void)stride;
+  (void)sums;
+  (void)slot;
+  return 0;
+#endif
+}
+
+}  // namespace GrBlend
+
+template <class S, class Colors>
+void GrGenericContext<S, Colors>::blendTruncatedRow(uint8_t* at, const uint8_t* colours,
+                                                    const uint8_t* alpha, int n, int32_t* errors,
+                                                    int stride) {
+  using GrBlend::kTruncatedChunk;
+  uint16_t sums[3][kTruncatedChunk];
+  int carried[3] = {0, 0, 0};
+  for (int start = 0; start < n; start += kTruncatedChunk) {
+    const int count = std::min(kTruncatedChunk, n - start);
+    // The blend does not depend on the diffusion, so it runs over the chunk first.
+    int done = 0;
+    while (done + 8 <= count) {
+      const int k = start + done;
+      const int eight = GrBlend::blendTruncatedEight<Colors::greenBits>(
+          at + ptrdiff_t{k} * 2, colours + ptrdiff_t{k} * 4, alpha + k, errors + k, stride, sums,
+          done);
+      if (eight == 0) break;
+      done += eight;
+    }
+    for (; done < count; ++done) {
+      const int k = start + done;
+      const uint32_t keep = 255 - alpha[k];
+      const uint32_t colour = GrStore::get32(colours + ptrdiff_t{k} * 4);
+      const uint32_t under = Colors::unpack(this->loadPixel(at + ptrdiff_t{k} * 2));
+      for (int c = 0; c < 3; ++c) {
+        const uint32_t blended = std::min(
+            255u, ((colour >> (8 * c)) & 0xFF) + ((((under >> (8 * c)) & 0xFF) * keep) >> 8));
+        sums[c][done] = static_cast<uint16_t>(blended + errors[c * stride + k]);
+      }
+    }
+    // The diffusion, pixel by pixel: the policy's quantize and pack written out for a layout of
+    // red, green and blue from the top bit down, which truncate. Every error is then positive, so
+    // the sums need no lower clamp and the halving is a shift.
+    constexpr int greenBits = Colors::greenBits;
+    constexpr int greenDropped = (1 << (8 - greenBits)) - 1;
+    const uint8_t* const alphas = alpha + start;
+    uint8_t* const pixels = at + ptrdiff_t{start} * 2;
+    int32_t* const redErrors = errors + start;
+    int32_t* const greenErrors = errors + stride + start;
+    int32_t* const blueErrors = errors + 2 * stride + start;
+    for (int i = 0; i < count; ++i) {
+      if (alphas[i] == 0) continue;
+      const int red = std::min(sums[0][i] + carried[0], 255);
+      const int green = std::min(sums[1][i] + carried[1], 255);
+      const int blue = std::min(sums[2][i] + carried[2], 255);
+      carried[0] = redErrors[i] = (red & 7) >> 1;
+      carried[1] = greenErrors[i] = (green & greenDropped) >> 1;
+      carried[2] = blueErrors[i] = (blue & 7) >> 1;
+      const uint32_t pixel = uint32_t(red >> 3) << (5 + greenBits) |
+                             uint32_t(green >> (8 - greenBits)) << 5 | uint32_t(blue >> 3);
+      this->storePixel(pixels + ptrdiff_t{i} * 2, static_cast<Pixel>(pixel));
+    }
   }
 }
