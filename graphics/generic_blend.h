@@ -8,6 +8,25 @@
 
 #include "graphics/colour_policies.h"
 
+namespace GrBlend {
+
+template <class Colors>
+concept TruncatingColors = requires {
+  Colors::greenBits;
+};
+
+// The 15- and 16-bit formats, whose quantisation only truncates, take a row blender of their own
+// where SSE2 is at hand.
+#if defined(__SSE2__) && defined(__x86_64__)
+template <class S, class Colors>
+constexpr bool truncatedRows = S::bytesPerPixel == 2 && TruncatingColors<Colors>;
+#else
+template <class S, class Colors>
+constexpr bool truncatedRows = false;
+#endif
+
+}  // namespace GrBlend
+
 template <class S, class Colors>
 void GrGenericContext<S, Colors>::blendSpan(int x, int y, int n, int rows, const GrImage* image,
                                             int sx, int sy, GrBlendFlags flags) {
@@ -38,11 +57,13 @@ void GrGenericContext<S, Colors>::blendSpan(int x, int y, int n, int rows, const
   }
   if constexpr (Colors::dithers) {
     if (errors && colours && alphaPlane && flags.overDestination) {
+      // The truncated rows keep each pixel's three errors together, in 8 bytes.
+      if constexpr (GrBlend::truncatedRows<S, Colors>) std::fill_n(errors, 2 * n, 0);
       for (int row = 0; row < rows; ++row) {
         const ptrdiff_t source = ptrdiff_t{sy + row} * image->width + sx;
-        if constexpr (requires { Colors::greenBits; } && S::bytesPerPixel == 2) {
+        if constexpr (GrBlend::truncatedRows<S, Colors>) {
           blendTruncatedRow(this->pixelAt(x, y + row), colours + source * 4, alphaPlane + source, n,
-                            errors, stride);
+                            errors);
         } else {
           blendDiffusedRow(this->pixelAt(x, y + row), colours + source * 4, alphaPlane + source, n,
                            errors, stride);
@@ -199,19 +220,18 @@ void GrGenericContext<S, Colors>::blendDiffusedRow(uint8_t* at, const uint8_t* c
   }
 }
 
+#if defined(__SSE2__) && defined(__x86_64__)
+
 namespace GrBlend {
 
 // Pixels per chunk of a truncated row: the blended channels of a chunk stay in the first cache.
 constexpr int kTruncatedChunk = 64;
 
 // For eight 16-bit pixels from `at` on: source + under x (255 - a) / 256 per channel, saturated,
-// plus the error the row above left, into sums[channel][0..8). Returns the pixels done: 8, or 0
-// without SSE2.
+// plus the error the row above left, into sums[0..8) as red, green, blue, 0 in 16-bit lanes.
 template <int greenBits>
-inline int blendTruncatedEight(const uint8_t* at, const uint8_t* colours, const uint8_t* alpha,
-                               const int32_t* errors, int stride, uint16_t (*sums)[kTruncatedChunk],
-                               int slot) {
-#if defined(__SSE2__)
+inline void blendTruncatedEight(const uint8_t* at, const uint8_t* colours, const uint8_t* alpha,
+                                const uint8_t* errors, uint8_t* sums) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i byteMask = _mm_set1_epi32(0xFF);
   const __m128i all = _mm_set1_epi16(255);
@@ -226,84 +246,95 @@ inline int blendTruncatedEight(const uint8_t* at, const uint8_t* colours, const 
   const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + 16));
   const __m128i keep = _mm_sub_epi16(
       all, _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(alpha)), zero));
+  __m128i blended[3];
   for (int c = 0; c < 3; ++c) {
-    const __m128i source =
-        _mm_packs_epi32(_mm_and_si128(_mm_srl_epi32(low, _mm_cvtsi32_si128(8 * c)), byteMask),
-                        _mm_and_si128(_mm_srl_epi32(high, _mm_cvtsi32_si128(8 * c)), byteMask));
+    const __m128i shift = _mm_cvtsi32_si128(8 * c);
+    const __m128i source = _mm_packs_epi32(_mm_and_si128(_mm_srl_epi32(low, shift), byteMask),
+                                           _mm_and_si128(_mm_srl_epi32(high, shift), byteMask));
     const __m128i kept = _mm_srli_epi16(_mm_mullo_epi16(under[c], keep), 8);
-    const __m128i blended = _mm_min_epi16(_mm_add_epi16(source, kept), all);
-    const int32_t* above = errors + c * stride;
-    const __m128i error =
-        _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(above)),
-                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + 4)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums[c] + slot), _mm_add_epi16(blended, error));
+    blended[c] = _mm_min_epi16(_mm_add_epi16(source, kept), all);
   }
-  return 8;
-#else
-  (void)at;
-  (void)colours;
-  (void)alpha;
-  (void)errors;
-  (void)stride;
-  (void)sums;
-  (void)slot;
-  return 0;
-#endif
+  // From one plane per channel to red, green, blue, 0 per pixel.
+  const __m128i redGreen[2] = {_mm_unpacklo_epi16(blended[0], blended[1]),
+                               _mm_unpackhi_epi16(blended[0], blended[1])};
+  const __m128i blueZero[2] = {_mm_unpacklo_epi16(blended[2], zero),
+                               _mm_unpackhi_epi16(blended[2], zero)};
+  for (int half = 0; half < 2; ++half) {
+    const __m128i pairs[2] = {_mm_unpacklo_epi32(redGreen[half], blueZero[half]),
+                              _mm_unpackhi_epi32(redGreen[half], blueZero[half])};
+    for (int pair = 0; pair < 2; ++pair) {
+      const int offset = (half * 2 + pair) * 16;
+      const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(errors + offset));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + offset),
+                       _mm_add_epi16(pairs[pair], above));
+    }
+  }
 }
 
 }  // namespace GrBlend
 
 template <class S, class Colors>
 void GrGenericContext<S, Colors>::blendTruncatedRow(uint8_t* at, const uint8_t* colours,
-                                                    const uint8_t* alpha, int n, int32_t* errors,
-                                                    int stride) {
+                                                    const uint8_t* alpha, int n, int32_t* errors) {
   using GrBlend::kTruncatedChunk;
-  uint16_t sums[3][kTruncatedChunk];
-  int carried[3] = {0, 0, 0};
+  constexpr int greenBits = Colors::greenBits;
+  // Each pixel's errors and sums: red, green, blue and 0 in 16-bit lanes, 8 bytes.
+  uint8_t* const errorLanes = reinterpret_cast<uint8_t*>(errors);
+  alignas(16) uint8_t sums[kTruncatedChunk * 8];
+  const __m128i all = _mm_set1_epi16(255);
+  const __m128i kept = _mm_set_epi16(0, 0, 0, 0, 0, 3, ((1 << (8 - greenBits)) - 1) >> 1, 3);
+  __m128i carried = _mm_setzero_si128();
   for (int start = 0; start < n; start += kTruncatedChunk) {
     const int count = std::min(kTruncatedChunk, n - start);
     // The blend does not depend on the diffusion, so it runs over the chunk first.
     int done = 0;
-    while (done + 8 <= count) {
+    for (; done + 8 <= count; done += 8) {
       const int k = start + done;
-      const int eight = GrBlend::blendTruncatedEight<Colors::greenBits>(
-          at + ptrdiff_t{k} * 2, colours + ptrdiff_t{k} * 4, alpha + k, errors + k, stride, sums,
-          done);
-      if (eight == 0) break;
-      done += eight;
+      GrBlend::blendTruncatedEight<greenBits>(at + ptrdiff_t{k} * 2, colours + ptrdiff_t{k} * 4,
+                                              alpha + k, errorLanes + ptrdiff_t{k} * 8,
+                                              sums + done * 8);
     }
     for (; done < count; ++done) {
       const int k = start + done;
       const uint32_t keep = 255 - alpha[k];
       const uint32_t colour = GrStore::get32(colours + ptrdiff_t{k} * 4);
       const uint32_t under = Colors::unpack(this->loadPixel(at + ptrdiff_t{k} * 2));
-      for (int c = 0; c < 3; ++c) {
-        const uint32_t blended = std::min(
-            255u, ((colour >> (8 * c)) & 0xFF) + ((((under >> (8 * c)) & 0xFF) * keep) >> 8));
-        sums[c][done] = static_cast<uint16_t>(blended + errors[c * stride + k]);
+      for (int c = 0; c < 4; ++c) {
+        uint16_t above;
+        std::memcpy(&above, errorLanes + ptrdiff_t{k} * 8 + c * 2, 2);
+        const uint32_t blended =
+            c == 3 ? 0
+                   : std::min(255u, ((colour >> (8 * c)) & 0xFF) +
+                                        ((((under >> (8 * c)) & 0xFF) * keep) >> 8));
+        const auto sum = static_cast<uint16_t>(blended + above);
+        std::memcpy(sums + done * 8 + c * 2, &sum, 2);
       }
     }
     // The diffusion, pixel by pixel: the policy's quantize and pack written out for a layout of
     // red, green and blue from the top bit down, which truncate. Every error is then positive, so
     // the sums need no lower clamp and the halving is a shift.
-    constexpr int greenBits = Colors::greenBits;
-    constexpr int greenDropped = (1 << (8 - greenBits)) - 1;
     const uint8_t* const alphas = alpha + start;
     uint8_t* const pixels = at + ptrdiff_t{start} * 2;
-    int32_t* const redErrors = errors + start;
-    int32_t* const greenErrors = errors + stride + start;
-    int32_t* const blueErrors = errors + 2 * stride + start;
+    uint8_t* const rowErrors = errorLanes + ptrdiff_t{start} * 8;
     for (int i = 0; i < count; ++i) {
       if (alphas[i] == 0) continue;
-      const int red = std::min(sums[0][i] + carried[0], 255);
-      const int green = std::min(sums[1][i] + carried[1], 255);
-      const int blue = std::min(sums[2][i] + carried[2], 255);
-      carried[0] = redErrors[i] = (red & 7) >> 1;
-      carried[1] = greenErrors[i] = (green & greenDropped) >> 1;
-      carried[2] = blueErrors[i] = (blue & 7) >> 1;
-      const uint32_t pixel = uint32_t(red >> 3) << (5 + greenBits) |
-                             uint32_t(green >> (8 - greenBits)) << 5 | uint32_t(blue >> 3);
+      const __m128i sum = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + i * 8));
+      const __m128i value = _mm_min_epi16(_mm_add_epi16(sum, carried), all);
+      carried = _mm_and_si128(_mm_srli_epi16(value, 1), kept);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(rowErrors + i * 8), carried);
+      const auto lanes = static_cast<uint64_t>(_mm_cvtsi128_si64(value));
+      const uint32_t pixel = uint32_t(lanes >> 3) << (5 + greenBits) |
+                             uint32_t((lanes >> 16) & 0xFF) >> (8 - greenBits) << 5 |
+                             uint32_t((lanes >> 32) & 0xFF) >> 3;
       this->storePixel(pixels + ptrdiff_t{i} * 2, static_cast<Pixel>(pixel));
     }
   }
 }
+
+#else
+
+template <class S, class Colors>
+void GrGenericContext<S, Colors>::blendTruncatedRow(uint8_t*, const uint8_t*, const uint8_t*, int,
+                                                    int32_t*) {}
+
+#endif

@@ -135,9 +135,10 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
   void blendDiffusedRow(uint8_t* at, const uint8_t* colours, const uint8_t* alpha, int n,
                         int32_t* errors, int stride);
   // That blend on the 15- and 16-bit formats, whose quantisation only truncates, so that every
-  // error is positive: the blend itself runs ahead of the diffusion a chunk at a time.
+  // error is positive: the blend itself runs ahead of the diffusion a chunk at a time. `errors`
+  // holds each pixel's three errors together, in 8 bytes.
   void blendTruncatedRow(uint8_t* at, const uint8_t* colours, const uint8_t* alpha, int n,
-                         int32_t* errors, int stride);
+                         int32_t* errors);
 
   static Pixel pack(uint32_t colour) { return static_cast<Pixel>(Colors::pack(colour)); }
 
