@@ -9,6 +9,8 @@
 struct GrColors16 {
   static constexpr int depth = 16;
   static constexpr bool dithers = true;
+  // Red and blue keep their top five bits, green its top greenBits; quantize only truncates.
+  static constexpr int greenBits = 6;
   static uint32_t pack(uint32_t col) {
     return ((col << 8) & 0xF800) | ((col >> 5) & 0x07E0) | ((col >> 19) & 0x001F);
   }
@@ -27,6 +29,7 @@ struct GrColors16 {
 struct GrColors15 {
   static constexpr int depth = 15;
   static constexpr bool dithers = true;
+  static constexpr int greenBits = 5;
   static uint32_t pack(uint32_t col) {
     return ((col << 7) & 0x7C00) | ((col >> 6) & 0x03E0) | ((col >> 19) & 0x001F);
   }

@@ -8,6 +8,25 @@
 
 #include "graphics/colour_policies.h"
 
+namespace GrBlend {
+
+template <class Colors>
+concept TruncatingColors = requires {
+  Colors::greenBits;
+};
+
+// The 15- and 16-bit formats, whose quantisation only truncates, take a row blender of their own
+// where SSE2 is at hand.
+#if defined(__SSE2__) && defined(__x86_64__)
+template <class S, class Colors>
+constexpr bool truncatedRows = S::bytesPerPixel == 2 && TruncatingColors<Colors>;
+#else
+template <class S, class Colors>
+constexpr bool truncatedRows = false;
+#endif
+
+}  // namespace GrBlend
+
 template <class S, class Colors>
 void GrGenericContext<S, Colors>::blendSpan(int x, int y, int n, int rows, const GrImage* image,
                                             int sx, int sy, GrBlendFlags flags) {
@@ -32,6 +51,23 @@ void GrGenericContext<S, Colors>::blendSpan(int x, int y, int n, int rows, const
         const ptrdiff_t source = ptrdiff_t{sy + row} * image->width + sx;
         blendPremultipliedRow(this->pixelAt(x, y + row), colours + source * 4, alphaPlane + source,
                               n);
+      }
+      return;
+    }
+  }
+  if constexpr (Colors::dithers) {
+    if (errors && colours && alphaPlane && flags.overDestination) {
+      // The truncated rows keep each pixel's three errors together, in 8 bytes.
+      if constexpr (GrBlend::truncatedRows<S, Colors>) std::fill_n(errors, 2 * n, 0);
+      for (int row = 0; row < rows; ++row) {
+        const ptrdiff_t source = ptrdiff_t{sy + row} * image->width + sx;
+        if constexpr (GrBlend::truncatedRows<S, Colors>) {
+          blendTruncatedRow(this->pixelAt(x, y + row), colours + source * 4, alphaPlane + source, n,
+                            errors);
+        } else {
+          blendDiffusedRow(this->pixelAt(x, y + row), colours + source * 4, alphaPlane + source, n,
+                           errors, stride);
+        }
       }
       return;
     }
@@ -149,3 +185,156 @@ void GrGenericContext<S, Colors>::blendPremultipliedRow(uint8_t* at, const uint8
     GrStore::put32(at + i * 4, a == 0 ? under : (outer | middle));
   }
 }
+
+template <class S, class Colors>
+void GrGenericContext<S, Colors>::blendDiffusedRow(uint8_t* at, const uint8_t* colours,
+                                                   const uint8_t* alpha, int n, int32_t* errors,
+                                                   int stride) {
+  int32_t* const redErrors = errors;
+  int32_t* const greenErrors = errors + stride;
+  int32_t* const blueErrors = errors + 2 * stride;
+  int carriedRed = 0, carriedGreen = 0, carriedBlue = 0;
+  for (int i = 0; i < n; ++i) {
+    const uint32_t a = alpha[i];
+    // A clear pixel is left alone and passes no error on.
+    if (a == 0) continue;
+    uint8_t* const pixelAt = at + ptrdiff_t{i} * S::bytesPerPixel;
+    const uint32_t colour = GrStore::get32(colours + i * 4);
+    // An opaque pixel keeps nothing of the one under it: under x 0 / 256 adds nothing.
+    const uint32_t keep = 255 - a;
+    const uint32_t under = Colors::unpack(this->loadPixel(pixelAt));
+    int red = static_cast<int>(std::min(255u, (colour & 0xFF) + (((under & 0xFF) * keep) >> 8)));
+    int green = static_cast<int>(
+        std::min(255u, ((colour >> 8) & 0xFF) + ((((under >> 8) & 0xFF) * keep) >> 8)));
+    int blue = static_cast<int>(
+        std::min(255u, ((colour >> 16) & 0xFF) + ((((under >> 16) & 0xFF) * keep) >> 8)));
+    red = std::clamp(red + redErrors[i] + carriedRed, 0, 255);
+    green = std::clamp(green + greenErrors[i] + carriedGreen, 0, 255);
+    blue = std::clamp(blue + blueErrors[i] + carriedBlue, 0, 255);
+    int represented[3];
+    const uint32_t pixel = Colors::quantize(red, green, blue, represented);
+    carriedRed = redErrors[i] = (red - represented[0]) / 2;
+    carriedGreen = greenErrors[i] = (green - represented[1]) / 2;
+    carriedBlue = blueErrors[i] = (blue - represented[2]) / 2;
+    this->storePixel(pixelAt, static_cast<Pixel>(pixel));
+  }
+}
+
+#if defined(__SSE2__) && defined(__x86_64__)
+
+namespace GrBlend {
+
+// Pixels per chunk of a truncated row: the blended channels of a chunk stay in the first cache.
+constexpr int kTruncatedChunk = 64;
+
+// For eight 16-bit pixels from `at` on: source + under x (255 - a) / 256 per channel, saturated,
+// plus the error the row above left, into sums[0..8) as red, green, blue, 0 in 16-bit lanes.
+template <int greenBits>
+inline void blendTruncatedEight(const uint8_t* at, const uint8_t* colours, const uint8_t* alpha,
+                                const uint8_t* errors, uint8_t* sums) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i byteMask = _mm_set1_epi32(0xFF);
+  const __m128i all = _mm_set1_epi16(255);
+  const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i under[3] = {
+      _mm_and_si128(_mm_srli_epi16(pixels, greenBits + 2), _mm_set1_epi16(0xF8)),
+      _mm_and_si128(_mm_srli_epi16(pixels, greenBits - 3),
+                    _mm_set1_epi16(static_cast<int16_t>((0xFF << (8 - greenBits)) & 0xFF))),
+      _mm_and_si128(_mm_slli_epi16(pixels, 3), _mm_set1_epi16(0xF8)),
+  };
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + 16));
+  const __m128i keep = _mm_sub_epi16(
+      all, _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(alpha)), zero));
+  __m128i blended[3];
+  for (int c = 0; c < 3; ++c) {
+    const __m128i shift = _mm_cvtsi32_si128(8 * c);
+    const __m128i source = _mm_packs_epi32(_mm_and_si128(_mm_srl_epi32(low, shift), byteMask),
+                                           _mm_and_si128(_mm_srl_epi32(high, shift), byteMask));
+    const __m128i kept = _mm_srli_epi16(_mm_mullo_epi16(under[c], keep), 8);
+    blended[c] = _mm_min_epi16(_mm_add_epi16(source, kept), all);
+  }
+  // From one plane per channel to red, green, blue, 0 per pixel.
+  const __m128i redGreen[2] = {_mm_unpacklo_epi16(blended[0], blended[1]),
+                               _mm_unpackhi_epi16(blended[0], blended[1])};
+  const __m128i blueZero[2] = {_mm_unpacklo_epi16(blended[2], zero),
+                               _mm_unpackhi_epi16(blended[2], zero)};
+  for (int half = 0; half < 2; ++half) {
+    const __m128i pairs[2] = {_mm_unpacklo_epi32(redGreen[half], blueZero[half]),
+                              _mm_unpackhi_epi32(redGreen[half], blueZero[half])};
+    for (int pair = 0; pair < 2; ++pair) {
+      const int offset = (half * 2 + pair) * 16;
+      const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(errors + offset));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + offset),
+                       _mm_add_epi16(pairs[pair], above));
+    }
+  }
+}
+
+}  // namespace GrBlend
+
+template <class S, class Colors>
+void GrGenericContext<S, Colors>::blendTruncatedRow(uint8_t* at, const uint8_t* colours,
+                                                    const uint8_t* alpha, int n, int32_t* errors) {
+  using GrBlend::kTruncatedChunk;
+  constexpr int greenBits = Colors::greenBits;
+  // Each pixel's errors and sums: red, green, blue and 0 in 16-bit lanes, 8 bytes.
+  uint8_t* const errorLanes = reinterpret_cast<uint8_t*>(errors);
+  alignas(16) uint8_t sums[kTruncatedChunk * 8];
+  const __m128i all = _mm_set1_epi16(255);
+  const __m128i kept = _mm_set_epi16(0, 0, 0, 0, 0, 3, ((1 << (8 - greenBits)) - 1) >> 1, 3);
+  __m128i carried = _mm_setzero_si128();
+  for (int start = 0; start < n; start += kTruncatedChunk) {
+    const int count = std::min(kTruncatedChunk, n - start);
+    // The blend does not depend on the diffusion, so it runs over the chunk first.
+    int done = 0;
+    for (; done + 8 <= count; done += 8) {
+      const int k = start + done;
+      GrBlend::blendTruncatedEight<greenBits>(at + ptrdiff_t{k} * 2, colours + ptrdiff_t{k} * 4,
+                                              alpha + k, errorLanes + ptrdiff_t{k} * 8,
+                                              sums + done * 8);
+    }
+    for (; done < count; ++done) {
+      const int k = start + done;
+      const uint32_t keep = 255 - alpha[k];
+      const uint32_t colour = GrStore::get32(colours + ptrdiff_t{k} * 4);
+      const uint32_t under = Colors::unpack(this->loadPixel(at + ptrdiff_t{k} * 2));
+      for (int c = 0; c < 4; ++c) {
+        uint16_t above;
+        std::memcpy(&above, errorLanes + ptrdiff_t{k} * 8 + c * 2, 2);
+        const uint32_t blended =
+            c == 3 ? 0
+                   : std::min(255u, ((colour >> (8 * c)) & 0xFF) +
+                                        ((((under >> (8 * c)) & 0xFF) * keep) >> 8));
+        const auto sum = static_cast<uint16_t>(blended + above);
+        std::memcpy(sums + done * 8 + c * 2, &sum, 2);
+      }
+    }
+    // The diffusion, pixel by pixel: the policy's quantize and pack written out for a layout of
+    // red, green and blue from the top bit down, which truncate. Every error is then positive, so
+    // the sums need no lower clamp and the halving is a shift.
+    const uint8_t* const alphas = alpha + start;
+    uint8_t* const pixels = at + ptrdiff_t{start} * 2;
+    uint8_t* const rowErrors = errorLanes + ptrdiff_t{start} * 8;
+    for (int i = 0; i < count; ++i) {
+      if (alphas[i] == 0) continue;
+      const __m128i sum = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + i * 8));
+      const __m128i value = _mm_min_epi16(_mm_add_epi16(sum, carried), all);
+      carried = _mm_and_si128(_mm_srli_epi16(value, 1), kept);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(rowErrors + i * 8), carried);
+      const auto lanes = static_cast<uint64_t>(_mm_cvtsi128_si64(value));
+      const uint32_t pixel = uint32_t(lanes >> 3) << (5 + greenBits) |
+                             uint32_t((lanes >> 16) & 0xFF) >> (8 - greenBits) << 5 |
+                             uint32_t((lanes >> 32) & 0xFF) >> 3;
+      this->storePixel(pixels + ptrdiff_t{i} * 2, static_cast<Pixel>(pixel));
+    }
+  }
+}
+
+#else
+
+template <class S, class Colors>
+void GrGenericContext<S, Colors>::blendTruncatedRow(uint8_t*, const uint8_t*, const uint8_t*, int,
+                                                    int32_t*) {}
+
+#endif

@@ -131,6 +131,14 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
   // The blender's common case on 4-byte pixels: premultiplied image colours with an alpha plane
   // over the destination, each channel source + under x (255 - a) / 256, two channels a multiply.
   void blendPremultipliedRow(uint8_t* at, const uint8_t* colours, const uint8_t* alpha, int n);
+  // The same blend on the dithering formats, with the quantisation error spread right and down.
+  void blendDiffusedRow(uint8_t* at, const uint8_t* colours, const uint8_t* alpha, int n,
+                        int32_t* errors, int stride);
+  // That blend on the 15- and 16-bit formats, whose quantisation only truncates, so that every
+  // error is positive: the blend itself runs ahead of the diffusion a chunk at a time. `errors`
+  // holds each pixel's three errors together, in 8 bytes.
+  void blendTruncatedRow(uint8_t* at, const uint8_t* colours, const uint8_t* alpha, int n,
+                         int32_t* errors);
 
   static Pixel pack(uint32_t colour) { return static_cast<Pixel>(Colors::pack(colour)); }
 

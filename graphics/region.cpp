@@ -144,6 +144,26 @@ void GrRegion::combine(const GrRegion& other, Op op) {
     if (ia == na && ib == nb) break;
     if (op == Op::Intersect && (ia == na || ib == nb)) break;
     if (op == Op::Subtract && ia == na) break;
+    // Runs of bands that one side holds alone, with nothing of the other beside them, are copied
+    // whole: a union keeps both sides' runs, a difference only ours.
+    if (op != Op::Intersect && ia < na && bands_[ia].top >= y) {
+      const int last = bandsAbove(ia, ib < nb ? other.bands_[ib].top : INT_MAX);
+      if (last > ia) {
+        out.appendBands(*this, ia, last);
+        y = bands_[last - 1].bottom;
+        ia = last;
+        continue;
+      }
+    }
+    if (op == Op::Unite && ib < nb && other.bands_[ib].top >= y) {
+      const int last = other.bandsAbove(ib, ia < na ? bands_[ia].top : INT_MAX);
+      if (last > ib) {
+        out.appendBands(other, ib, last);
+        y = other.bands_[last - 1].bottom;
+        ib = last;
+        continue;
+      }
+    }
     const int nextTop =
         std::min(ia < na ? bands_[ia].top : INT_MAX, ib < nb ? other.bands_[ib].top : INT_MAX);
     y = std::max(y, nextTop);
@@ -198,6 +218,33 @@ void GrRegion::closeBand(int top, int bottom, int first) {
     }
   }
   bands_.push_back({top, bottom, first, count});
+}
+
+void GrRegion::appendBands(const GrRegion& from, int first, int last) {
+  const GrBand& head = from.bands_[first];
+  const int headSpan = static_cast<int>(spans_.size());
+  spans_.insert(spans_.end(), from.spans(head), from.spans(head) + head.spanCount);
+  closeBand(head.top, head.bottom, headSpan);
+  if (first + 1 == last) return;
+  // A region's bands hold their spans in order, one after another.
+  const int begin = from.bands_[first + 1].firstSpan;
+  const GrBand& tail = from.bands_[last - 1];
+  const int shift = static_cast<int>(spans_.size()) - begin;
+  reserveDoubling(spans_, spans_.size() + (tail.firstSpan + tail.spanCount - begin));
+  spans_.insert(spans_.end(), from.spans_.begin() + begin,
+                from.spans_.begin() + tail.firstSpan + tail.spanCount);
+  reserveDoubling(bands_, bands_.size() + (last - first - 1));
+  for (int b = first + 1; b < last; ++b) {
+    const GrBand& band = from.bands_[b];
+    bands_.push_back({band.top, band.bottom, band.firstSpan + shift, band.spanCount});
+  }
+}
+
+int GrRegion::bandsAbove(int first, int limit) const {
+  int last = first;
+  const int count = bandCount();
+  while (last < count && bands_[last].bottom <= limit) ++last;
+  return last;
 }
 
 bool GrRegion::contains(int x, int y) const {

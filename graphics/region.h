@@ -64,6 +64,10 @@ class GrRegion {
   // Appends a band made of the spans at [first, spans_.size()), merging it into the band above
   // when they adjoin and hold the same spans, and dropping it when it has none.
   void closeBand(int top, int bottom, int first);
+  // Appends bands [first, last) of `from` unchanged; only the first may merge into the band above.
+  void appendBands(const GrRegion& from, int first, int last);
+  // The end of the run of bands from `first` that lie wholly above row `limit`.
+  int bandsAbove(int first, int limit) const;
 
   std::vector<GrBand> bands_;
   std::vector<GrSpan> spans_;

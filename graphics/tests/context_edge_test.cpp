@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <set>
+#include <vector>
 
 #include "graphics/image_context.h"
 #include "graphics/tests/test_images.h"
@@ -319,6 +321,61 @@ TEST_P(ContextEdges, AlphaImagesWithoutAPlaneAreOpaque) {
   const std::string before = surface.bytes();
   context->drawImageAlpha({0, 0, 2, 2}, &other.image, 0, 0, GrBlendFlags{1, 0, 0, 0});
   EXPECT_EQ(surface.bytes(), before);
+}
+
+// The diffused blend against the plain formula, on rows long enough for several chunks, with
+// clear, opaque and partly covered pixels.
+TEST_P(ContextEdges, DiffusedAlphaImagesSpreadTheErrorRightAndDown) {
+  const Format format = GetParam();
+  if (!format.dithers) GTEST_SKIP() << "only the dithering formats diffuse";
+  constexpr int width = 150, height = 5;
+  OwnedImage target(format, width, height);
+  target.fillBytes(3);
+  OwnedImage source(grtest::kFormats[6], width, height, GrImageHasAlpha);
+  std::mt19937 random(11);
+  for (int i = 0; i < width * height; ++i) {
+    const uint32_t pick = random() % 8;
+    const uint32_t a = pick == 0 ? 0 : pick == 1 ? 255 : random() & 0xFF;
+    // Colours above their alpha too: the blend saturates.
+    const uint32_t colour =
+        pick == 2 ? random() & 0xFFFFFF : ((random() & 0xFFFFFF) >> 1) & 0x7F7F7F;
+    GrStore::put32(source.image.pixels + 4 * i, colour);
+    source.image.alpha[i] = static_cast<uint8_t>(a);
+  }
+  std::vector<uint32_t> expected(size_t(width) * height);
+  std::vector<int> errors(size_t(width) * 3, 0);
+  for (int y = 0; y < height; ++y) {
+    int carried[3] = {0, 0, 0};
+    for (int x = 0; x < width; ++x) {
+      const int i = y * width + x;
+      const uint32_t under = target.pixel(x, y);
+      expected[i] = under;
+      const int a = source.image.alpha[i];
+      if (a == 0) continue;
+      const uint32_t colour = GrStore::get32(source.image.pixels + 4 * i);
+      const uint32_t underColour = format.unpack(under);
+      uint32_t spread = 0;
+      for (int c = 0; c < 3; ++c) {
+        const int blended =
+            std::min<int>(255, int((colour >> (8 * c)) & 0xFF) +
+                                   int((underColour >> (8 * c)) & 0xFF) * (255 - a) / 256);
+        const int value = std::clamp(blended + errors[size_t(c) * width + x] + carried[c], 0, 255);
+        spread |= uint32_t(value) << (8 * c);
+      }
+      const uint32_t represented = format.unpack(format.pack(spread));
+      for (int c = 0; c < 3; ++c) {
+        carried[c] = errors[size_t(c) * width + x] =
+            (int((spread >> (8 * c)) & 0xFF) - int((represented >> (8 * c)) & 0xFF)) / 2;
+      }
+      expected[i] = format.pack(spread);
+    }
+  }
+  GrNewImageContext(target.image)
+      ->drawImageAlpha({0, 0, width, height}, &source.image, 0, 0, GrBlendFlags{1, 1, 0, 0});
+  for (int i = 0; i < width * height; ++i) {
+    ASSERT_EQ(target.pixel(i % width, i / width), expected[i])
+        << "pixel " << i % width << ", " << i / width;
+  }
 }
 
 TEST_P(ContextEdges, CopiesStayInsideTheirImages) {
