@@ -12,14 +12,11 @@
 namespace vtest {
 namespace {
 
-// $VELMORA_TEST_TMPDIR, else test-tmp beside the test program: the build tree, never the source
-// tree, whatever the working directory.
+// $VELMORA_TEST_TMPDIR, else the build tree's test-tmp: never the source tree, whatever the
+// working directory.
 std::filesystem::path TempBase() {
   if (const char* base = std::getenv("VELMORA_TEST_TMPDIR"); base && *base) return base;
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return std::filesystem::temp_directory_path() / "velmora-test";
-  return program.parent_path() / "test-tmp";
+  return VELMORA_TEST_TMP_BASE;
 }
 
 }  // namespace

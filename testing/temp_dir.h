@@ -1,6 +1,6 @@
 #pragma once
-// A temporary directory under test-tmp beside the test program (or $VELMORA_TEST_TMPDIR), removed
-// with everything in it when the object goes.
+// A temporary directory under the build tree's test-tmp (or $VELMORA_TEST_TMPDIR), removed with
+// everything in it when the object goes.
 
 #include <string>
 
