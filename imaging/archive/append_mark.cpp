@@ -47,6 +47,11 @@ std::optional<AppendMark> DecodeAppendMark(std::span<const uint8_t, kAppendMarkS
   return mark;
 }
 
+bool IsStartMarkPrefix(std::span<const uint8_t> bytes, uint64_t position) {
+  const std::array<uint8_t, kAppendMarkSize> mark = EncodeAppendMark({position, position});
+  return bytes.size() <= mark.size() && std::equal(bytes.begin(), bytes.end(), mark.begin());
+}
+
 std::vector<size_t> AppendMarkCandidates(std::span<const uint8_t> bytes) {
   std::vector<size_t> found;
   if (bytes.size() < kAppendMarkSize) return found;

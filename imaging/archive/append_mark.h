@@ -29,6 +29,10 @@ std::array<uint8_t, kAppendMarkSize> EncodeAppendMark(const AppendMark& mark);
 std::optional<AppendMark> DecodeAppendMark(std::span<const uint8_t, kAppendMarkSize> bytes,
                                            uint64_t position);
 
+// Whether bytes begin the mark that starts a run at position: what a run cut short inside its
+// first mark leaves.
+bool IsStartMarkPrefix(std::span<const uint8_t> bytes, uint64_t position);
+
 // Offsets within bytes at which a whole mark's signature begins, the last first.
 std::vector<size_t> AppendMarkCandidates(std::span<const uint8_t> bytes);
 

@@ -233,6 +233,7 @@ bool BackupImageOpener::MayHoldAppendMarks() {
 // Every mark found restarts the allowance, so the search follows the marks of a long append and
 // gives up after kMarkSearchLimit bytes without one: a file that holds none is not read whole.
 std::optional<BackupImageOpener::WholeState> BackupImageOpener::FindLastWholeState() {
+  if (std::optional<WholeState> state = FindStateBeforeCutMark()) return state;
   std::vector<uint64_t> tried;
   uint64_t scanned = archiveSize_;  // marks at or after this offset have been looked at
   uint64_t lastMark = archiveSize_;
@@ -252,6 +253,18 @@ std::optional<BackupImageOpener::WholeState> BackupImageOpener::FindLastWholeSta
       if (std::optional<WholeState> state = CheckWholeState(mark->stateEnd)) return state;
     }
     scanned = begin;
+  }
+  return std::nullopt;
+}
+
+// A run cut short inside its first mark ends in a part of it, which names its own place.
+std::optional<BackupImageOpener::WholeState> BackupImageOpener::FindStateBeforeCutMark() {
+  const size_t length = size_t(std::min<uint64_t>(archiveSize_, kAppendMarkSize - 1));
+  const std::vector<uint8_t> last = ReadArea(archiveSize_ - length, uint32_t(length));
+  for (size_t cut = 1; cut <= length; ++cut) {
+    const std::span<const uint8_t> part(last.end() - ptrdiff_t(cut), last.end());
+    if (!IsStartMarkPrefix(part, archiveSize_ - cut)) continue;
+    if (std::optional<WholeState> state = CheckWholeState(archiveSize_ - cut)) return state;
   }
   return std::nullopt;
 }

@@ -74,6 +74,7 @@ class BackupImageOpener : public virtual ImageList {
   void TakeTail(ArchiveTail tail);
   // The whole state that the latest append mark before the end leads back to.
   std::optional<WholeState> FindLastWholeState();
+  std::optional<WholeState> FindStateBeforeCutMark();
   // Whether the state ending at end has a tail, item blocks and chunk maps that parse, with
   // everything they point at lying before its item blocks.
   std::optional<WholeState> CheckWholeState(uint64_t end);
