@@ -21,6 +21,7 @@
 #include "core/message_catalogue.h"
 #include "core/string.h"
 #include "fsproc/fsnone/no_fs_processor.h"
+#include "fsproc/generic/memory_guard.h"
 #include "imaging/archive/append_mark.h"
 #include "imaging/archive/archive_format.h"
 #include "imaging/backup/backup_image_appender.h"
@@ -31,6 +32,7 @@
 #include "imaging/tests/imaging_test_support.h"
 #include "imaging/tests/partition_archive_fixture.h"
 #include "testing/checker.h"
+#include "testing/file_disk.h"
 #include "testing/host_file.h"
 #include "testing/mem_file.h"
 #include "testing/temp_dir.h"
@@ -299,6 +301,239 @@ TEST_F(KilledAppend, TheArchiveOpensAtItsLastWholeStateAndTakesTheNextAppend) {
         {archive_, "--sector-size", "512", "--expect-items", "set,partition,set,partition"});
     EXPECT_EQ(whole.exit_code, 0) << whole.out << whole.err;
   }
+}
+
+// ---- Files laid out by hand ----
+
+constexpr uint32_t kSmallSectors = 64;
+
+// A small whole archive of one partition item, protected when a password is given.
+Bytes SmallArchive(const char* password = nullptr) {
+  auto file = std::make_unique<vtest::MemFile>();
+  vtest::MemFile& medium = *file;
+  vtest::PartitionArchiveBuilder builder(std::move(file));
+  builder.AddPartition(vtest::RawPartitionBlock(512, kSmallSectors), vtest::Placement(true), {},
+                       vtest::PatternSectors(kSmallSectors, 1), std::vector<bool>(8, true));
+  if (password && !builder.SetPassword(password, uint32_t(std::strlen(password))))
+    throw std::runtime_error("no password set");
+  if (ErrorText error = builder.Close()) throw std::runtime_error("not closed: " + Text(error));
+  return medium.bytes();
+}
+
+void AppendMark(Bytes& file, uint64_t stateEnd) {
+  const auto mark = resizer::EncodeAppendMark({file.size(), stateEnd});
+  file.insert(file.end(), mark.begin(), mark.end());
+}
+
+void AppendNoise(Bytes& file, size_t count, uint32_t seed) {
+  const std::string noise = RandomBytes(count, seed);
+  file.insert(file.end(), noise.begin(), noise.end());
+}
+
+// Bytes of the trailer and tail of an archive that a planted fake takes over: a trailer whose
+// length word points back at a run of noise.
+void AppendFakeTrailer(Bytes& file, uint32_t tailLength) {
+  AppendNoise(file, tailLength, 9);
+  for (const uint32_t word : {tailLength, resizer::kArchiveMagic})
+    for (int shift = 0; shift < 32; shift += 8) file.push_back(uint8_t(word >> shift));
+}
+
+struct Opened {
+  std::string error;  // "(success)" when opened
+  uint64_t size = 0;  // the archive's size as opened
+  uint64_t dropped = 0;
+  bool isProtected = false;
+};
+
+Opened OpenBytes(const Bytes& file, bool volumeSet = false) {
+  auto medium = std::make_unique<vtest::MemFile>(file);
+  if (volumeSet)
+    medium->on_control = [](control_request* request) { return request->code == files::kGvbn; };
+  resizer::BackupImageOpener opener(std::move(medium));
+  Opened opened;
+  opened.error = Text(resizer::RunGuarded([&] { opener.Open(); }));
+  opened.size = opener.ArchiveSize();
+  opened.dropped = opener.DroppedBytes();
+  opened.isProtected = opener.IsProtected();
+  return opened;
+}
+
+TEST(InterruptedAppend, OnlyAWholeStateThatAMarkNamesIsOpened) {
+  const Bytes whole = SmallArchive();
+  const uint64_t end = whole.size();
+  struct Case {
+    const char* name;
+    std::function<Bytes()> file;
+    const char* error;
+    uint64_t dropped;  // when opened
+  };
+  const Case cases[] = {
+      {"a whole archive", [&] { return whole; }, "(success)", 0},
+      {"a run cut after its first mark",
+       [&] {
+         Bytes file = whole;
+         AppendMark(file, end);
+         AppendNoise(file, 5000, 1);
+         return file;
+       },
+       "(success)", 5032},
+      {"a run whose marks follow one another",
+       [&] {
+         Bytes file = whole;
+         AppendMark(file, end);
+         AppendNoise(file, 3 << 20, 2);
+         AppendMark(file, end);
+         AppendNoise(file, 100, 3);
+         return file;
+       },
+       "(success)", (3 << 20) + 100 + 64},
+      {"noise and no trailer anywhere",
+       [] {
+         Bytes file;
+         AppendNoise(file, 4096, 4);
+         return file;
+       },
+       "Image corrupted", 0},
+      {"noise after a mark that names no trailer",
+       [] {
+         Bytes file;
+         AppendNoise(file, 4096, 5);
+         AppendMark(file, 1000);
+         AppendNoise(file, 100, 6);
+         return file;
+       },
+       "Image corrupted", 0},
+      {"an earlier archive followed by noise without a mark",
+       [&] {
+         Bytes file = whole;
+         AppendNoise(file, 5000, 7);
+         return file;
+       },
+       "Image corrupted", 0},
+      {"the only earlier trailer damaged",
+       [&] {
+         Bytes file = whole;
+         file[end - 1] ^= 0x40;
+         AppendMark(file, end);
+         AppendNoise(file, 5000, 8);
+         return file;
+       },
+       "Image corrupted", 0},
+      {"the earlier item blocks damaged",
+       [&] {
+         Bytes file = whole;
+         resizer::BackupImageOpener opener(std::make_unique<vtest::MemFile>(whole));
+         opener.Open();
+         file[opener.ItemsOffset()] = 0xFF;  // the first block's length
+         file[opener.ItemsOffset() + 1] = 0xFF;
+         AppendMark(file, end);
+         AppendNoise(file, 5000, 9);
+         return file;
+       },
+       "Image corrupted", 0},
+      {"a fake trailer in the run's data, named by a planted mark",
+       [&] {
+         Bytes file = whole;
+         AppendMark(file, end);
+         AppendNoise(file, 5000, 10);
+         AppendFakeTrailer(file, 300);
+         AppendMark(file, file.size());
+         AppendNoise(file, 100, 11);
+         return file;
+       },
+       "(success)", 5032 + 308 + 132},
+      {"a mark copied away from its place",
+       [&] {
+         Bytes file = whole;
+         const auto mark = resizer::EncodeAppendMark({end, end});
+         AppendNoise(file, 10, 12);
+         file.insert(file.end(), mark.begin(), mark.end());
+         AppendNoise(file, 5000, 13);
+         return file;
+       },
+       "Image corrupted", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes file = c.file();
+    const Opened opened = OpenBytes(file);
+    EXPECT_EQ(opened.error, c.error);
+    if (opened.error != "(success)") continue;
+    EXPECT_EQ(opened.dropped, c.dropped);
+    EXPECT_EQ(opened.size, file.size() - c.dropped);
+  }
+}
+
+TEST(InterruptedAppend, AProtectedArchiveOpensWithTheCheckOfItsWholeState) {
+  Bytes file = SmallArchive("secret");
+  const uint64_t end = file.size();
+  AppendMark(file, end);
+  AppendNoise(file, 1000, 1);
+  resizer::BackupImageOpener opener(std::make_unique<vtest::MemFile>(file));
+  opener.Open();
+  EXPECT_EQ(opener.ArchiveSize(), end);
+  ASSERT_TRUE(opener.IsProtected());
+  EXPECT_FALSE(opener.CheckPassword("wrong", 5));
+  ASSERT_TRUE(opener.CheckPassword("secret", 6));
+  EXPECT_EQ(opener.ItemCount(), 2u);
+}
+
+// The calls a host file receives that put bytes on disk, in order.
+class CallLog : public vtest::HostFile {
+ public:
+  CallLog(const std::string& path, std::vector<std::string>& calls)
+      : HostFile(path), calls_(calls) {}
+
+  uint64_t seek(uint64_t position) override {
+    calls_.push_back("seek " + std::to_string(position));
+    return HostFile::seek(position);
+  }
+  void write(const void* buffer, uint32_t length, uint32_t& done) override {
+    calls_.push_back("write " + std::to_string(length));
+    HostFile::write(buffer, length, done);
+  }
+  void flush() override {
+    calls_.push_back("flush");
+    HostFile::flush();
+  }
+
+ private:
+  std::vector<std::string>& calls_;
+};
+
+TEST(InterruptedAppend, TheEarlierStateAndTheFirstMarkAreOnDiskBeforeTheRunsData) {
+  resizer::RegisterNoFSProcessor();
+  vtest::TempDir dir;
+  const std::string path = dir / "archive.img";
+  const Bytes whole = SmallArchive();
+  WriteBytes(path, whole);
+  std::vector<std::string> calls;
+  std::unique_ptr<BackupImageBuilder> builder;
+  ASSERT_EQ(Text(OpenBackupImageAppender(std::make_unique<CallLog>(path, calls), builder)),
+            Text(nullptr));
+  calls.clear();
+  auto disk = vtest::FileDisk::InMemory(kSmallSectors, 512);
+  disk->memory()->bytes() = vtest::PatternSectors(kSmallSectors, 2);
+  resizer::PartitionParameters block =
+      vtest::TestPartitionBlock(disk.get(), 512, kSmallSectors, resizer::kFsNone);
+  ASSERT_EQ(Text(builder->BackupPartitionDirect(block, vtest::Placement(true), nullptr, false)),
+            Text(nullptr));
+  ASSERT_EQ(Text(builder->Close()), Text(nullptr));
+  const std::vector<std::string> first(calls.begin(), calls.begin() + 5);
+  EXPECT_EQ(first,
+            (std::vector<std::string>{"flush", "seek " + std::to_string(whole.size()), "write 32",
+                                      "flush", "seek " + std::to_string(whole.size() + 32)}));
+  EXPECT_EQ(calls.back(), "flush");
+  EXPECT_EQ(OpenBytes(FileBytes(path)).dropped, 0u);
+}
+
+// A volume set finds its own state before an interrupted append; its stream is not searched.
+TEST(InterruptedAppend, AVolumeSetStreamIsNotSearched) {
+  Bytes file = SmallArchive();
+  AppendMark(file, file.size());
+  AppendNoise(file, 1000, 1);
+  EXPECT_EQ(OpenBytes(file, true).error, "Image corrupted");
+  EXPECT_EQ(OpenBytes(file, false).error, "(success)");
 }
 
 }  // namespace
