@@ -330,6 +330,13 @@ void AppendNoise(Bytes& file, size_t count, uint32_t seed) {
   file.insert(file.end(), noise.begin(), noise.end());
 }
 
+// file followed by a run cut short: its first mark, naming stateEnd, and noise.
+Bytes WithCutRun(Bytes file, uint64_t stateEnd, size_t noise, uint32_t seed) {
+  AppendMark(file, stateEnd);
+  AppendNoise(file, noise, seed);
+  return file;
+}
+
 // Bytes of the trailer and tail of an archive that a planted fake takes over: a trailer whose
 // length word points back at a run of noise.
 void AppendFakeTrailer(Bytes& file, uint32_t tailLength) {
@@ -369,24 +376,11 @@ TEST(InterruptedAppend, OnlyAWholeStateThatAMarkNamesIsOpened) {
   };
   const Case cases[] = {
       {"a whole archive", [&] { return whole; }, "(success)", 0},
-      {"a run cut after its first mark",
-       [&] {
-         Bytes file = whole;
-         AppendMark(file, end);
-         AppendNoise(file, 5000, 1);
-         return file;
-       },
+      {"a run cut after its first mark", [&] { return WithCutRun(whole, end, 5000, 1); },
        "(success)", 5032},
       {"a run whose marks follow one another",
-       [&] {
-         Bytes file = whole;
-         AppendMark(file, end);
-         AppendNoise(file, 3 << 20, 2);
-         AppendMark(file, end);
-         AppendNoise(file, 100, 3);
-         return file;
-       },
-       "(success)", (3 << 20) + 100 + 64},
+       [&] { return WithCutRun(WithCutRun(whole, end, 3 << 20, 2), end, 100, 3); }, "(success)",
+       (3 << 20) + 100 + 64},
       {"noise and no trailer anywhere",
        [] {
          Bytes file;
@@ -398,9 +392,7 @@ TEST(InterruptedAppend, OnlyAWholeStateThatAMarkNamesIsOpened) {
        [] {
          Bytes file;
          AppendNoise(file, 4096, 5);
-         AppendMark(file, 1000);
-         AppendNoise(file, 100, 6);
-         return file;
+         return WithCutRun(file, 1000, 100, 6);
        },
        "Image corrupted", 0},
       {"an earlier archive followed by noise without a mark",
@@ -414,9 +406,7 @@ TEST(InterruptedAppend, OnlyAWholeStateThatAMarkNamesIsOpened) {
        [&] {
          Bytes file = whole;
          file[end - 1] ^= 0x40;
-         AppendMark(file, end);
-         AppendNoise(file, 5000, 8);
-         return file;
+         return WithCutRun(file, end, 5000, 8);
        },
        "Image corrupted", 0},
       {"the earlier item blocks damaged",
@@ -426,20 +416,14 @@ TEST(InterruptedAppend, OnlyAWholeStateThatAMarkNamesIsOpened) {
          opener.Open();
          file[opener.ItemsOffset()] = 0xFF;  // the first block's length
          file[opener.ItemsOffset() + 1] = 0xFF;
-         AppendMark(file, end);
-         AppendNoise(file, 5000, 9);
-         return file;
+         return WithCutRun(file, end, 5000, 9);
        },
        "Image corrupted", 0},
       {"a fake trailer in the run's data, named by a planted mark",
        [&] {
-         Bytes file = whole;
-         AppendMark(file, end);
-         AppendNoise(file, 5000, 10);
+         Bytes file = WithCutRun(whole, end, 5000, 10);
          AppendFakeTrailer(file, 300);
-         AppendMark(file, file.size());
-         AppendNoise(file, 100, 11);
-         return file;
+         return WithCutRun(file, file.size(), 100, 11);
        },
        "(success)", 5032 + 308 + 132},
       {"a mark copied away from its place",
@@ -465,10 +449,9 @@ TEST(InterruptedAppend, OnlyAWholeStateThatAMarkNamesIsOpened) {
 }
 
 TEST(InterruptedAppend, AProtectedArchiveOpensWithTheCheckOfItsWholeState) {
-  Bytes file = SmallArchive("secret");
-  const uint64_t end = file.size();
-  AppendMark(file, end);
-  AppendNoise(file, 1000, 1);
+  const Bytes whole = SmallArchive("secret");
+  const uint64_t end = whole.size();
+  const Bytes file = WithCutRun(whole, end, 1000, 1);
   resizer::BackupImageOpener opener(std::make_unique<vtest::MemFile>(file));
   opener.Open();
   EXPECT_EQ(opener.ArchiveSize(), end);
@@ -529,9 +512,8 @@ TEST(InterruptedAppend, TheEarlierStateAndTheFirstMarkAreOnDiskBeforeTheRunsData
 
 // A volume set finds its own state before an interrupted append; its stream is not searched.
 TEST(InterruptedAppend, AVolumeSetStreamIsNotSearched) {
-  Bytes file = SmallArchive();
-  AppendMark(file, file.size());
-  AppendNoise(file, 1000, 1);
+  const Bytes whole = SmallArchive();
+  const Bytes file = WithCutRun(whole, whole.size(), 1000, 1);
   EXPECT_EQ(OpenBytes(file, true).error, "Image corrupted");
   EXPECT_EQ(OpenBytes(file, false).error, "(success)");
 }
