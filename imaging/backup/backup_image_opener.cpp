@@ -111,7 +111,7 @@ constexpr uint64_t kMarkScanBlock = uint64_t(1) << 20;
 constexpr uint64_t kMarkSearchLimit = uint64_t(256) << 20;
 
 // The catalogue's log line for an archive opened at its last whole state.
-constexpr int kDroppedAppendSlot = 2640;
+constexpr int kDroppedAppendSlot = 2630;
 constexpr uint16_t kArchiveLogModule = 3;
 constexpr uint16_t kDroppedAppendNumber = 1;
 
