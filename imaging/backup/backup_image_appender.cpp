@@ -8,6 +8,7 @@
 #include "core/md5.h"
 #include "files/file_object.h"
 #include "fsproc/generic/memory_guard.h"
+#include "imaging/archive/append_mark.h"
 #include "imaging/backup/file_error_message.h"
 
 namespace resizer {
@@ -23,18 +24,21 @@ using PlacementWords = std::array<uint32_t, kTrackedSectorCount>;
 // The builder part's way into the archive. On a plain file every write first seeks to where the
 // previous one ended, since the opener part may have read elsewhere in between; a medium with a
 // write position of its own is written as it is.
+//
+// On a plain file the writer also leaves the append marks by which an opener finds the archive's
+// earlier end when this run is cut short. The first "WPAD" reserves the room of the mark that
+// starts the run; the mark is written with the first byte, after the earlier state has been made
+// durable, and is made durable itself before anything follows it. Later "WPAD"s, sent after
+// chunks, put in a mark whenever the chunks since the last one reach kAppendMarkSpacing.
 class ArchiveEndWriter : public o_file {
  public:
-  ArchiveEndWriter(rio_file& file, uint64_t end, bool seekFirst)
-      : file_(file), position_(end), seekFirst_(seekFirst) {}
+  ArchiveEndWriter(rio_file& file, uint64_t end, bool plain)
+      : file_(file), position_(end), stateEnd_(end), plain_(plain) {}
 
   void write(const void* buffer, uint32_t length, uint32_t& done) override {
     done = 0;
-    if (seekFirst_) {
-      const uint64_t at = file_.seek(position_);
-      if (file_.last_error == fe_none && at != position_) file_.last_error = fe_seek;
-      if (TakeError()) return;
-    }
+    if (plain_ && !StartRun()) return;
+    if (plain_ && !SeekToPosition()) return;
     file_.write(buffer, length, done);
     position_ += done;
     TakeError();
@@ -44,11 +48,66 @@ class ArchiveEndWriter : public o_file {
     TakeError();
   }
   void control(control_request* request) override {
+    if (plain_ && request->code == files::kWpad) {
+      AnswerPadding(*static_cast<wpad_request*>(request));
+      return;
+    }
     file_.control(request);
     TakeError();
   }
 
  private:
+  void AnswerPadding(wpad_request& request) {
+    request.count = 0;
+    if (!started_ && !markReserved_) {
+      markReserved_ = true;
+      lastMark_ = position_;
+      position_ += kAppendMarkSize;
+      request.count = kAppendMarkSize;
+      return;
+    }
+    if (!started_ || position_ - lastMark_ < kAppendMarkSpacing) return;
+    if (!WriteMark(position_)) return;
+    position_ += kAppendMarkSize;
+    request.count = kAppendMarkSize;
+  }
+
+  // The earlier state reaches the disk before the run's first byte, and the first mark before
+  // the data, so that a power cut leaves one of them whole.
+  bool StartRun() {
+    if (started_) return true;
+    started_ = true;
+    if (!markReserved_) return true;
+    file_.flush();
+    if (TakeError()) return false;
+    if (!WriteMark(stateEnd_)) return false;
+    file_.flush();
+    return !TakeError();
+  }
+
+  bool WriteMark(uint64_t at) {
+    const std::array<uint8_t, kAppendMarkSize> mark = EncodeAppendMark({at, stateEnd_});
+    const uint64_t saved = position_;
+    position_ = at;
+    if (!SeekToPosition()) return false;
+    uint32_t done = 0;
+    file_.write(mark.data(), uint32_t(mark.size()), done);
+    position_ = saved;
+    if (TakeError()) return false;
+    if (done != mark.size()) {
+      last_error = fe_write;
+      return false;
+    }
+    lastMark_ = at;
+    return true;
+  }
+
+  bool SeekToPosition() {
+    const uint64_t at = file_.seek(position_);
+    if (file_.last_error == fe_none && at != position_) file_.last_error = fe_seek;
+    return !TakeError();
+  }
+
   bool TakeError() {
     if (file_.last_error == fe_none) return false;
     last_error = file_.last_error;
@@ -57,8 +116,12 @@ class ArchiveEndWriter : public o_file {
   }
 
   rio_file& file_;
-  uint64_t position_;
-  bool seekFirst_;
+  uint64_t position_;        // where the next byte of the run goes
+  const uint64_t stateEnd_;  // the archive's end before the run
+  const bool plain_;
+  bool markReserved_ = false;
+  bool started_ = false;
+  uint64_t lastMark_ = 0;
 };
 
 // A file that can be set to its own size is a plain one; the media appenders answer "not
@@ -74,6 +137,19 @@ void ThrowFileError(file_object& file, ErrorText defaultMessage) {
   const int32_t error = file.last_error;
   file.last_error = fe_none;
   throw Error(FileErrorMessage(error, defaultMessage));
+}
+
+// The run continues the last whole state: what an unfinished append left after it is cut off
+// first, so that nothing of it is ever taken for data. Returns the archive's end.
+uint64_t CutToWholeState(std::unique_ptr<rio_file>& archive) {
+  rio_file& file = *archive;
+  BackupImageOpener opener(std::move(archive));
+  opener.Open();
+  archive.reset(static_cast<rio_file*>(opener.ReleaseArchive().release()));
+  if (opener.DroppedBytes() == 0) return opener.ArchiveSize();
+  file.set_size(opener.ArchiveSize());
+  if (file.last_error != fe_none) ThrowFileError(file, kWriteError);
+  return opener.ArchiveSize();
 }
 
 // The fields that tell an earlier backup of this very partition, with the same file-system
@@ -259,6 +335,10 @@ ErrorText BackupImageAppender::Close() {
 
 o_file* BackupImageAppender::GetOutputFile() const { return &file_; }
 
+bool BackupImageAppender::ReportsPadding() const {
+  return !plain_ && BackupImageBuilderImp::ReportsPadding();
+}
+
 }  // namespace resizer
 
 resizer::ErrorText OpenBackupImageAppender(std::unique_ptr<rio_file> archive,
@@ -268,9 +348,10 @@ resizer::ErrorText OpenBackupImageAppender(std::unique_ptr<rio_file> archive,
     if (!archive) throw Error(kReadError);
     if (archive->last_error != fe_none) ThrowFileError(*archive, kReadError);
     rio_file& file = *archive;
-    const uint64_t end = file.seek_from_end(0);
+    uint64_t end = file.seek_from_end(0);
     if (file.last_error != fe_none) ThrowFileError(file, kReadError);
     const bool plain = IsPlainFile(file, end);
+    if (plain) end = CutToWholeState(archive);
     auto appender = std::make_unique<BackupImageAppender>(file, std::move(archive), end, plain);
     appender->ThrowPendingStreamError();
     appender->ReadArchive();

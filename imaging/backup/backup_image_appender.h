@@ -10,7 +10,9 @@
 // of the archive before every write; media appenders answer set_size with "not supported" and
 // keep their own write position, and are left to it. An append over a plain file that is not
 // closed successfully (failed, cancelled or abandoned) is cut back to the archive's original
-// length when the appender is destroyed, so the earlier backups stay readable.
+// length when the appender is destroyed, so the earlier backups stay readable. One that never
+// reaches its destructor (a kill, a crash, a power cut) leaves append marks behind, by which
+// the opener finds the earlier state; the next append cuts the unfinished run off first.
 //
 // One thread uses an appender; the caller owns it, through its BackupImageBuilder interface.
 
@@ -50,6 +52,9 @@ class BackupImageAppender : public BackupImageOpener, public BackupImageBuilderI
   ErrorText Close() override;
   // The archive itself, rather than the view the builder part writes through.
   o_file* GetOutputFile() const override;
+  // Whether the archive's medium answered "WPAD": on a plain file the marks of the appender's own
+  // writer are no medium's filler.
+  bool ReportsPadding() const override;
 
   // "Internal error: password required" while a protected archive's items are unread.
   void AddBackupSet() override;

@@ -4,7 +4,12 @@
 #include <bit>
 #include <limits>
 
+#include "core/format_argument.h"
+#include "core/log.h"
+#include "core/message_catalogue.h"
 #include "fsproc/generic/error.h"
+#include "fsproc/generic/memory_guard.h"
+#include "imaging/archive/append_mark.h"
 #include "imaging/archive/disk_parameters.h"
 #include "imaging/archive/partition_records.h"
 #include "imaging/archive/placement_record.h"
@@ -99,6 +104,52 @@ void AddDecodedItem(DecodedItem& item, ImageList& list) {
   }
 }
 
+// The bytes read back at a time while looking for append marks, and how far the search goes
+// past the last mark it found (a mark follows at least every MiB of chunks; a digest table of a
+// few TiB stretches a gap to this).
+constexpr uint64_t kMarkScanBlock = uint64_t(1) << 20;
+constexpr uint64_t kMarkSearchLimit = uint64_t(256) << 20;
+
+// The catalogue's log line for an archive opened at its last whole state.
+constexpr int kDroppedAppendSlot = 2630;
+constexpr uint16_t kArchiveLogModule = 3;
+constexpr uint16_t kDroppedAppendNumber = 1;
+
+void LogDroppedAppend(uint64_t bytes) {
+  const char16_t* pattern = CatalogText(kDroppedAppendSlot);
+  if (!pattern) return;
+  const Processor::FormatArgument count = Processor::FormatArgument::Int64(int64_t(bytes));
+  Processor::LogMessage(Processor::kLogInformation, kArchiveLogModule, kDroppedAppendNumber, 0,
+                        pattern, &count, 1);
+}
+
+bool EndsBefore(uint64_t offset, uint64_t length, uint64_t limit) {
+  return offset <= limit && length <= limit - offset;
+}
+
+// What an item of a whole state points at lies before that state's item blocks: its chunk map,
+// its digest table and every chunk the map lists.
+void CheckItemLiesBefore(const DecodedItem& item, uint64_t itemsAt, BackupImageOpener& opener) {
+  if (item.kind == ArchiveItemKind::kBackupSet || item.mapLength == 0) return;
+  if (!EndsBefore(item.mapOffset, item.mapLength, itemsAt) ||
+      !EndsBefore(item.digestOffset, item.digestLength, itemsAt))
+    throw Error(kImageCorrupted);
+  const std::vector<uint8_t> map = opener.ReadArea(item.mapOffset, item.mapLength);
+  if (item.kind == ArchiveItemKind::kDisk) {
+    DiskMapHeader header{};
+    std::vector<DiskChunkEntry> chunks;
+    DecodeDiskChunkMap(map, header, chunks);
+    for (const DiskChunkEntry& chunk : chunks)
+      if (!EndsBefore(chunk.offset, chunk.storedSize, item.mapOffset)) throw Error(kImageCorrupted);
+    return;
+  }
+  PartitionMapHeader header{};
+  std::vector<PartitionChunkEntry> chunks;
+  DecodePartitionChunkMap(map, header, chunks);
+  for (const PartitionChunkEntry& chunk : chunks)
+    if (!EndsBefore(chunk.offset, chunk.storedSize, item.mapOffset)) throw Error(kImageCorrupted);
+}
+
 }  // namespace
 
 BackupImageOpener::BackupImageOpener(std::unique_ptr<ri_file> archive)
@@ -117,23 +168,49 @@ void BackupImageOpener::Open() {
   if (!protected_) ReadItems();
 }
 
+struct BackupImageOpener::WholeState {
+  uint64_t end;
+  ArchiveTail tail;
+};
+
 void BackupImageOpener::ReadTail() {
   const uint64_t trailerAt = archive_->seek_from_end(-int64_t(kTrailerSize));
   if (archive_->last_error != fe_none) ThrowArchiveError();
   // A file shorter than the trailer: the seek could only wrap around.
   if (trailerAt > std::numeric_limits<uint64_t>::max() - kTrailerSize) throw Error(kReadError);
   archiveSize_ = trailerAt + kTrailerSize;
+  try {
+    TakeTail(ReadStateTail(archiveSize_));
+  } catch (const Error& damage) {
+    if (damage.Message() != kImageCorrupted && damage.Message() != kUnsupportedImageVersion) throw;
+    std::optional<WholeState> earlier;
+    // A failure while looking back leaves the end's own fault as the answer.
+    if (MayHoldAppendMarks()) RunGuarded([&] { earlier = FindLastWholeState(); });
+    if (!earlier) throw;
+    droppedBytes_ = archiveSize_ - earlier->end;
+    archiveSize_ = earlier->end;
+    LogDroppedAppend(droppedBytes_);
+    TakeTail(std::move(earlier->tail));
+  }
+}
 
+ArchiveTail BackupImageOpener::ReadStateTail(uint64_t end) {
+  if (end < kTrailerSize) throw Error(kImageCorrupted);
+  const uint64_t trailerAt = end - kTrailerSize;
   uint8_t trailer[kTrailerSize];
   ReadAt(trailerAt, trailer, sizeof trailer);
   const uint32_t tailLength = DecodeTrailer(trailer);
   if (tailLength > trailerAt) throw Error(kImageCorrupted);
+  // The tail block lies 8 + L bytes before the end.
   const uint64_t tailAt = trailerAt - tailLength;
-  // tailAt is 8 + L bytes before the end.
   ArchiveTail tail = DecodeTail(ReadArea(tailAt, tailLength));
   // The item blocks lie between the data and the tail.
   if (tail.itemsOffset > tailAt || tail.itemsLength > tailAt - tail.itemsOffset)
     throw Error(kImageCorrupted);
+  return tail;
+}
+
+void BackupImageOpener::TakeTail(ArchiveTail tail) {
   itemsOffset_ = tail.itemsOffset;
   itemsLength_ = tail.itemsLength;
   if (tail.comment)
@@ -142,6 +219,72 @@ void BackupImageOpener::ReadTail() {
     comment_ = WideCommentBytes(*tail.wideComment);
   protected_ = tail.passwordProtected;
   passwordCheck_ = tail.passwordCheck;
+}
+
+bool BackupImageOpener::MayHoldAppendMarks() {
+  gvbn_request request;
+  archive_->control(&request);
+  const bool volumeSet = archive_->last_error != fe_not_supported;
+  archive_->last_error = fe_none;
+  return !volumeSet;
+}
+
+// Reads back from the end in blocks, each overlapping the one after it by a mark less a byte.
+// Every mark found restarts the allowance, so the search follows the marks of a long append and
+// gives up after kMarkSearchLimit bytes without one: a file that holds none is not read whole.
+std::optional<BackupImageOpener::WholeState> BackupImageOpener::FindLastWholeState() {
+  if (std::optional<WholeState> state = FindStateBeforeCutMark()) return state;
+  std::vector<uint64_t> tried;
+  uint64_t scanned = archiveSize_;  // marks at or after this offset have been looked at
+  uint64_t lastMark = archiveSize_;
+  while (scanned > 0 && lastMark - scanned < kMarkSearchLimit) {
+    const uint64_t begin = scanned > kMarkScanBlock ? scanned - kMarkScanBlock : 0;
+    const uint64_t end = std::min(archiveSize_, scanned + kAppendMarkSize - 1);
+    const std::vector<uint8_t> bytes = ReadArea(begin, uint32_t(end - begin));
+    for (const size_t offset : AppendMarkCandidates(bytes)) {
+      const uint64_t at = begin + offset;
+      if (at >= scanned) continue;
+      const std::optional<AppendMark> mark = DecodeAppendMark(
+          std::span<const uint8_t, kAppendMarkSize>(&bytes[offset], kAppendMarkSize), at);
+      if (!mark) continue;
+      lastMark = at;
+      if (std::find(tried.begin(), tried.end(), mark->stateEnd) != tried.end()) continue;
+      tried.push_back(mark->stateEnd);
+      if (std::optional<WholeState> state = CheckWholeState(mark->stateEnd)) return state;
+    }
+    scanned = begin;
+  }
+  return std::nullopt;
+}
+
+// A run cut short inside its first mark ends in a part of it, which names its own place.
+std::optional<BackupImageOpener::WholeState> BackupImageOpener::FindStateBeforeCutMark() {
+  const size_t length = size_t(std::min<uint64_t>(archiveSize_, kAppendMarkSize - 1));
+  const std::vector<uint8_t> last = ReadArea(archiveSize_ - length, uint32_t(length));
+  for (size_t cut = 1; cut <= length; ++cut) {
+    const std::span<const uint8_t> part(last.end() - ptrdiff_t(cut), last.end());
+    if (!IsStartMarkPrefix(part, archiveSize_ - cut)) continue;
+    if (std::optional<WholeState> state = CheckWholeState(archiveSize_ - cut)) return state;
+  }
+  return std::nullopt;
+}
+
+std::optional<BackupImageOpener::WholeState> BackupImageOpener::CheckWholeState(uint64_t end) {
+  std::optional<WholeState> state;
+  RunGuarded([&] {
+    ArchiveTail tail = ReadStateTail(end);
+    const uint64_t itemsAt = tail.itemsOffset;
+    const std::vector<uint8_t> area = ReadArea(itemsAt, tail.itemsLength);
+    uint32_t items = 0;
+    ForEachItemBlock(area, [&](std::span<const uint8_t> block) {
+      CheckItemLiesBefore(DecodeItem(block), itemsAt, *this);
+      ++items;
+    });
+    // A builder never closes an archive without items.
+    if (items == 0) throw Error(kImageCorrupted);
+    state = WholeState{end, std::move(tail)};
+  });
+  return state;
 }
 
 bool BackupImageOpener::CheckPassword(const char* text, uint32_t length) {

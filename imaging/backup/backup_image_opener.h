@@ -27,7 +27,9 @@ class BackupImageOpener : public virtual ImageList {
   explicit BackupImageOpener(std::unique_ptr<ri_file> archive);
   ~BackupImageOpener() override;
 
-  // Reads the trailer and the tail block, and the item blocks of an unprotected archive.
+  // Reads the trailer and the tail block, and the item blocks of an unprotected archive. A plain
+  // file whose end is not a whole archive (an append cut short) opens as the last whole state
+  // that an append mark leads back to, when there is one; the dropped bytes are logged.
   void Open();
 
   bool IsProtected() const { return protected_; }
@@ -43,6 +45,8 @@ class BackupImageOpener : public virtual ImageList {
   uint64_t ItemsOffset() const { return itemsOffset_; }
   // Bytes in the archive, as its end told when it was opened; nothing is read beyond them.
   uint64_t ArchiveSize() const { return archiveSize_; }
+  // Bytes after the archive's whole state, left by an unfinished append; 0 for a whole file.
+  uint64_t DroppedBytes() const { return droppedBytes_; }
 
   // The item at index as a partition or a disk; "Invalid format" for any other item.
   PartitionItem& PartitionAt(uint32_t index) const;
@@ -56,17 +60,33 @@ class BackupImageOpener : public virtual ImageList {
   std::vector<uint8_t> ReadArea(uint64_t offset, uint32_t length);
 
   ri_file& Archive() const { return *archive_; }
+  // Hands the archive back to a caller that only looked at it; the opener is of no use after.
+  std::unique_ptr<ri_file> ReleaseArchive() { return std::move(archive_); }
   // Throws the mapped message of the archive's pending error and clears it.
   void ThrowArchiveError(ErrorText defaultMessage = kReadError);
 
  private:
+  struct WholeState;
+
   void ReadTail();
+  // The tail of the archive state that ends at end; throws when it does not read back whole.
+  ArchiveTail ReadStateTail(uint64_t end);
+  void TakeTail(ArchiveTail tail);
+  // The whole state that the latest append mark before the end leads back to.
+  std::optional<WholeState> FindLastWholeState();
+  std::optional<WholeState> FindStateBeforeCutMark();
+  // Whether the state ending at end has a tail, item blocks and chunk maps that parse, with
+  // everything they point at lying before its item blocks.
+  std::optional<WholeState> CheckWholeState(uint64_t end);
+  // A volume set finds its own state before an interrupted append and writes no marks.
+  bool MayHoldAppendMarks();
   void ReadItems();
   uint32_t ArchiveTimeSeconds();
 
   std::unique_ptr<ri_file> archive_;
   std::optional<std::string> comment_;
   uint64_t archiveSize_ = 0;
+  uint64_t droppedBytes_ = 0;
   uint64_t itemsOffset_ = 0;
   uint32_t itemsLength_ = 0;  // cleared once the items are read
   bool itemsRead_ = false;

@@ -6,15 +6,12 @@
 #include "imaging/backup/backup_image_appender.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <random>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -29,6 +26,7 @@
 #include "imaging/fwriter/multi_file_archive_appender.h"
 #include "imaging/fwriter/multi_file_archive_reader.h"
 #include "imaging/fwriter/multi_file_archive_writer.h"
+#include "imaging/tests/fat_volume.h"
 #include "imaging/tests/imaging_test_support.h"
 #include "imaging/tests/partition_archive_fixture.h"
 #include "imaging/tests/volume_set_test_support.h"
@@ -175,61 +173,7 @@ void ExpectSoundArchive(const std::string& path, std::vector<std::string> option
 
 // ---- A FAT volume made by mkfs.fat, imaged sector by sector ----
 
-class FatVolume {
- public:
-  static constexpr uint32_t kSectors = (32u << 20) / kSectorSize;
-  static constexpr uint32_t kClusterSectors = 8;
-
-  FatVolume() : image_(dir_ / "fat.img") {
-    std::ofstream(image_, std::ios::binary).close();
-    if (::truncate(image_.c_str(), off_t(kSectors) * kSectorSize) != 0)
-      throw std::runtime_error("truncate");
-    Run({"mkfs.fat", "-F", "16", "-s", std::to_string(kClusterSectors), "-n", "VELMORA", image_});
-    std::mt19937 random(5);
-    std::string text, noise(2 << 20, '\0');
-    while (text.size() < (1 << 20)) text += "the volume " + std::to_string(random() % 1000) + "\n";
-    for (char& byte : noise) byte = char(random());
-    Copy("README.TXT", "A small file.\n");
-    Copy("WORDS.TXT", text);
-    Copy("NOISE.BIN", noise);
-  }
-
-  // Replaces a file of the volume, as mcopy -o does.
-  void Copy(const std::string& name, const std::string& bytes) {
-    vtest::WriteFileBytes(dir_ / name, bytes);
-    Run({"mcopy", "-o", "-i", image_, dir_ / name, "::/" + name});
-  }
-
-  const std::string& image() const { return image_; }
-  std::string operator/(const std::string& name) const { return dir_ / name; }
-
-  std::unique_ptr<vtest::FileDisk> Disk() const {
-    auto disk = vtest::FileDisk::OpenImage(image_, kSectorSize, true);
-    if (!disk) throw std::runtime_error("image not opened");
-    return disk;
-  }
-
-  // Restores a partition item of the archive into a new file at path.
-  static void Restore(BackupImageReader& reader, uint32_t index, const std::string& path) {
-    std::ofstream(path, std::ios::binary).close();
-    ASSERT_EQ(::truncate(path.c_str(), off_t(kSectors) * kSectorSize), 0);
-    auto disk = vtest::FileDisk::OpenImage(path, kSectorSize);
-    ASSERT_TRUE(disk);
-    resizer::PartitionParameters region = Block(disk.get(), kSectors, resizer::kFsNone);
-    resizer::FormatParameters format{};
-    resizer::InitFormatParameters(format);
-    ASSERT_EQ(Text(reader.RestorePartition(index, region, format)), Text(nullptr));
-  }
-
- private:
-  static void Run(const std::vector<std::string>& argv) {
-    const vtest::CheckerResult result = vtest::RunChecker(argv);
-    if (result.exit_code != 0) throw std::runtime_error(argv[0] + " failed: " + result.err);
-  }
-
-  vtest::TempDir dir_;
-  std::string image_;
-};
+using vtest::FatVolume;
 
 class FatVolumeAppend : public testing::Test {
  protected:
@@ -246,8 +190,7 @@ class FatVolumeAppend : public testing::Test {
   // Images the volume into a new archive, or incrementally into the existing one.
   void BackUp(bool append) {
     auto disk = volume_->Disk();
-    const resizer::PartitionParameters block =
-        Block(disk.get(), FatVolume::kSectors, resizer::kFsFat16, FatVolume::kClusterSectors);
+    const resizer::PartitionParameters block = volume_->Block(disk.get(), resizer::kFsFat16);
     if (append) {
       EXPECT_TRUE(BackUpIncrementally(*Append(archive_), block, Placement(true)));
       return;
@@ -274,7 +217,7 @@ TEST_F(FatVolumeAppend, AnUnchangedVolumeAddsAlmostNothingAndBothItemsRestore) {
   EXPECT_LT(both.size() - first.size(), first.size() / 100)
       << first.size() << " bytes, then " << both.size() - first.size() << " more";
   const auto table = ChunkTable(both, 3);
-  EXPECT_EQ(PresentChunks(table), FatVolume::kSectors / 512);
+  EXPECT_EQ(PresentChunks(table), volume_->Sectors() / 512);
   EXPECT_EQ(ChunksFrom(table, first.size()), 0u) << "chunks written again";
 
   auto reader = OpenReader(archive_);
@@ -283,8 +226,8 @@ TEST_F(FatVolumeAppend, AnUnchangedVolumeAddsAlmostNothingAndBothItemsRestore) {
   EXPECT_EQ(FirstDifference(*reader, 1, image), -1);
   EXPECT_EQ(FirstDifference(*reader, 3, image), -1);
   // The restore fixes the boot sector for the target disk, the same way for both.
-  FatVolume::Restore(*reader, 1, *volume_ / "first.img");
-  FatVolume::Restore(*reader, 3, *volume_ / "second.img");
+  volume_->Restore(*reader, 1, *volume_ / "first.img");
+  volume_->Restore(*reader, 3, *volume_ / "second.img");
   const vtest::CheckerResult same =
       vtest::RunChecker({"cmp", *volume_ / "first.img", *volume_ / "second.img"});
   EXPECT_EQ(same.exit_code, 0) << same.out << same.err;
