@@ -36,6 +36,12 @@ int open_node(const std::string& path, int flags) {
   return Processor::GuardedOpen(Processor::SystemPath(path).c_str(), flags | O_CLOEXEC);
 }
 
+// A read-only block device may still be opened for writing; only its writes fail.
+bool refuses_writes(int fd) {
+  int read_only = 0;
+  return ::ioctl(fd, BLKROGET, &read_only) == 0 && read_only != 0;
+}
+
 // Whether exactly 4096 bytes come back from offset 0 into an aligned buffer.
 bool test_read_passes(int fd) {
   std::unique_ptr<uint8_t, aligned_free> block(
@@ -147,7 +153,8 @@ int disk_u::open_in_first_working_mode(const std::string& path) {
     if ((mode & O_ACCMODE) == O_RDONLY) writable = 0;
     const int candidate = open_node(path, mode);
     if (candidate < 0) continue;
-    if (test_read_passes(candidate)) {
+    const bool usable = (mode & O_ACCMODE) == O_RDONLY || !refuses_writes(candidate);
+    if (usable && test_read_passes(candidate)) {
       direct_io = (mode & O_DIRECT) != 0;
       return candidate;
     }
