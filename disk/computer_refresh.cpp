@@ -196,4 +196,6 @@ void refresh_computer(da_computer* computer, bool commit, stddisk* disk, int reg
   recompute_computer(computer, flags, disk);
 }
 
-void refresh_computer(da_computer* computer) { recompute_computer(computer, 0, nullptr); }
+void refresh_computer(da_computer* computer, bool flag) {
+  refresh_computer(computer, false, nullptr, flag ? 1 : 0);
+}

@@ -172,5 +172,5 @@ bool any_refresh_flag();
 bool recompute_computer(da_computer* computer, uint32_t walker_flags, stddisk* disk);
 // recompute_computer with walker flag 2 when commit is set, plus 1 when region_change is 1.
 void refresh_computer(da_computer* computer, bool commit, stddisk* disk, int region_change);
-// The short form: no flags, no disk.
-void refresh_computer(da_computer* computer);
+// The short form: refresh_computer (computer, false, null, flag ? 1 : 0).
+void refresh_computer(da_computer* computer, bool flag = false);

@@ -73,6 +73,13 @@ class LinuxDiskTest : public ::testing::Test {
     system_.Write("/proc/partitions", lines);
   }
 
+  // The local computer over one disk, sda, partitioned by the table when one is given.
+  disk_u* OnlyDisk(const std::string& table) {
+    AddDisk("sda", table);
+    ListDisks({"sda"});
+    return DiskNamed(local_computer_get(0), "sda");
+  }
+
   disk_u* DiskNamed(da_computer* computer, const std::string& name) {
     for (stddisk* disk = computer->first_disk; disk; disk = disk->next_disk) {
       device_record record;
@@ -142,9 +149,7 @@ TEST_F(LinuxDiskTest, DisksTheGuardDoesNotAllowAreOpenedReadOnlyAndNeverWritten)
 }
 
 TEST_F(LinuxDiskTest, TransfersAlignedAndUnalignedBuffers) {
-  AddDisk("sda", "");
-  ListDisks({"sda"});
-  disk_u* disk = DiskNamed(local_computer_get(0), "sda");
+  disk_u* disk = OnlyDisk("");
   ASSERT_TRUE(disk);
 
   // 40 sectors from an odd address: more than one bounce chunk.
@@ -170,11 +175,9 @@ TEST_F(LinuxDiskTest, TransfersAlignedAndUnalignedBuffers) {
 }
 
 TEST_F(LinuxDiskTest, AFailedTableRereadAsksForARestartAndCountsAsDone) {
-  AddDisk("sda", kTable);
-  ListDisks({"sda"});
-  local_computer* computer = local_computer_get(0);
-  disk_u* disk = DiskNamed(computer, "sda");
+  disk_u* disk = OnlyDisk(kTable);
   ASSERT_TRUE(disk);
+  local_computer* computer = local_computer_instance();
   ASSERT_EQ(computer->needs_restart, 0u);
   uint32_t done = 0;
   // Loop devices made without partition scanning refuse BLKRRPART.
@@ -197,11 +200,9 @@ TEST_F(LinuxDiskTest, ADestroyedDiskTakesItsRecordWithIt) {
 }
 
 TEST_F(LinuxDiskTest, RescanAfterATableChangeKeepsTheHandlesOfUnchangedPartitions) {
-  AddDisk("sda", kTable);
-  ListDisks({"sda"});
-  local_computer* computer = local_computer_get(0);
-  disk_u* disk = DiskNamed(computer, "sda");
+  disk_u* disk = OnlyDisk(kTable);
   ASSERT_TRUE(disk);
+  local_computer* computer = local_computer_instance();
   std::map<uint32_t, int32_t> handles;  // by start
   for (holder* node = disk->partitions.first; node; node = node->next)
     if (node->is_partition()) handles[node->start] = node->get_handle();
