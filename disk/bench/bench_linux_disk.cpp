@@ -49,6 +49,9 @@ class LoopImage {
     if (!file) return;
     for (uint64_t at = 0; at < kImageBytes; at += kTransferBytes)
       std::fwrite(bytes.data(), 1, bytes.size(), file);
+    // On the disk before the first timing, so no run pays for writing the image back.
+    std::fflush(file);
+    ::fsync(::fileno(file));
     std::fclose(file);
     device_ = run("losetup --find --show " + image_ + " 2>/dev/null");
     struct stat status;
