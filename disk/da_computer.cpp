@@ -214,6 +214,8 @@ void release_matching_computers(bool (*predicate)(da_computer*)) {
 
 void release_all_computers() { release_matching_computers(nullptr); }
 
+bool application_computers_installed() { return false; }
+
 void save_letter_masks() {
   for (da_computer* computer = computers_first; computer; computer = computer->next_computer)
     computer->saved_letter_mask = computer->letter_mask;

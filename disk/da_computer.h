@@ -153,6 +153,9 @@ void release_matching_computers(bool (*predicate)(da_computer*));
 // At program exit: every computer, the last first.
 void release_all_computers();
 
+// Whether the application installed a factory of computers of its own; this system has none.
+bool application_computers_installed();
+
 // Set by the device event thread without the lock, cleared under it by the periodic check.
 extern volatile uint8_t global_change_flag;
 

@@ -2,7 +2,9 @@
 // modes, transfers and the re-read request make real kernel calls.
 #include "disk/linux_disk.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <map>
@@ -128,15 +130,21 @@ TEST_F(LinuxDiskTest, FindsExactlyTheListedDisksWithTheKernelsSizes) {
   EXPECT_EQ(dtest::ModelPartitions(*a), dtest::SfdiskPartitions(images_["sda"]));
 }
 
-TEST_F(LinuxDiskTest, DisksTheGuardDoesNotAllowAreOpenedReadOnlyAndNeverWritten) {
+// Not allowed by the guard, set read-only, or claimed by another user as a mounted file system
+// claims it: each is opened read-only.
+TEST_F(LinuxDiskTest, DisksThatMayNotBeWrittenAreOpenedReadOnlyAndNeverWritten) {
   LoopDevice& loop = AddDisk("sda", kTable);
   AddDisk("sdb", "", LoopDevice::Access::kReadOnly);
-  ListDisks({"sda", "sdb"});
+  LoopDevice& claimed = AddDisk("sdc", kTable);
+  ListDisks({"sda", "sdb", "sdc"});
+  const int claim = ::open(claimed.path().c_str(), O_RDONLY | O_EXCL | O_CLOEXEC);
+  ASSERT_GE(claim, 0);
   Processor::DisallowBlockDevice(loop.device());
   local_computer* computer = local_computer_get(0);
   Processor::AllowBlockDevice(loop.device());
+  ::close(claim);
 
-  for (const char* name : {"sda", "sdb"}) {
+  for (const char* name : {"sda", "sdb", "sdc"}) {
     disk_u* disk = DiskNamed(computer, name);
     ASSERT_TRUE(disk) << name;
     EXPECT_FALSE(disk->is_writable()) << name;
