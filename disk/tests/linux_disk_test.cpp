@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -18,6 +20,7 @@
 #include "disk/holder.h"
 #include "disk/local_computer.h"
 #include "disk/partition_walker.h"
+#include "disk/raw_binding.h"
 #include "disk/tests/disk_fixture.h"
 #include "disk/tests/system_fixture.h"
 #include "testing/checker.h"
@@ -180,6 +183,37 @@ TEST_F(LinuxDiskTest, TransfersAlignedAndUnalignedBuffers) {
   EXPECT_FALSE(disk->device_op(kSectorRead, disk->last_sector - 1, tail.data() + 1, 4, done));
   EXPECT_EQ(done, 2u);
   EXPECT_FALSE(disk->device_op(9, 0, tail.data(), 1, done));
+}
+
+// A raw driver that binds every request and remembers the last one.
+raw_request last_raw_request;
+int bind_everything(int, unsigned long code, raw_request* request) {
+  if (code == kRawGetBinding) {
+    request->block_major = request->block_minor = 0;
+    return 0;
+  }
+  last_raw_request = *request;
+  return 0;
+}
+
+TEST_F(LinuxDiskTest, ARawDeviceThatCannotBeReadGivesWayToTheBlockDevice) {
+  system_.Write("/dev/rawctl", "");
+  system_.Node("/dev/raw/raw1", S_IFCHR, makedev(1, 3));  // reads nothing, like a dead binding
+  raw_control_function previous = set_raw_control_function(bind_everything);
+  disk_u* disk = OnlyDisk(kTable);
+  ASSERT_TRUE(disk);
+  EXPECT_EQ(disk->raw_binding, 1);
+  EXPECT_EQ(last_raw_request.block_major, major(loops_[0]->device()));
+  EXPECT_EQ(last_raw_request.block_minor, minor(loops_[0]->device()));
+  EXPECT_TRUE(disk->is_writable());
+  std::vector<uint8_t> sector(512);
+  uint32_t done = 0;
+  EXPECT_TRUE(disk->device_op(kSectorRead, 0, sector.data(), 1, done));
+  EXPECT_EQ(sector[510], 0x55);
+  delete disk;
+  EXPECT_EQ(last_raw_request.raw_minor, 1);
+  EXPECT_EQ(last_raw_request.block_major, 0u) << "destruction releases the binding";
+  set_raw_control_function(previous);
 }
 
 TEST_F(LinuxDiskTest, AFailedTableRereadAsksForARestartAndCountsAsDone) {
