@@ -12,10 +12,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/device_guard.h"
 #include "disk/da_computer.h"
+#include "disk/device_channel.h"
 #include "disk/device_record.h"
 #include "disk/holder.h"
 #include "disk/local_computer.h"
@@ -185,6 +187,14 @@ TEST_F(LinuxDiskTest, TransfersAlignedAndUnalignedBuffers) {
   EXPECT_FALSE(disk->device_op(9, 0, tail.data(), 1, done));
 }
 
+class RecordingChannel : public device_channel {
+ public:
+  void send_command(int32_t command, int32_t major, int32_t minor) override {
+    commands.emplace_back(command, major, minor);
+  }
+  std::vector<std::tuple<int32_t, int32_t, int32_t>> commands;
+};
+
 // A raw driver that binds every request and remembers the last one.
 raw_request last_raw_request;
 int bind_everything(int, unsigned long code, raw_request* request) {
@@ -221,10 +231,20 @@ TEST_F(LinuxDiskTest, AFailedTableRereadAsksForARestartAndCountsAsDone) {
   ASSERT_TRUE(disk);
   local_computer* computer = local_computer_instance();
   ASSERT_EQ(computer->needs_restart, 0u);
+  RecordingChannel channel;
+  device_channel* previous = set_device_channel(&channel);
   uint32_t done = 0;
   // Loop devices made without partition scanning refuse BLKRRPART.
   EXPECT_TRUE(disk->device_op(kSectorRereadTable, 0, nullptr, 0, done));
+  set_device_channel(previous);
   EXPECT_EQ(computer->needs_restart, 1u);
+  // The event channel hears of the re-read around it, for the disk's own device (major 8 as the
+  // partition list names it).
+  using sent = std::tuple<int32_t, int32_t, int32_t>;
+  EXPECT_EQ(channel.commands, (std::vector<sent>{{kChannelRereadStarting, 8, 0},
+                                                 {kChannelRereadDone, 8, 0},
+                                                 {kChannelDeviceSettled, 8, 0},
+                                                 {kChannelPartitionsChanged, 0, 0}}));
 }
 
 TEST_F(LinuxDiskTest, ADestroyedDiskTakesItsRecordWithIt) {
