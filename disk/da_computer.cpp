@@ -1,8 +1,10 @@
 #include "disk/da_computer.h"
 
-#include "disk/partition_walker.h"
+#include "core/scoped_mutex.h"
+#include "disk/device_channel.h"
+#include "disk/disk_trees.h"
+#include "disk/engine_hooks.h"
 #include "disk/stddisk.h"
-#include "disk/view_list.h"
 
 namespace {
 
@@ -10,7 +12,21 @@ int32_t last_computer_handle = 0;
 da_computer* computers_first = nullptr;
 da_computer* computers_last = nullptr;
 
+// The model-change notice; deferral belongs to the event channel.
+void notify_change() { call_hook_devices_changed(); }
+
 }  // namespace
+
+volatile uint8_t global_change_flag = 0;
+
+fdisk_object::fdisk_object() : computer_state_tag(state_tag("STCS")) {}
+
+fdisk_object::~fdisk_object() { computer_state_tag = state_tag("STDS"); }
+
+void fdisk_object::release() {
+  computer_state_tag = state_tag("MYDS");
+  delete this;
+}
 
 da_computer::da_computer() : handle(++last_computer_handle) {}
 
@@ -18,19 +34,103 @@ da_computer::~da_computer() {
   if (registered) {
     (previous_computer ? previous_computer->next_computer : computers_first) = next_computer;
     (next_computer ? next_computer->previous_computer : computers_last) = previous_computer;
+    registered = 0;
   }
+  changes.clear();
   delete_all_disks();
 }
 
-bool da_computer::is_persistent() { return false; }
-
-bool da_computer::allows_write() { return write_allowed; }
-
-bool da_computer::is_real() { return live; }
+void da_computer::release() {
+  if (!is_persistent()) {
+    for (stddisk* disk = first_disk; disk; disk = disk->next_disk) drop_both_trees(*disk);
+  }
+  fdisk_object::release();  // the destructor unlinks it
+}
 
 vol_handler* da_computer::get_default_volume() { return nullptr; }
+bool da_computer::is_persistent() { return false; }
+bool da_computer::is_real() { return live; }
+bool da_computer::allows_write() { return write_allowed; }
+bool da_computer::get_option8() { return false; }
 
+void da_computer::request_rescan() {
+  {
+    ScopedMutex guard(notice_lock());
+    requests |= kRequestRescan;
+  }
+  global_change_flag = 1;
+}
+
+void da_computer::request_refresh() {
+  {
+    ScopedMutex guard(notice_lock());
+    requests |= kRequestEnumerate;
+  }
+  global_change_flag = 1;
+}
+
+void da_computer::add_watch(uint32_t device) { add_watch(device, 0, 1); }
+
+void da_computer::add_watch(uint32_t device, uint32_t start, uint32_t size) {
+  if (device == 0) return;
+  {
+    ScopedMutex guard(notice_lock());
+    for (const change_record& record : changes) {
+      if (record.device != device) continue;
+      if (start == 0 && size == 1) return;
+      const uint64_t end = uint64_t(start) + size - 1;
+      if (start >= record.start && end <= uint64_t(record.start) + record.size - 1) return;
+    }
+    changes.push_back({device, 0, nullptr, start, size});
+  }
+  global_change_flag = 1;
+}
+
+void da_computer::add_volume_watch(uint32_t number) {
+  if (number == 0) return;
+  {
+    ScopedMutex guard(notice_lock());
+    for (const change_record& record : changes)
+      if (record.volume == number) return;
+    changes.push_back({0, number, nullptr, 0, 0});
+  }
+  global_change_flag = 1;
+}
+
+bool da_computer::scan_devices(uint32_t) { return false; }
+bool da_computer::open_devices(uint32_t) { return true; }
+bool da_computer::enumerate_disks() { return false; }
+bool da_computer::count_disks(uint32_t&) { return false; }
+stddisk* da_computer::create_disk(uint32_t) { return nullptr; }
+uint32_t da_computer::get_letter_mask() { return 0; }
 int32_t da_computer::find_region(uint64_t, uint32_t, uint32_t) { return 0; }
+bool da_computer::count_volumes(uint32_t&) { return false; }
+vol_handler* da_computer::get_volume(uint32_t) { return nullptr; }
+
+void da_computer::notify_disks_changed() {
+  request_rescan();
+  notify_change();
+}
+
+void da_computer::notify_partitions_changed() {
+  request_refresh();
+  notify_change();
+}
+
+void da_computer::notify_disk_changed(uint32_t device) {
+  add_watch(device);
+  notify_change();
+}
+
+void da_computer::notify_region_changed(uint32_t device, uint32_t start, uint32_t size) {
+  add_watch(device, start, size);
+  notify_change();
+}
+
+void da_computer::notify_partition_changed(uint32_t number) {
+  add_volume_watch(number);
+  notify_change();
+}
 
 void da_computer::register_computer() {
   if (registered) return;
@@ -38,6 +138,7 @@ void da_computer::register_computer() {
   (computers_last ? computers_last->next_computer : computers_first) = this;
   computers_last = this;
   registered = 1;
+  computer_state_tag = state_tag("MYCS");
 }
 
 void da_computer::append_disk(stddisk* disk) { insert_disk_after(disk, last_disk); }
@@ -52,8 +153,12 @@ void da_computer::insert_disk_after(stddisk* disk, stddisk* after) {
 
 void da_computer::unlink_disk(stddisk* disk) {
   if (disk->computer != this) return;
-  (disk->previous_disk ? disk->previous_disk->next_disk : first_disk) = disk->next_disk;
-  (disk->next_disk ? disk->next_disk->previous_disk : last_disk) = disk->previous_disk;
+  // A disk may name its computer before it is put into the list.
+  const bool linked = disk->previous_disk || first_disk == disk;
+  if (linked) {
+    (disk->previous_disk ? disk->previous_disk->next_disk : first_disk) = disk->next_disk;
+    (disk->next_disk ? disk->next_disk->previous_disk : last_disk) = disk->previous_disk;
+  }
   disk->next_disk = disk->previous_disk = nullptr;
   disk->computer = nullptr;
 }
@@ -75,39 +180,54 @@ void da_computer::delete_all_disks() {
   while (last_disk) delete last_disk;  // a disk unlinks itself
 }
 
+void plain_computer::release() {
+  release_volumes(this);
+  close_devices();
+  da_computer::release();
+}
+
+bool plain_computer::allows_write() { return allows_write_value; }
+
+void plain_computer::close_devices() {}
+
 da_computer* first_computer() { return computers_first; }
 
-namespace {
-
-void refill_partition_list(stddisk& disk, uint32_t flags) {
-  disk.clear_partition_list();
-  partition_walker walker(&disk, flags, nullptr);
-  walk_all(walker);
+da_computer* da_next_computer(da_computer* computer, bool (*predicate)(da_computer*)) {
+  computer = computer ? computer->next_computer : computers_first;
+  while (computer && predicate && !predicate(computer)) computer = computer->next_computer;
+  return computer;
 }
 
-}  // namespace
+da_computer* da_computer_by_handle(int32_t handle) {
+  for (da_computer* computer = computers_first; computer; computer = computer->next_computer)
+    if (computer->handle == handle) return computer;
+  return nullptr;
+}
 
-bool recompute_computer(da_computer* computer, uint32_t walker_flags, stddisk* disk) {
-  if (!computer || !computer->is_real()) {
-    rebuild_view_list();
-    return false;
+void release_matching_computers(bool (*predicate)(da_computer*)) {
+  for (da_computer* computer = computers_last; computer;) {
+    da_computer* previous = computer->previous_computer;
+    if (!predicate || predicate(computer)) computer->release();
+    computer = previous;
   }
-  computer->refresh_flag = 0;
-  for (stddisk* each = computer->first_disk; each; each = each->next_disk) {
-    if (!each->has_table) continue;
-    uint32_t flags = walker_flags;
-    if (disk && disk != each) flags &= ~uint32_t(kWalkCollapse);
-    if (disk != each) flags &= ~uint32_t(kWalkWriteBack);
-    refill_partition_list(*each, flags);
-  }
-  rebuild_view_list();
-  return true;
 }
 
-void refresh_computer(da_computer* computer, bool commit, stddisk* disk, int region_change) {
-  uint32_t flags = (commit ? uint32_t(kWalkWriteBack) : 0u) |
-                   (region_change == 1 ? uint32_t(kWalkCollapse) : 0u);
-  recompute_computer(computer, flags, disk);
+void release_all_computers() { release_matching_computers(nullptr); }
+
+bool application_computers_installed() { return false; }
+
+void save_letter_masks() {
+  for (da_computer* computer = computers_first; computer; computer = computer->next_computer)
+    computer->saved_letter_mask = computer->letter_mask;
 }
 
-void refresh_computer(da_computer* computer) { recompute_computer(computer, 0, nullptr); }
+void restore_letter_masks() {
+  for (da_computer* computer = computers_first; computer; computer = computer->next_computer)
+    computer->letter_mask = computer->saved_letter_mask;
+}
+
+bool any_refresh_flag() {
+  for (da_computer* computer = computers_first; computer; computer = computer->next_computer)
+    if (computer->refresh_flag) return true;
+  return false;
+}

@@ -35,13 +35,13 @@ bool LoopDevice::Available() {
   return ::geteuid() == 0 && RunChecker({"losetup", "--version"}).exit_code == 0;
 }
 
-LoopDevice::LoopDevice(const std::string& image_path, Access access) {
+LoopDevice::LoopDevice(const std::string& image_path, Access access, unsigned sector_size) {
   if (!Available()) {
     reason_ = "loop devices need root and losetup";
     return;
   }
   for (int attempt = 0; attempt < kAttachAttempts && path_.empty(); ++attempt)
-    Attach(image_path, access);
+    Attach(image_path, access, sector_size);
   if (path_.empty()) return;
   if (!SetAccess(access)) {
     Detach();
@@ -56,7 +56,7 @@ LoopDevice::~LoopDevice() {
   Detach();
 }
 
-bool LoopDevice::Attach(const std::string& image_path, Access access) {
+bool LoopDevice::Attach(const std::string& image_path, Access access, unsigned sector_size) {
   struct stat image;
   if (::stat(image_path.c_str(), &image) != 0) {
     reason_ = "no image file " + image_path;
@@ -64,6 +64,10 @@ bool LoopDevice::Attach(const std::string& image_path, Access access) {
   }
   std::vector<std::string> command = {"losetup", "--find", "--show"};
   if (access == Access::kReadOnly) command.push_back("--read-only");
+  if (sector_size != 512) {
+    command.push_back("--sector-size");
+    command.push_back(std::to_string(sector_size));
+  }
   command.push_back(image_path);
   CheckerResult made = RunChecker(command);
   if (made.exit_code != 0) {

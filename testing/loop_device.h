@@ -16,7 +16,9 @@ class LoopDevice {
  public:
   enum class Access { kReadWrite, kReadOnly };
 
-  explicit LoopDevice(const std::string& image_path, Access access = Access::kReadWrite);
+  // sector_size other than 512 gives the device that logical sector size.
+  explicit LoopDevice(const std::string& image_path, Access access = Access::kReadWrite,
+                      unsigned sector_size = 512);
   ~LoopDevice();
   LoopDevice(const LoopDevice&) = delete;
   LoopDevice& operator=(const LoopDevice&) = delete;
@@ -31,7 +33,7 @@ class LoopDevice {
 
  private:
   // One losetup run; false with reason_ set when it failed or gave a device that is not ours.
-  bool Attach(const std::string& image_path, Access access);
+  bool Attach(const std::string& image_path, Access access, unsigned sector_size);
   // Makes the device's read-only flag match the access asked for.
   bool SetAccess(Access access);
   void Detach();

@@ -158,11 +158,11 @@ TEST(NormalizeTypes, LbaOnlyForSet3LettersBeyondTheBios) {
   root->mark_table_read();
   disk->set_partition_root(root);
   holder* lettered = create_partition(6000, 6000, 2000, true, disk, 0x0C, nullptr, false, -1);
-  holder* unlettered = create_partition(9000, 9000, 2000, true, disk, 0x0C, nullptr, false, -1);
+  // The refresh letters every visible FAT primary: a hidden one has no set-3 letter.
+  holder* unlettered = create_partition(9000, 9000, 2000, true, disk, 0x0B, nullptr, false, -1);
   holder* hidden = create_partition(12000, 12000, 2000, true, disk, 0x0E, nullptr, false, -1);
   ASSERT_TRUE(lettered && unlettered && hidden);
-  lettered->set_os_letter(3, 'D', 0);
-  hidden->set_os_letter(3, 'E', 0);
+  set_entry_hide_state(unlettered, 1, false);
   set_entry_hide_state(hidden, 1, false);
 
   normalize_partition_types(&computer, false, nullptr, true);
@@ -170,6 +170,8 @@ TEST(NormalizeTypes, LbaOnlyForSet3LettersBeyondTheBios) {
   EXPECT_EQ(hidden->parent_entry()->type, 0x0E) << "a hidden entry keeps its type";
 
   normalize_partition_types(&computer, true, nullptr, true);
+  EXPECT_EQ(lettered->get_os_letter(3), 'C');
+  EXPECT_EQ(unlettered->get_os_letter(3), kNoLetter);
   EXPECT_EQ(lettered->parent_entry()->type, 0x0C);
   EXPECT_EQ(unlettered->parent_entry()->type, 0x0B);
   EXPECT_EQ(hidden->parent_entry()->type, 0x0E);

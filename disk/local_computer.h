@@ -1,0 +1,31 @@
+#pragma once
+// The local machine as a computer: its disks are the block devices the kernel lists, found by
+// the device discovery and opened as Linux disks. One per program, made on first use. Engine
+// thread only.
+
+#include <cstdint>
+
+#include "disk/da_computer.h"
+
+class local_computer : public plain_computer {
+ public:
+  ~local_computer() override;
+
+  void release() override;
+  vol_handler* get_default_volume() override;
+  bool scan_devices(uint32_t flags) override;
+  bool open_devices(uint32_t flags) override;
+  bool enumerate_disks() override;
+  bool count_disks(uint32_t& count) override;
+  stddisk* create_disk(uint32_t number) override;
+  void close_devices() override;
+};
+
+// The singleton, made, registered and rescanned on the first call.
+local_computer* local_computer_get(uint32_t arg);
+// The singleton, or null when it was not made.
+local_computer* local_computer_instance();
+bool is_local_computer(da_computer* computer);
+
+// Destroys the disk objects of the software-RAID devices.
+void destroy_md_disks();
