@@ -131,6 +131,8 @@ class FileSystemDriver : public ReferenceCount {
   uint32_t sector_size;
   std::map<uint32_t, Block*> blocks;
   volume_device* volume;
+  // The volume when it was made for this driver alone (by the volume opener); destroyed with it.
+  std::unique_ptr<volume_device> owned_volume;
   uint32_t first_sector;
   // The handle of the partition the volume belongs to, recorded by the volume opener; 0 when
   // none. Answered to "GSYP".
