@@ -29,7 +29,6 @@ class FileSystemDriver::DirReference : public windows_dir {
   std::unique_ptr<iterator> self_iterator() override;
   int32_t compare_dir(i_dir& other) override;
   int32_t compare_ids(const file_identifier& a, const file_identifier& b) override;
-  int32_t kind() override { return dk_local; }
   void get_space(uint64_t& total, uint64_t& free, uint64_t& available) override;
   void get_label(char16_t* buffer, uint32_t capacity) override;
   void control(control_request* request) override;

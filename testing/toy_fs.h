@@ -8,7 +8,7 @@
 // the first data sector, the next free data sector and a 16-character UTF-16 label at byte 64;
 // the table holds 128-byte entries (used, type, attributes, name length, parent id, first sector,
 // capacity in sectors, size, write and creation times, up to 40 UTF-16 name units). An entry's id
-// is its index + 1; the root is 0. Data is allocated forward in clusters of 8 sectors and never
+// is its index + 1; the root is 0. Data is allocated forward in clusters of 64 sectors and never
 // reused.
 
 #include <cstdint>
@@ -21,7 +21,7 @@ namespace vtest {
 class ToyFileSystem : public FileSystemDriver {
  public:
   static constexpr uint32_t kTableSectors = 160;
-  static constexpr uint32_t kClusterSectors = 8;
+  static constexpr uint32_t kClusterSectors = 64;
   static constexpr uint32_t kEntryBytes = 128;
   static constexpr size_t kMaxName = 40;
 

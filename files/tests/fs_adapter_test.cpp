@@ -190,7 +190,7 @@ TEST(DriverDirectories, RootAnswersLabelSpaceSelfAndRequests) {
   EXPECT_EQ(self->get_type(), dk_local);
   self->next();
   EXPECT_EQ(self->last_error, fe_not_supported);
-  EXPECT_EQ(root.kind(), dk_local);
+  EXPECT_EQ(root.kind(), dk_default);
 
   volume.driver()->partition_identity = 221;
   gsyp_request where;
