@@ -15,6 +15,7 @@
 #include "files/computer_directory.h"
 #include "files/fs_file_reference.h"
 #include "files/fs_probe.h"
+#include "testing/dir_text.h"
 #include "testing/disk_volume.h"
 #include "testing/loop_device.h"
 #include "testing/temp_dir.h"
@@ -35,25 +36,6 @@ std::unique_ptr<FileSystemDriver::RootDirReference> ToyRoot(volume_device* volum
                                                             uint32_t count) {
   FileSystemDriver* driver = OpenFileSystemDriver(volume, first, count, nullptr);
   return driver ? FileSystemDriver::MakeRoot(driver) : nullptr;
-}
-
-void WriteText(i_dir& directory, const char16_t* name, const std::string& text) {
-  auto file = dynamic_cast<rio_dir&>(directory).create_file(name, false, nullptr);
-  ASSERT_TRUE(file) << directory.last_error;
-  uint32_t done = 0;
-  file->write(text.data(), uint32_t(text.size()), done);
-  ASSERT_EQ(done, text.size());
-}
-
-std::string ReadText(i_dir& directory, const char16_t* name) {
-  auto file = directory.open_file(name, true);
-  if (!file) return "<" + std::to_string(directory.last_error) + ">";
-  std::string text(1 << 16, '\0');
-  uint32_t done = 0;
-  file->read(text.data(), uint32_t(text.size()), done);
-  if (file->last_error) return "<" + std::to_string(file->last_error) + ">";
-  text.resize(done);
-  return text;
 }
 
 // A registered computer with partitioned disks whose partitions carry toy file systems, each
@@ -194,8 +176,8 @@ TEST(MountManager, TheComputerListsItsDrivesAndForwardsToThem) {
   g_root->get_label(label, 16);
   EXPECT_EQ(std::u16string(label), u"GEE");
   EXPECT_EQ(g_root->kind(), dk_local);
-  WriteText(*g_root, u"NOTE", "on G");
-  EXPECT_EQ(ReadText(computer, u"G:\\NOTE"), "on G");
+  vtest::WriteText(*g_root, u"NOTE", "on G");
+  EXPECT_EQ(vtest::ReadText(computer, u"G:\\NOTE"), "on G");
   auto free_drive = computer.open_dir(u"Q:\\");
   ASSERT_TRUE(free_drive);
   EXPECT_EQ(free_drive->iterate(), nullptr);
@@ -205,14 +187,14 @@ TEST(MountManager, TheComputerListsItsDrivesAndForwardsToThem) {
   EXPECT_EQ(label[0], 0);
 
   // Entries never move between drives, and neither drive is touched.
-  WriteText(*computer.open_dir(u"C:\\"), u"STAY", "C");
+  vtest::WriteText(*computer.open_dir(u"C:\\"), u"STAY", "C");
   dynamic_cast<rio_dir&>(computer).rename(u"C:\\STAY", u"E:\\STAY");
   EXPECT_EQ(computer.last_error, fe_cannot_rename);
-  EXPECT_EQ(ReadText(computer, u"C:\\STAY"), "C");
-  EXPECT_EQ(ReadText(computer, u"E:\\STAY"), "<7>");
+  EXPECT_EQ(vtest::ReadText(computer, u"C:\\STAY"), "C");
+  EXPECT_EQ(vtest::ReadText(computer, u"E:\\STAY"), "<7>");
   dynamic_cast<rio_dir&>(computer).rename(u"C:\\STAY", u"C:\\MOVED");
   EXPECT_EQ(computer.last_error, fe_none);
-  EXPECT_EQ(ReadText(computer, u"C:\\MOVED"), "C");
+  EXPECT_EQ(vtest::ReadText(computer, u"C:\\MOVED"), "C");
 }
 
 TEST(MountManager, CountsOneWritePerTransferAndNoneForReads) {
@@ -239,7 +221,7 @@ TEST(MountManager, ClosesOnlyWhenUnusedAndWritesTheVolumeBack) {
   {
     auto root = c->OpenDirectory(u"\\");
     ASSERT_TRUE(root);
-    WriteText(*root, u"BIG", text);
+    vtest::WriteText(*root, u"BIG", text);
     auto file = root->open_read_write(u"BIG");
     gsec_request where;
     file->control(&where);
@@ -267,14 +249,14 @@ TEST(MountManager, ClosesOnlyWhenUnusedAndWritesTheVolumeBack) {
   c->ReleaseDriver();
   EXPECT_EQ(c->driver(), nullptr);
   c->Reopen();
-  EXPECT_EQ(ReadText(*c->OpenDirectory(u"\\"), u"BIG"), text);
+  EXPECT_EQ(vtest::ReadText(*c->OpenDirectory(u"\\"), u"BIG"), text);
 }
 
 TEST(MountManager, AFileOpenAcrossDetachFailsToReadAndIsReleasedLater) {
   NEED_SFDISK();
   ThreeDrives machine;
   VolHandler* e = machine.e;
-  WriteText(*e->OpenDirectory(u"\\"), u"KEPT", std::string(9000, 'k'));
+  vtest::WriteText(*e->OpenDirectory(u"\\"), u"KEPT", std::string(9000, 'k'));
   ASSERT_TRUE(e->TryClose());
   e->ReleaseDriver();
   e->Reopen();
@@ -292,7 +274,7 @@ TEST(MountManager, AFileOpenAcrossDetachFailsToReadAndIsReleasedLater) {
   // Re-attached, the handler opens a driver of its own again.
   e->Attach(machine.c_partition->disk, machine.c_partition->start + kPartitionSectors,
             kPartitionSectors, u'E');
-  EXPECT_EQ(ReadText(*e->OpenDirectory(u"\\"), u"KEPT"), std::string(9000, 'k'));
+  EXPECT_EQ(vtest::ReadText(*e->OpenDirectory(u"\\"), u"KEPT"), std::string(9000, 'k'));
 }
 
 TEST(MountManager, DismountAndTheSystemWordReachTheDrive) {
@@ -303,7 +285,7 @@ TEST(MountManager, DismountAndTheSystemWordReachTheDrive) {
   gsyp_request where;
   computer.open_dir(u"G:\\SUB\\")->control(&where);
   EXPECT_EQ(where.partition_identity, 0x1234u);
-  WriteText(*computer.open_dir(u"G:\\"), u"F", "flush me");
+  vtest::WriteText(*computer.open_dir(u"G:\\"), u"F", "flush me");
   dmnt_request dismount;
   computer.open_dir(u"G:\\")->control(&dismount);
   EXPECT_EQ(computer.last_error, fe_none);
@@ -324,10 +306,10 @@ TEST(VolumeRoot, OpensThroughTheHandlerOrMountsThePartitionItself) {
   gsyp_request where;
   spare->control(&where);
   EXPECT_EQ(where.partition_identity, uint32_t(machine.spare->get_handle()));
-  WriteText(*spare, u"LOADER", "boot");
+  vtest::WriteText(*spare, u"LOADER", "boot");
   spare.reset();
   auto remounted = OpenVolumeRoot(ToyRoot, machine.spare->get_handle());
-  EXPECT_EQ(ReadText(*remounted, u"LOADER"), "boot");
+  EXPECT_EQ(vtest::ReadText(*remounted, u"LOADER"), "boot");
 
   auto through_handler = OpenVolumeRoot(ToyRoot, machine.g_partition->get_handle());
   ASSERT_TRUE(through_handler);

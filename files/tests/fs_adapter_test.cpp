@@ -7,29 +7,11 @@
 #include "files/fs_dir_reference.h"
 #include "files/fs_file_reference.h"
 #include "files/tests/toy_volume.h"
+#include "testing/dir_text.h"
 
 namespace {
 
 using vtest::ToyVolume;
-
-void WriteFile(i_dir& root, const char16_t* name, const std::string& text) {
-  auto* directory = dynamic_cast<rio_dir*>(&root);
-  auto file = directory->create_file(name, false, nullptr);
-  ASSERT_TRUE(file) << directory->last_error;
-  uint32_t done = 0;
-  file->write(text.data(), uint32_t(text.size()), done);
-  EXPECT_EQ(done, text.size());
-}
-
-std::string ReadFile(i_dir& root, const char16_t* name) {
-  auto file = root.open_file(name, true);
-  if (!file) return "<" + std::to_string(root.last_error) + ">";
-  std::string text(4096, '\0');
-  uint32_t done = 0;
-  file->read(text.data(), uint32_t(text.size()), done);
-  text.resize(done);
-  return text;
-}
 
 TEST(DriverDirectories, TranslateTheDriversCodesIntoTheOperations) {
   ToyVolume volume;
@@ -41,10 +23,10 @@ TEST(DriverDirectories, TranslateTheDriversCodesIntoTheOperations) {
     int32_t expected;
   };
   root.make_dir(u"FULL", nullptr);
-  WriteFile(root, u"FULL\\F", "x");
+  vtest::WriteText(root, u"FULL\\F", "x");
   root.make_dir(u"A", nullptr);
   root.make_dir(u"A\\B", nullptr);
-  WriteFile(root, u"FILE", "data");
+  vtest::WriteText(root, u"FILE", "data");
   std::vector<Case> cases = {
       {"create with a name the driver rejects with 17",
        [&] { root.create_file(too_long.c_str(), false, nullptr); }, fe_cannot_create},
@@ -90,8 +72,8 @@ TEST(DriverDirectories, TranslateTheDriversCodesIntoTheOperations) {
     test.run();
     EXPECT_EQ(root.last_error, test.expected) << test.what;
   }
-  EXPECT_EQ(ReadFile(root, u"FULL\\F"), "x");
-  EXPECT_EQ(ReadFile(root, u"FILE"), "data");
+  EXPECT_EQ(vtest::ReadText(root, u"FULL\\F"), "x");
+  EXPECT_EQ(vtest::ReadText(root, u"FILE"), "data");
 }
 
 TEST(DriverDirectories, RemovesOnlyUnusedEmptyDirectoriesAndForgetsTheirPaths) {
@@ -128,21 +110,21 @@ TEST(DriverDirectories, RenamesFilesAcrossDirectoriesAndDirectoriesWithTheirCont
   root.make_dir(u"A", nullptr);
   root.make_dir(u"B", nullptr);
   root.make_dir(u"A\\SUB", nullptr);
-  WriteFile(root, u"A\\SUB\\F", "inside");
-  WriteFile(root, u"A\\MOVED", "file");
-  EXPECT_EQ(ReadFile(root, u"A\\SUB\\F"), "inside");
+  vtest::WriteText(root, u"A\\SUB\\F", "inside");
+  vtest::WriteText(root, u"A\\MOVED", "file");
+  EXPECT_EQ(vtest::ReadText(root, u"A\\SUB\\F"), "inside");
   ASSERT_EQ(volume.driver()->path_cache.count(u"A\\SUB"), 1u);
 
   root.rename(u"A\\MOVED", u"B\\NEW");
   EXPECT_EQ(root.last_error, fe_none);
   EXPECT_EQ(volume.driver()->path_cache.count(u"A\\SUB"), 1u);
-  EXPECT_EQ(ReadFile(root, u"B\\NEW"), "file");
-  EXPECT_EQ(ReadFile(root, u"A\\MOVED"), "<7>");
+  EXPECT_EQ(vtest::ReadText(root, u"B\\NEW"), "file");
+  EXPECT_EQ(vtest::ReadText(root, u"A\\MOVED"), "<7>");
 
   root.rename(u"A\\SUB", u"B\\SUB2");
   EXPECT_EQ(root.last_error, fe_none);
-  EXPECT_EQ(ReadFile(root, u"B\\SUB2\\F"), "inside");
-  EXPECT_EQ(ReadFile(root, u"A\\SUB\\F"), "<7>");
+  EXPECT_EQ(vtest::ReadText(root, u"B\\SUB2\\F"), "inside");
+  EXPECT_EQ(vtest::ReadText(root, u"A\\SUB\\F"), "<7>");
 }
 
 TEST(DriverDirectories, ThePathCacheEmptiesAfter257Directories) {
@@ -204,7 +186,7 @@ TEST(DriverDirectories, RootAnswersLabelSpaceSelfAndRequests) {
 TEST(DriverIterators, WalkEntriesAndEndForGood) {
   ToyVolume volume;
   auto& root = *volume.root;
-  WriteFile(root, u"ONE", "1");
+  vtest::WriteText(root, u"ONE", "1");
   root.make_dir(u"TWO", nullptr);
   root.set_attributes(u"TWO", 0x02);
   auto entries = root.iterate();
@@ -258,7 +240,7 @@ TEST(DriverFiles, SharingRules) {
   };
   ToyVolume volume;
   auto& root = *volume.root;
-  WriteFile(root, u"F", "shared");
+  vtest::WriteText(root, u"F", "shared");
   auto open = [&](Open how) -> std::unique_ptr<file_object> {
     if (how.writable) return root.create_file(u"F", how.share, nullptr);
     return root.open_file(u"F", how.share);
@@ -292,7 +274,7 @@ TEST(DriverFiles, OnlyTheLastWriterCommitsAndErrorsStickUntilCleared) {
   second_owned->write("de", 2, done);
   second_owned.reset();
   EXPECT_EQ(root.iterate_at(u"LOG")->get_size(), 5u);
-  EXPECT_EQ(ReadFile(root, u"LOG"), "abcde");
+  EXPECT_EQ(vtest::ReadText(root, u"LOG"), "abcde");
 
   auto file = root.open_read_write(u"LOG");
   ASSERT_TRUE(file) << root.last_error;
