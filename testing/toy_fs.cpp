@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/byte_order.h"
+#include "core/scoped_mutex.h"
 #include "files/file_error.h"
 
 namespace vtest {
@@ -345,13 +346,14 @@ ToyFileSystem::ToyFileSystem(volume_device* volume, uint32_t first, uint32_t cou
 }
 
 ToyFileSystem::~ToyFileSystem() {
+  // Under both locks, as every write-back: another driver's eviction may be looking at our blocks.
+  ScopedMutex operation(operation_lock);
+  ScopedMutex cache(cache_lock);
   try {
-    cache_lock.Lock();
     Flush();
   } catch (file_error) {
     // Logged by the base as it drops them.
   }
-  cache_lock.Unlock();
 }
 
 FileSystemDriver::DirectoryObject* ToyFileSystem::CreateDirectoryObject(uint32_t id) {

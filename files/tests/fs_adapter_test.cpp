@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/log.h"
 #include "core/scoped_mutex.h"
 #include "files/fs_dir_reference.h"
 #include "files/fs_file_reference.h"
@@ -12,6 +13,15 @@
 namespace {
 
 using vtest::ToyVolume;
+
+std::vector<std::string>& Logged() {
+  static std::vector<std::string> texts;
+  return texts;
+}
+
+void Capture(int32_t, uint16_t, uint16_t, const char* text, intptr_t, intptr_t) {
+  Logged().emplace_back(text);
+}
 
 TEST(DriverDirectories, TranslateTheDriversCodesIntoTheOperations) {
   ToyVolume volume;
@@ -302,6 +312,25 @@ TEST(DriverFiles, OnlyTheLastWriterCommitsAndErrorsStickUntilCleared) {
   sftm_request times(1, 2, 3);
   adapter->control(&times);
   EXPECT_EQ(adapter->last_error, fe_write_protected);
+}
+
+TEST(DriverFiles, ALastWritersFailedCommitIsLogged) {
+  ToyVolume volume;
+  auto& root = *volume.root;
+  auto file = root.create_file(u"F", false, nullptr);
+  uint32_t done = 0;
+  file->write("x", 1, done);
+  // The file's entry (the first of the table, at sector 1) can no longer be read once it has left
+  // the cache.
+  dmnt_request flush;
+  root.control(&flush);
+  volume.driver()->DiscardBlock(1);
+  volume.disk->FailReads(ToyVolume::kVolumeStart + 1);
+  Processor::AddLogCallback(Capture);
+  file.reset();
+  Processor::RemoveLogCallback(Capture);
+  ASSERT_EQ(Logged().size(), 1u);
+  EXPECT_NE(Logged()[0].find("commit"), std::string::npos) << Logged()[0];
 }
 
 }  // namespace
