@@ -98,7 +98,6 @@ void UnlinkBlock(Block* block) {
   block->previous->next = block->next;
   block->next->previous = block->previous;
   block->next = block->previous = nullptr;
-  --FsCache().block_count;
 }
 
 void AppendNewestBlock(Block* block) {
@@ -107,7 +106,6 @@ void AppendNewestBlock(Block* block) {
   block->previous = head->previous;
   head->previous->next = block;
   head->previous = block;
-  ++FsCache().block_count;
 }
 
 Block* Block::Allocate(FileSystemDriver* owner, uint32_t first, uint32_t count) {

@@ -13,7 +13,6 @@ struct FsCacheState {
   // Sentinels: their links point at themselves while the lists are empty.
   FileSystemDriver::Block* block_head = nullptr;
   uint32_t cached_bytes = 0;
-  uint32_t block_count = 0;
   LRUList<FileSystemDriver::DirectoryObject> directory_head;
   uint32_t directory_count = 0;
 };

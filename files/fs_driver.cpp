@@ -148,11 +148,6 @@ uint32_t FileSystemDriver::CachedBytes() {
   return FsCache().cached_bytes;
 }
 
-uint32_t FileSystemDriver::CachedBlockCount() {
-  ScopedMutex global(FsCache().lock);
-  return FsCache().block_count;
-}
-
 uint32_t FileSystemDriver::DirectoryObjectCount() {
   ScopedMutex global(FsCache().lock);
   return FsCache().directory_count;

@@ -120,9 +120,8 @@ class FileSystemDriver : public ReferenceCount {
   static std::unique_ptr<IteratorReference> MakeIteratorReference(FileSystemDriver* driver,
                                                                   IteratorObject* iterator);
 
-  // The cache's totals, for the mount code and tests.
+  // The cache's byte total and the number of live directory objects.
   static uint32_t CachedBytes();
-  static uint32_t CachedBlockCount();
   static uint32_t DirectoryObjectCount();
   // Bytes a block of count sectors takes from the budget.
   uint32_t BlockCost(uint32_t count) const { return (count + 1) * sector_size + 31; }
