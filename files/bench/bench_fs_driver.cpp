@@ -33,8 +33,10 @@ class ImageVolume : public volume_device {
       fd_ = -1;
     }
   }
+  // Each benchmark leaves nothing behind.
   ~ImageVolume() override {
     if (fd_ >= 0) close(fd_);
+    unlink(kImage);
   }
   bool ok() const { return fd_ >= 0; }
 
@@ -105,8 +107,15 @@ void BM_FileReferenceRead(benchmark::State& state) {
 }
 BENCHMARK(BM_FileReferenceRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+const std::string kDdWrite =
+    std::string("dd if=/dev/urandom of=") + kImage + " bs=1M count=256 conv=notrunc status=none";
+
 void RunDd(benchmark::State& state, const std::string& command) {
-  { ImageVolume volume; }
+  ImageVolume image;
+  // Untimed: the image is written through (no holes to read) and cached, as for the driver's runs.
+  if (std::system(kDdWrite.c_str()) != 0 || std::system(command.c_str()) != 0) {
+    return state.SkipWithError("dd failed");
+  }
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) return state.SkipWithError("dd failed");
   }
@@ -121,7 +130,6 @@ BENCHMARK(BM_DdWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DdRead(benchmark::State& state) {
   RunDd(state, std::string("dd if=") + kImage + " of=/dev/null bs=1M count=256 status=none");
-  unlink(kImage);
 }
 BENCHMARK(BM_DdRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
