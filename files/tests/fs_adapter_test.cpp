@@ -3,25 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "core/log.h"
 #include "core/scoped_mutex.h"
 #include "files/fs_dir_reference.h"
 #include "files/fs_file_reference.h"
+#include "files/tests/log_capture.h"
 #include "files/tests/toy_volume.h"
 #include "testing/dir_text.h"
 
 namespace {
 
 using vtest::ToyVolume;
-
-std::vector<std::string>& Logged() {
-  static std::vector<std::string> texts;
-  return texts;
-}
-
-void Capture(int32_t, uint16_t, uint16_t, const char* text, intptr_t, intptr_t) {
-  Logged().emplace_back(text);
-}
 
 TEST(DriverDirectories, TranslateTheDriversCodesIntoTheOperations) {
   ToyVolume volume;
@@ -326,11 +317,10 @@ TEST(DriverFiles, ALastWritersFailedCommitIsLogged) {
   root.control(&flush);
   volume.driver()->DiscardBlock(1);
   volume.disk->FailReads(ToyVolume::kVolumeStart + 1);
-  Processor::AddLogCallback(Capture);
+  ftest::LogCapture log;
   file.reset();
-  Processor::RemoveLogCallback(Capture);
-  ASSERT_EQ(Logged().size(), 1u);
-  EXPECT_NE(Logged()[0].find("commit"), std::string::npos) << Logged()[0];
+  ASSERT_EQ(log.texts().size(), 1u);
+  EXPECT_NE(log.texts()[0].find("commit"), std::string::npos) << log.texts()[0];
 }
 
 }  // namespace

@@ -3,23 +3,15 @@
 #include <cstring>
 #include <vector>
 
-#include "core/log.h"
 #include "core/scoped_mutex.h"
 #include "files/fs_dir_reference.h"
+#include "files/tests/log_capture.h"
 #include "files/tests/toy_volume.h"
 
 namespace {
 
 using vtest::ToyVolume;
 
-std::vector<std::string>& Logged() {
-  static std::vector<std::string> texts;
-  return texts;
-}
-
-void Capture(int32_t, uint16_t, uint16_t, const char* text, intptr_t, intptr_t) {
-  Logged().emplace_back(text);
-}
 using BlockRef = FileSystemDriver::BlockRef;
 
 // Blocks of 127 sectors: 63 idle ones fit the budget, the 64th crosses it.
@@ -187,12 +179,13 @@ TEST(BlockCache, AnUnmountLogsTheBlocksItCouldNotWrite) {
   volume.disk->FailWrites(ToyVolume::kVolumeStart + Place(0));
   Fill(volume.driver()->GetBlock(Place(0), 8, false), 6);
   Fill(volume.driver()->GetBlock(Place(1), 8, false), 7);
-  Processor::AddLogCallback(Capture);
-  volume.root.reset();
-  Processor::RemoveLogCallback(Capture);
-  ASSERT_EQ(Logged().size(), 1u);
-  EXPECT_NE(Logged()[0].find("at sector " + std::to_string(Place(0))), std::string::npos)
-      << Logged()[0];
+  {
+    ftest::LogCapture log;
+    volume.root.reset();
+    ASSERT_EQ(log.texts().size(), 1u);
+    EXPECT_NE(log.texts()[0].find("at sector " + std::to_string(Place(0))), std::string::npos)
+        << log.texts()[0];
+  }
   EXPECT_EQ(volume.Peek(Place(1)), Pattern(7));
   EXPECT_EQ(FileSystemDriver::CachedBytes(), 0u);
 }
