@@ -8,3 +8,5 @@ Mutex::~Mutex() { pthread_mutex_destroy(&mutex_); }
 void Mutex::Lock() { pthread_mutex_lock(&mutex_); }
 
 void Mutex::Unlock() { pthread_mutex_unlock(&mutex_); }
+
+bool Mutex::TryLock() { return pthread_mutex_trylock(&mutex_) == 0; }

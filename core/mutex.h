@@ -13,6 +13,8 @@ struct Mutex {
 
   void Lock();
   void Unlock();
+  // True when the lock was taken without waiting (also when this thread already holds it).
+  bool TryLock();
 
  private:
   pthread_mutex_t mutex_ = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
