@@ -96,6 +96,9 @@ class GrImageContextBase : public GrClippedContext<GrContextI> {
   }
 
  protected:
+  // Nothing shares an image: its paints need no bracket.
+  void beginPaint(const GrRegion&) {}
+  void endPaint() {}
   uint8_t* surfaceBase() const { return pixels_; }
   int surfaceLineLength() const { return lineLength_; }
   int surfaceWidth() const { return width_; }
@@ -127,6 +130,8 @@ class GrScreenContextBase : public GrClippedContext<GrContext> {
   }
 
  protected:
+  void beginPaint(const GrRegion& region);
+  void endPaint();
   uint8_t* surfaceBase() const;
   int surfaceLineLength() const;
   int surfaceWidth() const;

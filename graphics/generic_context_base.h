@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "graphics/arc_state.h"
 #include "graphics/context.h"
 #include "graphics/image.h"
 #include "graphics/region.h"
@@ -112,6 +113,20 @@ class GrGenericContextBase : public S {
  protected:
   static constexpr int copyFunction = 4;
 
+  // Brackets an operation's work on the surface; screens keep the pointer out of the region.
+  class PaintScope {
+   public:
+    PaintScope(GrGenericContextBase& context, const GrRegion& region) : context_(context) {
+      context_.beginPaint(region);
+    }
+    ~PaintScope() { context_.endPaint(); }
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+
+   private:
+    GrGenericContextBase& context_;
+  };
+
   Pixel invertPixel(Pixel pixel) const { return static_cast<Pixel>(~pixel); }
 
   // The plot rule for one pixel in device coordinates.
@@ -154,6 +169,18 @@ class GrGenericContextBase : public S {
     }
     for (int x = x1; x < x2; ++x) plot(x, y);
   }
+
+  // Span fills x1 <= x < x2 of row y where the region holds it.
+  void spanFillThrough(const GrRegion& region, int y, int x1, int x2) {
+    if (x1 >= x2) return;
+    const GrBand* band = region.bandAt(y);
+    if (!band) return;
+    const GrSpan* spans = region.spans(*band);
+    for (int s = 0; s < band->spanCount; ++s)
+      spanFill(y, std::max(x1, spans[s].x1), std::min(x2, spans[s].x2));
+  }
+
+  void fillWedge(const GrRegion& through, const GrWedge& wedge);
 
   // Band by band from the top, each band's spans from the left, each span over the band's rows.
   template <class Visit>
@@ -267,3 +294,5 @@ class GrGenericContextBase : public S {
 #include "graphics/generic_line.h"
 #include "graphics/generic_pending.h"
 #include "graphics/generic_polygon.h"
+// Arcs step their wedge edges like polygon edges.
+#include "graphics/generic_arc.h"

@@ -1,12 +1,6 @@
 #pragma once
-// Arcs, text and 1-bit bitmaps: their rasterisers build on this layer and fill these bodies in;
+// Text and 1-bit bitmaps: their rasterisers build on this layer and fill these bodies in;
 // until they land the operations draw nothing, which the interface allows for empty input.
-
-template <class S>
-void GrGenericContextBase<S>::drawArc(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
-
-template <class S>
-void GrGenericContextBase<S>::fillArc(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
 
 template <class S>
 void GrGenericContextBase<S>::drawText8(int32_t, int32_t, const uint8_t*, uint32_t, GrFont*,
