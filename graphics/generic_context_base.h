@@ -10,8 +10,13 @@
 
 #include "graphics/arc_state.h"
 #include "graphics/context.h"
+#include "graphics/font.h"
 #include "graphics/image.h"
 #include "graphics/region.h"
+
+namespace GrText {
+struct Bits;
+}  // namespace GrText
 
 template <class S>
 class GrGenericContextBase : public S {
@@ -130,19 +135,32 @@ class GrGenericContextBase : public S {
   Pixel invertPixel(Pixel pixel) const { return static_cast<Pixel>(~pixel); }
 
   // The plot rule for one pixel in device coordinates.
-  void plot(int x, int y) {
+  void plot(int x, int y) { plotRule(x, y, this->transparent_); }
+  void plotRule(int x, int y, bool transparent) {
     const bool set = (this->pattern_[y & 7] >> (x & 7)) & 1;
     uint8_t* at = this->pixelAt(x, y);
     if (rasterOp_ == copyFunction) {
       if (set) {
         this->storePixel(at, foreground_);
-      } else if (!this->transparent_) {
+      } else if (!transparent) {
         this->storePixel(at, background_);
       }
-    } else if (set || !this->transparent_) {
+    } else if (set || !transparent) {
       this->storePixel(at, invertPixel(this->loadPixel(at)));
     }
   }
+
+  // Opaque: set bits store the foreground, clear ones the background, ignoring pattern and
+  // raster function. Stencil: set bits take the plot rule, with the context's transparency or
+  // always transparent.
+  enum class BitsMode { Opaque, Stencil, TransparentStencil };
+  void drawBits(int32_t x, int32_t y, const GrText::Bits& bits, BitsMode mode);
+  template <class CodeAt>
+  void drawText(int32_t x, int32_t y, uint32_t count, GrFont* font, uint8_t transparent,
+                CodeAt codeAt);
+  // `again` draws the emboldening copy one pixel right of the first.
+  void drawGlyph(int32_t x, int32_t y, const GrGlyph& glyph, uint8_t transparent, bool again);
+  void fillColumnWithBackground(int32_t x, int32_t top, int32_t bottom);
 
   // Whether every pattern row stores the foreground, or inverts, across a whole run.
   bool solidFill() const {
@@ -292,7 +310,7 @@ class GrGenericContextBase : public S {
 };
 
 #include "graphics/generic_line.h"
-#include "graphics/generic_pending.h"
 #include "graphics/generic_polygon.h"
 // Arcs step their wedge edges like polygon edges.
 #include "graphics/generic_arc.h"
+#include "graphics/generic_text.h"
