@@ -51,4 +51,9 @@ int GrScreenContextBase::surfaceHeight() const { return grScreen.height; }
 int32_t* GrScreenContextBase::diffusionBuffer() const { return grScreen.ditherRow.get(); }
 int GrScreenContextBase::diffusionStride() const { return grScreen.width; }
 void GrScreenContextBase::beginPaint(const GrRegion& region) { GrBeginPaint(region); }
+void GrScreenContextBase::beginPaint(const GrRect& rect) {
+  GrRegion region;
+  region.setRect(rect);
+  GrBeginPaint(region);
+}
 void GrScreenContextBase::endPaint() { GrEndPaint(); }

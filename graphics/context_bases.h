@@ -98,6 +98,7 @@ class GrImageContextBase : public GrClippedContext<GrContextI> {
  protected:
   // Nothing shares an image: its paints need no bracket.
   void beginPaint(const GrRegion&) {}
+  void beginPaint(const GrRect&) {}
   void endPaint() {}
   uint8_t* surfaceBase() const { return pixels_; }
   int surfaceLineLength() const { return lineLength_; }
@@ -131,6 +132,7 @@ class GrScreenContextBase : public GrClippedContext<GrContext> {
 
  protected:
   void beginPaint(const GrRegion& region);
+  void beginPaint(const GrRect& rect);
   void endPaint();
   uint8_t* surfaceBase() const;
   int surfaceLineLength() const;

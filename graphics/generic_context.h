@@ -29,6 +29,7 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
     x += this->originX_;
     y += this->originY_;
     if (!this->clip_.contains(x, y)) return 0;
+    const typename Base::PaintScope paint(*this, GrRect{x, y, x + 1, y + 1});
     return Colors::unpack(this->loadPixel(this->pixelAt(x, y)));
   }
 
@@ -44,6 +45,7 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
     const int top = rect.y1 + this->originY_;
     if (sameFormat(image)) {
       if (!this->clippedImageArea(rect, image, sx, sy, working)) return;
+      const typename Base::PaintScope paint(*this, working);
       this->forEachSpan(working, [&](int y1, int y2, int x1, int x2) {
         Base::copyRows(this->pixelAt(x1, y1), this->surfaceLineLength(),
                        Base::imagePixel(image, sx + x1 - left, sy + y1 - top),
@@ -54,6 +56,7 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
     if (!this->workingRegion(rect, working)) return;
     std::unique_ptr<GrContextI> source = GrNewImageContext(image);
     if (!source) return;
+    const typename Base::PaintScope paint(*this, working);
     this->forEachSpanRow(working, [&](int y, int x1, int x2) {
       for (int x = x1; x < x2; ++x) {
         this->storePixel(this->pixelAt(x, y), pack(source->readPixel(sx + x - left, sy + y - top)));
@@ -69,6 +72,7 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
     const int left = rect.x1 + this->originX_;
     const int top = rect.y1 + this->originY_;
     if (image && !limitToImage(working, left - sx, top - sy, *image)) return;
+    const typename Base::PaintScope paint(*this, working);
     for (int b = 0; b < working.bandCount(); ++b) {
       const GrBand& band = working.band(b);
       const GrSpan* spans = working.spans(band);
@@ -86,6 +90,7 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
       const int left = rect.x1 + this->originX_;
       const int top = rect.y1 + this->originY_;
       if (!this->clippedImageArea(rect, image, dx, dy, working)) return;
+      const typename Base::PaintScope paint(*this, working);
       this->forEachSpan(working, [&](int y1, int y2, int x1, int x2) {
         Base::copyRows(Base::imagePixel(image, dx + x1 - left, dy + y1 - top),
                        Base::imageLineLength(image), this->pixelAt(x1, y1),
@@ -113,6 +118,7 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
   void drawContext(const GrRect& rect, GrContext& source, int32_t sx, int32_t sy) override {
     GrRegion working;
     if (!this->workingRegion(rect, working)) return;
+    const typename Base::PaintScope paint(*this, working);
     const int left = rect.x1 + this->originX_;
     const int top = rect.y1 + this->originY_;
     this->forEachSpanRow(working, [&](int y, int x1, int x2) {

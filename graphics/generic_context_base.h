@@ -37,7 +37,9 @@ class GrGenericContextBase : public S {
   void drawPoint(int32_t x, int32_t y) override {
     x += this->originX_;
     y += this->originY_;
-    if (this->clip_.contains(x, y)) plot(x, y);
+    if (!this->clip_.contains(x, y)) return;
+    const PaintScope paint(*this, GrRect{x, y, x + 1, y + 1});
+    plot(x, y);
   }
 
   void fillRegion(const GrRegion& region) override {
@@ -45,6 +47,7 @@ class GrGenericContextBase : public S {
     working.assign(region);
     working.translate(this->originX_, this->originY_);
     working.intersect(this->clip_);
+    const PaintScope paint(*this, working);
     const bool wholeRows = this->surfaceLineLength() == this->surfaceWidth() * S::bytesPerPixel;
     forEachSpan(working, [&](int y1, int y2, int x1, int x2) {
       // Spans over whole rows of a contiguous surface take one run when every row fills alike.
@@ -84,6 +87,7 @@ class GrGenericContextBase : public S {
     const int top = rect.y1 + this->originY_;
     if (!clippedImageArea(rect, image, sx, sy, working)) return;
     if (!mask.bits) return;
+    const PaintScope paint(*this, working);
     forEachSpanRow(working, [&](int y, int x1, int x2) {
       copyMaskedRow(image, mask, x1, y, x2 - x1, sx + x1 - left, sy + y - top);
     });
@@ -123,6 +127,9 @@ class GrGenericContextBase : public S {
    public:
     PaintScope(GrGenericContextBase& context, const GrRegion& region) : context_(context) {
       context_.beginPaint(region);
+    }
+    PaintScope(GrGenericContextBase& context, const GrRect& rect) : context_(context) {
+      context_.beginPaint(rect);
     }
     ~PaintScope() { context_.endPaint(); }
     PaintScope(const PaintScope&) = delete;

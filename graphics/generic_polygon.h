@@ -62,6 +62,7 @@ void GrGenericContextBase<S>::fillPolygon(const GrPoint* points, uint32_t count)
   }
   GrRegion working;
   if (!workingRegion({xmin, ymin, xmax, ymax}, working)) return;
+  const PaintScope paint(*this, working);
 
   // Two chains leave the top vertex: the backward one towards lower indexes, the forward one
   // towards higher ones; the polygon ends where the backward chain reaches the forward one's end.
