@@ -104,6 +104,51 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
                         rect.x1, rect.y1);
   }
 
+  void drawImageMasked(const GrRect& rect, const GrImage& image, const GrBitmap& mask, int32_t sx,
+                       int32_t sy) override {
+    if (image.width != mask.width || image.height != mask.height) return;
+    GrRegion working;
+    const int left = rect.x1 + this->originX_;
+    const int top = rect.y1 + this->originY_;
+    if (!this->clippedImageArea(rect, image, sx, sy, working)) return;
+    if (!mask.bits) return;
+    const typename Base::PaintScope paint(*this, working);
+    this->forEachSpanRow(working, [&](int y, int x1, int x2) {
+      this->copyMaskedRow(image, mask, x1, y, x2 - x1, sx + x1 - left, sy + y - top);
+    });
+  }
+
+  void drawImageMaskedDirect(const GrRect& rect, const GrImage& image, const GrBitmap& mask,
+                             int32_t sx, int32_t sy) override {
+    GrRect area = rect;
+    // The mask is read as far as the image; keep both inside their buffers.
+    const int width = std::min(image.width, mask.width);
+    const int height = std::min(image.height, mask.height);
+    if (!mask.bits || !this->clampDirect(area, sx, sy, width, height) || !Base::holdsPixels(image))
+      return;
+    for (int y = area.y1; y < area.y2; ++y) {
+      this->copyMaskedRow(image, mask, area.x1, y, area.x2 - area.x1, sx, sy + y - area.y1);
+    }
+  }
+
+  void drawImageDirect(const GrRect& rect, const GrImage& image, int32_t sx, int32_t sy) override {
+    GrRect area = rect;
+    if (!this->clampDirect(area, sx, sy, image.width, image.height) || !Base::holdsPixels(image))
+      return;
+    Base::copyRows(this->pixelAt(area.x1, area.y1), this->surfaceLineLength(),
+                   Base::imagePixel(image, sx, sy), Base::imageLineLength(image), area.x2 - area.x1,
+                   area.y2 - area.y1);
+  }
+
+  void readImageDirect(const GrRect& rect, GrImage& image, int32_t dx, int32_t dy) override {
+    GrRect area = rect;
+    if (!this->clampDirect(area, dx, dy, image.width, image.height) || !Base::holdsPixels(image))
+      return;
+    Base::copyRows(Base::imagePixel(image, dx, dy), Base::imageLineLength(image),
+                   this->pixelAt(area.x1, area.y1), this->surfaceLineLength(), area.x2 - area.x1,
+                   area.y2 - area.y1);
+  }
+
   void drawImageAlphaDirect(const GrRect& rect, const GrImage* image, int32_t sx, int32_t sy,
                             GrBlendFlags flags) override {
     // The blender reads 4-byte pixels: only an RGBA image, or none.

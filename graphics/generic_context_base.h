@@ -48,14 +48,14 @@ class GrGenericContextBase : public S {
     working.translate(this->originX_, this->originY_);
     working.intersect(this->clip_);
     const PaintScope paint(*this, working);
-    const bool wholeRows = this->surfaceLineLength() == this->surfaceWidth() * S::bytesPerPixel;
+    const bool wholeRows =
+        S::packed && this->surfaceLineLength() == this->surfaceWidth() * S::bytesPerPixel;
     forEachSpan(working, [&](int y1, int y2, int x1, int x2) {
       // Spans over whole rows of a contiguous surface take one run when every row fills alike.
       if (wholeRows && x1 == 0 && x2 == this->surfaceWidth() && solidFill()) {
         const uint32_t count = static_cast<uint32_t>(x2) * static_cast<uint32_t>(y2 - y1);
-        if (rasterOp_ == copyFunction)
-          return this->fillRun(this->pixelAt(0, y1), count, foreground_);
-        return this->invertRun(this->pixelAt(0, y1), count);
+        if (rasterOp_ == copyFunction) return this->fillRunAt(0, y1, count, foreground_);
+        return this->invertRunAt(0, y1, count);
       }
       for (int y = y1; y < y2; ++y) spanFill(y, x1, x2);
     });
@@ -79,46 +79,6 @@ class GrGenericContextBase : public S {
   void drawBitmap(int32_t x, int32_t y, const GrBitmap& bitmap) override;
   void drawBitmapStencil(int32_t x, int32_t y, const GrBitmap& bitmap) override;
 
-  void drawImageMasked(const GrRect& rect, const GrImage& image, const GrBitmap& mask, int32_t sx,
-                       int32_t sy) override {
-    if (image.width != mask.width || image.height != mask.height) return;
-    GrRegion working;
-    const int left = rect.x1 + this->originX_;
-    const int top = rect.y1 + this->originY_;
-    if (!clippedImageArea(rect, image, sx, sy, working)) return;
-    if (!mask.bits) return;
-    const PaintScope paint(*this, working);
-    forEachSpanRow(working, [&](int y, int x1, int x2) {
-      copyMaskedRow(image, mask, x1, y, x2 - x1, sx + x1 - left, sy + y - top);
-    });
-  }
-
-  void drawImageMaskedDirect(const GrRect& rect, const GrImage& image, const GrBitmap& mask,
-                             int32_t sx, int32_t sy) override {
-    GrRect area = rect;
-    // The mask is read as far as the image; keep both inside their buffers.
-    const int width = std::min(image.width, mask.width);
-    const int height = std::min(image.height, mask.height);
-    if (!mask.bits || !clampDirect(area, sx, sy, width, height) || !holdsPixels(image)) return;
-    for (int y = area.y1; y < area.y2; ++y) {
-      copyMaskedRow(image, mask, area.x1, y, area.x2 - area.x1, sx, sy + y - area.y1);
-    }
-  }
-
-  void drawImageDirect(const GrRect& rect, const GrImage& image, int32_t sx, int32_t sy) override {
-    GrRect area = rect;
-    if (!clampDirect(area, sx, sy, image.width, image.height) || !holdsPixels(image)) return;
-    copyRows(this->pixelAt(area.x1, area.y1), this->surfaceLineLength(), imagePixel(image, sx, sy),
-             imageLineLength(image), area.x2 - area.x1, area.y2 - area.y1);
-  }
-
-  void readImageDirect(const GrRect& rect, GrImage& image, int32_t dx, int32_t dy) override {
-    GrRect area = rect;
-    if (!clampDirect(area, dx, dy, image.width, image.height) || !holdsPixels(image)) return;
-    copyRows(imagePixel(image, dx, dy), imageLineLength(image), this->pixelAt(area.x1, area.y1),
-             this->surfaceLineLength(), area.x2 - area.x1, area.y2 - area.y1);
-  }
-
  protected:
   static constexpr int copyFunction = 4;
 
@@ -139,21 +99,18 @@ class GrGenericContextBase : public S {
     GrGenericContextBase& context_;
   };
 
-  Pixel invertPixel(Pixel pixel) const { return static_cast<Pixel>(~pixel); }
-
   // The plot rule for one pixel in device coordinates.
   void plot(int x, int y) { plotRule(x, y, this->transparent_); }
   void plotRule(int x, int y, bool transparent) {
     const bool set = (this->pattern_[y & 7] >> (x & 7)) & 1;
-    uint8_t* at = this->pixelAt(x, y);
     if (rasterOp_ == copyFunction) {
       if (set) {
-        this->storePixel(at, foreground_);
+        this->storeAt(x, y, foreground_);
       } else if (!transparent) {
-        this->storePixel(at, background_);
+        this->storeAt(x, y, background_);
       }
     } else if (set || !transparent) {
-      this->storePixel(at, invertPixel(this->loadPixel(at)));
+      this->invertAt(x, y);
     }
   }
 
@@ -182,15 +139,14 @@ class GrGenericContextBase : public S {
     if (x1 >= x2) return;
     const uint8_t row = this->pattern_[y & 7];
     const uint32_t count = static_cast<uint32_t>(x2 - x1);
-    uint8_t* at = this->pixelAt(x1, y);
     if (rasterOp_ == copyFunction) {
-      if (row == 0xFF) return this->fillRun(at, count, foreground_);
+      if (row == 0xFF) return this->fillRunAt(x1, y, count, foreground_);
       if (row == 0x00) {
-        if (!this->transparent_) this->fillRun(at, count, background_);
+        if (!this->transparent_) this->fillRunAt(x1, y, count, background_);
         return;
       }
     } else if (row == 0xFF || !this->transparent_) {
-      return this->invertRun(at, count);
+      return this->invertRunAt(x1, y, count);
     }
     for (int x = x1; x < x2; ++x) plot(x, y);
   }

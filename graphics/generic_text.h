@@ -48,7 +48,7 @@ void GrGenericContextBase<S>::drawBits(int32_t x, int32_t y, const GrText::Bits&
     for (int px = x1; px < x2; ++px) {
       const bool set = bits.at(px - x, row);
       if (mode == BitsMode::Opaque) {
-        this->storePixel(this->pixelAt(px, py), set ? foreground_ : background_);
+        this->storeAt(px, py, set ? foreground_ : background_);
       } else if (set) {
         plotRule(px, py, mode == BitsMode::TransparentStencil || this->transparent_);
       }
@@ -138,8 +138,7 @@ void GrGenericContextBase<S>::drawText(int32_t x, int32_t y, uint32_t count, GrF
   background.subtractRect({GrText::saturated(pen), lineTop, INT32_MAX, lineBottom});
   const PaintScope band(*this, background);
   forEachSpan(background, [&](int y1, int y2, int x1, int x2) {
-    for (int row = y1; row < y2; ++row)
-      this->fillRun(this->pixelAt(x1, row), uint32_t(x2 - x1), background_);
+    for (int row = y1; row < y2; ++row) this->fillRunAt(x1, row, uint32_t(x2 - x1), background_);
   });
 }
 
@@ -180,6 +179,6 @@ void GrGenericContextBase<S>::fillColumnWithBackground(int32_t x, int32_t top, i
   const PaintScope paint(*this, column);
   forEachSpanRow(column, [&](int py, int px, int) {
     const bool set = (this->pattern_[py & 7] >> (px & 7)) & 1;
-    if (set || !this->transparent_) this->storePixel(this->pixelAt(px, py), background_);
+    if (set || !this->transparent_) this->storeAt(px, py, background_);
   });
 }
