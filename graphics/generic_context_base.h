@@ -261,9 +261,8 @@ class GrGenericContextBase : public S {
     const uint8_t* maskRow = mask.bits + ptrdiff_t{sy} * mask.rowBytes();
     for (int i = 0; i < count; ++i) {
       const int source = sx + i;
-      if ((maskRow[source >> 3] >> (source & 7)) & 1) {
-        std::memcpy(this->pixelAt(x + i, y), imagePixel(image, source, sy), S::bytesPerPixel);
-      }
+      if ((maskRow[source >> 3] >> (source & 7)) & 1)
+        this->storeAt(x + i, y, this->loadPixel(imagePixel(image, source, sy)));
     }
   }
 

@@ -87,16 +87,18 @@ void DrawLinesAndPolygons(GrContext& context) {
   context.setPattern(solid, 0, 0, 0);
 }
 
-void DrawImages(GrContext& context) {
+void DrawImages(GrContext& context, bool withAlpha) {
   const std::vector<uint8_t> sweep = SweepPicture();
-  GrImage blended;
-  blended.init(40, 30, GrImageHasAlpha);
-  blended.putRGBA(sweep.data(), 4);
-  // With diffusion, then without.
-  context.drawImage({100, 50, 140, 80}, blended, 0, 0);
-  blended.setOptions(GrImageNoDiffusion);
-  context.drawImage({100, 82, 140, 112}, blended, 0, 0);
-  blended.release();
+  if (withAlpha) {
+    GrImage blended;
+    blended.init(40, 30, GrImageHasAlpha);
+    blended.putRGBA(sweep.data(), 4);
+    // With diffusion, then without.
+    context.drawImage({100, 50, 140, 80}, blended, 0, 0);
+    blended.setOptions(GrImageNoDiffusion);
+    context.drawImage({100, 82, 140, 112}, blended, 0, 0);
+    blended.release();
+  }
 
   // The sweep without alpha, drawn through the conversion path.
   GrImage opaque;
@@ -115,6 +117,7 @@ void DrawImages(GrContext& context) {
   context.drawImage({142, 50, 158, 62}, cube, 0, 0);
   cube.detach();
 
+  if (!withAlpha) return;
   // Half-transparent foreground over the hatch and the checker.
   context.setForeground(Rgb(255, 255, 255));
   GrRegion veil;
@@ -155,10 +158,10 @@ void DrawText(GrContext& context, GrFont* regular, GrFont* bold) {
 
 }  // namespace
 
-void DrawGoldenScene(GrContext& context, GrFont* regular, GrFont* bold) {
+void DrawGoldenScene(GrContext& context, GrFont* regular, GrFont* bold, bool withAlpha) {
   DrawFills(context);
   DrawLinesAndPolygons(context);
-  DrawImages(context);
+  DrawImages(context, withAlpha);
   DrawArcs(context);
   DrawText(context, regular, bold);
 }

@@ -15,7 +15,8 @@ namespace grtest {
 constexpr int kSceneWidth = 160;
 constexpr int kSceneHeight = 120;
 
-void DrawGoldenScene(GrContext& context, GrFont* regular, GrFont* bold);
+// Without alpha, the blended images and the veil are left out.
+void DrawGoldenScene(GrContext& context, GrFont* regular, GrFont* bold, bool withAlpha = true);
 
 // The shipped font file's regular and bold fonts, read through a resource store that serves
 // the build's font directory while the object lives.
