@@ -126,6 +126,14 @@ void GrGenericContext<S, Colors>::blendSpan(int x, int y, int n, int rows, const
       return;
     }
   }
+  if (!colours && alphaPlane && flags.overDestination && !errors) {
+    // Coverage only, as text glyphs are: the foreground through each pixel's alpha.
+    for (int row = 0; row < rows; ++row) {
+      blendCoverageRow(this->pixelAt(x, y + row),
+                       alphaPlane + ptrdiff_t{sy + row} * image->width + sx, n, foreground);
+    }
+    return;
+  }
   GrBlend::blendRows<Colors>(
       n, rows, image, sx, sy, flags, foreground, background, this->background_, errors, stride,
       [&](int i, int row) {
@@ -205,6 +213,27 @@ void GrGenericContext<S, Colors>::blendPremultipliedRow(uint8_t* at, const uint8
     outer = (outer | (((outer & 0x01000100) >> 8) * 0xFF)) & 0xFF00FF;
     middle = (middle | (((middle & 0x10000) >> 8) * 0xFF)) & 0x00FF00;
     GrStore::put32(at + i * 4, a == 0 ? under : (outer | middle));
+  }
+}
+
+template <class S, class Colors>
+void GrGenericContext<S, Colors>::blendCoverageRow(uint8_t* at, const uint8_t* alpha, int n,
+                                                   uint32_t foreground) {
+  const Pixel solid = this->foreground_;
+  for (int i = 0; i < n; ++i, at += S::bytesPerPixel) {
+    const uint32_t a = alpha[i];
+    if (a == 0) continue;
+    if (a == 255) {
+      this->storePixel(at, solid);
+      continue;
+    }
+    const uint32_t under = Colors::unpack(this->loadPixel(at));
+    uint32_t colour = 0;
+    for (int c = 0; c < 24; c += 8) {
+      const uint32_t source = ((foreground >> c) & 0xFF) * a / 256;
+      colour |= std::min(255u, source + ((under >> c) & 0xFF) * (255 - a) / 256) << c;
+    }
+    this->storePixel(at, pack(colour));
   }
 }
 

@@ -67,7 +67,8 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
   void drawImageAlpha(const GrRect& rect, const GrImage* image, int32_t sx, int32_t sy,
                       GrBlendFlags flags) override {
     if (image && !(image->flags & GrImageRGBA)) return;
-    GrRegion working;
+    // Kept by the context, so that coverage glyphs do not allocate one each.
+    GrRegion& working = alphaWorking_;
     if (!this->workingRegion(rect, working)) return;
     const int left = rect.x1 + this->originX_;
     const int top = rect.y1 + this->originY_;
@@ -182,6 +183,8 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
   // The blender's common case on 4-byte pixels: premultiplied image colours with an alpha plane
   // over the destination, each channel source + under x (255 - a) / 256, two channels a multiply.
   void blendPremultipliedRow(uint8_t* at, const uint8_t* colours, const uint8_t* alpha, int n);
+  // The foreground laid over n pixels through their alpha, without diffusion.
+  void blendCoverageRow(uint8_t* at, const uint8_t* alpha, int n, uint32_t foreground);
   // The same blend on the dithering formats, with the quantisation error spread right and down.
   void blendDiffusedRow(uint8_t* at, const uint8_t* colours, const uint8_t* alpha, int n,
                         int32_t* errors, int stride);
@@ -192,6 +195,8 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
                          int32_t* errors);
 
   static Pixel pack(uint32_t colour) { return static_cast<Pixel>(Colors::pack(colour)); }
+
+  GrRegion alphaWorking_;
 
   // Same format: equal depth and bytes per pixel, so rows copy unconverted.
   static bool sameFormat(const GrImage& image) {

@@ -266,6 +266,8 @@ class GrGenericContextBase : public S {
     }
   }
 
+  // The working region of drawBits, whose buffers serve every glyph.
+  GrRegion bitsWorking_;
   Pixel foreground_ = 0;
   Pixel background_ = S::allOnesPixel;
   int32_t rasterOp_ = copyFunction;

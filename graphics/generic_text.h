@@ -38,7 +38,8 @@ template <class S>
 void GrGenericContextBase<S>::drawBits(int32_t x, int32_t y, const GrText::Bits& bits,
                                        BitsMode mode) {
   if (!bits.bits || bits.width <= 0 || bits.height <= 0) return;
-  GrRegion working;
+  // Kept by the context: a line of text draws many glyphs, and the region keeps its buffers.
+  GrRegion& working = bitsWorking_;
   working.setRect(x, y, GrText::saturated(int64_t{x} + bits.width),
                   GrText::saturated(int64_t{y} + bits.height));
   working.intersect(this->clip_);
