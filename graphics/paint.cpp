@@ -5,10 +5,12 @@
 namespace {
 
 int paintCount = 1;
+GrPaintObserver observer = nullptr;
 
 }  // namespace
 
-void GrBeginPaint(const GrRegion&) {
+void GrBeginPaint(const GrRegion& region) {
+  if (observer) observer(region);
   if (paintCount++ == 0) grScreen.screenMutex.lock();
 }
 
@@ -17,3 +19,5 @@ void GrEndPaint() {
 }
 
 int GrPaintCount() { return paintCount; }
+
+void GrObservePaints(GrPaintObserver callback) { observer = callback; }

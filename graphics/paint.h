@@ -9,3 +9,6 @@ void GrBeginPaint(const GrRegion& region);
 void GrEndPaint();
 // The current paint count: 1 with no paint open and no mouse running.
 int GrPaintCount();
+// Test seam: called with the region of every paint that begins; null stops it.
+using GrPaintObserver = void (*)(const GrRegion& region);
+void GrObservePaints(GrPaintObserver observer);

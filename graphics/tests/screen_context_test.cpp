@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "graphics/paint.h"
 #include "graphics/tests/golden_scene.h"
@@ -140,5 +142,104 @@ TEST_P(ScreenContexts, DirectCopiesStopAtTheScreenEdge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, ScreenContexts, ::testing::ValuesIn(kScreens), ScreenName);
+
+}  // namespace
+
+namespace {
+
+std::vector<GrRect> paints;
+
+void RecordPaint(const GrRegion& region) {
+  GrRect box;
+  region.getBounds(box);
+  paints.push_back(box);
+}
+
+bool SameRect(const GrRect& a, const GrRect& b) {
+  return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+}
+
+class ScreenPaints : public ::testing::Test {
+ protected:
+  ScreenPaints() : frame(grtest::kFormats[5], 40, 20) {
+    GrRegion screen;
+    screen.setRect(0, 0, 40, 20);
+    context = GrNewScreenContext<GrScreenContext32>(screen, 0, 0);
+    paints.clear();
+    GrObservePaints(&RecordPaint);
+  }
+  ~ScreenPaints() override { GrObservePaints(nullptr); }
+
+  grtest::ScreenFrame frame;
+  std::unique_ptr<GrContext> context;
+};
+
+TEST_F(ScreenPaints, PointsOutsideTheClipOpenNoPaint) {
+  GrRegion clip;
+  clip.setRect(5, 5, 10, 10);
+  context->setClipRegion(clip);
+  context->drawPoint(2, 2);
+  EXPECT_EQ(context->readPixel(12, 6), 0u);
+  EXPECT_TRUE(paints.empty());
+  context->drawPoint(6, 7);
+  context->readPixel(6, 7);
+  ASSERT_EQ(paints.size(), 2u);
+  EXPECT_TRUE(SameRect(paints[0], {6, 7, 7, 8}));
+  EXPECT_TRUE(SameRect(paints[1], {6, 7, 7, 8}));
+  EXPECT_EQ(GrPaintCount(), 1);
+}
+
+TEST_F(ScreenPaints, TextPaintsOnceAroundItsGlyphsAndOnceForItsBand) {
+  const grtest::SceneFonts fonts;
+  paints.clear();
+  const uint16_t codes[3] = {'V', 'a', '.'};
+  context->drawText16(2, 14, codes, 3, fonts.regular(), 0);
+  // The outer paint over nothing, one per glyph, and the band that is left.
+  ASSERT_EQ(paints.size(), 5u);
+  EXPECT_TRUE(SameRect(paints[0], {0, 0, 0, 0}));
+  const int32_t top = 14 - fonts.regular()->getAscent();
+  const GrRect& band = paints[4];
+  EXPECT_EQ(band.x1, 2);
+  EXPECT_EQ(band.y1, top);
+  EXPECT_EQ(band.x2, 2 + fonts.regular()->textWidth16(codes, 3));
+  EXPECT_EQ(band.y2, top + fonts.regular()->getHeight());
+  EXPECT_EQ(GrPaintCount(), 1);
+}
+
+TEST_F(ScreenPaints, ImagesCopyTheirOwnFormatAndConvertOthers) {
+  // Depth 24 in 4 bytes is this screen's own format: rows are copied as they are.
+  grtest::OwnedImage own(grtest::kFormats[5], 4, 2);
+  own.fillBytes(9);
+  context->drawImage({1, 1, 5, 3}, own.image, 0, 0);
+  EXPECT_EQ(std::memcmp(frame.pixel(1, 1), own.image.pixels, 16), 0);
+  // An 8-bit image converts through the cube's colours; a depth-16 image on a 15-bit screen too.
+  grtest::OwnedImage cube(grtest::kFormats[1], 2, 1);
+  cube.image.pixels[0] = 20 + 36 * 5;
+  cube.image.pixels[1] = 255;
+  context->drawImage({0, 5, 2, 6}, cube.image, 0, 0);
+  EXPECT_EQ(context->readPixel(0, 5), 0xFF0000u);
+  EXPECT_EQ(context->readPixel(1, 5), 0xFFFFFFu);
+  // Reading into an RGBA image goes pixel by pixel through readPixel: alpha bytes stay 0.
+  grtest::OwnedImage rgba(grtest::kFormats[6], 2, 1);
+  std::memset(rgba.image.pixels, 0x77, 8);
+  context->readImage({0, 5, 2, 6}, rgba.image, 0, 0);
+  EXPECT_EQ(rgba.pixel(0, 0), 0x00FF0000u);
+  EXPECT_EQ(rgba.pixel(1, 0), 0x00FFFFFFu);
+}
+
+TEST(Screen15, DepthSixteenImagesAreConverted) {
+  grtest::ScreenFrame frame(grtest::kFormats[2], 8, 2);
+  GrRegion screen;
+  screen.setRect(0, 0, 8, 2);
+  std::unique_ptr<GrContext> context = GrNewScreenContext<GrScreenContext15>(screen, 0, 0);
+  grtest::OwnedImage sixteen(grtest::kFormats[3], 1, 1);
+  const uint32_t green = GrColors16::pack(0x00FF00);
+  sixteen.image.pixels[0] = uint8_t(green);
+  sixteen.image.pixels[1] = uint8_t(green >> 8);
+  context->drawImage({0, 0, 1, 1}, sixteen.image, 0, 0);
+  uint16_t stored = 0;
+  std::memcpy(&stored, frame.pixel(0, 0), 2);
+  EXPECT_EQ(stored, GrColors15::pack(0x00FF00));
+}
 
 }  // namespace
