@@ -114,6 +114,22 @@ class GrGenericContextBase : public S {
     }
   }
 
+  // The plot rule down column x, rows top..bottom - 1.
+  void plotColumn(int x, int top, int bottom) {
+    if constexpr (!S::packed) {
+      // Planes take the column's bit mask once under the copy function.
+      if (rasterOp_ == copyFunction) {
+        const int bit = x & 7;
+        this->storeColumn(x, top, bottom, [&](int y) {
+          if ((this->pattern_[y & 7] >> bit) & 1) return int{foreground_};
+          return this->transparent_ ? -1 : int{background_};
+        });
+        return;
+      }
+    }
+    for (int y = top; y < bottom; ++y) plot(x, y);
+  }
+
   // Opaque: set bits store the foreground, clear ones the background, ignoring pattern and
   // raster function. Stencil: set bits take the plot rule, with the context's transparency or
   // always transparent.

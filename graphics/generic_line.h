@@ -25,7 +25,7 @@ void GrGenericContextBase<S>::drawLine(int32_t x1, int32_t y1, int32_t x2, int32
   const int w = std::abs(x2 - x1) + 1;
   const int h = y2 - y1 + 1;
   if (w == 1) {
-    forEachSpanRow(working, [this](int y, int x, int) { plot(x, y); });
+    forEachSpan(working, [this](int top, int bottom, int x, int) { plotColumn(x, top, bottom); });
     return;
   }
   if (h == 1) {

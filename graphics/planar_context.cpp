@@ -31,10 +31,18 @@ size_t GrSurface4::byteOffset(int x, int y) const {
 }
 
 void GrSurface4::storeMasked(size_t offset, uint8_t mask, uint8_t value) {
+  GrVga().writeRegister(word(GrVgaRegister::kBitMask, mask));
+  storeMaskedByte(offset, value);
+}
+
+void GrSurface4::storeMaskedByte(size_t offset, uint8_t value) {
   GrVgaIo& vga = GrVga();
-  vga.writeRegister(word(GrVgaRegister::kBitMask, mask));
   vga.read(offset);
   vga.write(offset, value);
+}
+
+void GrSurface4::storeColumnMask(int x) {
+  GrVga().writeRegister(word(GrVgaRegister::kBitMask, static_cast<uint8_t>(0x80 >> (x & 7))));
 }
 
 void GrSurface4::storeAt(int x, int y, Pixel index) {

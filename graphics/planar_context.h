@@ -33,11 +33,24 @@ class GrSurface4 : public GrScreenContextBase {
   void invertAt(int x, int y);
   void fillRunAt(int x, int y, uint32_t count, Pixel index);
   void invertRunAt(int x, int y, uint32_t count);
+  // Stores down one column with the bit mask set once: indexOf(y) gives each row's index, or a
+  // negative value to leave the row.
+  template <class IndexOf>
+  void storeColumn(int x, int top, int bottom, IndexOf indexOf) {
+    storeColumnMask(x);
+    for (int y = top; y < bottom; ++y) {
+      const int index = indexOf(y);
+      if (index >= 0) storeMaskedByte(byteOffset(x, y), static_cast<uint8_t>(index));
+    }
+  }
   // One pixel store per index, the mask moving right.
   void storeIndexRow(int x, int y, const uint8_t* indexes, int count);
 
  private:
   size_t byteOffset(int x, int y) const;
+  void storeColumnMask(int x);
+  // A read for the latches, then the write, under the bit mask already set.
+  void storeMaskedByte(size_t offset, uint8_t value);
   void storeMasked(size_t offset, uint8_t mask, uint8_t value);
   // Walks a run as a leading partial byte, whole bytes and a trailing partial byte.
   template <class Partial, class Whole>

@@ -71,6 +71,11 @@ TEST_F(Planar, SpansWriteTheirByteMasks) {
     EXPECT_EQ(vga.index(x, 0), x >= 5 && x <= 20 ? 15 : 0) << x;
     EXPECT_EQ(vga.index(x, 1), x >= 2 && x <= 4 ? 15 : 0) << x;
   }
+  // A vertical line sets its column's mask once.
+  vga.words.clear();
+  context->drawLine(13, 2, 13, 9);
+  EXPECT_EQ(masks(), (std::vector<uint8_t>{0x04}));
+  for (int y = 2; y <= 9; ++y) EXPECT_EQ(vga.index(13, y), 15) << y;
   // A single pixel: bit 7 is the leftmost.
   context->drawPoint(9, 3);
   EXPECT_EQ(masks(), (std::vector<uint8_t>{0x40}));
