@@ -66,3 +66,19 @@ struct _tagVMF_SET_HEADER {
   uint8_t count;
 };
 static_assert(sizeof(_tagVMF_SET_HEADER) == 12);
+
+namespace VMF {
+
+// The header of a file whose chunks take `total` bytes; `text` (up to 45 units) is not read.
+inline _tagVMF_HEADER fileHeader(uint32_t chunkCount, uint32_t total, const char16_t* text) {
+  _tagVMF_HEADER header{};
+  for (size_t i = 0; i < 6; ++i) header.signature[i] = kSignature[i];
+  header.version = kVersion;
+  header.size = static_cast<uint32_t>(sizeof header + total);
+  for (size_t i = 0; i < 45 && text && text[i]; ++i) header.text[i] = text[i];
+  header.chunkCount = chunkCount;
+  header.chunkTotal = total;
+  return header;
+}
+
+}  // namespace VMF

@@ -170,13 +170,8 @@ int main(int argc, char** argv) {
   }
   FT_Done_FreeType(library);
 
-  _tagVMF_HEADER header{};
-  for (size_t i = 0; i < 6; ++i) header.signature[i] = VMF::kSignature[i];
-  header.version = VMF::kVersion;
-  header.size = static_cast<uint32_t>(sizeof header + chunks.size());
-  for (size_t i = 0; i < 45 && kCredit[i]; ++i) header.text[i] = kCredit[i];
-  header.chunkCount = chunkCount;
-  header.chunkTotal = static_cast<uint32_t>(chunks.size());
+  const _tagVMF_HEADER header =
+      VMF::fileHeader(chunkCount, static_cast<uint32_t>(chunks.size()), kCredit);
   std::vector<uint8_t> file;
   append(file, header);
   file.insert(file.end(), chunks.begin(), chunks.end());

@@ -73,12 +73,8 @@ class VmfBuilder {
   }
 
   std::vector<uint8_t> bytes() const {
-    _tagVMF_HEADER header{};
-    for (size_t i = 0; i < 6; ++i) header.signature[i] = VMF::kSignature[i];
-    header.version = VMF::kVersion;
-    header.size = static_cast<uint32_t>(sizeof header + chunks_.size());
-    header.chunkCount = count_;
-    header.chunkTotal = static_cast<uint32_t>(chunks_.size());
+    const _tagVMF_HEADER header =
+        VMF::fileHeader(count_, static_cast<uint32_t>(chunks_.size()), nullptr);
     std::vector<uint8_t> out(reinterpret_cast<const uint8_t*>(&header),
                              reinterpret_cast<const uint8_t*>(&header) + sizeof header);
     out.insert(out.end(), chunks_.begin(), chunks_.end());
