@@ -92,7 +92,9 @@ class FontRequests : public ::testing::Test {
     if (!vmf.empty())
       vtest::WriteFileBytes(*dir_ / kGrFontFile, std::string(vmf.begin(), vmf.end()));
     working_ = std::make_unique<posix_dir>(dir_->path());
-    program_ = u"/nonexistent/program";
+    // No program file: the archive lookups find nothing.
+    const std::string program = *dir_ / "no-program";
+    program_.assign(program.begin(), program.end());
     ResetResourceStore(&program_, working_.get());
     GrLoadFonts();
     // The store's first lookup decides whether the directory serves at all: the font file

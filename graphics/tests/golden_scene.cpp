@@ -167,7 +167,8 @@ void DrawGoldenScene(GrContext& context, GrFont* regular, GrFont* bold, bool wit
 }
 
 SceneFonts::SceneFonts()
-    : directory_(std::make_unique<posix_dir>(VELMORA_FONT_DIR)), program_(u"/nonexistent/program") {
+    : directory_(std::make_unique<posix_dir>(VELMORA_FONT_DIR)),
+      program_(u"" VELMORA_FONT_DIR "/no-program") {
   ResetResourceStore(&program_, directory_.get());
   GrLoadFonts();
   regular_ = GrCreateFont("helvetica", 140, 0, 400, 1, 1);
