@@ -27,7 +27,7 @@ constexpr Range kRanges[] = {{0x20, 0xFF}, {0x100, 0x17F}, {0x2000, 0x20AC}, {0x
 constexpr uint32_t kDefaultCode = 0xFFFD;
 constexpr char16_t kCredit[] = u"DejaVu glyphs (c) Bitstream, DejaVu authors";
 
-struct FontSpec {
+struct FontArgument {
   uint8_t id = 0;
   uint16_t weight = 0;
   uint8_t marked = 0;
@@ -69,17 +69,17 @@ std::vector<uint8_t> renderGlyph(FT_Face face, uint32_t code) {
   return out;
 }
 
-std::vector<uint8_t> fontChunk(const FontSpec& spec, FT_Face face) {
+std::vector<uint8_t> fontChunk(const FontArgument& font, FT_Face face) {
   _tagVMF_FONT_HEADER header{};
   header.chunk.size = sizeof header;
   header.chunk.type = VMF::kFontChunk;
-  header.chunk.fontId = spec.id;
+  header.chunk.fontId = font.id;
   const long ascent = face->size->metrics.ascender >> 6;
   const long descent = -(face->size->metrics.descender >> 6);
   header.height = static_cast<uint8_t>(ascent + descent);
   header.ascent = static_cast<uint8_t>(ascent);
-  header.marked = spec.marked;
-  header.weight = spec.weight;
+  header.marked = font.marked;
+  header.weight = font.weight;
   header.defaultCode = kDefaultCode;
   header.glyphKind = VMF::kOneBitGlyphs;
   std::vector<uint8_t> out;
@@ -120,13 +120,13 @@ std::vector<uint8_t> setChunk(uint8_t fontId, FT_Face face, uint32_t first, uint
   return out;
 }
 
-bool parseSpec(const char* text, FontSpec& spec) {
+bool parseFontArgument(const char* text, FontArgument& font) {
   unsigned id = 0, weight = 0, marked = 0;
   int used = 0;
   if (std::sscanf(text, "%u:%u:%u:%n", &id, &weight, &marked, &used) != 3 || used == 0)
     return false;
   if (id == 0 || id > 255 || weight > 65535 || marked > 1) return false;
-  spec = {static_cast<uint8_t>(id), static_cast<uint16_t>(weight), static_cast<uint8_t>(marked),
+  font = {static_cast<uint8_t>(id), static_cast<uint16_t>(weight), static_cast<uint8_t>(marked),
           text + used};
   return true;
 }
@@ -144,24 +144,24 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> chunks;
   uint32_t chunkCount = 0;
   for (int i = 3; i < argc; ++i) {
-    FontSpec spec;
+    FontArgument font;
     FT_Face face;
-    if (!parseSpec(argv[i], spec)) {
+    if (!parseFontArgument(argv[i], font)) {
       std::fprintf(stderr, "vmf_maker: bad font '%s'\n", argv[i]);
       return 2;
     }
-    if (FT_New_Face(library, spec.path.c_str(), 0, &face) || FT_Set_Pixel_Sizes(face, 0, pixels)) {
-      std::fprintf(stderr, "vmf_maker: cannot open %s\n", spec.path.c_str());
+    if (FT_New_Face(library, font.path.c_str(), 0, &face) || FT_Set_Pixel_Sizes(face, 0, pixels)) {
+      std::fprintf(stderr, "vmf_maker: cannot open %s\n", font.path.c_str());
       return 1;
     }
-    const std::vector<uint8_t> font = fontChunk(spec, face);
-    chunks.insert(chunks.end(), font.begin(), font.end());
+    const std::vector<uint8_t> fontBytes = fontChunk(font, face);
+    chunks.insert(chunks.end(), fontBytes.begin(), fontBytes.end());
     ++chunkCount;
     for (const Range& range : kRanges) {
       for (uint32_t first = range.first; first <= range.last; first = (first | 0xFF) + 1) {
         // One set a page, of at most 255 codes.
         const uint32_t last = std::min({range.last, first | 0xFF, first + 254});
-        const std::vector<uint8_t> set = setChunk(spec.id, face, first, last);
+        const std::vector<uint8_t> set = setChunk(font.id, face, first, last);
         chunks.insert(chunks.end(), set.begin(), set.end());
         ++chunkCount;
       }
