@@ -1,5 +1,6 @@
 #include "graphics/context_bases.h"
 
+#include "graphics/paint.h"
 #include "graphics/screen.h"
 
 namespace GrClip {
@@ -49,3 +50,10 @@ int GrScreenContextBase::surfaceWidth() const { return grScreen.width; }
 int GrScreenContextBase::surfaceHeight() const { return grScreen.height; }
 int32_t* GrScreenContextBase::diffusionBuffer() const { return grScreen.ditherRow.get(); }
 int GrScreenContextBase::diffusionStride() const { return grScreen.width; }
+void GrScreenContextBase::beginPaint(const GrRegion& region) { GrBeginPaint(region); }
+void GrScreenContextBase::beginPaint(const GrRect& rect) {
+  GrRegion region;
+  region.setRect(rect);
+  GrBeginPaint(region);
+}
+void GrScreenContextBase::endPaint() { GrEndPaint(); }

@@ -96,6 +96,10 @@ class GrImageContextBase : public GrClippedContext<GrContextI> {
   }
 
  protected:
+  // Nothing shares an image: its paints need no bracket.
+  void beginPaint(const GrRegion&) {}
+  void beginPaint(const GrRect&) {}
+  void endPaint() {}
   uint8_t* surfaceBase() const { return pixels_; }
   int surfaceLineLength() const { return lineLength_; }
   int surfaceWidth() const { return width_; }
@@ -127,6 +131,9 @@ class GrScreenContextBase : public GrClippedContext<GrContext> {
   }
 
  protected:
+  void beginPaint(const GrRegion& region);
+  void beginPaint(const GrRect& rect);
+  void endPaint();
   uint8_t* surfaceBase() const;
   int surfaceLineLength() const;
   int surfaceWidth() const;

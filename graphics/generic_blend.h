@@ -27,6 +27,60 @@ constexpr bool truncatedRows = false;
 
 }  // namespace GrBlend
 
+namespace GrBlend {
+
+// The span blender pixel by pixel, for every format: `under(i, row)` gives the colour under
+// pixel i of a row, `store(i, row, pixel)` stores a pixel value; with `errors` the colours are
+// diffused through the policy's quantisation.
+template <class Colors, class Under, class Store>
+void blendRows(int n, int rows, const GrImage* image, int sx, int sy, GrBlendFlags flags,
+               uint32_t foreground, uint32_t background, uint32_t backgroundPixel, int32_t* errors,
+               int stride, Under under, Store store) {
+  const uint8_t* colours = image ? image->pixels : nullptr;
+  const uint8_t* alphaPlane = image && !flags.uniformAlpha ? image->alpha : nullptr;
+  for (int row = 0; row < rows; ++row) {
+    const ptrdiff_t source = image ? ptrdiff_t{sy + row} * image->width + sx : 0;
+    int carried[3] = {0, 0, 0};
+    for (int i = 0; i < n; ++i) {
+      const int a = flags.uniformAlpha ? flags.alpha : alphaPlane ? alphaPlane[source + i] : 255;
+      if (a == 0) {
+        if (!flags.overDestination) store(i, row, backgroundPixel);
+        continue;
+      }
+      const uint32_t colour = colours ? GrStore::get32(colours + (source + i) * 4) : foreground;
+      int channel[3];
+      for (int c = 0; c < 3; ++c) channel[c] = (colour >> (8 * c)) & 0xFF;
+      if (a != 255) {
+        const uint32_t below = flags.overDestination ? under(i, row) : background;
+        const bool scale = !colours || flags.uniformAlpha;
+        for (int c = 0; c < 3; ++c) {
+          const int src = scale ? channel[c] * a / 256 : channel[c];
+          const int dst = static_cast<int>((below >> (8 * c)) & 0xFF);
+          channel[c] = std::min(255, src + dst * (255 - a) / 256);
+        }
+      }
+      if constexpr (Colors::dithers) {
+        if (errors) {
+          int represented[3];
+          for (int c = 0; c < 3; ++c) {
+            channel[c] = std::clamp(channel[c] + errors[c * stride + i] + carried[c], 0, 255);
+          }
+          const uint32_t pixel = Colors::quantize(channel[0], channel[1], channel[2], represented);
+          for (int c = 0; c < 3; ++c)
+            carried[c] = errors[c * stride + i] = (channel[c] - represented[c]) / 2;
+          store(i, row, pixel);
+          continue;
+        }
+      }
+      store(i, row,
+            Colors::pack(uint32_t(channel[0]) | uint32_t(channel[1]) << 8 |
+                         uint32_t(channel[2]) << 16));
+    }
+  }
+}
+
+}  // namespace GrBlend
+
 template <class S, class Colors>
 void GrGenericContext<S, Colors>::blendSpan(int x, int y, int n, int rows, const GrImage* image,
                                             int sx, int sy, GrBlendFlags flags) {
@@ -72,46 +126,22 @@ void GrGenericContext<S, Colors>::blendSpan(int x, int y, int n, int rows, const
       return;
     }
   }
-  for (int row = 0; row < rows; ++row) {
-    uint8_t* at = this->pixelAt(x, y + row);
-    const ptrdiff_t source = image ? ptrdiff_t{sy + row} * image->width + sx : 0;
-    int carried[3] = {0, 0, 0};
-    for (int i = 0; i < n; ++i, at += S::bytesPerPixel) {
-      const int a = flags.uniformAlpha ? flags.alpha : alphaPlane ? alphaPlane[source + i] : 255;
-      if (a == 0) {
-        if (!flags.overDestination) this->storePixel(at, this->background_);
-        continue;
-      }
-      const uint32_t colour = colours ? GrStore::get32(colours + (source + i) * 4) : foreground;
-      int channel[3];
-      for (int c = 0; c < 3; ++c) channel[c] = (colour >> (8 * c)) & 0xFF;
-      if (a != 255) {
-        const uint32_t under =
-            flags.overDestination ? Colors::unpack(this->loadPixel(at)) : background;
-        const bool scale = !colours || flags.uniformAlpha;
-        for (int c = 0; c < 3; ++c) {
-          const int src = scale ? channel[c] * a / 256 : channel[c];
-          const int dst = static_cast<int>((under >> (8 * c)) & 0xFF);
-          channel[c] = std::min(255, src + dst * (255 - a) / 256);
-        }
-      }
-      if constexpr (Colors::dithers) {
-        if (errors) {
-          int represented[3];
-          for (int c = 0; c < 3; ++c) {
-            channel[c] = std::clamp(channel[c] + errors[c * stride + i] + carried[c], 0, 255);
-          }
-          const uint32_t pixel = Colors::quantize(channel[0], channel[1], channel[2], represented);
-          for (int c = 0; c < 3; ++c)
-            carried[c] = errors[c * stride + i] = (channel[c] - represented[c]) / 2;
-          this->storePixel(at, static_cast<Pixel>(pixel));
-          continue;
-        }
-      }
-      this->storePixel(
-          at, pack(uint32_t(channel[0]) | uint32_t(channel[1]) << 8 | uint32_t(channel[2]) << 16));
+  if (!colours && alphaPlane && flags.overDestination && !errors) {
+    // Coverage only, as text glyphs are: the foreground through each pixel's alpha.
+    for (int row = 0; row < rows; ++row) {
+      blendCoverageRow(this->pixelAt(x, y + row),
+                       alphaPlane + ptrdiff_t{sy + row} * image->width + sx, n, foreground);
     }
+    return;
   }
+  GrBlend::blendRows<Colors>(
+      n, rows, image, sx, sy, flags, foreground, background, this->background_, errors, stride,
+      [&](int i, int row) {
+        return Colors::unpack(this->loadPixel(this->pixelAt(x + i, y + row)));
+      },
+      [&](int i, int row, uint32_t pixel) {
+        this->storePixel(this->pixelAt(x + i, y + row), static_cast<Pixel>(pixel));
+      });
 }
 
 namespace GrBlend {
@@ -183,6 +213,27 @@ void GrGenericContext<S, Colors>::blendPremultipliedRow(uint8_t* at, const uint8
     outer = (outer | (((outer & 0x01000100) >> 8) * 0xFF)) & 0xFF00FF;
     middle = (middle | (((middle & 0x10000) >> 8) * 0xFF)) & 0x00FF00;
     GrStore::put32(at + i * 4, a == 0 ? under : (outer | middle));
+  }
+}
+
+template <class S, class Colors>
+void GrGenericContext<S, Colors>::blendCoverageRow(uint8_t* at, const uint8_t* alpha, int n,
+                                                   uint32_t foreground) {
+  const Pixel solid = this->foreground_;
+  for (int i = 0; i < n; ++i, at += S::bytesPerPixel) {
+    const uint32_t a = alpha[i];
+    if (a == 0) continue;
+    if (a == 255) {
+      this->storePixel(at, solid);
+      continue;
+    }
+    const uint32_t under = Colors::unpack(this->loadPixel(at));
+    uint32_t colour = 0;
+    for (int c = 0; c < 24; c += 8) {
+      const uint32_t source = ((foreground >> c) & 0xFF) * a / 256;
+      colour |= std::min(255u, source + ((under >> c) & 0xFF) * (255 - a) / 256) << c;
+    }
+    this->storePixel(at, pack(colour));
   }
 }
 

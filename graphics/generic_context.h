@@ -29,6 +29,7 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
     x += this->originX_;
     y += this->originY_;
     if (!this->clip_.contains(x, y)) return 0;
+    const typename Base::PaintScope paint(*this, GrRect{x, y, x + 1, y + 1});
     return Colors::unpack(this->loadPixel(this->pixelAt(x, y)));
   }
 
@@ -44,6 +45,7 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
     const int top = rect.y1 + this->originY_;
     if (sameFormat(image)) {
       if (!this->clippedImageArea(rect, image, sx, sy, working)) return;
+      const typename Base::PaintScope paint(*this, working);
       this->forEachSpan(working, [&](int y1, int y2, int x1, int x2) {
         Base::copyRows(this->pixelAt(x1, y1), this->surfaceLineLength(),
                        Base::imagePixel(image, sx + x1 - left, sy + y1 - top),
@@ -54,6 +56,7 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
     if (!this->workingRegion(rect, working)) return;
     std::unique_ptr<GrContextI> source = GrNewImageContext(image);
     if (!source) return;
+    const typename Base::PaintScope paint(*this, working);
     this->forEachSpanRow(working, [&](int y, int x1, int x2) {
       for (int x = x1; x < x2; ++x) {
         this->storePixel(this->pixelAt(x, y), pack(source->readPixel(sx + x - left, sy + y - top)));
@@ -64,11 +67,13 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
   void drawImageAlpha(const GrRect& rect, const GrImage* image, int32_t sx, int32_t sy,
                       GrBlendFlags flags) override {
     if (image && !(image->flags & GrImageRGBA)) return;
-    GrRegion working;
+    // Kept by the context, so that coverage glyphs do not allocate one each.
+    GrRegion& working = alphaWorking_;
     if (!this->workingRegion(rect, working)) return;
     const int left = rect.x1 + this->originX_;
     const int top = rect.y1 + this->originY_;
     if (image && !limitToImage(working, left - sx, top - sy, *image)) return;
+    const typename Base::PaintScope paint(*this, working);
     for (int b = 0; b < working.bandCount(); ++b) {
       const GrBand& band = working.band(b);
       const GrSpan* spans = working.spans(band);
@@ -86,6 +91,7 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
       const int left = rect.x1 + this->originX_;
       const int top = rect.y1 + this->originY_;
       if (!this->clippedImageArea(rect, image, dx, dy, working)) return;
+      const typename Base::PaintScope paint(*this, working);
       this->forEachSpan(working, [&](int y1, int y2, int x1, int x2) {
         Base::copyRows(Base::imagePixel(image, dx + x1 - left, dy + y1 - top),
                        Base::imageLineLength(image), this->pixelAt(x1, y1),
@@ -97,6 +103,51 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
     if (!target) return;
     target->drawContext({dx, dy, dx + (rect.x2 - rect.x1), dy + (rect.y2 - rect.y1)}, *this,
                         rect.x1, rect.y1);
+  }
+
+  void drawImageMasked(const GrRect& rect, const GrImage& image, const GrBitmap& mask, int32_t sx,
+                       int32_t sy) override {
+    if (image.width != mask.width || image.height != mask.height) return;
+    GrRegion working;
+    const int left = rect.x1 + this->originX_;
+    const int top = rect.y1 + this->originY_;
+    if (!this->clippedImageArea(rect, image, sx, sy, working)) return;
+    if (!mask.bits) return;
+    const typename Base::PaintScope paint(*this, working);
+    this->forEachSpanRow(working, [&](int y, int x1, int x2) {
+      this->copyMaskedRow(image, mask, x1, y, x2 - x1, sx + x1 - left, sy + y - top);
+    });
+  }
+
+  void drawImageMaskedDirect(const GrRect& rect, const GrImage& image, const GrBitmap& mask,
+                             int32_t sx, int32_t sy) override {
+    GrRect area = rect;
+    // The mask is read as far as the image; keep both inside their buffers.
+    const int width = std::min(image.width, mask.width);
+    const int height = std::min(image.height, mask.height);
+    if (!mask.bits || !this->clampDirect(area, sx, sy, width, height) || !Base::holdsPixels(image))
+      return;
+    for (int y = area.y1; y < area.y2; ++y) {
+      this->copyMaskedRow(image, mask, area.x1, y, area.x2 - area.x1, sx, sy + y - area.y1);
+    }
+  }
+
+  void drawImageDirect(const GrRect& rect, const GrImage& image, int32_t sx, int32_t sy) override {
+    GrRect area = rect;
+    if (!this->clampDirect(area, sx, sy, image.width, image.height) || !Base::holdsPixels(image))
+      return;
+    Base::copyRows(this->pixelAt(area.x1, area.y1), this->surfaceLineLength(),
+                   Base::imagePixel(image, sx, sy), Base::imageLineLength(image), area.x2 - area.x1,
+                   area.y2 - area.y1);
+  }
+
+  void readImageDirect(const GrRect& rect, GrImage& image, int32_t dx, int32_t dy) override {
+    GrRect area = rect;
+    if (!this->clampDirect(area, dx, dy, image.width, image.height) || !Base::holdsPixels(image))
+      return;
+    Base::copyRows(Base::imagePixel(image, dx, dy), Base::imageLineLength(image),
+                   this->pixelAt(area.x1, area.y1), this->surfaceLineLength(), area.x2 - area.x1,
+                   area.y2 - area.y1);
   }
 
   void drawImageAlphaDirect(const GrRect& rect, const GrImage* image, int32_t sx, int32_t sy,
@@ -113,6 +164,7 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
   void drawContext(const GrRect& rect, GrContext& source, int32_t sx, int32_t sy) override {
     GrRegion working;
     if (!this->workingRegion(rect, working)) return;
+    const typename Base::PaintScope paint(*this, working);
     const int left = rect.x1 + this->originX_;
     const int top = rect.y1 + this->originY_;
     this->forEachSpanRow(working, [&](int y, int x1, int x2) {
@@ -131,6 +183,8 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
   // The blender's common case on 4-byte pixels: premultiplied image colours with an alpha plane
   // over the destination, each channel source + under x (255 - a) / 256, two channels a multiply.
   void blendPremultipliedRow(uint8_t* at, const uint8_t* colours, const uint8_t* alpha, int n);
+  // The foreground laid over n pixels through their alpha, without diffusion.
+  void blendCoverageRow(uint8_t* at, const uint8_t* alpha, int n, uint32_t foreground);
   // The same blend on the dithering formats, with the quantisation error spread right and down.
   void blendDiffusedRow(uint8_t* at, const uint8_t* colours, const uint8_t* alpha, int n,
                         int32_t* errors, int stride);
@@ -141,6 +195,8 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
                          int32_t* errors);
 
   static Pixel pack(uint32_t colour) { return static_cast<Pixel>(Colors::pack(colour)); }
+
+  GrRegion alphaWorking_;
 
   // Same format: equal depth and bytes per pixel, so rows copy unconverted.
   static bool sameFormat(const GrImage& image) {

@@ -8,9 +8,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "graphics/arc_state.h"
 #include "graphics/context.h"
+#include "graphics/font.h"
 #include "graphics/image.h"
 #include "graphics/region.h"
+
+namespace GrText {
+struct Bits;
+}  // namespace GrText
 
 template <class S>
 class GrGenericContextBase : public S {
@@ -31,7 +37,9 @@ class GrGenericContextBase : public S {
   void drawPoint(int32_t x, int32_t y) override {
     x += this->originX_;
     y += this->originY_;
-    if (this->clip_.contains(x, y)) plot(x, y);
+    if (!this->clip_.contains(x, y)) return;
+    const PaintScope paint(*this, GrRect{x, y, x + 1, y + 1});
+    plot(x, y);
   }
 
   void fillRegion(const GrRegion& region) override {
@@ -39,14 +47,15 @@ class GrGenericContextBase : public S {
     working.assign(region);
     working.translate(this->originX_, this->originY_);
     working.intersect(this->clip_);
-    const bool wholeRows = this->surfaceLineLength() == this->surfaceWidth() * S::bytesPerPixel;
+    const PaintScope paint(*this, working);
+    const bool wholeRows =
+        S::packed && this->surfaceLineLength() == this->surfaceWidth() * S::bytesPerPixel;
     forEachSpan(working, [&](int y1, int y2, int x1, int x2) {
       // Spans over whole rows of a contiguous surface take one run when every row fills alike.
       if (wholeRows && x1 == 0 && x2 == this->surfaceWidth() && solidFill()) {
         const uint32_t count = static_cast<uint32_t>(x2) * static_cast<uint32_t>(y2 - y1);
-        if (rasterOp_ == copyFunction)
-          return this->fillRun(this->pixelAt(0, y1), count, foreground_);
-        return this->invertRun(this->pixelAt(0, y1), count);
+        if (rasterOp_ == copyFunction) return this->fillRunAt(0, y1, count, foreground_);
+        return this->invertRunAt(0, y1, count);
       }
       for (int y = y1; y < y2; ++y) spanFill(y, x1, x2);
     });
@@ -70,64 +79,68 @@ class GrGenericContextBase : public S {
   void drawBitmap(int32_t x, int32_t y, const GrBitmap& bitmap) override;
   void drawBitmapStencil(int32_t x, int32_t y, const GrBitmap& bitmap) override;
 
-  void drawImageMasked(const GrRect& rect, const GrImage& image, const GrBitmap& mask, int32_t sx,
-                       int32_t sy) override {
-    if (image.width != mask.width || image.height != mask.height) return;
-    GrRegion working;
-    const int left = rect.x1 + this->originX_;
-    const int top = rect.y1 + this->originY_;
-    if (!clippedImageArea(rect, image, sx, sy, working)) return;
-    if (!mask.bits) return;
-    forEachSpanRow(working, [&](int y, int x1, int x2) {
-      copyMaskedRow(image, mask, x1, y, x2 - x1, sx + x1 - left, sy + y - top);
-    });
-  }
-
-  void drawImageMaskedDirect(const GrRect& rect, const GrImage& image, const GrBitmap& mask,
-                             int32_t sx, int32_t sy) override {
-    GrRect area = rect;
-    // The mask is read as far as the image; keep both inside their buffers.
-    const int width = std::min(image.width, mask.width);
-    const int height = std::min(image.height, mask.height);
-    if (!mask.bits || !clampDirect(area, sx, sy, width, height) || !holdsPixels(image)) return;
-    for (int y = area.y1; y < area.y2; ++y) {
-      copyMaskedRow(image, mask, area.x1, y, area.x2 - area.x1, sx, sy + y - area.y1);
-    }
-  }
-
-  void drawImageDirect(const GrRect& rect, const GrImage& image, int32_t sx, int32_t sy) override {
-    GrRect area = rect;
-    if (!clampDirect(area, sx, sy, image.width, image.height) || !holdsPixels(image)) return;
-    copyRows(this->pixelAt(area.x1, area.y1), this->surfaceLineLength(), imagePixel(image, sx, sy),
-             imageLineLength(image), area.x2 - area.x1, area.y2 - area.y1);
-  }
-
-  void readImageDirect(const GrRect& rect, GrImage& image, int32_t dx, int32_t dy) override {
-    GrRect area = rect;
-    if (!clampDirect(area, dx, dy, image.width, image.height) || !holdsPixels(image)) return;
-    copyRows(imagePixel(image, dx, dy), imageLineLength(image), this->pixelAt(area.x1, area.y1),
-             this->surfaceLineLength(), area.x2 - area.x1, area.y2 - area.y1);
-  }
-
  protected:
   static constexpr int copyFunction = 4;
 
-  Pixel invertPixel(Pixel pixel) const { return static_cast<Pixel>(~pixel); }
+  // Brackets an operation's work on the surface; screens keep the pointer out of the region.
+  class PaintScope {
+   public:
+    PaintScope(GrGenericContextBase& context, const GrRegion& region) : context_(context) {
+      context_.beginPaint(region);
+    }
+    PaintScope(GrGenericContextBase& context, const GrRect& rect) : context_(context) {
+      context_.beginPaint(rect);
+    }
+    ~PaintScope() { context_.endPaint(); }
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+
+   private:
+    GrGenericContextBase& context_;
+  };
 
   // The plot rule for one pixel in device coordinates.
-  void plot(int x, int y) {
+  void plot(int x, int y) { plotRule(x, y, this->transparent_); }
+  void plotRule(int x, int y, bool transparent) {
     const bool set = (this->pattern_[y & 7] >> (x & 7)) & 1;
-    uint8_t* at = this->pixelAt(x, y);
     if (rasterOp_ == copyFunction) {
       if (set) {
-        this->storePixel(at, foreground_);
-      } else if (!this->transparent_) {
-        this->storePixel(at, background_);
+        this->storeAt(x, y, foreground_);
+      } else if (!transparent) {
+        this->storeAt(x, y, background_);
       }
-    } else if (set || !this->transparent_) {
-      this->storePixel(at, invertPixel(this->loadPixel(at)));
+    } else if (set || !transparent) {
+      this->invertAt(x, y);
     }
   }
+
+  // The plot rule down column x, rows top..bottom - 1.
+  void plotColumn(int x, int top, int bottom) {
+    if constexpr (!S::packed) {
+      // Planes take the column's bit mask once under the copy function.
+      if (rasterOp_ == copyFunction) {
+        const int bit = x & 7;
+        this->storeColumn(x, top, bottom, [&](int y) {
+          if ((this->pattern_[y & 7] >> bit) & 1) return int{foreground_};
+          return this->transparent_ ? -1 : int{background_};
+        });
+        return;
+      }
+    }
+    for (int y = top; y < bottom; ++y) plot(x, y);
+  }
+
+  // Opaque: set bits store the foreground, clear ones the background, ignoring pattern and
+  // raster function. Stencil: set bits take the plot rule, with the context's transparency or
+  // always transparent.
+  enum class BitsMode { Opaque, Stencil, TransparentStencil };
+  void drawBits(int32_t x, int32_t y, const GrText::Bits& bits, BitsMode mode);
+  template <class CodeAt>
+  void drawText(int32_t x, int32_t y, uint32_t count, GrFont* font, uint8_t transparent,
+                CodeAt codeAt);
+  // `again` draws the emboldening copy one pixel right of the first.
+  void drawGlyph(int32_t x, int32_t y, const GrGlyph& glyph, uint8_t transparent, bool again);
+  void fillColumnWithBackground(int32_t x, int32_t top, int32_t bottom);
 
   // Whether every pattern row stores the foreground, or inverts, across a whole run.
   bool solidFill() const {
@@ -142,18 +155,29 @@ class GrGenericContextBase : public S {
     if (x1 >= x2) return;
     const uint8_t row = this->pattern_[y & 7];
     const uint32_t count = static_cast<uint32_t>(x2 - x1);
-    uint8_t* at = this->pixelAt(x1, y);
     if (rasterOp_ == copyFunction) {
-      if (row == 0xFF) return this->fillRun(at, count, foreground_);
+      if (row == 0xFF) return this->fillRunAt(x1, y, count, foreground_);
       if (row == 0x00) {
-        if (!this->transparent_) this->fillRun(at, count, background_);
+        if (!this->transparent_) this->fillRunAt(x1, y, count, background_);
         return;
       }
     } else if (row == 0xFF || !this->transparent_) {
-      return this->invertRun(at, count);
+      return this->invertRunAt(x1, y, count);
     }
     for (int x = x1; x < x2; ++x) plot(x, y);
   }
+
+  // Span fills x1 <= x < x2 of row y where the region holds it.
+  void spanFillThrough(const GrRegion& region, int y, int x1, int x2) {
+    if (x1 >= x2) return;
+    const GrBand* band = region.bandAt(y);
+    if (!band) return;
+    const GrSpan* spans = region.spans(*band);
+    for (int s = 0; s < band->spanCount; ++s)
+      spanFill(y, std::max(x1, spans[s].x1), std::min(x2, spans[s].x2));
+  }
+
+  void fillWedge(const GrRegion& through, const GrWedge& wedge);
 
   // Band by band from the top, each band's spans from the left, each span over the band's rows.
   template <class Visit>
@@ -253,17 +277,20 @@ class GrGenericContextBase : public S {
     const uint8_t* maskRow = mask.bits + ptrdiff_t{sy} * mask.rowBytes();
     for (int i = 0; i < count; ++i) {
       const int source = sx + i;
-      if ((maskRow[source >> 3] >> (source & 7)) & 1) {
-        std::memcpy(this->pixelAt(x + i, y), imagePixel(image, source, sy), S::bytesPerPixel);
-      }
+      if ((maskRow[source >> 3] >> (source & 7)) & 1)
+        this->storeAt(x + i, y, this->loadPixel(imagePixel(image, source, sy)));
     }
   }
 
+  // The working region of drawBits, whose buffers serve every glyph.
+  GrRegion bitsWorking_;
   Pixel foreground_ = 0;
   Pixel background_ = S::allOnesPixel;
   int32_t rasterOp_ = copyFunction;
 };
 
 #include "graphics/generic_line.h"
-#include "graphics/generic_pending.h"
 #include "graphics/generic_polygon.h"
+// Arcs step their wedge edges like polygon edges.
+#include "graphics/generic_arc.h"
+#include "graphics/generic_text.h"

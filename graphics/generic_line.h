@@ -20,11 +20,12 @@ void GrGenericContextBase<S>::drawLine(int32_t x1, int32_t y1, int32_t x2, int32
   working.setRect(std::min(x1, x2), y1, std::max(x1, x2) + 1, y2 + 1);
   working.intersect(this->clip_);
   if (!working.hasArea()) return;
+  const PaintScope paint(*this, working);
 
   const int w = std::abs(x2 - x1) + 1;
   const int h = y2 - y1 + 1;
   if (w == 1) {
-    forEachSpanRow(working, [this](int y, int x, int) { plot(x, y); });
+    forEachSpan(working, [this](int top, int bottom, int x, int) { plotColumn(x, top, bottom); });
     return;
   }
   if (h == 1) {

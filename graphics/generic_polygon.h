@@ -15,20 +15,21 @@ struct Edge {
   int error = 0;
   int rows = 1;
 
-  void start(GrPoint from, GrPoint to, int row) {
-    endRow = to.y;
-    rows = to.y - from.y;
-    x = from.x;
+  void start(GrPoint from, GrPoint to, int row) { start(from.x, from.y, to.x, to.y, row); }
+  void start(int fromX, int fromY, int toX, int toY, int row) {
+    endRow = toY;
+    rows = toY - fromY;
+    x = fromX;
     quotient = remainder = error = 0;
     if (rows <= 0) return;
-    const int dx = to.x - from.x;
+    const int dx = toX - fromX;
     quotient = dx >= 0 ? dx / rows : -((-dx + rows - 1) / rows);
     remainder = dx - quotient * rows;
     error = rows - 1;
     // Rows passed over by a chain that came back up are skipped at once.
-    const int64_t k = row > from.y ? row - from.y : 0;
+    const int64_t k = row > fromY ? int64_t{row} - fromY : 0;
     const int64_t numerator = k * remainder + error;
-    x = static_cast<int>(from.x + k * quotient + numerator / rows);
+    x = static_cast<int>(fromX + k * quotient + numerator / rows);
     error = static_cast<int>(numerator % rows);
   }
   void advance() {
@@ -61,6 +62,7 @@ void GrGenericContextBase<S>::fillPolygon(const GrPoint* points, uint32_t count)
   }
   GrRegion working;
   if (!workingRegion({xmin, ymin, xmax, ymax}, working)) return;
+  const PaintScope paint(*this, working);
 
   // Two chains leave the top vertex: the backward one towards lower indexes, the forward one
   // towards higher ones; the polygon ends where the backward chain reaches the forward one's end.
@@ -85,16 +87,9 @@ void GrGenericContextBase<S>::fillPolygon(const GrPoint* points, uint32_t count)
       foreEnd = next;
     }
     const int deviceY = y + this->originY_;
-    if (const GrBand* band = working.bandAt(deviceY)) {
-      const int from = std::min(back.x, fore.x) + this->originX_;
-      const int to = std::max(back.x, fore.x) + this->originX_;
-      const GrSpan* spans = working.spans(*band);
-      for (int s = 0; s < band->spanCount; ++s) {
-        spanFill(deviceY, std::max(from, spans[s].x1), std::min(to, spans[s].x2));
-      }
-    } else if (deviceY >= ymax + this->originY_) {
-      return;
-    }
+    if (deviceY >= ymax + this->originY_) return;
+    spanFillThrough(working, deviceY, std::min(back.x, fore.x) + this->originX_,
+                    std::max(back.x, fore.x) + this->originX_);
     back.advance();
     fore.advance();
   }

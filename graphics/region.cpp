@@ -126,6 +126,15 @@ void GrRegion::combine(const GrRegion& other, Op op) {
     }
   }
 
+  // Two rectangles meet in a rectangle: clips and glyph cells mostly are single rectangles.
+  if (op == Op::Intersect && spans_.size() == 1 && other.spans_.size() == 1) {
+    const GrBand& a = bands_[0];
+    const GrBand& b = other.bands_[0];
+    setRect({std::max(spans_[0].x1, other.spans_[0].x1), std::max(a.top, b.top),
+             std::min(spans_[0].x2, other.spans_[0].x2), std::min(a.bottom, b.bottom)});
+    return;
+  }
+
   // The result is built in a per-thread scratch region whose buffers trade places with ours, so
   // repeated operations reuse their allocations.
   thread_local GrRegion out;

@@ -1,8 +1,11 @@
 #include "graphics/tests/golden_scene.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "files/resource_store.h"
+#include "graphics/fonts.h"
 #include "graphics/image.h"
 
 namespace grtest {
@@ -84,16 +87,18 @@ void DrawLinesAndPolygons(GrContext& context) {
   context.setPattern(solid, 0, 0, 0);
 }
 
-void DrawImages(GrContext& context) {
+void DrawImages(GrContext& context, bool withAlpha) {
   const std::vector<uint8_t> sweep = SweepPicture();
-  GrImage blended;
-  blended.init(40, 30, GrImageHasAlpha);
-  blended.putRGBA(sweep.data(), 4);
-  // With diffusion, then without.
-  context.drawImage({100, 50, 140, 80}, blended, 0, 0);
-  blended.setOptions(GrImageNoDiffusion);
-  context.drawImage({100, 82, 140, 112}, blended, 0, 0);
-  blended.release();
+  if (withAlpha) {
+    GrImage blended;
+    blended.init(40, 30, GrImageHasAlpha);
+    blended.putRGBA(sweep.data(), 4);
+    // With diffusion, then without.
+    context.drawImage({100, 50, 140, 80}, blended, 0, 0);
+    blended.setOptions(GrImageNoDiffusion);
+    context.drawImage({100, 82, 140, 112}, blended, 0, 0);
+    blended.release();
+  }
 
   // The sweep without alpha, drawn through the conversion path.
   GrImage opaque;
@@ -112,6 +117,7 @@ void DrawImages(GrContext& context) {
   context.drawImage({142, 50, 158, 62}, cube, 0, 0);
   cube.detach();
 
+  if (!withAlpha) return;
   // Half-transparent foreground over the hatch and the checker.
   context.setForeground(Rgb(255, 255, 255));
   GrRegion veil;
@@ -119,12 +125,61 @@ void DrawImages(GrContext& context) {
   context.fillRegionAlpha(veil, 128);
 }
 
+void DrawArcs(GrContext& context) {
+  context.setForeground(Rgb(0, 90, 200));
+  context.fillArc(118, 2, 38, 26, 1000, 14000);
+  context.setForeground(Rgb(120, 40, 0));
+  context.drawArc(116, 0, 42, 30, 0, 23040);
+  // A pie whose start and end share a quadrant, and an inverted outline over the diamond.
+  context.setForeground(Rgb(250, 250, 0));
+  context.fillArc(4, 62, 40, 40, 6000, 4000);
+  context.setRasterOp(6);
+  context.drawArc(52, 60, 36, 32, -3000, -16000);
+  context.setRasterOp(4);
+}
+
+void DrawText(GrContext& context, GrFont* regular, GrFont* bold) {
+  // Opaque, with Latin-1, Latin Extended-A and punctuation, across the dashed line.
+  const std::u16string line = u"Sauvegarde \u2014 \u20ac \u0152\u00ff\u00c4\u017e";
+  context.setForeground(Rgb(0, 0, 0));
+  context.setBackground(Rgb(255, 255, 200));
+  context.drawText16(4, 116, reinterpret_cast<const uint16_t*>(line.data()),
+                     static_cast<uint32_t>(line.size()), regular, 0);
+  // Transparent bold over the hatch, clipped on its right.
+  const std::string word = "Velmora";
+  GrRegion clip;
+  clip.setRect(0, 0, 40, 120);
+  context.setClipRegion(clip);
+  context.setForeground(Rgb(255, 255, 255));
+  context.drawText8(6, 16, reinterpret_cast<const uint8_t*>(word.data()),
+                    static_cast<uint32_t>(word.size()), bold, 1);
+  context.resetClip();
+}
+
 }  // namespace
 
-void DrawGoldenScene(GrContext& context) {
+void DrawGoldenScene(GrContext& context, GrFont* regular, GrFont* bold, bool withAlpha) {
   DrawFills(context);
   DrawLinesAndPolygons(context);
-  DrawImages(context);
+  DrawImages(context, withAlpha);
+  DrawArcs(context);
+  DrawText(context, regular, bold);
+}
+
+SceneFonts::SceneFonts()
+    : directory_(std::make_unique<posix_dir>(VELMORA_FONT_DIR)),
+      program_(u"" VELMORA_FONT_DIR "/no-program") {
+  ResetResourceStore(&program_, directory_.get());
+  GrLoadFonts();
+  regular_ = GrCreateFont("helvetica", 140, 0, 400, 1, 1);
+  bold_ = GrCreateFont("helvetica", 140, 0, 700, 1, 1);
+}
+
+SceneFonts::~SceneFonts() {
+  regular_.reset();
+  bold_.reset();
+  GrFreeFonts();
+  ResetResourceStore();
 }
 
 }  // namespace grtest

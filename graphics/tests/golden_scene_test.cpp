@@ -14,7 +14,9 @@ TEST_P(GoldenScene, MatchesTheGolden) {
   grtest::OwnedImage surface(GetParam(), grtest::kSceneWidth, grtest::kSceneHeight);
   std::unique_ptr<GrContextI> context = GrNewImageContext(surface.image);
   ASSERT_NE(context, nullptr);
-  grtest::DrawGoldenScene(*context);
+  const grtest::SceneFonts fonts;
+  ASSERT_TRUE(fonts.regular()->isLoaded());
+  grtest::DrawGoldenScene(*context, fonts.regular(), fonts.bold());
   context.reset();
   EXPECT_TRUE(grtest::MatchesGolden(surface.image, std::string("scene_") + GetParam().name));
 }

@@ -1,0 +1,51 @@
+#pragma once
+// The scan state of the ellipse and arc rasteriser that every context shares: the set-up turns a
+// box and an angle range into the arc region (already clipped) and up to two wedge trapezoids,
+// and the midpoint walk steps from the ellipse's widest rows out to its top and bottom with
+// 64-bit integer terms. Lives on the stack of one drawArc or fillArc call.
+
+#include <cstdint>
+
+#include "graphics/region.h"
+
+struct GrWedgePoint {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+// P0 to P1 is the left edge, P2 to P3 the right edge.
+struct GrWedge {
+  GrWedgePoint p[4];
+};
+
+struct GrArcState {
+  // The four symmetric points of the current step: (left, top), (right, top), (left, bottom),
+  // (right, bottom).
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+  uint8_t* topRow = nullptr;
+  uint8_t* bottomRow = nullptr;
+  GrRegion region;
+  GrWedge wedges[2];
+  uint32_t wedgeCount = 0;
+  int32_t lineLength = 0;
+  int32_t topLimit = 0;
+  int64_t a2 = 0;
+  int64_t b2 = 0;
+  int64_t p = 0;
+  int64_t q = 0;
+  int64_t e = 0;
+
+  // Box at (x, y) of w x h pixels; angles in 1/64 degree, 0 to the right of the centre and
+  // positive counter-clockwise. An empty region afterwards means nothing is to be drawn.
+  void init(int32_t x, int32_t y, int32_t w, int32_t h, int32_t start, int32_t extent,
+            uint8_t* pixelBase, int32_t surfaceLineLength, const GrRegion& clip);
+  // Moves by one step of the outline walk; false once the walk is over.
+  bool step();
+  // Moves the columns inwards while the decision term asks for it, never past each other.
+  void moveColumnsIn();
+  // Moves the rows one outwards.
+  void moveRowsOut();
+};

@@ -1,0 +1,185 @@
+#pragma once
+// 1-bit bitmaps and text; included by generic_context_base.h.
+
+#include <climits>
+
+#include "graphics/font.h"
+
+namespace GrText {
+
+enum class BitOrder { LowFirst, HighFirst };
+
+// A 1-bit picture: rows of bytesPerRow bytes, or with 0 one bit stream from bit 0.
+struct Bits {
+  int32_t width;
+  int32_t height;
+  int32_t bytesPerRow;
+  const uint8_t* bits;
+  BitOrder order;
+
+  bool at(int32_t column, int32_t row) const {
+    if (bytesPerRow == 0) {
+      const uint64_t index = uint64_t(row) * uint64_t(width) + uint64_t(column);
+      return (bits[index >> 3] >> (index & 7)) & 1;
+    }
+    const uint8_t byte = bits[ptrdiff_t{row} * bytesPerRow + (column >> 3)];
+    const int bit = order == BitOrder::HighFirst ? 7 - (column & 7) : column & 7;
+    return (byte >> bit) & 1;
+  }
+};
+
+inline int32_t saturated(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace GrText
+
+template <class S>
+void GrGenericContextBase<S>::drawBits(int32_t x, int32_t y, const GrText::Bits& bits,
+                                       BitsMode mode) {
+  if (!bits.bits || bits.width <= 0 || bits.height <= 0) return;
+  // Kept by the context: a line of text draws many glyphs, and the region keeps its buffers.
+  GrRegion& working = bitsWorking_;
+  working.setRect(x, y, GrText::saturated(int64_t{x} + bits.width),
+                  GrText::saturated(int64_t{y} + bits.height));
+  working.intersect(this->clip_);
+  const PaintScope paint(*this, working);
+  forEachSpanRow(working, [&](int py, int x1, int x2) {
+    const int32_t row = py - y;
+    for (int px = x1; px < x2; ++px) {
+      const bool set = bits.at(px - x, row);
+      if (mode == BitsMode::Opaque) {
+        this->storeAt(px, py, set ? foreground_ : background_);
+      } else if (set) {
+        plotRule(px, py, mode == BitsMode::TransparentStencil || this->transparent_);
+      }
+    }
+  });
+}
+
+template <class S>
+void GrGenericContextBase<S>::drawBitmap(int32_t x, int32_t y, const GrBitmap& bitmap) {
+  drawBits(
+      x + this->originX_, y + this->originY_,
+      {bitmap.width, bitmap.height, bitmap.rowBytes(), bitmap.bits, GrText::BitOrder::LowFirst},
+      BitsMode::Opaque);
+}
+
+template <class S>
+void GrGenericContextBase<S>::drawBitmapStencil(int32_t x, int32_t y, const GrBitmap& bitmap) {
+  drawBits(
+      x + this->originX_, y + this->originY_,
+      {bitmap.width, bitmap.height, bitmap.rowBytes(), bitmap.bits, GrText::BitOrder::LowFirst},
+      BitsMode::Stencil);
+}
+
+template <class S>
+void GrGenericContextBase<S>::drawText8(int32_t x, int32_t y, const uint8_t* codes, uint32_t count,
+                                        GrFont* font, uint8_t transparent) {
+  if (!codes) count = 0;
+  drawText(x, y, count, font, transparent, [codes](uint32_t i) { return uint32_t{codes[i]}; });
+}
+
+template <class S>
+void GrGenericContextBase<S>::drawText16(int32_t x, int32_t y, const uint16_t* codes,
+                                         uint32_t count, GrFont* font, uint8_t transparent) {
+  if (!codes) count = 0;
+  drawText(x, y, count, font, transparent, [codes](uint32_t i) { return uint32_t{codes[i]}; });
+}
+
+template <class S>
+template <class CodeAt>
+void GrGenericContextBase<S>::drawText(int32_t x, int32_t y, uint32_t count, GrFont* font,
+                                       uint8_t transparent, CodeAt codeAt) {
+  auto* metrics = dynamic_cast<GrFontBase*>(font);
+  if (!metrics || !metrics->isLoaded()) return;
+  const bool emboldened = metrics->isEmboldened();
+  const int32_t baseline = y + this->originY_;
+  int64_t pen = int64_t{x} + this->originX_;
+  const int32_t lineTop = GrText::saturated(int64_t{baseline} - metrics->getAscent());
+  const int32_t lineBottom = GrText::saturated(int64_t{lineTop} + metrics->getHeight());
+  // Holds the screen from the first glyph to the last without touching the pointer.
+  const GrRegion nothing;
+  const PaintScope outer(*this, nothing);
+  GrRegion background;
+  if (!transparent) {
+    background.setRect(GrText::saturated(pen), lineTop, INT32_MAX, lineBottom);
+    background.intersect(this->clip_);
+  }
+  uint32_t previous = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t code = codeAt(i);
+    GrGlyph glyph;
+    if (font->getGlyph(code, glyph)) {
+      int64_t left = pen + glyph.left;
+      const int64_t top = int64_t{baseline} - glyph.top;
+      pen += glyph.advance;
+      int32_t kerning = 0;
+      if (previous != 0 && font->getKerning(kerning, code, previous)) left += kerning;
+      const int32_t cellX = GrText::saturated(left);
+      const int32_t cellY = GrText::saturated(top);
+      const int32_t cellRight = GrText::saturated(left + glyph.width);
+      const int32_t cellBottom = GrText::saturated(top + glyph.height);
+      if (!transparent) {
+        background.subtractRect({cellX, cellY,
+                                 emboldened ? GrText::saturated(int64_t{cellRight} + 1) : cellRight,
+                                 cellBottom});
+      }
+      if (emboldened) ++pen;
+      drawGlyph(cellX, cellY, glyph, transparent, false);
+      if (emboldened) {
+        if (!transparent) fillColumnWithBackground(cellRight, cellY, cellBottom);
+        drawGlyph(GrText::saturated(int64_t{cellX} + 1), cellY, glyph, transparent, true);
+      }
+    }
+    previous = code;
+  }
+  if (transparent) return;
+  // The gaps between and around the cells, up to the final pen.
+  background.subtractRect({GrText::saturated(pen), lineTop, INT32_MAX, lineBottom});
+  const PaintScope band(*this, background);
+  forEachSpan(background, [&](int y1, int y2, int x1, int x2) {
+    for (int row = y1; row < y2; ++row) this->fillRunAt(x1, row, uint32_t(x2 - x1), background_);
+  });
+}
+
+template <class S>
+void GrGenericContextBase<S>::drawGlyph(int32_t x, int32_t y, const GrGlyph& glyph,
+                                        uint8_t transparent, bool again) {
+  if (glyph.kind == 1) {
+    const GrText::Bits bits{glyph.width, glyph.height, glyph.bytesPerRow, glyph.bits,
+                            GrText::BitOrder::HighFirst};
+    const BitsMode mode = again         ? BitsMode::TransparentStencil
+                          : transparent ? BitsMode::Stencil
+                                        : BitsMode::Opaque;
+    drawBits(x, y, bits, mode);
+    return;
+  }
+  if (glyph.width <= 0 || glyph.height <= 0 || !glyph.bits) return;
+  // An image of coverage only: the foreground laid down with each pixel's coverage as alpha.
+  GrImage coverage;
+  coverage.width = glyph.width;
+  coverage.height = glyph.height;
+  coverage.depth = 32;
+  coverage.bytesPerPixel = 4;
+  coverage.flags = GrImageRGBA | GrImageHasAlpha | GrImageAlphaOnly;
+  coverage.alpha = const_cast<uint8_t*>(glyph.bits);
+  const int32_t ox = this->originX_;
+  const int32_t oy = this->originY_;
+  const GrRect cell{x - ox, y - oy, GrText::saturated(int64_t{x} - ox + glyph.width),
+                    GrText::saturated(int64_t{y} - oy + glyph.height)};
+  this->drawImageAlpha(cell, &coverage, 0, 0,
+                       GrBlendFlags{uint8_t(transparent || again ? 1 : 0), 0, 0, 255});
+}
+
+template <class S>
+void GrGenericContextBase<S>::fillColumnWithBackground(int32_t x, int32_t top, int32_t bottom) {
+  GrRegion column;
+  column.setRect(x, top, GrText::saturated(int64_t{x} + 1), bottom);
+  column.intersect(this->clip_);
+  const PaintScope paint(*this, column);
+  forEachSpanRow(column, [&](int py, int px, int) {
+    const bool set = (this->pattern_[py & 7] >> (px & 7)) & 1;
+    if (set || !this->transparent_) this->storeAt(px, py, background_);
+  });
+}
