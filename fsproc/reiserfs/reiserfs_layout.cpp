@@ -172,8 +172,9 @@ void ReiserFSProcessor::MeasureZone(ReiserFSProcessor& source, uint32_t targetZe
   }
   if (kept == 0) throw FittingImpossible();
   z.kept = kept;
-  z.compactStart = z.targetStart - z.targetStart / b - metadataEnd;
-  z.compactEnd = z.targetEnd - z.targetEnd / b - metadataEnd;
+  // Data positions before the zone's ends: a bitmap position at an end is not one of them.
+  z.compactStart = z.targetStart - (z.targetStart - 1) / b - metadataEnd;
+  z.compactEnd = z.targetEnd - (z.targetEnd - 1) / b - metadataEnd;
   z.active = true;
   source.zone = z;
 }
