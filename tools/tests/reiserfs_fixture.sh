@@ -69,7 +69,8 @@ field() { sed -n "s/^$1: //p" "$2"; }
 debug_field() { debugreiserfs "$1" 2>/dev/null | sed -n "s/^$2[^:]*: *//p" | head -1; }
 
 # census_counts CENSUS: "files directories bytes extra-links symlinks block char sockets fifos"
-# as the processor counts them: one per i-node (hard links share one), the root directory too.
+# as the processor counts them: one per i-node (hard links share one), the root directory and
+# the hidden directory the kernel keeps extended attributes in too.
 census_counts() {
   awk -F'\t' '
     $2 == "regular file" { files += 1 / $4; bytes += $5 / $4; extra += ($4 - 1) / $4 }
@@ -79,7 +80,7 @@ census_counts() {
     $2 == "character special file" { chars++ }
     $2 == "socket" { sockets++ }
     $2 == "fifo" { fifos++ }
-    END { printf "%d %d %d %d %d %d %d %d %d\n", files + 0.5, dirs + 1, bytes + 0.5, extra + 0.5,
+    END { printf "%d %d %d %d %d %d %d %d %d\n", files + 0.5, dirs + 2, bytes + 0.5, extra + 0.5,
                  links, blocks, chars, sockets, fifos }' "$1"
 }
 
@@ -88,4 +89,75 @@ info_counts() {
   local counts
   read -r -a counts <<<"$(field unixCounts "$1")"
   echo "$(field fileCount "$1") $(field directoryCount "$1") $(field fileBytes "$1") ${counts[*]}"
+}
+
+# reiser_tool IMAGE COMMAND...: reads or damages the volume's structures in place.
+#   pointers N: "block byte-offset value" of the first pointer of the first N indirect items
+#     that have a non-zero first pointer, in tree order
+#   put32 OFFSET VALUE: writes a little-endian word at a byte offset
+#   clear-bit BLOCK: clears the block's bit in its bitmap
+#   layout: "block-bytes journal-first journal-size"
+#   pending-transaction: a committed transaction behind the last flushed one
+reiser_tool() {
+  python3 - "$@" <<'PYTHON'
+import struct, sys
+image, command, args = sys.argv[1], sys.argv[2], sys.argv[3:]
+f = open(image, "r+b")
+def read(offset, size):
+    f.seek(offset)
+    return f.read(size)
+def u32(data, at): return struct.unpack_from("<I", data, at)[0]
+def u16(data, at): return struct.unpack_from("<H", data, at)[0]
+sb = read(65536, 204)
+bs = u16(sb, 44)
+first, size, root = u32(sb, 12), u32(sb, 20), u32(sb, 8)
+def block(n): return read(n * bs, bs)
+def put32(offset, value):
+    f.seek(offset)
+    f.write(struct.pack("<I", value))
+def walk(n, found, limit):
+    node = block(n)
+    level, items = u16(node, 0), u16(node, 2)
+    if level > 1:
+        for i in range(items + 1):
+            walk(u32(node, 24 + 16 * items + 8 * i), found, limit)
+        return
+    for i in range(items):
+        head = 24 + 24 * i
+        version = u16(node, head + 22) & 0xFFF
+        word = u32(node, head + 12)
+        indirect = (word >> 28) == 1 if version else word == 0xFFFFFFFE
+        location = u16(node, head + 20)
+        if indirect and len(found) < limit and u32(node, location):
+            found.append((n, n * bs + location, u32(node, location)))
+if command == "pointers":
+    found = []
+    walk(root, found, int(args[0]))
+    for entry in found:
+        print(*entry)
+elif command == "put32":
+    put32(int(args[0]), int(args[1]))
+elif command == "clear-bit":
+    n = int(args[0])
+    bitmap = 65536 // bs + 1 if n < bs * 8 else n // (bs * 8) * bs * 8
+    offset = bitmap * bs + (n % (bs * 8)) // 8
+    byte = read(offset, 1)[0] & ~(1 << (n % 8))
+    f.seek(offset)
+    f.write(bytes([byte]))
+elif command == "layout":
+    print(bs, first, size)
+elif command == "pending-transaction":
+    header = (first + size) * bs
+    mount = u32(read(header, 12), 8)
+    put32(header, 5)
+    offset = size // 2  # past what the kernel's own transactions used
+    put32(header + 4, offset)
+    desc, commit = (first + offset) * bs, (first + offset + 2) * bs
+    f.seek(desc)
+    f.write(struct.pack("<IIII", 6, 1, mount, 65536 // bs))
+    f.seek(desc + bs - 12)
+    f.write(b"ReIsErLB")
+    f.seek(commit)
+    f.write(struct.pack("<II", 6, 1))
+PYTHON
 }
