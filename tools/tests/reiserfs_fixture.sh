@@ -98,6 +98,8 @@ info_counts() {
 #   clear-bit BLOCK: clears the block's bit in its bitmap
 #   layout: "block-bytes journal-first journal-size"
 #   pending-transaction: a committed transaction behind the last flushed one
+#   bitmap-shape USED_END: fails unless every block below USED_END is marked used and above it
+#     only the bitmap blocks and the bits past the block count
 reiser_tool() {
   python3 - "$@" <<'PYTHON'
 import struct, sys
@@ -144,6 +146,16 @@ elif command == "clear-bit":
     byte = read(offset, 1)[0] & ~(1 << (n % 8))
     f.seek(offset)
     f.write(bytes([byte]))
+elif command == "bitmap-shape":
+    used_end, count, b = int(args[0]), u32(sb, 0), bs * 8
+    for k in range((count - 1) // b + 1):
+        bits = block(65536 // bs + 1 if k == 0 else k * b)
+        for i in range(b):
+            n = k * b + i
+            used = bits[i // 8] >> (i % 8) & 1
+            wanted = n < used_end or i == 0 or n >= count
+            if used != wanted:
+                sys.exit(f"block {n}: bit {used}, wanted {int(wanted)}")
 elif command == "layout":
     print(bs, first, size)
 elif command == "pending-transaction":
