@@ -22,10 +22,6 @@ class FittingImpossible : public Error {
   FittingImpossible() noexcept : Error(kFittingImpossible) {}
 };
 
-bool IsBlockSize(uint32_t bytes) {
-  return bytes == 512 || bytes == 1024 || bytes == 2048 || bytes == 4096 || bytes == 8192;
-}
-
 }  // namespace
 
 void ReiserFSProcessor::TakeSourceLayout(const ReiserFSProcessor& source) {
@@ -60,7 +56,7 @@ void ReiserFSProcessor::CalculateParameters(const FormatParameters& format,
   } else {
     blockSectors = std::max<uint32_t>(sectorSize, format.minimalSize ? 512 : 4096) / sectorSize;
   }
-  if (!source && !IsBlockSize(BlockBytes())) throw Error(kFormatImpossible);
+  if (!source && !reiserfs::IsBlockSize(BlockBytes())) throw Error(kFormatImpossible);
   uint32_t needed = 0;
   for (;;) {
     superblockBlock = reiserfs::kSuperblockOffset / BlockBytes();

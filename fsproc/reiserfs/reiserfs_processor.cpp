@@ -58,10 +58,6 @@ bool MagicIs(const uint8_t* field, const char* magic) {
   return std::all_of(field + length, field + kMagicBytes, [](uint8_t c) { return c == 0; });
 }
 
-bool IsBlockSize(uint32_t bytes) {
-  return bytes == 512 || bytes == 1024 || bytes == 2048 || bytes == 4096 || bytes == 8192;
-}
-
 uint32_t SectorsFor(uint32_t bytes, uint32_t sectorSize) {
   return (bytes + sectorSize - 1) / sectorSize;
 }

@@ -71,6 +71,10 @@ enum UnixCount : size_t {
 
 inline constexpr uint32_t kOldFormatOption = 1u << 8;
 
+inline bool IsBlockSize(uint32_t bytes) {
+  return bytes == 512 || bytes == 1024 || bytes == 2048 || bytes == 4096 || bytes == 8192;
+}
+
 uint16_t Get16(const uint8_t* record, uint32_t offset);
 uint32_t Get32(const uint8_t* record, uint32_t offset);
 uint64_t Get64(const uint8_t* record, uint32_t offset);

@@ -14,6 +14,7 @@
 #include "fsproc/generic/error.h"
 #include "fsproc/generic/partition_api.h"
 #include "fsproc/reiserfs/reiserfs_processor.h"
+#include "fsproc/tests/call_log.h"
 #include "fsproc/tests/region_record.h"
 #include "testing/file_disk.h"
 
@@ -22,8 +23,8 @@ namespace {
 using resizer::ErrorText;
 using resizer::FormatParameters;
 using resizer::PartitionParameters;
-using Call = vtest::FileDisk::Call;
 using Bytes = std::vector<uint8_t>;
+using fsproc_test::FirstReadAfterWrite;
 
 // 512-byte blocks: bitmap groups of 4096 blocks, so an 8 MiB volume has four.
 constexpr uint32_t kBlock = 512;
@@ -53,18 +54,6 @@ Bytes Pattern(uint32_t seed) {
 }
 
 uint32_t Seed(uint32_t file, uint32_t pointer) { return file * 1000 + pointer; }
-
-std::string FirstReadAfterWrite(const std::vector<Call>& calls) {
-  std::vector<bool> written(kDiskSectors);
-  for (const Call& call : calls) {
-    for (uint32_t sector = call.first; sector < call.first + call.count; ++sector) {
-      if (call.op == kSectorWrite) written[sector] = true;
-      if (call.op == kSectorRead && written[sector])
-        return "sector " + std::to_string(sector) + " read after it was written";
-    }
-  }
-  return "";
-}
 
 // A formatted volume whose root becomes an internal node over leaves of regular files, each
 // with one indirect item; the tree's blocks lie kSpacing apart across every bitmap group.
@@ -223,7 +212,7 @@ TEST_P(ReiserFSCopyOnOneDisk, ReadsNothingItWroteAndKeepsTheFiles) {
   uint8_t changed = 0;
   error = resizer::CopyPartition(target, source, format, &changed);
   ASSERT_EQ(error, nullptr) << resizer::ErrorDescription(error);
-  EXPECT_EQ(FirstReadAfterWrite(disk->calls()), "");
+  EXPECT_EQ(FirstReadAfterWrite(disk->calls(), kDiskSectors), "");
 
   PartitionParameters copied =
       fsproc_test::RegionRecord(*disk, {target.startSector, target.fsSectors});
