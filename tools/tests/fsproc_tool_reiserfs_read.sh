@@ -66,6 +66,10 @@ old-layout Unsupported FS version
 EOF2
 debugreiserfs -j pending.img pending.img 2>&1 | grep -q "transid 6," ||
   fail "debugreiserfs does not list the pending transaction"
+# A description block left there by a transaction already flushed is no pending one.
+cp v1k.img stale.img
+reiser_tool stale.img pending-transaction 5
+"$fsproc" info stale.img --type 1 >stale.txt || fail "a flushed transaction counts as pending"
 
 # Labels: a 3.6 volume takes one, a 3.5 volume refuses it and stays as it was.
 "$fsproc" label v1k.img "relabelled" >/dev/null || fail "label 3.6"

@@ -97,7 +97,8 @@ info_counts() {
 #   put32 OFFSET VALUE: writes a little-endian word at a byte offset
 #   clear-bit BLOCK: clears the block's bit in its bitmap
 #   layout: "block-bytes journal-first journal-size"
-#   pending-transaction: a committed transaction behind the last flushed one
+#   pending-transaction [ID]: a committed transaction (id 6 unless given) at the first unflushed
+#     place of a journal whose last flushed transaction is 5
 #   bitmap-shape USED_END: fails unless every block below USED_END is marked used and above it
 #     only the bitmap blocks and the bits past the block count
 reiser_tool() {
@@ -166,10 +167,11 @@ elif command == "pending-transaction":
     put32(header + 4, offset)
     desc, commit = (first + offset) * bs, (first + offset + 2) * bs
     f.seek(desc)
-    f.write(struct.pack("<IIII", 6, 1, mount, 65536 // bs))
+    trans = int(args[0]) if args else 6
+    f.write(struct.pack("<IIII", trans, 1, mount, 65536 // bs))
     f.seek(desc + bs - 12)
     f.write(b"ReIsErLB")
     f.seek(commit)
-    f.write(struct.pack("<II", 6, 1))
+    f.write(struct.pack("<II", trans, 1))
 PYTHON
 }
