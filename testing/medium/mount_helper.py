@@ -26,6 +26,9 @@ from machine import Machine, MediumError  # noqa: E402
 from profiles import PROFILES, Disk, all_modules  # noqa: E402
 
 FILE_SYSTEM_MODULES = ("reiserfs", "jfs", "xfs")
+# Modules each file system needs loaded before its own: XFS asks for the crc32c hash only by a
+# soft dependency, which the module closure does not follow.
+LOAD_ORDER = {"reiserfs": ["reiserfs"], "jfs": ["jfs"], "xfs": ["crc32c_generic", "xfs"]}
 PAYLOAD = HERE / "fill_payload.sh"
 BOOT_SECONDS = 60
 SECONDS_PER_MIB = 0.5
@@ -36,10 +39,11 @@ def helper_initramfs(work):
     kernel, gpm_roots = kernel_cache.fetch()
     out = Path(work) / "mount-helper-initramfs.gz"
     with kernel_cache.cache_lock(Path(work)):
-        fresh = out.exists() and out.stat().st_mtime >= PAYLOAD.stat().st_mtime
+        inputs = max(PAYLOAD.stat().st_mtime, Path(__file__).stat().st_mtime)
+        fresh = out.exists() and out.stat().st_mtime >= inputs
         if not fresh:
             initramfs.build(out, kernel, gpm_roots, PAYLOAD,
-                            all_modules() + list(FILE_SYSTEM_MODULES))
+                            all_modules() + sorted({m for ms in LOAD_ORDER.values() for m in ms}))
     return kernel, out
 
 
@@ -59,8 +63,8 @@ def run(mode, fstype, images, tar=None, delete=(), work=None):
     megabytes = sum(os.path.getsize(path) for path in images) / (1024 * 1024)
     timeout = BOOT_SECONDS + SECONDS_PER_MIB * megabytes
     args = [fstype, mode] + list(delete)
-    with Machine(kernel, image, PROFILES["32"], disks=disks, modules=[fstype], timeout=timeout,
-                 payload_args=args) as machine:
+    with Machine(kernel, image, PROFILES["32"], disks=disks, modules=LOAD_ORDER[fstype],
+                 timeout=timeout, payload_args=args) as machine:
         found = machine.collect(r"^census (.*)$", r"^helper: done")
         status = machine.wait_exit()
         if status != 0:
