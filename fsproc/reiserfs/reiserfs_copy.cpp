@@ -135,24 +135,43 @@ void ReiserFSProcessor::CopyAscending(ReiserFSProcessor& source, uint32_t firstC
 }
 
 // The leading blocks that move up, highest batch first, so that no write lands on a block not
-// yet read. Returns how many there were.
+// yet read. Each batch's lowest block is held back and written with the next batch. Returns how
+// many blocks moved up.
 uint32_t ReiserFSProcessor::CopyUpwardMovers(ReiserFSProcessor& source) {
   BatchCopier copier(source, *this);
   const uint32_t used = source.pointerNodes.Size();
   uint32_t leading = 0;
   while (leading < used && copier.Movement(source.BlockOfCompact(leading)) > 0) ++leading;
-  const uint32_t capacity = BatchBlocks(BlockBytes(), superblockBlock);
-  std::vector<uint32_t> targets(capacity);
+  const uint32_t bytes = BlockBytes();
+  const uint32_t capacity = BatchBlocks(bytes, superblockBlock);
+  std::vector<uint32_t> targets(capacity + 1);
   std::vector<uint32_t> blocks(capacity);
-  AlignedSectors data(sectorSize, size_t{capacity} * BlockBytes());
+  AlignedSectors data(sectorSize, size_t{capacity + 1} * bytes);
+  AlignedSectors held(sectorSize, bytes);
+  uint32_t heldTarget = 0;
+  bool holding = false;
   for (uint32_t end = leading; end > 0;) {
     const uint32_t begin = end > capacity ? end - capacity : 0;
+    const uint32_t count = end - begin;
     blocks[0] = source.BlockOfCompact(begin);
-    for (uint32_t i = 1; i < end - begin; ++i) {
+    for (uint32_t i = 1; i < count; ++i) {
       blocks[i] = Bitmap::FindNthSetBit(source.usedMap, blocks[i - 1] + 1, 0, source.blockCount);
     }
-    copier.Read(blocks.data(), end - begin, data.data(), targets.data());
-    WriteListedBlocks(targets.data(), end - begin, data.data());
+    copier.Read(blocks.data(), count, data.data(), targets.data());
+    uint32_t writeEnd = count;
+    if (holding) {
+      std::memcpy(data.data() + size_t{count} * bytes, held.data(), bytes);
+      targets[count] = heldTarget;
+      ++writeEnd;
+    }
+    holding = begin > 0;
+    const uint32_t writeFrom = holding ? 1 : 0;
+    if (holding) {
+      std::memcpy(held.data(), data.data(), bytes);
+      heldTarget = targets[0];
+    }
+    WriteListedBlocks(targets.data() + writeFrom, writeEnd - writeFrom,
+                      data.data() + size_t{writeFrom} * bytes);
     end = begin;
   }
   return leading;

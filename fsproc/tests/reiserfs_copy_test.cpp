@@ -227,6 +227,7 @@ TEST_P(ReiserFSCopyOnOneDisk, ReadsNothingItWroteAndKeepsTheFiles) {
 INSTANTIATE_TEST_SUITE_P(Regions, ReiserFSCopyOnOneDisk,
                          testing::Values(MoveCase{"Elsewhere", -int32_t(kOffset), kOffset},
                                          MoveCase{"MoveForward", 3001, kVolumeBlocks},
+                                         MoveCase{"MoveFarForward", 12000, kVolumeBlocks},
                                          MoveCase{"MoveBack", -6007, kVolumeBlocks},
                                          MoveCase{"MoveBackOneGroup", -int32_t(kGroup), 14000},
                                          MoveCase{"ShrinkBelowUsedEnd", 0, 9000},

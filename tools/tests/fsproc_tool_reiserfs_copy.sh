@@ -95,6 +95,11 @@ checked forward.img v1k
   --dst-start 4096 --dst-count 49152 >back.txt || fail "move back"
 extract moves.img back.img 4096 49152
 checked back.img v1k
+# Far enough forward that no used block stays: the blocks move up, highest batch first.
+"$fsproc" copy moves.img moves.img --type 1 --src-start 4096 --src-count 49152 \
+  --dst-start 12096 --dst-count 49152 >far.txt || fail "move far forward"
+extract moves.img far.img 12096 49152
+checked far.img v1k
 
 # Backup, then restore into a smaller and a larger image.
 "$fsproc" backup v4k.img archive.img --type 1 >/dev/null || fail "backup"
