@@ -46,9 +46,9 @@ void ReiserFSProcessor::FillSuperblock(uint8_t* sb) const {
   }
 }
 
-void ReiserFSProcessor::WriteUpdatedSuperblock(const ReiserFSProcessor& source) {
+void ReiserFSProcessor::WriteUpdatedSuperblock(ReiserFSProcessor& source) {
   AlignedSectors block(sectorSize, BlockBytes());
-  const_cast<ReiserFSProcessor&>(source).ReadBlocks(superblockBlock, 1, block.data());
+  source.ReadBlocks(superblockBlock, 1, block.data());
   FillSuperblock(block.data());
   WriteBlocks(superblockBlock, 1, block.data());
 }

@@ -182,7 +182,7 @@ class ReiserFSProcessor : public FSProcessor {
  private:
   void CheckSuperblockFields(const uint8_t* sb);
   void ReadOldLayoutMagic();
-  void WalkRound(uint32_t limit, uint8_t* buffer, uint32_t* list);
+  uint32_t WalkRound(uint32_t limit, uint8_t* buffer, uint32_t* list);
   void CheckAllVisited();
   void CountStatData(const uint8_t* item, uint32_t length, bool version1);
   void CheckPointer(uint32_t block, bool child);
@@ -204,7 +204,7 @@ class ReiserFSProcessor : public FSProcessor {
   uint32_t CopyUpwardMovers(ReiserFSProcessor& source);
   void ResizeInPlace(ReiserFSProcessor& source);
   void CopyRelocating(ReiserFSProcessor& source);
-  void WriteUpdatedSuperblock(const ReiserFSProcessor& source);
+  void WriteUpdatedSuperblock(ReiserFSProcessor& source);
   void WriteBitmaps(const ReiserFSProcessor& source);
   void WriteZeroBlocks(uint32_t first, uint32_t count);
   void FillSuperblock(uint8_t* sb) const;

@@ -69,10 +69,6 @@ void ReiserFSProcessor::ReadBitmaps() {
     std::memcpy(words + offset, block.data(), std::min<uint64_t>(BlockBytes(), storage - offset));
   }
   usedMap.Shrink(blockCount);
-  Bitmap fixed;
-  fixed.Allocate(blockCount);
-  fixed.SetRange(0, metadataEnd, true);
-  for (uint32_t k = 1; k < BitmapCount(); ++k) fixed.Set(k * b);
   const uint32_t fixedCount = metadataEnd + BitmapCount() - 1;
   if (Bitmap::CountSetBits(usedMap.Words(), 0, metadataEnd) != metadataEnd) {
     throw Error(kBlockBitmapCorrupted);
@@ -105,18 +101,16 @@ void ReiserFSProcessor::WalkTree() {
   const uint32_t limit = RoundBlocks(BlockBytes());
   AlignedSectors buffer(sectorSize, size_t{limit} * BlockBytes());
   std::vector<uint32_t> list(limit);
-  for (;;) {
-    const uint32_t before = Bitmap::CountSetBits(visited.Words(), 0, used);
-    WalkRound(limit, buffer.data(), list.data());
-    if (Bitmap::CountSetBits(visited.Words(), 0, used) == before) break;
+  while (WalkRound(limit, buffer.data(), list.data()) != 0) {
   }
   CheckAllVisited();
   visited.Allocate(0);
   mapLoaded = 1;
 }
 
-// One round: up to limit pointer nodes not yet visited, read together and processed.
-void ReiserFSProcessor::WalkRound(uint32_t limit, uint8_t* buffer, uint32_t* list) {
+// One round: up to limit pointer nodes not yet visited, read together and processed. Returns
+// how many there were.
+uint32_t ReiserFSProcessor::WalkRound(uint32_t limit, uint8_t* buffer, uint32_t* list) {
   std::vector<uint32_t> compact;
   const uint32_t words = pointerNodes.WordCount();
   const uint32_t* pointers = pointerNodes.Words();
@@ -134,13 +128,14 @@ void ReiserFSProcessor::WalkRound(uint32_t limit, uint8_t* buffer, uint32_t* lis
     list[i] = BlockOfCompact(compact[i]);
   }
   const auto count = static_cast<uint32_t>(compact.size());
-  if (count == 0) return;
+  if (count == 0) return 0;
   ReadListedBlocks(list, count, buffer);
   for (uint32_t i = 0; i < count; ++i) {
     if (!ProcessNode(buffer + size_t{i} * BlockBytes(), NodeMode::kWalk)) {
       pointerNodes.Clear(compact[i]);
     }
   }
+  return count;
 }
 
 void ReiserFSProcessor::CheckAllVisited() {
