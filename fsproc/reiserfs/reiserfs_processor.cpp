@@ -115,7 +115,6 @@ void ReiserFSProcessor::ReadSuperblock() {
   } else {
     ReadOldLayoutMagic();
   }
-  std::memcpy(superblock.data(), sb, kSuperblockBytes);
   CheckSuperblockFields(sb);
   if (uint64_t{blockCount} * blockSectors > regionSectors) {
     throw ErrorInSuperblock(kInvalidPartitionSize, kFsReiserFs);

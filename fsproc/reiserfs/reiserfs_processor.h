@@ -159,7 +159,6 @@ class ReiserFSProcessor : public FSProcessor {
   uint8_t mapLoaded = 0;
   uint32_t usedEnd = 0;
   std::array<uint32_t, 6> unixCounts{};
-  std::array<uint8_t, reiserfs::kSuperblockBytes> superblock{};
 
   // The overlap zone of a copy on one disk, held by the source.
   struct Zone {
