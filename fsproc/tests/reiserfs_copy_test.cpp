@@ -1,7 +1,7 @@
-// The ReiserFS copy inside one disk, watched through the device's call log: a tree of files
-// whose blocks are spread over several bitmap groups is moved forward and back, shrunk below its
-// last used block and grown in place. No copy reads a sector after writing it, and the copy's
-// tree reaches every file block with the data it had.
+// The ReiserFS copy inside one disk, watched through the device's call log: a tree of files in
+// both item formats whose blocks are spread over several bitmap groups is moved forward and back,
+// shrunk below its last used block and grown in place. No copy reads a sector after writing it, and
+// the copy's tree reaches every file block with the data it had.
 
 #include <gtest/gtest.h>
 
@@ -74,13 +74,22 @@ class TreeBuilder {
       uint32_t location = kBlock;
       for (uint32_t i = 0; i < kFilesPerLeaf; ++i) {
         const uint32_t file = first + i;
-        location -= 44;
-        AddItem(leaf, 2 * i, file, 0, 44, location);
+        // Odd files keep the items of the 3.5 format, as files from before a conversion do.
+        const bool old = file % 2 == 1;
+        const uint16_t stat = old ? 32 : 44;
+        location -= stat;
+        AddItem(leaf, 2 * i, file, 0, stat, location, old);
         Put16(leaf, location, 0x81A4);
-        Put32(leaf, location + 4, 1);
-        Put64(leaf, location + 8, uint64_t{kPointers} * kBlock);
+        if (old) {
+          Put16(leaf, location + 2, 1);
+          Put32(leaf, location + 8, kPointers * kBlock);
+        } else {
+          Put32(leaf, location + 4, 1);
+          Put64(leaf, location + 8, uint64_t{kPointers} * kBlock);
+        }
         location -= 4 * kPointers;
-        AddItem(leaf, 2 * i + 1, file, (uint64_t{1} << 60) | 1, 4 * kPointers, location);
+        const uint64_t indirect = old ? (uint64_t{0xFFFFFFFE} << 32) | 1 : (uint64_t{1} << 60) | 1;
+        AddItem(leaf, 2 * i + 1, file, indirect, 4 * kPointers, location, old);
         for (uint32_t p = 0; p < kPointers; ++p) {
           // A hole: a zero pointer that owns no block.
           if (file == 4 && p == 5) continue;
@@ -117,14 +126,14 @@ class TreeBuilder {
   }
 
   static void AddItem(Bytes& leaf, uint32_t index, uint32_t file, uint64_t offset, uint16_t length,
-                      uint32_t location) {
+                      uint32_t location, bool oldKey) {
     const size_t head = 24 + 24 * index;
     Put32(leaf, head, 2);
     Put32(leaf, head + 4, 100 + file);
     Put64(leaf, head + 8, offset);
     Put16(leaf, head + 18, length);
     Put16(leaf, head + 20, static_cast<uint16_t>(location));
-    Put16(leaf, head + 22, 1);
+    Put16(leaf, head + 22, oldKey ? 0 : 1);
   }
 
   void MarkUsed() {
@@ -160,7 +169,9 @@ void ExpectFilesIntact(vtest::FileDisk& disk, uint32_t start) {
     const Bytes leaf = disk.Peek(start + Get32(root, 24 + 16 * (children - 1) + 8 * i), 1);
     for (uint32_t item = 0; item < Get16(leaf, 2); ++item) {
       const size_t head = 24 + 24 * item;
-      if ((Processor::LoadLe<uint64_t>(leaf.data() + head + 8) >> 60) != 1) continue;
+      const uint32_t type = Get32(leaf, head + 12);
+      const bool indirect = (Get16(leaf, head + 22) & 0xFFF) ? type >> 28 == 1 : type == 0xFFFFFFFE;
+      if (!indirect) continue;
       const uint32_t file = Get32(leaf, head + 4) - 100;
       const uint32_t location = Get16(leaf, head + 20);
       for (uint32_t p = 0; p < kPointers; ++p) {
@@ -206,6 +217,7 @@ TEST_P(ReiserFSCopyOnOneDisk, ReadsNothingItWroteAndKeepsTheFiles) {
   ErrorText error = resizer::LoadPartitionParameters(source);
   ASSERT_EQ(error, nullptr) << resizer::ErrorDescription(error);
   ASSERT_EQ(source.fileCount, kFiles);
+  ASSERT_EQ(source.fileBytes, uint64_t{kFiles} * kPointers * kBlock);
   disk->ClearCalls();
   PartitionParameters target =
       fsproc_test::RegionRecord(*disk, {uint32_t(int32_t(kOffset) + c.shift), c.count});
