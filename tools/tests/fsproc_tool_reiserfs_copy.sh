@@ -66,7 +66,10 @@ md5sum -c --quiet tiny.md5 || fail "tiny: written"
 # bitmaps; shrinking below it relocates the blocks beyond.
 "$fsproc" info v1k.img --type 1 >v1k.txt
 used_end=$(($(field usedEndSectors v1k.txt) / 2))
-bitmap_or_superblock() { awk '{ b = int(($1 - 1) / 1024); if (b != 64 && b != 65 && b % 8192) exit 1 }'; }
+# Changed bytes (cmp -l) only in the superblock (block 64) and the bitmaps (65 and k x 8192).
+bitmap_or_superblock() {
+  awk '{ b = int(($1 - 1) / 1024); if (b != 64 && b != 65 && b % 8192) exit 1 }'
+}
 while read -r name sectors; do
   cp v1k.img "$name.img"
   truncate -s 32M "$name.img"
@@ -74,7 +77,8 @@ while read -r name sectors; do
   "$fsproc" copy "$name.img" "$name.img" --type 1 --src-count 49152 --dst-count "$sectors" \
     >"$name.txt" || fail "in place $name"
   if [[ $name != relocate ]]; then
-    { cmp -l "$name.orig" "$name.img" || true; } | bitmap_or_superblock || fail "$name: wrote more than metadata"
+    { cmp -l "$name.orig" "$name.img" || true; } | bitmap_or_superblock ||
+      fail "$name: wrote more than metadata"
   fi
   extract "$name.img" "$name.vol" 0 "$sectors"
   checked "$name.vol" v1k

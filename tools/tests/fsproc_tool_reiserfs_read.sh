@@ -23,16 +23,18 @@ fill tree.tar v4k.img v1k.img v512.img
 for volume in v4k v1k v512; do
   "$fsproc" info "$volume.img" --type 1 >"$volume.txt" || fail "info $volume"
   [[ $(info_counts "$volume.txt") == "$(census_counts "$volume.img.census")" ]] ||
-    fail "$volume: counts $(info_counts "$volume.txt"), census $(census_counts "$volume.img.census")"
+    fail "$volume: counts $(info_counts "$volume.txt"),"\
+      "census $(census_counts "$volume.img.census")"
   [[ $(field freeBlocks "$volume.txt") == "$(debug_field "$volume.img" "Free blocks")" ]] ||
     fail "$volume: free blocks"
 done
 "$fsproc" info v35.img --type 1 >v35.txt || fail "info v35"
-[[ $(field freeBlocks v35.txt) == "$(debug_field v35.img "Free blocks")" ]] || fail "v35: free blocks"
+[[ $(field freeBlocks v35.txt) == "$(debug_field v35.img "Free blocks")" ]] ||
+  fail "v35: free blocks"
 (($(field options v35.txt) & 256)) || fail "v35: the 3.5 option bit"
 
 # Damage: one edit per copy of the 1 KiB volume, refused before anything is written.
-read -r block_bytes journal_first _ <<<"$(reiser_tool v1k.img layout)"
+read -r _ journal_first _ <<<"$(reiser_tool v1k.img layout)"
 pointers=$(reiser_tool v1k.img pointers 2)
 read -r _ first_pointer first_value <<<"$(sed -n 1p <<<"$pointers")"
 read -r _ second_pointer _ <<<"$(sed -n 2p <<<"$pointers")"

@@ -53,12 +53,14 @@ census() {
 
 # same_census A B: the census of B equals the census of A.
 same_census() {
-  diff "$1.census" "$2.census" >"$2.diff" || { head -20 "$2.diff" >&2; fail "$2: tree differs from $1"; }
+  diff "$1.census" "$2.census" >"$2.diff" ||
+    { head -20 "$2.diff" >&2; fail "$2: tree differs from $1"; }
 }
 
 # check_clean IMAGE: reiserfsck finds nothing.
 check_clean() {
-  reiserfsck --check --yes "$1" >"$1.fsck" 2>&1 || { tail -30 "$1.fsck" >&2; fail "reiserfsck finds errors in $1"; }
+  reiserfsck --check --yes "$1" >"$1.fsck" 2>&1 ||
+    { tail -30 "$1.fsck" >&2; fail "reiserfsck finds errors in $1"; }
   grep -q "No corruptions found" "$1.fsck" || { tail -30 "$1.fsck" >&2; fail "reiserfsck on $1"; }
 }
 
