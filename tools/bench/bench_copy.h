@@ -19,6 +19,24 @@ namespace bench {
 // The Debian tools live in the sbin folders.
 inline const char kToolPath[] = "PATH=$PATH:/usr/sbin:/sbin ";
 
+// Why a source volume cannot be made in directory with tool, or "".
+inline std::string SourceFailure(const WorkDirectory& directory, const std::string& tool) {
+  if (directory.path().empty()) return "cannot make the work directory";
+  if (!Run(std::string(kToolPath) + "command -v " + tool + " >/dev/null 2>&1"))
+    return tool + " is not installed";
+  return "";
+}
+
+// The benchmark program's one source volume, made on first use; a Volume whose failure is not
+// empty skips the benchmark with it.
+template <class Volume>
+const Volume* SourceOrSkip(benchmark::State& state) {
+  static const Volume source;
+  if (source.failure.empty()) return &source;
+  state.SkipWithError(source.failure.c_str());
+  return nullptr;
+}
+
 // Rate counters of usedMegabytes per iteration; figure takes the rate over the timed seconds.
 inline void ReportRate(benchmark::State& state, double seconds, double usedMegabytes,
                        double& figure) {

@@ -38,14 +38,8 @@ struct SourceVolume {
   std::string failure;
 
   SourceVolume() {
-    if (directory.path().empty()) {
-      failure = "cannot make the work directory";
-      return;
-    }
-    if (!Run(std::string(bench::kToolPath) + "command -v mkreiserfs >/dev/null 2>&1")) {
-      failure = "mkreiserfs is not installed";
-      return;
-    }
+    failure = bench::SourceFailure(directory, "mkreiserfs");
+    if (!failure.empty()) return;
     image = std::filesystem::absolute(directory.path() / "source.img");
     const std::filesystem::path files = directory.path() / "files";
     const std::filesystem::path tar = directory.path() / "files.tar";
@@ -81,10 +75,7 @@ struct SourceVolume {
 };
 
 const SourceVolume* SourceOrSkip(benchmark::State& state) {
-  static const SourceVolume source;
-  if (source.failure.empty()) return &source;
-  state.SkipWithError(source.failure.c_str());
-  return nullptr;
+  return bench::SourceOrSkip<SourceVolume>(state);
 }
 
 double copyFigure = 0, partcloneFigure = 0, shrinkFigure = 0;
