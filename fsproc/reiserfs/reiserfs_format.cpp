@@ -17,6 +17,8 @@ constexpr uint32_t kStatDataBytes = 44;
 constexpr uint32_t kRootDirectoryBytes = 48;
 constexpr uint16_t kKeyFormat36 = 1;
 constexpr uint64_t kDirectoryType = uint64_t{3} << 60;
+constexpr uint32_t kTransactionMax = 1024;
+constexpr uint32_t kJournalAgeSeconds = 30;
 
 void PutKey(uint8_t* head, uint32_t directory, uint32_t object, uint64_t offsetAndType) {
   Put32(head, 0, directory);
@@ -53,6 +55,14 @@ void ReiserFSProcessor::BuildNewSuperblock(uint8_t* sb) const {
   uint8_t magic[4] = {};
   Processor::ReadRandomBytes(magic, sizeof magic);
   std::memcpy(sb + kJournalMagic, magic, sizeof magic);
+  // Linux takes a journal without transaction limits only on 4 KiB blocks: it is given the
+  // limits Linux would choose, scaled to the block size.
+  const uint32_t transactionMax =
+      std::min(kTransactionMax / std::max(1u, 4096 / bytes), journalSize / 2);
+  Put32(sb, kJournalTransMax, transactionMax);
+  Put32(sb, kJournalMaxBatch, transactionMax * 900 / 1024);
+  Put32(sb, kJournalMaxCommitAge, kJournalAgeSeconds);
+  Put32(sb, kJournalMaxTransAge, kJournalAgeSeconds);
   Put16(sb, kBlockSize, static_cast<uint16_t>(bytes));
   Put16(sb, kOidMaxSize, static_cast<uint16_t>((bytes - 204) / 8 * 2));
   Put16(sb, kOidCurrentSize, 2);

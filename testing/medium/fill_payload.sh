@@ -32,7 +32,11 @@ census() {
 
 number=0
 for disk in $disks; do
-  mount -t "$fstype" "/dev/$disk" /mnt/image || { say "FAIL mount $disk"; exit 3; }
+  if ! mount -t "$fstype" "/dev/$disk" /mnt/image; then
+    dmesg | tail -n 5  # the driver's reason
+    say "FAIL mount $disk"
+    exit 3
+  fi
   cd /mnt/image || exit 3
   if [ "$mode" = fill ]; then
     tar -xf "/dev/$tar_disk" || { say "FAIL tar on $disk"; exit 4; }

@@ -107,10 +107,13 @@ done <<'EOF2'
 16M --block-sectors=2 1024 8125
 EOF2
 
-# A new 4 KiB volume mounts in the kernel and takes files.
-fill tree.tar new-64M.img
-[[ $(census_counts new-64M.img.census) == "$(census_counts v4k.img.census)" ]] ||
-  fail "the new volume did not take the tree"
-check_clean new-64M.img
+# New volumes mount in the kernel and take files; so does the minimal one, which has no room.
+fill tree.tar new-64M.img new-16M--block-sectors=2.img
+for image in new-64M.img new-16M--block-sectors=2.img; do
+  [[ $(census_counts "$image.census") == "$(census_counts v4k.img.census)" ]] ||
+    fail "$image did not take the tree"
+  check_clean "$image"
+done
+census new-8M--minimal.img
 
 echo PASS
