@@ -13,6 +13,11 @@ std::uint32_t BitmapRankIndex::FindNthSetBit(std::uint32_t from, std::uint32_t n
   return index_.FindNthSetBit(from, n, to);
 }
 
+std::uint32_t BitmapRankIndex::FindNthClearBit(std::uint32_t from, std::uint32_t n,
+                                               std::uint32_t to) const {
+  return index_.FindNthClearBit(from, n, to);
+}
+
 std::uint32_t BitmapRankIndex::CountInChunks(std::uint32_t from, std::uint32_t to) const {
   return index_.CountInChunks(from, to);
 }

@@ -46,6 +46,9 @@ class BitmapRankIndex {
   // Position of the n-th (from 0) set bit at or after from and below min(to, size), or
   // Bitmap::kNotFound.
   std::uint32_t FindNthSetBit(std::uint32_t from, std::uint32_t n, std::uint32_t to) const;
+  // Position of the n-th (from 0) clear bit at or after from, where every position at or beyond
+  // the size counts as clear; Bitmap::kNotFound unless it lies below to.
+  std::uint32_t FindNthClearBit(std::uint32_t from, std::uint32_t n, std::uint32_t to) const;
   // Set bits in [from, to) inside the bitmap, by the table for all-clear or all-set chunks and
   // by the bits otherwise; meant for ranges of one or a few chunks.
   std::uint32_t CountInChunks(std::uint32_t from, std::uint32_t to) const;

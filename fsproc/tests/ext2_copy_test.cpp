@@ -14,6 +14,7 @@
 #include "fsproc/ext2/ext2_processor.h"
 #include "fsproc/generic/error.h"
 #include "fsproc/generic/partition_api.h"
+#include "fsproc/tests/call_log.h"
 #include "fsproc/tests/region_record.h"
 #include "testing/checker.h"
 #include "testing/file_disk.h"
@@ -30,6 +31,7 @@ constexpr uint32_t kSector = 512;
 constexpr uint32_t kVolumeSectors = 16384;  // 8 MiB of 1 KiB blocks
 constexpr uint32_t kOffset = 8192;          // the volume's place in the image
 
+using fsproc_test::FirstReadAfterWrite;
 using fsproc_test::Region;
 constexpr auto Record = fsproc_test::RegionRecord;
 
@@ -46,18 +48,6 @@ std::string Pattern(size_t size, uint32_t seed) {
     byte = static_cast<char>(state >> 23);
   }
   return bytes;
-}
-
-std::string FirstReadAfterWrite(const std::vector<Call>& calls, uint32_t diskSectors) {
-  std::vector<bool> written(diskSectors);
-  for (const Call& call : calls) {
-    for (uint32_t sector = call.first; sector < call.first + call.count; ++sector) {
-      if (call.op == kSectorWrite) written[sector] = true;
-      if (call.op == kSectorRead && written[sector])
-        return "sector " + std::to_string(sector) + " read after it was written";
-    }
-  }
-  return "";
 }
 
 bool WritesAny(const std::vector<Call>& calls, uint32_t first, uint32_t count) {

@@ -25,6 +25,7 @@
 #include "fsproc/generic/partition_api.h"
 #include "fsproc/generic/partition_parameters.h"
 #include "imaging/bench/bench_support.h"
+#include "tools/bench/bench_copy.h"
 #include "tools/bench/bench_volume.h"
 
 namespace {
@@ -33,7 +34,6 @@ constexpr uint32_t kSectorSize = 512;
 constexpr uint64_t kVolumeBytes = uint64_t(1) << 30;
 constexpr uint64_t kFilledBytes = kVolumeBytes * 6 / 10;
 constexpr uint64_t kShrunkBytes = kVolumeBytes * 7 / 10 / 4096 * 4096;
-const char kTools[] = "PATH=$PATH:/usr/sbin:/sbin ";
 
 std::filesystem::path workDirectory = ".";
 
@@ -49,14 +49,8 @@ struct SourceVolume {
   std::string failure;
 
   SourceVolume() {
-    if (directory.path().empty()) {
-      failure = "cannot make the work directory";
-      return;
-    }
-    if (!Run(std::string(kTools) + "command -v mke2fs >/dev/null 2>&1")) {
-      failure = "mke2fs is not installed";
-      return;
-    }
+    failure = bench::SourceFailure(directory, "mke2fs");
+    if (!failure.empty()) return;
     image = std::filesystem::absolute(directory.path() / "source.img");
     const std::filesystem::path files = directory.path() / "files";
     if (!bench::WriteSourceFiles(files, kFilledBytes)) {
@@ -64,7 +58,7 @@ struct SourceVolume {
       return;
     }
     if (!bench::MakeEmptyImage(image, kVolumeBytes) ||
-        !Run(std::string(kTools) +
+        !Run(std::string(bench::kToolPath) +
              "mke2fs -q -F -t ext3 -b 4096 -I 128 -O "
              "^resize_inode,^dir_nlink,^extra_isize,^huge_file,^metadata_csum,^64bit,^flex_bg,"
              "^extent -d " +
@@ -86,83 +80,23 @@ struct SourceVolume {
 };
 
 const SourceVolume* SourceOrSkip(benchmark::State& state) {
-  static const SourceVolume source;
-  if (source.failure.empty()) return &source;
-  state.SkipWithError(source.failure.c_str());
-  return nullptr;
+  return bench::SourceOrSkip<SourceVolume>(state);
 }
 
 double copyFigure = 0, partcloneFigure = 0, shrinkFigure = 0, resize2fsFigure = 0;
-
-void Report(benchmark::State& state, double seconds, double& figure) {
-  const double megabytes = double(state.iterations()) * usedMegabytes;
-  state.SetBytesProcessed(int64_t(megabytes * 1e6));
-  state.counters["MB/s"] = benchmark::Counter(megabytes, benchmark::Counter::kIsRate);
-  state.counters["used MB"] = usedMegabytes;
-  if (seconds > 0) figure = megabytes / seconds;
-}
 
 // CopyPartition of the source into a fresh image of targetBytes.
 void CopyInto(benchmark::State& state, uint64_t targetBytes, double& figure) {
   const SourceVolume* source = SourceOrSkip(state);
   if (!source) return;
-  const std::filesystem::path target = source->directory.path() / "copy.img";
-  double seconds = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    if (!bench::MakeEmptyImage(target, targetBytes)) {
-      state.SkipWithError("cannot make the target image");
-      return;
-    }
-    ImageFileDisk sourceDisk(source->image);
-    ImageFileDisk targetDisk(target);
-    resizer::PartitionParameters from = WholeDisk(sourceDisk);
-    from.fsType = resizer::kFsExt3;
-    resizer::GetPartitionParameters(from);
-    resizer::PartitionParameters to = WholeDisk(targetDisk);
-    resizer::FormatParameters format;
-    resizer::InitFormatParameters(format);
-    format.fsType = resizer::kFsExt3;
-    uint8_t changed = 0;
-    state.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
-    if (resizer::ErrorText failed = resizer::CopyPartition(to, from, format, &changed)) {
-      state.SkipWithError(resizer::ErrorDescription(failed));
-      return;
-    }
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-  if (!Run(std::string(kTools) + "e2fsck -fn " + bench::Quoted(target) + " >/dev/null 2>&1")) {
-    state.SkipWithError("e2fsck finds errors in the copy");
-    return;
-  }
-  Report(state, seconds, figure);
+  bench::TimeCopy(state, source->image, source->directory.path() / "copy.img", targetBytes,
+                  resizer::kFsExt3, "e2fsck -fn", usedMegabytes, figure);
 }
 
 // A Debian tool's command, timed; prepare runs untimed before each.
 void TimeTool(benchmark::State& state, const std::string& tool, const std::string& prepare,
               const std::string& command, double& figure) {
-  if (!Run(std::string(kTools) + "command -v " + tool + " >/dev/null 2>&1")) {
-    state.SkipWithError((tool + " is not installed").c_str());
-    return;
-  }
-  if (!SourceOrSkip(state)) return;
-  double seconds = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    if (!Run(prepare)) {
-      state.SkipWithError("cannot prepare the tool's target");
-      return;
-    }
-    state.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
-    if (!Run(std::string(kTools) + command + " >/dev/null 2>&1")) {
-      state.SkipWithError((tool + " failed").c_str());
-      return;
-    }
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-  Report(state, seconds, figure);
+  if (SourceOrSkip(state)) bench::TimeTool(state, tool, prepare, command, usedMegabytes, figure);
 }
 
 void Ext3Copy(benchmark::State& state) { CopyInto(state, kVolumeBytes, copyFigure); }

@@ -29,6 +29,7 @@
 #include "fsproc/fsnone/no_fs_processor.h"
 #include "fsproc/generic/error.h"
 #include "fsproc/ntfs/ntfs_processor.h"
+#include "fsproc/reiserfs/reiserfs_processor.h"
 #include "tools/fsproc/tool_commands.h"
 
 namespace fsproc_tool {
@@ -42,6 +43,7 @@ void RegisterProcessors() {
   resizer::RegisterNTFSProcessor();
   resizer::RegisterExt2fsProcessor();
   resizer::RegisterExt3fsProcessor();
+  resizer::RegisterReiserFSProcessor();
 }
 
 using Command = void (*)(const Arguments&);

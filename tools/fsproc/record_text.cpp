@@ -34,6 +34,13 @@ std::string TrimBlanks(std::string text) {
   return text;
 }
 
+void PrintUnixCounts(const resizer::PartitionParameters& record) {
+  std::string counts;
+  for (const uint32_t count : record.unixCounts)
+    counts += (counts.empty() ? "" : " ") + std::to_string(count);
+  PrintLine("unixCounts", counts);
+}
+
 // The ext2/ext3 processors' own words.
 void PrintExt2Words(const resizer::PartitionParameters& record) {
   PrintLine("options", record.options);
@@ -41,15 +48,20 @@ void PrintExt2Words(const resizer::PartitionParameters& record) {
   PrintLine("inodeCount", record.recordCount);
   PrintLine("bytesPerInode", record.fsWordB);
   PrintLine("freeInodes", record.fsWordC);
-  std::string counts;
-  for (const uint32_t count : record.unixCounts)
-    counts += (counts.empty() ? "" : " ") + std::to_string(count);
-  PrintLine("unixCounts", counts);
+  PrintUnixCounts(record);
   PrintLine("journalBlocks", record.fsWordD);
   PrintLine("usedEndSectors", record.usedEndSectors);
   PrintLine("usedDataBlocks", record.fsData[0]);
   PrintLine("journalAllocated", record.fsData[1]);
   PrintLine("largeFileSeen", record.fsData[2]);
+}
+
+// The ReiserFS processor's own words.
+void PrintReiserWords(const resizer::PartitionParameters& record) {
+  PrintLine("options", record.options);
+  PrintUnixCounts(record);
+  PrintLine("journalBlocks", record.fsWordD);
+  PrintLine("usedEndSectors", record.usedEndSectors);
 }
 
 }  // namespace
@@ -138,6 +150,7 @@ void PrintRecord(const resizer::PartitionParameters& record) {
   if (record.fsType == resizer::kFsNtfs) PrintNtfsWords(record);
   if (record.fsType == resizer::kFsExt2 || record.fsType == resizer::kFsExt3)
     PrintExt2Words(record);
+  if (record.fsType == resizer::kFsReiserFs) PrintReiserWords(record);
   const resizer::ErrorText error = record.errorMessage;
   PrintLine("errorMessage", error ? resizer::ErrorDescription(error) : "");
 }

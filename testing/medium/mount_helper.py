@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""The mount helper: fills and inspects file-system images that the host kernel cannot mount
+(reiserfs, jfs, XFS V4) with Debian's kernel under qemu, several images in one boot.
+
+  mount_helper.py fill --fstype T --tar TREE.tar [--delete PATH]... IMAGE...
+  mount_helper.py census --fstype T IMAGE...
+
+Both write IMAGE.census beside each image: one line per entry, sorted by path, with the fields
+path, type, mode, links, size, MD5 and link target separated by tabs ("-" where a field does not
+apply). fill extracts the tar into each image and deletes the listed paths before the census.
+The initramfs is built once into --work (default: the build tree's medium folder).
+"""
+
+import argparse
+import os
+import sys
+import tempfile
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+
+import initramfs  # noqa: E402
+import kernel_cache  # noqa: E402
+from machine import Machine, MediumError  # noqa: E402
+from profiles import PROFILES, Disk, all_modules  # noqa: E402
+
+FILE_SYSTEM_MODULES = ("reiserfs", "jfs", "xfs")
+# Modules each file system needs loaded before its own: XFS asks for the crc32c hash only by a
+# soft dependency, which the module closure does not follow.
+LOAD_ORDER = {"reiserfs": ["reiserfs"], "jfs": ["jfs"], "xfs": ["crc32c_generic", "xfs"]}
+PAYLOAD = HERE / "fill_payload.sh"
+BOOT_SECONDS = 60
+SECONDS_PER_MIB = 0.5
+
+
+def helper_initramfs(work):
+    """The helper's initramfs and kernel, built once per work folder under a lock."""
+    kernel, gpm_roots = kernel_cache.fetch()
+    out = Path(work) / "mount-helper-initramfs.gz"
+    with kernel_cache.cache_lock(Path(work)):
+        inputs = max(PAYLOAD.stat().st_mtime, Path(__file__).stat().st_mtime)
+        fresh = out.exists() and out.stat().st_mtime >= inputs
+        if not fresh:
+            initramfs.build(out, kernel, gpm_roots, PAYLOAD,
+                            all_modules() + sorted({m for ms in LOAD_ORDER.values() for m in ms}))
+    return kernel, out
+
+
+def parse_census(lines, count):
+    tables = [[] for _ in range(count)]
+    for line in lines:
+        number, _, entry = line.partition("\t")
+        tables[int(number)].append(entry)
+    return tables
+
+
+def run(mode, fstype, images, tar=None, delete=(), work=None):
+    kernel, image = helper_initramfs(work)
+    disks = [Disk(str(path), "virtio", snapshot=(mode == "census")) for path in images]
+    if tar:
+        disks.append(Disk(str(tar), "virtio"))
+    megabytes = sum(os.path.getsize(path) for path in images) / (1024 * 1024)
+    timeout = BOOT_SECONDS + SECONDS_PER_MIB * megabytes
+    args = [fstype, mode] + list(delete)
+    with Machine(kernel, image, PROFILES["32"], disks=disks, modules=LOAD_ORDER[fstype],
+                 timeout=timeout, payload_args=args) as machine:
+        found = machine.collect(r"^census (.*)$", r"^helper: done")
+        status = machine.wait_exit()
+        if status != 0:
+            machine.fail(f"the helper ended with status {status}")
+    tables = parse_census([m.group(1) for m in found], len(images))
+    for path, table in zip(images, tables):
+        Path(str(path) + ".census").write_text("".join(entry + "\n" for entry in table))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("mode", choices=("fill", "census"))
+    parser.add_argument("--fstype", required=True, choices=FILE_SYSTEM_MODULES)
+    parser.add_argument("--tar")
+    parser.add_argument("--delete", action="append", default=[])
+    parser.add_argument("--work", default=os.environ.get("MEDIUM_BUILD") or tempfile.gettempdir())
+    parser.add_argument("images", nargs="+")
+    options = parser.parse_args()
+    if options.mode == "fill" and not options.tar:
+        parser.error("fill needs --tar")
+    if any("," in path or " " in path for path in options.delete):
+        parser.error("paths to delete may hold neither commas nor spaces")
+    try:
+        run(options.mode, options.fstype, options.images, options.tar, options.delete,
+            options.work)
+    except (MediumError, kernel_cache.CacheError, initramfs.InitramfsError) as error:
+        print(f"mount_helper: {error}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
