@@ -5,6 +5,7 @@
 
 #include "disk/simpledisk.h"
 #include "fsproc/generic/aligned_sectors.h"
+#include "fsproc/generic/fs_processor.h"
 #include "fsproc/generic/memory_guard.h"
 #include "imaging/archive/archive_format.h"
 #include "imaging/backup/backup_image_reader_imp.h"
@@ -67,6 +68,7 @@ void BackupImageReaderImp::WriteDiskItem(uint32_t index, simpledisk* target,
       ThrowIfCancelled(cancel);
     }
   }
+  FlushDevice(target);
 }
 
 }  // namespace resizer

@@ -361,6 +361,25 @@ TEST(RawPartitionRestore, FailuresStopTheCopyAndLeaveTheTargetBlockAlone) {
   }
 }
 
+// A restore reports success only once the target holds it for good: the flush comes after the
+// last write, and a flush that fails is a write error.
+TEST(RawPartitionRestore, FlushesTheTargetAfterTheLastWriteAndFailsWhenTheFlushFails) {
+  ProcessorDoubles doubles;
+  auto reader = OpenReader(std::make_unique<vtest::MemFile>(RawItem().Archive()));
+  ASSERT_TRUE(reader);
+  for (bool fails : {false, true}) {
+    auto disk = FileDisk::InMemory(1100);
+    disk->FailFlushes(fails);
+    PartitionParameters target = TargetBlock(*disk, 0, 1100);
+    FormatParameters format = RawFormat();
+    format.progressCallback = nullptr;
+    EXPECT_EQ(reader->RestorePartition(1, target, format), fails ? resizer::kWriteError : nullptr);
+    EXPECT_GE(disk->flushes(), 1u);
+    EXPECT_GT(disk->sectors_written(), 0u);
+    EXPECT_EQ(disk->written_before_last_flush(), disk->sectors_written());
+  }
+}
+
 // A chunk of 12 clusters has a two-byte bitmap whose last four bits stand for no cluster: set,
 // they neither count towards the chunk's payload nor write anything.
 // Bits beyond the chunk's clusters count for nothing, but they are part of what the digest covers:
@@ -577,6 +596,17 @@ TEST_F(DiskRestoreTest, RefusesATargetThatCannotTakeTheSectorsBeforeWritingAnyth
   }
   auto exact = FileDisk::InMemory(1050);
   EXPECT_EQ(reader_->RestoreDisk(1, exact.get(), nullptr, nullptr), nullptr);
+}
+
+TEST_F(DiskRestoreTest, FlushesTheTargetAfterTheLastWriteAndFailsWhenTheFlushFails) {
+  for (bool fails : {false, true}) {
+    auto target = FileDisk::InMemory(kDiskSectors);
+    target->FailFlushes(fails);
+    EXPECT_EQ(reader_->RestoreDisk(1, target.get(), nullptr, nullptr),
+              fails ? resizer::kWriteError : nullptr);
+    EXPECT_EQ(target->flushes(), 1u);
+    EXPECT_EQ(target->written_before_last_flush(), kStoredSectors);
+  }
 }
 
 TEST_F(DiskRestoreTest, CancelStopsAfterTheSectorJustWritten) {
