@@ -1,10 +1,11 @@
 // Archive verification throughput: a 1 GiB partition (half text-like, a quarter random, a quarter
 // zeros) imaged through the partition pipeline with compression code 5 and chunk digests into an
 // archive file, then verified with every core decoding and hashing its chunks. Beside it the
-// Debian tool doing the same job: pigz -t (every core) testing a .gz of the same bytes made at
-// level 3, the level code 5 stands for. Both read from the page cache; both rates count the 1 GiB
-// of uncoded data. The files live in a temporary directory beside this program, made once per
-// run and removed at its end; a summary sets the two rates side by side.
+// Debian tool doing the same job: pigz -t (which inflates on one thread; its other threads only
+// read and check) testing a .gz of the same bytes made at level 3, the level code 5 stands for.
+// Both read from the page cache; both rates count the 1 GiB of uncoded data. The files live in a
+// temporary directory beside this program, made once per run and removed at its end; a summary
+// sets the two rates side by side.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -143,7 +144,8 @@ void ArchiveCheck(benchmark::State& state) {
 }
 BENCHMARK(ArchiveCheck)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The reference: pigz testing the integrity of the .gz file on every core.
+// The reference: pigz testing the integrity of the .gz file; deflate data can only be inflated
+// on one thread.
 void PigzTest(benchmark::State& state) {
   const Inputs& inputs = Files();
   if (!inputs.failure.empty()) {

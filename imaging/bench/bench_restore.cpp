@@ -1,10 +1,10 @@
 // Raw partition restore throughput: a 1 GiB partition (half text-like, a quarter random, a quarter
 // zeros) stored with compression method 5 in an archive file, restored by the decompress and
 // write workers onto an image file, beside the Debian tool doing the same job: gzip -dc (pigz -dc
-// when installed) of the same bytes compressed at level 3, the level method 5 stands for, into a
-// file. The archive, the gzip file and the targets live in a temporary directory beside this
-// program (in the build tree), made once per run and removed at its end. Both sides read from
-// the page cache and write an image file.
+// when installed; it inflates on one thread) of the same bytes compressed at level 3, the level
+// method 5 stands for, into a file. Neither side makes its target durable. The archive, the gzip
+// file and the targets live in a temporary directory beside this program (in the build tree), made
+// once per run and removed at its end. Both sides read from the page cache and write an image file.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

@@ -1,9 +1,10 @@
 // FAT copy throughput: a 1 GiB FAT32 volume, 60 % full of files of mixed sizes in a few folders
 // (mkfs.fat and mcopy, made once per run in a work directory beside this program), copied
 // through CopyPartition into a fresh image file of the same size; beside it partclone.fat -b
-// copies the same volume. Both read the source from the page cache and write into the page
-// cache. Figures are MB/s of used data (used clusters times the cluster size); the summary sets
-// them against each other (goal: at least as fast as partclone).
+// copies the same volume. Both read the source from the page cache and make the target durable
+// (CopyPartition flushes it, partclone is followed by sync of the target). Figures are MB/s of used
+// data (used clusters times the cluster size); the summary sets them against each other (goal: at
+// least as fast as partclone).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -174,7 +175,7 @@ void PartcloneCopy(benchmark::State& state) {
   const std::string command = "PATH=$PATH:/usr/sbin:/sbin partclone.fat -q -b -s " +
                               bench::Quoted(source.image) + " -O " + bench::Quoted(targetImage) +
                               " -L " + bench::Quoted(source.directory.path() / "partclone.log") +
-                              " >/dev/null 2>&1";
+                              " >/dev/null 2>&1 && sync " + bench::Quoted(targetImage);
   double seconds = 0;
   for (auto _ : state) {
     state.PauseTiming();

@@ -35,6 +35,9 @@ class ImageFileDisk : public simpledisk {
   ~ImageFileDisk() override {
     if (fd_ >= 0) ::close(fd_);
   }
+  // Copies, formats and restores make their target durable, as the Debian tools beside them are
+  // made to with sync.
+  bool flush() override { return readOnly_ || ::fsync(fd_) == 0; }
   bool IsOpen() const { return fd_ >= 0; }
 
   bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count,
