@@ -76,23 +76,14 @@ struct Inputs {
 
   // Imaged as a backup would image it: sector by sector, coded on every core, with digests.
   std::string MakeArchive(const std::vector<uint8_t>& source) {
-    auto file = OpenFile(archive, O_WRONLY | O_CREAT | O_TRUNC);
-    if (!file) return "cannot create the archive";
-    std::unique_ptr<BackupImageBuilder> builder;
-    if (CreateBackupImageBuilder(std::move(file), builder)) return "builder not created";
-    BackupImageBuilder::Parameters options;
-    builder->GetOptions(options);
-    options.compressionMethod = kCompressionCode;
-    builder->SetOptions(options);
     bench::MemoryDisk disk(source, kSectorSize);
     resizer::PartitionParameters block = vtest::RawPartitionBlock(kSectorSize, kPartitionSectors);
     block.disk = &disk;
     resizer::PartitionPlacement placement = resizer::UnsetPartitionPlacement();
     placement.sectorCopy = 1;
-    if (resizer::ErrorText failed =
-            builder->BackupPartitionDirect(block, placement, nullptr, false))
-      return resizer::ErrorDescription(failed);
-    if (resizer::ErrorText failed = builder->Close()) return resizer::ErrorDescription(failed);
+    if (std::string failed = bench::BackupIntoFile(archive, kCompressionCode, block, placement);
+        !failed.empty())
+      return failed;
     std::error_code error;
     archiveBytes = std::filesystem::file_size(archive, error);
     return error ? "cannot size the archive" : "";

@@ -55,7 +55,8 @@ bool WriteFiles(const std::filesystem::path& folder, const std::vector<uint8_t>&
   std::filesystem::create_directories(folder);
   for (uint64_t at = 0, index = 0; at < bytes.size(); at += kFileBytes, ++index) {
     const size_t length = size_t(std::min<uint64_t>(kFileBytes, bytes.size() - at));
-    if (!bench::WriteFile(folder / (std::to_string(index) + ".bin"), &bytes[at], length)) return false;
+    if (!bench::WriteFile(folder / (std::to_string(index) + ".bin"), &bytes[at], length))
+      return false;
   }
   return true;
 }
@@ -135,19 +136,7 @@ struct Inputs {
     resizer::PartitionParameters block = Volume(disk);
     if (resizer::ErrorText failed = resizer::LoadPartitionParameters(block))
       return resizer::ErrorDescription(failed);
-    auto file = bench::OpenFile(path, O_WRONLY | O_CREAT | O_TRUNC);
-    if (!file) return "cannot create the archive";
-    std::unique_ptr<BackupImageBuilder> builder;
-    if (CreateBackupImageBuilder(std::move(file), builder)) return "builder not created";
-    BackupImageBuilder::Parameters options;
-    builder->GetOptions(options);
-    options.compressionMethod = kCompressionCode;
-    builder->SetOptions(options);
-    if (resizer::ErrorText failed = builder->BackupPartitionDirect(
-            block, resizer::UnsetPartitionPlacement(), nullptr, false))
-      return resizer::ErrorDescription(failed);
-    if (resizer::ErrorText failed = builder->Close()) return resizer::ErrorDescription(failed);
-    return "";
+    return bench::BackupIntoFile(path, kCompressionCode, block, resizer::UnsetPartitionPlacement());
   }
 
   std::string MakePartcloneImages() const {
