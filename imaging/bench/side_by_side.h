@@ -4,6 +4,7 @@
 // CPUs each kept busy (CPU time over wall time, from getrusage: this process for ours, the
 // children for the tool) and the ratio of the medians. Each run times the whole operation.
 
+#include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -92,19 +93,47 @@ inline SideBySide RunSideBySide(unsigned rounds, const TimedOperation& ours,
   return result;
 }
 
-// One line: MB/s (10^6 bytes of the given amount per second) at the minimum and the median, the
-// CPUs used, and the ratio of the medians.
-inline void PrintSideBySide(const char* what, double megabytes, const char* oursName,
-                            const char* toolName, const SideBySide& result, double goal) {
-  auto rate = [&](double seconds) { return seconds > 0 ? megabytes / seconds : 0; };
+// A shell command as the tool's run: an empty text when it exits with 0.
+inline std::string ShellStep(const std::string& command, const std::string& what) {
+  return std::system(command.c_str()) == 0 ? "" : what + " failed";
+}
+
+// What a comparison reports: one line with MB/s (10^6 bytes of the given amount per second) at
+// the minimum and the median, the CPUs used, the ratio of the medians and the goal (none for 0),
+// and the machine's load; and the medians as the benchmark's counters.
+struct Comparison {
+  const char* what;
+  double megabytes;
+  const char* ours;
+  const char* tool;
+  double goal = 0;
+};
+
+inline void ReportSideBySide(benchmark::State& state, const Comparison& comparison,
+                             const SideBySide& result) {
+  for (auto _ : state) {
+  }
+  if (!result.failure.empty()) {
+    state.SkipWithError(result.failure.c_str());
+    return;
+  }
+  auto rate = [&](double seconds) { return seconds > 0 ? comparison.megabytes / seconds : 0; };
+  state.counters["ours MB/s"] = rate(result.ours.medianSeconds);
+  state.counters["tool MB/s"] = rate(result.tool.medianSeconds);
+  state.counters["ours CPUs"] = result.ours.cpus;
+  state.counters["ratio"] = result.Ratio();
   double load[3] = {};
   getloadavg(load, 3);
+  char goal[40] = "";
+  if (comparison.goal > 0)
+    std::snprintf(goal, sizeof goal, " (goal: at least %.2f)", comparison.goal);
   std::printf(
       "\n%s, %.0f MB: %s %.0f MB/s best, %.0f median, %.1f CPUs; %s %.0f MB/s best, %.0f "
-      "median, %.1f CPUs; ratio of medians %.2f (goal: at least %.2f); load %.1f\n",
-      what, megabytes, oursName, rate(result.ours.minSeconds), rate(result.ours.medianSeconds),
-      result.ours.cpus, toolName, rate(result.tool.minSeconds), rate(result.tool.medianSeconds),
-      result.tool.cpus, result.Ratio(), goal, load[0]);
+      "median, %.1f CPUs; ratio of medians %.2f%s; load %.1f\n",
+      comparison.what, comparison.megabytes, comparison.ours, rate(result.ours.minSeconds),
+      rate(result.ours.medianSeconds), result.ours.cpus, comparison.tool,
+      rate(result.tool.minSeconds), rate(result.tool.medianSeconds), result.tool.cpus,
+      result.Ratio(), goal, load[0]);
 }
 
 }  // namespace bench

@@ -159,10 +159,6 @@ const Inputs& Files() {
   return inputs;
 }
 
-std::string Shell(const std::string& command, const char* what) {
-  return Run(command) ? "" : std::string(what) + " failed";
-}
-
 // Opens the archive as the restore and the check do, on every call.
 std::string WithReader(const Inputs& inputs,
                        resizer::ErrorText (*body)(BackupImageReader&, const Inputs&)) {
@@ -192,21 +188,6 @@ bool Ready(benchmark::State& state, const Inputs& inputs) {
   return false;
 }
 
-void Record(benchmark::State& state, const bench::SideBySide& result, double megabytes,
-            const char* what, const char* ours, const char* tool, double goal) {
-  for (auto _ : state) {
-  }
-  if (!result.failure.empty()) {
-    state.SkipWithError(result.failure.c_str());
-    return;
-  }
-  state.counters["ours MB/s"] = megabytes / result.ours.medianSeconds;
-  state.counters["tool MB/s"] = megabytes / result.tool.medianSeconds;
-  state.counters["ours CPUs"] = result.ours.cpus;
-  state.counters["ratio"] = result.Ratio();
-  bench::PrintSideBySide(what, megabytes, ours, tool, result, goal);
-}
-
 void BackupBesidePigz(benchmark::State& state) {
   const Inputs& inputs = Files();
   if (!Ready(state, inputs)) return;
@@ -217,11 +198,13 @@ void BackupBesidePigz(benchmark::State& state) {
                            " && sync " + Quoted(gzip);
   const bench::SideBySide result =
       bench::RunSideBySide(kRounds, {nullptr, [&] { return inputs.MakeArchive(archive); }},
-                           {nullptr, [&] { return Shell(pigz, "pigz -3"); }});
+                           {nullptr, [&] { return bench::ShellStep(pigz, "pigz -3"); }});
   std::filesystem::remove(archive);
   std::filesystem::remove(gzip);
-  Record(state, result, inputs.usedMegabytes, "FAT32 backup at code 5", "backup",
-         "pigz -p<all> -3 of partclone's image", 0.95);
+  bench::ReportSideBySide(state,
+                          {"FAT32 backup at code 5", inputs.usedMegabytes, "backup",
+                           "pigz -p<all> -3 of partclone's image", 0.95},
+                          result);
 }
 BENCHMARK(BackupBesidePigz)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -235,9 +218,11 @@ void RestoreBesidePartclone(benchmark::State& state) {
   auto fresh = [&] { return inputs.FreshTarget(); };
   const bench::SideBySide result = bench::RunSideBySide(
       kRounds, {fresh, [&] { return WithReader(inputs, RestoreThroughFat); }},
-      {fresh, [&] { return Shell(partclone, "pigz -dc | partclone.fat -r"); }});
-  Record(state, result, inputs.usedMegabytes, "FAT32 restore through the FAT processor", "restore",
-         "pigz -dc | partclone.fat -r", 4.0);
+      {fresh, [&] { return bench::ShellStep(partclone, "pigz -dc | partclone.fat -r"); }});
+  bench::ReportSideBySide(state,
+                          {"FAT32 restore through the FAT processor", inputs.usedMegabytes,
+                           "restore", "pigz -dc | partclone.fat -r", 4.0},
+                          result);
 }
 BENCHMARK(RestoreBesidePartclone)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -247,9 +232,11 @@ void VerifyBesideMd5sum(benchmark::State& state) {
   const std::string md5sum = "md5sum " + Quoted(inputs.volume) + " >/dev/null";
   const bench::SideBySide result =
       bench::RunSideBySide(kRounds, {nullptr, [&] { return WithReader(inputs, Check); }},
-                           {nullptr, [&] { return Shell(md5sum, "md5sum"); }});
-  Record(state, result, inputs.usedMegabytes, "FAT32 archive verification", "CheckArchive",
-         "md5sum of the volume", 3.0);
+                           {nullptr, [&] { return bench::ShellStep(md5sum, "md5sum"); }});
+  bench::ReportSideBySide(state,
+                          {"FAT32 archive verification", inputs.usedMegabytes, "CheckArchive",
+                           "md5sum of the volume", 3.0},
+                          result);
 }
 BENCHMARK(VerifyBesideMd5sum)->Unit(benchmark::kMillisecond)->Iterations(1);
 
