@@ -66,10 +66,11 @@ class ChunkReadAhead::Worker : public JobQueue::Thread {
   std::vector<uint8_t> input_;
 };
 
-ChunkReadAhead::ChunkReadAhead(BackupImageOpener& opener, const BackupImageOpener::InputStream& map)
+ChunkReadAhead::ChunkReadAhead(BackupImageOpener& opener, const BackupImageOpener::InputStream& map,
+                               bool readAhead)
     : opener_(opener),
       map_(map),
-      capacity_(WindowCapacity(map.BitmapBytes() + map.ChunkDataBytes())),
+      capacity_(readAhead ? WindowCapacity(map.BitmapBytes() + map.ChunkDataBytes()) : 0),
       decompressor_(CreateDecompressor(map.Coding())),
       input_(map.BitmapBytes() + decompressor_->Bound(map.ChunkDataBytes())) {}
 
@@ -94,7 +95,8 @@ const uint8_t* ChunkReadAhead::Get(uint32_t chunk) {
   held_.reset();
   std::shared_ptr<Slot> slot = Take(chunk);
   // A window starts once two chunks are read one after the other.
-  const bool sequential = slot || (lastChunk_ >= 0 && chunk == NextPresent(lastChunk_));
+  const bool sequential =
+      capacity_ > 0 && (slot || (lastChunk_ >= 0 && chunk == NextPresent(lastChunk_)));
   lastChunk_ = chunk;
   if (!slot) slot = DecodeHere(chunk, sequential);
   if (sequential) Schedule(chunk);

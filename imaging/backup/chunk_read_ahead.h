@@ -37,8 +37,10 @@ class ChunkReadAhead {
   // The bytes the window may hold at most, besides its chunk count limit.
   static constexpr uint64_t kWindowBytes = uint64_t(32) << 20;
 
-  // The opener and the stream's map must outlive this object.
-  ChunkReadAhead(BackupImageOpener& opener, const BackupImageOpener::InputStream& map);
+  // The opener and the stream's map must outlive this object. Without readAhead every chunk is
+  // read and decoded on the stream's thread, and no worker is started.
+  ChunkReadAhead(BackupImageOpener& opener, const BackupImageOpener::InputStream& map,
+                 bool readAhead = true);
   ~ChunkReadAhead();
   ChunkReadAhead(const ChunkReadAhead&) = delete;
   ChunkReadAhead& operator=(const ChunkReadAhead&) = delete;
@@ -50,7 +52,7 @@ class ChunkReadAhead {
   // Tells that a chunk without stored clusters was read, so that the order goes on past it.
   void Passed(uint32_t chunk);
 
-  // Chunks the window holds at most.
+  // Chunks the window holds at most; 0 without read-ahead.
   unsigned Capacity() const { return capacity_; }
 
   // Chunks read and decoded so far (on any thread); for tests.

@@ -22,10 +22,14 @@ constexpr uint8_t kHighestHead = 15;
 }  // namespace
 
 BackupImageReaderImp::InputStream::InputStream(BackupImageOpener& opener, const PartitionItem& item)
+    : InputStream(opener, item, true) {}
+
+BackupImageReaderImp::InputStream::InputStream(BackupImageOpener& opener, const PartitionItem& item,
+                                               bool readAhead)
     : BackupImageOpener::InputStream(opener, item),
       sectorCount_(item.parameters.fsSectors),
       clearBitmap_(BitmapBytes(), 0),
-      readAhead_(opener, *this) {
+      readAhead_(opener, *this, readAhead) {
   sector_size = SectorSize();
   last_sector = item.parameters.fsSectors - 1;
   sectors_per_track = kSectorsPerTrack;
@@ -113,7 +117,7 @@ void BackupImageReaderImp::InputStream::LoadChunk(uint32_t chunk) {
 
 BackupImageReaderImp::SafeInputStream::SafeInputStream(BackupImageOpener& opener,
                                                        const PartitionItem& item)
-    : InputStream(opener, item) {
+    : InputStream(opener, item, false) {
   ri_file& archive = opener.Archive();
   for (const PartitionChunkEntry& entry : Chunks()) {
     if (entry.storedSize == 0) continue;

@@ -29,6 +29,10 @@ class BackupImageReaderImp::InputStream : public simpledisk, public BackupImageO
   // fails with "Internal error: end sector is outside input stream".
   bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count, uint32_t& done) override;
 
+ protected:
+  // Without read-ahead every chunk is read and decoded on the reading thread.
+  InputStream(BackupImageOpener& opener, const PartitionItem& item, bool readAhead);
+
  private:
   void ReadSectors(uint64_t gridSector, uint8_t* out, uint32_t count);
   void CopyFromChunk(uint32_t within, uint8_t* out, uint32_t count);
@@ -41,7 +45,9 @@ class BackupImageReaderImp::InputStream : public simpledisk, public BackupImageO
 };
 
 // For callers outside the engine: asks the medium to make the chunks available ("PRLD") when it
-// is built, and a failed read returns false instead of throwing.
+// is built, and a failed read returns false instead of throwing. It reads nothing ahead: its
+// callers read here and there, and may read other items of the same archive between its reads,
+// which no worker may then be reading.
 class BackupImageReaderImp::SafeInputStream : public BackupImageReaderImp::InputStream {
  public:
   SafeInputStream(BackupImageOpener& opener, const PartitionItem& item);

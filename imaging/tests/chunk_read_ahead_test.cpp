@@ -134,14 +134,14 @@ class NotingFile : public vtest::MemFile {
 };
 
 struct Window {
-  explicit Window(const Bytes& archive, uint64_t volumeBytes = 0) {
+  explicit Window(const Bytes& archive, uint64_t volumeBytes = 0, bool readAhead = true) {
     auto file = std::make_unique<NotingFile>(archive, volumeBytes);
     medium = file.get();
     if (resizer::ErrorText error = OpenBackupImageReader(std::move(file), reader))
       throw std::runtime_error("not opened: " + Text(error));
     auto& imp = dynamic_cast<resizer::BackupImageReaderImp&>(*reader);
     map = std::make_unique<resizer::BackupImageOpener::InputStream>(imp, imp.PartitionAt(1));
-    window = std::make_unique<ChunkReadAhead>(imp, *map);
+    window = std::make_unique<ChunkReadAhead>(imp, *map, readAhead);
     medium->Forget();
   }
 
@@ -257,6 +257,16 @@ TEST(ChunkReadAhead, ReadsAheadOnlyWithinTheVolumesTheMediumHolds) {
     EXPECT_LE(read.offset + read.length, read.runEnd) << "read ahead at " << read.offset;
   }
   EXPECT_TRUE(ahead);
+}
+
+// The stream handed to callers outside the engine reads on their thread only: they may read other
+// items of the archive between its reads.
+TEST(ChunkReadAhead, WithoutReadAheadEveryChunkIsReadOnTheCallersThread) {
+  Window w(BuildArchive(5), 0, false);
+  EXPECT_EQ(w.window->Capacity(), 0u);
+  ReadInOrder(w);
+  EXPECT_EQ(w.window->DecodeCount(), kChunks - 2);
+  for (const NotingFile::Read& read : w.medium->Reads()) EXPECT_FALSE(read.onWorker);
 }
 
 TEST(ChunkReadAhead, StopsAtOnceWhenDroppedMidWindow) {
