@@ -106,23 +106,6 @@ const SourceVolume* SourceOrSkip(benchmark::State& state) {
   return nullptr;
 }
 
-// The whole copy: the source opened and loaded, the target laid out, the used clusters copied.
-std::string CopyWholeVolume(const SourceVolume& source, const std::filesystem::path& targetImage) {
-  ImageFileDisk sourceDisk(source.image, true);
-  ImageFileDisk targetDisk(targetImage);
-  resizer::PartitionParameters from = WholeDisk(sourceDisk);
-  from.fsType = resizer::kFsFat32;
-  if (resizer::ErrorText failed = resizer::GetPartitionParameters(from))
-    return resizer::ErrorDescription(failed);
-  resizer::PartitionParameters to = WholeDisk(targetDisk);
-  resizer::FormatParameters format;
-  resizer::InitFormatParameters(format);
-  format.fsType = resizer::kFsFat32;
-  uint8_t changed = 0;
-  resizer::ErrorText failed = resizer::CopyPartition(to, from, format, &changed);
-  return failed ? resizer::ErrorDescription(failed) : "";
-}
-
 void FatCopyBesidePartclone(benchmark::State& state) {
   if (!Run("command -v partclone.fat >/dev/null 2>&1 || test -x /usr/sbin/partclone.fat")) {
     state.SkipWithError("partclone.fat is not installed");
@@ -143,7 +126,9 @@ void FatCopyBesidePartclone(benchmark::State& state) {
     };
   };
   const bench::SideBySide result = bench::RunSideBySide(
-      kRounds, {fresh(copyImage), [&] { return CopyWholeVolume(source, copyImage); }},
+      kRounds,
+      {fresh(copyImage),
+       [&] { return bench::CopyWholeImage(source.image, copyImage, resizer::kFsFat32); }},
       {fresh(partcloneImage), [&] { return bench::ShellStep(command, "partclone.fat -b"); }});
   // A fast copy only counts when it is a sound volume.
   const std::string check =
