@@ -128,7 +128,7 @@ std::shared_ptr<ChunkReadAhead::Slot> ChunkReadAhead::AwaitDecoded(std::shared_p
     decoded_.wait(hold, [&] { return slot->state != Slot::State::kQueued; });
     if (slot->state != Slot::State::kDropped) return slot;
   }
-  // The window stopped before a worker read it.
+  // A read fault stopped the window before a worker came to this chunk: it is read here.
   return DecodeHere(slot->chunk, false);
 }
 
