@@ -44,6 +44,7 @@ struct ChunkReadAhead::Slot {
   State state = State::kQueued;
   bool taken = false;  // a worker (or the stream's thread) is reading it
   std::unique_ptr<uint8_t[]> decoded;
+  size_t length = 0;
   ErrorText error = nullptr;
 };
 
@@ -53,7 +54,7 @@ class ChunkReadAhead::Worker : public JobQueue::Thread {
  public:
   explicit Worker(ChunkReadAhead& owner)
       : owner_(owner),
-        decompressor_(CreateDecompressor(owner.map_.Coding())),
+        decompressor_(CreateDecompressor(owner.chunks_.Coding())),
         input_(owner.input_.size()) {}
 
   void Process(void*) override { owner_.RunWorkerJob(*decompressor_, input_); }
@@ -66,13 +67,12 @@ class ChunkReadAhead::Worker : public JobQueue::Thread {
   std::vector<uint8_t> input_;
 };
 
-ChunkReadAhead::ChunkReadAhead(BackupImageOpener& opener, const BackupImageOpener::InputStream& map,
-                               bool readAhead)
+ChunkReadAhead::ChunkReadAhead(BackupImageOpener& opener, const Chunks& chunks, bool readAhead)
     : opener_(opener),
-      map_(map),
-      capacity_(readAhead ? WindowCapacity(map.BitmapBytes() + map.ChunkDataBytes()) : 0),
-      decompressor_(CreateDecompressor(map.Coding())),
-      input_(map.BitmapBytes() + decompressor_->Bound(map.ChunkDataBytes())) {}
+      chunks_(chunks),
+      capacity_(readAhead ? WindowCapacity(chunks.LargestDecoded()) : 0),
+      decompressor_(CreateDecompressor(chunks.Coding())),
+      input_(chunks.LargestStored()) {}
 
 ChunkReadAhead::~ChunkReadAhead() {
   {
@@ -89,6 +89,8 @@ uint64_t ChunkReadAhead::DecodeCount() const {
 }
 
 void ChunkReadAhead::Passed(uint32_t chunk) { lastChunk_ = chunk; }
+
+size_t ChunkReadAhead::HeldLength() const { return held_ ? held_->length : 0; }
 
 const uint8_t* ChunkReadAhead::Get(uint32_t chunk) {
   if (held_ && held_->chunk == chunk) return held_->decoded.get();
@@ -139,7 +141,7 @@ std::shared_ptr<ChunkReadAhead::Slot> ChunkReadAhead::DecodeHere(uint32_t chunk,
   {
     std::lock_guard reading(ArchiveReadLock());
     ReadChunk(chunk, input_);
-    if (askRange) AskServableRange(map_.Chunks()[chunk]);
+    if (askRange) AskServableRange(chunks_.At(chunk));
   }
   Decode(*slot, *decompressor_, input_);
   std::lock_guard hold(mutex_);
@@ -165,10 +167,10 @@ void ChunkReadAhead::Schedule(uint32_t chunk) {
 unsigned ChunkReadAhead::AddToWindow(uint32_t chunk) {
   if (stopped_) return 0;
   unsigned added = 0;
-  for (uint32_t next = NextPresent(chunk); next < map_.ChunkCount() && window_.size() < capacity_;
+  for (uint32_t next = NextPresent(chunk); next < chunks_.Count() && window_.size() < capacity_;
        next = NextPresent(next)) {
     if (window_.count(next)) continue;
-    if (!Servable(map_.Chunks()[next])) break;
+    if (!Servable(chunks_.At(next))) break;
     auto slot = std::make_shared<Slot>(next);
     window_.emplace(next, slot);
     toRead_.push_back(std::move(slot));
@@ -214,16 +216,16 @@ std::shared_ptr<ChunkReadAhead::Slot> ChunkReadAhead::TakeNextToRead() {
   return slot;
 }
 
-bool ChunkReadAhead::Servable(const PartitionChunkEntry& entry) const {
-  return entry.offset >= servableStart_ && entry.offset <= servableEnd_ &&
-         entry.storedSize <= servableEnd_ - entry.offset;
+bool ChunkReadAhead::Servable(const Stored& stored) const {
+  return stored.offset >= servableStart_ && stored.offset <= servableEnd_ &&
+         stored.size <= servableEnd_ - stored.offset;
 }
 
 // The volumes the medium holds around the chunk just read; a medium that cannot tell holds the
 // whole archive. Any other answer leaves the window no room.
-void ChunkReadAhead::AskServableRange(const PartitionChunkEntry& entry) {
+void ChunkReadAhead::AskServableRange(const Stored& stored) {
   ri_file& archive = opener_.Archive();
-  archive.seek(entry.offset);
+  archive.seek(stored.offset);
   gvbn_request request;
   archive.control(&request);
   const int32_t answer = archive.last_error;
@@ -240,38 +242,52 @@ void ChunkReadAhead::Drop(Window::iterator from, Window::iterator to) {
 }
 
 uint32_t ChunkReadAhead::NextPresent(int64_t after) const {
-  const std::vector<PartitionChunkEntry>& chunks = map_.Chunks();
   auto next = uint32_t(after + 1);
-  while (next < chunks.size() && chunks[next].storedSize == 0) ++next;
+  while (next < chunks_.Count() && chunks_.At(next).size == 0) ++next;
   return next;
 }
 
 uint32_t ChunkReadAhead::Reach(uint32_t chunk) const {
   uint32_t last = chunk;
-  for (unsigned n = 0; n < capacity_ && last < map_.ChunkCount(); ++n) last = NextPresent(last);
+  for (unsigned n = 0; n < capacity_ && last < chunks_.Count(); ++n) last = NextPresent(last);
   return last;
 }
 
 void ChunkReadAhead::ReadChunk(uint32_t chunk, std::vector<uint8_t>& input) {
-  const PartitionChunkEntry& entry = map_.Chunks()[chunk];
-  if (entry.storedSize > input.size() || entry.storedSize < map_.BitmapBytes())
-    throw Error(kInvalidChunkSize);
-  opener_.ReadAt(entry.offset, input.data(), entry.storedSize);
+  const Stored stored = chunks_.At(chunk);
+  chunks_.CheckStoredSize(stored.size);
+  if (stored.size > input.size()) throw Error(kImageCorrupted);
+  opener_.ReadAt(stored.offset, input.data(), stored.size);
 }
 
 void ChunkReadAhead::Decode(Slot& slot, Compressor& decompressor,
                             const std::vector<uint8_t>& input) const {
+  slot.decoded.reset(new uint8_t[chunks_.LargestDecoded()]);
+  slot.length =
+      chunks_.Decode(input.data(), chunks_.At(slot.chunk).size, slot.decoded.get(), decompressor);
+}
+
+// ---- Partition chunks ----
+
+PartitionChunks::PartitionChunks(const BackupImageOpener::InputStream& map)
+    : map_(map),
+      largestStored_(map.BitmapBytes() +
+                     CreateDecompressor(map.Coding())->Bound(map.ChunkDataBytes())) {}
+
+void PartitionChunks::CheckStoredSize(uint32_t size) const {
+  if (size > largestStored_ || size < map_.BitmapBytes()) throw Error(kInvalidChunkSize);
+}
+
+size_t PartitionChunks::Decode(const uint8_t* stored, uint32_t size, uint8_t* out,
+                               Compressor& decompressor) const {
   const size_t bitmapBytes = map_.BitmapBytes();
-  const size_t capacity = map_.ChunkDataBytes();
-  const uint32_t storedSize = map_.Chunks()[slot.chunk].storedSize;
-  slot.decoded.reset(new uint8_t[bitmapBytes + capacity]);
-  uint8_t* out = slot.decoded.get();
-  std::memcpy(out, input.data(), bitmapBytes);
+  std::memcpy(out, stored, bitmapBytes);
   const uint64_t expected = uint64_t(Bitmap::CountSetBits(out, 0, map_.ClustersPerChunk())) *
                             map_.SectorsPerCluster() * map_.SectorSize();
-  const size_t decoded = decompressor.Process(input.data() + bitmapBytes, storedSize - bitmapBytes,
-                                              out + bitmapBytes, capacity);
+  const size_t decoded = decompressor.Process(stored + bitmapBytes, size - bitmapBytes,
+                                              out + bitmapBytes, map_.ChunkDataBytes());
   if (decoded != expected) throw Error(kImageCorrupted);
+  return bitmapBytes + decoded;
 }
 
 }  // namespace resizer

@@ -1,6 +1,6 @@
 #pragma once
-// Reads and decodes the chunks of a partition item for its sector stream, ahead of the stream's
-// reader, on job-queue workers.
+// Reads and decodes the chunks of an archive item (a partition stream's, a disk restore's) ahead
+// of their reader, on job-queue workers.
 //
 // Roles: the stream's thread calls Get; the workers each take the next chunk of the window,
 // read it under the archive read lock (so the archive is read in window order, front to back)
@@ -37,18 +37,39 @@ class ChunkReadAhead {
   // The bytes the window may hold at most, besides its chunk count limit.
   static constexpr uint64_t kWindowBytes = uint64_t(32) << 20;
 
-  // The opener and the stream's map must outlive this object. Without readAhead every chunk is
-  // read and decoded on the stream's thread, and no worker is started.
-  ChunkReadAhead(BackupImageOpener& opener, const BackupImageOpener::InputStream& map,
-                 bool readAhead = true);
+  // Where a chunk is stored; a size of 0 stores nothing.
+  struct Stored {
+    uint64_t offset;
+    uint32_t size;
+  };
+
+  // The chunks of one item and how they decode. Decode may run on any worker at once.
+  class Chunks {
+   public:
+    virtual ~Chunks() = default;
+    virtual uint32_t Count() const = 0;
+    virtual Stored At(uint32_t chunk) const = 0;
+    virtual int Coding() const = 0;  // the decompressor's method code
+    virtual size_t LargestStored() const = 0;
+    virtual size_t LargestDecoded() const = 0;
+    // Throws the item's failure for a stored size it cannot take, before anything is read.
+    virtual void CheckStoredSize(uint32_t size) const = 0;
+    // Decodes a stored chunk into out (LargestDecoded bytes); the decoded length, or throws.
+    virtual size_t Decode(const uint8_t* stored, uint32_t size, uint8_t* out,
+                          Compressor& decompressor) const = 0;
+  };
+
+  // The opener and the chunks must outlive this object. Without readAhead every chunk is read
+  // and decoded on the reader's thread, and no worker is started.
+  ChunkReadAhead(BackupImageOpener& opener, const Chunks& chunks, bool readAhead = true);
   ~ChunkReadAhead();
   ChunkReadAhead(const ChunkReadAhead&) = delete;
   ChunkReadAhead& operator=(const ChunkReadAhead&) = delete;
 
-  // The decoded chunk: its cluster bitmap, then its stored clusters one after another. Valid
-  // until the next call. The chunk must be present (stored size not 0). Throws the chunk's
-  // failure: "Image corrupted", a mapped read error, "Not enough memory".
+  // The decoded chunk, valid until the next call; HeldLength bytes. Throws the chunk's failure:
+  // the item's damage messages, a mapped read error, "Not enough memory".
   const uint8_t* Get(uint32_t chunk);
+  size_t HeldLength() const;
   // Tells that a chunk without stored clusters was read, so that the order goes on past it.
   void Passed(uint32_t chunk);
 
@@ -71,8 +92,8 @@ class ChunkReadAhead {
   unsigned AddToWindow(uint32_t chunk);
   void RunWorkerJob(Compressor& decompressor, std::vector<uint8_t>& input);
   std::shared_ptr<Slot> TakeNextToRead();
-  bool Servable(const PartitionChunkEntry& entry) const;
-  void AskServableRange(const PartitionChunkEntry& entry);
+  bool Servable(const Stored& stored) const;
+  void AskServableRange(const Stored& stored);
   void Drop(Window::iterator from, Window::iterator to);
   uint32_t NextPresent(int64_t after) const;  // the chunk count when none
   uint32_t Reach(uint32_t chunk) const;       // the last chunk a window after chunk may hold
@@ -80,7 +101,7 @@ class ChunkReadAhead {
   void Decode(Slot& slot, Compressor& decompressor, const std::vector<uint8_t>& input) const;
 
   BackupImageOpener& opener_;
-  const BackupImageOpener::InputStream& map_;
+  const Chunks& chunks_;
   const unsigned capacity_;
   std::unique_ptr<Compressor> decompressor_;  // the stream thread's
   std::vector<uint8_t> input_;                // the stream thread's coded chunk
@@ -98,6 +119,29 @@ class ChunkReadAhead {
   uint64_t servableEnd_ = UINT64_MAX;
 
   std::unique_ptr<JobQueue> queue_;  // started with the first window; destroyed first
+};
+
+// A partition item's chunks: the cluster bitmap, then the stored clusters one after another,
+// exactly as many as the bitmap names ("Image corrupted" otherwise).
+class PartitionChunks : public ChunkReadAhead::Chunks {
+ public:
+  // The map must outlive this object.
+  explicit PartitionChunks(const BackupImageOpener::InputStream& map);
+
+  uint32_t Count() const override { return map_.ChunkCount(); }
+  ChunkReadAhead::Stored At(uint32_t chunk) const override {
+    return {map_.Chunks()[chunk].offset, map_.Chunks()[chunk].storedSize};
+  }
+  int Coding() const override { return map_.Coding(); }
+  size_t LargestStored() const override { return largestStored_; }
+  size_t LargestDecoded() const override { return map_.BitmapBytes() + map_.ChunkDataBytes(); }
+  void CheckStoredSize(uint32_t size) const override;
+  size_t Decode(const uint8_t* stored, uint32_t size, uint8_t* out,
+                Compressor& decompressor) const override;
+
+ private:
+  const BackupImageOpener::InputStream& map_;
+  size_t largestStored_;
 };
 
 }  // namespace resizer

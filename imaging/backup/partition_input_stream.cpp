@@ -29,7 +29,8 @@ BackupImageReaderImp::InputStream::InputStream(BackupImageOpener& opener, const 
     : BackupImageOpener::InputStream(opener, item),
       sectorCount_(item.parameters.fsSectors),
       clearBitmap_(BitmapBytes(), 0),
-      readAhead_(opener, *this, readAhead) {
+      chunks_(*this),
+      readAhead_(opener, chunks_, readAhead) {
   sector_size = SectorSize();
   last_sector = item.parameters.fsSectors - 1;
   sectors_per_track = kSectorsPerTrack;

@@ -41,6 +41,7 @@ class BackupImageReaderImp::InputStream : public simpledisk, public BackupImageO
   uint64_t sectorCount_;              // the file system's sectors; 0 leaves nothing to read
   std::vector<uint8_t> clearBitmap_;  // the bitmap of a chunk that stores no cluster
   const uint8_t* held_ = nullptr;     // bitmap + decoded data of the chunk read last
+  PartitionChunks chunks_;
   ChunkReadAhead readAhead_;
 };
 

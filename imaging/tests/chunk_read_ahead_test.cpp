@@ -141,7 +141,8 @@ struct Window {
       throw std::runtime_error("not opened: " + Text(error));
     auto& imp = dynamic_cast<resizer::BackupImageReaderImp&>(*reader);
     map = std::make_unique<resizer::BackupImageOpener::InputStream>(imp, imp.PartitionAt(1));
-    window = std::make_unique<ChunkReadAhead>(imp, *map, readAhead);
+    chunks = std::make_unique<resizer::PartitionChunks>(*map);
+    window = std::make_unique<ChunkReadAhead>(imp, *chunks, readAhead);
     medium->Forget();
   }
 
@@ -149,8 +150,7 @@ struct Window {
   Bytes Get(uint32_t chunk, std::string* failure = nullptr) {
     try {
       const uint8_t* decoded = window->Get(chunk);
-      const size_t stored = resizer::Bitmap::CountSetBits(decoded, 0, kClustersPerChunk);
-      return Bytes(decoded, decoded + 1 + stored * kClusterBytes);
+      return Bytes(decoded, decoded + window->HeldLength());
     } catch (const resizer::Error& error) {
       if (failure) *failure = Text(error.Message());
       return {};
@@ -162,6 +162,7 @@ struct Window {
   std::unique_ptr<BackupImageReader> reader;
   NotingFile* medium = nullptr;
   std::unique_ptr<resizer::BackupImageOpener::InputStream> map;
+  std::unique_ptr<resizer::PartitionChunks> chunks;
   std::unique_ptr<ChunkReadAhead> window;
 };
 
