@@ -37,7 +37,7 @@ void BackupImageReaderImp::WriteDiskItem(uint32_t index, simpledisk* target,
                                          const CancelFlag* cancel, ProgressCallback progress) {
   const DiskItem& item = DiskAt(index);
   if (!target) throw Error(kNoTargetDisk);
-  detail::DiskChunkReader reader(*this, item);
+  detail::DiskChunkReader reader(*this, item, true);
   const uint32_t sectorSize = reader.Header().sectorSize;
 
   // Refused before anything is written: the records would land on the wrong bytes or miss the

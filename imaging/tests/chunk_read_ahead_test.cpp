@@ -19,6 +19,7 @@
 #include "imaging/backup/backup_image_reader_imp.h"
 #include "imaging/tests/imaging_test_support.h"
 #include "imaging/tests/partition_archive_fixture.h"
+#include "testing/file_disk.h"
 #include "testing/mem_file.h"
 
 namespace {
@@ -280,6 +281,48 @@ TEST(ChunkReadAhead, StopsAtOnceWhenDroppedMidWindow) {
     w.window.reset();  // as a cancelled restore destroys its stream
     EXPECT_LE(w.medium->Reads().size(), stopAfter + 2 * 4);
   }
+}
+
+// A disk item restores through the same window: each chunk read once, front to back, most of
+// them ahead on the workers, every stored sector back at its number.
+TEST(ChunkReadAhead, ADiskRestoreReadsItsChunksAheadFrontToBack) {
+  vtest::ScopedWorkerLimit limit(2);
+  constexpr uint32_t kDiskSectors = 2048;
+  auto source = vtest::FileDisk::InMemory(kDiskSectors);
+  source->Poke(0, vtest::PatternSectors(kDiskSectors, 9));
+  std::unique_ptr<BackupImageBuilder> builder;
+  ASSERT_EQ(CreateBackupImageBuilder(std::make_unique<vtest::MemFile>(), builder), nullptr);
+  BackupImageBuilder::Parameters options;
+  builder->GetOptions(options);
+  options.chunkSize = 16 * kSectorSize;
+  builder->SetOptions(options);
+  const BackupImageBuilder::SectorRange ranges[] = {{0, 700}, {900, 1000}};
+  ASSERT_EQ(builder->BackupHardDisk(vtest::TestDiskParameters(*source, 1), source.get(), ranges, 2,
+                                    nullptr, nullptr, false),
+            nullptr);
+  ASSERT_EQ(builder->Close(), nullptr);
+  auto& archive = dynamic_cast<vtest::MemFile&>(*builder->GetOutputFile());
+
+  auto file = std::make_unique<NotingFile>(archive.bytes(), 0);
+  NotingFile* medium = file.get();
+  std::unique_ptr<BackupImageReader> reader;
+  ASSERT_EQ(OpenBackupImageReader(std::move(file), reader), nullptr);
+  medium->Forget();
+  auto target = vtest::FileDisk::InMemory(kDiskSectors);
+  ASSERT_EQ(Text(reader->RestoreDisk(1, target.get(), nullptr, nullptr)), Text(nullptr));
+  for (const auto& range : ranges)
+    EXPECT_EQ(target->Peek(range.start, range.count), source->Peek(range.start, range.count));
+
+  // The map and the last chunk first (the restore's check of the target's size), then every
+  // chunk in order.
+  const std::vector<NotingFile::Read> reads = medium->Reads();
+  ASSERT_GT(reads.size(), 4u);
+  size_t ahead = 0;
+  for (size_t i = 3; i < reads.size(); ++i) {
+    EXPECT_LT(reads[i - 1].offset, reads[i].offset) << "read " << i;
+    ahead += reads[i].onWorker;
+  }
+  EXPECT_GT(ahead, 0u);
 }
 
 }  // namespace
