@@ -2,17 +2,18 @@
 // Reads and decodes the chunks of an archive item (a partition stream's, a disk restore's) ahead
 // of their reader, on job-queue workers.
 //
-// Roles: the stream's thread calls Get; the workers each take the next chunk of the window,
+// Roles: the reader's thread calls Get; the workers each take the next chunk of the window,
 // read it under the archive read lock (so the archive is read in window order, front to back)
 // and decode it. The window is the next present chunks in chunk order, which is the order in
 // which a processor reads its volume; it starts only once a reader reads chunk after chunk, so
 // a reader that jumps about decodes each chunk on its own thread as before. A chunk outside the
-// window (the first one, or one after a jump) is read and decoded on the stream's thread, which
+// window (the first one, or one after a jump) is read and decoded on the reader's thread, which
 // is then also the thread that may have to ask for a medium. The window reaches no further than
 // the volumes the medium holds ("GVBN"). Memory: the window holds at most Capacity() decoded
-// chunks (bitmap + one chunk of data each), plus one coded chunk per worker.
+// chunks (LargestDecoded bytes each, at most kWindowBytes in all unless one chunk is larger),
+// plus one coded chunk per worker.
 //
-// A failure of a chunk (damage, a read fault) is kept with that chunk and thrown when the stream
+// A failure of a chunk (damage, a read fault) is kept with that chunk and thrown when the reader
 // asks for it; a read fault also stops the window. Destruction drops the queued chunks at once
 // and joins the workers, which finish the chunk in hand.
 
@@ -24,7 +25,6 @@
 #include <vector>
 
 #include "fsproc/generic/error.h"
-#include "imaging/archive/archive_format.h"
 #include "imaging/archive/chunk_codec.h"
 #include "imaging/backup/backup_image_opener.h"
 
@@ -103,8 +103,8 @@ class ChunkReadAhead {
   BackupImageOpener& opener_;
   const Chunks& chunks_;
   const unsigned capacity_;
-  std::unique_ptr<Compressor> decompressor_;  // the stream thread's
-  std::vector<uint8_t> input_;                // the stream thread's coded chunk
+  std::unique_ptr<Compressor> decompressor_;  // the reader thread's
+  std::vector<uint8_t> input_;                // the reader thread's coded chunk
 
   mutable std::mutex mutex_;  // over everything below, and the slots' states
   std::condition_variable decoded_;
