@@ -1,3 +1,5 @@
 #include "disk/simpledisk.h"
 
 simpledisk::~simpledisk() = default;
+
+bool simpledisk::flush() { return true; }

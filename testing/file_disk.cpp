@@ -56,6 +56,7 @@ bool FileDisk::device_op(int32_t op, uint32_t first, void* buffer, uint32_t coun
   uint32_t good = bad == kAlways ? count : bad - first;
   if (good && !Transfer(op, first, buffer, good)) return false;
   transferred_ += good;
+  if (op == kSectorWrite) written_ += good;
   done = good;
   if (bad == kAlways) return true;
   if (op == kSectorRead && scribble_on_failure_) {
@@ -66,6 +67,16 @@ bool FileDisk::device_op(int32_t op, uint32_t first, void* buffer, uint32_t coun
 }
 
 bool FileDisk::is_cancelled() { return transferred_ >= cancel_after_; }
+
+bool FileDisk::flush() {
+  ++flushes_;
+  written_at_flush_ = written_;
+  if (fail_flushes_) return false;
+  file_->flush();
+  const bool flushed = file_->last_error == fe_none;
+  file_->last_error = fe_none;
+  return flushed;
+}
 
 void FileDisk::FailReads(uint32_t sector, uint32_t times) { read_faults_[sector] = times; }
 

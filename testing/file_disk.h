@@ -39,6 +39,8 @@ class FileDisk : public plain_disk {
   // reaches beyond the last sector fails.
   bool device_op(int32_t op, uint32_t first, void* buffer, uint32_t count, uint32_t& done) override;
   bool is_cancelled() override;
+  // Flushes the host file (fsync) and counts the call; fails while FailFlushes is set.
+  bool flush() override;
 
   // Every device_op attempt that touches the sector fails, the first `times` attempts only
   // unless kAlways. A failing request transfers the sectors before the bad one and stops there.
@@ -46,6 +48,8 @@ class FileDisk : public plain_disk {
   void FailWrites(uint32_t sector, uint32_t times = kAlways);
   // A failed read fills the first half of the failed sector with kScribble.
   void set_scribble_on_failure(bool scribble) { scribble_on_failure_ = scribble; }
+  // Every flush fails from now on (or works again).
+  void FailFlushes(bool fail) { fail_flushes_ = fail; }
   // is_cancelled answers true once this many sectors were transferred by device_op.
   void CancelAfter(uint64_t sectors) { cancel_after_ = sectors; }
 
@@ -58,6 +62,10 @@ class FileDisk : public plain_disk {
   const std::vector<Call>& calls() const { return calls_; }
   void ClearCalls() { calls_.clear(); }
   uint32_t reread_requests() const { return reread_requests_; }
+  // Flushes asked for; sectors written by device_op in all, and before the last flush.
+  uint32_t flushes() const { return flushes_; }
+  uint64_t sectors_written() const { return written_; }
+  uint64_t written_before_last_flush() const { return written_at_flush_; }
   // Sees each call, and the caller's buffer as it is, before the device acts on it.
   std::function<void(const Call&, const void* buffer)> on_device_op;
 
@@ -83,6 +91,10 @@ class FileDisk : public plain_disk {
   uint64_t transferred_ = 0;
   std::vector<Call> calls_;
   uint32_t reread_requests_ = 0;
+  bool fail_flushes_ = false;
+  uint32_t flushes_ = 0;
+  uint64_t written_ = 0;
+  uint64_t written_at_flush_ = 0;
 };
 
 }  // namespace vtest

@@ -132,6 +132,12 @@ void FSProcessor::WriteSectors(uint32_t sector, uint32_t count, const void* buff
   TransferSectors(kSectorWrite, sector, count, const_cast<void*>(buffer));
 }
 
+void FSProcessor::FlushWrites() { FlushDevice(disk); }
+
+void FlushDevice(simpledisk* device) {
+  if (device && !device->flush()) throw Error(kWriteError);
+}
+
 // Sector and count arrive as 64-bit values so that a block list whose block numbers overflow
 // 32 bits once turned into sectors is refused instead of wrapping onto other sectors.
 void FSProcessor::TransferSectors(int32_t op, uint64_t sector, uint64_t count, void* buffer) {

@@ -86,6 +86,9 @@ class FSProcessor {
   // progress.
   void ReadListedBlocks(const uint32_t* blocks, uint32_t entries, void* buffer);
   void WriteListedBlocks(const uint32_t* blocks, uint32_t entries, const void* buffer);
+  // Makes what was written to the device durable before success is reported; a failed flush is
+  // "Write error". Nothing to do for a processor that only calculates.
+  void FlushWrites();
 
   // "Internal error: number of copied sectors differs from counted" unless every sector counted
   // in sectorsToCopy was written.
@@ -134,5 +137,9 @@ class FSProcessor {
 
 // Seconds since 1970, for the time stamps that format and copy write.
 uint32_t CurrentTime();
+
+// Makes what was written to the device durable; a failed flush is "Write error". Null does
+// nothing.
+void FlushDevice(simpledisk* device);
 
 }  // namespace resizer

@@ -111,6 +111,8 @@ void BuildTarget(uint32_t flags, const FormatParameters& format, PartitionParame
   processor->CalculateParameters(format, workingSource);
   if (Has(flags, kFormatTarget)) processor->Format();
   if (Has(flags, kCopyToTarget)) CopyIntoTarget(*processor, *workingSource, changed);
+  // A format, copy or restore reports success only once the target holds it for good.
+  if (Has(flags, kFormatTarget | kCopyToTarget)) processor->FlushWrites();
   processor->GetParameters(target);
   target.loaded = Has(flags, kDescribeSource) ? source->loaded : 1;
 }
@@ -229,7 +231,10 @@ void ProcessPartition(uint32_t flags, FormatParameters* format, PartitionParamet
   if (Has(flags, kCreateTarget)) {
     BuildTarget(flags, *format, source, working.get(), *target, changed);
   }
-  if (Has(flags, kBindAndUpdateBoot)) working->UpdateBootData(*format);
+  if (Has(flags, kBindAndUpdateBoot)) {
+    working->UpdateBootData(*format);
+    working->FlushWrites();
+  }
 }
 
 ErrorText ProcessPartitionSafe(uint32_t flags, FormatParameters* format,

@@ -721,3 +721,47 @@ TEST_F(PartitionApi, QueryOnSnapshotKeepsThePartitionsPlaceAndTheStamp) {
 }
 
 }  // namespace
+
+// Success means the target holds the result for good: the flush comes after the last write,
+// and a flush that fails is a write error.
+TEST_F(PartitionApi, FormatCopyAndBootUpdateFlushTheTargetBeforeReportingSuccess) {
+  disk_->Poke(kSourceStart, std::vector<uint8_t>(size_t{kSourceSectors} * 512, 0x5A));
+  using Run = std::function<ErrorText()>;
+  struct Case {
+    const char* name;
+    Run run;
+  };
+  const Case cases[] = {
+      {"format",
+       [this] {
+         PartitionParameters target = Partition(kSourceStart + 2000, kSourceSectors);
+         FormatParameters format = Format(resizer::kFsNone);
+         return resizer::FormatPartition(target, format);
+       }},
+      {"copy",
+       [this] {
+         PartitionParameters source = Source();
+         PartitionParameters target = Partition(kSourceStart + 2000, kSourceSectors);
+         FormatParameters format = Format(resizer::kFsNone);
+         return resizer::CopyPartition(target, source, format, nullptr);
+       }},
+      {"boot update",
+       [this] {
+         PartitionParameters stored = Stored();
+         FormatParameters format = Format(resizer::kFsNone);
+         return ThrownMessage([&] { resizer::UpdatePartitionBootData(stored, format); });
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool fails : {false, true}) {
+      disk_->FailFlushes(fails);
+      const uint32_t before = disk_->flushes();
+      const ErrorText result = c.run();
+      EXPECT_EQ(result, fails ? resizer::kWriteError : nullptr);
+      EXPECT_GT(disk_->flushes(), before);
+      EXPECT_EQ(disk_->written_before_last_flush(), disk_->sectors_written())
+          << "a write after the flush";
+    }
+  }
+}

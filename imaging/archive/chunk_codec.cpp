@@ -1,6 +1,7 @@
 #include "imaging/archive/chunk_codec.h"
 
 #define ZLIB_CONST
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <climits>
@@ -19,8 +20,6 @@ const char kUncompressedTooSmall[] =
 const char kDeflateInitFailed[] = "\001Internal error: deflateInit failed";
 const char kDeflateFailed[] = "\001Internal error: deflate failed";
 const char kDeflateResetFailed[] = "\001Internal error: deflateReset failed";
-const char kInflateInitFailed[] = "\001Internal error: inflateInit failed";
-const char kInflateResetFailed[] = "\001Internal error: inflateReset failed";
 const char kUnknownCompression[] =
     "\001Internal error: unknown compression algorithm in CreateCompressor";
 const char kUnknownDecompression[] = "\001Internal error: unknown decompression algorithm";
@@ -88,30 +87,24 @@ size_t ZLibCompressor::Process(const void* source, size_t sourceLength, void* de
   return produced;
 }
 
-ZLibDecompressor::ZLibDecompressor() {
-  int result = inflateInit(&stream());
-  if (result == Z_MEM_ERROR) throw Error(kNotEnoughMemory);
-  if (result != Z_OK) throw Error(kInflateInitFailed);
+ZLibDecompressor::ZLibDecompressor() : inflater_(libdeflate_alloc_decompressor()) {
+  if (!inflater_) throw Error(kNotEnoughMemory);
 }
 
-ZLibDecompressor::~ZLibDecompressor() { inflateEnd(&stream()); }
+ZLibDecompressor::~ZLibDecompressor() { libdeflate_free_decompressor(inflater_); }
 
+// A stream that is damaged, cut short, followed by other bytes or longer than the capacity is
+// "Image corrupted", as with zlib's inflate.
 size_t ZLibDecompressor::Process(const void* source, size_t sourceLength, void* destination,
                                  size_t capacity) {
   if (sourceLength > UINT_MAX) throw Error(kImageCorrupted);
-  Bytef unused = 0;  // inflate refuses a null output even when nothing is to be written
-  z_stream_s& zs = stream();
-  zs.next_in = static_cast<const Bytef*>(source);
-  zs.avail_in = uInt(sourceLength);
-  zs.next_out = destination ? static_cast<Bytef*>(destination) : &unused;
-  zs.avail_out = destination ? Clamp(capacity) : 0;
-  int result = inflate(&zs, Z_FINISH);
-  bool whole = result == Z_STREAM_END && zs.avail_in == 0;
-  size_t produced = size_t(zs.total_out);
-  int reset = inflateReset(&zs);
-  if (result == Z_MEM_ERROR) throw Error(kNotEnoughMemory);
-  if (!whole) throw Error(kImageCorrupted);
-  if (reset != Z_OK) throw Error(kInflateResetFailed);
+  uint8_t unused = 0;  // a destination to point at when nothing is to be written
+  size_t consumed = 0;
+  size_t produced = 0;
+  const libdeflate_result result = libdeflate_zlib_decompress_ex(
+      inflater_, source, sourceLength, destination ? destination : &unused,
+      destination ? capacity : 0, &consumed, &produced);
+  if (result != LIBDEFLATE_SUCCESS || consumed != sourceLength) throw Error(kImageCorrupted);
   return produced;
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 struct z_stream_s;
+struct libdeflate_decompressor;
 
 namespace resizer {
 
@@ -74,12 +75,18 @@ class ZLibCompressor : public ZLibCompressorBase {
                  size_t capacity) override;
 };
 
+// Chunks are whole buffers, so they are inflated by libdeflate's whole-buffer zlib decoder, which
+// is several times faster than zlib's streaming inflate and checks the same: the header, the
+// deflate data, the Adler-32 trailer, and that nothing follows the stream.
 class ZLibDecompressor : public ZLibCompressorBase {
  public:
   ZLibDecompressor();
   ~ZLibDecompressor() override;
   size_t Process(const void* source, size_t sourceLength, void* destination,
                  size_t capacity) override;
+
+ private:
+  libdeflate_decompressor* inflater_;
 };
 
 // The fast encoder (fast_deflate.h); it has no state.

@@ -5,6 +5,7 @@
 
 #include "disk/simpledisk.h"
 #include "fsproc/generic/aligned_sectors.h"
+#include "fsproc/generic/fs_processor.h"
 #include "fsproc/generic/memory_guard.h"
 #include "imaging/archive/archive_format.h"
 #include "imaging/backup/backup_image_reader_imp.h"
@@ -36,7 +37,7 @@ void BackupImageReaderImp::WriteDiskItem(uint32_t index, simpledisk* target,
                                          const CancelFlag* cancel, ProgressCallback progress) {
   const DiskItem& item = DiskAt(index);
   if (!target) throw Error(kNoTargetDisk);
-  detail::DiskChunkReader reader(*this, item);
+  detail::DiskChunkReader reader(*this, item, true);
   const uint32_t sectorSize = reader.Header().sectorSize;
 
   // Refused before anything is written: the records would land on the wrong bytes or miss the
@@ -67,6 +68,7 @@ void BackupImageReaderImp::WriteDiskItem(uint32_t index, simpledisk* target,
       ThrowIfCancelled(cancel);
     }
   }
+  FlushDevice(target);
 }
 
 }  // namespace resizer

@@ -15,8 +15,6 @@ namespace {
 const char kWriteToInputStream[] = "\001Internal error: attempt to write to InputStream";
 const char kStartOutside[] = "\001Internal error: start sector is outside input stream";
 const char kEndOutside[] = "\001Internal error: end sector is outside input stream";
-const char kInvalidChunkSize[] =
-    "\001Internal error: invalid compressed chunk size in partition stream";
 
 constexpr uint8_t kSectorsPerTrack = 63;
 constexpr uint8_t kHighestHead = 15;
@@ -24,11 +22,15 @@ constexpr uint8_t kHighestHead = 15;
 }  // namespace
 
 BackupImageReaderImp::InputStream::InputStream(BackupImageOpener& opener, const PartitionItem& item)
+    : InputStream(opener, item, true) {}
+
+BackupImageReaderImp::InputStream::InputStream(BackupImageOpener& opener, const PartitionItem& item,
+                                               bool readAhead)
     : BackupImageOpener::InputStream(opener, item),
       sectorCount_(item.parameters.fsSectors),
-      decompressor_(CreateDecompressor(Coding())),
-      input_(BitmapBytes() + decompressor_->Bound(ChunkDataBytes())),
-      output_(BitmapBytes() + ChunkDataBytes()) {
+      clearBitmap_(BitmapBytes(), 0),
+      chunks_(*this),
+      readAhead_(opener, chunks_, readAhead) {
   sector_size = SectorSize();
   last_sector = item.parameters.fsSectors - 1;
   sectors_per_track = kSectorsPerTrack;
@@ -76,8 +78,8 @@ void BackupImageReaderImp::InputStream::ReadSectors(uint64_t gridSector, uint8_t
 // another in cluster order.
 void BackupImageReaderImp::InputStream::CopyFromChunk(uint32_t within, uint8_t* out,
                                                       uint32_t count) {
-  const uint8_t* bitmap = output_.data();
-  const uint8_t* data = output_.data() + BitmapBytes();
+  const uint8_t* bitmap = held_;
+  const uint8_t* data = held_ + BitmapBytes();
   const uint32_t perCluster = SectorsPerCluster();
   const size_t sectorBytes = SectorSize();
   const uint32_t end = within + count;
@@ -103,33 +105,20 @@ void BackupImageReaderImp::InputStream::CopyFromChunk(uint32_t within, uint8_t* 
 }
 
 void BackupImageReaderImp::InputStream::LoadChunk(uint32_t chunk) {
-  if (heldChunk_ == int64_t(chunk)) return;
-  heldChunk_ = -1;
-  const PartitionChunkEntry& entry = Chunks()[chunk];
-  const size_t bitmapBytes = BitmapBytes();
-  if (entry.storedSize == 0) {
-    std::memset(output_.data(), 0, bitmapBytes);
-    heldChunk_ = chunk;
+  held_ = nullptr;
+  if (Chunks()[chunk].storedSize == 0) {
+    readAhead_.Passed(chunk);
+    held_ = clearBitmap_.data();
     return;
   }
-  if (entry.storedSize > input_.size() || entry.storedSize < bitmapBytes)
-    throw Error(kInvalidChunkSize);
-  opener().ReadAt(entry.offset, input_.data(), entry.storedSize);
-  std::memcpy(output_.data(), input_.data(), bitmapBytes);
-  const uint64_t expected = uint64_t(Bitmap::CountSetBits(output_.data(), 0, ClustersPerChunk())) *
-                            SectorsPerCluster() * SectorSize();
-  const size_t decoded =
-      decompressor_->Process(input_.data() + bitmapBytes, entry.storedSize - bitmapBytes,
-                             output_.data() + bitmapBytes, output_.size() - bitmapBytes);
-  if (decoded != expected) throw Error(kImageCorrupted);
-  heldChunk_ = chunk;
+  held_ = readAhead_.Get(chunk);
 }
 
 // ---- For callers outside the engine ----
 
 BackupImageReaderImp::SafeInputStream::SafeInputStream(BackupImageOpener& opener,
                                                        const PartitionItem& item)
-    : InputStream(opener, item) {
+    : InputStream(opener, item, false) {
   ri_file& archive = opener.Archive();
   for (const PartitionChunkEntry& entry : Chunks()) {
     if (entry.storedSize == 0) continue;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "disk/simpledisk.h"
+#include "fsproc/generic/fs_processor.h"
 #include "fsproc/generic/memory_guard.h"
 #include "imaging/backup/backup_image_reader_imp.h"
 #include "imaging/backup/input_stream_copier.h"
@@ -85,6 +86,8 @@ void BackupImageReaderImp::RestorePartitionItem(uint32_t index, PartitionParamet
   // A partition imaged sector by sector has no file system for the processors to fix.
   bootFormat.fsType = item.placement.sectorCopy ? kFsNone : block.fsType;
   ThrowOnFailure(CurrentProcessorRequests().updatePartitionBootData(block, bootFormat));
+  // The boot-data update flushes what it wrote; a table of other requests may not.
+  FlushDevice(target.disk);
   target = block;
 }
 

@@ -1,5 +1,7 @@
 // Throughput of every chunk compression method on 1 MiB chunks of mixed disk-like data, one
-// thread, beside zlib's own level 1 (compress2) as the reference for the fast encoder.
+// thread, beside zlib's own level 1 (compress2) as the reference for the fast encoder, and zlib's
+// inflate (one call per chunk, as the decoder ran before libdeflate) as the reference for the
+// decompressor.
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -122,6 +124,31 @@ void ReferenceZlibLevel1(benchmark::State& state) {
   Report(state, length);
 }
 
+// zlib's streaming inflate over the whole chunk in one call, reset between chunks.
+void ReferenceZlibInflate(benchmark::State& state) {
+  std::unique_ptr<resizer::Compressor> compressor = resizer::CreateCompressor(int(state.range(0)));
+  Bytes coded(compressor->Bound(kChunkSize));
+  coded.resize(compressor->Process(Chunk().data(), kChunkSize, coded.data(), coded.size()));
+  Bytes decoded(kChunkSize);
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) {
+    state.SkipWithError("inflateInit failed");
+    return;
+  }
+  for (auto _ : state) {
+    stream.next_in = coded.data();
+    stream.avail_in = uInt(coded.size());
+    stream.next_out = decoded.data();
+    stream.avail_out = uInt(decoded.size());
+    if (inflate(&stream, Z_FINISH) != Z_STREAM_END || stream.total_out != kChunkSize)
+      state.SkipWithError("inflate failed");
+    inflateReset(&stream);
+    benchmark::DoNotOptimize(decoded.data());
+  }
+  inflateEnd(&stream);
+  Report(state, coded.size());
+}
+
 BENCHMARK(Compress)
     ->DenseRange(0, resizer::kLastCompressionMethod)
     ->ArgName("method")
@@ -129,6 +156,12 @@ BENCHMARK(Compress)
 BENCHMARK(ReferenceZlibLevel1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Decompress)
     ->DenseRange(0, resizer::kLastCompressionMethod)
+    ->ArgName("method")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ReferenceZlibInflate)
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(11)
     ->ArgName("method")
     ->Unit(benchmark::kMillisecond);
 

@@ -1,10 +1,11 @@
 // Raw partition restore throughput: a 1 GiB partition (half text-like, a quarter random, a quarter
 // zeros) stored with compression method 5 in an archive file, restored by the decompress and
 // write workers onto an image file, beside the Debian tool doing the same job: gzip -dc (pigz -dc
-// when installed) of the same bytes compressed at level 3, the level method 5 stands for, into a
-// file. The archive, the gzip file and the targets live in a temporary directory beside this
-// program (in the build tree), made once per run and removed at its end. Both sides read from
-// the page cache and write an image file.
+// when installed; it inflates on one thread) of the same bytes compressed at level 3, the level
+// method 5 stands for, into a file. Neither side makes its target durable. The archive, the gzip
+// file and the targets live in a temporary directory beside this program (in the build tree), made
+// once per run and removed at its end. Both sides read from the page cache and write an image file;
+// they run in alternation (side_by_side.h).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -24,6 +25,7 @@
 #include "imaging/backup/processor_requests.h"
 #include "imaging/bench/bench_support.h"
 #include "imaging/bench/mixed_data.h"
+#include "imaging/bench/side_by_side.h"
 #include "imaging/tests/partition_archive_fixture.h"
 
 namespace {
@@ -31,6 +33,7 @@ namespace {
 constexpr uint32_t kSectorSize = 512;
 constexpr size_t kPartitionBytes = size_t(1) << 30;
 constexpr uint32_t kFsSectors = uint32_t(kPartitionBytes / kSectorSize);
+constexpr unsigned kRounds = 5;
 
 std::filesystem::path workDirectory = ".";
 
@@ -131,14 +134,25 @@ resizer::ErrorText NoBootData(resizer::PartitionParameters&, resizer::FormatPara
   return nullptr;
 }
 
-// Restored bytes per second, also as MB (10^6 bytes) per second.
-void Report(benchmark::State& state) {
-  const double bytes = double(state.iterations()) * double(kPartitionBytes);
-  state.SetBytesProcessed(int64_t(bytes));
-  state.counters["MB"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsRate);
+// The whole restore: the archive opened, every chunk decoded and written onto the target.
+std::string RestoreWholeItem(const Inputs& inputs, const std::filesystem::path& target) {
+  std::unique_ptr<BackupImageReader> reader;
+  if (OpenBackupImageReader(OpenFile(inputs.archive, O_RDONLY), reader))
+    return "cannot open the archive";
+  ImageFileDisk disk(target);
+  if (!disk.is_open()) return "cannot open the target";
+  resizer::PartitionParameters block{};
+  resizer::InitPartitionParameters(block);
+  block.disk = &disk;
+  block.sectorSize = kSectorSize;
+  block.regionSectors = kFsSectors;
+  resizer::FormatParameters format{};
+  resizer::InitFormatParameters(format);
+  resizer::ErrorText failed = reader->RestorePartition(1, block, format);
+  return failed ? resizer::ErrorDescription(failed) : "";
 }
 
-void RawPartitionRestore(benchmark::State& state) {
+void RawRestoreBesideGzip(benchmark::State& state) {
   const Inputs& inputs = Files();
   if (!inputs.failure.empty()) {
     state.SkipWithError(inputs.failure.c_str());
@@ -148,57 +162,25 @@ void RawPartitionRestore(benchmark::State& state) {
   requests.updatePartitionBootData = NoBootData;
   const resizer::ProcessorRequests saved = resizer::ReplaceProcessorRequests(requests);
   const std::filesystem::path target = inputs.directory / "restored.img";
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::unique_ptr<BackupImageReader> reader;
-    const bool ready = MakeEmptyFile(target, kPartitionBytes) &&
-                       !OpenBackupImageReader(OpenFile(inputs.archive, O_RDONLY), reader);
-    ImageFileDisk disk(target);
-    state.ResumeTiming();
-    if (!ready || !disk.is_open()) {
-      state.SkipWithError("cannot open the archive or the target");
-      break;
-    }
-    resizer::PartitionParameters block{};
-    resizer::InitPartitionParameters(block);
-    block.disk = &disk;
-    block.sectorSize = kSectorSize;
-    block.regionSectors = kFsSectors;
-    resizer::FormatParameters format{};
-    resizer::InitFormatParameters(format);
-    if (resizer::ErrorText failed = reader->RestorePartition(1, block, format)) {
-      state.SkipWithError(resizer::ErrorDescription(failed));
-      break;
-    }
-  }
-  resizer::ReplaceProcessorRequests(saved);
-  Report(state);
-  state.counters["decompress workers"] = double(resizer::JobQueue::OnlineProcessors());
-}
-BENCHMARK(RawPartitionRestore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-// The reference: the Debian tool decompressing the same bytes into an image file.
-void GzipDecompressTool(benchmark::State& state) {
-  const Inputs& inputs = Files();
-  if (!inputs.failure.empty()) {
-    state.SkipWithError(inputs.failure.c_str());
-    return;
-  }
-  state.SetLabel(inputs.tool + " -dc");
-  const std::filesystem::path target = inputs.directory / "restored.raw";
+  const std::filesystem::path raw = inputs.directory / "restored.raw";
   const std::string command =
-      inputs.tool + " -dc " + bench::Quoted(inputs.gzipFile) + " > " + bench::Quoted(target);
-  for (auto _ : state) {
-    if (std::system(command.c_str()) != 0) {
-      state.SkipWithError("decompression failed");
-      break;
-    }
-  }
+      inputs.tool + " -dc " + bench::Quoted(inputs.gzipFile) + " > " + bench::Quoted(raw);
+  auto fresh = [&] {
+    return MakeEmptyFile(target, kPartitionBytes) ? "" : std::string("cannot make the target");
+  };
+  const bench::SideBySide result = bench::RunSideBySide(
+      kRounds, {fresh, [&] { return RestoreWholeItem(inputs, target); }},
+      {nullptr, [&] { return bench::ShellStep(command, inputs.tool + " -dc"); }});
+  resizer::ReplaceProcessorRequests(saved);
   std::error_code ignored;
-  std::filesystem::remove(target, ignored);
-  Report(state);
+  std::filesystem::remove(raw, ignored);
+  const std::string tool = inputs.tool + " -dc";
+  bench::ReportSideBySide(
+      state,
+      {"raw restore of 1 GiB at code 5", kPartitionBytes / 1e6, "RestorePartition", tool.c_str()},
+      result);
 }
-BENCHMARK(GzipDecompressTool)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(RawRestoreBesideGzip)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -75,6 +75,26 @@ inline std::unique_ptr<posix_file> OpenFile(const std::filesystem::path& path, i
   return OpenLocalFile(path.c_str(), flags | O_CLOEXEC, 0666, error);
 }
 
+// Images the partition of block into a new archive file at path with compression method, as a
+// backup job does, and closes it (which makes it durable); an empty text on success, else what
+// failed.
+inline std::string BackupIntoFile(const std::filesystem::path& path, int32_t method,
+                                  resizer::PartitionParameters& block,
+                                  const resizer::PartitionPlacement& placement) {
+  auto file = OpenFile(path, O_WRONLY | O_CREAT | O_TRUNC);
+  if (!file) return "cannot create the archive";
+  std::unique_ptr<BackupImageBuilder> builder;
+  if (CreateBackupImageBuilder(std::move(file), builder)) return "builder not created";
+  BackupImageBuilder::Parameters options;
+  builder->GetOptions(options);
+  options.compressionMethod = method;
+  builder->SetOptions(options);
+  if (resizer::ErrorText failed = builder->BackupPartitionDirect(block, placement, nullptr, false))
+    return resizer::ErrorDescription(failed);
+  if (resizer::ErrorText failed = builder->Close()) return resizer::ErrorDescription(failed);
+  return "";
+}
+
 // A path as one shell word.
 inline std::string Quoted(const std::filesystem::path& path) {
   std::string quoted = "'";

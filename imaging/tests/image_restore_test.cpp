@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "disk/simpledisk.h"
+#include "fsproc/fat/fat_processor.h"
 #include "imaging/backup/backup_image_builder.h"
 #include "imaging/backup/backup_image_reader.h"
 #include "imaging/backup/processor_requests.h"
@@ -22,6 +23,7 @@
 #include "imaging/tests/partition_archive_fixture.h"
 #include "testing/checker.h"
 #include "testing/file_disk.h"
+#include "testing/host_file.h"
 #include "testing/mem_file.h"
 #include "testing/temp_dir.h"
 
@@ -361,6 +363,25 @@ TEST(RawPartitionRestore, FailuresStopTheCopyAndLeaveTheTargetBlockAlone) {
   }
 }
 
+// A restore reports success only once the target holds it for good: the flush comes after the
+// last write, and a flush that fails is a write error.
+TEST(RawPartitionRestore, FlushesTheTargetAfterTheLastWriteAndFailsWhenTheFlushFails) {
+  ProcessorDoubles doubles;
+  auto reader = OpenReader(std::make_unique<vtest::MemFile>(RawItem().Archive()));
+  ASSERT_TRUE(reader);
+  for (bool fails : {false, true}) {
+    auto disk = FileDisk::InMemory(1100);
+    disk->FailFlushes(fails);
+    PartitionParameters target = TargetBlock(*disk, 0, 1100);
+    FormatParameters format = RawFormat();
+    format.progressCallback = nullptr;
+    EXPECT_EQ(reader->RestorePartition(1, target, format), fails ? resizer::kWriteError : nullptr);
+    EXPECT_GE(disk->flushes(), 1u);
+    EXPECT_GT(disk->sectors_written(), 0u);
+    EXPECT_EQ(disk->written_before_last_flush(), disk->sectors_written());
+  }
+}
+
 // A chunk of 12 clusters has a two-byte bitmap whose last four bits stand for no cluster: set,
 // they neither count towards the chunk's payload nor write anything.
 // Bits beyond the chunk's clusters count for nothing, but they are part of what the digest covers:
@@ -498,6 +519,87 @@ TEST(ProcessorPartitionRestore, ReportsTheProcessorsFailure) {
   EXPECT_EQ(reader->RestorePartition(1, target, format), resizer::kDiskIsFull);
 }
 
+// ---- Through the FAT processor, reading the item ahead ----
+
+// A FAT16 volume of a few files made by mkfs.fat and mcopy, imaged through the FAT processor,
+// restored through it again: whole, it passes fsck.fat and holds the files; cancelled at any
+// point of the copy, the restore stops with the cancel while the stream is reading ahead.
+TEST(ProcessorPartitionRestore, ThroughTheFatProcessorWholeOrCancelledAtAnyPoint) {
+  for (const char* tool : {"mkfs.fat", "mcopy", "fsck.fat", "cmp"})
+    if (!vtest::HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  resizer::RegisterFATProcessors();
+  constexpr uint32_t kSectors = (16u << 20) / kSectorSize;
+  vtest::TempDir dir;
+  const std::string volume = dir / "volume.img", archive = dir / "volume.arc";
+  const std::string target = dir / "target.img", file = dir / "DATA.BIN";
+  vtest::WriteFileBytes(volume, std::string(size_t(kSectors) * kSectorSize, '\0'));
+  const std::vector<uint8_t> data = PatternedSectors(8192);
+  vtest::WriteFileBytes(file, std::string(data.begin(), data.end()));
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"mkfs.fat", "-F", "16", "-s", "4", volume},
+        std::vector<std::string>{"mcopy", "-i", volume, file, "::/DATA.BIN"}}) {
+    const vtest::CheckerResult made = vtest::RunChecker(command);
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+  }
+  {
+    auto source = FileDisk::OpenImage(volume, kSectorSize, true);
+    ASSERT_TRUE(source);
+    PartitionParameters block =
+        vtest::TestPartitionBlock(source.get(), kSectorSize, kSectors, resizer::kFsFat16, 4);
+    block.loaded = 0;
+    std::unique_ptr<BackupImageBuilder> builder;
+    vtest::WriteFileBytes(archive, "");
+    ASSERT_EQ(CreateBackupImageBuilder(std::make_unique<vtest::HostFile>(archive, false), builder),
+              nullptr);
+    ASSERT_EQ(Text(builder->BackupPartitionDirect(block, resizer::UnsetPartitionPlacement(),
+                                                  nullptr, false)),
+              Text(nullptr));
+    ASSERT_EQ(Text(builder->Close()), Text(nullptr));
+  }
+  auto reader = OpenReader(std::make_unique<vtest::HostFile>(archive, true));
+  ASSERT_TRUE(reader);
+
+  auto restore = [&](uint32_t cancelAfter) {
+    ResetProgress();
+    vtest::WriteFileBytes(target, std::string(size_t(kSectors) * kSectorSize, '\0'));
+    auto disk = FileDisk::OpenImage(target, kSectorSize);
+    resizer::CancelFlag cancel{0};
+    PartitionParameters region = TargetBlock(*disk, 0, kSectors);
+    region.cancelFlag = &cancel;
+    {
+      std::lock_guard<std::mutex> hold(progress.lock);
+      progress.cancelAt = cancelAfter ? &cancel : nullptr;
+      progress.cancelAfter = cancelAfter;
+    }
+    FormatParameters format = RawFormat();
+    format.fsType = resizer::kFsFat16;
+    const ErrorText result = reader->RestorePartition(1, region, format);
+    if (!result) {
+      EXPECT_EQ(disk->written_before_last_flush(), disk->sectors_written());
+    }
+    return result;
+  };
+  ASSERT_EQ(Text(restore(0)), Text(nullptr));
+  const vtest::CheckerResult sound = vtest::RunChecker({"fsck.fat", "-n", target});
+  EXPECT_EQ(sound.exit_code, 0) << sound.out << sound.err;
+  const vtest::CheckerResult copied =
+      vtest::RunChecker({"mcopy", "-n", "-i", target, "::/DATA.BIN", dir / "restored.bin"});
+  ASSERT_EQ(copied.exit_code, 0) << copied.err;
+  const vtest::CheckerResult same = vtest::RunChecker({"cmp", file, dir / "restored.bin"});
+  EXPECT_EQ(same.exit_code, 0) << same.out;
+
+  uint32_t total = 0;
+  {
+    std::lock_guard<std::mutex> hold(progress.lock);
+    ASSERT_FALSE(progress.calls.empty());
+    total = progress.calls.back().first;
+  }
+  for (uint32_t at : {1u, total / 4, total / 2}) {
+    SCOPED_TRACE("cancelled at " + std::to_string(at) + " of " + std::to_string(total));
+    EXPECT_EQ(restore(std::max(at, 1u)), resizer::kOperationCanceled);
+  }
+}
+
 // ---- Disk items ----
 
 constexpr uint32_t kDiskSectors = 1200;
@@ -577,6 +679,17 @@ TEST_F(DiskRestoreTest, RefusesATargetThatCannotTakeTheSectorsBeforeWritingAnyth
   }
   auto exact = FileDisk::InMemory(1050);
   EXPECT_EQ(reader_->RestoreDisk(1, exact.get(), nullptr, nullptr), nullptr);
+}
+
+TEST_F(DiskRestoreTest, FlushesTheTargetAfterTheLastWriteAndFailsWhenTheFlushFails) {
+  for (bool fails : {false, true}) {
+    auto target = FileDisk::InMemory(kDiskSectors);
+    target->FailFlushes(fails);
+    EXPECT_EQ(reader_->RestoreDisk(1, target.get(), nullptr, nullptr),
+              fails ? resizer::kWriteError : nullptr);
+    EXPECT_EQ(target->flushes(), 1u);
+    EXPECT_EQ(target->written_before_last_flush(), kStoredSectors);
+  }
 }
 
 TEST_F(DiskRestoreTest, CancelStopsAfterTheSectorJustWritten) {

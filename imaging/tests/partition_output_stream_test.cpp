@@ -257,6 +257,9 @@ TEST(PartitionOutputStream, ArchiveReadsBackTheWrittenSectorsWithEveryCoderAndWo
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "method " << c.method << ", " << c.workers << " workers"
                                     << (c.digests ? "" : ", no digests"));
+    Bytes archive;
+    // Only what runs threads is watched: the checker is a program of its own, whose start-up
+    // on a loaded machine says nothing about a hang.
     Watched("round trip", [&] {
       vtest::ScopedWorkerLimit limit(c.workers);
       int paddingRequests = 0;
@@ -265,7 +268,7 @@ TEST(PartitionOutputStream, ArchiveReadsBackTheWrittenSectorsWithEveryCoderAndWo
         ++paddingRequests;
         return true;  // answered, adding nothing
       });
-      const Bytes archive = BackUp(*medium.builder, *medium.file, block, false, source, kFatRuns);
+      archive = BackUp(*medium.builder, *medium.file, block, false, source, kFatRuns);
 
       EXPECT_TRUE(ReadBack(archive, 4000) == expected) << "read back differs";
       const ItemMap map = MapOf(archive);
@@ -274,9 +277,10 @@ TEST(PartitionOutputStream, ArchiveReadsBackTheWrittenSectorsWithEveryCoderAndWo
       EXPECT_EQ(map.digestLength, c.digests ? 16 * map.PresentChunks() : 0u);
       EXPECT_EQ(paddingRequests, int(map.PresentChunks()) + 1)
           << "WPAD at the start and after each chunk";
-      const vtest::CheckerResult check = Check(archive, expected);
-      EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
     });
+    if (archive.empty()) continue;
+    const vtest::CheckerResult check = Check(archive, expected);
+    EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
   }
 }
 

@@ -1,9 +1,10 @@
 // FAT copy throughput: a 1 GiB FAT32 volume, 60 % full of files of mixed sizes in a few folders
 // (mkfs.fat and mcopy, made once per run in a work directory beside this program), copied
 // through CopyPartition into a fresh image file of the same size; beside it partclone.fat -b
-// copies the same volume. Both read the source from the page cache and write into the page
-// cache. Figures are MB/s of used data (used clusters times the cluster size); the summary sets
-// them against each other (goal: at least as fast as partclone).
+// copies the same volume. Both read the source from the page cache and make the target durable
+// (CopyPartition flushes it, partclone is followed by sync of the target); the copy is timed whole,
+// loading the source included. Figures are MB/s of used data (used clusters times the cluster
+// size), the two sides run in alternation (side_by_side.h; goal: at least as fast as partclone).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -25,6 +26,7 @@
 #include "fsproc/generic/partition_api.h"
 #include "fsproc/generic/partition_parameters.h"
 #include "imaging/bench/bench_support.h"
+#include "imaging/bench/side_by_side.h"
 #include "tools/bench/bench_volume.h"
 
 namespace {
@@ -32,6 +34,7 @@ namespace {
 constexpr uint32_t kSectorSize = 512;
 constexpr uint64_t kVolumeBytes = uint64_t(1) << 30;
 constexpr uint64_t kFilledBytes = kVolumeBytes * 6 / 10;
+constexpr unsigned kRounds = 5;
 
 std::filesystem::path workDirectory = ".";
 
@@ -103,66 +106,7 @@ const SourceVolume* SourceOrSkip(benchmark::State& state) {
   return nullptr;
 }
 
-// Makes the empty target image at path; false once state is marked skipped.
-bool EmptyTargetOrSkip(benchmark::State& state, const std::filesystem::path& path) {
-  if (bench::MakeEmptyImage(path, kVolumeBytes)) return true;
-  state.SkipWithError("cannot make the target image");
-  return false;
-}
-
-double copyMegabytesPerSecond = 0;
-double partcloneMegabytesPerSecond = 0;
-
-void Report(benchmark::State& state, double seconds, double& figure) {
-  const double megabytes = double(state.iterations()) * usedMegabytes;
-  state.SetBytesProcessed(int64_t(megabytes * 1e6));
-  state.counters["MB/s"] = benchmark::Counter(megabytes, benchmark::Counter::kIsRate);
-  state.counters["used MB"] = usedMegabytes;
-  if (seconds > 0) figure = megabytes / seconds;
-}
-
-void FatCopy(benchmark::State& state) {
-  const SourceVolume* shared = SourceOrSkip(state);
-  if (!shared) return;
-  const SourceVolume& source = *shared;
-  const std::filesystem::path targetImage = source.directory.path() / "copy.img";
-  double seconds = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    if (!EmptyTargetOrSkip(state, targetImage)) break;
-    ImageFileDisk sourceDisk(source.image);
-    ImageFileDisk targetDisk(targetImage);
-    resizer::PartitionParameters from = WholeDisk(sourceDisk);
-    from.fsType = resizer::kFsFat32;
-    if (resizer::ErrorText failed = resizer::GetPartitionParameters(from)) {
-      state.SkipWithError(resizer::ErrorDescription(failed));
-      break;
-    }
-    resizer::PartitionParameters to = WholeDisk(targetDisk);
-    resizer::FormatParameters format;
-    resizer::InitFormatParameters(format);
-    format.fsType = resizer::kFsFat32;
-    uint8_t changed = 0;
-    state.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
-    if (resizer::ErrorText failed = resizer::CopyPartition(to, from, format, &changed)) {
-      state.SkipWithError(resizer::ErrorDescription(failed));
-      break;
-    }
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-  // A fast copy only counts when it is a sound volume.
-  const std::string check =
-      "PATH=$PATH:/usr/sbin:/sbin fsck.fat -n " + bench::Quoted(targetImage) + " >/dev/null";
-  if (seconds > 0 && !Run(check)) {
-    state.SkipWithError("fsck.fat finds errors in the copy");
-    return;
-  }
-  Report(state, seconds, copyMegabytesPerSecond);
-}
-BENCHMARK(FatCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-void PartcloneCopy(benchmark::State& state) {
+void FatCopyBesidePartclone(benchmark::State& state) {
   if (!Run("command -v partclone.fat >/dev/null 2>&1 || test -x /usr/sbin/partclone.fat")) {
     state.SkipWithError("partclone.fat is not installed");
     return;
@@ -170,39 +114,37 @@ void PartcloneCopy(benchmark::State& state) {
   const SourceVolume* shared = SourceOrSkip(state);
   if (!shared) return;
   const SourceVolume& source = *shared;
-  const std::filesystem::path targetImage = source.directory.path() / "partclone.img";
+  const std::filesystem::path copyImage = source.directory.path() / "copy.img";
+  const std::filesystem::path partcloneImage = source.directory.path() / "partclone.img";
   const std::string command = "PATH=$PATH:/usr/sbin:/sbin partclone.fat -q -b -s " +
-                              bench::Quoted(source.image) + " -O " + bench::Quoted(targetImage) +
+                              bench::Quoted(source.image) + " -O " + bench::Quoted(partcloneImage) +
                               " -L " + bench::Quoted(source.directory.path() / "partclone.log") +
-                              " >/dev/null 2>&1";
-  double seconds = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    if (!EmptyTargetOrSkip(state, targetImage)) break;
-    state.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
-    if (!Run(command)) {
-      state.SkipWithError("partclone.fat failed");
-      break;
-    }
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                              " >/dev/null 2>&1 && sync " + bench::Quoted(partcloneImage);
+  auto fresh = [](const std::filesystem::path& path) {
+    return [path] {
+      return bench::MakeEmptyImage(path, kVolumeBytes) ? "" : std::string("no target image");
+    };
+  };
+  const bench::SideBySide result = bench::RunSideBySide(
+      kRounds,
+      {fresh(copyImage),
+       [&] { return bench::CopyWholeImage(source.image, copyImage, resizer::kFsFat32); }},
+      {fresh(partcloneImage), [&] { return bench::ShellStep(command, "partclone.fat -b"); }});
+  // A fast copy only counts when it is a sound volume.
+  const std::string check =
+      "PATH=$PATH:/usr/sbin:/sbin fsck.fat -n " + bench::Quoted(copyImage) + " >/dev/null";
+  if (result.failure.empty() && !Run(check)) {
+    state.SkipWithError("fsck.fat finds errors in the copy");
+    return;
   }
-  Report(state, seconds, partcloneMegabytesPerSecond);
+  bench::ReportSideBySide(
+      state, {"FAT32 copy", usedMegabytes, "CopyPartition", "partclone.fat -b", 1.0}, result);
 }
-BENCHMARK(PartcloneCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-void Summary() {
-  if (copyMegabytesPerSecond <= 0 || partcloneMegabytesPerSecond <= 0) return;
-  std::printf(
-      "\nFAT32 copy of %.0f MB used data: CopyPartition %.0f MB/s, partclone.fat -b %.0f "
-      "MB/s, ratio %.2f (goal: at least 1.00)\n",
-      usedMegabytes, copyMegabytesPerSecond, partcloneMegabytesPerSecond,
-      copyMegabytesPerSecond / partcloneMegabytesPerSecond);
-}
+BENCHMARK(FatCopyBesidePartclone)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   resizer::RegisterFATProcessors();
-  return bench::RunBenchmarks(argc, argv, workDirectory, Summary);
+  return bench::RunBenchmarks(argc, argv, workDirectory);
 }

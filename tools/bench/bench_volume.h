@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "disk/simpledisk.h"
+#include "fsproc/generic/partition_api.h"
 #include "fsproc/generic/partition_parameters.h"
 #include "imaging/bench/bench_support.h"
 
@@ -35,6 +36,9 @@ class ImageFileDisk : public simpledisk {
   ~ImageFileDisk() override {
     if (fd_ >= 0) ::close(fd_);
   }
+  // Copies, formats and restores make their target durable, as the Debian tools beside them are
+  // made to with sync.
+  bool flush() override { return readOnly_ || ::fsync(fd_) == 0; }
   bool IsOpen() const { return fd_ >= 0; }
 
   bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count,
@@ -103,6 +107,26 @@ inline resizer::PartitionParameters WholeDisk(simpledisk& disk) {
   record.startSector = 0;
   record.regionSectors = disk.last_sector + 1;
   return record;
+}
+
+// The whole copy of the file system of type in the source image into the target image: the
+// source opened and loaded, the target laid out, the used blocks copied, the target flushed. An
+// empty text on success, else what failed.
+inline std::string CopyWholeImage(const std::filesystem::path& sourceImage,
+                                  const std::filesystem::path& targetImage, uint32_t type) {
+  ImageFileDisk sourceDisk(sourceImage, true);
+  ImageFileDisk targetDisk(targetImage);
+  resizer::PartitionParameters from = WholeDisk(sourceDisk);
+  from.fsType = type;
+  if (resizer::ErrorText failed = resizer::GetPartitionParameters(from))
+    return resizer::ErrorDescription(failed);
+  resizer::PartitionParameters to = WholeDisk(targetDisk);
+  resizer::FormatParameters format;
+  resizer::InitFormatParameters(format);
+  format.fsType = type;
+  uint8_t changed = 0;
+  resizer::ErrorText failed = resizer::CopyPartition(to, from, format, &changed);
+  return failed ? resizer::ErrorDescription(failed) : "";
 }
 
 }  // namespace bench

@@ -1,0 +1,248 @@
+// A FAT32 volume through the whole image cycle, each step beside the Debian tools doing the same
+// job on the same volume, run in alternation (see side_by_side.h):
+// - backup at compression code 5 into an archive file beside pigz -3 on every core compressing
+//   partclone.fat's raw image of the volume (made beforehand, so only the compression is timed
+//   on that side); both make their output durable (the builder fsyncs, the tool is followed by
+//   sync of its file);
+// - restore of that archive through the FAT processor into a fresh image beside
+//   pigz -dc | partclone.fat -r from partclone's image compressed at level 3; pigz inflates on
+//   one thread. Both targets are made durable (our flush, sync on the other side);
+// - verification of the archive beside md5sum of the volume.
+// The volume: 1 GiB, 60 % full of files, a third text, a third program binaries of this machine,
+// a third random bytes; made once per run in a work directory beside this program with mkfs.fat
+// and mcopy. Everything is read from the page cache. Figures are MB of used data per second.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fsproc/fat/fat_processor.h"
+#include "fsproc/generic/job_queue.h"
+#include "fsproc/generic/partition_api.h"
+#include "imaging/archive/placement_record.h"
+#include "imaging/backup/backup_image_builder.h"
+#include "imaging/backup/backup_image_reader.h"
+#include "imaging/bench/bench_support.h"
+#include "imaging/bench/mixed_data.h"
+#include "imaging/bench/side_by_side.h"
+#include "tools/bench/bench_volume.h"
+
+namespace {
+
+constexpr uint64_t kVolumeBytes = uint64_t(1) << 30;
+constexpr uint64_t kPartBytes = kVolumeBytes / 5;  // of each kind: 60 % in all
+constexpr uint64_t kFileBytes = 8 << 20;
+constexpr int32_t kCompressionCode = 5;
+constexpr unsigned kRounds = 5;
+
+std::filesystem::path workDirectory = ".";
+
+using bench::ImageFileDisk;
+using bench::Quoted;
+using bench::Run;
+
+const char kTools[] = "PATH=$PATH:/usr/sbin:/sbin ";
+
+// Files of kFileBytes from the bytes, in folder.
+bool WriteFiles(const std::filesystem::path& folder, const std::vector<uint8_t>& bytes) {
+  std::filesystem::create_directories(folder);
+  for (uint64_t at = 0, index = 0; at < bytes.size(); at += kFileBytes, ++index) {
+    const size_t length = size_t(std::min<uint64_t>(kFileBytes, bytes.size() - at));
+    if (!bench::WriteFile(folder / (std::to_string(index) + ".bin"), &bytes[at], length))
+      return false;
+  }
+  return true;
+}
+
+// The program files of this machine, in name order, up to bytes.
+std::vector<uint8_t> BinaryBytes(uint64_t bytes) {
+  std::vector<std::filesystem::path> programs;
+  for (const auto& entry : std::filesystem::directory_iterator("/usr/bin"))
+    if (entry.is_regular_file()) programs.push_back(entry.path());
+  std::sort(programs.begin(), programs.end());
+  std::vector<uint8_t> data;
+  for (const auto& program : programs) {
+    std::ifstream in(program, std::ios::binary);
+    data.insert(data.end(), std::istreambuf_iterator<char>(in), {});
+    if (data.size() >= bytes) break;
+  }
+  data.resize(std::min<uint64_t>(data.size(), bytes));
+  return data;
+}
+
+struct Inputs {
+  bench::WorkDirectory work{workDirectory, "bench_fat_restore"};
+  std::filesystem::path directory = work.path();
+  std::filesystem::path volume = std::filesystem::absolute(directory / "volume.img");
+  std::filesystem::path archive = directory / "volume.arc";
+  std::filesystem::path partcloneRaw = directory / "volume.pcl";
+  std::filesystem::path partcloneGzip = directory / "volume.pcl.gz";
+  std::filesystem::path target = directory / "target.img";
+  double usedMegabytes = 0;
+  std::string failure;
+
+  Inputs() {
+    if (directory.empty()) {
+      failure = "cannot make the work directory";
+    } else if (!Run("command -v pigz md5sum mcopy >/dev/null && " + std::string(kTools) +
+                    "command -v mkfs.fat partclone.fat >/dev/null")) {
+      failure = "pigz, md5sum, mtools, dosfstools or partclone is not installed";
+    } else {
+      failure = MakeVolume();
+      if (failure.empty()) failure = MakeArchive(archive);
+      if (failure.empty()) failure = MakePartcloneImages();
+    }
+  }
+
+  std::string MakeVolume() {
+    const std::filesystem::path files = std::filesystem::absolute(directory / "files");
+    const bool written =
+        WriteFiles(files / "text", bench::MixedBytes(kPartBytes, {bench::Fill::kText}, 7)) &&
+        WriteFiles(files / "bin", BinaryBytes(kPartBytes)) &&
+        WriteFiles(files / "random", bench::MixedBytes(kPartBytes, {bench::Fill::kRandom}, 8));
+    if (!written) return "cannot write the source files";
+    const bool made =
+        bench::MakeEmptyImage(volume, kVolumeBytes) &&
+        Run(kTools + std::string("mkfs.fat -F 32 ") + Quoted(volume) + " >/dev/null") &&
+        Run("cd " + Quoted(files) + " && MTOOLS_SKIP_CHECK=1 mcopy -s -Q -i " + Quoted(volume) +
+            " text bin random ::");
+    std::filesystem::remove_all(files);
+    if (!made) return "cannot make the FAT32 volume";
+    ImageFileDisk disk(volume, true);
+    resizer::PartitionParameters record = Volume(disk);
+    if (resizer::ErrorText failed = resizer::LoadPartitionParameters(record))
+      return resizer::ErrorDescription(failed);
+    usedMegabytes = double(record.blockCount - record.freeBlocks) * record.blockSectors *
+                    bench::kVolumeSectorSize / 1e6;
+    return "";
+  }
+
+  static resizer::PartitionParameters Volume(ImageFileDisk& disk) {
+    resizer::PartitionParameters record = bench::WholeDisk(disk);
+    record.fsType = resizer::kFsFat32;
+    return record;
+  }
+
+  // The whole backup: open the volume, load it, image its used clusters on every core, close.
+  std::string MakeArchive(const std::filesystem::path& path) const {
+    ImageFileDisk disk(volume, true);
+    resizer::PartitionParameters block = Volume(disk);
+    if (resizer::ErrorText failed = resizer::LoadPartitionParameters(block))
+      return resizer::ErrorDescription(failed);
+    return bench::BackupIntoFile(path, kCompressionCode, block, resizer::UnsetPartitionPlacement());
+  }
+
+  std::string MakePartcloneImages() const {
+    const std::string log = " -L " + Quoted(directory / "partclone.log");
+    if (!Run(kTools + std::string("partclone.fat -q -c -s ") + Quoted(volume) + " -O " +
+             Quoted(partcloneRaw) + log + " >/dev/null 2>&1"))
+      return "partclone.fat -c failed";
+    if (!Run("pigz -3 -c " + Quoted(partcloneRaw) + " > " + Quoted(partcloneGzip)))
+      return "pigz -3 failed";
+    return "";
+  }
+
+  std::string FreshTarget() const {
+    return bench::MakeEmptyImage(target, kVolumeBytes) ? "" : "cannot make the target image";
+  }
+};
+
+const Inputs& Files() {
+  static const Inputs inputs;
+  return inputs;
+}
+
+// Opens the archive as the restore and the check do, on every call.
+std::string WithReader(const Inputs& inputs,
+                       resizer::ErrorText (*body)(BackupImageReader&, const Inputs&)) {
+  std::unique_ptr<BackupImageReader> reader;
+  if (OpenBackupImageReader(bench::OpenFile(inputs.archive, O_RDONLY), reader))
+    return "cannot open the archive";
+  resizer::ErrorText failed = body(*reader, inputs);
+  return failed ? resizer::ErrorDescription(failed) : "";
+}
+
+resizer::ErrorText RestoreThroughFat(BackupImageReader& reader, const Inputs& inputs) {
+  ImageFileDisk disk(inputs.target);
+  resizer::PartitionParameters target = bench::WholeDisk(disk);
+  resizer::FormatParameters format;
+  resizer::InitFormatParameters(format);
+  format.fsType = resizer::kFsFat32;
+  return reader.RestorePartition(1, target, format);
+}
+
+resizer::ErrorText Check(BackupImageReader& reader, const Inputs&) {
+  return reader.CheckArchive(nullptr, nullptr);
+}
+
+bool Ready(benchmark::State& state, const Inputs& inputs) {
+  if (inputs.failure.empty()) return true;
+  state.SkipWithError(inputs.failure.c_str());
+  return false;
+}
+
+void BackupBesidePigz(benchmark::State& state) {
+  const Inputs& inputs = Files();
+  if (!Ready(state, inputs)) return;
+  const std::filesystem::path archive = inputs.directory / "backup.arc";
+  const std::filesystem::path gzip = inputs.directory / "backup.gz";
+  const std::string pigz = "pigz -p" + std::to_string(resizer::JobQueue::OnlineProcessors()) +
+                           " -3 -c " + Quoted(inputs.partcloneRaw) + " > " + Quoted(gzip) +
+                           " && sync " + Quoted(gzip);
+  const bench::SideBySide result =
+      bench::RunSideBySide(kRounds, {nullptr, [&] { return inputs.MakeArchive(archive); }},
+                           {nullptr, [&] { return bench::ShellStep(pigz, "pigz -3"); }});
+  std::filesystem::remove(archive);
+  std::filesystem::remove(gzip);
+  bench::ReportSideBySide(state,
+                          {"FAT32 backup at code 5", inputs.usedMegabytes, "backup",
+                           "pigz -p<all> -3 of partclone's image", 0.95},
+                          result);
+}
+BENCHMARK(BackupBesidePigz)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void RestoreBesidePartclone(benchmark::State& state) {
+  const Inputs& inputs = Files();
+  if (!Ready(state, inputs)) return;
+  const std::string partclone = "pigz -dc " + Quoted(inputs.partcloneGzip) + " | " + kTools +
+                                "partclone.fat -q -r -s - -O " + Quoted(inputs.target) + " -L " +
+                                Quoted(inputs.directory / "partclone.log") +
+                                " >/dev/null 2>&1 && sync " + Quoted(inputs.target);
+  auto fresh = [&] { return inputs.FreshTarget(); };
+  const bench::SideBySide result = bench::RunSideBySide(
+      kRounds, {fresh, [&] { return WithReader(inputs, RestoreThroughFat); }},
+      {fresh, [&] { return bench::ShellStep(partclone, "pigz -dc | partclone.fat -r"); }});
+  bench::ReportSideBySide(state,
+                          {"FAT32 restore through the FAT processor", inputs.usedMegabytes,
+                           "restore", "pigz -dc | partclone.fat -r", 4.0},
+                          result);
+}
+BENCHMARK(RestoreBesidePartclone)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void VerifyBesideMd5sum(benchmark::State& state) {
+  const Inputs& inputs = Files();
+  if (!Ready(state, inputs)) return;
+  const std::string md5sum = "md5sum " + Quoted(inputs.volume) + " >/dev/null";
+  const bench::SideBySide result =
+      bench::RunSideBySide(kRounds, {nullptr, [&] { return WithReader(inputs, Check); }},
+                           {nullptr, [&] { return bench::ShellStep(md5sum, "md5sum"); }});
+  bench::ReportSideBySide(state,
+                          {"FAT32 archive verification", inputs.usedMegabytes, "CheckArchive",
+                           "md5sum of the volume", 3.0},
+                          result);
+}
+BENCHMARK(VerifyBesideMd5sum)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  resizer::RegisterFATProcessors();
+  return bench::RunBenchmarks(argc, argv, workDirectory);
+}
