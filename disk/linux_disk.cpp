@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -196,6 +197,13 @@ bool disk_u::device_op(int32_t op, uint32_t first, void* buffer, uint32_t count,
   if (op != kSectorRead && op != kSectorWrite) return false;
   if (!reopen_if_closed()) return false;
   return transfer(op, first, buffer, count, done);
+}
+
+bool disk_u::flush() {
+  if (fd < 0) return true;
+  if (::fsync(fd) == 0) return true;
+  // A raw character device writes through and has nothing to sync.
+  return errno == EINVAL && raw_binding != -1;
 }
 
 bool disk_u::transfer(int32_t op, uint32_t first, void* buffer, uint32_t count, uint32_t& done) {

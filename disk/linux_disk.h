@@ -29,6 +29,8 @@ class disk_u : public local_disk {
   int32_t get_number() override;
   // Op 2 read, 3 write, 5 ask the kernel to re-read the partition table; others fail.
   bool device_op(int32_t op, uint32_t first, void* buffer, uint32_t count, uint32_t& done) override;
+  // fsync of the node: direct I/O bypasses the page cache, not the drive's own write cache.
+  bool flush() override;
   const uint8_t* get_identify_block() override;
   bool is_writable() override;
   // Takes over the record the discovery found for the disk; the caller writes it back.

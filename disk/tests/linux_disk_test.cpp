@@ -179,6 +179,7 @@ TEST_F(LinuxDiskTest, TransfersAlignedAndUnalignedBuffers) {
   ASSERT_TRUE(disk->device_op(kSectorRead, 100, back.data() + 3, 40, done));
   EXPECT_EQ(done, 40u);
   EXPECT_EQ(std::memcmp(back.data() + 3, unaligned, 40 * 512), 0);
+  EXPECT_TRUE(disk->flush());
 
   // A request past the end moves what the device has and says it fell short.
   std::vector<uint8_t> tail(4 * 512 + 1);
