@@ -1,0 +1,56 @@
+#pragma once
+// What the source processor keeps while it copies its volume into a target of another size,
+// place or cluster size: the placement of every used unit (a piece of one target cluster), the
+// window of units that stay where they are, the records still to rewrite and the whole records
+// written after the data. Lives with the source processor, used on the copying thread only.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "fsproc/generic/bitmap.h"
+#include "fsproc/generic/bitmap_rank_index.h"
+
+namespace resizer {
+
+class NTFSProcessor;
+
+struct NTFSCopyState {
+  NTFSProcessor* target = nullptr;
+  std::unique_ptr<BitmapRankIndex> rank;  // over the source's cluster bitmap
+  uint32_t splitFactor = 1;               // source clusters / target clusters
+  uint32_t groupFactor = 1;               // target clusters / source clusters
+
+  // Source units kept in place, [windowStart, windowEnd); both 0 without a window.
+  uint32_t windowStart = 0;
+  uint32_t windowEnd = 0;
+  uint32_t usedBeforeWindow = 0;
+  uint32_t windowHolesToFill = 0;
+  uint32_t freshStart = 0;  // packing index of the rebuilt system data
+  // The window in target clusters.
+  uint32_t targetWindowStart = 0;
+  uint32_t targetWindowEnd = 0;
+
+  // For the volume bitmap: target clusters [dataWindowFirst, dataWindowEnd) follow the source's
+  // free units; from afterFresh on, the target is free.
+  uint32_t dataWindowFirst = 0;
+  uint32_t dataWindowEnd = 0;
+  uint32_t afterFresh = 0;
+  uint32_t nextAllocation = 0;  // where AllocateCluster looks first
+
+  uint32_t mftBitmapClusters = 0;
+  uint32_t volumeBitmapClusters = 0;
+
+  Bitmap recordsToFix;
+  // Whole record images (number, bytes) and new clusters (numbers, contents) written after the
+  // data copy.
+  std::vector<std::pair<uint32_t, std::vector<uint8_t>>> deferredRecords;
+  std::vector<std::pair<std::vector<uint32_t>, std::vector<uint8_t>>> deferredClusters;
+  std::vector<uint32_t> freedClusters;  // target clusters of records given up by a rebuild
+
+  uint32_t FreshClusters(uint32_t logClusters) const {
+    return mftBitmapClusters + logClusters + volumeBitmapClusters;
+  }
+};
+
+}  // namespace resizer

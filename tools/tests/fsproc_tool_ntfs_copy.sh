@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# fsproc copy of NTFS volumes at the same cluster size: into other images (larger with a new
+# label, smaller), onto themselves grown and shrunk, moved forward by an odd number of sectors
+# and back, and a backup restored into a larger and a smaller image. Every result passes
+# ntfsfix -n and ntfsresize --check and shows the source's tree through ntfs-3g.
+# Usage: fsproc_tool_ntfs_copy.sh FSPROC SCRATCH_DIR
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/shell_test_lib.sh"
+source "$here/ntfs_fixture.sh"
+fsproc=$1 scratch=$2
+needs mkntfs ntfsfix ntfslabel ntfsresize ntfs-3g setfattr getfattr python3
+enter_scratch "$scratch"
+
+ntfs_volume src.img 48M 4096
+sectors=$((48 * 2048))
+
+# packed IMAGE: the used clusters the processor reports are exactly the first ones (the rebuilt
+# log and bitmaps, which it leaves out, lie after them).
+packed() {
+  "$fsproc" bitmap "$1" --dump >bitmap.txt || fail "bitmap of $1"
+  python3 - "$(value usedBlocks <bitmap.txt)" "$(value bitmap <bitmap.txt)" <<'PY' ||
+import sys
+used, bits = int(sys.argv[1]), bytes.fromhex(sys.argv[2])
+ones = [i for i in range(len(bits) * 8) if bits[i // 8] >> (i % 8) & 1]
+sys.exit(0 if ones == list(range(used)) else 1)
+PY
+    fail "$1: the used clusters are not packed from cluster 0"
+}
+
+# Into other images: larger with a label, smaller.
+truncate -s 80M large.img
+"$fsproc" copy src.img large.img --type 6 --label "Copied here" >/dev/null || fail "copy to larger"
+check_ntfs large.img && same_ntfs_tree src.img large.img && packed large.img
+[[ $(ntfslabel -f large.img) == "Copied here" ]] || fail "label: $(ntfslabel -f large.img)"
+truncate -s 30M small.img
+"$fsproc" copy src.img small.img --type 6 >/dev/null || fail "copy to smaller"
+check_ntfs small.img && same_ntfs_tree src.img small.img && packed small.img
+truncate -s 3M tiny.img
+"$fsproc" copy src.img tiny.img --type 6 2>err.txt && fail "a copy into 3 MiB passed"
+grep -q "Resize impossible" err.txt || fail "too small a target: $(cat err.txt)"
+
+# Onto itself: grown and shrunk with the same start.
+cp src.img grow.img && truncate -s 64M grow.img
+"$fsproc" copy grow.img grow.img --type 6 --src-count $sectors --dst-count $((64 * 2048)) \
+  >/dev/null || fail "grow in place"
+check_ntfs grow.img && same_ntfs_tree src.img grow.img
+cp src.img shrink.img
+"$fsproc" copy shrink.img shrink.img --type 6 --src-count $sectors --dst-count 61440 \
+  >/dev/null || fail "shrink in place"
+extract shrink.img shrunk.img 0 61440
+check_ntfs shrunk.img && same_ntfs_tree src.img shrunk.img
+
+# Moves inside one image: forward by an odd count (the start follows the cluster grid, 7 sectors
+# on), back, and forward once more with the grid kept, where nothing can stay in place.
+truncate -s 120M moves.img
+dd if=src.img of=moves.img bs=512 seek=2048 conv=notrunc status=none
+"$fsproc" copy moves.img moves.img --type 6 --src-start 2048 --src-count $sectors \
+  --dst-start 30001 --dst-count $sectors >/dev/null || fail "move forward"
+extract moves.img forward.img 30008 $((sectors - 7))
+check_ntfs forward.img && same_ntfs_tree src.img forward.img
+"$fsproc" copy moves.img moves.img --type 6 --src-start 30008 --src-count $((sectors - 7)) \
+  --dst-start 100 --dst-count 90000 >/dev/null || fail "move back"
+extract moves.img back.img 104 89996
+check_ntfs back.img && same_ntfs_tree src.img back.img
+"$fsproc" copy moves.img moves.img --type 6 --src-start 104 --src-count 89996 \
+  --dst-start 20001 --dst-count $sectors --keep-grid >/dev/null || fail "move with the grid kept"
+extract moves.img kept.img 20001 $sectors
+check_ntfs kept.img && same_ntfs_tree src.img kept.img
+
+# A backup restored into a larger and a smaller image.
+"$fsproc" backup src.img src.arc --type 6 >/dev/null || fail "backup"
+truncate -s 70M restored-large.img
+"$fsproc" restore src.arc 1 restored-large.img >/dev/null || fail "restore into larger"
+check_ntfs restored-large.img && same_ntfs_tree src.img restored-large.img
+truncate -s 32M restored-small.img
+"$fsproc" restore src.arc 1 restored-small.img >/dev/null || fail "restore into smaller"
+check_ntfs restored-small.img && same_ntfs_tree src.img restored-small.img
+
+cd / && rm -rf "$scratch"
+echo "fsproc_tool_ntfs_copy: passed"

@@ -1,0 +1,64 @@
+# Shared by the NTFS copy shell tests (sourced after shell_test_lib.sh): volumes filled through
+# ntfs-3g and the checks every copied volume must pass.
+
+# ntfs_volume IMAGE BYTES CLUSTER_BYTES: mkntfs, then a tree with many files in a large
+# directory, hard links, named streams, a sparse file and a compressed folder (compression only
+# where ntfs-3g offers it, clusters up to 4 KiB).
+ntfs_volume() {
+  local image=$1 bytes=$2 cluster=$3
+  rm -f "$image" && truncate -s "$bytes" "$image"
+  mkntfs -F -Q -q -c "$cluster" "$image" >/dev/null 2>&1 || fail "mkntfs $image"
+  mkdir -p mnt && ntfs-3g "$image" mnt || fail "ntfs-3g $image"
+  mkdir -p "mnt/a folder/deeper" mnt/packed
+  local i
+  for i in $(seq 1 150); do random_bytes $((i * 97)) >"mnt/a folder/file number $i"; done
+  for i in $(seq 1 20); do echo "small $i" >"mnt/a folder/deeper/s$i"; done
+  random_bytes 700000 >mnt/big
+  echo "linked" >mnt/linked && ln mnt/linked "mnt/a folder/second name"
+  echo "tiny" >mnt/streams
+  setfattr -n user.first -v "a named stream" mnt/streams
+  random_bytes 20000 >stream.bin && setfattr -n user.second -v "0s$(base64 -w0 stream.bin)" mnt/streams
+  random_bytes 8192 | dd of=mnt/sparse bs=4096 seek=300 conv=notrunc status=none
+  if [[ $cluster -le 4096 ]]; then
+    setfattr -n system.ntfs_attrib_be -v 0x00000810 mnt/packed 2>/dev/null || true
+    python3 -c "print('compressible text ' * 16000, end='')" >mnt/packed/text.txt
+    random_bytes 40000 >mnt/packed/noise.bin
+  fi
+  umount mnt
+}
+
+# check_ntfs IMAGE: the alternate boot sector and $MFTMirr agree, and ntfsresize finds the
+# metadata consistent.
+check_ntfs() {
+  ntfsfix -n "$1" >fix.log 2>&1 || fail "ntfsfix -n $1: $(cat fix.log)"
+  grep -q "Checking the alternate boot sector... OK" fix.log || fail "$1: alternate boot sector"
+  ntfsresize --check -f "$1" >check.log 2>&1 || fail "ntfsresize --check $1: $(cat check.log)"
+}
+
+# ntfs_listing DIR: path, link count, size and named streams of every entry under a mount.
+ntfs_listing() {
+  (cd "$1" && find . -printf '%p %n %s %y\n' | sort &&
+    getfattr -R -d -m '^user\.' -e hex . 2>/dev/null)
+}
+
+# same_ntfs_tree SOURCE_IMAGE TARGET_IMAGE: equal contents, links, sizes and named streams; the
+# sparse file keeps its hole.
+same_ntfs_tree() {
+  mkdir -p want got
+  ntfs-3g -o ro "$1" want || fail "mount $1"
+  if ! ntfs-3g -o ro "$2" got; then umount want; fail "mount $2"; fi
+  local status=0
+  diff -r want got >/dev/null || status=1
+  [[ $(ntfs_listing want) == "$(ntfs_listing got)" ]] || status=2
+  [[ $(stat -c %b got/sparse) -lt 100 ]] || status=3
+  umount want got
+  case $status in
+    1) fail "$2: contents differ from $1" ;;
+    2) fail "$2: links, sizes or named streams differ from $1" ;;
+    3) fail "$2: the sparse file lost its hole" ;;
+  esac
+}
+
+# A region of an image as a file of its own.
+extract() { dd if="$1" of="$2" bs=512 skip="$3" count="$4" status=none; }
+value() { awk -v key="$1:" '$1 == key { $1 = ""; sub(/^ /, ""); print; exit }'; }
