@@ -76,6 +76,7 @@ void NTFSProcessor::CopyInto(NTFSProcessor& target) {
   WriteTargetBootSectors();
   UpdateRemainingRecords();
   WriteDeferred();
+  FixRecords();
   WriteTargetMirror();
   WriteRebuiltSystemData();
   target.CheckCopiedCount();
@@ -116,6 +117,14 @@ void NTFSProcessor::CountProgressTotal() {
   total += uint64_t{c.FreshClusters(target.logClusters)} * target.blockSectors;
   const uint32_t marked = Bitmap::CountSetBits(recordsToUpdate.Words(), 0, recordCount);
   total += uint64_t{recordSize} * (marked + mirrorCount);
+  if (target.blockSectors != blockSectors) {
+    // The index blocks whose VCN unit changes: those at least as large as the smaller cluster.
+    uint32_t smaller = std::min(blockSectors, target.blockSectors);
+    if (smaller == 1) smaller = std::max(blockSectors, target.blockSectors);
+    for (uint32_t i = 0; i < indexStatistics.size(); ++i) {
+      if ((2u << i) >= smaller || i + 1 == indexStatistics.size()) total += indexStatistics[i];
+    }
+  }
   target.sectorsToCopy = static_cast<uint32_t>(total);
 }
 

@@ -19,6 +19,7 @@
 
 namespace resizer {
 
+class AttributeEnumerator;
 class BlockWriter;
 class FileRecord;
 struct NTFSCopyState;
@@ -110,6 +111,11 @@ class NTFSProcessor : public FSProcessor {
   // Reassembles a file whose attributes no longer fit its records over a base record and new
   // extension records with a new attribute list.
   void RebuildRecordSet(uint32_t base);
+  // On the target of a copy to another cluster size: renumbers the blocks of an index whose
+  // clusters-per-block byte changed, and the starting VCNs of a non-resident attribute list.
+  void RenumberIndexBlocks(const uint8_t* root, AttributeEnumerator& file,
+                           uint32_t oldSectorsPerCluster);
+  void RescaleAttributeList(FileRecord& base, uint32_t f, uint32_t g);
   // Writes label into the $VOLUME_NAME of record 3; "Unable to set volume label" when it cannot.
   void WriteVolumeLabel(const std::array<uint8_t, kLabelBytes>& newLabel);
 
@@ -182,6 +188,7 @@ class NTFSProcessor : public FSProcessor {
   bool TargetClusterUsed(uint64_t cluster) const;
   void TranslateTrackedSectors();
   void RescaleIndexRoot(FileRecord& record, uint8_t* root);
+  void FixRecords();
 };
 
 // Puts the NTFS creator into slot 6 of the processor factory.

@@ -22,12 +22,6 @@ const char kUnusedRecord[] = "\001Internal error: attempt to update unused FILE 
 
 constexpr char16_t kBadName[] = u"$Bad";
 
-uint32_t Log2(uint32_t v) {
-  uint32_t log = 0;
-  while ((1u << log) < v) ++log;
-  return log;
-}
-
 uint64_t CeilDiv(uint64_t a, uint64_t b) { return (a + b - 1) / b; }
 
 // How the copy treats one attribute of a record.
@@ -73,16 +67,12 @@ void ForEachRootEntry(uint8_t* value, uint32_t length, Callback&& callback) {
   }
 }
 
-}  // namespace
-
 // The sizes and places the rebuilt system data gets in the target.
 struct RebuiltPlace {
   uint64_t dataSize = 0;
   uint32_t firstIndex = 0;  // packing index among the rebuilt system data
   uint32_t clusters = 0;
 };
-
-namespace {
 
 RebuiltPlace PlaceOf(uint32_t record, const NTFSProcessor& source, const NTFSCopyState& c) {
   const NTFSProcessor& target = *c.target;
@@ -167,6 +157,11 @@ bool NTFSProcessor::UpdateRecord(FileRecord& record, uint32_t* removed) {
         break;
       }
       case Kind::Remapped: {
+        // A compression unit is 16 clusters for every reader: a compressed attribute cannot be
+        // split into smaller clusters without recompressing it.
+        if (f > 1 && (U16(a, kAttrFlags) & kAttrCompressionMask) && a[kAttrUnitShift] != 0) {
+          throw FullCopyingRequired();
+        }
         RunlistWriter pairs(limit);
         RunlistReader runs(a, blockCount);
         Run run;
@@ -187,7 +182,6 @@ bool NTFSProcessor::UpdateRecord(FileRecord& record, uint32_t* removed) {
         a = StorePairs(record, offset, pairs);
         Put64(a, kAttrLowestVcn, lowest * f);
         Put64(a, kAttrHighestVcn, (highest + 1) * f - 1);
-        if (f > 1 && a[kAttrUnitShift] != 0) a[kAttrUnitShift] += static_cast<uint8_t>(Log2(f));
         if (f > 1 && type == kAttributeList && unnamed && lowest == 0 &&
             U64(record.Data(), kRecBaseReference) == 0) {
           c.recordsToFix.Set(number);

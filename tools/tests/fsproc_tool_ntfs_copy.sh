@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# fsproc copy of NTFS volumes at the same cluster size: into other images (larger with a new
-# label, smaller), onto themselves grown and shrunk, moved forward by an odd number of sectors
-# and back, and a backup restored into a larger and a smaller image. Every result passes
-# ntfsfix -n and ntfsresize --check and shows the source's tree through ntfs-3g.
+# fsproc copy of NTFS volumes: into other images (larger with a new label, smaller, at smaller
+# clusters), onto themselves grown and shrunk, moved forward by an odd number of sectors and
+# back, and a backup restored into a larger and a smaller image and at other clusters. Every
+# result passes ntfsfix -n and ntfsresize --check and shows the source's tree through ntfs-3g.
 # Usage: fsproc_tool_ntfs_copy.sh FSPROC SCRATCH_DIR
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -40,6 +40,21 @@ truncate -s 3M tiny.img
 "$fsproc" copy src.img tiny.img --type 6 2>err.txt && fail "a copy into 3 MiB passed"
 grep -q "Resize impossible" err.txt || fail "too small a target: $(cat err.txt)"
 
+# Smaller clusters: index blocks renumbered, every cluster split. A compressed file cannot be
+# split (its compression unit is 16 clusters), so that copy is refused before any write.
+truncate -s 60M refused.img
+"$fsproc" copy src.img refused.img --type 6 --block-sectors 1 2>err.txt &&
+  fail "compressed files split into smaller clusters"
+grep -q "Resize impossible" err.txt || fail "compressed files at smaller clusters: $(cat err.txt)"
+cp src.img plain.img
+mkdir -p mnt && ntfs-3g plain.img mnt && rm -r mnt/packed && umount mnt
+for clusterSectors in 1 4; do
+  truncate -s 60M split$clusterSectors.img
+  "$fsproc" copy plain.img split$clusterSectors.img --type 6 --block-sectors $clusterSectors \
+    >/dev/null || fail "copy to $clusterSectors-sector clusters"
+  check_ntfs split$clusterSectors.img && same_ntfs_tree plain.img split$clusterSectors.img
+done
+
 # Onto itself: grown and shrunk with the same start.
 cp src.img grow.img && truncate -s 64M grow.img
 "$fsproc" copy grow.img grow.img --type 6 --src-count $sectors --dst-count $((64 * 2048)) \
@@ -76,6 +91,11 @@ check_ntfs restored-large.img && same_ntfs_tree src.img restored-large.img
 truncate -s 32M restored-small.img
 "$fsproc" restore src.arc 1 restored-small.img >/dev/null || fail "restore into smaller"
 check_ntfs restored-small.img && same_ntfs_tree src.img restored-small.img
+truncate -s 64M restored-split.img
+"$fsproc" backup plain.img plain.arc --type 6 >/dev/null || fail "backup of the plain volume"
+"$fsproc" restore plain.arc 1 restored-split.img --block-sectors 2 >/dev/null ||
+  fail "restore at 1 KiB clusters"
+check_ntfs restored-split.img && same_ntfs_tree plain.img restored-split.img
 
 cd / && rm -rf "$scratch"
 echo "fsproc_tool_ntfs_copy: passed"
