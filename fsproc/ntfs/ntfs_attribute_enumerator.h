@@ -31,6 +31,7 @@ class AttributeEnumerator {
   // The records the attribute list names other than the base, ascending, each once.
   std::vector<uint32_t> ListedRecords() const;
   bool HasList() const { return !list_.empty(); }
+  const std::vector<uint8_t>& ListBytes() const { return list_; }
   // Sectors of the non-resident list when an entry has a non-zero starting VCN, else 0.
   uint32_t ListSectors() const { return listSectors_; }
 

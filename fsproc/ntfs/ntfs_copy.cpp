@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "fsproc/generic/aligned_sectors.h"
 #include "fsproc/generic/error.h"
@@ -255,6 +256,10 @@ bool NTFSProcessor::TargetClusterUsed(uint64_t cluster) const {
   const NTFSCopyState& c = *copy;
   const NTFSProcessor& target = *c.target;
   if (cluster >= target.blockCount) return true;
+  if (std::binary_search(c.freedClusters.begin(), c.freedClusters.end(), cluster,
+                         std::greater<>())) {
+    return false;
+  }
   if (cluster >= c.dataWindowFirst && cluster < c.dataWindowEnd) {
     const int64_t sector = int64_t{target.startSector} + int64_t(cluster) * target.blockSectors;
     return UnitUsed(static_cast<uint32_t>((sector - startSector) / target.blockSectors));

@@ -15,6 +15,12 @@ namespace resizer {
 
 class NTFSProcessor;
 
+// One attribute of a file being reassembled and the record (index into its records) it goes to.
+struct PlacedAttribute {
+  std::vector<uint8_t> image;
+  size_t slot = 0;
+};
+
 struct NTFSCopyState {
   NTFSProcessor* target = nullptr;
   std::unique_ptr<BitmapRankIndex> rank;  // over the source's cluster bitmap
@@ -46,7 +52,8 @@ struct NTFSCopyState {
   // data copy.
   std::vector<std::pair<uint32_t, std::vector<uint8_t>>> deferredRecords;
   std::vector<std::pair<std::vector<uint32_t>, std::vector<uint8_t>>> deferredClusters;
-  std::vector<uint32_t> freedClusters;  // target clusters of records given up by a rebuild
+  // Target clusters of attribute lists given up by a rebuild, not yet reused; descending.
+  std::vector<uint32_t> freedClusters;
 
   uint32_t FreshClusters(uint32_t logClusters) const {
     return mftBitmapClusters + logClusters + volumeBitmapClusters;

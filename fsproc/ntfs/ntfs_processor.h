@@ -23,6 +23,7 @@ class AttributeEnumerator;
 class BlockWriter;
 class FileRecord;
 struct NTFSCopyState;
+struct PlacedAttribute;
 
 // Bits of FSProcessor::flags for NTFS.
 enum NTFSFlags : uint32_t {
@@ -189,6 +190,24 @@ class NTFSProcessor : public FSProcessor {
   void TranslateTrackedSectors();
   void RescaleIndexRoot(FileRecord& record, uint8_t* root);
   void FixRecords();
+  std::vector<std::vector<uint8_t>> SplitRunlist(const std::vector<uint8_t>& image, uint32_t space,
+                                                 uint32_t firstSpace);
+  std::vector<PlacedAttribute> CollectAttributes(const std::vector<uint32_t>& records,
+                                                 const std::vector<uint8_t>& list, uint32_t base);
+  static std::vector<uint8_t> ResidentListAttribute(uint32_t listBytes);
+  bool PlaceAttributes(std::vector<PlacedAttribute>& pieces, std::vector<uint32_t>& slots,
+                       uint32_t space, size_t listSize, uint32_t base);
+  uint32_t FreeExtensionRecord(const std::vector<uint32_t>& taken);
+  void CheckMftExtensionsMapped(const std::vector<PlacedAttribute>& pieces,
+                                const std::vector<uint32_t>& slots);
+  std::vector<uint8_t> MakeAttrlistPatch(uint32_t listBytes);
+  void WriteRecordSet(FileRecord& baseRecord, const std::vector<uint32_t>& slots,
+                      const std::vector<PlacedAttribute>& pieces,
+                      const std::vector<uint8_t>& listAttribute,
+                      const std::vector<uint32_t>& oldSet);
+  void FillList(FileRecord& baseRecord, uint32_t offset, const std::vector<uint8_t>& entries);
+  void FreeOldListClusters(FileRecord& baseRecord);
+  uint16_t StoredSequence(uint32_t number);
 };
 
 // Puts the NTFS creator into slot 6 of the processor factory.

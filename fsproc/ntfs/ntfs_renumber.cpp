@@ -214,11 +214,16 @@ void NTFSProcessor::FixRecords() {
   for (uint32_t number = 0; number < recordCount; ++number) {
     if (c.recordsToFix.Test(number)) order.push_back(number);
   }
+  // A file is fixed once, though its base and an extension record may both be marked.
+  Bitmap done;
+  done.Allocate(recordCount);
   FileRecord record(target);
   for (size_t i = 0; i < order.size(); ++i) {
     record.Read(order[i]);
     if (!record.InUse()) continue;
     const uint32_t base = record.BaseRecord();
+    if (done.Test(base)) continue;
+    done.Set(base);
     if (i >= deferredCount) {
       record.Read(base);
       target.RescaleAttributeList(record, c.splitFactor, c.groupFactor);

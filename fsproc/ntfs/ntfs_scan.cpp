@@ -91,8 +91,10 @@ void NTFSScan::ScanRecord(FileRecord& record, uint32_t number, const uint8_t* im
     return;
   }
   if (!marked) throw Error(kMftBitmapCorrupted);
-  const uint64_t base = U64(record.Data(), kRecBaseReference) & 0xFFFFFFFFFFFF;
-  if (base != 0) {
+  // An extension record of the MFT names record 0: only a zero reference marks a base record.
+  const uint64_t reference = U64(record.Data(), kRecBaseReference);
+  const uint64_t base = reference & 0xFFFFFFFFFFFF;
+  if (reference != 0) {
     if (base >> 32 || base >= p.recordCount || !p.mftBitmap.Test(uint32_t(base))) {
       throw Error(kInvalidFileReference);
     }

@@ -9,7 +9,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/shell_test_lib.sh"
 source "$here/ntfs_fixture.sh"
 fsproc=$1 scratch=$2
-needs mkntfs ntfsfix ntfslabel ntfsresize ntfs-3g setfattr getfattr python3
+needs mkntfs ntfsfix ntfsinfo ntfslabel ntfsresize ntfs-3g setfattr getfattr python3
 enter_scratch "$scratch"
 
 ntfs_volume src.img 48M 4096
@@ -53,6 +53,19 @@ for clusterSectors in 1 4; do
   "$fsproc" copy plain.img split$clusterSectors.img --type 6 --block-sectors $clusterSectors \
     >/dev/null || fail "copy to $clusterSectors-sector clusters"
   check_ntfs split$clusterSectors.img && same_ntfs_tree plain.img split$clusterSectors.img
+done
+
+# A fragmented MFT with an attribute list and extension record: at smaller clusters its
+# runlist is spread over the records again.
+fragmented_volume fragmented.img
+ntfsinfo -i 0 -v fragmented.img 2>/dev/null | grep -q ATTRIBUTE_LIST ||
+  fail "the fragmented fixture's MFT has no attribute list"
+for clusterSectors in 1 2; do
+  truncate -s 80M fragmented$clusterSectors.img
+  "$fsproc" copy fragmented.img fragmented$clusterSectors.img --type 6 \
+    --block-sectors $clusterSectors >/dev/null || fail "fragmented to $clusterSectors-sector clusters"
+  check_ntfs fragmented$clusterSectors.img
+  same_ntfs_tree fragmented.img fragmented$clusterSectors.img
 done
 
 # Onto itself: grown and shrunk with the same start.

@@ -27,6 +27,35 @@ ntfs_volume() {
   umount mnt
 }
 
+# fragmented_volume IMAGE: a volume filled with one-cluster files of which every other one is
+# then deleted, so that the MFT grows in pieces into the holes until it needs an attribute list
+# and an extension record, and files written side by side take the holes in turn.
+fragmented_volume() {
+  rm -f "$1" && truncate -s 64M "$1"
+  mkntfs -F -Q -q -c 4096 "$1" >/dev/null 2>&1 || fail "mkntfs $1"
+  mkdir -p mnt && ntfs-3g "$1" mnt || fail "ntfs-3g $1"
+  random_bytes 4096 >cluster.bin
+  python3 - mnt cluster.bin <<'PY' || { umount mnt; fail "filling $1"; }
+import os, sys
+cluster = open(sys.argv[2], 'rb').read()
+os.chdir(sys.argv[1])
+os.mkdir('fill'); os.mkdir('records')
+count = 0
+try:
+    while True:
+        with open(f'fill/f{count}', 'wb') as f: f.write(cluster)
+        count += 1
+except OSError:
+    pass
+for i in range(0, count, 2): os.unlink(f'fill/f{i}')
+spread = [open(f'spread{i}', 'wb') for i in range(8)]
+for round in range(200):
+    for k in range(8): open(f'records/r{round}_{k}', 'w').close()
+    for f in spread: f.write(cluster); f.flush()
+PY
+  umount mnt
+}
+
 # check_ntfs IMAGE: the alternate boot sector and $MFTMirr agree, and ntfsresize finds the
 # metadata consistent.
 check_ntfs() {
@@ -50,7 +79,7 @@ same_ntfs_tree() {
   local status=0
   diff -r want got >/dev/null || status=1
   [[ $(ntfs_listing want) == "$(ntfs_listing got)" ]] || status=2
-  [[ $(stat -c %b got/sparse) -lt 100 ]] || status=3
+  [[ ! -e want/sparse || $(stat -c %b got/sparse) -lt 100 ]] || status=3
   umount want got
   case $status in
     1) fail "$2: contents differ from $1" ;;
