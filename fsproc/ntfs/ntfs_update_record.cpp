@@ -165,6 +165,8 @@ bool NTFSProcessor::UpdateRecord(FileRecord& record, uint32_t* removed) {
         RunlistWriter pairs(limit);
         RunlistReader runs(a, blockCount);
         Run run;
+        // A runlist whose clusters all stay where they are is kept as it is written.
+        bool moved = f != 1;
         while (runs.Next(run)) {
           if (run.lcn == kSparseRun) {
             pairs.Add(kSparseRun, run.length * f);
@@ -172,9 +174,12 @@ bool NTFSProcessor::UpdateRecord(FileRecord& record, uint32_t* removed) {
           }
           const uint64_t firstUnit = static_cast<uint64_t>(run.lcn) * f;
           for (uint64_t unit = firstUnit; unit < firstUnit + run.length * f; ++unit) {
-            pairs.Add(RemapBlock(static_cast<uint32_t>(unit)), 1);
+            const uint32_t to = RemapBlock(static_cast<uint32_t>(unit));
+            moved |= to != unit;
+            pairs.Add(to, 1);
           }
         }
+        if (!moved) break;
         const uint64_t lowest = U64(a, kAttrLowestVcn);
         const uint64_t highest = U64(a, kAttrHighestVcn);
         const uint32_t type = U32(a, kAttrType);
