@@ -96,6 +96,22 @@ check_ntfs back.img && same_ntfs_tree src.img back.img
 extract moves.img kept.img 20001 $sectors
 check_ntfs kept.img && same_ntfs_tree src.img kept.img
 
+# Bad clusters: another image gets a wholly sparse $Bad stream; a copy onto the same disk is
+# refused before anything is written.
+cp src.img bad.img
+ntfs_records mark-bad bad.img 4 >/dev/null || fail "marking bad clusters"
+[[ $(ntfs_records bad-runs bad.img) != none ]] || fail "the fixture's \$Bad stream has no runs"
+truncate -s 60M bad-copy.img
+"$fsproc" copy bad.img bad-copy.img --type 6 >/dev/null || fail "copy with bad clusters"
+check_ntfs bad-copy.img && same_ntfs_tree src.img bad-copy.img
+[[ $(ntfs_records bad-runs bad-copy.img) == none ]] || fail "bad clusters carried over"
+truncate -s 64M bad.img
+before=$(md5sum <bad.img)
+"$fsproc" copy bad.img bad.img --type 6 --src-count $sectors --dst-count $((64 * 2048)) \
+  2>err.txt && fail "an in-place copy with bad clusters passed"
+grep -q "Unable to resize partition with bad blocks" err.txt || fail "bad clusters: $(cat err.txt)"
+[[ $(md5sum <bad.img) == "$before" ]] || fail "the refused copy wrote to the image"
+
 # A backup restored into a larger and a smaller image.
 "$fsproc" backup src.img src.arc --type 6 >/dev/null || fail "backup"
 truncate -s 70M restored-large.img

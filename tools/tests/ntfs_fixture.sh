@@ -56,6 +56,119 @@ PY
   umount mnt
 }
 
+# ntfs_records.py: record surgery for the tests (below, run with python3 - COMMAND IMAGE ...).
+#   mark-bad IMAGE COUNT: gives the $Bad stream an allocated run of COUNT free clusters and marks
+#     them used in the volume bitmap.
+#   bad-runs IMAGE: prints the allocated runs of the $Bad stream, "none" when it is all sparse.
+ntfs_records() {
+  python3 - "$@" <<'PY'
+import struct, sys
+
+command, path = sys.argv[1], sys.argv[2]
+image = open(path, 'r+b')
+
+def read(offset, size):
+    image.seek(offset)
+    return bytearray(image.read(size))
+
+boot = read(0, 512)
+spc = boot[0x0D]
+cluster = spc * 512
+mft = struct.unpack_from('<Q', boot, 0x30)[0] * cluster
+value = struct.unpack_from('<b', boot, 0x40)[0]
+record_size = 1 << -value if value < 0 else value * cluster
+
+def load(number):
+    data = read(mft + number * record_size, record_size)
+    usa, count = struct.unpack_from('<HH', data, 4)
+    for i in range(1, count):
+        data[i * 512 - 2:i * 512] = data[usa + 2 * i:usa + 2 * i + 2]
+    return data
+
+def save(number, data):
+    usa, count = struct.unpack_from('<HH', data, 4)
+    for i in range(1, count):
+        data[usa + 2 * i:usa + 2 * i + 2] = data[i * 512 - 2:i * 512]
+        data[i * 512 - 2:i * 512] = data[usa:usa + 2]
+    image.seek(mft + number * record_size)
+    image.write(data)
+
+def attributes(data):
+    at = struct.unpack_from('<H', data, 0x14)[0]
+    while struct.unpack_from('<I', data, at)[0] != 0xFFFFFFFF:
+        length = struct.unpack_from('<I', data, at + 4)[0]
+        yield at, length
+        at += length
+
+def name(data, at):
+    count, offset = data[at + 9], struct.unpack_from('<H', data, at + 10)[0]
+    return data[at + offset:at + offset + 2 * count].decode('utf-16-le')
+
+def runs(data, at):
+    pos, lcn = at + struct.unpack_from('<H', data, at + 0x20)[0], 0
+    while data[pos]:
+        sizes = data[pos]
+        ln, off = sizes & 15, sizes >> 4
+        length = int.from_bytes(data[pos + 1:pos + 1 + ln], 'little')
+        if off:
+            lcn += int.from_bytes(data[pos + 1 + ln:pos + 1 + ln + off], 'little', signed=True)
+            yield lcn, length
+        else:
+            yield None, length
+        pos += 1 + ln + off
+
+def find(data, kind, stream=''):
+    for at, length in attributes(data):
+        if struct.unpack_from('<I', data, at)[0] == kind and name(data, at) == stream:
+            return at, length
+    raise SystemExit('attribute not found')
+
+def pair(lcn_delta, length):
+    ln = (length.bit_length() + 8) // 8
+    if lcn_delta is None:
+        return bytes([ln]) + length.to_bytes(ln, 'little')
+    off = (lcn_delta.bit_length() + 8) // 8
+    return (bytes([ln | off << 4]) + length.to_bytes(ln, 'little') +
+            lcn_delta.to_bytes(off, 'little', signed=True))
+
+if command == 'bad-runs':
+    data = load(8)
+    at, _ = find(data, 0x80, '$Bad')
+    allocated = [r for r in runs(data, at) if r[0] is not None]
+    print(' '.join(f'{lcn}+{length}' for lcn, length in allocated) or 'none')
+    sys.exit(0)
+
+count = int(sys.argv[3])
+bitmap_record = load(6)
+at, _ = find(bitmap_record, 0x80)
+bitmap_lcn, _ = next(runs(bitmap_record, at))
+clusters = struct.unpack_from('<Q', boot, 0x28)[0] // spc
+bits = read(bitmap_lcn * cluster, (clusters + 7) // 8)
+used = lambda c: bits[c // 8] >> (c % 8) & 1
+first = next(c for c in range(clusters // 2, clusters - count)
+             if not any(used(c + i) for i in range(count)))
+for c in range(first, first + count):
+    bits[c // 8] |= 1 << (c % 8)
+image.seek(bitmap_lcn * cluster)
+image.write(bits)
+data = load(8)
+at, length = find(data, 0x80, '$Bad')
+pairs_offset = struct.unpack_from('<H', data, at + 0x20)[0]
+total = struct.unpack_from('<Q', data, at + 0x18)[0] + 1
+pairs = (pair(None, first) + pair(first, count) + pair(None, total - first - count) + b'\0')
+new_length = (pairs_offset + len(pairs) + 7) // 8 * 8
+attribute = data[at:at + pairs_offset] + pairs + bytes(new_length - pairs_offset - len(pairs))
+struct.pack_into('<I', attribute, 4, new_length)
+used_size = struct.unpack_from('<I', data, 0x18)[0]
+rest = data[at + length:used_size]
+body = data[:at] + attribute + rest
+struct.pack_into('<I', body, 0x18, len(body))
+data[:len(body)] = body
+save(8, data)
+print(first)
+PY
+}
+
 # check_ntfs IMAGE: the alternate boot sector and $MFTMirr agree, and ntfsresize finds the
 # metadata consistent.
 check_ntfs() {
