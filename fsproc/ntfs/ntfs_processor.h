@@ -117,6 +117,9 @@ class NTFSProcessor : public FSProcessor {
   void RenumberIndexBlocks(const uint8_t* root, AttributeEnumerator& file,
                            uint32_t oldSectorsPerCluster);
   void RescaleAttributeList(FileRecord& base, uint32_t f, uint32_t g);
+  // Expands one LZNT1 compression unit of unitBytes (8 to 64 KiB) in place; a unit that ends
+  // early is zero-filled, damaged data is "Invalid format".
+  static void DecompressUnit(uint8_t* buffer, uint32_t unitBytes);
   // Writes label into the $VOLUME_NAME of record 3; "Unable to set volume label" when it cannot.
   void WriteVolumeLabel(const std::array<uint8_t, kLabelBytes>& newLabel);
 

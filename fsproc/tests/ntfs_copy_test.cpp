@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -11,8 +12,10 @@
 #include "fsproc/generic/bitmap.h"
 #include "fsproc/generic/partition_api.h"
 #include "fsproc/generic/partition_parameters.h"
+#include "fsproc/ntfs/ntfs_fields.h"
 #include "fsproc/ntfs/ntfs_processor.h"
 #include "fsproc/tests/ntfs_fixture.h"
+#include "fsproc/tests/thrown_message.h"
 #include "testing/checker.h"
 #include "testing/file_disk.h"
 
@@ -117,6 +120,93 @@ TEST(NtfsCopyInPlace, GrowingWithTheSameStartRewritesOnlyTheRebuiltSystemRecords
   disk.reset();
   EXPECT_EQ(Check({"ntfsfix", "-n", image}), "");
   EXPECT_EQ(Check({"ntfsresize", "--check", "-f", image}), "");
+}
+
+// LZNT1 units as they come from the disk: chunks that expand, a chunk stored whole, units that
+// end early (zero-filled) and damaged chunks, which must stop the copy without touching memory
+// outside the unit.
+struct UnitCase {
+  const char* name;
+  std::vector<uint8_t> stored;  // the unit's first bytes; the rest is zero
+  std::string expanded;         // the expected start of the unit; the rest must be zero
+  resizer::ErrorText error;
+};
+
+std::vector<uint8_t> UncompressedChunk(char fill) {
+  std::vector<uint8_t> chunk{0xFF, 0x3F};
+  chunk.insert(chunk.end(), 4096, uint8_t(fill));
+  return chunk;
+}
+
+std::vector<uint8_t> Concatenated(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(NtfsDecompressUnit, ExpandsChunksAndStopsOnDamagedData) {
+  // "abc" as literals, then 9 bytes from 3 back: "abcabcabcabc".
+  const std::vector<uint8_t> abc{0x05, 0xB0, 0x08, 'a', 'b', 'c', 0x06, 0x20};
+  const UnitCase cases[] = {
+      {"compressed chunk", abc, "abcabcabcabc", nullptr},
+      {"two chunks", Concatenated(UncompressedChunk('x'), abc),
+       std::string(4096, 'x') + "abcabcabcabc", nullptr},
+      {"ends early", {0x05, 0xB0, 0x08, 'a', 'b', 'c', 0x06, 0x20, 0x01}, "abcabcabcabc", nullptr},
+      {"back-reference before the chunk",
+       {0x02, 0xB0, 0x01, 0x00, 0x10},
+       "",
+       resizer::kInvalidFormat},
+      {"expands past 4 KiB",
+       {0x05, 0xB0, 0x08, 'a', 'b', 'c', 0xFF, 0x2F},
+       "",
+       resizer::kInvalidFormat},
+      {"size past the unit", Concatenated(UncompressedChunk('y'), {0xFE, 0xBF, 0x00}), "",
+       resizer::kInvalidFormat},
+  };
+  for (const UnitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> unit(8192 + 64, 0xEE);
+    std::fill(unit.begin(), unit.begin() + 8192, 0);
+    std::copy(c.stored.begin(), c.stored.end(), unit.begin());
+    const resizer::ErrorText error = fsproc_test::ThrownMessage(
+        [&] { resizer::NTFSProcessor::DecompressUnit(unit.data(), 8192); });
+    EXPECT_EQ(error, c.error);
+    EXPECT_TRUE(std::all_of(unit.begin() + 8192, unit.end(), [](uint8_t b) { return b == 0xEE; }));
+    if (c.error) continue;
+    EXPECT_EQ(std::string(unit.begin(), unit.begin() + long(c.expanded.size())), c.expanded);
+    EXPECT_TRUE(std::all_of(unit.begin() + long(c.expanded.size()), unit.begin() + 8192,
+                            [](uint8_t b) { return b == 0; }));
+  }
+  std::vector<uint8_t> small(4096);
+  EXPECT_STREQ(fsproc_test::ThrownMessageText([&] {
+                 resizer::NTFSProcessor::DecompressUnit(small.data(), 4096);
+               }).c_str(),
+               "\001Internal error: invalid size to decompress");
+}
+
+// The first compression unit of a file ntfs-3g compressed expands to the file's text.
+TEST(NtfsDecompressUnit, ExpandsWhatNtfs3gCompressed) {
+  if (!ntfs_test::CanMountNtfs()) GTEST_SKIP() << "ntfs-3g cannot mount here";
+  const std::string& image = ntfs_test::FilledVolume(4096);
+  ASSERT_FALSE(image.empty());
+  const uint32_t record = ntfs_test::RecordOf(image, "/packed/text.txt");
+  ntfs_test::Opened opened = ntfs_test::Open(image);
+  resizer::NTFSProcessor& volume = *opened.volume;
+  volume.ReadSuperblock();
+  volume.LoadMFT();
+  const auto runs = ntfs_test::AttributeClusters(volume, record, resizer::ntfs_fields::kData);
+  ASSERT_FALSE(runs.empty());
+  // The unit's stored clusters come first; less than the unit means it is compressed.
+  const uint32_t unitBytes = 16 * volume.ClusterBytes();
+  ASSERT_LT(runs[0].second * volume.ClusterBytes(), unitBytes);
+  std::vector<uint8_t> unit(unitBytes, 0);
+  const std::vector<uint8_t> stored =
+      ntfs_test::ReadBytes(image, uint64_t{runs[0].first} * volume.ClusterBytes(),
+                           runs[0].second * volume.ClusterBytes());
+  std::copy(stored.begin(), stored.end(), unit.begin());
+  resizer::NTFSProcessor::DecompressUnit(unit.data(), unitBytes);
+  std::string text;
+  while (text.size() < unitBytes) text += "compressible text \n";
+  EXPECT_TRUE(std::string(unit.begin(), unit.end()) == text.substr(0, unitBytes));
 }
 
 }  // namespace
