@@ -55,16 +55,24 @@ void NTFSProcessor::CopyInto(NTFSProcessor& target) {
   NTFSCopyState& c = *copy;
   c.target = &target;
   c.rank = std::make_unique<BitmapRankIndex>(clusterBitmap);
-  // Target clusters larger than the source's are not handled by this copy.
-  if (target.blockSectors > blockSectors) throw FullCopyingRequired();
-  c.splitFactor = blockSectors / target.blockSectors;
-  c.recordsToFix.Allocate(recordCount);
   target.mirrorCount = mirrorCount;
   c.mftBitmapClusters = BitmapClusters(recordCount, target.blockSectors);
   c.volumeBitmapClusters = BitmapClusters(target.blockCount, target.blockSectors);
-  c.freshStart = UsedUnits();
-
-  if (!TryKeptWindow()) PrepareRecords(SkipSet(target.blockSectors == blockSectors));
+  c.recordsToFix.Allocate(recordCount);
+  if (target.blockSectors > blockSectors) {
+    // Larger clusters are copied between volumes that do not overlap.
+    if (Overlaps(*this, target)) throw FullCopyingRequired();
+    c.groupFactor = target.blockSectors / blockSectors;
+    BuildOwnerTable();
+    PlaceGroups();
+    CheckContiguousGroups(mftStart, firstRunRecords);
+    CheckContiguousGroups(mirrorStart, mirrorCount);
+    PrepareRecords(SkipSet(false));
+  } else {
+    c.splitFactor = blockSectors / target.blockSectors;
+    c.freshStart = UsedUnits();
+    if (!TryKeptWindow()) PrepareRecords(SkipSet(target.blockSectors == blockSectors));
+  }
   const uint32_t f = c.splitFactor;
   target.mftStart = RemapBlock(mftStart * f);
   target.mirrorStart = RemapBlock(mirrorStart * f);
@@ -256,6 +264,10 @@ bool NTFSProcessor::TargetClusterUsed(uint64_t cluster) const {
   const NTFSCopyState& c = *copy;
   const NTFSProcessor& target = *c.target;
   if (cluster >= target.blockCount) return true;
+  if (std::find(c.allocatedClusters.begin(), c.allocatedClusters.end(), cluster) !=
+      c.allocatedClusters.end()) {
+    return true;
+  }
   if (std::binary_search(c.freedClusters.begin(), c.freedClusters.end(), cluster,
                          std::greater<>())) {
     return false;
@@ -276,6 +288,11 @@ void NTFSProcessor::TranslateTrackedSectors() {
     }
     const uint32_t offset = sector - startSector;
     if (offset % blockSectors != 0 || !clusterBitmap.Test(offset / blockSectors)) continue;
+    if (copy->groupFactor > 1 &&
+        copy->targetOfRank[copy->rank->CountSetBits(0, offset / blockSectors)] ==
+            NTFSCopyState::kNoTarget) {
+      continue;
+    }
     target.trackedSectors[i] =
         target.startSector +
         RemapBlock(offset / blockSectors * copy->splitFactor) * target.blockSectors;

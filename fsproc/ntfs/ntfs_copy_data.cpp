@@ -3,6 +3,7 @@
 // them rewritten on the way.
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "fsproc/generic/aligned_sectors.h"
@@ -26,11 +27,6 @@ constexpr uint32_t kBatchBytes = 4u << 20;
 
 uint32_t CeilDiv(uint64_t a, uint64_t b) { return static_cast<uint32_t>((a + b - 1) / b); }
 
-bool Overlap(const FSProcessor& a, const FSProcessor& b) {
-  return a.disk == b.disk && a.startSector < uint64_t{b.startSector} + b.fsSectors &&
-         b.startSector < uint64_t{a.startSector} + a.fsSectors;
-}
-
 // What a kept-window attempt may change, to be put back when it fails.
 struct WindowUndo {
   uint32_t startSector, regionSectors, fsSectors, hiddenSectors, blockCount, freeBlocks;
@@ -40,6 +36,11 @@ struct WindowUndo {
 };
 
 }  // namespace
+
+bool NTFSProcessor::Overlaps(const FSProcessor& a, const FSProcessor& b) {
+  return a.disk == b.disk && a.startSector < uint64_t{b.startSector} + b.fsSectors &&
+         b.startSector < uint64_t{a.startSector} + a.fsSectors;
+}
 
 uint32_t NTFSProcessor::NthUsedUnit(uint32_t n) const {
   const uint32_t f = copy->splitFactor;
@@ -156,6 +157,7 @@ void NTFSProcessor::CheckContiguous(uint32_t firstCluster, uint32_t records) {
 
 void NTFSProcessor::FixDataWindow() {
   NTFSCopyState& c = *copy;
+  if (c.groupFactor > 1) return;  // the placement of the groups fixed it
   c.dataWindowFirst = c.windowHolesToFill
                           ? PackedCluster(c.targetWindowStart + c.windowHolesToFill - 1) + 1
                           : c.targetWindowStart;
@@ -191,21 +193,30 @@ void NTFSProcessor::PrepareRecords(const Bitmap& skip) {
   }
 }
 
-void NTFSProcessor::ReadUnits(const uint32_t* units, uint32_t count, uint8_t* buffer) {
-  const uint32_t tspc = copy->target->blockSectors;
+// Reads pieces of pieceSectors each (numbered in that size) in list order, one request per run
+// of consecutive pieces; a piece numbered kNoPiece reads as zeros.
+void NTFSProcessor::ReadPieces(const uint32_t* pieces, uint32_t count, uint32_t pieceSectors,
+                               uint8_t* buffer) {
+  const size_t pieceBytes = size_t{pieceSectors} * kSector;
   for (uint32_t i = 0; i < count;) {
     uint32_t run = 1;
-    while (i + run < count && units[i + run] == units[i] + run) ++run;
-    ReadSectors(units[i] * tspc, run * tspc, buffer + size_t{i} * tspc * kSector);
+    if (pieces[i] == kNoPiece) {
+      std::memset(buffer + i * pieceBytes, 0, pieceBytes);
+    } else {
+      while (i + run < count && pieces[i + run] == pieces[i] + run) ++run;
+      ReadSectors(pieces[i] * pieceSectors, run * pieceSectors, buffer + i * pieceBytes);
+    }
     i += run;
   }
 }
 
-// Rewrites the marked records that the batch holds whole; the number of records handled.
-uint32_t NTFSProcessor::UpdateBatchRecords(const uint32_t* units, uint32_t count, uint8_t* buffer) {
+// Rewrites the marked records that the batch of pieces (units, or source clusters of larger
+// target clusters) holds whole; the number of records handled.
+uint32_t NTFSProcessor::UpdateBatchRecords(const uint32_t* units, uint32_t count, uint8_t* buffer,
+                                           uint32_t tspc) {
   const uint32_t f = copy->splitFactor;
-  const uint32_t tspc = copy->target->blockSectors;
   const auto mftSector = [&](uint32_t unit) -> int64_t {
+    if (unit == kNoPiece) return -1;
     const int64_t vcn = mftRunlist.ReverseLookup(unit / f);
     return vcn < 0 ? -1 : vcn * blockSectors + int64_t{unit % f} * tspc;
   };
@@ -243,8 +254,12 @@ uint32_t NTFSProcessor::UpdateBatchRecords(const uint32_t* units, uint32_t count
 
 void NTFSProcessor::CopyData() {
   NTFSProcessor& target = *copy->target;
+  if (copy->groupFactor > 1) {
+    CopyGroups();
+    return;
+  }
   target.sectorsToCopy += UsedUnits() * target.blockSectors;
-  if (Overlap(*this, target)) {
+  if (Overlaps(*this, target)) {
     CopyOverlapping();
   } else {
     CopyApart();
@@ -259,8 +274,9 @@ uint32_t NTFSProcessor::BatchUnits() const {
 void NTFSProcessor::CopyBatch(BlockWriter& writer, const uint32_t* units, uint32_t count,
                               uint32_t& recordsHandled) {
   auto* data = static_cast<uint8_t*>(writer.PartData());
-  ReadUnits(units, count, data);
-  recordsHandled += UpdateBatchRecords(units, count, data);
+  const uint32_t tspc = copy->target->blockSectors;
+  ReadPieces(units, count, tspc, data);
+  recordsHandled += UpdateBatchRecords(units, count, data, tspc);
   uint32_t* list = writer.PartList();
   for (uint32_t i = 0; i < count; ++i) list[i] = RemapBlock(units[i]);
   writer.Submit(count);

@@ -52,6 +52,17 @@ struct NTFSCopyState {
   // data copy.
   std::vector<std::pair<uint32_t, std::vector<uint8_t>>> deferredRecords;
   std::vector<std::pair<std::vector<uint32_t>, std::vector<uint8_t>>> deferredClusters;
+  // Larger clusters: the sequence of source-cluster slots (0 filler, 1 hole, k >= 2 the used
+  // cluster of rank k - 2), g of them per target cluster; the target cluster of each group; the
+  // target cluster of each used rank that leads its group (kNoTarget otherwise); the first
+  // cluster of the rebuilt system data.
+  std::vector<uint32_t> slots;
+  std::vector<uint32_t> groupTarget;
+  std::vector<uint32_t> targetOfRank;
+  uint32_t freshWindowStart = 0;
+  static constexpr uint32_t kNoTarget = 0xFFFFFFFF;
+  // Target clusters taken by AllocateCluster.
+  std::vector<uint32_t> allocatedClusters;
   // Target clusters of attribute lists given up by a rebuild, not yet reused; descending.
   std::vector<uint32_t> freedClusters;
 

@@ -177,8 +177,17 @@ class NTFSProcessor : public FSProcessor {
   void CountProgressTotal();
   void CopyData();
   uint32_t BatchUnits() const;
-  void ReadUnits(const uint32_t* units, uint32_t count, uint8_t* buffer);
-  uint32_t UpdateBatchRecords(const uint32_t* units, uint32_t count, uint8_t* buffer);
+  static constexpr uint32_t kNoPiece = 0xFFFFFFFF;
+  void ReadPieces(const uint32_t* pieces, uint32_t count, uint32_t pieceSectors, uint8_t* buffer);
+  uint32_t UpdateBatchRecords(const uint32_t* units, uint32_t count, uint8_t* buffer,
+                              uint32_t pieceSectors);
+  static bool Overlaps(const FSProcessor& a, const FSProcessor& b);
+  void AppendAttributeSlots(const std::vector<const uint8_t*>& extents, Bitmap& taken);
+  void BuildOwnerTable();
+  void PlaceGroups();
+  uint32_t RemapLargerBlock(uint32_t cluster) const;
+  void CheckContiguousGroups(uint32_t firstCluster, uint32_t records);
+  void CopyGroups();
   void CopyBatch(BlockWriter& writer, const uint32_t* units, uint32_t count,
                  uint32_t& recordsHandled);
   void CopyApart();
@@ -192,6 +201,7 @@ class NTFSProcessor : public FSProcessor {
   bool TargetClusterUsed(uint64_t cluster) const;
   void TranslateTrackedSectors();
   void RescaleIndexRoot(FileRecord& record, uint8_t* root);
+  bool RegroupRuns(FileRecord& record, uint32_t offset, int64_t limit);
   void FixRecords();
   std::vector<std::vector<uint8_t>> SplitRunlist(const std::vector<uint8_t>& image, uint32_t space,
                                                  uint32_t firstSpace);

@@ -56,6 +56,11 @@ uint32_t NTFSProcessor::UnitInPlace(uint32_t unit) const {
 
 uint32_t NTFSProcessor::RemapBlock(uint32_t unit) const {
   const NTFSCopyState& c = *copy;
+  if (c.groupFactor > 1) {
+    if (unit >= blockCount) throw Error(kInvalidBlock);
+    if (!clusterBitmap.Test(unit)) throw Error(kFreeBlock);
+    return RemapLargerBlock(unit);
+  }
   if (unit >= uint64_t{blockCount} * c.splitFactor) throw Error(kInvalidBlock);
   if (!UnitUsed(unit)) throw Error(kFreeBlock);
   uint32_t cluster;
@@ -72,6 +77,7 @@ uint32_t NTFSProcessor::RemapBlock(uint32_t unit) const {
 }
 
 uint32_t NTFSProcessor::FreshCluster(uint32_t index) const {
+  if (copy->groupFactor > 1) return copy->freshWindowStart + index;
   return PackedCluster(copy->freshStart + index);
 }
 
@@ -81,6 +87,7 @@ uint32_t NTFSProcessor::AllocateCluster() {
   while (c.nextAllocation < target.blockCount) {
     const uint32_t cluster = c.nextAllocation++;
     if (cluster >= c.dataWindowFirst && cluster < c.dataWindowEnd) continue;
+    c.allocatedClusters.push_back(cluster);
     return cluster;
   }
   // The free units inside the data window, from its start.
@@ -90,6 +97,7 @@ uint32_t NTFSProcessor::AllocateCluster() {
     const int64_t unit = (sector - startSector) / target.blockSectors;
     if (unit >= 0 && unit < int64_t{blockCount} * c.splitFactor &&
         !UnitUsed(static_cast<uint32_t>(unit))) {
+      c.allocatedClusters.push_back(cluster);
       return cluster;
     }
   }

@@ -2,6 +2,7 @@
 // clusters, the system files rebuilt by the copy get their new sizes and places, and the VCN
 // units of attribute lists and index roots follow a changed cluster size.
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -157,6 +158,15 @@ bool NTFSProcessor::UpdateRecord(FileRecord& record, uint32_t* removed) {
         break;
       }
       case Kind::Remapped: {
+        if (c.groupFactor > 1) {
+          if (!RegroupRuns(record, offset, limit)) {
+            if (!removed) throw FullCopyingRequired();
+            record.ResizeAttr(offset, 0, false);
+            ++*removed;
+            continue;
+          }
+          break;
+        }
         // A compression unit is 16 clusters for every reader: a compressed attribute cannot be
         // split into smaller clusters without recompressing it.
         if (f > 1 && (U16(a, kAttrFlags) & kAttrCompressionMask) && a[kAttrUnitShift] != 0) {
@@ -210,7 +220,8 @@ bool NTFSProcessor::UpdateRecord(FileRecord& record, uint32_t* removed) {
         uint8_t* list = a + U16(a, kAttrValueOffset);
         for (uint32_t at = 0; at + kListMinimumEntry <= length; at += U16(list, at + kListLength)) {
           if (U16(list, at + kListLength) == 0) throw Error(kAttributeListCorrupted);
-          Put64(list, at + kListLowestVcn, U64(list, at + kListLowestVcn) * f);
+          const uint64_t vcn = U64(list, at + kListLowestVcn) * f;
+          Put64(list, at + kListLowestVcn, (vcn + c.groupFactor - 1) / c.groupFactor);
         }
         break;
       }
@@ -226,6 +237,64 @@ bool NTFSProcessor::UpdateRecord(FileRecord& record, uint32_t* removed) {
   }
   return record.UsedSize() != before.size() ||
          std::memcmp(before.data(), record.Data(), before.size()) != 0;
+}
+
+// Larger clusters: each group of g source VCNs becomes one target cluster, that of the group's
+// first allocated cluster, or a sparse one. False when the extent holds no whole group any more.
+bool NTFSProcessor::RegroupRuns(FileRecord& record, uint32_t offset, int64_t limit) {
+  const uint32_t g = copy->groupFactor;
+  uint8_t* a = record.Data() + offset;
+  if ((U16(a, kAttrFlags) & kAttrCompressionMask) && a[kAttrUnitShift] != 0) {
+    throw FullCopyingRequired();
+  }
+  const uint64_t lowest = U64(a, kAttrLowestVcn);
+  const uint64_t highest = U64(a, kAttrHighestVcn);
+  const uint64_t first = (lowest + g - 1) / g;
+  const uint64_t last = highest / g;
+  if (first > last) return false;
+  std::vector<Run> runs;
+  RunlistReader reader(a, blockCount);
+  Run run;
+  while (reader.Next(run)) runs.push_back(run);
+  RunlistWriter pairs(limit);
+  uint64_t allocated = 0;
+  size_t at = 0;
+  uint64_t runStart = lowest;
+  for (uint64_t group = first; group <= last; ++group) {
+    // The first allocated cluster among the group's VCNs in this extent.
+    const uint64_t from = group * g;
+    const uint64_t to = from + g;
+    while (at < runs.size() && runStart + runs[at].length <= from) runStart += runs[at++].length;
+    int64_t lcn = kSparseRun;
+    uint64_t start = runStart;
+    for (size_t i = at; i < runs.size() && start < to && lcn == kSparseRun; ++i) {
+      if (runs[i].lcn != kSparseRun) {
+        const uint64_t vcn = std::max(start, from);
+        if (vcn < start + runs[i].length) lcn = runs[i].lcn + int64_t(vcn - start);
+      }
+      start += runs[i].length;
+    }
+    if (lcn == kSparseRun) {
+      pairs.Add(kSparseRun, 1);
+    } else {
+      pairs.Add(RemapBlock(static_cast<uint32_t>(lcn)), 1);
+      ++allocated;
+    }
+  }
+  a = StorePairs(record, offset, pairs);
+  Put64(a, kAttrLowestVcn, first);
+  Put64(a, kAttrHighestVcn, last);
+  if (lowest == 0) {
+    const uint64_t clusterBytes = copy->target->ClusterBytes();
+    Put64(a, kAttrAllocatedSize,
+          (U64(a, kAttrAllocatedSize) + clusterBytes - 1) / clusterBytes * clusterBytes);
+    if (U16(a, kAttrFlags) & kAttrSparse) {
+      // Only a runlist in one extent tells how many clusters stay allocated.
+      if ((last + 1) * clusterBytes != U64(a, kAttrAllocatedSize)) throw FullCopyingRequired();
+      Put64(a, kAttrCompressedSize, allocated * clusterBytes);
+    }
+  }
+  return true;
 }
 
 // The clusters-per-index-block byte for the target, and the subnode VCNs of the root with it.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # fsproc copy of NTFS volumes: into other images (larger with a new label, smaller, at smaller
-# clusters), onto themselves grown and shrunk, moved forward by an odd number of sectors and
+# and larger clusters), onto themselves grown and shrunk, moved forward by an odd number of sectors and
 # back, and a backup restored into a larger and a smaller image and at other clusters. Every
 # result passes ntfsfix -n and ntfsresize --check and shows the source's tree through ntfs-3g.
 # Usage: fsproc_tool_ntfs_copy.sh FSPROC SCRATCH_DIR
@@ -9,7 +9,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/shell_test_lib.sh"
 source "$here/ntfs_fixture.sh"
 fsproc=$1 scratch=$2
-needs mkntfs ntfsfix ntfsinfo ntfslabel ntfsresize ntfs-3g setfattr getfattr python3
+needs mountpoint mkntfs ntfsfix ntfsinfo ntfslabel ntfsresize ntfs-3g setfattr getfattr python3
 enter_scratch "$scratch"
 
 ntfs_volume src.img 48M 4096
@@ -47,7 +47,7 @@ truncate -s 60M refused.img
   fail "compressed files split into smaller clusters"
 grep -q "Resize impossible" err.txt || fail "compressed files at smaller clusters: $(cat err.txt)"
 cp src.img plain.img
-mkdir -p mnt && ntfs-3g plain.img mnt && rm -r mnt/packed && umount mnt
+mount_ntfs plain.img mnt && rm -r mnt/packed && unmount_ntfs mnt
 for clusterSectors in 1 4; do
   truncate -s 60M split$clusterSectors.img
   "$fsproc" copy plain.img split$clusterSectors.img --type 6 --block-sectors $clusterSectors \
@@ -55,10 +55,25 @@ for clusterSectors in 1 4; do
   check_ntfs split$clusterSectors.img && same_ntfs_tree plain.img split$clusterSectors.img
 done
 
+# Larger clusters: runs regrouped, index blocks renumbered (VCNs divided by 8 at 4 KiB). Files
+# stored compressed are not expanded by this copy, which refuses them.
+ntfs_volume small-clusters.img 48M 512
+truncate -s 60M grouped.img
+"$fsproc" copy small-clusters.img grouped.img --type 6 --block-sectors 8 2>err.txt &&
+  fail "compressed files copied into larger clusters"
+grep -q "Resize impossible" err.txt || fail "compressed files at larger clusters: $(cat err.txt)"
+mount_ntfs small-clusters.img mnt && rm -r mnt/packed && unmount_ntfs mnt
+for clusterSectors in 8 2; do
+  truncate -s 60M grouped$clusterSectors.img
+  "$fsproc" copy small-clusters.img grouped$clusterSectors.img --type 6 \
+    --block-sectors $clusterSectors >/dev/null || fail "copy to $clusterSectors-sector clusters"
+  check_ntfs grouped$clusterSectors.img && same_ntfs_tree small-clusters.img grouped$clusterSectors.img
+done
+
 # A fragmented MFT with an attribute list and extension record: at smaller clusters its
 # runlist is spread over the records again.
 fragmented_volume fragmented.img
-ntfsinfo -i 0 -v fragmented.img 2>/dev/null | grep -q ATTRIBUTE_LIST ||
+[[ $(ntfsinfo -i 0 -v fragmented.img 2>/dev/null | grep -c ATTRIBUTE_LIST) -gt 0 ]] ||
   fail "the fragmented fixture's MFT has no attribute list"
 for clusterSectors in 1 2; do
   truncate -s 80M fragmented$clusterSectors.img

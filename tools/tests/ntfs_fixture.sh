@@ -1,6 +1,24 @@
 # Shared by the NTFS copy shell tests (sourced after shell_test_lib.sh): volumes filled through
 # ntfs-3g and the checks every copied volume must pass.
 
+# mount_ntfs IMAGE DIR / unmount_ntfs DIR: a writable ntfs-3g mount whose process is waited for
+# at unmount, so that the image holds every write before the next step reads it.
+mount_ntfs() {
+  mkdir -p "$2"
+  ntfs-3g -o no_detach "$1" "$2" 2>>ntfs-3g.log &
+  ntfs_pid=$!
+  local tries=0
+  until mountpoint -q "$2"; do
+    kill -0 "$ntfs_pid" 2>/dev/null || fail "ntfs-3g $1"
+    tries=$((tries + 1)) && [[ $tries -lt 200 ]] || fail "ntfs-3g $1 does not mount"
+    sleep 0.05
+  done
+}
+unmount_ntfs() {
+  umount "$1"
+  wait "$ntfs_pid" || true
+}
+
 # ntfs_volume IMAGE BYTES CLUSTER_BYTES: mkntfs, then a tree with many files in a large
 # directory, hard links, named streams, a sparse file and a compressed folder (compression only
 # where ntfs-3g offers it, clusters up to 4 KiB).
@@ -8,7 +26,7 @@ ntfs_volume() {
   local image=$1 bytes=$2 cluster=$3
   rm -f "$image" && truncate -s "$bytes" "$image"
   mkntfs -F -Q -q -c "$cluster" "$image" >/dev/null 2>&1 || fail "mkntfs $image"
-  mkdir -p mnt && ntfs-3g "$image" mnt || fail "ntfs-3g $image"
+  mount_ntfs "$image" mnt
   mkdir -p "mnt/a folder/deeper" mnt/packed
   local i
   for i in $(seq 1 150); do random_bytes $((i * 97)) >"mnt/a folder/file number $i"; done
@@ -24,7 +42,7 @@ ntfs_volume() {
     python3 -c "print('compressible text ' * 16000, end='')" >mnt/packed/text.txt
     random_bytes 40000 >mnt/packed/noise.bin
   fi
-  umount mnt
+  unmount_ntfs mnt
 }
 
 # fragmented_volume IMAGE: a volume filled with one-cluster files of which every other one is
@@ -33,9 +51,9 @@ ntfs_volume() {
 fragmented_volume() {
   rm -f "$1" && truncate -s 64M "$1"
   mkntfs -F -Q -q -c 4096 "$1" >/dev/null 2>&1 || fail "mkntfs $1"
-  mkdir -p mnt && ntfs-3g "$1" mnt || fail "ntfs-3g $1"
+  mount_ntfs "$1" mnt
   random_bytes 4096 >cluster.bin
-  python3 - mnt cluster.bin <<'PY' || { umount mnt; fail "filling $1"; }
+  python3 - mnt cluster.bin <<'PY' || { unmount_ntfs mnt; fail "filling $1"; }
 import os, sys
 cluster = open(sys.argv[2], 'rb').read()
 os.chdir(sys.argv[1])
@@ -53,7 +71,7 @@ for round in range(200):
     for k in range(8): open(f'records/r{round}_{k}', 'w').close()
     for f in spread: f.write(cluster); f.flush()
 PY
-  umount mnt
+  unmount_ntfs mnt
 }
 
 # ntfs_records.py: record surgery for the tests (below, run with python3 - COMMAND IMAGE ...).

@@ -1,0 +1,238 @@
+// The copy into larger clusters: the used source clusters are laid out attribute by attribute in
+// groups of g (one group per target cluster, each source VCN in the group of its target VCN),
+// the groups placed from target cluster 0 with the rebuilt system data after the boot region,
+// and each group written as one target cluster.
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+#include "fsproc/generic/aligned_sectors.h"
+#include "fsproc/generic/error.h"
+#include "fsproc/generic/write_behind.h"
+#include "fsproc/ntfs/ntfs_attribute_enumerator.h"
+#include "fsproc/ntfs/ntfs_copy_state.h"
+#include "fsproc/ntfs/ntfs_fields.h"
+#include "fsproc/ntfs/ntfs_file_record.h"
+#include "fsproc/ntfs/ntfs_processor.h"
+#include "fsproc/ntfs/ntfs_runlist.h"
+#include "fsproc/ntfs/ntfs_scan.h"
+
+namespace resizer {
+
+using namespace ntfs_fields;
+
+namespace {
+
+const char kUnusedRecord[] = "\001Internal error: unused file record";
+const char kInvalidVcn[] = "\001Internal error: invalid vcn when filling table";
+const char kNotNonResident[] = "\001Internal error: non-resident attribute expected #1";
+const char kBitmapMismatch[] = "\001Internal error: runlist and bitmap not match";
+const char kTwice[] = "\001Internal error: block referenced twice";
+const char kRunlistGotCorrupted[] = "\001Internal error: runlist got corrupted";
+const char kUnreferenced[] = "\001Internal error: found unrefernced blocks";
+const char kNonFirst1[] = "\001Internal error: non-first block in NTFSProcessor::RemapBlock #1";
+const char kInvalidAfterRemap3[] = "\001Internal error: invalid block after remap #3";
+
+constexpr char16_t kBadName[] = u"$Bad";
+constexpr uint32_t kBatchBytes = 4u << 20;
+constexpr uint32_t kNoCluster = 0xFFFFFFFF;
+
+// The attributes a copy rebuilds from nothing take no slots.
+bool Rebuilt(uint32_t record, const uint8_t* a) {
+  const uint32_t type = U32(a, kAttrType);
+  if (AttributeNameLength(a) == 0) {
+    return (record == kMftRecord && type == kBitmapAttribute) ||
+           ((record == kLogFileRecord || record == kBitmapRecord) && type == kData);
+  }
+  return record == kBadClusRecord && type == kData && NameEquals(a, kBadName, 4);
+}
+
+}  // namespace
+
+// Appends the clusters of one attribute (all its extents, in VCN order) to the slots.
+void NTFSProcessor::AppendAttributeSlots(const std::vector<const uint8_t*>& extents,
+                                         Bitmap& taken) {
+  NTFSCopyState& c = *copy;
+  const uint32_t g = c.groupFactor;
+  const auto pad = [&](uint32_t value, uint64_t phase) {
+    while (c.slots.size() % g != phase % g) c.slots.push_back(value);
+  };
+  const uint16_t flags = U16(extents.front(), kAttrFlags);
+  if ((flags & kAttrCompressionMask) && extents.front()[kAttrUnitShift] != 0) {
+    // Compressed units would have to be stored expanded: not done by this copy.
+    throw FullCopyingRequired();
+  }
+  uint64_t vcn = 0;
+  for (const uint8_t* extent : extents) {
+    if (!AttributeIsNonResident(extent)) throw Error(kNotNonResident);
+    if (U64(extent, kAttrLowestVcn) != vcn) throw Error(kInvalidVcn);
+    RunlistReader reader(extent, blockCount);
+    Run run;
+    while (reader.Next(run)) {
+      const uint64_t start = reader.Vcn() - run.length;
+      if (run.lcn == kSparseRun) {
+        // A hole that reaches into the next group leaves the current one.
+        if (start / g != (reader.Vcn() - 1) / g && c.slots.size() % g != 0) pad(1, 0);
+        continue;
+      }
+      pad(1, start);
+      for (uint64_t i = 0; i < run.length; ++i) {
+        const auto cluster = static_cast<uint32_t>(run.lcn + int64_t(i));
+        if (!clusterBitmap.Test(cluster)) throw Error(kBitmapMismatch);
+        if (taken.Test(cluster)) throw Error(kTwice);
+        taken.Set(cluster);
+        c.slots.push_back(c.rank->CountSetBits(0, cluster) + 2);
+      }
+    }
+    vcn = reader.Vcn();
+    if (vcn != U64(extent, kAttrHighestVcn) + 1) throw Error(kRunlistGotCorrupted);
+  }
+  pad(0, 0);
+}
+
+void NTFSProcessor::BuildOwnerTable() {
+  Bitmap taken;
+  taken.Allocate(blockCount);
+  FileRecord record(*this);
+  for (uint32_t number = 0; number < recordCount; ++number) {
+    if (!recordsToUpdate.Test(number)) continue;
+    record.Read(number);
+    if (!record.InUse()) throw Error(kUnusedRecord);
+    if (!NTFSScan::NeedsRewrite(record)) {
+      recordsToUpdate.Clear(number);
+      continue;
+    }
+    if (U64(record.Data(), kRecBaseReference) != 0) continue;  // taken with its base
+    AttributeEnumerator file(*this);
+    file.Open(number);
+    if (const uint8_t* list = file.Base().FindAttr(kAttributeList);
+        list && AttributeIsNonResident(list)) {
+      const std::vector<uint8_t> image(list, list + U32(list, kAttrLength));
+      AppendAttributeSlots({image.data()}, taken);
+    }
+    // Every attribute that starts at VCN 0, with its later extents.
+    std::vector<std::vector<uint8_t>> firsts;
+    for (uint32_t type = kStandardInformation; type <= kBitmapAttribute + 0x60; type += 0x10) {
+      file.EnumAttrs(type, [&](uint8_t* a) {
+        if (AttributeIsNonResident(a) && U64(a, kAttrLowestVcn) == 0 && !Rebuilt(number, a)) {
+          firsts.emplace_back(a, a + U32(a, kAttrLength));
+        }
+      });
+    }
+    for (const auto& first : firsts) {
+      const uint8_t* a = first.data();
+      std::vector<std::vector<uint8_t>> extents{first};
+      file.EnumAttrs(U32(a, kAttrType), [&](uint8_t* extent) {
+        if (AttributeIsNonResident(extent) && U64(extent, kAttrLowestVcn) != 0 &&
+            AttributeNameLength(extent) == AttributeNameLength(a) &&
+            std::equal(AttributeName(a), AttributeName(a) + 2 * AttributeNameLength(a),
+                       AttributeName(extent))) {
+          extents.emplace_back(extent, extent + U32(extent, kAttrLength));
+        }
+      });
+      std::sort(extents.begin() + 1, extents.end(), [](const auto& x, const auto& y) {
+        return U64(x.data(), kAttrLowestVcn) < U64(y.data(), kAttrLowestVcn);
+      });
+      std::vector<const uint8_t*> views;
+      for (const auto& extent : extents) views.push_back(extent.data());
+      AppendAttributeSlots(views, taken);
+    }
+  }
+  if (Bitmap::CountSetBits(taken.Words(), 0, blockCount) !=
+      Bitmap::CountSetBits(clusterBitmap.Words(), 0, blockCount)) {
+    throw Error(kUnreferenced);
+  }
+}
+
+// Groups in the order of their lowest source cluster (so the boot region stays at cluster 0)
+// take the target clusters from 0 up, around the rebuilt system data after the boot region.
+void NTFSProcessor::PlaceGroups() {
+  NTFSCopyState& c = *copy;
+  NTFSProcessor& target = *c.target;
+  const uint32_t g = c.groupFactor;
+  const auto groups = static_cast<uint32_t>(c.slots.size() / g);
+  std::vector<uint32_t> lowest(groups, kNoCluster);
+  std::vector<uint32_t> leader(groups, kNoCluster);
+  for (uint32_t group = 0; group < groups; ++group) {
+    for (uint32_t i = 0; i < g; ++i) {
+      const uint32_t slot = c.slots[size_t{group} * g + i];
+      if (slot < 2) continue;
+      if (leader[group] == kNoCluster) leader[group] = slot - 2;
+      lowest[group] = std::min(lowest[group], slot - 2);
+    }
+  }
+  std::vector<uint32_t> order(groups);
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](uint32_t a, uint32_t b) { return lowest[a] < lowest[b]; });
+  c.freshWindowStart = target.bootClusters;
+  const uint32_t freshEnd = c.freshWindowStart + c.FreshClusters(target.logClusters);
+  c.groupTarget.assign(groups, kNoCluster);
+  c.targetOfRank.assign(UsedUnits(), NTFSCopyState::kNoTarget);
+  uint32_t next = 0;
+  for (const uint32_t group : order) {
+    if (next == c.freshWindowStart) next = freshEnd;
+    if (next >= target.blockCount) throw FullCopyingRequired();
+    c.groupTarget[group] = next;
+    if (leader[group] != kNoCluster) c.targetOfRank[leader[group]] = next;
+    ++next;
+  }
+  c.afterFresh = std::max(next, freshEnd);
+  c.nextAllocation = c.afterFresh;
+}
+
+uint32_t NTFSProcessor::RemapLargerBlock(uint32_t cluster) const {
+  const uint32_t rank = copy->rank->CountSetBits(0, cluster);
+  const uint32_t to = copy->targetOfRank[rank];
+  if (to == NTFSCopyState::kNoTarget) throw Error(kNonFirst1);
+  if (to >= copy->target->blockCount) throw Error(kInvalidAfterRemap3);
+  return to;
+}
+
+// The MFT's first records and the mirror must lie in consecutive target clusters.
+void NTFSProcessor::CheckContiguousGroups(uint32_t firstCluster, uint32_t records) {
+  const uint32_t g = copy->groupFactor;
+  const uint32_t clusters = (records * recordSize + blockSectors - 1) / blockSectors;
+  const uint32_t first = RemapBlock(firstCluster);
+  for (uint32_t i = g; i < clusters; i += g) {
+    if (RemapBlock(firstCluster + i) != first + i / g) throw FullCopyingRequired();
+  }
+}
+
+// Batches of groups: each group's source clusters read into its target cluster (fillers and
+// holes as zeros), the MFT records among them updated, the target clusters written behind.
+void NTFSProcessor::CopyGroups() {
+  NTFSCopyState& c = *copy;
+  NTFSProcessor& target = *c.target;
+  const uint32_t g = c.groupFactor;
+  const auto groups = static_cast<uint32_t>(c.groupTarget.size());
+  target.sectorsToCopy += groups * target.blockSectors;
+  const uint32_t batch = std::max(64u, kBatchBytes / (target.ClusterBytes() + 4 * g));
+  const uint32_t parts = BlockWriter::PartCount(target, disk);
+  std::vector<uint32_t> blocks(size_t{batch} * parts);
+  AlignedSectors data(kSector, size_t{batch} * parts * target.ClusterBytes());
+  BlockWriter writer;
+  writer.SetUp(blocks.data(), batch * parts, data.data(), target, disk);
+  std::vector<uint32_t> clusters;
+  uint32_t recordsHandled = 0;
+  for (uint32_t first = 0; first < groups;) {
+    const uint32_t count = std::min(writer.PartCapacity(), groups - first);
+    clusters.assign(size_t{count} * g, kNoCluster);
+    for (size_t i = 0; i < clusters.size(); ++i) {
+      const uint32_t slot = c.slots[size_t{first} * g + i];
+      if (slot >= 2) clusters[i] = c.rank->FindNthSetBit(0, slot - 2, blockCount);
+    }
+    auto* buffer = static_cast<uint8_t*>(writer.PartData());
+    ReadPieces(clusters.data(), static_cast<uint32_t>(clusters.size()), blockSectors, buffer);
+    recordsHandled += UpdateBatchRecords(clusters.data(), static_cast<uint32_t>(clusters.size()),
+                                         buffer, blockSectors);
+    for (uint32_t i = 0; i < count; ++i) writer.PartList()[i] = c.groupTarget[first + i];
+    writer.Submit(count);
+    first += count;
+  }
+  writer.Flush();
+  target.sectorsWritten += recordsHandled * recordSize;
+}
+
+}  // namespace resizer
