@@ -50,19 +50,10 @@ bool Rebuilt(uint32_t record, const uint8_t* a) {
 
 }  // namespace
 
-// Appends the clusters of one attribute (all its extents, in VCN order) to the slots.
-void NTFSProcessor::AppendAttributeSlots(const std::vector<const uint8_t*>& extents,
-                                         Bitmap& taken) {
-  NTFSCopyState& c = *copy;
-  const uint32_t g = c.groupFactor;
-  const auto pad = [&](uint32_t value, uint64_t phase) {
-    while (c.slots.size() % g != phase % g) c.slots.push_back(value);
-  };
-  const uint16_t flags = U16(extents.front(), kAttrFlags);
-  if ((flags & kAttrCompressionMask) && extents.front()[kAttrUnitShift] != 0) {
-    // Compressed units would have to be stored expanded: not done by this copy.
-    throw FullCopyingRequired();
-  }
+// The runs of an attribute's extents, in VCN order, with each cluster checked and taken once.
+std::vector<NTFSProcessor::VcnRun> NTFSProcessor::AttributeRuns(
+    const std::vector<const uint8_t*>& extents, Bitmap& taken) {
+  std::vector<VcnRun> runs;
   uint64_t vcn = 0;
   for (const uint8_t* extent : extents) {
     if (!AttributeIsNonResident(extent)) throw Error(kNotNonResident);
@@ -70,25 +61,84 @@ void NTFSProcessor::AppendAttributeSlots(const std::vector<const uint8_t*>& exte
     RunlistReader reader(extent, blockCount);
     Run run;
     while (reader.Next(run)) {
-      const uint64_t start = reader.Vcn() - run.length;
-      if (run.lcn == kSparseRun) {
-        // A hole that reaches into the next group leaves the current one.
-        if (start / g != (reader.Vcn() - 1) / g && c.slots.size() % g != 0) pad(1, 0);
-        continue;
-      }
-      pad(1, start);
-      for (uint64_t i = 0; i < run.length; ++i) {
+      runs.push_back({reader.Vcn() - run.length, run.lcn, run.length});
+      for (uint64_t i = 0; run.lcn != kSparseRun && i < run.length; ++i) {
         const auto cluster = static_cast<uint32_t>(run.lcn + int64_t(i));
         if (!clusterBitmap.Test(cluster)) throw Error(kBitmapMismatch);
         if (taken.Test(cluster)) throw Error(kTwice);
         taken.Set(cluster);
-        c.slots.push_back(c.rank->CountSetBits(0, cluster) + 2);
       }
     }
     vcn = reader.Vcn();
     if (vcn != U64(extent, kAttrHighestVcn) + 1) throw Error(kRunlistGotCorrupted);
   }
+  return runs;
+}
+
+// Appends the clusters of one attribute (all its extents, in VCN order) to the slots: source
+// VCN v in the group of target VCN v / g, each attribute from a group boundary.
+void NTFSProcessor::AppendAttributeSlots(const std::vector<const uint8_t*>& extents,
+                                         Bitmap& taken) {
+  NTFSCopyState& c = *copy;
+  const uint32_t g = c.groupFactor;
+  const auto pad = [&](uint32_t value, uint64_t phase) {
+    while (c.slots.size() % g != phase % g) c.slots.push_back(value);
+  };
+  const auto slotOf = [&](int64_t lcn) {
+    return c.rank->CountSetBits(0, static_cast<uint32_t>(lcn)) + 2;
+  };
+  const std::vector<VcnRun> runs = AttributeRuns(extents, taken);
+  const uint8_t* first = extents.front();
+  if ((U16(first, kAttrFlags) & kAttrCompressionMask) && first[kAttrUnitShift] != 0) {
+    AppendCompressedSlots(runs, 1u << first[kAttrUnitShift]);
+    return;
+  }
+  for (const VcnRun& run : runs) {
+    if (run.lcn == kSparseRun) {
+      // A hole that reaches into the next group leaves the current one.
+      if (run.vcn / g != (run.vcn + run.length - 1) / g && c.slots.size() % g != 0) pad(1, 0);
+      continue;
+    }
+    pad(1, run.vcn);
+    for (uint64_t i = 0; i < run.length; ++i) c.slots.push_back(slotOf(run.lcn + int64_t(i)));
+  }
   pad(0, 0);
+}
+
+// A compressed attribute unit by unit: a unit with data takes all its slots, its stored clusters
+// first and holes after them, and is expanded by the copy when it is stored compressed; units
+// without data take none.
+void NTFSProcessor::AppendCompressedSlots(const std::vector<VcnRun>& runs, uint32_t unit) {
+  NTFSCopyState& c = *copy;
+  const uint32_t g = c.groupFactor;
+  if (unit % g != 0 || unit * ClusterBytes() > 65536) throw FullCopyingRequired();
+  c.unitBytes.resize(c.slots.size() / g, 0);
+  uint64_t end = runs.empty() ? 0 : runs.back().vcn + runs.back().length;
+  size_t at = 0;
+  for (uint64_t start = 0; start < end; start += unit) {
+    std::vector<uint32_t> stored;
+    bool hole = false;
+    for (; at < runs.size() && runs[at].vcn < start + unit; ++at) {
+      const VcnRun& run = runs[at];
+      const uint64_t from = std::max(run.vcn, start);
+      const uint64_t to = std::min(run.vcn + run.length, start + unit);
+      if (run.lcn == kSparseRun) {
+        hole = true;
+      } else {
+        // Data after a hole inside a unit cannot be laid out as one expanded unit.
+        if (hole) throw FullCopyingRequired();
+        for (uint64_t v = from; v < to; ++v) {
+          stored.push_back(c.rank->CountSetBits(0, uint32_t(run.lcn + int64_t(v - run.vcn))) + 2);
+        }
+      }
+      if (run.vcn + run.length > start + unit) break;  // the run goes on into the next unit
+    }
+    if (stored.empty()) continue;
+    c.unitBytes.resize(c.slots.size() / g + unit / g, 0);
+    if (stored.size() < unit) c.unitBytes[c.slots.size() / g] = unit * ClusterBytes();
+    c.slots.insert(c.slots.end(), stored.begin(), stored.end());
+    c.slots.resize(c.slots.size() + (unit - stored.size()), 1);
+  }
 }
 
 void NTFSProcessor::BuildOwnerTable() {
@@ -162,6 +212,11 @@ void NTFSProcessor::PlaceGroups() {
       lowest[group] = std::min(lowest[group], slot - 2);
     }
   }
+  // A group of holes (the rest of an expanded unit) stays right after the group before it.
+  for (uint32_t group = 1; group < groups; ++group) {
+    if (leader[group] == kNoCluster) lowest[group] = lowest[group - 1];
+  }
+  c.unitBytes.resize(groups, 0);
   std::vector<uint32_t> order(groups);
   std::iota(order.begin(), order.end(), 0u);
   std::stable_sort(order.begin(), order.end(),
@@ -217,7 +272,13 @@ void NTFSProcessor::CopyGroups() {
   std::vector<uint32_t> clusters;
   uint32_t recordsHandled = 0;
   for (uint32_t first = 0; first < groups;) {
-    const uint32_t count = std::min(writer.PartCapacity(), groups - first);
+    uint32_t count = std::min(writer.PartCapacity(), groups - first);
+    // A batch ends before an expanded unit that it would cut.
+    for (uint32_t i = count; first + count < groups && i-- > 0;) {
+      if (c.unitBytes[first + i] == 0) continue;
+      if (i + c.unitBytes[first + i] / target.ClusterBytes() > count) count = i;
+      break;
+    }
     clusters.assign(size_t{count} * g, kNoCluster);
     for (size_t i = 0; i < clusters.size(); ++i) {
       const uint32_t slot = c.slots[size_t{first} * g + i];
@@ -227,6 +288,10 @@ void NTFSProcessor::CopyGroups() {
     ReadPieces(clusters.data(), static_cast<uint32_t>(clusters.size()), blockSectors, buffer);
     recordsHandled += UpdateBatchRecords(clusters.data(), static_cast<uint32_t>(clusters.size()),
                                          buffer, blockSectors);
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint32_t unitBytes = c.unitBytes[first + i];
+      if (unitBytes) DecompressUnit(buffer + size_t{i} * target.ClusterBytes(), unitBytes);
+    }
     for (uint32_t i = 0; i < count; ++i) writer.PartList()[i] = c.groupTarget[first + i];
     writer.Submit(count);
     first += count;

@@ -60,6 +60,9 @@ struct NTFSCopyState {
   std::vector<uint32_t> groupTarget;
   std::vector<uint32_t> targetOfRank;
   uint32_t freshWindowStart = 0;
+  // Per group: the bytes of the compressed unit stored compressed that starts there, expanded by
+  // the copy; 0 elsewhere.
+  std::vector<uint32_t> unitBytes;
   static constexpr uint32_t kNoTarget = 0xFFFFFFFF;
   // Target clusters taken by AllocateCluster.
   std::vector<uint32_t> allocatedClusters;

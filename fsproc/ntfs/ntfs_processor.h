@@ -182,7 +182,14 @@ class NTFSProcessor : public FSProcessor {
   uint32_t UpdateBatchRecords(const uint32_t* units, uint32_t count, uint8_t* buffer,
                               uint32_t pieceSectors);
   static bool Overlaps(const FSProcessor& a, const FSProcessor& b);
+  struct VcnRun {
+    uint64_t vcn;
+    int64_t lcn;
+    uint64_t length;
+  };
+  std::vector<VcnRun> AttributeRuns(const std::vector<const uint8_t*>& extents, Bitmap& taken);
   void AppendAttributeSlots(const std::vector<const uint8_t*>& extents, Bitmap& taken);
+  void AppendCompressedSlots(const std::vector<VcnRun>& runs, uint32_t unit);
   void BuildOwnerTable();
   void PlaceGroups();
   uint32_t RemapLargerBlock(uint32_t cluster) const;

@@ -244,9 +244,10 @@ bool NTFSProcessor::UpdateRecord(FileRecord& record, uint32_t* removed) {
 bool NTFSProcessor::RegroupRuns(FileRecord& record, uint32_t offset, int64_t limit) {
   const uint32_t g = copy->groupFactor;
   uint8_t* a = record.Data() + offset;
-  if ((U16(a, kAttrFlags) & kAttrCompressionMask) && a[kAttrUnitShift] != 0) {
-    throw FullCopyingRequired();
-  }
+  // Compressed units are stored expanded: the attribute becomes a plain (or sparse) one, as
+  // other readers take compression units of 16 clusters only.
+  const bool compressed = (U16(a, kAttrFlags) & kAttrCompressionMask) && a[kAttrUnitShift] != 0;
+  const uint64_t unit = compressed ? uint64_t{1} << a[kAttrUnitShift] : g;
   const uint64_t lowest = U64(a, kAttrLowestVcn);
   const uint64_t highest = U64(a, kAttrHighestVcn);
   const uint64_t first = (lowest + g - 1) / g;
@@ -256,34 +257,50 @@ bool NTFSProcessor::RegroupRuns(FileRecord& record, uint32_t offset, int64_t lim
   RunlistReader reader(a, blockCount);
   Run run;
   while (reader.Next(run)) runs.push_back(run);
+  // The first allocated cluster at or after VCN from and before to, in this extent.
+  const auto firstAllocated = [&](uint64_t from, uint64_t to) {
+    uint64_t start = lowest;
+    for (const Run& r : runs) {
+      if (start >= to) break;
+      const uint64_t vcn = std::max(start, from);
+      if (r.lcn != kSparseRun && vcn < start + r.length && vcn < to) {
+        return r.lcn + int64_t(vcn - start);
+      }
+      start += r.length;
+    }
+    return int64_t{kSparseRun};
+  };
   RunlistWriter pairs(limit);
   uint64_t allocated = 0;
-  size_t at = 0;
-  uint64_t runStart = lowest;
+  bool sparse = false;
   for (uint64_t group = first; group <= last; ++group) {
-    // The first allocated cluster among the group's VCNs in this extent.
-    const uint64_t from = group * g;
-    const uint64_t to = from + g;
-    while (at < runs.size() && runStart + runs[at].length <= from) runStart += runs[at++].length;
     int64_t lcn = kSparseRun;
-    uint64_t start = runStart;
-    for (size_t i = at; i < runs.size() && start < to && lcn == kSparseRun; ++i) {
-      if (runs[i].lcn != kSparseRun) {
-        const uint64_t vcn = std::max(start, from);
-        if (vcn < start + runs[i].length) lcn = runs[i].lcn + int64_t(vcn - start);
-      }
-      start += runs[i].length;
+    uint32_t within = 0;
+    if (compressed) {
+      // A unit with data keeps all its groups, placed one after the other.
+      const uint64_t unitStart = group * g / unit * unit;
+      if (unitStart < lowest) throw FullCopyingRequired();
+      lcn = firstAllocated(unitStart, unitStart + 1);
+      within = static_cast<uint32_t>((group * g - unitStart) / g);
+    } else {
+      lcn = firstAllocated(group * g, group * g + g);
     }
     if (lcn == kSparseRun) {
       pairs.Add(kSparseRun, 1);
+      sparse = true;
     } else {
-      pairs.Add(RemapBlock(static_cast<uint32_t>(lcn)), 1);
+      pairs.Add(RemapBlock(static_cast<uint32_t>(lcn)) + within, 1);
       ++allocated;
     }
   }
   a = StorePairs(record, offset, pairs);
   Put64(a, kAttrLowestVcn, first);
   Put64(a, kAttrHighestVcn, last);
+  if (compressed) {
+    const uint16_t flags = U16(a, kAttrFlags) & ~kAttrCompressionMask;
+    Put16(a, kAttrFlags, static_cast<uint16_t>(sparse ? flags | kAttrSparse : flags));
+    a[kAttrUnitShift] = 0;
+  }
   if (lowest == 0) {
     const uint64_t clusterBytes = copy->target->ClusterBytes();
     Put64(a, kAttrAllocatedSize,

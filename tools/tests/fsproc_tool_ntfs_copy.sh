@@ -55,20 +55,19 @@ for clusterSectors in 1 4; do
   check_ntfs split$clusterSectors.img && same_ntfs_tree plain.img split$clusterSectors.img
 done
 
-# Larger clusters: runs regrouped, index blocks renumbered (VCNs divided by 8 at 4 KiB). Files
-# stored compressed are not expanded by this copy, which refuses them.
+# Larger clusters: runs regrouped, index blocks renumbered (VCNs divided by 8 at 4 KiB), and
+# compressed units stored expanded and fully allocated.
 ntfs_volume small-clusters.img 48M 512
-truncate -s 60M grouped.img
-"$fsproc" copy small-clusters.img grouped.img --type 6 --block-sectors 8 2>err.txt &&
-  fail "compressed files copied into larger clusters"
-grep -q "Resize impossible" err.txt || fail "compressed files at larger clusters: $(cat err.txt)"
-mount_ntfs small-clusters.img mnt && rm -r mnt/packed && unmount_ntfs mnt
 for clusterSectors in 8 2; do
   truncate -s 60M grouped$clusterSectors.img
   "$fsproc" copy small-clusters.img grouped$clusterSectors.img --type 6 \
     --block-sectors $clusterSectors >/dev/null || fail "copy to $clusterSectors-sector clusters"
   check_ntfs grouped$clusterSectors.img && same_ntfs_tree small-clusters.img grouped$clusterSectors.img
 done
+mkdir -p got && ntfs-3g -o ro grouped8.img got
+expanded=$(stat -c '%b %s' got/packed/text.txt)
+umount got
+[[ $((${expanded% *} * 512)) -ge ${expanded#* } ]] || fail "compressed file not stored expanded: $expanded"
 
 # A fragmented MFT with an attribute list and extension record: at smaller clusters its
 # runlist is spread over the records again.
