@@ -68,6 +68,13 @@ mkdir -p got && ntfs-3g -o ro grouped8.img got
 expanded=$(stat -c '%b %s' got/packed/text.txt)
 umount got
 [[ $((${expanded% *} * 512)) -ge ${expanded#* } ]] || fail "compressed file not stored expanded: $expanded"
+# Onto itself at larger clusters: not done, and refused before anything is written.
+cp small-clusters.img grouped-in-place.img
+before=$(md5sum <grouped-in-place.img)
+"$fsproc" copy grouped-in-place.img grouped-in-place.img --type 6 --block-sectors 8 2>err.txt &&
+  fail "an in-place copy into larger clusters passed"
+grep -q "Resize impossible" err.txt || fail "in place at larger clusters: $(cat err.txt)"
+[[ $(md5sum <grouped-in-place.img) == "$before" ]] || fail "the refused copy wrote to the image"
 
 # A fragmented MFT with an attribute list and extension record: at smaller clusters its
 # runlist is spread over the records again.
