@@ -33,6 +33,12 @@ const char kRunlistGotCorrupted[] = "\001Internal error: runlist got corrupted";
 const char kUnreferenced[] = "\001Internal error: found unrefernced blocks";
 const char kNonFirst1[] = "\001Internal error: non-first block in NTFSProcessor::RemapBlock #1";
 const char kInvalidAfterRemap3[] = "\001Internal error: invalid block after remap #3";
+const char kRootDisappeared[] = "\001Internal error: index root disappeared";
+const char kBootRelocated[] = "\001Internal error: boot code incorrectly relocated";
+
+constexpr char16_t kI30[] = u"$I30";
+constexpr uint32_t kBpbStart = 13;
+constexpr uint32_t kBpbEnd = 84;
 
 constexpr char16_t kBadName[] = u"$Bad";
 constexpr uint32_t kBatchBytes = 4u << 20;
@@ -271,6 +277,7 @@ void NTFSProcessor::CopyGroups() {
   writer.SetUp(blocks.data(), batch * parts, data.data(), target, disk);
   std::vector<uint32_t> clusters;
   uint32_t recordsHandled = 0;
+  const bool newBootCode = NeedsNewBootCode();
   for (uint32_t first = 0; first < groups;) {
     uint32_t count = std::min(writer.PartCapacity(), groups - first);
     // A batch ends before an expanded unit that it would cut.
@@ -291,6 +298,9 @@ void NTFSProcessor::CopyGroups() {
     for (uint32_t i = 0; i < count; ++i) {
       const uint32_t unitBytes = c.unitBytes[first + i];
       if (unitBytes) DecompressUnit(buffer + size_t{i} * target.ClusterBytes(), unitBytes);
+      if (newBootCode && c.groupTarget[first + i] < target.bootClusters) {
+        RewriteBootCode(buffer + size_t{i} * target.ClusterBytes(), c.groupTarget[first + i]);
+      }
     }
     for (uint32_t i = 0; i < count; ++i) writer.PartList()[i] = c.groupTarget[first + i];
     writer.Submit(count);
@@ -298,6 +308,40 @@ void NTFSProcessor::CopyGroups() {
   }
   writer.Flush();
   target.sectorsWritten += recordsHandled * recordSize;
+}
+
+// The boot code of the source reads index blocks no smaller than a cluster: when the root's
+// blocks become smaller than the target's clusters, the boot region takes the template's code
+// (its parameter block kept).
+bool NTFSProcessor::NeedsNewBootCode() {
+  const NTFSProcessor& target = *copy->target;
+  AttributeEnumerator root(*this);
+  root.Open(kRootRecord);
+  const uint8_t* index = root.Find(kIndexRoot, 0, kI30, 4);
+  if (!index || AttributeIsNonResident(index)) throw Error(kRootDisappeared);
+  uint32_t length = 0;
+  const uint8_t* value = ResidentValue(index, &length);
+  if (length < kRootHeader) throw Error(kIndexCorrupted);
+  const uint32_t blockBytes = U32(value, kRootBlockSize);
+  if (blockBytes >= target.ClusterBytes() || blockBytes < ClusterBytes() ||
+      uint64_t{target.bootClusters} * target.ClusterBytes() <= kNTFSBootTemplateBytes) {
+    return false;
+  }
+  for (uint32_t cluster = 0; cluster < target.bootClusters; ++cluster) {
+    if (RemapBlock(cluster * copy->groupFactor) != cluster) throw Error(kBootRelocated);
+  }
+  return true;
+}
+
+// Target cluster number of the boot region in data: template code, the copied parameter block.
+void NTFSProcessor::RewriteBootCode(uint8_t* data, uint32_t number) {
+  const uint32_t clusterBytes = copy->target->ClusterBytes();
+  const uint64_t from = uint64_t{number} * clusterBytes;
+  for (uint32_t i = 0; i < clusterBytes; ++i) {
+    const uint64_t at = from + i;
+    if (at >= kBpbStart && at < kBpbEnd) continue;
+    data[i] = at < kNTFSBootTemplateBytes ? kNTFSBootTemplate[at] : 0;
+  }
 }
 
 }  // namespace resizer

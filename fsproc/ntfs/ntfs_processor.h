@@ -195,6 +195,8 @@ class NTFSProcessor : public FSProcessor {
   uint32_t RemapLargerBlock(uint32_t cluster) const;
   void CheckContiguousGroups(uint32_t firstCluster, uint32_t records);
   void CopyGroups();
+  bool NeedsNewBootCode();
+  void RewriteBootCode(uint8_t* data, uint32_t number);
   void CopyBatch(BlockWriter& writer, const uint32_t* units, uint32_t count,
                  uint32_t& recordsHandled);
   void CopyApart();

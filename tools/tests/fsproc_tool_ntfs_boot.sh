@@ -81,6 +81,18 @@ partitioned_image copied.img $start $((count + 8192)) 07
   --src-count $count --dst-start $start --dst-count $((count + 8192)) >/dev/null ||
   fail "copy into 4 KiB clusters"
 expect "copied into 4 KiB clusters" copied.img ide "$marker"
+# mkntfs's own boot code at 512-byte clusters copied into 64 KiB clusters, where the root's
+# index blocks are smaller than a cluster: the boot region takes the template's code.
+partitioned_image mk512.img $start $count 07
+truncate -s $((count * 512)) part.img
+mkntfs -F -Q -q -c 512 -p $start -H 16 -S 63 part.img >/dev/null 2>&1 || fail "mkntfs -c 512"
+put_ntldr ntldr.bin part.img
+dd if=part.img of=mk512.img bs=512 seek=$start conv=notrunc status=none
+partitioned_image copied64.img $start $((count + 8192)) 07
+"$fsproc" copy mk512.img copied64.img --type 6 --block-sectors 128 --src-start $start \
+  --src-count $count --dst-start $start --dst-count $((count + 8192)) >/dev/null ||
+  fail "copy into 64 KiB clusters"
+expect "copied into 64 KiB clusters" copied64.img ide "$marker"
 
 report_results
 cd / && rm -rf "$scratch"
