@@ -60,8 +60,6 @@ void NTFSProcessor::CopyInto(NTFSProcessor& target) {
   c.volumeBitmapClusters = BitmapClusters(target.blockCount, target.blockSectors);
   c.recordsToFix.Allocate(recordCount);
   if (target.blockSectors > blockSectors) {
-    // Larger clusters are copied between volumes that do not overlap.
-    if (Overlaps(*this, target)) throw FullCopyingRequired();
     c.groupFactor = target.blockSectors / blockSectors;
     BuildOwnerTable();
     PlaceGroups();

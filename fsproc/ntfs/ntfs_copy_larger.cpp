@@ -4,6 +4,7 @@
 // and each group written as one target cluster.
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -218,20 +219,43 @@ void NTFSProcessor::PlaceGroups() {
       lowest[group] = std::min(lowest[group], slot - 2);
     }
   }
-  // A group of holes (the rest of an expanded unit) stays right after the group before it.
-  for (uint32_t group = 1; group < groups; ++group) {
-    if (leader[group] == kNoCluster) lowest[group] = lowest[group - 1];
+  // Boot groups first; on one disk, then the groups with a source cluster where the target
+  // lies, by the lowest such cluster; then the rest by their lowest cluster. A group of holes
+  // (the rest of an expanded unit) stays right after the group before it.
+  const bool overlap = Overlaps(*this, target);
+  std::vector<std::pair<uint32_t, uint32_t>> key(groups);
+  for (uint32_t group = 0; group < groups; ++group) {
+    if (leader[group] == kNoCluster) {
+      key[group] = group ? key[group - 1] : std::pair<uint32_t, uint32_t>{2, kNoCluster};
+      continue;
+    }
+    uint32_t inOverlap = kNoCluster;
+    for (uint32_t i = 0; overlap && i < g; ++i) {
+      const uint32_t slot = c.slots[size_t{group} * g + i];
+      if (slot < 2) continue;
+      const uint32_t cluster = c.rank->FindNthSetBit(0, slot - 2, blockCount);
+      if (TargetClusterOf(cluster) != kNoCluster) inOverlap = std::min(inOverlap, cluster);
+    }
+    const uint32_t cluster = c.rank->FindNthSetBit(0, lowest[group], blockCount);
+    if (cluster < bootClusters) {
+      key[group] = {0, cluster};
+    } else if (inOverlap != kNoCluster) {
+      key[group] = {1, inOverlap};
+    } else {
+      key[group] = {2, cluster};
+    }
   }
   c.unitBytes.resize(groups, 0);
   std::vector<uint32_t> order(groups);
   std::iota(order.begin(), order.end(), 0u);
   std::stable_sort(order.begin(), order.end(),
-                   [&](uint32_t a, uint32_t b) { return lowest[a] < lowest[b]; });
+                   [&](uint32_t a, uint32_t b) { return key[a] < key[b]; });
   c.freshWindowStart = target.bootClusters;
   const uint32_t freshEnd = c.freshWindowStart + c.FreshClusters(target.logClusters);
   c.groupTarget.assign(groups, kNoCluster);
   c.targetOfRank.assign(UsedUnits(), NTFSCopyState::kNoTarget);
   uint32_t next = 0;
+  c.groupOrder = order;
   for (const uint32_t group : order) {
     if (next == c.freshWindowStart) next = freshEnd;
     if (next >= target.blockCount) throw FullCopyingRequired();
@@ -261,52 +285,142 @@ void NTFSProcessor::CheckContiguousGroups(uint32_t firstCluster, uint32_t record
   }
 }
 
-// Batches of groups: each group's source clusters read into its target cluster (fillers and
-// holes as zeros), the MFT records among them updated, the target clusters written behind.
+// The target cluster that covers a source cluster's first sector, or kNoCluster outside it.
+uint32_t NTFSProcessor::TargetClusterOf(uint32_t cluster) const {
+  const NTFSProcessor& target = *copy->target;
+  const uint64_t sector = uint64_t{startSector} + uint64_t{cluster} * blockSectors;
+  if (disk != target.disk || sector < target.startSector) return kNoCluster;
+  const uint64_t to = (sector - target.startSector) / target.blockSectors;
+  return to < target.blockCount ? static_cast<uint32_t>(to) : kNoCluster;
+}
+
+// The fewest groups by which the writes must trail the reads so that no target cluster is
+// written before every group with a source cluster under it has been read.
+uint32_t NTFSProcessor::SmallestLag() const {
+  const NTFSCopyState& c = *copy;
+  const uint32_t g = c.groupFactor;
+  std::vector<int64_t> lastReader(c.target->blockCount, -1);
+  for (size_t position = 0; position < c.groupOrder.size(); ++position) {
+    const uint32_t group = c.groupOrder[position];
+    for (uint32_t i = 0; i < g; ++i) {
+      const uint32_t slot = c.slots[size_t{group} * g + i];
+      if (slot < 2) continue;
+      const uint32_t cluster = c.rank->FindNthSetBit(0, slot - 2, blockCount);
+      // A source cluster may reach into the next target cluster.
+      for (const uint32_t sectorOffset : {0u, blockSectors - 1}) {
+        const uint64_t sector =
+            uint64_t{startSector} + uint64_t{cluster} * blockSectors + sectorOffset;
+        if (sector < c.target->startSector) continue;
+        const uint64_t to = (sector - c.target->startSector) / c.target->blockSectors;
+        if (to < lastReader.size()) lastReader[to] = int64_t(position);
+      }
+    }
+  }
+  int64_t lag = 0;
+  for (size_t position = 0; position < c.groupOrder.size(); ++position) {
+    const uint32_t to = c.groupTarget[c.groupOrder[position]];
+    lag = std::max(lag, lastReader[to] - int64_t(position));
+  }
+  return static_cast<uint32_t>(lag);
+}
+
+// Reads the groups at positions [first, first + count) of the placement order into buffer, one
+// target cluster each, and prepares them: MFT records updated, compressed units expanded, the
+// boot code replaced where asked. The number of records handled.
+uint32_t NTFSProcessor::ReadGroups(uint32_t first, uint32_t count, uint8_t* buffer,
+                                   bool newBootCode) {
+  NTFSCopyState& c = *copy;
+  const uint32_t g = c.groupFactor;
+  const uint32_t clusterBytes = c.target->ClusterBytes();
+  std::vector<uint32_t> clusters(size_t{count} * g, kNoCluster);
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t group = c.groupOrder[first + i];
+    for (uint32_t k = 0; k < g; ++k) {
+      const uint32_t slot = c.slots[size_t{group} * g + k];
+      if (slot >= 2) clusters[size_t{i} * g + k] = c.rank->FindNthSetBit(0, slot - 2, blockCount);
+    }
+  }
+  ReadPieces(clusters.data(), static_cast<uint32_t>(clusters.size()), blockSectors, buffer);
+  const uint32_t handled = UpdateBatchRecords(
+      clusters.data(), static_cast<uint32_t>(clusters.size()), buffer, blockSectors);
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t group = c.groupOrder[first + i];
+    if (c.unitBytes[group]) DecompressUnit(buffer + size_t{i} * clusterBytes, c.unitBytes[group]);
+    if (newBootCode && c.groupTarget[group] < c.target->bootClusters) {
+      RewriteBootCode(buffer + size_t{i} * clusterBytes, c.groupTarget[group]);
+    }
+  }
+  return handled;
+}
+
+// How many of the groups from position first (at most capacity) a batch takes: it ends before
+// an expanded unit that it would cut.
+uint32_t NTFSProcessor::GroupBatch(uint32_t first, uint32_t capacity) const {
+  const NTFSCopyState& c = *copy;
+  const auto groups = static_cast<uint32_t>(c.groupOrder.size());
+  uint32_t count = std::min(capacity, groups - first);
+  for (uint32_t i = count; first + count < groups && i-- > 0;) {
+    const uint32_t unitBytes = c.unitBytes[c.groupOrder[first + i]];
+    if (unitBytes == 0) continue;
+    if (i + unitBytes / c.target->ClusterBytes() > count) count = i;
+    break;
+  }
+  return count;
+}
+
+// Batches of groups in placement order, each group written as its target cluster: behind the
+// reads on another disk, and on the same disk lag groups after they were read.
 void NTFSProcessor::CopyGroups() {
   NTFSCopyState& c = *copy;
   NTFSProcessor& target = *c.target;
   const uint32_t g = c.groupFactor;
-  const auto groups = static_cast<uint32_t>(c.groupTarget.size());
+  const auto groups = static_cast<uint32_t>(c.groupOrder.size());
   target.sectorsToCopy += groups * target.blockSectors;
-  const uint32_t batch = std::max(64u, kBatchBytes / (target.ClusterBytes() + 4 * g));
-  const uint32_t parts = BlockWriter::PartCount(target, disk);
-  std::vector<uint32_t> blocks(size_t{batch} * parts);
-  AlignedSectors data(kSector, size_t{batch} * parts * target.ClusterBytes());
-  BlockWriter writer;
-  writer.SetUp(blocks.data(), batch * parts, data.data(), target, disk);
-  std::vector<uint32_t> clusters;
-  uint32_t recordsHandled = 0;
   const bool newBootCode = NeedsNewBootCode();
-  for (uint32_t first = 0; first < groups;) {
-    uint32_t count = std::min(writer.PartCapacity(), groups - first);
-    // A batch ends before an expanded unit that it would cut.
-    for (uint32_t i = count; first + count < groups && i-- > 0;) {
-      if (c.unitBytes[first + i] == 0) continue;
-      if (i + c.unitBytes[first + i] / target.ClusterBytes() > count) count = i;
-      break;
-    }
-    clusters.assign(size_t{count} * g, kNoCluster);
-    for (size_t i = 0; i < clusters.size(); ++i) {
-      const uint32_t slot = c.slots[size_t{first} * g + i];
-      if (slot >= 2) clusters[i] = c.rank->FindNthSetBit(0, slot - 2, blockCount);
-    }
-    auto* buffer = static_cast<uint8_t*>(writer.PartData());
-    ReadPieces(clusters.data(), static_cast<uint32_t>(clusters.size()), blockSectors, buffer);
-    recordsHandled += UpdateBatchRecords(clusters.data(), static_cast<uint32_t>(clusters.size()),
-                                         buffer, blockSectors);
-    for (uint32_t i = 0; i < count; ++i) {
-      const uint32_t unitBytes = c.unitBytes[first + i];
-      if (unitBytes) DecompressUnit(buffer + size_t{i} * target.ClusterBytes(), unitBytes);
-      if (newBootCode && c.groupTarget[first + i] < target.bootClusters) {
-        RewriteBootCode(buffer + size_t{i} * target.ClusterBytes(), c.groupTarget[first + i]);
+  const uint32_t clusterBytes = target.ClusterBytes();
+  uint32_t recordsHandled = 0;
+  if (!Overlaps(*this, target)) {
+    const uint32_t batch = std::max(64u, kBatchBytes / (clusterBytes + 4 * g));
+    const uint32_t parts = BlockWriter::PartCount(target, disk);
+    std::vector<uint32_t> blocks(size_t{batch} * parts);
+    AlignedSectors data(kSector, size_t{batch} * parts * clusterBytes);
+    BlockWriter writer;
+    writer.SetUp(blocks.data(), batch * parts, data.data(), target, disk);
+    for (uint32_t first = 0; first < groups;) {
+      const uint32_t count = GroupBatch(first, writer.PartCapacity());
+      recordsHandled +=
+          ReadGroups(first, count, static_cast<uint8_t*>(writer.PartData()), newBootCode);
+      for (uint32_t i = 0; i < count; ++i) {
+        writer.PartList()[i] = c.groupTarget[c.groupOrder[first + i]];
       }
+      writer.Submit(count);
+      first += count;
     }
-    for (uint32_t i = 0; i < count; ++i) writer.PartList()[i] = c.groupTarget[first + i];
-    writer.Submit(count);
-    first += count;
+    writer.Flush();
+  } else {
+    const uint32_t lag = SmallestLag();
+    const uint32_t batch = std::max(64u + lag, kBatchBytes / (clusterBytes + 4 * g));
+    AlignedSectors data(kSector, (size_t{batch} + lag) * clusterBytes);
+    std::vector<uint32_t> blocks(size_t{batch} + lag);
+    uint32_t pending = 0;  // groups read, not yet written, at the front of data
+    for (uint32_t first = 0; first < groups || pending;) {
+      const uint32_t count = first < groups ? GroupBatch(first, batch) : 0;
+      recordsHandled +=
+          ReadGroups(first, count, data.data() + size_t{pending} * clusterBytes, newBootCode);
+      for (uint32_t i = 0; i < count; ++i) {
+        blocks[pending + i] = c.groupTarget[c.groupOrder[first + i]];
+      }
+      first += count;
+      pending += count;
+      const uint32_t writable = first < groups ? (pending > lag ? pending - lag : 0) : pending;
+      if (writable == 0) continue;
+      target.WriteListedBlocks(blocks.data(), writable, data.data());
+      pending -= writable;
+      std::memmove(data.data(), data.data() + size_t{writable} * clusterBytes,
+                   size_t{pending} * clusterBytes);
+      std::copy(blocks.begin() + writable, blocks.begin() + writable + pending, blocks.begin());
+    }
   }
-  writer.Flush();
   target.sectorsWritten += recordsHandled * recordSize;
 }
 

@@ -58,6 +58,7 @@ struct NTFSCopyState {
   // cluster of the rebuilt system data.
   std::vector<uint32_t> slots;
   std::vector<uint32_t> groupTarget;
+  std::vector<uint32_t> groupOrder;  // the groups in placement (and copy) order
   std::vector<uint32_t> targetOfRank;
   uint32_t freshWindowStart = 0;
   // Per group: the bytes of the compressed unit stored compressed that starts there, expanded by

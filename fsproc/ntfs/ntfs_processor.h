@@ -195,6 +195,10 @@ class NTFSProcessor : public FSProcessor {
   uint32_t RemapLargerBlock(uint32_t cluster) const;
   void CheckContiguousGroups(uint32_t firstCluster, uint32_t records);
   void CopyGroups();
+  uint32_t TargetClusterOf(uint32_t cluster) const;
+  uint32_t SmallestLag() const;
+  uint32_t ReadGroups(uint32_t first, uint32_t count, uint8_t* buffer, bool newBootCode);
+  uint32_t GroupBatch(uint32_t first, uint32_t capacity) const;
   bool NeedsNewBootCode();
   void RewriteBootCode(uint8_t* data, uint32_t number);
   void CopyBatch(BlockWriter& writer, const uint32_t* units, uint32_t count,

@@ -68,13 +68,18 @@ mkdir -p got && ntfs-3g -o ro grouped8.img got
 expanded=$(stat -c '%b %s' got/packed/text.txt)
 umount got
 [[ $((${expanded% *} * 512)) -ge ${expanded#* } ]] || fail "compressed file not stored expanded: $expanded"
-# Onto itself at larger clusters: not done, and refused before anything is written.
+# Onto itself at larger clusters, and moved forward in one image: the writes trail the reads.
 cp small-clusters.img grouped-in-place.img
-before=$(md5sum <grouped-in-place.img)
-"$fsproc" copy grouped-in-place.img grouped-in-place.img --type 6 --block-sectors 8 2>err.txt &&
-  fail "an in-place copy into larger clusters passed"
-grep -q "Resize impossible" err.txt || fail "in place at larger clusters: $(cat err.txt)"
-[[ $(md5sum <grouped-in-place.img) == "$before" ]] || fail "the refused copy wrote to the image"
+"$fsproc" copy grouped-in-place.img grouped-in-place.img --type 6 --block-sectors 8 >/dev/null ||
+  fail "in place into larger clusters"
+check_ntfs grouped-in-place.img && same_ntfs_tree small-clusters.img grouped-in-place.img
+truncate -s 80M grouped-moves.img
+dd if=small-clusters.img of=grouped-moves.img bs=512 seek=100 conv=notrunc status=none
+"$fsproc" copy grouped-moves.img grouped-moves.img --type 6 --block-sectors 8 --src-start 100 \
+  --src-count $sectors --dst-start 20000 --dst-count $sectors >/dev/null ||
+  fail "moved forward into larger clusters"
+extract grouped-moves.img grouped-forward.img 20000 $sectors
+check_ntfs grouped-forward.img && same_ntfs_tree small-clusters.img grouped-forward.img
 
 # A fragmented MFT with an attribute list and extension record: at smaller clusters its
 # runlist is spread over the records again.
