@@ -68,6 +68,16 @@ mkdir -p got && ntfs-3g -o ro grouped8.img got
 expanded=$(stat -c '%b %s' got/packed/text.txt)
 umount got
 [[ $((${expanded% *} * 512)) -ge ${expanded#* } ]] || fail "compressed file not stored expanded: $expanded"
+# Data after a hole inside a compression unit cannot be expanded in place of the unit.
+cp small-clusters.img holed.img
+record=$(ntfsinfo -F /packed/text.txt holed.img 2>/dev/null | awk '/Dumping Inode/ { print $3; exit }')
+[[ -n $record ]] || fail "no record for the compressed file"
+ntfs_records hole-first holed.img "$record" || fail "patching the compressed file"
+truncate -s 60M holed-copy.img
+"$fsproc" copy holed.img holed-copy.img --type 6 --block-sectors 8 2>err.txt &&
+  fail "data after a hole inside a compression unit copied into larger clusters"
+grep -q "Resize impossible" err.txt || fail "hole inside a unit: $(cat err.txt)"
+
 # Onto itself at larger clusters, and moved forward in one image: the writes trail the reads.
 cp small-clusters.img grouped-in-place.img
 "$fsproc" copy grouped-in-place.img grouped-in-place.img --type 6 --block-sectors 8 >/dev/null ||

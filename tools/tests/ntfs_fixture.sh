@@ -78,6 +78,7 @@ PY
 #   mark-bad IMAGE COUNT: gives the $Bad stream an allocated run of COUNT free clusters and marks
 #     them used in the volume bitmap.
 #   bad-runs IMAGE: prints the allocated runs of the $Bad stream, "none" when it is all sparse.
+#   hole-first IMAGE RECORD: turns the first stored cluster of the record's $DATA into a hole.
 ntfs_records() {
   python3 - "$@" <<'PY'
 import struct, sys
@@ -149,6 +150,35 @@ def pair(lcn_delta, length):
     return (bytes([ln | off << 4]) + length.to_bytes(ln, 'little') +
             lcn_delta.to_bytes(off, 'little', signed=True))
 
+def store_runs(number, data, at, length, runs):
+    """Re-encodes the attribute at `at` with runs [(lcn or None, length)] and saves the record."""
+    pairs, previous = b'', 0
+    for lcn, count in runs:
+        pairs += pair(None if lcn is None else lcn - previous, count)
+        previous = previous if lcn is None else lcn
+    pairs += b'\0'
+    pairs_offset = struct.unpack_from('<H', data, at + 0x20)[0]
+    new_length = (pairs_offset + len(pairs) + 7) // 8 * 8
+    attribute = data[at:at + pairs_offset] + pairs + bytes(new_length - pairs_offset - len(pairs))
+    struct.pack_into('<I', attribute, 4, new_length)
+    used_size = struct.unpack_from('<I', data, 0x18)[0]
+    body = data[:at] + attribute + data[at + length:used_size]
+    struct.pack_into('<I', body, 0x18, len(body))
+    data[:len(body)] = body
+    save(number, data)
+
+if command == 'hole-first':
+    # The first stored cluster of the file's first compression unit becomes a hole, so that
+    # data follows a hole inside the unit.
+    number = int(sys.argv[3])
+    data = load(number)
+    at, length = find(data, 0x80)
+    runs = list(runs(data, at))
+    lcn, count = runs[0]
+    runs[0:1] = [(None, 1), (lcn + 1, count - 1)]
+    store_runs(number, data, at, length, runs)
+    sys.exit(0)
+
 if command == 'bad-runs':
     data = load(8)
     at, _ = find(data, 0x80, '$Bad')
@@ -171,18 +201,8 @@ image.seek(bitmap_lcn * cluster)
 image.write(bits)
 data = load(8)
 at, length = find(data, 0x80, '$Bad')
-pairs_offset = struct.unpack_from('<H', data, at + 0x20)[0]
 total = struct.unpack_from('<Q', data, at + 0x18)[0] + 1
-pairs = (pair(None, first) + pair(first, count) + pair(None, total - first - count) + b'\0')
-new_length = (pairs_offset + len(pairs) + 7) // 8 * 8
-attribute = data[at:at + pairs_offset] + pairs + bytes(new_length - pairs_offset - len(pairs))
-struct.pack_into('<I', attribute, 4, new_length)
-used_size = struct.unpack_from('<I', data, 0x18)[0]
-rest = data[at + length:used_size]
-body = data[:at] + attribute + rest
-struct.pack_into('<I', body, 0x18, len(body))
-data[:len(body)] = body
-save(8, data)
+store_runs(8, data, at, length, [(None, first), (first, count), (None, total - first - count)])
 print(first)
 PY
 }
