@@ -118,12 +118,15 @@ void NTFSProcessor::AppendAttributeSlots(const std::vector<const uint8_t*>& exte
 void NTFSProcessor::AppendCompressedSlots(const std::vector<VcnRun>& runs, uint32_t unit) {
   NTFSCopyState& c = *copy;
   const uint32_t g = c.groupFactor;
-  if (unit % g != 0 || unit * ClusterBytes() > 65536) throw FullCopyingRequired();
-  c.unitBytes.resize(c.slots.size() / g, 0);
-  uint64_t end = runs.empty() ? 0 : runs.back().vcn + runs.back().length;
+  if ((unit % g != 0 && g % unit != 0) || unit * ClusterBytes() > 65536) {
+    throw FullCopyingRequired();
+  }
+  // The stored clusters of every unit, as slots.
+  std::vector<std::vector<uint32_t>> units;
+  const uint64_t end = runs.empty() ? 0 : runs.back().vcn + runs.back().length;
   size_t at = 0;
   for (uint64_t start = 0; start < end; start += unit) {
-    std::vector<uint32_t> stored;
+    std::vector<uint32_t>& stored = units.emplace_back();
     bool hole = false;
     for (; at < runs.size() && runs[at].vcn < start + unit; ++at) {
       const VcnRun& run = runs[at];
@@ -140,11 +143,26 @@ void NTFSProcessor::AppendCompressedSlots(const std::vector<VcnRun>& runs, uint3
       }
       if (run.vcn + run.length > start + unit) break;  // the run goes on into the next unit
     }
-    if (stored.empty()) continue;
-    c.unitBytes.resize(c.slots.size() / g + unit / g, 0);
-    if (stored.size() < unit) c.unitBytes[c.slots.size() / g] = unit * ClusterBytes();
-    c.slots.insert(c.slots.end(), stored.begin(), stored.end());
-    c.slots.resize(c.slots.size() + (unit - stored.size()), 1);
+  }
+  // Units of a group or more each; or groups of several units, kept whole when one has data.
+  const uint32_t perGroup = unit < g ? g / unit : 1;
+  for (size_t first = 0; first < units.size(); first += perGroup) {
+    const size_t last = std::min(units.size(), first + perGroup);
+    bool data = false;
+    bool compressed = false;
+    for (size_t u = first; u < last; ++u) {
+      data |= !units[u].empty();
+      compressed |= !units[u].empty() && units[u].size() < unit;
+    }
+    if (!data) continue;
+    const size_t group = c.slots.size() / g;
+    c.unitBytes.resize(group + std::max<size_t>(1, unit / g), 0);
+    if (compressed) c.unitBytes[group] = unit * ClusterBytes();
+    for (size_t u = first; u < first + perGroup; ++u) {
+      const size_t stored = u < last ? units[u].size() : 0;
+      if (stored) c.slots.insert(c.slots.end(), units[u].begin(), units[u].end());
+      c.slots.resize(c.slots.size() + (unit - stored), 1);
+    }
   }
 }
 
@@ -345,12 +363,33 @@ uint32_t NTFSProcessor::ReadGroups(uint32_t first, uint32_t count, uint8_t* buff
       clusters.data(), static_cast<uint32_t>(clusters.size()), buffer, blockSectors);
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t group = c.groupOrder[first + i];
-    if (c.unitBytes[group]) DecompressUnit(buffer + size_t{i} * clusterBytes, c.unitBytes[group]);
+    ExpandUnits(group, buffer + size_t{i} * clusterBytes);
     if (newBootCode && c.groupTarget[group] < c.target->bootClusters) {
       RewriteBootCode(buffer + size_t{i} * clusterBytes, c.groupTarget[group]);
     }
   }
   return handled;
+}
+
+// Expands the compressed units stored compressed that begin in the group's target cluster: one
+// that spans it and the groups after it, or those of the cluster's several units whose slots
+// show a stored start and a hole at the end.
+void NTFSProcessor::ExpandUnits(uint32_t group, uint8_t* data) {
+  const NTFSCopyState& c = *copy;
+  const uint32_t unitBytes = c.unitBytes[group];
+  const uint32_t clusterBytes = c.target->ClusterBytes();
+  if (unitBytes == 0) return;
+  if (unitBytes >= clusterBytes) {
+    DecompressUnit(data, unitBytes);
+    return;
+  }
+  const uint32_t unit = unitBytes / ClusterBytes();
+  for (uint32_t first = 0; first < c.groupFactor; first += unit) {
+    const size_t slot = size_t{group} * c.groupFactor + first;
+    if (c.slots[slot] >= 2 && c.slots[slot + unit - 1] == 1) {
+      DecompressUnit(data + size_t{first} * ClusterBytes(), unitBytes);
+    }
+  }
 }
 
 // How many of the groups from position first (at most capacity) a batch takes: it ends before

@@ -276,7 +276,7 @@ bool NTFSProcessor::RegroupRuns(FileRecord& record, uint32_t offset, int64_t lim
   for (uint64_t group = first; group <= last; ++group) {
     int64_t lcn = kSparseRun;
     uint32_t within = 0;
-    if (compressed) {
+    if (compressed && unit > g) {
       // A unit with data keeps all its groups, placed one after the other.
       const uint64_t unitStart = group * g / unit * unit;
       if (unitStart < lowest) throw FullCopyingRequired();

@@ -58,7 +58,7 @@ done
 # Larger clusters: runs regrouped, index blocks renumbered (VCNs divided by 8 at 4 KiB), and
 # compressed units stored expanded and fully allocated.
 ntfs_volume small-clusters.img 48M 512
-for clusterSectors in 8 2; do
+for clusterSectors in 8 2 128; do
   truncate -s 60M grouped$clusterSectors.img
   "$fsproc" copy small-clusters.img grouped$clusterSectors.img --type 6 \
     --block-sectors $clusterSectors >/dev/null || fail "copy to $clusterSectors-sector clusters"

@@ -230,7 +230,7 @@ same_ntfs_tree() {
   local status=0
   diff -r want got >/dev/null || status=1
   [[ $(ntfs_listing want) == "$(ntfs_listing got)" ]] || status=2
-  [[ ! -e want/sparse || $(stat -c %b got/sparse) -lt 100 ]] || status=3
+  [[ ! -e want/sparse || $(($(stat -c %b got/sparse) * 512)) -lt $(stat -c %s got/sparse) ]] || status=3
   umount want got
   case $status in
     1) fail "$2: contents differ from $1" ;;
