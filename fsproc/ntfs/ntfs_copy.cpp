@@ -274,6 +274,7 @@ bool NTFSProcessor::TargetClusterUsed(uint64_t cluster) const {
     const int64_t sector = int64_t{target.startSector} + int64_t(cluster) * target.blockSectors;
     return UnitUsed(static_cast<uint32_t>((sector - startSector) / target.blockSectors));
   }
+  if (c.groupFactor > 1 && c.exactClusters.Test(static_cast<uint32_t>(cluster))) return true;
   return cluster < c.afterFresh;
 }
 

@@ -157,6 +157,8 @@ void NTFSProcessor::AppendCompressedSlots(const std::vector<VcnRun>& runs, uint3
     if (!data) continue;
     const size_t group = c.slots.size() / g;
     c.unitBytes.resize(group + std::max<size_t>(1, unit / g), 0);
+    c.compressedGroups.resize(c.unitBytes.size(), 0);
+    std::fill(c.compressedGroups.begin() + long(group), c.compressedGroups.end(), 1);
     if (compressed) c.unitBytes[group] = unit * ClusterBytes();
     for (size_t u = first; u < first + perGroup; ++u) {
       const size_t stored = u < last ? units[u].size() : 0;
@@ -272,10 +274,23 @@ void NTFSProcessor::PlaceGroups() {
   const uint32_t freshEnd = c.freshWindowStart + c.FreshClusters(target.logClusters);
   c.groupTarget.assign(groups, kNoCluster);
   c.targetOfRank.assign(UsedUnits(), NTFSCopyState::kNoTarget);
-  uint32_t next = 0;
-  c.groupOrder = order;
+  c.exactClusters.Allocate(target.blockCount);
+  c.groupOrder.clear();
   for (const uint32_t group : order) {
+    const uint32_t exact = overlap ? ExactCluster(group, freshEnd) : kNoCluster;
+    if (exact == kNoCluster) {
+      c.groupOrder.push_back(group);
+      continue;
+    }
+    c.exactClusters.Set(exact);
+    c.exactGroups.push_back(group);
+    c.groupTarget[group] = exact;
+    c.targetOfRank[leader[group]] = exact;
+  }
+  uint32_t next = 0;
+  for (const uint32_t group : c.groupOrder) {
     if (next == c.freshWindowStart) next = freshEnd;
+    while (next < target.blockCount && c.exactClusters.Test(next)) ++next;
     if (next >= target.blockCount) throw FullCopyingRequired();
     c.groupTarget[group] = next;
     if (leader[group] != kNoCluster) c.targetOfRank[leader[group]] = next;
@@ -283,6 +298,64 @@ void NTFSProcessor::PlaceGroups() {
   }
   c.afterFresh = std::max(next, freshEnd);
   c.nextAllocation = c.afterFresh;
+}
+
+// The target cluster a group fills exactly where its data already lies: its data slots hold
+// consecutive source clusters that line up with a target cluster past the rebuilt system data,
+// not taken by another group. kNoCluster otherwise; the boot region is always copied.
+uint32_t NTFSProcessor::ExactCluster(uint32_t group, uint32_t freshEnd) const {
+  const NTFSCopyState& c = *copy;
+  const NTFSProcessor& target = *c.target;
+  const uint32_t g = c.groupFactor;
+  // Groups of compressed attributes move as whole units.
+  if (group < c.compressedGroups.size() && c.compressedGroups[group]) return kNoCluster;
+  int64_t firstCluster = -1;
+  for (uint32_t i = 0; i < g; ++i) {
+    const uint32_t slot = c.slots[size_t{group} * g + i];
+    if (slot < 2) continue;
+    const int64_t cluster = c.rank->FindNthSetBit(0, slot - 2, blockCount);
+    if (firstCluster < 0) {
+      firstCluster = cluster - i;
+      if (firstCluster < bootClusters) return kNoCluster;
+    } else if (cluster != firstCluster + i) {
+      return kNoCluster;
+    }
+  }
+  if (firstCluster < 0) return kNoCluster;
+  const int64_t sector = int64_t{startSector} + firstCluster * blockSectors;
+  const int64_t offset = sector - int64_t{target.startSector};
+  if (offset < 0 || offset % target.blockSectors != 0) return kNoCluster;
+  const int64_t cluster = offset / target.blockSectors;
+  if (cluster < freshEnd || cluster >= target.blockCount ||
+      c.exactClusters.Test(uint32_t(cluster))) {
+    return kNoCluster;
+  }
+  return static_cast<uint32_t>(cluster);
+}
+
+// Exact clusters stay where they are; their slots without data are zeroed in place once every
+// group has been read.
+void NTFSProcessor::ZeroExactHoles() {
+  NTFSCopyState& c = *copy;
+  NTFSProcessor& target = *c.target;
+  const uint32_t g = c.groupFactor;
+  AlignedSectors zeros(kSector, size_t{target.blockSectors} * kSector,
+                       AlignedSectors::Fill::kZeros);
+  for (const uint32_t group : c.exactGroups) {
+    const uint32_t base = c.groupTarget[group] * target.blockSectors;
+    for (uint32_t i = 0; i < g;) {
+      const size_t slot = size_t{group} * g + i;
+      if (c.slots[slot] >= 2) {
+        target.sectorsWritten += blockSectors;
+        ++i;
+        continue;
+      }
+      uint32_t run = 1;
+      while (i + run < g && c.slots[slot + run] < 2) ++run;
+      target.WriteSectors(base + i * blockSectors, run * blockSectors, zeros.data());
+      i += run;
+    }
+  }
 }
 
 uint32_t NTFSProcessor::RemapLargerBlock(uint32_t cluster) const {
@@ -414,7 +487,7 @@ void NTFSProcessor::CopyGroups() {
   NTFSProcessor& target = *c.target;
   const uint32_t g = c.groupFactor;
   const auto groups = static_cast<uint32_t>(c.groupOrder.size());
-  target.sectorsToCopy += groups * target.blockSectors;
+  target.sectorsToCopy += (groups + uint32_t(c.exactGroups.size())) * target.blockSectors;
   const bool newBootCode = NeedsNewBootCode();
   const uint32_t clusterBytes = target.ClusterBytes();
   uint32_t recordsHandled = 0;
@@ -459,6 +532,7 @@ void NTFSProcessor::CopyGroups() {
                    size_t{pending} * clusterBytes);
       std::copy(blocks.begin() + writable, blocks.begin() + writable + pending, blocks.begin());
     }
+    ZeroExactHoles();
   }
   target.sectorsWritten += recordsHandled * recordSize;
 }

@@ -58,12 +58,16 @@ struct NTFSCopyState {
   // cluster of the rebuilt system data.
   std::vector<uint32_t> slots;
   std::vector<uint32_t> groupTarget;
-  std::vector<uint32_t> groupOrder;  // the groups in placement (and copy) order
+  std::vector<uint32_t> groupOrder;  // the groups copied, in placement (and copy) order
+  // On one disk: groups that stay where their data lies, and their target clusters.
+  std::vector<uint32_t> exactGroups;
+  Bitmap exactClusters;
   std::vector<uint32_t> targetOfRank;
   uint32_t freshWindowStart = 0;
   // Per group: the bytes of the compressed unit stored compressed that starts there, expanded by
   // the copy; 0 elsewhere.
   std::vector<uint32_t> unitBytes;
+  std::vector<uint8_t> compressedGroups;  // per group: it belongs to a compressed attribute
   static constexpr uint32_t kNoTarget = 0xFFFFFFFF;
   // Target clusters taken by AllocateCluster.
   std::vector<uint32_t> allocatedClusters;

@@ -200,6 +200,8 @@ class NTFSProcessor : public FSProcessor {
   uint32_t ReadGroups(uint32_t first, uint32_t count, uint8_t* buffer, bool newBootCode);
   uint32_t GroupBatch(uint32_t first, uint32_t capacity) const;
   void ExpandUnits(uint32_t group, uint8_t* data);
+  uint32_t ExactCluster(uint32_t group, uint32_t freshEnd) const;
+  void ZeroExactHoles();
   bool NeedsNewBootCode();
   void RewriteBootCode(uint8_t* data, uint32_t number);
   void CopyBatch(BlockWriter& writer, const uint32_t* units, uint32_t count,

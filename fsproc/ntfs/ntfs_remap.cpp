@@ -87,6 +87,7 @@ uint32_t NTFSProcessor::AllocateCluster() {
   while (c.nextAllocation < target.blockCount) {
     const uint32_t cluster = c.nextAllocation++;
     if (cluster >= c.dataWindowFirst && cluster < c.dataWindowEnd) continue;
+    if (c.groupFactor > 1 && c.exactClusters.Test(cluster)) continue;
     c.allocatedClusters.push_back(cluster);
     return cluster;
   }

@@ -90,6 +90,13 @@ dd if=small-clusters.img of=grouped-moves.img bs=512 seek=100 conv=notrunc statu
   fail "moved forward into larger clusters"
 extract grouped-moves.img grouped-forward.img 20000 $sectors
 check_ntfs grouped-forward.img && same_ntfs_tree small-clusters.img grouped-forward.img
+# Moved by whole target clusters: the groups whose data already lines up stay in place.
+dd if=small-clusters.img of=grouped-moves.img bs=512 seek=100 conv=notrunc status=none
+"$fsproc" copy grouped-moves.img grouped-moves.img --type 6 --block-sectors 2 --src-start 100 \
+  --src-count $sectors --dst-start 4196 --dst-count $sectors >/dev/null ||
+  fail "moved by whole clusters into larger clusters"
+extract grouped-moves.img grouped-aligned.img 4196 $sectors
+check_ntfs grouped-aligned.img && same_ntfs_tree small-clusters.img grouped-aligned.img
 
 # A fragmented MFT with an attribute list and extension record: at smaller clusters its
 # runlist is spread over the records again.
