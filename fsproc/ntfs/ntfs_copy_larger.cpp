@@ -390,7 +390,8 @@ uint32_t NTFSProcessor::TargetClusterOf(uint32_t cluster) const {
 uint32_t NTFSProcessor::SmallestLag() const {
   const NTFSCopyState& c = *copy;
   const uint32_t g = c.groupFactor;
-  std::vector<int64_t> lastReader(c.target->blockCount, -1);
+  // One entry per target cluster, fewer than the source's clusters.
+  std::vector<int32_t> lastReader(c.target->blockCount, -1);
   for (size_t position = 0; position < c.groupOrder.size(); ++position) {
     const uint32_t group = c.groupOrder[position];
     for (uint32_t i = 0; i < g; ++i) {
@@ -403,7 +404,7 @@ uint32_t NTFSProcessor::SmallestLag() const {
             uint64_t{startSector} + uint64_t{cluster} * blockSectors + sectorOffset;
         if (sector < c.target->startSector) continue;
         const uint64_t to = (sector - c.target->startSector) / c.target->blockSectors;
-        if (to < lastReader.size()) lastReader[to] = int64_t(position);
+        if (to < lastReader.size()) lastReader[to] = static_cast<int32_t>(position);
       }
     }
   }
