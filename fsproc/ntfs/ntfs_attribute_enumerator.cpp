@@ -50,6 +50,18 @@ void AttributeEnumerator::Open(uint32_t base, const uint8_t* image) {
   }
 }
 
+std::vector<uint32_t> AttributeEnumerator::ListedRecords() const {
+  std::vector<uint32_t> records;
+  const auto length = static_cast<uint32_t>(list_.size());
+  for (uint32_t at = 0; at < length; at += U16(list_.data(), at + kListLength)) {
+    const auto record = static_cast<uint32_t>(U64(list_.data(), at + kListReference));
+    if (record != base_.Number()) records.push_back(record);
+  }
+  std::sort(records.begin(), records.end());
+  records.erase(std::unique(records.begin(), records.end()), records.end());
+  return records;
+}
+
 void AttributeEnumerator::ReadNonResidentList(const uint8_t* attribute) {
   if (U16(attribute, kAttrFlags) & (kAttrCompressionMask | kAttrSparse)) ListCorrupted();
   const uint64_t size = U64(attribute, kAttrDataSize);

@@ -28,7 +28,10 @@ class AttributeEnumerator {
   void EnumAttrs(uint32_t type, const std::function<void(uint8_t* attribute)>& callback);
 
   FileRecord& Base() { return base_; }
+  // The records the attribute list names other than the base, ascending, each once.
+  std::vector<uint32_t> ListedRecords() const;
   bool HasList() const { return !list_.empty(); }
+  const std::vector<uint8_t>& ListBytes() const { return list_; }
   // Sectors of the non-resident list when an entry has a non-zero starting VCN, else 0.
   uint32_t ListSectors() const { return listSectors_; }
 

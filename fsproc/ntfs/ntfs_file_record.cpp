@@ -54,6 +54,18 @@ const uint8_t* ResidentValue(const uint8_t* attribute, uint32_t* length) {
   return attribute + U16(attribute, kAttrValueOffset);
 }
 
+void ApplyUpdateSequence(uint8_t* p, uint32_t sectors) {
+  const uint32_t offset = U16(p, kRecUsaOffset);
+  uint16_t number = static_cast<uint16_t>(U16(p, offset) + 1);
+  if (number == 0) number = 1;
+  Put16(p, offset, number);
+  for (uint32_t i = 0; i < sectors; ++i) {
+    const uint32_t end = (i + 1) * kSector - 2;
+    Put16(p, offset + 2 * (i + 1), U16(p, end));
+    Put16(p, end, number);
+  }
+}
+
 bool NameEquals(const uint8_t* attribute, const char16_t* name, uint32_t nameLength) {
   if (AttributeNameLength(attribute) != nameLength) return false;
   const uint8_t* text = AttributeName(attribute);
@@ -301,15 +313,7 @@ void FileRecord::Save(uint8_t* image) {
   const uint32_t used = UsedSize();
   if (used > U32(p, kRecAllocatedSize) || used > recordBytes) throw Error(kSaveExpanded);
   std::memset(p + used, 0, recordBytes - used);
-  const uint32_t offset = U16(p, kRecUsaOffset);
-  uint16_t number = static_cast<uint16_t>(U16(p, offset) + 1);
-  if (number == 0) number = 1;
-  Put16(p, offset, number);
-  for (uint32_t i = 0; i < owner_.recordSize; ++i) {
-    const uint32_t end = (i + 1) * kSector - 2;
-    Put16(p, offset + 2 * (i + 1), U16(p, end));
-    Put16(p, end, number);
-  }
+  ApplyUpdateSequence(p, owner_.recordSize);
   valid_ = false;
   if (image) {
     std::memcpy(image, p, recordBytes);

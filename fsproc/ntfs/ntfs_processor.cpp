@@ -8,6 +8,7 @@
 #include "fsproc/generic/aligned_sectors.h"
 #include "fsproc/generic/processor_factory.h"
 #include "fsproc/ntfs/ntfs_attribute_enumerator.h"
+#include "fsproc/ntfs/ntfs_copy_state.h"
 #include "fsproc/ntfs/ntfs_fields.h"
 
 namespace resizer {
@@ -34,8 +35,6 @@ NTFSProcessor::NTFSProcessor() = default;
 NTFSProcessor::~NTFSProcessor() = default;
 
 void RegisterNTFSProcessor() { SetFSProcessorCreator(kFsNtfs, CreateNTFSProcessor); }
-
-void NTFSProcessor::Resize(FSProcessor&) { throw Error(kResizeImpossible); }
 
 void NTFSProcessor::GetParameters(PartitionParameters& parameters) {
   FSProcessor::GetParameters(parameters);
@@ -90,11 +89,15 @@ void NTFSProcessor::SetVolumeLabel(const FormatParameters& format) {
   LoadMFT();
   if (!format.labelGiven) return;
   DisableCancel();
+  WriteVolumeLabel(format.label);
+}
+
+void NTFSProcessor::WriteVolumeLabel(const std::array<uint8_t, kLabelBytes>& newLabel) {
   FileRecord record(*this);
   record.Read(kVolumeRecord);
   uint8_t* name = record.FindAttr(kVolumeName);
   if (!name || AttributeIsNonResident(name)) throw Error(kUnableToSetVolumeLabel);
-  const uint32_t length = LabelLength(format.label);
+  const uint32_t length = LabelLength(newLabel);
   const uint32_t offset = static_cast<uint32_t>(name - record.Data());
   const uint32_t valueOffset = U16(name, kAttrValueOffset);
   try {
@@ -103,15 +106,15 @@ void NTFSProcessor::SetVolumeLabel(const FormatParameters& format) {
     throw Error(kUnableToSetVolumeLabel);
   }
   Put32(name, kAttrValueLength, length);
-  std::memcpy(name + valueOffset, format.label.data(), length);
+  std::memcpy(name + valueOffset, newLabel.data(), length);
   record.Save();
   label.fill(0);
-  std::memcpy(label.data(), format.label.data(), length);
+  std::memcpy(label.data(), newLabel.data(), length);
 }
 
 // The mirror keeps the first records as they are in the MFT; readers refuse a volume whose
 // copies differ.
-void NTFSProcessor::WriteRecordBytes(uint32_t number, const uint8_t* bytes) {
+void NTFSProcessor::WriteRecordBytes(uint32_t number, const uint8_t* bytes, bool withMirror) {
   const uint32_t spc = blockSectors;
   uint64_t sector = uint64_t{number} * recordSize;
   uint32_t remaining = recordSize;
@@ -127,7 +130,7 @@ void NTFSProcessor::WriteRecordBytes(uint32_t number, const uint8_t* bytes) {
     sector += count;
     remaining -= count;
   }
-  if (number < mirrorCount)
+  if (withMirror && number < mirrorCount)
     WriteSectors(mirrorStart * spc + number * recordSize, recordSize, bytes);
 }
 

@@ -19,7 +19,11 @@
 
 namespace resizer {
 
+class AttributeEnumerator;
+class BlockWriter;
 class FileRecord;
+struct NTFSCopyState;
+struct PlacedAttribute;
 
 // Bits of FSProcessor::flags for NTFS.
 enum NTFSFlags : uint32_t {
@@ -67,8 +71,8 @@ class NTFSProcessor : public FSProcessor {
   void LoadBitmapRunlist(StoredRunlist& runlist, uint32_t record, uint32_t type, uint32_t bits,
                          ErrorText error);
   // Writes a saved record's bytes through the MFT runlist, and into the mirror when it holds
-  // the record.
-  void WriteRecordBytes(uint32_t number, const uint8_t* bytes);
+  // the record and withMirror is set.
+  void WriteRecordBytes(uint32_t number, const uint8_t* bytes, bool withMirror = true);
   // Reads the attribute into bitmap (bits bits, storage in multiples of 4096 bits).
   void LoadAttributeBitmap(Bitmap& bitmap, uint32_t bits, bool residentAllowed,
                            const uint8_t* attribute, ErrorText error);
@@ -84,6 +88,40 @@ class NTFSProcessor : public FSProcessor {
   // Record and index block sizes: the boot-sector byte decoded to sectors, and back.
   static uint32_t DecodeClustersPerRecord(int8_t value, uint32_t sectorsPerCluster);
   static int8_t EncodeClustersPerRecord(uint32_t sectors, uint32_t sectorsPerCluster);
+
+  // The copy with resize, run by the source processor into target.
+  void CopyInto(NTFSProcessor& target);
+  // The target cluster of a used source unit (a piece of one target cluster).
+  uint32_t RemapBlock(uint32_t unit) const;
+  // A free target cluster for new metadata; FullCopyingRequired when none is left.
+  uint32_t AllocateCluster();
+  // Rewrites one record's attributes for the target; whether anything changed. Without a
+  // counter an extent that has to go throws FullCopyingRequired; with one it is removed and
+  // counted.
+  bool UpdateRecord(FileRecord& record, uint32_t* removed = nullptr);
+  // Copy placement helpers: used units before unit, whether a unit is used, all used units, the
+  // target cluster of a packing index, of a unit that stays, and of the index-th cluster of the
+  // rebuilt system data.
+  uint32_t UsedUnitsBefore(uint32_t unit) const;
+  bool UnitUsed(uint32_t unit) const;
+  uint32_t UsedUnits() const;
+  uint32_t PackedCluster(uint32_t index) const;
+  uint32_t UnitInPlace(uint32_t unit) const;
+  uint32_t FreshCluster(uint32_t index) const;
+  uint32_t NthUsedUnit(uint32_t n) const;
+  // Reassembles a file whose attributes no longer fit its records over a base record and new
+  // extension records with a new attribute list.
+  void RebuildRecordSet(uint32_t base);
+  // On the target of a copy to another cluster size: renumbers the blocks of an index whose
+  // clusters-per-block byte changed, and the starting VCNs of a non-resident attribute list.
+  void RenumberIndexBlocks(const uint8_t* root, AttributeEnumerator& file,
+                           uint32_t oldSectorsPerCluster);
+  void RescaleAttributeList(FileRecord& base, uint32_t f, uint32_t g);
+  // Expands one LZNT1 compression unit of unitBytes (8 to 64 KiB) in place; a unit that ends
+  // early is zero-filled, damaged data is "Invalid format".
+  static void DecompressUnit(uint8_t* buffer, uint32_t unitBytes);
+  // Writes label into the $VOLUME_NAME of record 3; "Unable to set volume label" when it cannot.
+  void WriteVolumeLabel(const std::array<uint8_t, kLabelBytes>& newLabel);
 
   uint32_t ClusterBytes() const { return blockSectors * 512; }
   uint32_t MftClusters() const;
@@ -112,6 +150,7 @@ class NTFSProcessor : public FSProcessor {
   std::array<uint32_t, 7> indexStatistics{};
   std::vector<std::pair<uint32_t, uint32_t>> deferredIndexChecks;  // (VCN, sector)
   uint8_t storedParametersGiven = 0;
+  std::unique_ptr<NTFSCopyState> copy;
 
  private:
   void LoadMirror();
@@ -129,6 +168,75 @@ class NTFSProcessor : public FSProcessor {
   void CalculateFromSource(const FormatParameters& format, NTFSProcessor& source);
   void CalculateNewVolume(const FormatParameters& format);
   void CalculateCommon(const FormatParameters& format, bool copy);
+  // Steps of the copy with resize.
+  bool TryKeptWindow();
+  void CheckContiguous(uint32_t firstCluster, uint32_t records);
+  void FixDataWindow();
+  Bitmap SkipSet(bool allButRebuilt);
+  void PrepareRecords(const Bitmap& skip);
+  void CountProgressTotal();
+  void CopyData();
+  uint32_t BatchUnits() const;
+  static constexpr uint32_t kNoPiece = 0xFFFFFFFF;
+  void ReadPieces(const uint32_t* pieces, uint32_t count, uint32_t pieceSectors, uint8_t* buffer);
+  uint32_t UpdateBatchRecords(const uint32_t* units, uint32_t count, uint8_t* buffer,
+                              uint32_t pieceSectors);
+  static bool Overlaps(const FSProcessor& a, const FSProcessor& b);
+  struct VcnRun {
+    uint64_t vcn;
+    int64_t lcn;
+    uint64_t length;
+  };
+  std::vector<VcnRun> AttributeRuns(const std::vector<const uint8_t*>& extents, Bitmap& taken);
+  void AppendAttributeSlots(const std::vector<const uint8_t*>& extents, Bitmap& taken);
+  void AppendCompressedSlots(const std::vector<VcnRun>& runs, uint32_t unit);
+  void BuildOwnerTable();
+  void PlaceGroups();
+  uint32_t RemapLargerBlock(uint32_t cluster) const;
+  void CheckContiguousGroups(uint32_t firstCluster, uint32_t records);
+  void CopyGroups();
+  uint32_t TargetClusterOf(uint32_t cluster) const;
+  uint32_t SmallestLag() const;
+  uint32_t ReadGroups(uint32_t first, uint32_t count, uint8_t* buffer, bool newBootCode);
+  uint32_t GroupBatch(uint32_t first, uint32_t capacity) const;
+  void ExpandUnits(uint32_t group, uint8_t* data);
+  uint32_t ExactCluster(uint32_t group, uint32_t freshEnd) const;
+  void ZeroExactHoles();
+  bool NeedsNewBootCode();
+  void RewriteBootCode(uint8_t* data, uint32_t number);
+  void CopyBatch(BlockWriter& writer, const uint32_t* units, uint32_t count,
+                 uint32_t& recordsHandled);
+  void CopyApart();
+  void CopyOverlapping();
+  void BuildTargetMftRunlist();
+  void WriteTargetBootSectors();
+  void UpdateRemainingRecords();
+  void WriteDeferred();
+  void WriteTargetMirror();
+  void WriteRebuiltSystemData();
+  bool TargetClusterUsed(uint64_t cluster) const;
+  void TranslateTrackedSectors();
+  void RescaleIndexRoot(FileRecord& record, uint8_t* root);
+  bool RegroupRuns(FileRecord& record, uint32_t offset, int64_t limit);
+  void FixRecords();
+  std::vector<std::vector<uint8_t>> SplitRunlist(const std::vector<uint8_t>& image, uint32_t space,
+                                                 uint32_t firstSpace);
+  std::vector<PlacedAttribute> CollectAttributes(const std::vector<uint32_t>& records,
+                                                 const std::vector<uint8_t>& list, uint32_t base);
+  static std::vector<uint8_t> ResidentListAttribute(uint32_t listBytes);
+  bool PlaceAttributes(std::vector<PlacedAttribute>& pieces, std::vector<uint32_t>& slots,
+                       uint32_t space, size_t listSize, uint32_t base);
+  uint32_t FreeExtensionRecord(const std::vector<uint32_t>& taken);
+  void CheckMftExtensionsMapped(const std::vector<PlacedAttribute>& pieces,
+                                const std::vector<uint32_t>& slots);
+  std::vector<uint8_t> MakeAttrlistPatch(uint32_t listBytes);
+  void WriteRecordSet(FileRecord& baseRecord, const std::vector<uint32_t>& slots,
+                      const std::vector<PlacedAttribute>& pieces,
+                      const std::vector<uint8_t>& listAttribute,
+                      const std::vector<uint32_t>& oldSet);
+  void FillList(FileRecord& baseRecord, uint32_t offset, const std::vector<uint8_t>& entries);
+  void FreeOldListClusters(FileRecord& baseRecord);
+  uint16_t StoredSequence(uint32_t number);
 };
 
 // Puts the NTFS creator into slot 6 of the processor factory.

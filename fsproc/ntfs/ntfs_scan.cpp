@@ -91,8 +91,10 @@ void NTFSScan::ScanRecord(FileRecord& record, uint32_t number, const uint8_t* im
     return;
   }
   if (!marked) throw Error(kMftBitmapCorrupted);
-  const uint64_t base = U64(record.Data(), kRecBaseReference) & 0xFFFFFFFFFFFF;
-  if (base != 0) {
+  // An extension record of the MFT names record 0: only a zero reference marks a base record.
+  const uint64_t reference = U64(record.Data(), kRecBaseReference);
+  const uint64_t base = reference & 0xFFFFFFFFFFFF;
+  if (reference != 0) {
     if (base >> 32 || base >= p.recordCount || !p.mftBitmap.Test(uint32_t(base))) {
       throw Error(kInvalidFileReference);
     }
@@ -100,6 +102,15 @@ void NTFSScan::ScanRecord(FileRecord& record, uint32_t number, const uint8_t* im
     // The enumerator reads its own copy from the batch, so this record stays valid.
     AccountBaseRecord(p, index_, number, !p.storedParametersGiven, image, record);
   }
+  if (NeedsRewrite(record)) {
+    DecodeRuns(record);
+  } else {
+    p.recordsToUpdate.Clear(number);
+  }
+}
+
+bool NTFSScan::NeedsRewrite(FileRecord& record) {
+  const uint32_t number = record.Number();
   bool rewritten = false;
   const uint8_t* a = record.Atributes();
   for (; U32(a, kAttrType) != kEndMarker; a += U32(a, kAttrLength)) {
@@ -108,11 +119,7 @@ void NTFSScan::ScanRecord(FileRecord& record, uint32_t number, const uint8_t* im
                  (type == kAttributeList && AttributeNameLength(a) == 0) ||
                  ((number == kLogFileRecord || number == kBitmapRecord) && type == kFileName);
   }
-  if (rewritten) {
-    DecodeRuns(record);
-  } else {
-    p.recordsToUpdate.Clear(number);
-  }
+  return rewritten;
 }
 
 void NTFSScan::AccountBaseRecord(NTFSProcessor& p, NTFSIndex& index, uint32_t number,

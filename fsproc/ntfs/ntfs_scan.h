@@ -24,6 +24,9 @@ class NTFSScan {
   static void AccountBaseRecord(NTFSProcessor& processor, NTFSIndex& index, uint32_t number,
                                 bool readIndexBlocks, const uint8_t* image,
                                 const FileRecord& loaded);
+  // Whether a copy must rewrite the record (an in-use one): it names clusters, holds an index
+  // root or an attribute list, or the size of a rebuilt system file.
+  static bool NeedsRewrite(FileRecord& record);
   // Whether a copy could rebuild the compression unit of a first extent.
   static bool UnitRebuildable(const uint8_t* attribute, uint32_t sectorsPerCluster);
 

@@ -164,8 +164,9 @@ void NTFSSnapshot::ProcessRecord(uint32_t number) {
     inUse = record.InUse();
   } catch (const NTFSProcessor::NoFileRecordMagic&) {
   }
-  const uint64_t base = inUse ? U64(record.Data(), kRecBaseReference) & 0xFFFFFFFFFFFF : 0;
-  if (inUse && base != 0) {
+  const uint64_t reference = inUse ? U64(record.Data(), kRecBaseReference) : 0;
+  const uint64_t base = reference & 0xFFFFFFFFFFFF;
+  if (reference != 0) {
     if (base >= p_.recordCount) throw Error(kInvalidFileReference);
     if (!processed_.Test(static_cast<uint32_t>(base))) ProcessRecord(static_cast<uint32_t>(base));
     record.Read(number);

@@ -136,8 +136,10 @@ void RunBackup(const Arguments& arguments) {
 }
 
 void RunRestore(const Arguments& arguments) {
-  arguments.ExpectPositional(3, "restore ARCHIVE ITEM TARGET_IMAGE [--type T]");
-  arguments.ExpectOptions({"--type", "--sector-size", "--start", "--count"});
+  arguments.ExpectPositional(3, "restore ARCHIVE ITEM TARGET_IMAGE [--type T] [--block-sectors N]");
+  arguments.ExpectOptions({"--type", "--sector-size", "--start", "--count", "--block-sectors"});
+  const uint32_t blockSectors = arguments.Number("--block-sectors", 0);
+  if (blockSectors > 0xFF) throw ToolError("--block-sectors takes at most 255");
   std::unique_ptr<BackupImageReader> reader = OpenReader(arguments.Positional(0));
   const uint32_t item = ParseNumber("ITEM", arguments.Positional(1));
   if (reader->GetItemKind(item) != kPartitionItem)
@@ -153,6 +155,7 @@ void RunRestore(const Arguments& arguments) {
       TypeCode(arguments, "--type")
           .value_or(placement.sectorCopy ? uint32_t(resizer::kFsNone) : stored.fsType);
   resizer::FormatParameters format = NewFormat(type);
+  format.blockSectorsWanted = uint8_t(blockSectors);
   ThrowOnError(reader->RestorePartition(item, target, format));
   PrintRecord(target);
 }

@@ -12,7 +12,7 @@
 //   fsproc label IMAGE LABEL [--type T|--probe T]
 //   fsproc backup IMAGE ARCHIVE [--type T|--probe T] [--sector-copy] [--workers N]
 //               [--method M] [--chunk-size B]
-//   fsproc restore ARCHIVE ITEM TARGET_IMAGE [--type T]
+//   fsproc restore ARCHIVE ITEM TARGET_IMAGE [--type T] [--block-sectors N]
 //
 // Commands on one image take --sector-size N (default 512; restore: the item's) and
 // --start S --count N to place the partition inside it (default: the whole image). Results are

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Boots NTFS volumes in qemu-system-i386 from a partition at sector 2048: one formatted by
-# fsproc, and one made by mkntfs with the boot template written over its boot code (its
-# parameter block kept). A test NTLDR put in by ntfscp prints a marker that sits past its first
-# sectors, so the marker shows only when the whole file was loaded.
+# fsproc, one made by mkntfs with the boot template written over its boot code (its parameter
+# block kept), and one copied by fsproc into larger clusters. A test NTLDR put in by ntfscp
+# prints a marker that sits past its first sectors, so the marker shows only when the whole
+# file was loaded.
 # Usage: fsproc_tool_ntfs_boot.sh FSPROC SCRATCH_DIR TEMPLATE (the assembled ntfs_boot.bin)
 set -euo pipefail
 source "$(dirname "$0")/shell_test_lib.sh"
@@ -68,6 +69,30 @@ with open(path, 'r+b') as f:
     f.write(record)
 PY
 expect "compressed NTLDR" packed.img ide "NTLDR is compressed"
+
+# A volume of 512-byte clusters copied by fsproc into 4 KiB clusters and a larger partition:
+# the boot code, its parameters and NTLDR still start.
+partitioned_image small.img $start $count 07
+"$fsproc" format small.img --type 6 --block-sectors 1 --start $start --count $count >/dev/null ||
+  fail "fsproc format at 512-byte clusters"
+with_partition small.img put_ntldr ntldr.bin
+partitioned_image copied.img $start $((count + 8192)) 07
+"$fsproc" copy small.img copied.img --type 6 --block-sectors 8 --src-start $start \
+  --src-count $count --dst-start $start --dst-count $((count + 8192)) >/dev/null ||
+  fail "copy into 4 KiB clusters"
+expect "copied into 4 KiB clusters" copied.img ide "$marker"
+# mkntfs's own boot code at 512-byte clusters copied into 64 KiB clusters, where the root's
+# index blocks are smaller than a cluster: the boot region takes the template's code.
+partitioned_image mk512.img $start $count 07
+truncate -s $((count * 512)) part.img
+mkntfs -F -Q -q -c 512 -p $start -H 16 -S 63 part.img >/dev/null 2>&1 || fail "mkntfs -c 512"
+put_ntldr ntldr.bin part.img
+dd if=part.img of=mk512.img bs=512 seek=$start conv=notrunc status=none
+partitioned_image copied64.img $start $((count + 8192)) 07
+"$fsproc" copy mk512.img copied64.img --type 6 --block-sectors 128 --src-start $start \
+  --src-count $count --dst-start $start --dst-count $((count + 8192)) >/dev/null ||
+  fail "copy into 64 KiB clusters"
+expect "copied into 64 KiB clusters" copied64.img ide "$marker"
 
 report_results
 cd / && rm -rf "$scratch"

@@ -1,0 +1,82 @@
+#pragma once
+// What the source processor keeps while it copies its volume into a target of another size,
+// place or cluster size: the placement of every used unit (a piece of one target cluster), the
+// window of units that stay where they are, the records still to rewrite and the whole records
+// written after the data. Lives with the source processor, used on the copying thread only.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "fsproc/generic/bitmap.h"
+#include "fsproc/generic/bitmap_rank_index.h"
+
+namespace resizer {
+
+class NTFSProcessor;
+
+// One attribute of a file being reassembled and the record (index into its records) it goes to.
+struct PlacedAttribute {
+  std::vector<uint8_t> image;
+  size_t slot = 0;
+};
+
+struct NTFSCopyState {
+  NTFSProcessor* target = nullptr;
+  std::unique_ptr<BitmapRankIndex> rank;  // over the source's cluster bitmap
+  uint32_t splitFactor = 1;               // source clusters / target clusters
+  uint32_t groupFactor = 1;               // target clusters / source clusters
+
+  // Source units kept in place, [windowStart, windowEnd); both 0 without a window.
+  uint32_t windowStart = 0;
+  uint32_t windowEnd = 0;
+  uint32_t usedBeforeWindow = 0;
+  uint32_t windowHolesToFill = 0;
+  uint32_t freshStart = 0;  // packing index of the rebuilt system data
+  // The window in target clusters.
+  uint32_t targetWindowStart = 0;
+  uint32_t targetWindowEnd = 0;
+
+  // For the volume bitmap: target clusters [dataWindowFirst, dataWindowEnd) follow the source's
+  // free units; from afterFresh on, the target is free.
+  uint32_t dataWindowFirst = 0;
+  uint32_t dataWindowEnd = 0;
+  uint32_t afterFresh = 0;
+  uint32_t nextAllocation = 0;  // where AllocateCluster looks first
+
+  uint32_t mftBitmapClusters = 0;
+  uint32_t volumeBitmapClusters = 0;
+
+  Bitmap recordsToFix;
+  // Whole record images (number, bytes) and new clusters (numbers, contents) written after the
+  // data copy.
+  std::vector<std::pair<uint32_t, std::vector<uint8_t>>> deferredRecords;
+  std::vector<std::pair<std::vector<uint32_t>, std::vector<uint8_t>>> deferredClusters;
+  // Larger clusters: the sequence of source-cluster slots (0 filler, 1 hole, k >= 2 the used
+  // cluster of rank k - 2), g of them per target cluster; the target cluster of each group; the
+  // target cluster of each used rank that leads its group (kNoTarget otherwise); the first
+  // cluster of the rebuilt system data.
+  std::vector<uint32_t> slots;
+  std::vector<uint32_t> groupTarget;
+  std::vector<uint32_t> groupOrder;  // the groups copied, in placement (and copy) order
+  // On one disk: groups that stay where their data lies, and their target clusters.
+  std::vector<uint32_t> exactGroups;
+  Bitmap exactClusters;
+  std::vector<uint32_t> targetOfRank;
+  uint32_t freshWindowStart = 0;
+  // Per group: the bytes of the compressed unit stored compressed that starts there, expanded by
+  // the copy; 0 elsewhere.
+  std::vector<uint32_t> unitBytes;
+  std::vector<uint8_t> compressedGroups;  // per group: it belongs to a compressed attribute
+  static constexpr uint32_t kNoTarget = 0xFFFFFFFF;
+  // Target clusters taken by AllocateCluster.
+  std::vector<uint32_t> allocatedClusters;
+  // Target clusters of attribute lists given up by a rebuild, not yet reused; descending.
+  std::vector<uint32_t> freedClusters;
+
+  uint32_t FreshClusters(uint32_t logClusters) const {
+    return mftBitmapClusters + logClusters + volumeBitmapClusters;
+  }
+};
+
+}  // namespace resizer

@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# fsproc copy of NTFS volumes: into other images (larger with a new label, smaller, at smaller
+# and larger clusters), onto themselves grown and shrunk, moved forward by an odd number of sectors and
+# back, and a backup restored into a larger and a smaller image and at other clusters. Every
+# result passes ntfsfix -n and ntfsresize --check and shows the source's tree through ntfs-3g.
+# Usage: fsproc_tool_ntfs_copy.sh FSPROC SCRATCH_DIR
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/shell_test_lib.sh"
+source "$here/ntfs_fixture.sh"
+fsproc=$1 scratch=$2
+needs mountpoint mkntfs ntfsfix ntfsinfo ntfslabel ntfsresize ntfs-3g setfattr getfattr python3
+enter_scratch "$scratch"
+
+ntfs_volume src.img 48M 4096
+sectors=$((48 * 2048))
+
+# packed IMAGE: the used clusters the processor reports are exactly the first ones (the rebuilt
+# log and bitmaps, which it leaves out, lie after them).
+packed() {
+  "$fsproc" bitmap "$1" --dump >bitmap.txt || fail "bitmap of $1"
+  python3 - "$(value usedBlocks <bitmap.txt)" "$(value bitmap <bitmap.txt)" <<'PY' ||
+import sys
+used, bits = int(sys.argv[1]), bytes.fromhex(sys.argv[2])
+ones = [i for i in range(len(bits) * 8) if bits[i // 8] >> (i % 8) & 1]
+sys.exit(0 if ones == list(range(used)) else 1)
+PY
+    fail "$1: the used clusters are not packed from cluster 0"
+}
+
+# Into other images: larger with a label, smaller.
+truncate -s 80M large.img
+"$fsproc" copy src.img large.img --type 6 --label "Copied here" >/dev/null || fail "copy to larger"
+check_ntfs large.img && same_ntfs_tree src.img large.img && packed large.img
+[[ $(ntfslabel -f large.img) == "Copied here" ]] || fail "label: $(ntfslabel -f large.img)"
+truncate -s 30M small.img
+"$fsproc" copy src.img small.img --type 6 >/dev/null || fail "copy to smaller"
+check_ntfs small.img && same_ntfs_tree src.img small.img && packed small.img
+truncate -s 3M tiny.img
+"$fsproc" copy src.img tiny.img --type 6 2>err.txt && fail "a copy into 3 MiB passed"
+grep -q "Resize impossible" err.txt || fail "too small a target: $(cat err.txt)"
+
+# Smaller clusters: index blocks renumbered, every cluster split. A compressed file cannot be
+# split (its compression unit is 16 clusters), so that copy is refused before any write.
+truncate -s 60M refused.img
+"$fsproc" copy src.img refused.img --type 6 --block-sectors 1 2>err.txt &&
+  fail "compressed files split into smaller clusters"
+grep -q "Resize impossible" err.txt || fail "compressed files at smaller clusters: $(cat err.txt)"
+cp src.img plain.img
+mount_ntfs plain.img mnt && rm -r mnt/packed && unmount_ntfs mnt
+for clusterSectors in 1 4; do
+  truncate -s 60M split$clusterSectors.img
+  "$fsproc" copy plain.img split$clusterSectors.img --type 6 --block-sectors $clusterSectors \
+    >/dev/null || fail "copy to $clusterSectors-sector clusters"
+  check_ntfs split$clusterSectors.img && same_ntfs_tree plain.img split$clusterSectors.img
+done
+
+# Larger clusters: runs regrouped, index blocks renumbered (VCNs divided by 8 at 4 KiB), and
+# compressed units stored expanded and fully allocated.
+ntfs_volume small-clusters.img 48M 512
+for clusterSectors in 8 2 128; do
+  truncate -s 60M grouped$clusterSectors.img
+  "$fsproc" copy small-clusters.img grouped$clusterSectors.img --type 6 \
+    --block-sectors $clusterSectors >/dev/null || fail "copy to $clusterSectors-sector clusters"
+  check_ntfs grouped$clusterSectors.img && same_ntfs_tree small-clusters.img grouped$clusterSectors.img
+done
+mkdir -p got && ntfs-3g -o ro grouped8.img got
+expanded=$(stat -c '%b %s' got/packed/text.txt)
+umount got
+[[ $((${expanded% *} * 512)) -ge ${expanded#* } ]] || fail "compressed file not stored expanded: $expanded"
+# Data after a hole inside a compression unit cannot be expanded in place of the unit.
+cp small-clusters.img holed.img
+record=$(ntfsinfo -F /packed/text.txt holed.img 2>/dev/null | awk '/Dumping Inode/ { print $3; exit }')
+[[ -n $record ]] || fail "no record for the compressed file"
+ntfs_records hole-first holed.img "$record" || fail "patching the compressed file"
+truncate -s 60M holed-copy.img
+"$fsproc" copy holed.img holed-copy.img --type 6 --block-sectors 8 2>err.txt &&
+  fail "data after a hole inside a compression unit copied into larger clusters"
+grep -q "Resize impossible" err.txt || fail "hole inside a unit: $(cat err.txt)"
+
+# Onto itself at larger clusters, and moved forward in one image: the writes trail the reads.
+cp small-clusters.img grouped-in-place.img
+"$fsproc" copy grouped-in-place.img grouped-in-place.img --type 6 --block-sectors 8 >/dev/null ||
+  fail "in place into larger clusters"
+check_ntfs grouped-in-place.img && same_ntfs_tree small-clusters.img grouped-in-place.img
+truncate -s 80M grouped-moves.img
+dd if=small-clusters.img of=grouped-moves.img bs=512 seek=100 conv=notrunc status=none
+"$fsproc" copy grouped-moves.img grouped-moves.img --type 6 --block-sectors 8 --src-start 100 \
+  --src-count $sectors --dst-start 20000 --dst-count $sectors >/dev/null ||
+  fail "moved forward into larger clusters"
+extract grouped-moves.img grouped-forward.img 20000 $sectors
+check_ntfs grouped-forward.img && same_ntfs_tree small-clusters.img grouped-forward.img
+# Moved by whole target clusters: the groups whose data already lines up stay in place.
+dd if=small-clusters.img of=grouped-moves.img bs=512 seek=100 conv=notrunc status=none
+"$fsproc" copy grouped-moves.img grouped-moves.img --type 6 --block-sectors 2 --src-start 100 \
+  --src-count $sectors --dst-start 4196 --dst-count $sectors >/dev/null ||
+  fail "moved by whole clusters into larger clusters"
+extract grouped-moves.img grouped-aligned.img 4196 $sectors
+check_ntfs grouped-aligned.img && same_ntfs_tree small-clusters.img grouped-aligned.img
+
+# A fragmented MFT with an attribute list and extension record: at smaller clusters its
+# runlist is spread over the records again.
+fragmented_volume fragmented.img
+[[ $(ntfsinfo -i 0 -v fragmented.img 2>/dev/null | grep -c ATTRIBUTE_LIST) -gt 0 ]] ||
+  fail "the fragmented fixture's MFT has no attribute list"
+for clusterSectors in 1 2; do
+  truncate -s 80M fragmented$clusterSectors.img
+  "$fsproc" copy fragmented.img fragmented$clusterSectors.img --type 6 \
+    --block-sectors $clusterSectors >/dev/null || fail "fragmented to $clusterSectors-sector clusters"
+  check_ntfs fragmented$clusterSectors.img
+  same_ntfs_tree fragmented.img fragmented$clusterSectors.img
+done
+
+# Onto itself: grown and shrunk with the same start.
+cp src.img grow.img && truncate -s 64M grow.img
+"$fsproc" copy grow.img grow.img --type 6 --src-count $sectors --dst-count $((64 * 2048)) \
+  >/dev/null || fail "grow in place"
+check_ntfs grow.img && same_ntfs_tree src.img grow.img
+cp src.img shrink.img
+"$fsproc" copy shrink.img shrink.img --type 6 --src-count $sectors --dst-count 61440 \
+  >/dev/null || fail "shrink in place"
+extract shrink.img shrunk.img 0 61440
+check_ntfs shrunk.img && same_ntfs_tree src.img shrunk.img
+
+# Moves inside one image: forward by an odd count (the start follows the cluster grid, 7 sectors
+# on), back, and forward once more with the grid kept, where nothing can stay in place.
+truncate -s 120M moves.img
+dd if=src.img of=moves.img bs=512 seek=2048 conv=notrunc status=none
+"$fsproc" copy moves.img moves.img --type 6 --src-start 2048 --src-count $sectors \
+  --dst-start 30001 --dst-count $sectors >/dev/null || fail "move forward"
+extract moves.img forward.img 30008 $((sectors - 7))
+check_ntfs forward.img && same_ntfs_tree src.img forward.img
+"$fsproc" copy moves.img moves.img --type 6 --src-start 30008 --src-count $((sectors - 7)) \
+  --dst-start 100 --dst-count 90000 >/dev/null || fail "move back"
+extract moves.img back.img 104 89996
+check_ntfs back.img && same_ntfs_tree src.img back.img
+"$fsproc" copy moves.img moves.img --type 6 --src-start 104 --src-count 89996 \
+  --dst-start 20001 --dst-count $sectors --keep-grid >/dev/null || fail "move with the grid kept"
+extract moves.img kept.img 20001 $sectors
+check_ntfs kept.img && same_ntfs_tree src.img kept.img
+
+# Bad clusters: another image gets a wholly sparse $Bad stream; a copy onto the same disk is
+# refused before anything is written.
+cp src.img bad.img
+ntfs_records mark-bad bad.img 4 >/dev/null || fail "marking bad clusters"
+[[ $(ntfs_records bad-runs bad.img) != none ]] || fail "the fixture's \$Bad stream has no runs"
+truncate -s 60M bad-copy.img
+"$fsproc" copy bad.img bad-copy.img --type 6 >/dev/null || fail "copy with bad clusters"
+check_ntfs bad-copy.img && same_ntfs_tree src.img bad-copy.img
+[[ $(ntfs_records bad-runs bad-copy.img) == none ]] || fail "bad clusters carried over"
+truncate -s 64M bad.img
+before=$(md5sum <bad.img)
+"$fsproc" copy bad.img bad.img --type 6 --src-count $sectors --dst-count $((64 * 2048)) \
+  2>err.txt && fail "an in-place copy with bad clusters passed"
+grep -q "Unable to resize partition with bad blocks" err.txt || fail "bad clusters: $(cat err.txt)"
+[[ $(md5sum <bad.img) == "$before" ]] || fail "the refused copy wrote to the image"
+
+# A backup restored into a larger and a smaller image.
+"$fsproc" backup src.img src.arc --type 6 >/dev/null || fail "backup"
+truncate -s 70M restored-large.img
+"$fsproc" restore src.arc 1 restored-large.img >/dev/null || fail "restore into larger"
+check_ntfs restored-large.img && same_ntfs_tree src.img restored-large.img
+truncate -s 32M restored-small.img
+"$fsproc" restore src.arc 1 restored-small.img >/dev/null || fail "restore into smaller"
+check_ntfs restored-small.img && same_ntfs_tree src.img restored-small.img
+truncate -s 64M restored-split.img
+"$fsproc" backup plain.img plain.arc --type 6 >/dev/null || fail "backup of the plain volume"
+"$fsproc" restore plain.arc 1 restored-split.img --block-sectors 2 >/dev/null ||
+  fail "restore at 1 KiB clusters"
+check_ntfs restored-split.img && same_ntfs_tree plain.img restored-split.img
+
+cd / && rm -rf "$scratch"
+echo "fsproc_tool_ntfs_copy: passed"
