@@ -1,15 +1,16 @@
 // ReiserFS copy throughput: a 1 GiB ReiserFS volume of 4 KiB blocks, 60 % full of files of mixed
 // sizes, filled once per run by the kernel's own driver (the mount helper under qemu) in a work
 // directory beside this program. Copied through CopyPartition into a fresh image of the same
-// size beside partclone.dd copying the same volume (Debian's partclone has no ReiserFS module),
-// and into an image of 70 % of the size. Both sides read from and write into the page cache.
-// Figures are MB/s of used data; the summary sets them against each other (goal: at least as
-// fast as partclone.dd).
+// size beside partclone.dd copying the same volume (Debian's partclone has no ReiserFS module,
+// so the tool copies every block, used or not), and into an image of 70 % of the size beside
+// cp and resize_reiserfs making a copy of the source of that size. Both sides
+// read from the page cache and make their target durable (our flush, sync after the tool); the
+// copy is timed whole, loading the source included. Figures are MB/s of used data; the two sides
+// run in alternation (side_by_side.h; goal: at least as fast as partclone.dd).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -17,7 +18,7 @@
 #include "fsproc/generic/partition_parameters.h"
 #include "fsproc/reiserfs/reiserfs_processor.h"
 #include "imaging/bench/bench_support.h"
-#include "tools/bench/bench_copy.h"
+#include "imaging/bench/side_by_side.h"
 #include "tools/bench/bench_volume.h"
 
 namespace {
@@ -62,15 +63,7 @@ struct SourceVolume {
       return;
     }
     std::filesystem::remove(tar);
-    bench::ImageFileDisk disk(image);
-    resizer::PartitionParameters record = bench::WholeDisk(disk);
-    record.fsType = resizer::kFsReiserFs;
-    if (resizer::ErrorText failed = resizer::LoadPartitionParameters(record)) {
-      failure = resizer::ErrorDescription(failed);
-      return;
-    }
-    usedMegabytes = double(record.blockCount - record.freeBlocks) * record.blockSectors *
-                    bench::kVolumeSectorSize / 1e6;
+    failure = bench::MeasureUsedMegabytes(image, resizer::kFsReiserFs, usedMegabytes);
   }
 };
 
@@ -78,47 +71,42 @@ const SourceVolume* SourceOrSkip(benchmark::State& state) {
   return bench::SourceOrSkip<SourceVolume>(state);
 }
 
-double copyFigure = 0, partcloneFigure = 0, shrinkFigure = 0;
+// Our copy of the source into a fresh image of targetBytes.
+bench::WholeCopy OurCopy(const SourceVolume& source, uint64_t targetBytes) {
+  return {source.image, source.directory.path() / "copy.img", targetBytes, resizer::kFsReiserFs,
+          "reiserfsck --check --yes"};
+}
 
-void CopyInto(benchmark::State& state, uint64_t targetBytes, double& figure) {
+void ReiserFSCopyBesidePartcloneDd(benchmark::State& state) {
   const SourceVolume* source = SourceOrSkip(state);
   if (!source) return;
-  bench::TimeCopy(state, source->image, source->directory.path() / "copy.img", targetBytes,
-                  resizer::kFsReiserFs, "reiserfsck --check --yes", usedMegabytes, figure);
+  bench::CopyBesideTool(state, OurCopy(*source, kVolumeBytes),
+                        bench::PartcloneCopy("partclone.dd", "", source->directory.path(),
+                                             source->image, kVolumeBytes),
+                        {"ReiserFS copy", usedMegabytes, "CopyPartition", "partclone.dd", 1.0});
 }
+BENCHMARK(ReiserFSCopyBesidePartcloneDd)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void ReiserFSCopy(benchmark::State& state) { CopyInto(state, kVolumeBytes, copyFigure); }
-BENCHMARK(ReiserFSCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-void PartcloneDd(benchmark::State& state) {
+// resize_reiserfs shrinks in place, and the kernel fills a volume from its start, so it has little
+// to move: the copy of the source it shrinks is timed with it, for the same job of a new smaller
+// volume beside an untouched source. It asks before it shrinks; the answer is given on its input.
+void ReiserFSShrinkBesideResizeReiserfs(benchmark::State& state) {
   const SourceVolume* source = SourceOrSkip(state);
   if (!source) return;
-  const auto target = Quoted(source->directory.path() / "partclone.img");
-  bench::TimeTool(
-      state, "partclone.dd",
-      "truncate -s 0 " + target + " && truncate -s " + std::to_string(kVolumeBytes) + " " + target,
-      "partclone.dd -q -s " + Quoted(source->image) + " -O " + target + " -L " +
-          Quoted(source->directory.path() / "partclone.log"),
-      usedMegabytes, partcloneFigure);
+  const auto copy = Quoted(source->directory.path() / "resized.img");
+  bench::CopyBesideTool(
+      state, OurCopy(*source, kShrunkBytes),
+      {"resize_reiserfs", "rm -f " + copy,
+       "cp --sparse=always " + Quoted(source->image) + " " + copy +
+           " && echo y | resize_reiserfs -f -q -s " + std::to_string(kShrunkBytes / 1024) + "K " +
+           copy + " && sync " + copy},
+      {"ReiserFS copy into 70 %", usedMegabytes, "CopyPartition", "cp and resize_reiserfs"});
 }
-BENCHMARK(PartcloneDd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-void ReiserFSShrink(benchmark::State& state) { CopyInto(state, kShrunkBytes, shrinkFigure); }
-BENCHMARK(ReiserFSShrink)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-void Summary() {
-  if (copyFigure > 0 && partcloneFigure > 0)
-    std::printf(
-        "\nReiserFS copy of %.0f MB used data: CopyPartition %.0f MB/s, partclone.dd %.0f MB/s, "
-        "ratio %.2f (goal: at least 1.00)\n",
-        usedMegabytes, copyFigure, partcloneFigure, copyFigure / partcloneFigure);
-  if (shrinkFigure > 0)
-    std::printf("ReiserFS copy into 70 %%: CopyPartition %.0f MB/s\n", shrinkFigure);
-}
+BENCHMARK(ReiserFSShrinkBesideResizeReiserfs)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   resizer::RegisterReiserFSProcessor();
-  return bench::RunBenchmarks(argc, argv, workDirectory, Summary);
+  return bench::RunBenchmarks(argc, argv, workDirectory);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // What the processor benchmarks share: image files as sector devices of 512-byte sectors, empty
-// images, a tree of mixed files to fill a volume with, and the record of a whole image.
+// images, a tree of mixed files to fill a volume with, the record of a whole image, the program's
+// one source volume, and a whole copy timed beside the Debian tool doing the same job.
 
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include "fsproc/generic/partition_api.h"
 #include "fsproc/generic/partition_parameters.h"
 #include "imaging/bench/bench_support.h"
+#include "imaging/bench/side_by_side.h"
 
 namespace bench {
 
@@ -69,9 +72,43 @@ class ImageFileDisk : public simpledisk {
 
 inline bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
+// The Debian tools live in the sbin folders.
+inline const char kToolPath[] = "PATH=$PATH:/usr/sbin:/sbin ";
+
+inline bool ToolInstalled(const std::string& tool) {
+  return Run(std::string(kToolPath) + "command -v " + tool + " >/dev/null 2>&1");
+}
+
+// commands (a list) as one shell command whose every step finds the tools, and whose output can
+// be redirected whole.
+inline std::string WithTools(const std::string& commands) {
+  return std::string("{ export ") + kToolPath + "; " + commands + "; }";
+}
+
+// Why a source volume cannot be made in directory with tool, or "".
+inline std::string SourceFailure(const WorkDirectory& directory, const std::string& tool) {
+  if (directory.path().empty()) return "cannot make the work directory";
+  if (!ToolInstalled(tool)) return tool + " is not installed";
+  return "";
+}
+
+// The benchmark program's one source volume, made on first use; a Volume whose failure is not
+// empty skips the benchmark with it.
+template <class Volume>
+const Volume* SourceOrSkip(benchmark::State& state) {
+  static const Volume source;
+  if (source.failure.empty()) return &source;
+  state.SkipWithError(source.failure.c_str());
+  return nullptr;
+}
+
+// The shell command that replaces the file at path with an empty (sparse) image of bytes.
+inline std::string EmptyImageCommand(const std::filesystem::path& path, uint64_t bytes) {
+  return "rm -f " + Quoted(path) + " && truncate -s " + std::to_string(bytes) + " " + Quoted(path);
+}
+
 inline bool MakeEmptyImage(const std::filesystem::path& path, uint64_t bytes) {
-  std::filesystem::remove(path);
-  return Run("truncate -s " + std::to_string(bytes) + " " + Quoted(path));
+  return Run(EmptyImageCommand(path, bytes));
 }
 
 // Files of mixed sizes (many small, some medium, a few large) until filledBytes, spread over a
@@ -127,6 +164,75 @@ inline std::string CopyWholeImage(const std::filesystem::path& sourceImage,
   uint8_t changed = 0;
   resizer::ErrorText failed = resizer::CopyPartition(to, from, format, &changed);
   return failed ? resizer::ErrorDescription(failed) : "";
+}
+
+// The used data of the file system of type in image in MB (10^6 bytes), as a full load counts it;
+// an empty text on success, else what failed.
+inline std::string MeasureUsedMegabytes(const std::filesystem::path& image, uint32_t type,
+                                        double& megabytes) {
+  ImageFileDisk disk(image, true);
+  resizer::PartitionParameters record = WholeDisk(disk);
+  record.fsType = type;
+  if (resizer::ErrorText failed = resizer::LoadPartitionParameters(record))
+    return resizer::ErrorDescription(failed);
+  megabytes =
+      double(record.blockCount - record.freeBlocks) * record.blockSectors * kVolumeSectorSize / 1e6;
+  return "";
+}
+
+// Our side of a copy: the file system of type in source copied whole into a fresh image of
+// targetBytes at target; checker (a command given the target's path) must pass on the last copy.
+struct WholeCopy {
+  std::filesystem::path source;
+  std::filesystem::path target;
+  uint64_t targetBytes;
+  uint32_t type;
+  std::string checker;
+};
+
+// The Debian tool's side: prepare makes its target untimed, command (a list of commands, whose
+// output is silenced whole) does the job and makes its output durable; both run with the sbin
+// folders on the path.
+struct ToolCommand {
+  std::string tool;
+  std::string prepare;
+  std::string command;
+};
+
+// partclone's program (with its mode options) copying the source image into a fresh image of
+// bytes in directory, followed by sync of that image.
+inline ToolCommand PartcloneCopy(const std::string& program, const std::string& options,
+                                 const std::filesystem::path& directory,
+                                 const std::filesystem::path& source, uint64_t bytes) {
+  const std::filesystem::path image = directory / "partclone.img";
+  return {program, EmptyImageCommand(image, bytes),
+          program + " -q " + options + " -s " + Quoted(source) + " -O " + Quoted(image) + " -L " +
+              Quoted(directory / "partclone.log") + " && sync " + Quoted(image)};
+}
+
+// The copy and the tool in alternation, reported as comparison; a copy the checker rejects
+// fails the benchmark, since a fast copy only counts when it is a sound volume.
+inline void CopyBesideTool(benchmark::State& state, const WholeCopy& copy, const ToolCommand& tool,
+                           const Comparison& comparison) {
+  if (!ToolInstalled(tool.tool)) {
+    state.SkipWithError((tool.tool + " is not installed").c_str());
+    return;
+  }
+  constexpr unsigned kRounds = 5;
+  const SideBySide result = RunSideBySide(
+      kRounds,
+      {[&] {
+         return MakeEmptyImage(copy.target, copy.targetBytes) ? "" : std::string("no target image");
+       },
+       [&] { return CopyWholeImage(copy.source, copy.target, copy.type); }},
+      {[&] { return ShellStep(WithTools(tool.prepare), "preparing " + tool.tool); },
+       [&] { return ShellStep(WithTools(tool.command) + " >/dev/null 2>&1", tool.tool); }});
+  if (result.failure.empty() &&
+      !Run(kToolPath + copy.checker + " " + Quoted(copy.target) + " >/dev/null 2>&1")) {
+    state.SkipWithError("the checker finds errors in the copy");
+    return;
+  }
+  ReportSideBySide(state, comparison, result);
 }
 
 }  // namespace bench
