@@ -1,11 +1,13 @@
 #include "fuzz/fuzz_support.h"
 
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
 #include "core/code_page_converters.h"
 #include "core/message_catalogue.h"
 #include "core/process_guid.h"
+#include "disk/sector_buffer.h"
 #include "files/resource_store.h"
 #include "fsproc/generic/processor_factory.h"
 #include "testing/temp_dir.h"
@@ -51,6 +53,8 @@ void ResetGlobals() {
   Processor::processGuid = Processor::String();
   for (uint32_t code = 0; code <= kLastProcessorCode; ++code)
     resizer::SetFSProcessorCreator(code, nullptr);
+  // The engine's scratch sector only grows, so its size stays; its contents must not.
+  if (uint8_t* scratch = sector_buffer()) std::fill_n(scratch, sector_buffer_size(), 0);
 }
 
 }  // namespace fuzz

@@ -37,8 +37,8 @@ void WriteFile(const std::string& path, Input bytes);
 std::u16string Wide(const std::string& ascii);
 
 // Forgets the message catalogue, the code-page converters and their names, the resource store's
-// archive and decisions, the process GUID
-// and the processor factory's table.
+// archive and decisions, the process GUID,
+// the processor factory's table and the contents of the engine's scratch sector.
 void ResetGlobals();
 
 }  // namespace fuzz

@@ -15,8 +15,8 @@
 
 namespace {
 
-// libFuzzer runs with -timeout=1; the replayer runs unoptimised beside other tests, so it allows
-// more before it calls an input a hang.
+// libFuzzer runs with -timeout=1; the replayer runs beside the other tests of a loaded machine, so
+// it allows more before it calls an input a hang.
 constexpr double kSlowSeconds = 5.0;
 
 // Every input file named on the command line; false when a path does not exist.
