@@ -89,4 +89,12 @@ void CloseCodePageConverters() {
   Close(cache.secondary);
 }
 
+void ResetCodePageConverters() {
+  CloseCodePageConverters();
+  ConverterCache& cache = Cache();
+  ScopedMutex hold(cache.lock);
+  cache.primaryCodePageName.reset();
+  cache.secondaryCodePageName.reset();
+}
+
 }  // namespace Processor

@@ -20,5 +20,7 @@ UConverter* GetSecondaryCodePageConverter();
 void SetCatalogCodePageNames();
 // Closes the three converters and forgets them (FreeSizeFormats).
 void CloseCodePageConverters();
+// Test seam: closes the converters and forgets the code-page names too, as at the start of a run.
+void ResetCodePageConverters();
 
 }  // namespace Processor

@@ -278,6 +278,12 @@ bool LoadMessageCatalogFile(const std::string& path) {
   return loaded;
 }
 
+void UnloadMessageCatalog() {
+  std::fill(std::begin(g_table), std::end(g_table), nullptr);
+  delete g_block;
+  g_block = nullptr;
+}
+
 const char16_t* CatalogText(int slot) {
   if (slot < 0 || slot >= kCatalogSlots || IsEightBitCatalogSlot(slot)) return nullptr;
   return reinterpret_cast<const char16_t*>(g_table[slot]);

@@ -40,6 +40,8 @@ class CatalogSource {
 bool LoadMessageCatalog(CatalogSource& source, const char* origin);
 // The same from a host file.
 bool LoadMessageCatalogFile(const std::string& path);
+// Test seam: forgets the loaded catalogue, as before the first load.
+void UnloadMessageCatalog();
 
 // The UTF-16 text of a slot; null before loading, for a slot out of range and for the 8-bit slots.
 const char16_t* CatalogText(int slot);

@@ -12,6 +12,15 @@ namespace {
 
 constexpr uint32_t kInputBufferSize = 32768;
 constexpr int kRawDeflateWindowBits = -15;
+// Deflate gives at most 1032 bytes for each byte of its stream (a 258-byte match in two bits).
+constexpr uint64_t kMaxDeflateRatio = 1032;
+
+// Whether the member's data can give the size it claims: a claim it cannot give is damage, and
+// taking it would let a few bytes of archive ask a reader for any amount of memory.
+bool SizeFitsData(const CentralEntry& entry) {
+  if (entry.method == kStored) return entry.unpacked_size == entry.packed_size;
+  return entry.unpacked_size <= uint64_t(entry.packed_size) * kMaxDeflateRatio;
+}
 
 }  // namespace
 
@@ -28,6 +37,7 @@ int32_t file_in_zip::Open() {
   header_position_ = zip_.archive_offset() + entry.local_offset;
   size_ = entry.unpacked_size;
   if (entry.method != kStored && entry.method != kDeflated) return fe_not_supported;
+  if (!SizeFitsData(entry)) return fe_corrupted;
   uint8_t bytes[kLocalSize];
   if (!ReadExactAt(zip_.archive(), header_position_, bytes, kLocalSize)) return fe_read;
   const LocalHeader local = LocalHeader::Parse(bytes);

@@ -229,6 +229,23 @@ TEST_F(ZipTest, DamagedArchivesGiveError13) {
   }
 }
 
+// A member whose data cannot give the size its headers claim is refused when it is opened, before
+// anyone sizes a buffer by it.
+TEST_F(ZipTest, AMemberClaimingMoreThanItsDataCanGiveIsRefusedAtOpen) {
+  for (const char* option : {"-0", "-6"}) {
+    SCOPED_TRACE(option);
+    Bytes bytes = MakeArchive(dir_, {option});
+    const Layout at(bytes);
+    for (size_t header : {at.local + 22, at.directory + 24})
+      StoreLe<uint32_t>(&bytes[header], 700u << 20);
+    vtest::MemFile archive(std::move(bytes));
+    zip_file zip(archive);
+    auto file = zip.open_file(u"coll/root.res", false);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->last_error, fe_corrupted);
+  }
+}
+
 // Every single-byte change and every cut of a small archive, stored and deflated, with and
 // without data descriptors: a member either reads back whole and unchanged or ends in an error,
 // never in other bytes; under ASan this also proves that no damage leads to a read outside the

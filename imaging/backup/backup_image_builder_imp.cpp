@@ -13,6 +13,7 @@
 #include "fsproc/generic/memory_guard.h"
 #include "imaging/archive/partition_records.h"
 #include "imaging/archive/record_markers.h"
+#include "imaging/backup/backup_image_opener.h"
 #include "imaging/backup/disk_output_stream.h"
 #include "imaging/backup/stream_wrapper.h"
 
@@ -195,7 +196,9 @@ void BackupImageBuilderImp::ImageHardDisk(const DiskParameters& disk, simpledisk
 
   stream_->UseSourceLock(lockSource);
   if (progress) progress(0, uint32_t(total));
-  const uint32_t sectorsPerChunk = std::max<uint32_t>(options_.chunkSize / disk.sectorSize, 1);
+  // A disk chunk holds each sector behind its 4-byte number.
+  const uint32_t sectorsPerChunk = BackupImageOpener::InputStream::SectorsPerChunk(
+      options_.chunkSize, disk.sectorSize, disk.sectorSize + 4);
   detail::DiskOutputStream output(*stream_, disk.sectorSize, sectorsPerChunk,
                                   options_.compressionMethod, total / sectorsPerChunk + 1);
   DiskCopy copy{*source, stream_->SourceLock(), cancel, progress, total};

@@ -4,6 +4,7 @@
 // its item list (a virtual base, as in the builder). The opener reads through one file position:
 // one thread at a time. Failures are thrown as resizer::Error.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -100,8 +101,17 @@ class BackupImageOpener : public virtual ImageList {
 class BackupImageOpener::InputStream {
  public:
   // The largest uncoded chunk a reader holds in memory (a chunk is a quarter of a MiB by
-  // default); a map that asks for more is taken for damage.
-  static constexpr uint64_t kMaxChunkBytes = uint64_t(1) << 30;
+  // default); a map that asks for more is taken for damage. A reader keeps a coded and a decoded
+  // buffer of this size, the verifier a pair per worker: a few-byte map must not make it take
+  // more memory than a user's machine has. The builder writes no larger chunk.
+  static constexpr uint64_t kMaxChunkBytes = uint64_t(16) << 20;
+
+  // Sectors per chunk for the options' chunk size in bytes: at least one, and no more than fit
+  // kMaxChunkBytes when each sector takes recordBytes there.
+  static uint32_t SectorsPerChunk(uint32_t chunkSize, uint32_t sectorSize, uint32_t recordBytes) {
+    const auto most = uint32_t(std::max<uint64_t>(kMaxChunkBytes / recordBytes, 1));
+    return std::clamp<uint32_t>(chunkSize / sectorSize, 1, most);
+  }
 
   // Reads and decodes the item's map. "Image corrupted" for a map length of 0, for a chunk
   // geometry too large to hold in memory (above kMaxChunkBytes) and for one that does not fit

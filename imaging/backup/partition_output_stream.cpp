@@ -7,6 +7,7 @@
 #include "core/md5.h"
 #include "fsproc/generic/job_queue.h"
 #include "imaging/archive/chunk_codec.h"
+#include "imaging/backup/backup_image_opener.h"
 #include "imaging/backup/chunk_workers.h"
 #include "imaging/backup/stream_wrapper.h"
 
@@ -75,7 +76,8 @@ BackupImageBuilderImp::OutputStream::~OutputStream() = default;
 void BackupImageBuilderImp::OutputStream::TakeGeometry(const PartitionParameters& block,
                                                        bool sectorCopy, uint32_t chunkSize,
                                                        std::optional<ChunkMapSeed> seed) {
-  const uint32_t sectorsPerChunk = std::max(chunkSize / block.sectorSize, 1u);
+  const uint32_t sectorsPerChunk = BackupImageOpener::InputStream::SectorsPerChunk(
+      chunkSize, block.sectorSize, block.sectorSize);
   sectorsPerCluster_ = ClusterSectorsWithin(block.blockSectors, sectorsPerChunk);
   clustersPerChunk_ = sectorsPerChunk / sectorsPerCluster_;
   span_ = sectorsPerCluster_ * clustersPerChunk_;

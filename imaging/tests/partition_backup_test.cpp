@@ -29,6 +29,7 @@
 #include "imaging/archive/archive_format.h"
 #include "imaging/archive/image_list.h"
 #include "imaging/backup/backup_image_builder_imp.h"
+#include "imaging/backup/backup_image_opener.h"
 #include "imaging/backup/backup_image_reader.h"
 #include "imaging/backup/partition_copy_loop.h"
 #include "imaging/tests/imaging_test_support.h"
@@ -543,6 +544,37 @@ TEST(PartitionBackup, ARawPartitionRestoresThroughTheProcessors) {
   resizer::InitFormatParameters(format);
   ASSERT_EQ(Text(reader->RestorePartition(1, region, format)), Text(nullptr));
   EXPECT_EQ(target->memory()->bytes(), disk->memory()->bytes());
+}
+
+// A chunk size above what a reader holds in memory is capped by the builder, so that every
+// archive it writes opens again: readers refuse larger chunk geometries as damage.
+TEST(PartitionBackup, AChunkSizeBeyondWhatReadersHoldIsCapped) {
+  resizer::RegisterNoFSProcessor();
+  constexpr uint64_t kMost = resizer::BackupImageOpener::InputStream::kMaxChunkBytes;
+  constexpr uint32_t kSectors = 3000;
+  auto disk = PatternDisk(kSectors);
+  Builder made;
+  made.builder->SetOptions({5, 600u << 20, 1, 1});
+  resizer::PartitionParameters block = Block(*disk, kSectors, resizer::kFsNone);
+  ASSERT_EQ(Text(made.builder->BackupPartitionDirect(block, Placement(true), nullptr, false)),
+            Text(nullptr));
+  const BackupImageBuilder::SectorRange everything{0, kSectors};
+  ASSERT_EQ(Text(made.builder->BackupHardDisk(vtest::TestDiskParameters(*disk), disk.get(),
+                                              &everything, 1, nullptr, nullptr, false)),
+            Text(nullptr));
+  resizer::PartitionMapHeader header{};
+  made.ChunkMap(1, header);
+  EXPECT_EQ(uint64_t(header.sectorsPerCluster) * header.clustersPerChunk * kSectorSize, kMost);
+  ASSERT_EQ(Text(made.builder->Close()), Text(nullptr));
+
+  auto reader = OpenReader(made.medium->bytes());
+  EXPECT_EQ(FirstDifference(*reader, 1, *disk, kSectors), -1);
+  std::unique_ptr<simpledisk> stream = reader->OpenDiskStream(2);
+  ASSERT_NE(stream, nullptr);
+  std::vector<uint8_t> stored(size_t(kSectors) * kSectorSize);
+  uint32_t done = 0;
+  ASSERT_TRUE(stream->sector_op(kSectorRead, 0, stored.data(), kSectors, done));
+  EXPECT_EQ(stored, disk->memory()->bytes());
 }
 
 // A stamp that no longer matches the block's means the volume changed since it was loaded: the
