@@ -84,8 +84,8 @@ std::vector<NTFSProcessor::VcnRun> NTFSProcessor::AttributeRuns(
 
 // Appends the clusters of one attribute (all its extents, in VCN order) to the slots: source
 // VCN v in the group of target VCN v / g, each attribute from a group boundary.
-void NTFSProcessor::AppendAttributeSlots(const std::vector<const uint8_t*>& extents,
-                                         Bitmap& taken) {
+void NTFSProcessor::AppendAttributeSlots(const std::vector<const uint8_t*>& extents, Bitmap& taken,
+                                         std::vector<uint32_t>* vcnGroups) {
   NTFSCopyState& c = *copy;
   const uint32_t g = c.groupFactor;
   const auto pad = [&](uint32_t value, uint64_t phase) {
@@ -97,7 +97,7 @@ void NTFSProcessor::AppendAttributeSlots(const std::vector<const uint8_t*>& exte
   const std::vector<VcnRun> runs = AttributeRuns(extents, taken);
   const uint8_t* first = extents.front();
   if ((U16(first, kAttrFlags) & kAttrCompressionMask) && first[kAttrUnitShift] != 0) {
-    AppendCompressedSlots(runs, 1u << first[kAttrUnitShift]);
+    AppendCompressedSlots(runs, 1u << first[kAttrUnitShift], vcnGroups);
     return;
   }
   for (const VcnRun& run : runs) {
@@ -107,7 +107,10 @@ void NTFSProcessor::AppendAttributeSlots(const std::vector<const uint8_t*>& exte
       continue;
     }
     pad(1, run.vcn);
-    for (uint64_t i = 0; i < run.length; ++i) c.slots.push_back(slotOf(run.lcn + int64_t(i)));
+    for (uint64_t i = 0; i < run.length; ++i) {
+      if (vcnGroups) (*vcnGroups)[(run.vcn + i) / g] = static_cast<uint32_t>(c.slots.size() / g);
+      c.slots.push_back(slotOf(run.lcn + int64_t(i)));
+    }
   }
   pad(0, 0);
 }
@@ -115,7 +118,8 @@ void NTFSProcessor::AppendAttributeSlots(const std::vector<const uint8_t*>& exte
 // A compressed attribute unit by unit: a unit with data takes all its slots, its stored clusters
 // first and holes after them, and is expanded by the copy when it is stored compressed; units
 // without data take none.
-void NTFSProcessor::AppendCompressedSlots(const std::vector<VcnRun>& runs, uint32_t unit) {
+void NTFSProcessor::AppendCompressedSlots(const std::vector<VcnRun>& runs, uint32_t unit,
+                                          std::vector<uint32_t>* vcnGroups) {
   NTFSCopyState& c = *copy;
   const uint32_t g = c.groupFactor;
   if ((unit % g != 0 && g % unit != 0) || unit * ClusterBytes() > 65536) {
@@ -160,6 +164,11 @@ void NTFSProcessor::AppendCompressedSlots(const std::vector<VcnRun>& runs, uint3
     c.compressedGroups.resize(c.unitBytes.size(), 0);
     std::fill(c.compressedGroups.begin() + long(group), c.compressedGroups.end(), 1);
     if (compressed) c.unitBytes[group] = unit * ClusterBytes();
+    for (size_t k = 0; vcnGroups && k < std::max<size_t>(1, unit / g); ++k) {
+      // The last unit may reach past the attribute's end.
+      const size_t vcn = first * unit / g + k;
+      if (vcn < vcnGroups->size()) (*vcnGroups)[vcn] = static_cast<uint32_t>(group + k);
+    }
     for (size_t u = first; u < first + perGroup; ++u) {
       const size_t stored = u < last ? units[u].size() : 0;
       if (stored) c.slots.insert(c.slots.end(), units[u].begin(), units[u].end());
@@ -186,39 +195,65 @@ void NTFSProcessor::BuildOwnerTable() {
     if (const uint8_t* list = file.Base().FindAttr(kAttributeList);
         list && AttributeIsNonResident(list)) {
       const std::vector<uint8_t> image(list, list + U32(list, kAttrLength));
-      AppendAttributeSlots({image.data()}, taken);
+      AppendAttributeSlots({image.data()}, taken, nullptr);
     }
     // Every attribute that starts at VCN 0, with its later extents.
-    std::vector<std::vector<uint8_t>> firsts;
+    std::vector<Extent> firsts;
     for (uint32_t type = kStandardInformation; type <= kBitmapAttribute + 0x60; type += 0x10) {
       file.EnumAttrs(type, [&](uint8_t* a) {
         if (AttributeIsNonResident(a) && U64(a, kAttrLowestVcn) == 0 && !Rebuilt(number, a)) {
-          firsts.emplace_back(a, a + U32(a, kAttrLength));
+          firsts.push_back({{a, a + U32(a, kAttrLength)}, file.RecordOf(a)});
         }
       });
     }
-    for (const auto& first : firsts) {
-      const uint8_t* a = first.data();
-      std::vector<std::vector<uint8_t>> extents{first};
+    for (const Extent& first : firsts) {
+      const uint8_t* a = first.image.data();
+      std::vector<Extent> extents{first};
       file.EnumAttrs(U32(a, kAttrType), [&](uint8_t* extent) {
         if (AttributeIsNonResident(extent) && U64(extent, kAttrLowestVcn) != 0 &&
             AttributeNameLength(extent) == AttributeNameLength(a) &&
             std::equal(AttributeName(a), AttributeName(a) + 2 * AttributeNameLength(a),
                        AttributeName(extent))) {
-          extents.emplace_back(extent, extent + U32(extent, kAttrLength));
+          extents.push_back({{extent, extent + U32(extent, kAttrLength)}, file.RecordOf(extent)});
         }
       });
-      std::sort(extents.begin() + 1, extents.end(), [](const auto& x, const auto& y) {
-        return U64(x.data(), kAttrLowestVcn) < U64(y.data(), kAttrLowestVcn);
+      std::sort(extents.begin() + 1, extents.end(), [](const Extent& x, const Extent& y) {
+        return U64(x.image.data(), kAttrLowestVcn) < U64(y.image.data(), kAttrLowestVcn);
       });
-      std::vector<const uint8_t*> views;
-      for (const auto& extent : extents) views.push_back(extent.data());
-      AppendAttributeSlots(views, taken);
+      AppendExtentSlots(extents, taken);
     }
   }
   if (Bitmap::CountSetBits(taken.Words(), 0, blockCount) !=
       Bitmap::CountSetBits(clusterBitmap.Words(), 0, blockCount)) {
     throw Error(kUnreferenced);
+  }
+  std::sort(copy->attributeSizes.begin(), copy->attributeSizes.end(), NTFSCopyState::Before);
+}
+
+// One attribute's extents into the slots. A compressed or sparse attribute's allocated target
+// clusters are counted for its compressed size, and when it has several extents the group of
+// every target VCN is kept for all of them.
+void NTFSProcessor::AppendExtentSlots(const std::vector<Extent>& extents, Bitmap& taken) {
+  NTFSCopyState& c = *copy;
+  const uint32_t g = c.groupFactor;
+  const uint8_t* first = extents.front().image.data();
+  std::vector<const uint8_t*> views;
+  for (const Extent& extent : extents) views.push_back(extent.image.data());
+  const bool holes = (U16(first, kAttrFlags) & (kAttrCompressionMask | kAttrSparse)) != 0;
+  std::vector<uint32_t>* vcnGroups = nullptr;
+  if (holes && extents.size() > 1) {
+    const uint64_t vcns = U64(views.back(), kAttrHighestVcn) + 1;
+    vcnGroups = &c.vcnGroups.emplace_back((vcns + g - 1) / g, NTFSCopyState::kNoTarget);
+    for (const Extent& extent : extents) {
+      c.vcnGroupsOfExtent[{extent.record, U16(extent.image.data(), kAttrId)}] =
+          static_cast<uint32_t>(c.vcnGroups.size() - 1);
+    }
+  }
+  const size_t before = c.slots.size();
+  AppendAttributeSlots(views, taken, vcnGroups);
+  if (holes) {
+    c.attributeSizes.push_back({extents.front().record, U16(first, kAttrId),
+                                static_cast<uint32_t>((c.slots.size() - before) / g)});
   }
 }
 

@@ -24,6 +24,7 @@ class BlockWriter;
 class FileRecord;
 struct NTFSCopyState;
 struct PlacedAttribute;
+struct Run;
 
 // Bits of FSProcessor::flags for NTFS.
 enum NTFSFlags : uint32_t {
@@ -188,8 +189,16 @@ class NTFSProcessor : public FSProcessor {
     uint64_t length;
   };
   std::vector<VcnRun> AttributeRuns(const std::vector<const uint8_t*>& extents, Bitmap& taken);
-  void AppendAttributeSlots(const std::vector<const uint8_t*>& extents, Bitmap& taken);
-  void AppendCompressedSlots(const std::vector<VcnRun>& runs, uint32_t unit);
+  void AppendAttributeSlots(const std::vector<const uint8_t*>& extents, Bitmap& taken,
+                            std::vector<uint32_t>* vcnGroups);
+  void AppendCompressedSlots(const std::vector<VcnRun>& runs, uint32_t unit,
+                             std::vector<uint32_t>* vcnGroups);
+  // An extent's image and the record that holds it.
+  struct Extent {
+    std::vector<uint8_t> image;
+    uint32_t record;
+  };
+  void AppendExtentSlots(const std::vector<Extent>& extents, Bitmap& taken);
   void BuildOwnerTable();
   void PlaceGroups();
   uint32_t RemapLargerBlock(uint32_t cluster) const;
@@ -218,6 +227,8 @@ class NTFSProcessor : public FSProcessor {
   void TranslateTrackedSectors();
   void RescaleIndexRoot(FileRecord& record, uint8_t* root);
   bool RegroupRuns(FileRecord& record, uint32_t offset, int64_t limit);
+  uint32_t TargetOfGroup(const std::vector<Run>& runs, uint64_t lowest, uint64_t group,
+                         uint64_t unit) const;
   void FixRecords();
   std::vector<std::vector<uint8_t>> SplitRunlist(const std::vector<uint8_t>& image, uint32_t space,
                                                  uint32_t firstSpace);

@@ -78,6 +78,52 @@ truncate -s 60M holed-copy.img
   fail "data after a hole inside a compression unit copied into larger clusters"
 grep -q "Resize impossible" err.txt || fail "hole inside a unit: $(cat err.txt)"
 
+# stored_bytes IMAGE FILE: the file's allocated size as ntfs-3g reports it, divided by the
+# clusters its runs allocate in all extents (the cluster size when the two agree).
+stored_bytes() {
+  local clusters blocks
+  clusters=$(ntfsinfo -F "/$2" -v "$1" 2>/dev/null | python3 -c '
+import re, sys
+data = "".join(part for part in sys.stdin.read().split("Dumping attribute") if part.startswith(" $DATA"))
+runs = re.findall(r"^\s+0x[0-9a-f]+\s+(0x[0-9a-f]+|<HOLE>)\s+(0x[0-9a-f]+)$", data, re.M)
+print(sum(int(length, 16) for lcn, length in runs if lcn != "<HOLE>"))')
+  mkdir -p got && ntfs-3g -o ro "$1" got || fail "mount $1"
+  blocks=$(stat -c %b "got/$2")
+  umount got
+  echo $((blocks * 512 / clusters))
+}
+
+# Sparse and compressed files in several extents: a target cluster whose VCNs two extents share
+# takes the data of both, the allocated size counts every extent, and an extent left inside one
+# target cluster goes, its file rebuilt with one extent fewer.
+extents_volume extents.img
+for file in holes packed/mixed; do
+  [[ $(ntfsinfo -F "/$file" extents.img 2>/dev/null | grep -c 'attribute \$DATA') -ge 2 ]] ||
+    fail "the fixture's $file has one extent"
+done
+for clusterSectors in 8 2; do
+  truncate -s 60M extents$clusterSectors.img
+  "$fsproc" copy extents.img extents$clusterSectors.img --type 6 \
+    --block-sectors $clusterSectors >/dev/null || fail "extents to $clusterSectors-sector clusters"
+  check_ntfs extents$clusterSectors.img && same_ntfs_tree extents.img extents$clusterSectors.img
+  for file in holes packed/mixed; do
+    [[ $(stored_bytes extents$clusterSectors.img "$file") == $((clusterSectors * 512)) ]] ||
+      fail "$file at $clusterSectors-sector clusters: allocated size and runs differ"
+  done
+done
+# The file cut at the end of the 8-cluster group where its second extent starts.
+lowest=$(ntfsinfo -F /holes -v extents.img 2>/dev/null | awk '/Lowest VCN/ { print $3 }' | sed -n 3p)
+[[ $((lowest % 8)) -ne 0 ]] || fail "the second extent starts on a group boundary: $lowest"
+cp extents.img short-extent.img
+mount_ntfs short-extent.img mnt && truncate -s $(((lowest | 7) * 512 + 512)) mnt/holes
+unmount_ntfs mnt
+truncate -s 60M one-extent.img
+"$fsproc" copy short-extent.img one-extent.img --type 6 --block-sectors 8 >/dev/null ||
+  fail "a short extent into 8 times larger clusters"
+check_ntfs one-extent.img && same_ntfs_tree short-extent.img one-extent.img
+[[ $(ntfsinfo -F /holes one-extent.img 2>/dev/null | grep -c 'attribute \$DATA') -eq 1 ]] ||
+  fail "the short extent was kept"
+
 # Onto itself at larger clusters, and moved forward in one image: the writes trail the reads.
 cp small-clusters.img grouped-in-place.img
 "$fsproc" copy grouped-in-place.img grouped-in-place.img --type 6 --block-sectors 8 >/dev/null ||

@@ -74,6 +74,32 @@ PY
   unmount_ntfs mnt
 }
 
+# extents_volume IMAGE: 512-byte clusters with a sparse file (holes) and a compressed file
+# (packed/mixed) whose runs are so many that each $DATA spreads over extension records. The
+# layout is fixed, the bytes come from the seed.
+extents_volume() {
+  rm -f "$1" && truncate -s 48M "$1"
+  mkntfs -F -Q -q -c 512 "$1" >/dev/null 2>&1 || fail "mkntfs $1"
+  mount_ntfs "$1" mnt
+  mkdir mnt/packed
+  setfattr -n system.ntfs_attrib_be -v 0x00000810 mnt/packed
+  python3 - mnt "$random_seed" <<'PY' || { unmount_ntfs mnt; fail "filling $1"; }
+import os, random, sys
+os.chdir(sys.argv[1])
+layout, data = random.Random(5), random.Random(sys.argv[2])
+with open('holes', 'wb') as f:
+    at = 0
+    for _ in range(400):
+        at += 512 * layout.randint(1, 11)
+        f.seek(at)
+        f.write(data.randbytes(512 * layout.randint(1, 3)))
+with open('packed/mixed', 'wb') as f:
+    for _ in range(300):
+        f.write(data.randbytes(layout.randint(0, 9000)) + b'a' * layout.randint(0, 12000))
+PY
+  unmount_ntfs mnt
+}
+
 # ntfs_records.py: record surgery for the tests (below, run with python3 - COMMAND IMAGE ...).
 #   mark-bad IMAGE COUNT: gives the $Bad stream an allocated run of COUNT free clusters and marks
 #     them used in the volume bitmap.
