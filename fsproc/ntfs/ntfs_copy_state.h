@@ -24,6 +24,12 @@ struct PlacedAttribute {
   size_t slot = 0;
 };
 
+// Clusters of a bitmap of bits bits at sectorsPerCluster.
+inline uint32_t BitmapClusters(uint32_t bits, uint32_t sectorsPerCluster) {
+  const uint64_t clusterBits = uint64_t{sectorsPerCluster} * 4096;
+  return static_cast<uint32_t>((bits + clusterBits - 1) / clusterBits);
+}
+
 struct NTFSCopyState {
   NTFSProcessor* target = nullptr;
   std::unique_ptr<BitmapRankIndex> rank;  // over the source's cluster bitmap
@@ -67,6 +73,7 @@ struct NTFSCopyState {
   Bitmap exactClusters;
   std::vector<uint32_t> targetOfRank;
   uint32_t freshWindowStart = 0;
+  uint32_t placedEnd = 0;  // past the last target cluster a copied group takes
   // Per group: the bytes of the compressed unit stored compressed that starts there, expanded by
   // the copy; 0 elsewhere.
   std::vector<uint32_t> unitBytes;

@@ -209,7 +209,10 @@ class NTFSProcessor : public FSProcessor {
   uint32_t ReadGroups(uint32_t first, uint32_t count, uint8_t* buffer, bool newBootCode);
   uint32_t GroupBatch(uint32_t first, uint32_t capacity) const;
   void ExpandUnits(uint32_t group, uint8_t* data);
-  uint32_t ExactCluster(uint32_t group, uint32_t freshEnd) const;
+  int64_t StayingOffset(uint32_t group, uint32_t* dataClusters) const;
+  bool ShiftForExactClusters();
+  void PlaceFreshWindow(std::vector<uint32_t>& exactOf);
+  uint32_t ExactCluster(uint32_t group);
   void ZeroExactHoles();
   bool NeedsNewBootCode();
   void RewriteBootCode(uint8_t* data, uint32_t number);

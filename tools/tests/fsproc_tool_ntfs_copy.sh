@@ -124,25 +124,48 @@ check_ntfs one-extent.img && same_ntfs_tree short-extent.img one-extent.img
 [[ $(ntfsinfo -F /holes one-extent.img 2>/dev/null | grep -c 'attribute \$DATA') -eq 1 ]] ||
   fail "the short extent was kept"
 
-# Onto itself at larger clusters, and moved forward in one image: the writes trail the reads.
+# grouped_in_place IMAGE NAME SRC_START DST_START CLUSTER_SECTORS [--keep-grid]: the source
+# volume at SRC_START copied into larger clusters at DST_START of the same image, then cut out
+# from where the copy says it starts (it may move forward so that more clusters stay in place)
+# as NAME and checked. Prints how far the start moved.
+grouped_in_place() {
+  local image=$1 name=$2 from=$3 to=$4 clusterSectors=$5 start
+  shift 5
+  "$fsproc" copy "$image" "$image" --type 6 --block-sectors "$clusterSectors" --src-start "$from" \
+    --src-count $sectors --dst-start "$to" --dst-count $sectors "$@" >out.txt ||
+    fail "$name: in place into $clusterSectors-sector clusters"
+  # The first sector from DST_START on that holds a boot sector of the target's cluster size.
+  start=$(python3 - "$image" "$to" "$clusterSectors" <<'PY'
+import sys
+image, to, spc = open(sys.argv[1], 'rb'), int(sys.argv[2]), int(sys.argv[3])
+for sector in range(to, to + 256):
+    image.seek(sector * 512)
+    boot = image.read(512)
+    if boot[3:11] == b'NTFS    ' and boot[13] == spc:
+        print(sector)
+        break
+PY
+  )
+  [[ -n $start ]] || fail "$name: no boot sector after $to"
+  extract "$image" "$name" "$start" $((sectors - start + to))
+  check_ntfs "$name" && same_ntfs_tree small-clusters.img "$name"
+  echo $((start - to))
+}
+
+# Onto itself at larger clusters, and moved forward in one image: the writes trail the reads,
+# the start moves by less than a target cluster, not at all with the grid kept.
 cp small-clusters.img grouped-in-place.img
-"$fsproc" copy grouped-in-place.img grouped-in-place.img --type 6 --block-sectors 8 >/dev/null ||
-  fail "in place into larger clusters"
-check_ntfs grouped-in-place.img && same_ntfs_tree small-clusters.img grouped-in-place.img
+moved=$(grouped_in_place grouped-in-place.img grouped-same.img 0 0 8)
+[[ $moved -lt 8 ]] || fail "the start moved by $moved sectors"
 truncate -s 80M grouped-moves.img
 dd if=small-clusters.img of=grouped-moves.img bs=512 seek=100 conv=notrunc status=none
-"$fsproc" copy grouped-moves.img grouped-moves.img --type 6 --block-sectors 8 --src-start 100 \
-  --src-count $sectors --dst-start 20000 --dst-count $sectors >/dev/null ||
-  fail "moved forward into larger clusters"
-extract grouped-moves.img grouped-forward.img 20000 $sectors
-check_ntfs grouped-forward.img && same_ntfs_tree small-clusters.img grouped-forward.img
+grouped_in_place grouped-moves.img grouped-forward.img 100 20000 8 >/dev/null
 # Moved by whole target clusters: the groups whose data already lines up stay in place.
 dd if=small-clusters.img of=grouped-moves.img bs=512 seek=100 conv=notrunc status=none
-"$fsproc" copy grouped-moves.img grouped-moves.img --type 6 --block-sectors 2 --src-start 100 \
-  --src-count $sectors --dst-start 4196 --dst-count $sectors >/dev/null ||
-  fail "moved by whole clusters into larger clusters"
-extract grouped-moves.img grouped-aligned.img 4196 $sectors
-check_ntfs grouped-aligned.img && same_ntfs_tree small-clusters.img grouped-aligned.img
+grouped_in_place grouped-moves.img grouped-aligned.img 100 4196 2 >/dev/null
+dd if=small-clusters.img of=grouped-moves.img bs=512 seek=100 conv=notrunc status=none
+moved=$(grouped_in_place grouped-moves.img grouped-grid.img 100 4197 2 --keep-grid)
+[[ $moved -eq 0 ]] || fail "the start moved by $moved sectors with the grid kept"
 
 # A fragmented MFT with an attribute list and extension record: at smaller clusters its
 # runlist is spread over the records again.
