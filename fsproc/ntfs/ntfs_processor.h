@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -152,6 +153,22 @@ class NTFSProcessor : public FSProcessor {
   std::vector<std::pair<uint32_t, uint32_t>> deferredIndexChecks;  // (VCN, sector)
   uint8_t storedParametersGiven = 0;
   std::unique_ptr<NTFSCopyState> copy;
+
+  // An in-place copy's plan: the used units in source order, each with the sector it is read
+  // from and written to, split at the first that moves down. Those before it that move are
+  // copied from the highest down, those from it on from the lowest up; one of them that would
+  // move up could be overwritten before it is read, an internal error raised before any write.
+  struct UnitMove {
+    uint32_t unit;
+    uint64_t from;
+    uint64_t to;
+  };
+  struct OverlapPlan {
+    std::vector<uint32_t> up;
+    std::vector<uint32_t> down;
+    uint32_t staying = 0;
+  };
+  static OverlapPlan SplitMoves(uint32_t count, const std::function<UnitMove(uint32_t)>& moveOf);
 
  private:
   void LoadMirror();

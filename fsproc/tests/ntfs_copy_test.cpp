@@ -191,6 +191,42 @@ TEST(NtfsCopyInPlace, LargerClustersMoveTheStartToLeaveTheMostDataInPlace) {
   EXPECT_GT(results[1].unwritten, results[0].unwritten);
 }
 
+// In-place plans: units that move up come before the first that moves down and are copied
+// highest first; a unit after that point that would move up stops the copy before any write.
+TEST(NtfsCopyInPlace, SplitsThePlanWhereUnitsStartMovingDown) {
+  using Move = resizer::NTFSProcessor::UnitMove;
+  struct PlanCase {
+    const char* name;
+    std::vector<Move> moves;
+    std::vector<uint32_t> up;
+    std::vector<uint32_t> down;
+    uint32_t staying;
+    bool incorrect;
+  };
+  const PlanCase cases[] = {
+      {"up, stay, down", {{1, 8, 16}, {2, 16, 16}, {3, 24, 8}, {4, 32, 24}}, {1}, {3, 4}, 1, false},
+      {"everything stays", {{1, 8, 8}, {2, 16, 16}}, {}, {}, 2, false},
+      {"up after the split point", {{1, 8, 16}, {2, 24, 8}, {3, 32, 40}}, {}, {}, 0, true},
+      {"down first, then up", {{5, 40, 0}, {6, 48, 56}}, {}, {}, 0, true},
+  };
+  for (const PlanCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    resizer::NTFSProcessor::OverlapPlan plan;
+    const std::string thrown = fsproc_test::ThrownMessageText([&] {
+      plan = resizer::NTFSProcessor::SplitMoves(uint32_t(c.moves.size()),
+                                                [&](uint32_t i) { return c.moves[i]; });
+    });
+    if (c.incorrect) {
+      EXPECT_EQ(thrown, "\001Internal error: NTFS block remap function is incorrect");
+      continue;
+    }
+    EXPECT_EQ(thrown, "");
+    EXPECT_EQ(plan.up, c.up);
+    EXPECT_EQ(plan.down, c.down);
+    EXPECT_EQ(plan.staying, c.staying);
+  }
+}
+
 // LZNT1 units as they come from the disk: chunks that expand, a chunk stored whole, units that
 // end early (zero-filled) and damaged chunks, which must stop the copy without touching memory
 // outside the unit.
