@@ -180,6 +180,42 @@ for clusterSectors in 1 2; do
   same_ntfs_tree fragmented.img fragmented$clusterSectors.img
 done
 
+# An MFT whose runlist fits record 0 only at 4 KiB clusters: at 512 bytes record 15 becomes its
+# extension, and the first extent of its data still maps records 0 to 15.
+spaced_mft_volume spaced.img
+[[ $(ntfsinfo -i 0 spaced.img 2>/dev/null | grep -c ATTRIBUTE_LIST) -eq 0 ]] ||
+  fail "the spaced fixture's MFT has an attribute list"
+truncate -s 40M spaced1.img
+"$fsproc" copy spaced.img spaced1.img --type 6 --block-sectors 1 >/dev/null ||
+  fail "the spaced MFT to 512-byte clusters"
+check_ntfs spaced1.img && same_ntfs_tree spaced.img spaced1.img
+ntfsinfo -i 0 -v spaced1.img >mft.txt 2>/dev/null
+grep -Eq "MFT reference:\s+15 \(0xf\)" mft.txt || fail "record 15 is not the MFT's extension"
+first=$(python3 -c '
+import re, sys
+data = [p for p in open("mft.txt").read().split("Dumping attribute")
+        if p.startswith(" $DATA (0x80) from mft record 0 ")]
+print(re.search(r"Highest VCN:\s+(\d+)", data[0]).group(1) if data else -1)')
+[[ $first -ge 31 ]] || fail "the MFT's first extent ends at VCN $first, before record 16"
+
+# A file whose runlist needs an extension record at 512-byte clusters gets one from 24 on; with
+# every such record in use the copy is impossible.
+many_runs_volume runs.img
+[[ $(ntfsinfo -F /pieces runs.img 2>/dev/null | grep -c ATTRIBUTE_LIST) -eq 0 ]] ||
+  fail "the pieces already have an attribute list"
+truncate -s 30M runs1.img
+"$fsproc" copy runs.img runs1.img --type 6 --block-sectors 1 >/dev/null ||
+  fail "the pieces to 512-byte clusters"
+check_ntfs runs1.img && same_ntfs_tree runs.img runs1.img
+[[ $(ntfsinfo -F /pieces runs1.img 2>/dev/null | grep -c ATTRIBUTE_LIST) -eq 1 ]] ||
+  fail "the pieces were not spread over an extension record"
+cp runs.img full-mft.img
+ntfs_records mft-full full-mft.img || fail "filling the MFT"
+truncate -s 30M full-mft1.img
+"$fsproc" copy full-mft.img full-mft1.img --type 6 --block-sectors 1 2>err.txt &&
+  fail "a copy needing an extension record passed without a free one"
+grep -q "Resize impossible" err.txt || fail "no free record: $(cat err.txt)"
+
 # Onto itself: grown and shrunk with the same start.
 cp src.img grow.img && truncate -s 64M grow.img
 "$fsproc" copy grow.img grow.img --type 6 --src-count $sectors --dst-count $((64 * 2048)) \

@@ -100,11 +100,60 @@ PY
   unmount_ntfs mnt
 }
 
+# spaced_mft_volume IMAGE: 4 KiB clusters filled with one-cluster files of which every 20th is
+# deleted, then 560 empty files: the MFT grows into the holes, a run per cluster, and its runlist
+# just fits record 0 (at 512-byte clusters, with longer offsets, it does not).
+spaced_mft_volume() {
+  rm -f "$1" && truncate -s 24M "$1"
+  mkntfs -F -Q -q -c 4096 "$1" >/dev/null 2>&1 || fail "mkntfs $1"
+  mount_ntfs "$1" mnt
+  random_bytes 4096 >cluster.bin
+  python3 - mnt cluster.bin <<'PY' || { unmount_ntfs mnt; fail "filling $1"; }
+import os, sys
+cluster = open(sys.argv[2], 'rb').read()
+os.chdir(sys.argv[1])
+os.mkdir('fill')
+count = 0
+try:
+    while True:
+        with open(f'fill/f{count}', 'wb') as f: f.write(cluster)
+        count += 1
+except OSError:
+    pass
+for i in range(0, count, 20): os.unlink(f'fill/f{i}')
+os.mkdir('records')
+for i in range(560): open(f'records/r{i}', 'w').close()
+PY
+  unmount_ntfs mnt
+}
+
+# many_runs_volume IMAGE: 4 KiB clusters and a file of 115 one-cluster pieces 17 to 26 clusters
+# apart, whose runlist fits its record only while the holes are shorter than 128 clusters.
+many_runs_volume() {
+  rm -f "$1" && truncate -s 16M "$1"
+  mkntfs -F -Q -q -c 4096 "$1" >/dev/null 2>&1 || fail "mkntfs $1"
+  mount_ntfs "$1" mnt
+  random_bytes 4096 >cluster.bin
+  python3 - mnt/pieces cluster.bin <<'PY' || { unmount_ntfs mnt; fail "filling $1"; }
+import sys
+cluster = open(sys.argv[2], 'rb').read()
+with open(sys.argv[1], 'wb') as f:
+    at = 0
+    for i in range(115):
+        f.seek(at)
+        f.write(cluster)
+        at += 4096 * (17 + i % 10)
+PY
+  unmount_ntfs mnt
+}
+
 # ntfs_records.py: record surgery for the tests (below, run with python3 - COMMAND IMAGE ...).
 #   mark-bad IMAGE COUNT: gives the $Bad stream an allocated run of COUNT free clusters and marks
 #     them used in the volume bitmap.
 #   bad-runs IMAGE: prints the allocated runs of the $Bad stream, "none" when it is all sparse.
 #   hole-first IMAGE RECORD: turns the first stored cluster of the record's $DATA into a hole.
+#   mft-full IMAGE: fills every free record from 24 on with a copy of the reserved record 12 (in
+#     use, nameless), so that none is free there. The MFT must lie in one run.
 ntfs_records() {
   python3 - "$@" <<'PY'
 import struct, sys
@@ -203,6 +252,25 @@ if command == 'hole-first':
     lcn, count = runs[0]
     runs[0:1] = [(None, 1), (lcn + 1, count - 1)]
     store_runs(number, data, at, length, runs)
+    sys.exit(0)
+
+if command == 'mft-full':
+    data = load(0)
+    mft_data, _ = find(data, 0x80)
+    if len(list(runs(data, mft_data))) != 1:
+        raise SystemExit('the MFT is fragmented')
+    records = struct.unpack_from('<Q', data, mft_data + 0x30)[0] // record_size
+    at, _ = find(data, 0xB0)
+    lcn, _ = next(runs(data, at))
+    bits = read(lcn * cluster, struct.unpack_from('<Q', data, at + 0x30)[0])
+    reserved = load(12)
+    for r in range(24, records):
+        if not bits[r // 8] >> (r % 8) & 1:
+            bits[r // 8] |= 1 << (r % 8)
+            struct.pack_into('<I', reserved, 0x2C, r)
+            save(r, bytearray(reserved))
+    image.seek(lcn * cluster)
+    image.write(bits)
     sys.exit(0)
 
 if command == 'bad-runs':
