@@ -45,19 +45,18 @@ ntfs_volume() {
   unmount_ntfs mnt
 }
 
-# fragmented_volume IMAGE: a volume filled with one-cluster files of which every other one is
-# then deleted, so that the MFT grows in pieces into the holes until it needs an attribute list
-# and an extension record, and files written side by side take the holes in turn.
-fragmented_volume() {
-  rm -f "$1" && truncate -s 64M "$1"
+# holed_volume IMAGE BYTES EVERY: 4 KiB clusters filled with one-cluster files (fill/) of which
+# every EVERY-th is deleted again, left mounted on mnt, the cluster's bytes in cluster.bin.
+holed_volume() {
+  rm -f "$1" && truncate -s "$2" "$1"
   mkntfs -F -Q -q -c 4096 "$1" >/dev/null 2>&1 || fail "mkntfs $1"
   mount_ntfs "$1" mnt
   random_bytes 4096 >cluster.bin
-  python3 - mnt cluster.bin <<'PY' || { unmount_ntfs mnt; fail "filling $1"; }
+  python3 - mnt cluster.bin "$3" <<'PY' || { unmount_ntfs mnt; fail "filling $1"; }
 import os, sys
 cluster = open(sys.argv[2], 'rb').read()
 os.chdir(sys.argv[1])
-os.mkdir('fill'); os.mkdir('records')
+os.mkdir('fill')
 count = 0
 try:
     while True:
@@ -65,7 +64,20 @@ try:
         count += 1
 except OSError:
     pass
-for i in range(0, count, 2): os.unlink(f'fill/f{i}')
+for i in range(0, count, int(sys.argv[3])): os.unlink(f'fill/f{i}')
+PY
+}
+
+# fragmented_volume IMAGE: every other cluster freed, so that the MFT grows in pieces into the
+# holes until it needs an attribute list and an extension record, and files written side by
+# side take the holes in turn.
+fragmented_volume() {
+  holed_volume "$1" 64M 2
+  python3 - mnt cluster.bin <<'PY' || { unmount_ntfs mnt; fail "filling $1"; }
+import os, sys
+cluster = open(sys.argv[2], 'rb').read()
+os.chdir(sys.argv[1])
+os.mkdir('records')
 spread = [open(f'spread{i}', 'wb') for i in range(8)]
 for round in range(200):
     for k in range(8): open(f'records/r{round}_{k}', 'w').close()
@@ -100,30 +112,15 @@ PY
   unmount_ntfs mnt
 }
 
-# spaced_mft_volume IMAGE: 4 KiB clusters filled with one-cluster files of which every 20th is
-# deleted, then 560 empty files: the MFT grows into the holes, a run per cluster, and its runlist
-# just fits record 0 (at 512-byte clusters, with longer offsets, it does not).
+# spaced_mft_volume IMAGE: every 20th cluster freed, then 560 empty files: the MFT grows into
+# the holes, a run per cluster, and its runlist just fits record 0 (at 512-byte clusters, with
+# longer offsets, it does not).
 spaced_mft_volume() {
-  rm -f "$1" && truncate -s 24M "$1"
-  mkntfs -F -Q -q -c 4096 "$1" >/dev/null 2>&1 || fail "mkntfs $1"
-  mount_ntfs "$1" mnt
-  random_bytes 4096 >cluster.bin
-  python3 - mnt cluster.bin <<'PY' || { unmount_ntfs mnt; fail "filling $1"; }
-import os, sys
-cluster = open(sys.argv[2], 'rb').read()
-os.chdir(sys.argv[1])
-os.mkdir('fill')
-count = 0
-try:
-    while True:
-        with open(f'fill/f{count}', 'wb') as f: f.write(cluster)
-        count += 1
-except OSError:
-    pass
-for i in range(0, count, 20): os.unlink(f'fill/f{i}')
-os.mkdir('records')
-for i in range(560): open(f'records/r{i}', 'w').close()
-PY
+  holed_volume "$1" 24M 20
+  python3 -c "
+import os
+os.mkdir('mnt/records')
+for i in range(560): open(f'mnt/records/r{i}', 'w').close()" || { unmount_ntfs mnt; fail "filling $1"; }
   unmount_ntfs mnt
 }
 
