@@ -133,6 +133,12 @@ uint8_t* AttributeEnumerator::AttributeOfEntry(const uint8_t* entry) {
   ListCorrupted();
 }
 
+uint32_t AttributeEnumerator::RecordOf(const uint8_t* attribute) const {
+  const uint8_t* base = base_.Data();
+  return attribute >= base && attribute < base + base_.UsedSize() ? base_.Number()
+                                                                  : extension_.Number();
+}
+
 uint8_t* AttributeEnumerator::Find(uint32_t type, uint64_t lowestVcn, const char16_t* name,
                                    uint32_t nameLength) {
   if (list_.empty() || type == kAttributeList) {

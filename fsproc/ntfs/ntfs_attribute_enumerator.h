@@ -28,6 +28,8 @@ class AttributeEnumerator {
   void EnumAttrs(uint32_t type, const std::function<void(uint8_t* attribute)>& callback);
 
   FileRecord& Base() { return base_; }
+  // The number of the record that holds an attribute handed out since the last Find.
+  uint32_t RecordOf(const uint8_t* attribute) const;
   // The records the attribute list names other than the base, ascending, each once.
   std::vector<uint32_t> ListedRecords() const;
   bool HasList() const { return !list_.empty(); }

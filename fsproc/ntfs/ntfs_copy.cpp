@@ -25,11 +25,6 @@ constexpr uint32_t kBatchBytes = 4u << 20;
 
 uint32_t CeilDiv(uint64_t a, uint64_t b) { return static_cast<uint32_t>((a + b - 1) / b); }
 
-// Clusters of a bitmap of bits bits at sectorsPerCluster.
-uint32_t BitmapClusters(uint32_t bits, uint32_t sectorsPerCluster) {
-  return CeilDiv(bits, uint64_t{sectorsPerCluster} * 4096);
-}
-
 // Sets bit i of a cluster's bytes to used(firstBit + i).
 template <typename Used>
 void FillBits(uint8_t* data, uint32_t bytes, uint64_t firstBit, Used&& used) {
@@ -274,7 +269,11 @@ bool NTFSProcessor::TargetClusterUsed(uint64_t cluster) const {
     const int64_t sector = int64_t{target.startSector} + int64_t(cluster) * target.blockSectors;
     return UnitUsed(static_cast<uint32_t>((sector - startSector) / target.blockSectors));
   }
-  if (c.groupFactor > 1 && c.exactClusters.Test(static_cast<uint32_t>(cluster))) return true;
+  if (c.groupFactor > 1) {
+    const uint32_t freshEnd = c.freshWindowStart + c.FreshClusters(target.logClusters);
+    return c.exactClusters.Test(static_cast<uint32_t>(cluster)) || cluster < c.placedEnd ||
+           (cluster >= c.freshWindowStart && cluster < freshEnd);
+  }
   return cluster < c.afterFresh;
 }
 

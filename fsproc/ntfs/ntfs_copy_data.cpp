@@ -311,30 +311,37 @@ void NTFSProcessor::CopyApart() {
   target.sectorsWritten += recordsHandled * recordSize;
 }
 
+NTFSProcessor::OverlapPlan NTFSProcessor::SplitMoves(
+    uint32_t count, const std::function<UnitMove(uint32_t)>& moveOf) {
+  OverlapPlan plan;
+  for (uint32_t i = 0; i < count; ++i) {
+    const UnitMove move = moveOf(i);
+    if (move.to == move.from) {
+      ++plan.staying;
+    } else if (move.to > move.from) {
+      if (!plan.down.empty()) throw Error(kRemapIncorrect);
+      plan.up.push_back(move.unit);
+    } else {
+      plan.down.push_back(move.unit);
+    }
+  }
+  return plan;
+}
+
 // Source and target share sectors: units below the split point move up and are copied from
 // the highest down, the others move down and are copied from the lowest up, so that no unit is
 // overwritten before it is read. The whole plan is checked before anything is written.
 void NTFSProcessor::CopyOverlapping() {
   NTFSProcessor& target = *copy->target;
   const uint32_t tspc = target.blockSectors;
-  std::vector<uint32_t> up;
-  std::vector<uint32_t> down;
-  uint32_t staying = 0;
-  const uint32_t used = UsedUnits();
-  for (uint32_t rank = 0; rank < used; ++rank) {
+  const OverlapPlan plan = SplitMoves(UsedUnits(), [&](uint32_t rank) {
     const uint32_t unit = NthUsedUnit(rank);
-    const uint64_t from = uint64_t{startSector} + uint64_t{unit} * tspc;
-    const uint64_t to = uint64_t{target.startSector} + uint64_t{RemapBlock(unit)} * tspc;
-    if (to == from) {
-      ++staying;
-    } else if (to > from) {
-      if (!down.empty()) throw Error(kRemapIncorrect);
-      up.push_back(unit);
-    } else {
-      down.push_back(unit);
-    }
-  }
-  target.sectorsWritten += staying * tspc;
+    return UnitMove{unit, uint64_t{startSector} + uint64_t{unit} * tspc,
+                    uint64_t{target.startSector} + uint64_t{RemapBlock(unit)} * tspc};
+  });
+  const std::vector<uint32_t>& up = plan.up;
+  const std::vector<uint32_t>& down = plan.down;
+  target.sectorsWritten += plan.staying * tspc;
   const uint32_t batch = BatchUnits();
   std::vector<uint32_t> blocks(batch);
   AlignedSectors data(kSector, size_t{batch} * target.ClusterBytes());

@@ -84,8 +84,8 @@ std::vector<NTFSProcessor::VcnRun> NTFSProcessor::AttributeRuns(
 
 // Appends the clusters of one attribute (all its extents, in VCN order) to the slots: source
 // VCN v in the group of target VCN v / g, each attribute from a group boundary.
-void NTFSProcessor::AppendAttributeSlots(const std::vector<const uint8_t*>& extents,
-                                         Bitmap& taken) {
+void NTFSProcessor::AppendAttributeSlots(const std::vector<const uint8_t*>& extents, Bitmap& taken,
+                                         std::vector<uint32_t>* vcnGroups) {
   NTFSCopyState& c = *copy;
   const uint32_t g = c.groupFactor;
   const auto pad = [&](uint32_t value, uint64_t phase) {
@@ -97,7 +97,7 @@ void NTFSProcessor::AppendAttributeSlots(const std::vector<const uint8_t*>& exte
   const std::vector<VcnRun> runs = AttributeRuns(extents, taken);
   const uint8_t* first = extents.front();
   if ((U16(first, kAttrFlags) & kAttrCompressionMask) && first[kAttrUnitShift] != 0) {
-    AppendCompressedSlots(runs, 1u << first[kAttrUnitShift]);
+    AppendCompressedSlots(runs, 1u << first[kAttrUnitShift], vcnGroups);
     return;
   }
   for (const VcnRun& run : runs) {
@@ -107,7 +107,10 @@ void NTFSProcessor::AppendAttributeSlots(const std::vector<const uint8_t*>& exte
       continue;
     }
     pad(1, run.vcn);
-    for (uint64_t i = 0; i < run.length; ++i) c.slots.push_back(slotOf(run.lcn + int64_t(i)));
+    for (uint64_t i = 0; i < run.length; ++i) {
+      if (vcnGroups) (*vcnGroups)[(run.vcn + i) / g] = static_cast<uint32_t>(c.slots.size() / g);
+      c.slots.push_back(slotOf(run.lcn + int64_t(i)));
+    }
   }
   pad(0, 0);
 }
@@ -115,7 +118,8 @@ void NTFSProcessor::AppendAttributeSlots(const std::vector<const uint8_t*>& exte
 // A compressed attribute unit by unit: a unit with data takes all its slots, its stored clusters
 // first and holes after them, and is expanded by the copy when it is stored compressed; units
 // without data take none.
-void NTFSProcessor::AppendCompressedSlots(const std::vector<VcnRun>& runs, uint32_t unit) {
+void NTFSProcessor::AppendCompressedSlots(const std::vector<VcnRun>& runs, uint32_t unit,
+                                          std::vector<uint32_t>* vcnGroups) {
   NTFSCopyState& c = *copy;
   const uint32_t g = c.groupFactor;
   if ((unit % g != 0 && g % unit != 0) || unit * ClusterBytes() > 65536) {
@@ -160,6 +164,11 @@ void NTFSProcessor::AppendCompressedSlots(const std::vector<VcnRun>& runs, uint3
     c.compressedGroups.resize(c.unitBytes.size(), 0);
     std::fill(c.compressedGroups.begin() + long(group), c.compressedGroups.end(), 1);
     if (compressed) c.unitBytes[group] = unit * ClusterBytes();
+    for (size_t k = 0; vcnGroups && k < std::max<size_t>(1, unit / g); ++k) {
+      // The last unit may reach past the attribute's end.
+      const size_t vcn = first * unit / g + k;
+      if (vcn < vcnGroups->size()) (*vcnGroups)[vcn] = static_cast<uint32_t>(group + k);
+    }
     for (size_t u = first; u < first + perGroup; ++u) {
       const size_t stored = u < last ? units[u].size() : 0;
       if (stored) c.slots.insert(c.slots.end(), units[u].begin(), units[u].end());
@@ -186,39 +195,65 @@ void NTFSProcessor::BuildOwnerTable() {
     if (const uint8_t* list = file.Base().FindAttr(kAttributeList);
         list && AttributeIsNonResident(list)) {
       const std::vector<uint8_t> image(list, list + U32(list, kAttrLength));
-      AppendAttributeSlots({image.data()}, taken);
+      AppendAttributeSlots({image.data()}, taken, nullptr);
     }
     // Every attribute that starts at VCN 0, with its later extents.
-    std::vector<std::vector<uint8_t>> firsts;
+    std::vector<Extent> firsts;
     for (uint32_t type = kStandardInformation; type <= kBitmapAttribute + 0x60; type += 0x10) {
       file.EnumAttrs(type, [&](uint8_t* a) {
         if (AttributeIsNonResident(a) && U64(a, kAttrLowestVcn) == 0 && !Rebuilt(number, a)) {
-          firsts.emplace_back(a, a + U32(a, kAttrLength));
+          firsts.push_back({{a, a + U32(a, kAttrLength)}, file.RecordOf(a)});
         }
       });
     }
-    for (const auto& first : firsts) {
-      const uint8_t* a = first.data();
-      std::vector<std::vector<uint8_t>> extents{first};
+    for (const Extent& first : firsts) {
+      const uint8_t* a = first.image.data();
+      std::vector<Extent> extents{first};
       file.EnumAttrs(U32(a, kAttrType), [&](uint8_t* extent) {
         if (AttributeIsNonResident(extent) && U64(extent, kAttrLowestVcn) != 0 &&
             AttributeNameLength(extent) == AttributeNameLength(a) &&
             std::equal(AttributeName(a), AttributeName(a) + 2 * AttributeNameLength(a),
                        AttributeName(extent))) {
-          extents.emplace_back(extent, extent + U32(extent, kAttrLength));
+          extents.push_back({{extent, extent + U32(extent, kAttrLength)}, file.RecordOf(extent)});
         }
       });
-      std::sort(extents.begin() + 1, extents.end(), [](const auto& x, const auto& y) {
-        return U64(x.data(), kAttrLowestVcn) < U64(y.data(), kAttrLowestVcn);
+      std::sort(extents.begin() + 1, extents.end(), [](const Extent& x, const Extent& y) {
+        return U64(x.image.data(), kAttrLowestVcn) < U64(y.image.data(), kAttrLowestVcn);
       });
-      std::vector<const uint8_t*> views;
-      for (const auto& extent : extents) views.push_back(extent.data());
-      AppendAttributeSlots(views, taken);
+      AppendExtentSlots(extents, taken);
     }
   }
   if (Bitmap::CountSetBits(taken.Words(), 0, blockCount) !=
       Bitmap::CountSetBits(clusterBitmap.Words(), 0, blockCount)) {
     throw Error(kUnreferenced);
+  }
+  std::sort(copy->attributeSizes.begin(), copy->attributeSizes.end(), NTFSCopyState::Before);
+}
+
+// One attribute's extents into the slots. A compressed or sparse attribute's allocated target
+// clusters are counted for its compressed size, and when it has several extents the group of
+// every target VCN is kept for all of them.
+void NTFSProcessor::AppendExtentSlots(const std::vector<Extent>& extents, Bitmap& taken) {
+  NTFSCopyState& c = *copy;
+  const uint32_t g = c.groupFactor;
+  const uint8_t* first = extents.front().image.data();
+  std::vector<const uint8_t*> views;
+  for (const Extent& extent : extents) views.push_back(extent.image.data());
+  const bool holes = (U16(first, kAttrFlags) & (kAttrCompressionMask | kAttrSparse)) != 0;
+  std::vector<uint32_t>* vcnGroups = nullptr;
+  if (holes && extents.size() > 1) {
+    const uint64_t vcns = U64(views.back(), kAttrHighestVcn) + 1;
+    vcnGroups = &c.vcnGroups.emplace_back((vcns + g - 1) / g, NTFSCopyState::kNoTarget);
+    for (const Extent& extent : extents) {
+      c.vcnGroupsOfExtent[{extent.record, U16(extent.image.data(), kAttrId)}] =
+          static_cast<uint32_t>(c.vcnGroups.size() - 1);
+    }
+  }
+  const size_t before = c.slots.size();
+  AppendAttributeSlots(views, taken, vcnGroups);
+  if (holes) {
+    c.attributeSizes.push_back({extents.front().record, U16(first, kAttrId),
+                                static_cast<uint32_t>((c.slots.size() - before) / g)});
   }
 }
 
@@ -243,6 +278,7 @@ void NTFSProcessor::PlaceGroups() {
   // lies, by the lowest such cluster; then the rest by their lowest cluster. A group of holes
   // (the rest of an expanded unit) stays right after the group before it.
   const bool overlap = Overlaps(*this, target);
+  const bool exact = overlap && ShiftForExactClusters();
   std::vector<std::pair<uint32_t, uint32_t>> key(groups);
   for (uint32_t group = 0; group < groups; ++group) {
     if (leader[group] == kNoCluster) {
@@ -270,66 +306,165 @@ void NTFSProcessor::PlaceGroups() {
   std::iota(order.begin(), order.end(), 0u);
   std::stable_sort(order.begin(), order.end(),
                    [&](uint32_t a, uint32_t b) { return key[a] < key[b]; });
-  c.freshWindowStart = target.bootClusters;
-  const uint32_t freshEnd = c.freshWindowStart + c.FreshClusters(target.logClusters);
   c.groupTarget.assign(groups, kNoCluster);
   c.targetOfRank.assign(UsedUnits(), NTFSCopyState::kNoTarget);
   c.exactClusters.Allocate(target.blockCount);
+  std::vector<uint32_t> exactOf(groups, kNoCluster);
+  if (exact) {
+    for (const uint32_t group : order) exactOf[group] = ExactCluster(group);
+  }
+  PlaceFreshWindow(exactOf);
+  const uint32_t freshEnd = c.freshWindowStart + c.FreshClusters(target.logClusters);
   c.groupOrder.clear();
   for (const uint32_t group : order) {
-    const uint32_t exact = overlap ? ExactCluster(group, freshEnd) : kNoCluster;
-    if (exact == kNoCluster) {
+    if (exactOf[group] == kNoCluster) {
       c.groupOrder.push_back(group);
       continue;
     }
-    c.exactClusters.Set(exact);
     c.exactGroups.push_back(group);
-    c.groupTarget[group] = exact;
-    c.targetOfRank[leader[group]] = exact;
+    c.groupTarget[group] = exactOf[group];
+    c.targetOfRank[leader[group]] = exactOf[group];
   }
   uint32_t next = 0;
   for (const uint32_t group : c.groupOrder) {
     if (next == c.freshWindowStart) next = freshEnd;
     while (next < target.blockCount && c.exactClusters.Test(next)) ++next;
+    if (next == c.freshWindowStart) next = freshEnd;
     if (next >= target.blockCount) throw FullCopyingRequired();
     c.groupTarget[group] = next;
     if (leader[group] != kNoCluster) c.targetOfRank[leader[group]] = next;
     ++next;
   }
+  c.placedEnd = next;
   c.afterFresh = std::max(next, freshEnd);
   c.nextAllocation = c.afterFresh;
 }
 
-// The target cluster a group fills exactly where its data already lies: its data slots hold
-// consecutive source clusters that line up with a target cluster past the rebuilt system data,
-// not taken by another group. kNoCluster otherwise; the boot region is always copied.
-uint32_t NTFSProcessor::ExactCluster(uint32_t group, uint32_t freshEnd) const {
+// Where a group would lie if it stayed: the sector of its slot 0 counted from the target's
+// start, when its data slots hold consecutive source clusters past the boot region, with the
+// number of those clusters; -1 otherwise. Compressed units move whole.
+int64_t NTFSProcessor::StayingOffset(uint32_t group, uint32_t* dataClusters) const {
   const NTFSCopyState& c = *copy;
-  const NTFSProcessor& target = *c.target;
   const uint32_t g = c.groupFactor;
-  // Groups of compressed attributes move as whole units.
-  if (group < c.compressedGroups.size() && c.compressedGroups[group]) return kNoCluster;
+  if (group < c.compressedGroups.size() && c.compressedGroups[group]) return -1;
   int64_t firstCluster = -1;
+  uint32_t data = 0;
   for (uint32_t i = 0; i < g; ++i) {
     const uint32_t slot = c.slots[size_t{group} * g + i];
     if (slot < 2) continue;
     const int64_t cluster = c.rank->FindNthSetBit(0, slot - 2, blockCount);
     if (firstCluster < 0) {
       firstCluster = cluster - i;
-      if (firstCluster < bootClusters) return kNoCluster;
+      if (firstCluster < bootClusters) return -1;
     } else if (cluster != firstCluster + i) {
-      return kNoCluster;
+      return -1;
+    }
+    ++data;
+  }
+  if (firstCluster < 0) return -1;
+  if (dataClusters) *dataClusters = data;
+  const int64_t offset =
+      int64_t{startSector} + firstCluster * blockSectors - int64_t{copy->target->startSector};
+  return offset < 0 ? -1 : offset;
+}
+
+// On one disk, the target's start may move forward by whole source clusters (after lining up
+// with the source's cluster grid, and no further than its spare sectors allow) so that the most
+// data clusters stay where they are. False when none can stay: the start does not move then.
+bool NTFSProcessor::ShiftForExactClusters() {
+  NTFSCopyState& c = *copy;
+  NTFSProcessor& target = *c.target;
+  const uint32_t g = c.groupFactor;
+  const uint32_t spc = blockSectors;
+  const uint32_t tspc = target.blockSectors;
+  const uint32_t base = (startSector % spc + spc - target.startSector % spc) % spc;
+  uint32_t maxShift = 0;
+  if (target.keepStart) {
+    if (base != 0) return false;
+  } else {
+    const uint64_t needed = uint64_t{target.blockCount - target.freeBlocks} * tspc + base + 1;
+    const uint64_t spare = target.fsSectors > needed ? target.fsSectors - needed : 0;
+    maxShift = static_cast<uint32_t>(std::min<uint64_t>(g - 1, spare / spc));
+  }
+  std::vector<uint64_t> weight(maxShift + 1, 0);
+  const auto groups = static_cast<uint32_t>(c.slots.size() / g);
+  for (uint32_t group = 0; group < groups; ++group) {
+    uint32_t data = 0;
+    const int64_t offset = StayingOffset(group, &data) - base;
+    if (offset < 0) continue;
+    const uint64_t shift = uint64_t(offset) / spc % g;
+    if (shift > maxShift) continue;
+    const uint64_t sectors = target.fsSectors - base - shift * spc;
+    const uint64_t cluster = (uint64_t(offset) - shift * spc) / tspc;
+    if (cluster >= target.bootClusters && cluster < (sectors - 1) / tspc) weight[shift] += data;
+  }
+  const auto best = std::max_element(weight.begin(), weight.end());
+  if (*best == 0) return false;
+  const uint32_t move = base + static_cast<uint32_t>(best - weight.begin()) * spc;
+  const uint32_t oldBitmap = c.volumeBitmapClusters;
+  const uint32_t oldCount = target.blockCount;
+  target.startSector += move;
+  target.regionSectors -= move;
+  target.fsSectors -= move;
+  target.hiddenSectors += move;
+  target.blockCount = (target.fsSectors - 1) / tspc;
+  c.volumeBitmapClusters = BitmapClusters(target.blockCount, tspc);
+  target.freeBlocks -= (oldCount - target.blockCount) - (oldBitmap - c.volumeBitmapClusters);
+  return true;
+}
+
+// The rebuilt system data goes right after the boot region; when exact clusters lie there, right
+// after the last of them if there is room, else where it covers the fewest, which then move.
+void NTFSProcessor::PlaceFreshWindow(std::vector<uint32_t>& exactOf) {
+  NTFSCopyState& c = *copy;
+  const NTFSProcessor& target = *c.target;
+  const uint32_t fresh = c.FreshClusters(target.logClusters);
+  c.freshWindowStart = target.bootClusters;
+  uint32_t lastExact = 0;
+  bool any = false;
+  for (const uint32_t cluster : exactOf) {
+    if (cluster == kNoCluster) continue;
+    lastExact = std::max(lastExact, cluster);
+    any = true;
+  }
+  const auto exactAt = [&](uint32_t cluster) { return c.exactClusters.Test(cluster) ? 1u : 0u; };
+  uint32_t covered = 0;
+  for (uint32_t i = 0; i < fresh; ++i) covered += exactAt(c.freshWindowStart + i);
+  if (!any || covered == 0) return;
+  if (uint64_t{lastExact} + 1 + fresh <= target.blockCount) {
+    c.freshWindowStart = lastExact + 1;
+    return;
+  }
+  if (target.blockCount < fresh + target.bootClusters) throw FullCopyingRequired();
+  uint32_t fewest = covered;
+  for (uint32_t start = c.freshWindowStart + 1; start + fresh <= target.blockCount; ++start) {
+    covered += exactAt(start + fresh - 1) - exactAt(start - 1);
+    if (covered < fewest) {
+      fewest = covered;
+      c.freshWindowStart = start;
     }
   }
-  if (firstCluster < 0) return kNoCluster;
-  const int64_t sector = int64_t{startSector} + firstCluster * blockSectors;
-  const int64_t offset = sector - int64_t{target.startSector};
+  for (uint32_t& cluster : exactOf) {
+    if (cluster >= c.freshWindowStart && cluster < c.freshWindowStart + fresh) {
+      c.exactClusters.Clear(cluster);
+      cluster = kNoCluster;
+    }
+  }
+}
+
+// The target cluster a group fills exactly where its data already lies (after the start's
+// shift): past the boot region, not taken by another group, and marked; kNoCluster otherwise.
+uint32_t NTFSProcessor::ExactCluster(uint32_t group) {
+  NTFSCopyState& c = *copy;
+  const NTFSProcessor& target = *c.target;
+  const int64_t offset = StayingOffset(group, nullptr);
   if (offset < 0 || offset % target.blockSectors != 0) return kNoCluster;
   const int64_t cluster = offset / target.blockSectors;
-  if (cluster < freshEnd || cluster >= target.blockCount ||
+  if (cluster < target.bootClusters || cluster >= target.blockCount ||
       c.exactClusters.Test(uint32_t(cluster))) {
     return kNoCluster;
   }
+  c.exactClusters.Set(uint32_t(cluster));
   return static_cast<uint32_t>(cluster);
 }
 

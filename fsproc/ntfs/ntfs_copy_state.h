@@ -4,8 +4,11 @@
 // window of units that stay where they are, the records still to rewrite and the whole records
 // written after the data. Lives with the source processor, used on the copying thread only.
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "fsproc/generic/bitmap.h"
@@ -20,6 +23,12 @@ struct PlacedAttribute {
   std::vector<uint8_t> image;
   size_t slot = 0;
 };
+
+// Clusters of a bitmap of bits bits at sectorsPerCluster.
+inline uint32_t BitmapClusters(uint32_t bits, uint32_t sectorsPerCluster) {
+  const uint64_t clusterBits = uint64_t{sectorsPerCluster} * 4096;
+  return static_cast<uint32_t>((bits + clusterBits - 1) / clusterBits);
+}
 
 struct NTFSCopyState {
   NTFSProcessor* target = nullptr;
@@ -64,11 +73,34 @@ struct NTFSCopyState {
   Bitmap exactClusters;
   std::vector<uint32_t> targetOfRank;
   uint32_t freshWindowStart = 0;
+  uint32_t placedEnd = 0;  // past the last target cluster a copied group takes
   // Per group: the bytes of the compressed unit stored compressed that starts there, expanded by
   // the copy; 0 elsewhere.
   std::vector<uint32_t> unitBytes;
   std::vector<uint8_t> compressedGroups;  // per group: it belongs to a compressed attribute
   static constexpr uint32_t kNoTarget = 0xFFFFFFFF;
+  // Larger clusters: the allocated target clusters of each compressed or sparse attribute, by
+  // the record and attribute id of its first extent, sorted; UpdateRecord takes its compressed
+  // size from here.
+  struct AttributeSize {
+    uint32_t record = 0;
+    uint16_t id = 0;
+    uint32_t clusters = 0;
+  };
+  std::vector<AttributeSize> attributeSizes;
+  static bool Before(const AttributeSize& x, const AttributeSize& y) {
+    return std::pair(x.record, x.id) < std::pair(y.record, y.id);
+  }
+  const AttributeSize* FindAttributeSize(uint32_t record, uint16_t id) const {
+    const AttributeSize key{record, id, 0};
+    const auto at = std::lower_bound(attributeSizes.begin(), attributeSizes.end(), key, Before);
+    return at != attributeSizes.end() && !Before(key, *at) ? &*at : nullptr;
+  }
+  // Larger clusters, such attributes in several extents: the group of each target VCN (kNoTarget
+  // for a hole), shared by all extents (by record and attribute id), so that a target cluster
+  // whose source VCNs lie in two extents is allocated when either holds data.
+  std::vector<std::vector<uint32_t>> vcnGroups;
+  std::map<std::pair<uint32_t, uint16_t>, uint32_t> vcnGroupsOfExtent;
   // Target clusters taken by AllocateCluster.
   std::vector<uint32_t> allocatedClusters;
   // Target clusters of attribute lists given up by a rebuild, not yet reused; descending.

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,7 @@ class BlockWriter;
 class FileRecord;
 struct NTFSCopyState;
 struct PlacedAttribute;
+struct Run;
 
 // Bits of FSProcessor::flags for NTFS.
 enum NTFSFlags : uint32_t {
@@ -152,6 +154,22 @@ class NTFSProcessor : public FSProcessor {
   uint8_t storedParametersGiven = 0;
   std::unique_ptr<NTFSCopyState> copy;
 
+  // An in-place copy's plan: the used units in source order, each with the sector it is read
+  // from and written to, split at the first that moves down. Those before it that move are
+  // copied from the highest down, those from it on from the lowest up; one of them that would
+  // move up could be overwritten before it is read, an internal error raised before any write.
+  struct UnitMove {
+    uint32_t unit;
+    uint64_t from;
+    uint64_t to;
+  };
+  struct OverlapPlan {
+    std::vector<uint32_t> up;
+    std::vector<uint32_t> down;
+    uint32_t staying = 0;
+  };
+  static OverlapPlan SplitMoves(uint32_t count, const std::function<UnitMove(uint32_t)>& moveOf);
+
  private:
   void LoadMirror();
   void LoadBootRegion();
@@ -188,8 +206,16 @@ class NTFSProcessor : public FSProcessor {
     uint64_t length;
   };
   std::vector<VcnRun> AttributeRuns(const std::vector<const uint8_t*>& extents, Bitmap& taken);
-  void AppendAttributeSlots(const std::vector<const uint8_t*>& extents, Bitmap& taken);
-  void AppendCompressedSlots(const std::vector<VcnRun>& runs, uint32_t unit);
+  void AppendAttributeSlots(const std::vector<const uint8_t*>& extents, Bitmap& taken,
+                            std::vector<uint32_t>* vcnGroups);
+  void AppendCompressedSlots(const std::vector<VcnRun>& runs, uint32_t unit,
+                             std::vector<uint32_t>* vcnGroups);
+  // An extent's image and the record that holds it.
+  struct Extent {
+    std::vector<uint8_t> image;
+    uint32_t record;
+  };
+  void AppendExtentSlots(const std::vector<Extent>& extents, Bitmap& taken);
   void BuildOwnerTable();
   void PlaceGroups();
   uint32_t RemapLargerBlock(uint32_t cluster) const;
@@ -200,7 +226,10 @@ class NTFSProcessor : public FSProcessor {
   uint32_t ReadGroups(uint32_t first, uint32_t count, uint8_t* buffer, bool newBootCode);
   uint32_t GroupBatch(uint32_t first, uint32_t capacity) const;
   void ExpandUnits(uint32_t group, uint8_t* data);
-  uint32_t ExactCluster(uint32_t group, uint32_t freshEnd) const;
+  int64_t StayingOffset(uint32_t group, uint32_t* dataClusters) const;
+  bool ShiftForExactClusters();
+  void PlaceFreshWindow(std::vector<uint32_t>& exactOf);
+  uint32_t ExactCluster(uint32_t group);
   void ZeroExactHoles();
   bool NeedsNewBootCode();
   void RewriteBootCode(uint8_t* data, uint32_t number);
@@ -218,6 +247,8 @@ class NTFSProcessor : public FSProcessor {
   void TranslateTrackedSectors();
   void RescaleIndexRoot(FileRecord& record, uint8_t* root);
   bool RegroupRuns(FileRecord& record, uint32_t offset, int64_t limit);
+  uint32_t TargetOfGroup(const std::vector<Run>& runs, uint64_t lowest, uint64_t group,
+                         uint64_t unit) const;
   void FixRecords();
   std::vector<std::vector<uint8_t>> SplitRunlist(const std::vector<uint8_t>& image, uint32_t space,
                                                  uint32_t firstSpace);

@@ -158,6 +158,11 @@ bool NTFSProcessor::UpdateRecord(FileRecord& record, uint32_t* removed) {
         break;
       }
       case Kind::Remapped: {
+        // A non-resident list's starting VCNs follow any change of the cluster size.
+        if (clusterChanged && U32(a, kAttrType) == kAttributeList && AttributeNameLength(a) == 0 &&
+            U64(a, kAttrLowestVcn) == 0 && U64(record.Data(), kRecBaseReference) == 0) {
+          c.recordsToFix.Set(number);
+        }
         if (c.groupFactor > 1) {
           if (!RegroupRuns(record, offset, limit)) {
             if (!removed) throw FullCopyingRequired();
@@ -192,15 +197,9 @@ bool NTFSProcessor::UpdateRecord(FileRecord& record, uint32_t* removed) {
         if (!moved) break;
         const uint64_t lowest = U64(a, kAttrLowestVcn);
         const uint64_t highest = U64(a, kAttrHighestVcn);
-        const uint32_t type = U32(a, kAttrType);
-        const bool unnamed = AttributeNameLength(a) == 0;
         a = StorePairs(record, offset, pairs);
         Put64(a, kAttrLowestVcn, lowest * f);
         Put64(a, kAttrHighestVcn, (highest + 1) * f - 1);
-        if (f > 1 && type == kAttributeList && unnamed && lowest == 0 &&
-            U64(record.Data(), kRecBaseReference) == 0) {
-          c.recordsToFix.Set(number);
-        }
         break;
       }
       case Kind::SizedName: {
@@ -257,39 +256,26 @@ bool NTFSProcessor::RegroupRuns(FileRecord& record, uint32_t offset, int64_t lim
   RunlistReader reader(a, blockCount);
   Run run;
   while (reader.Next(run)) runs.push_back(run);
-  // The first allocated cluster at or after VCN from and before to, in this extent.
-  const auto firstAllocated = [&](uint64_t from, uint64_t to) {
-    uint64_t start = lowest;
-    for (const Run& r : runs) {
-      if (start >= to) break;
-      const uint64_t vcn = std::max(start, from);
-      if (r.lcn != kSparseRun && vcn < start + r.length && vcn < to) {
-        return r.lcn + int64_t(vcn - start);
-      }
-      start += r.length;
-    }
-    return int64_t{kSparseRun};
-  };
+  // An attribute in several extents takes the groups the owner table gave each target VCN.
+  const auto shared = copy->vcnGroupsOfExtent.find({record.Number(), U16(a, kAttrId)});
+  const std::vector<uint32_t>* vcnGroups =
+      shared == copy->vcnGroupsOfExtent.end() ? nullptr : &copy->vcnGroups[shared->second];
   RunlistWriter pairs(limit);
   uint64_t allocated = 0;
   bool sparse = false;
   for (uint64_t group = first; group <= last; ++group) {
-    int64_t lcn = kSparseRun;
-    uint32_t within = 0;
-    if (compressed && unit > g) {
-      // A unit with data keeps all its groups, placed one after the other.
-      const uint64_t unitStart = group * g / unit * unit;
-      if (unitStart < lowest) throw FullCopyingRequired();
-      lcn = firstAllocated(unitStart, unitStart + 1);
-      within = static_cast<uint32_t>((group * g - unitStart) / g);
+    uint32_t to = NTFSCopyState::kNoTarget;
+    if (vcnGroups) {
+      const uint32_t placed = group < vcnGroups->size() ? (*vcnGroups)[group] : to;
+      if (placed != NTFSCopyState::kNoTarget) to = copy->groupTarget[placed];
     } else {
-      lcn = firstAllocated(group * g, group * g + g);
+      to = TargetOfGroup(runs, lowest, group, compressed ? unit : g);
     }
-    if (lcn == kSparseRun) {
+    if (to == NTFSCopyState::kNoTarget) {
       pairs.Add(kSparseRun, 1);
       sparse = true;
     } else {
-      pairs.Add(RemapBlock(static_cast<uint32_t>(lcn)) + within, 1);
+      pairs.Add(to, 1);
       ++allocated;
     }
   }
@@ -306,12 +292,47 @@ bool NTFSProcessor::RegroupRuns(FileRecord& record, uint32_t offset, int64_t lim
     Put64(a, kAttrAllocatedSize,
           (U64(a, kAttrAllocatedSize) + clusterBytes - 1) / clusterBytes * clusterBytes);
     if (U16(a, kAttrFlags) & kAttrSparse) {
-      // Only a runlist in one extent tells how many clusters stay allocated.
-      if ((last + 1) * clusterBytes != U64(a, kAttrAllocatedSize)) throw FullCopyingRequired();
+      if (const auto* listed = copy->FindAttributeSize(record.Number(), U16(a, kAttrId))) {
+        allocated = listed->clusters;
+      } else if ((last + 1) * clusterBytes != U64(a, kAttrAllocatedSize)) {
+        // Only a runlist in one extent tells how many clusters stay allocated.
+        throw FullCopyingRequired();
+      }
       Put64(a, kAttrCompressedSize, allocated * clusterBytes);
     }
   }
   return true;
+}
+
+// A group's target cluster from one extent's runs (starting at VCN lowest): the place of the
+// group's first allocated cluster, kNoTarget for a hole. A compressed unit larger than a group
+// keeps all its groups, placed one after the other, when its first cluster holds data.
+uint32_t NTFSProcessor::TargetOfGroup(const std::vector<Run>& runs, uint64_t lowest, uint64_t group,
+                                      uint64_t unit) const {
+  const uint32_t g = copy->groupFactor;
+  // The first allocated cluster at or after VCN from and before to, in this extent.
+  const auto firstAllocated = [&](uint64_t from, uint64_t to) {
+    uint64_t start = lowest;
+    for (const Run& r : runs) {
+      if (start >= to) break;
+      const uint64_t vcn = std::max(start, from);
+      if (r.lcn != kSparseRun && vcn < start + r.length && vcn < to) {
+        return r.lcn + int64_t(vcn - start);
+      }
+      start += r.length;
+    }
+    return int64_t{kSparseRun};
+  };
+  if (unit <= g) {
+    const int64_t lcn = firstAllocated(group * g, group * g + g);
+    return lcn == kSparseRun ? NTFSCopyState::kNoTarget : RemapBlock(static_cast<uint32_t>(lcn));
+  }
+  const uint64_t unitStart = group * g / unit * unit;
+  if (unitStart < lowest) throw FullCopyingRequired();
+  const int64_t lcn = firstAllocated(unitStart, unitStart + 1);
+  if (lcn == kSparseRun) return NTFSCopyState::kNoTarget;
+  return RemapBlock(static_cast<uint32_t>(lcn)) +
+         static_cast<uint32_t>((group * g - unitStart) / g);
 }
 
 // The clusters-per-index-block byte for the target, and the subnode VCNs of the root with it.

@@ -122,6 +122,111 @@ TEST(NtfsCopyInPlace, GrowingWithTheSameStartRewritesOnlyTheRebuiltSystemRecords
   EXPECT_EQ(Check({"ntfsresize", "--check", "-f", image}), "");
 }
 
+// An in-place copy into clusters 8 times larger, the target one sector on: where the target
+// starts and how many of the source's data clusters it left unwritten (they stayed in place).
+struct KeptInPlace {
+  uint32_t start = 0;
+  uint32_t unwritten = 0;
+};
+
+KeptInPlace CopyInPlaceIntoLargerClusters(const std::string& image, bool keepGrid) {
+  const auto sectors = uint32_t(std::filesystem::file_size(image) / kSector);
+  const SourceLayout layout = LoadLayout(image, sectors);
+  auto disk = vtest::FileDisk::OpenImage(image, kSector);
+  PartitionParameters source = Record(*disk, 0, sectors);
+  const ErrorText query = resizer::GetPartitionParameters(source);
+  EXPECT_EQ(query, nullptr) << resizer::ErrorDescription(query);
+  disk->ClearCalls();
+  PartitionParameters target = Record(*disk, 1, sectors - 1);
+  FormatParameters format;
+  resizer::InitFormatParameters(format);
+  format.fsType = resizer::kFsNtfs;
+  format.blockSectorsWanted = 8;
+  format.fsByte = keepGrid ? 1 : 0;
+  uint8_t changed = 0;
+  const ErrorText error = resizer::CopyPartition(target, source, format, &changed);
+  EXPECT_EQ(error, nullptr) << resizer::ErrorDescription(error);
+  resizer::Bitmap written;
+  written.Allocate(sectors);
+  for (const Call& call : disk->calls()) {
+    if (call.op == kSectorWrite) written.SetRange(call.first, call.first + call.count, true);
+  }
+  KeptInPlace kept{target.startSector, 0};
+  for (uint32_t cluster = 0; cluster < layout.blockCount; ++cluster) {
+    if (layout.used.Test(cluster) && !written.Test(cluster * layout.blockSectors)) ++kept.unwritten;
+  }
+  return kept;
+}
+
+// One sector on, hardly a source cluster lines up with the target's clusters: the start moves on
+// by less than a target cluster so that most data stays in place, unless its grid is kept; the
+// copy is sound either way.
+TEST(NtfsCopyInPlace, LargerClustersMoveTheStartToLeaveTheMostDataInPlace) {
+  if (!ntfs_test::CanMountNtfs()) GTEST_SKIP() << "ntfs-3g cannot mount here";
+  resizer::RegisterNTFSProcessor();
+  vtest::TempDir dir;
+  const std::string& filled = ntfs_test::FilledVolume(512);
+  ASSERT_FALSE(filled.empty());
+  KeptInPlace results[2];
+  for (const bool keepGrid : {true, false}) {
+    SCOPED_TRACE(keepGrid ? "grid kept" : "start free");
+    const std::string image = ntfs_test::CopyOf(dir, filled, "larger.img");
+    results[keepGrid ? 0 : 1] = CopyInPlaceIntoLargerClusters(image, keepGrid);
+    const KeptInPlace& kept = results[keepGrid ? 0 : 1];
+    EXPECT_LT(kept.start, 9u);
+    if (keepGrid) {
+      EXPECT_EQ(kept.start, 1u);
+    }
+    const auto sectors = std::filesystem::file_size(image) / kSector;
+    const std::string moved = dir.path() + "/moved.img";
+    std::filesystem::copy_file(image, moved, std::filesystem::copy_options::overwrite_existing);
+    const std::vector<uint8_t> bytes = ntfs_test::ReadBytes(image, uint64_t{kept.start} * kSector,
+                                                            size_t(sectors - kept.start) * kSector);
+    std::filesystem::resize_file(moved, 0);
+    ntfs_test::WriteBytes(moved, 0, bytes);
+    EXPECT_EQ(Check({"ntfsfix", "-n", moved}), "");
+    EXPECT_EQ(Check({"ntfsresize", "--check", "-f", moved}), "");
+  }
+  EXPECT_GT(results[1].start, 1u);
+  EXPECT_GT(results[1].unwritten, results[0].unwritten);
+}
+
+// In-place plans: units that move up come before the first that moves down and are copied
+// highest first; a unit after that point that would move up stops the copy before any write.
+TEST(NtfsCopyInPlace, SplitsThePlanWhereUnitsStartMovingDown) {
+  using Move = resizer::NTFSProcessor::UnitMove;
+  struct PlanCase {
+    const char* name;
+    std::vector<Move> moves;
+    std::vector<uint32_t> up;
+    std::vector<uint32_t> down;
+    uint32_t staying;
+    bool incorrect;
+  };
+  const PlanCase cases[] = {
+      {"up, stay, down", {{1, 8, 16}, {2, 16, 16}, {3, 24, 8}, {4, 32, 24}}, {1}, {3, 4}, 1, false},
+      {"everything stays", {{1, 8, 8}, {2, 16, 16}}, {}, {}, 2, false},
+      {"up after the split point", {{1, 8, 16}, {2, 24, 8}, {3, 32, 40}}, {}, {}, 0, true},
+      {"down first, then up", {{5, 40, 0}, {6, 48, 56}}, {}, {}, 0, true},
+  };
+  for (const PlanCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    resizer::NTFSProcessor::OverlapPlan plan;
+    const std::string thrown = fsproc_test::ThrownMessageText([&] {
+      plan = resizer::NTFSProcessor::SplitMoves(uint32_t(c.moves.size()),
+                                                [&](uint32_t i) { return c.moves[i]; });
+    });
+    if (c.incorrect) {
+      EXPECT_EQ(thrown, "\001Internal error: NTFS block remap function is incorrect");
+      continue;
+    }
+    EXPECT_EQ(thrown, "");
+    EXPECT_EQ(plan.up, c.up);
+    EXPECT_EQ(plan.down, c.down);
+    EXPECT_EQ(plan.staying, c.staying);
+  }
+}
+
 // LZNT1 units as they come from the disk: chunks that expand, a chunk stored whole, units that
 // end early (zero-filled) and damaged chunks, which must stop the copy without touching memory
 // outside the unit.

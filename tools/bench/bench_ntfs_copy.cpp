@@ -1,15 +1,16 @@
 // NTFS copy throughput: a 1 GiB NTFS volume with 4 KiB clusters, 60 % full of files of mixed
 // sizes in a few folders (mkntfs and an ntfs-3g mount, made once per run in a work directory
-// beside this program), copied through CopyPartition into a fresh image of the same size, of 70 %
-// of the size and at 512-byte clusters; beside it partclone.ntfs -b and ntfsclone --overwrite
-// copy the same volume. Figures are MB/s of used data; the summary sets the same-size copy
-// against the two tools (goal: at least as fast as partclone).
+// beside this program). Copied through CopyPartition into a fresh image of the same size beside
+// partclone.ntfs -b and beside ntfsclone --overwrite; into an image of 70 % of the size beside
+// ntfsresize shrinking a copy of the source to that size (the copy made untimed); and into 512-byte
+// clusters beside ntfsclone's plain copy, which shows what the cluster change costs. Both sides
+// read from the page cache and make their target durable (our flush, sync after the tool); the
+// copy is timed whole, loading the source included. Figures are MB/s of used data; the two sides
+// run in alternation (side_by_side.h; goal: at least as fast as partclone).
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -17,12 +18,16 @@
 #include "fsproc/generic/partition_parameters.h"
 #include "fsproc/ntfs/ntfs_processor.h"
 #include "imaging/bench/bench_support.h"
+#include "imaging/bench/side_by_side.h"
 #include "tools/bench/bench_volume.h"
 
 namespace {
 
 constexpr uint64_t kVolumeBytes = uint64_t(1) << 30;
 constexpr uint64_t kFilledBytes = kVolumeBytes * 6 / 10;
+constexpr uint64_t kShrunkBytes = kVolumeBytes * 7 / 10 / 4096 * 4096;
+const char kTools[] = "PATH=$PATH:/usr/sbin:/sbin ";
+constexpr unsigned kRounds = 5;
 
 std::filesystem::path workDirectory = ".";
 
@@ -41,8 +46,8 @@ struct SourceVolume {
       failure = "cannot make the work directory";
       return;
     }
-    if (!Run("PATH=$PATH:/usr/sbin:/sbin command -v mkntfs >/dev/null && command -v ntfs-3g "
-             ">/dev/null")) {
+    if (!Run(std::string(kTools) +
+             "command -v mkntfs >/dev/null && command -v ntfs-3g >/dev/null")) {
       failure = "mkntfs or ntfs-3g is not installed";
       return;
     }
@@ -50,7 +55,7 @@ struct SourceVolume {
     const std::filesystem::path mount = directory.path() / "mnt";
     const std::string quoted = bench::Quoted(image);
     if (!bench::MakeEmptyImage(image, kVolumeBytes) ||
-        !Run("PATH=$PATH:/usr/sbin:/sbin mkntfs -F -Q -q -c 4096 " + quoted + " >/dev/null 2>&1") ||
+        !Run(std::string(kTools) + "mkntfs -F -Q -q -c 4096 " + quoted + " >/dev/null 2>&1") ||
         !Run("mkdir -p " + bench::Quoted(mount) + " && ntfs-3g " + quoted + " " +
              bench::Quoted(mount))) {
       failure = "cannot make the NTFS volume";
@@ -63,19 +68,14 @@ struct SourceVolume {
       return;
     }
     ImageFileDisk disk(image, true);
-    resizer::PartitionParameters record = Record(disk);
+    resizer::PartitionParameters record = bench::WholeDisk(disk);
+    record.fsType = resizer::kFsNtfs;
     if (resizer::ErrorText failed = resizer::LoadPartitionParameters(record)) {
       failure = resizer::ErrorDescription(failed);
       return;
     }
     usedMegabytes = double(record.blockCount - record.freeBlocks) * record.blockSectors *
                     bench::kVolumeSectorSize / 1e6;
-  }
-
-  static resizer::PartitionParameters Record(simpledisk& disk) {
-    resizer::PartitionParameters record = bench::WholeDisk(disk);
-    record.fsType = resizer::kFsNtfs;
-    return record;
   }
 };
 
@@ -86,129 +86,97 @@ const SourceVolume* SourceOrSkip(benchmark::State& state) {
   return nullptr;
 }
 
-double copyMegabytesPerSecond = 0;
-double partcloneMegabytesPerSecond = 0;
-double ntfscloneMegabytesPerSecond = 0;
-
-void Report(benchmark::State& state, double seconds, double* figure) {
-  const double megabytes = double(state.iterations()) * usedMegabytes;
-  state.SetBytesProcessed(int64_t(megabytes * 1e6));
-  state.counters["MB/s"] = benchmark::Counter(megabytes, benchmark::Counter::kIsRate);
-  state.counters["used MB"] = usedMegabytes;
-  if (figure && seconds > 0) *figure = megabytes / seconds;
-}
-
-// CopyPartition into an image of targetBytes at clusters of clusterSectors (0: the source's).
-void Copy(benchmark::State& state, uint64_t targetBytes, uint8_t clusterSectors, double* figure) {
-  const SourceVolume* source = SourceOrSkip(state);
-  if (!source) return;
-  const std::filesystem::path target = source->directory.path() / "copy.img";
-  double seconds = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    if (!bench::MakeEmptyImage(target, targetBytes)) {
-      state.SkipWithError("cannot make the target image");
-      break;
-    }
-    ImageFileDisk sourceDisk(source->image, true);
-    ImageFileDisk targetDisk(target);
-    resizer::PartitionParameters from = SourceVolume::Record(sourceDisk);
-    resizer::PartitionParameters to = bench::WholeDisk(targetDisk);
-    resizer::FormatParameters format;
-    resizer::InitFormatParameters(format);
-    format.fsType = resizer::kFsNtfs;
-    format.blockSectorsWanted = clusterSectors;
-    uint8_t changed = 0;
-    state.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
-    resizer::ErrorText failed = resizer::GetPartitionParameters(from);
-    if (!failed) failed = resizer::CopyPartition(to, from, format, &changed);
-    if (failed) {
-      state.SkipWithError(resizer::ErrorDescription(failed));
-      break;
-    }
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-  // A fast copy only counts when it is a sound volume.
-  if (seconds > 0 && !Run("PATH=$PATH:/usr/sbin:/sbin ntfsresize --check -f " +
-                          bench::Quoted(target) + " >/dev/null 2>&1")) {
-    state.SkipWithError("ntfsresize --check finds errors in the copy");
-    return;
-  }
-  Report(state, seconds, figure);
-}
-
-void NtfsCopy(benchmark::State& state) { Copy(state, kVolumeBytes, 0, &copyMegabytesPerSecond); }
-BENCHMARK(NtfsCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-void NtfsCopyInto70Percent(benchmark::State& state) {
-  Copy(state, kVolumeBytes * 7 / 10, 0, nullptr);
-}
-BENCHMARK(NtfsCopyInto70Percent)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-void NtfsCopyTo512ByteClusters(benchmark::State& state) { Copy(state, kVolumeBytes, 1, nullptr); }
-BENCHMARK(NtfsCopyTo512ByteClusters)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-// A Debian tool copying the whole source into a fresh image of its size.
-void ToolCopy(benchmark::State& state, const std::string& tool, const std::string& arguments,
-              double* figure) {
-  if (!Run("PATH=$PATH:/usr/sbin:/sbin command -v " + tool + " >/dev/null")) {
+// The NTFS volume copied through CopyPartition into a fresh image of targetBytes at clusters of
+// clusterSectors (0: the source's) beside the tool's command (prepare makes its target,
+// untimed), both targets made durable; a copy only counts when ntfsresize finds it sound.
+void CopyBesideTool(benchmark::State& state, uint64_t targetBytes, uint8_t clusterSectors,
+                    const std::string& tool, const std::string& prepare, const std::string& command,
+                    const bench::Comparison& comparison) {
+  if (!Run(std::string(kTools) + "command -v " + tool + " >/dev/null 2>&1")) {
     state.SkipWithError((tool + " is not installed").c_str());
     return;
   }
   const SourceVolume* source = SourceOrSkip(state);
   if (!source) return;
-  const std::filesystem::path target = source->directory.path() / (tool + ".img");
-  double seconds = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    if (!bench::MakeEmptyImage(target, kVolumeBytes)) {
-      state.SkipWithError("cannot make the target image");
-      break;
-    }
-    state.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
-    std::string command = "PATH=$PATH:/usr/sbin:/sbin " + tool + " " + arguments;
-    command.replace(command.find("SOURCE"), 6, bench::Quoted(source->image));
-    command.replace(command.find("TARGET"), 6, bench::Quoted(target));
-    if (!Run(command + " >/dev/null 2>&1")) {
-      state.SkipWithError((tool + " failed").c_str());
-      break;
-    }
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const std::filesystem::path target = source->directory.path() / "copy.img";
+  const bench::SideBySide result = bench::RunSideBySide(
+      kRounds,
+      {[&] {
+         return bench::MakeEmptyImage(target, targetBytes) ? "" : std::string("no target image");
+       },
+       [&] {
+         return bench::CopyWholeImage(source->image, target, resizer::kFsNtfs, clusterSectors);
+       }},
+      {[&] { return bench::ShellStep(prepare, "preparing " + tool); },
+       [&] {
+         return bench::ShellStep(std::string(kTools) + "(" + command + ") >/dev/null 2>&1", tool);
+       }});
+  if (result.failure.empty() && !Run(std::string(kTools) + "ntfsresize --check -f " +
+                                     bench::Quoted(target) + " >/dev/null 2>&1")) {
+    state.SkipWithError("ntfsresize --check finds errors in the copy");
+    return;
   }
-  Report(state, seconds, figure);
+  bench::ReportSideBySide(state, comparison, result);
 }
 
-void PartcloneCopy(benchmark::State& state) {
-  ToolCopy(state, "partclone.ntfs", "-q -b -s SOURCE -O TARGET -L /dev/null",
-           &partcloneMegabytesPerSecond);
+// A fresh image of the volume's size for a tool to copy into.
+std::string FreshImage(const std::string& image) {
+  return "truncate -s 0 " + image + " && truncate -s " + std::to_string(kVolumeBytes) + " " + image;
 }
-BENCHMARK(PartcloneCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-void NtfscloneCopy(benchmark::State& state) {
-  ToolCopy(state, "ntfsclone", "--overwrite TARGET SOURCE", &ntfscloneMegabytesPerSecond);
+std::string NtfscloneCommand(const SourceVolume& source, const std::string& target) {
+  return "ntfsclone --overwrite " + target + " " + bench::Quoted(source.image) + " && sync " +
+         target;
 }
-BENCHMARK(NtfscloneCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-void Summary() {
-  if (copyMegabytesPerSecond <= 0) return;
-  std::printf("\nNTFS copy of %.0f MB used data: CopyPartition %.0f MB/s", usedMegabytes,
-              copyMegabytesPerSecond);
-  if (partcloneMegabytesPerSecond > 0) {
-    std::printf(", partclone.ntfs -b %.0f MB/s (ratio %.2f, goal at least 1.00)",
-                partcloneMegabytesPerSecond, copyMegabytesPerSecond / partcloneMegabytesPerSecond);
-  }
-  if (ntfscloneMegabytesPerSecond > 0) {
-    std::printf(", ntfsclone --overwrite %.0f MB/s (ratio %.2f)", ntfscloneMegabytesPerSecond,
-                copyMegabytesPerSecond / ntfscloneMegabytesPerSecond);
-  }
-  std::printf("\n");
+void NtfsCopyBesidePartclone(benchmark::State& state) {
+  const SourceVolume* source = SourceOrSkip(state);
+  if (!source) return;
+  const auto target = bench::Quoted(source->directory.path() / "partclone.img");
+  CopyBesideTool(state, kVolumeBytes, 0, "partclone.ntfs", FreshImage(target),
+                 "partclone.ntfs -q -b -s " + bench::Quoted(source->image) + " -O " + target +
+                     " -L " + bench::Quoted(source->directory.path() / "partclone.log") +
+                     " && sync " + target,
+                 {"NTFS copy", usedMegabytes, "CopyPartition", "partclone.ntfs -b", 1.0});
 }
+BENCHMARK(NtfsCopyBesidePartclone)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void NtfsCopyBesideNtfsclone(benchmark::State& state) {
+  const SourceVolume* source = SourceOrSkip(state);
+  if (!source) return;
+  const auto target = bench::Quoted(source->directory.path() / "ntfsclone.img");
+  CopyBesideTool(state, kVolumeBytes, 0, "ntfsclone", FreshImage(target),
+                 NtfscloneCommand(*source, target),
+                 {"NTFS copy", usedMegabytes, "CopyPartition", "ntfsclone --overwrite"});
+}
+BENCHMARK(NtfsCopyBesideNtfsclone)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void NtfsShrinkBesideNtfsresize(benchmark::State& state) {
+  const SourceVolume* source = SourceOrSkip(state);
+  if (!source) return;
+  const auto copy = bench::Quoted(source->directory.path() / "resized.img");
+  CopyBesideTool(
+      state, kShrunkBytes, 0, "ntfsresize",
+      "cp --sparse=always " + bench::Quoted(source->image) + " " + copy + " && sync " + copy,
+      "ntfsresize -f -f -s " + std::to_string(kShrunkBytes) + " " + copy + " && sync " + copy,
+      {"NTFS copy into 70 %", usedMegabytes, "CopyPartition", "ntfsresize on a copy"});
+}
+BENCHMARK(NtfsShrinkBesideNtfsresize)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void NtfsCopyTo512ByteClusters(benchmark::State& state) {
+  const SourceVolume* source = SourceOrSkip(state);
+  if (!source) return;
+  const auto target = bench::Quoted(source->directory.path() / "ntfsclone.img");
+  CopyBesideTool(state, kVolumeBytes, 1, "ntfsclone", FreshImage(target),
+                 NtfscloneCommand(*source, target),
+                 {"NTFS copy to 512-byte clusters", usedMegabytes, "CopyPartition",
+                  "ntfsclone --overwrite at 4 KiB"});
+}
+BENCHMARK(NtfsCopyTo512ByteClusters)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   resizer::RegisterNTFSProcessor();
-  return bench::RunBenchmarks(argc, argv, workDirectory, Summary);
+  return bench::RunBenchmarks(argc, argv, workDirectory);
 }

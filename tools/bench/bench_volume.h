@@ -148,9 +148,10 @@ inline resizer::PartitionParameters WholeDisk(simpledisk& disk) {
 
 // The whole copy of the file system of type in the source image into the target image: the
 // source opened and loaded, the target laid out, the used blocks copied, the target flushed. An
-// empty text on success, else what failed.
+// empty text on success, else what failed. blockSectors asks for other clusters (0: the source's).
 inline std::string CopyWholeImage(const std::filesystem::path& sourceImage,
-                                  const std::filesystem::path& targetImage, uint32_t type) {
+                                  const std::filesystem::path& targetImage, uint32_t type,
+                                  uint8_t blockSectors = 0) {
   ImageFileDisk sourceDisk(sourceImage, true);
   ImageFileDisk targetDisk(targetImage);
   resizer::PartitionParameters from = WholeDisk(sourceDisk);
@@ -161,6 +162,7 @@ inline std::string CopyWholeImage(const std::filesystem::path& sourceImage,
   resizer::FormatParameters format;
   resizer::InitFormatParameters(format);
   format.fsType = type;
+  format.blockSectorsWanted = blockSectors;
   uint8_t changed = 0;
   resizer::ErrorText failed = resizer::CopyPartition(to, from, format, &changed);
   return failed ? resizer::ErrorDescription(failed) : "";

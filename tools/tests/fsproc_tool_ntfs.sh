@@ -19,7 +19,8 @@ truncate -s 300M a.img
 "$fsproc" format a.img --type 6 --label "New volume" >a.txt || fail "format 300 MiB"
 [ "$(value blockSectors <a.txt)" = 1 ] || fail "300 MiB: $(value blockSectors <a.txt) sectors per cluster"
 clean a.img
-ntfsinfo -m a.img | grep -q "Volume Version: 1.2" || fail "not version 1.2"
+# grep reads all of ntfsinfo's output: grep -q would stop it with SIGPIPE, a failure under pipefail.
+ntfsinfo -m a.img | grep "Volume Version: 1.2" >/dev/null || fail "not version 1.2"
 [ "$(ntfslabel -f a.img)" = "New volume" ] || fail "label after format: $(ntfslabel -f a.img)"
 truncate -s 64M b.img
 "$fsproc" format b.img --type 6 --block-sectors 128 >/dev/null || fail "format 64 KiB clusters"

@@ -78,25 +78,94 @@ truncate -s 60M holed-copy.img
   fail "data after a hole inside a compression unit copied into larger clusters"
 grep -q "Resize impossible" err.txt || fail "hole inside a unit: $(cat err.txt)"
 
-# Onto itself at larger clusters, and moved forward in one image: the writes trail the reads.
+# stored_bytes IMAGE FILE: the file's allocated size as ntfs-3g reports it, divided by the
+# clusters its runs allocate in all extents (the cluster size when the two agree).
+stored_bytes() {
+  local clusters blocks
+  clusters=$(ntfsinfo -F "/$2" -v "$1" 2>/dev/null | python3 -c '
+import re, sys
+data = "".join(part for part in sys.stdin.read().split("Dumping attribute") if part.startswith(" $DATA"))
+runs = re.findall(r"^\s+0x[0-9a-f]+\s+(0x[0-9a-f]+|<HOLE>)\s+(0x[0-9a-f]+)$", data, re.M)
+print(sum(int(length, 16) for lcn, length in runs if lcn != "<HOLE>"))')
+  mkdir -p got && ntfs-3g -o ro "$1" got || fail "mount $1"
+  blocks=$(stat -c %b "got/$2")
+  umount got
+  echo $((blocks * 512 / clusters))
+}
+
+# Sparse and compressed files in several extents: a target cluster whose VCNs two extents share
+# takes the data of both, the allocated size counts every extent, and an extent left inside one
+# target cluster goes, its file rebuilt with one extent fewer.
+extents_volume extents.img
+for file in holes packed/mixed; do
+  [[ $(ntfsinfo -F "/$file" extents.img 2>/dev/null | grep -c 'attribute \$DATA') -ge 2 ]] ||
+    fail "the fixture's $file has one extent"
+done
+for clusterSectors in 8 2; do
+  truncate -s 60M extents$clusterSectors.img
+  "$fsproc" copy extents.img extents$clusterSectors.img --type 6 \
+    --block-sectors $clusterSectors >/dev/null || fail "extents to $clusterSectors-sector clusters"
+  check_ntfs extents$clusterSectors.img && same_ntfs_tree extents.img extents$clusterSectors.img
+  for file in holes packed/mixed; do
+    [[ $(stored_bytes extents$clusterSectors.img "$file") == $((clusterSectors * 512)) ]] ||
+      fail "$file at $clusterSectors-sector clusters: allocated size and runs differ"
+  done
+done
+# The file cut at the end of the 8-cluster group where its second extent starts.
+lowest=$(ntfsinfo -F /holes -v extents.img 2>/dev/null | awk '/Lowest VCN/ { print $3 }' | sed -n 3p)
+[[ $((lowest % 8)) -ne 0 ]] || fail "the second extent starts on a group boundary: $lowest"
+cp extents.img short-extent.img
+mount_ntfs short-extent.img mnt && truncate -s $(((lowest | 7) * 512 + 512)) mnt/holes
+unmount_ntfs mnt
+truncate -s 60M one-extent.img
+"$fsproc" copy short-extent.img one-extent.img --type 6 --block-sectors 8 >/dev/null ||
+  fail "a short extent into 8 times larger clusters"
+check_ntfs one-extent.img && same_ntfs_tree short-extent.img one-extent.img
+[[ $(ntfsinfo -F /holes one-extent.img 2>/dev/null | grep -c 'attribute \$DATA') -eq 1 ]] ||
+  fail "the short extent was kept"
+
+# grouped_in_place IMAGE NAME SRC_START DST_START CLUSTER_SECTORS [--keep-grid]: the source
+# volume at SRC_START copied into larger clusters at DST_START of the same image, then cut out
+# from where the copy says it starts (it may move forward so that more clusters stay in place)
+# as NAME and checked. Prints how far the start moved.
+grouped_in_place() {
+  local image=$1 name=$2 from=$3 to=$4 clusterSectors=$5 start
+  shift 5
+  "$fsproc" copy "$image" "$image" --type 6 --block-sectors "$clusterSectors" --src-start "$from" \
+    --src-count $sectors --dst-start "$to" --dst-count $sectors "$@" >out.txt ||
+    fail "$name: in place into $clusterSectors-sector clusters"
+  # The first sector from DST_START on that holds a boot sector of the target's cluster size.
+  start=$(python3 - "$image" "$to" "$clusterSectors" <<'PY'
+import sys
+image, to, spc = open(sys.argv[1], 'rb'), int(sys.argv[2]), int(sys.argv[3])
+for sector in range(to, to + 256):
+    image.seek(sector * 512)
+    boot = image.read(512)
+    if boot[3:11] == b'NTFS    ' and boot[13] == spc:
+        print(sector)
+        break
+PY
+  )
+  [[ -n $start ]] || fail "$name: no boot sector after $to"
+  extract "$image" "$name" "$start" $((sectors - start + to))
+  check_ntfs "$name" && same_ntfs_tree small-clusters.img "$name"
+  echo $((start - to))
+}
+
+# Onto itself at larger clusters, and moved forward in one image: the writes trail the reads,
+# the start moves by less than a target cluster, not at all with the grid kept.
 cp small-clusters.img grouped-in-place.img
-"$fsproc" copy grouped-in-place.img grouped-in-place.img --type 6 --block-sectors 8 >/dev/null ||
-  fail "in place into larger clusters"
-check_ntfs grouped-in-place.img && same_ntfs_tree small-clusters.img grouped-in-place.img
+moved=$(grouped_in_place grouped-in-place.img grouped-same.img 0 0 8)
+[[ $moved -lt 8 ]] || fail "the start moved by $moved sectors"
 truncate -s 80M grouped-moves.img
 dd if=small-clusters.img of=grouped-moves.img bs=512 seek=100 conv=notrunc status=none
-"$fsproc" copy grouped-moves.img grouped-moves.img --type 6 --block-sectors 8 --src-start 100 \
-  --src-count $sectors --dst-start 20000 --dst-count $sectors >/dev/null ||
-  fail "moved forward into larger clusters"
-extract grouped-moves.img grouped-forward.img 20000 $sectors
-check_ntfs grouped-forward.img && same_ntfs_tree small-clusters.img grouped-forward.img
+grouped_in_place grouped-moves.img grouped-forward.img 100 20000 8 >/dev/null
 # Moved by whole target clusters: the groups whose data already lines up stay in place.
 dd if=small-clusters.img of=grouped-moves.img bs=512 seek=100 conv=notrunc status=none
-"$fsproc" copy grouped-moves.img grouped-moves.img --type 6 --block-sectors 2 --src-start 100 \
-  --src-count $sectors --dst-start 4196 --dst-count $sectors >/dev/null ||
-  fail "moved by whole clusters into larger clusters"
-extract grouped-moves.img grouped-aligned.img 4196 $sectors
-check_ntfs grouped-aligned.img && same_ntfs_tree small-clusters.img grouped-aligned.img
+grouped_in_place grouped-moves.img grouped-aligned.img 100 4196 2 >/dev/null
+dd if=small-clusters.img of=grouped-moves.img bs=512 seek=100 conv=notrunc status=none
+moved=$(grouped_in_place grouped-moves.img grouped-grid.img 100 4197 2 --keep-grid)
+[[ $moved -eq 0 ]] || fail "the start moved by $moved sectors with the grid kept"
 
 # A fragmented MFT with an attribute list and extension record: at smaller clusters its
 # runlist is spread over the records again.
@@ -110,6 +179,42 @@ for clusterSectors in 1 2; do
   check_ntfs fragmented$clusterSectors.img
   same_ntfs_tree fragmented.img fragmented$clusterSectors.img
 done
+
+# An MFT whose runlist fits record 0 only at 4 KiB clusters: at 512 bytes record 15 becomes its
+# extension, and the first extent of its data still maps records 0 to 15.
+spaced_mft_volume spaced.img
+[[ $(ntfsinfo -i 0 spaced.img 2>/dev/null | grep -c ATTRIBUTE_LIST) -eq 0 ]] ||
+  fail "the spaced fixture's MFT has an attribute list"
+truncate -s 40M spaced1.img
+"$fsproc" copy spaced.img spaced1.img --type 6 --block-sectors 1 >/dev/null ||
+  fail "the spaced MFT to 512-byte clusters"
+check_ntfs spaced1.img && same_ntfs_tree spaced.img spaced1.img
+ntfsinfo -i 0 -v spaced1.img >mft.txt 2>/dev/null
+grep -Eq "MFT reference:\s+15 \(0xf\)" mft.txt || fail "record 15 is not the MFT's extension"
+first=$(python3 -c '
+import re, sys
+data = [p for p in open("mft.txt").read().split("Dumping attribute")
+        if p.startswith(" $DATA (0x80) from mft record 0 ")]
+print(re.search(r"Highest VCN:\s+(\d+)", data[0]).group(1) if data else -1)')
+[[ $first -ge 31 ]] || fail "the MFT's first extent ends at VCN $first, before record 16"
+
+# A file whose runlist needs an extension record at 512-byte clusters gets one from 24 on; with
+# every such record in use the copy is impossible.
+many_runs_volume runs.img
+[[ $(ntfsinfo -F /pieces runs.img 2>/dev/null | grep -c ATTRIBUTE_LIST) -eq 0 ]] ||
+  fail "the pieces already have an attribute list"
+truncate -s 30M runs1.img
+"$fsproc" copy runs.img runs1.img --type 6 --block-sectors 1 >/dev/null ||
+  fail "the pieces to 512-byte clusters"
+check_ntfs runs1.img && same_ntfs_tree runs.img runs1.img
+[[ $(ntfsinfo -F /pieces runs1.img 2>/dev/null | grep -c ATTRIBUTE_LIST) -eq 1 ]] ||
+  fail "the pieces were not spread over an extension record"
+cp runs.img full-mft.img
+ntfs_records mft-full full-mft.img || fail "filling the MFT"
+truncate -s 30M full-mft1.img
+"$fsproc" copy full-mft.img full-mft1.img --type 6 --block-sectors 1 2>err.txt &&
+  fail "a copy needing an extension record passed without a free one"
+grep -q "Resize impossible" err.txt || fail "no free record: $(cat err.txt)"
 
 # Onto itself: grown and shrunk with the same start.
 cp src.img grow.img && truncate -s 64M grow.img

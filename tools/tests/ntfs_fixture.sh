@@ -45,19 +45,18 @@ ntfs_volume() {
   unmount_ntfs mnt
 }
 
-# fragmented_volume IMAGE: a volume filled with one-cluster files of which every other one is
-# then deleted, so that the MFT grows in pieces into the holes until it needs an attribute list
-# and an extension record, and files written side by side take the holes in turn.
-fragmented_volume() {
-  rm -f "$1" && truncate -s 64M "$1"
+# holed_volume IMAGE BYTES EVERY: 4 KiB clusters filled with one-cluster files (fill/) of which
+# every EVERY-th is deleted again, left mounted on mnt, the cluster's bytes in cluster.bin.
+holed_volume() {
+  rm -f "$1" && truncate -s "$2" "$1"
   mkntfs -F -Q -q -c 4096 "$1" >/dev/null 2>&1 || fail "mkntfs $1"
   mount_ntfs "$1" mnt
   random_bytes 4096 >cluster.bin
-  python3 - mnt cluster.bin <<'PY' || { unmount_ntfs mnt; fail "filling $1"; }
+  python3 - mnt cluster.bin "$3" <<'PY' || { unmount_ntfs mnt; fail "filling $1"; }
 import os, sys
 cluster = open(sys.argv[2], 'rb').read()
 os.chdir(sys.argv[1])
-os.mkdir('fill'); os.mkdir('records')
+os.mkdir('fill')
 count = 0
 try:
     while True:
@@ -65,11 +64,82 @@ try:
         count += 1
 except OSError:
     pass
-for i in range(0, count, 2): os.unlink(f'fill/f{i}')
+for i in range(0, count, int(sys.argv[3])): os.unlink(f'fill/f{i}')
+PY
+}
+
+# fragmented_volume IMAGE: every other cluster freed, so that the MFT grows in pieces into the
+# holes until it needs an attribute list and an extension record, and files written side by
+# side take the holes in turn.
+fragmented_volume() {
+  holed_volume "$1" 64M 2
+  python3 - mnt cluster.bin <<'PY' || { unmount_ntfs mnt; fail "filling $1"; }
+import os, sys
+cluster = open(sys.argv[2], 'rb').read()
+os.chdir(sys.argv[1])
+os.mkdir('records')
 spread = [open(f'spread{i}', 'wb') for i in range(8)]
 for round in range(200):
     for k in range(8): open(f'records/r{round}_{k}', 'w').close()
     for f in spread: f.write(cluster); f.flush()
+PY
+  unmount_ntfs mnt
+}
+
+# extents_volume IMAGE: 512-byte clusters with a sparse file (holes) and a compressed file
+# (packed/mixed) whose runs are so many that each $DATA spreads over extension records. The
+# layout is fixed, the bytes come from the seed.
+extents_volume() {
+  rm -f "$1" && truncate -s 48M "$1"
+  mkntfs -F -Q -q -c 512 "$1" >/dev/null 2>&1 || fail "mkntfs $1"
+  mount_ntfs "$1" mnt
+  mkdir mnt/packed
+  setfattr -n system.ntfs_attrib_be -v 0x00000810 mnt/packed
+  python3 - mnt "$random_seed" <<'PY' || { unmount_ntfs mnt; fail "filling $1"; }
+import os, random, sys
+os.chdir(sys.argv[1])
+layout, data = random.Random(5), random.Random(sys.argv[2])
+with open('holes', 'wb') as f:
+    at = 0
+    for _ in range(400):
+        at += 512 * layout.randint(1, 11)
+        f.seek(at)
+        f.write(data.randbytes(512 * layout.randint(1, 3)))
+with open('packed/mixed', 'wb') as f:
+    for _ in range(300):
+        f.write(data.randbytes(layout.randint(0, 9000)) + b'a' * layout.randint(0, 12000))
+PY
+  unmount_ntfs mnt
+}
+
+# spaced_mft_volume IMAGE: every 20th cluster freed, then 560 empty files: the MFT grows into
+# the holes, a run per cluster, and its runlist just fits record 0 (at 512-byte clusters, with
+# longer offsets, it does not).
+spaced_mft_volume() {
+  holed_volume "$1" 24M 20
+  python3 -c "
+import os
+os.mkdir('mnt/records')
+for i in range(560): open(f'mnt/records/r{i}', 'w').close()" || { unmount_ntfs mnt; fail "filling $1"; }
+  unmount_ntfs mnt
+}
+
+# many_runs_volume IMAGE: 4 KiB clusters and a file of 115 one-cluster pieces 17 to 26 clusters
+# apart, whose runlist fits its record only while the holes are shorter than 128 clusters.
+many_runs_volume() {
+  rm -f "$1" && truncate -s 16M "$1"
+  mkntfs -F -Q -q -c 4096 "$1" >/dev/null 2>&1 || fail "mkntfs $1"
+  mount_ntfs "$1" mnt
+  random_bytes 4096 >cluster.bin
+  python3 - mnt/pieces cluster.bin <<'PY' || { unmount_ntfs mnt; fail "filling $1"; }
+import sys
+cluster = open(sys.argv[2], 'rb').read()
+with open(sys.argv[1], 'wb') as f:
+    at = 0
+    for i in range(115):
+        f.seek(at)
+        f.write(cluster)
+        at += 4096 * (17 + i % 10)
 PY
   unmount_ntfs mnt
 }
@@ -79,6 +149,8 @@ PY
 #     them used in the volume bitmap.
 #   bad-runs IMAGE: prints the allocated runs of the $Bad stream, "none" when it is all sparse.
 #   hole-first IMAGE RECORD: turns the first stored cluster of the record's $DATA into a hole.
+#   mft-full IMAGE: fills every free record from 24 on with a copy of the reserved record 12 (in
+#     use, nameless), so that none is free there. The MFT must lie in one run.
 ntfs_records() {
   python3 - "$@" <<'PY'
 import struct, sys
@@ -177,6 +249,25 @@ if command == 'hole-first':
     lcn, count = runs[0]
     runs[0:1] = [(None, 1), (lcn + 1, count - 1)]
     store_runs(number, data, at, length, runs)
+    sys.exit(0)
+
+if command == 'mft-full':
+    data = load(0)
+    mft_data, _ = find(data, 0x80)
+    if len(list(runs(data, mft_data))) != 1:
+        raise SystemExit('the MFT is fragmented')
+    records = struct.unpack_from('<Q', data, mft_data + 0x30)[0] // record_size
+    at, _ = find(data, 0xB0)
+    lcn, _ = next(runs(data, at))
+    bits = read(lcn * cluster, struct.unpack_from('<Q', data, at + 0x30)[0])
+    reserved = load(12)
+    for r in range(24, records):
+        if not bits[r // 8] >> (r % 8) & 1:
+            bits[r // 8] |= 1 << (r % 8)
+            struct.pack_into('<I', reserved, 0x2C, r)
+            save(r, bytearray(reserved))
+    image.seek(lcn * cluster)
+    image.write(bits)
     sys.exit(0)
 
 if command == 'bad-runs':
