@@ -190,6 +190,7 @@ struct WholeCopy {
   uint64_t targetBytes;
   uint32_t type;
   std::string checker;
+  uint8_t blockSectors = 0;  // other clusters for the target (0: the source's)
 };
 
 // The Debian tool's side: prepare makes its target untimed, command (a list of commands, whose
@@ -226,7 +227,7 @@ inline void CopyBesideTool(benchmark::State& state, const WholeCopy& copy, const
       {[&] {
          return MakeEmptyImage(copy.target, copy.targetBytes) ? "" : std::string("no target image");
        },
-       [&] { return CopyWholeImage(copy.source, copy.target, copy.type); }},
+       [&] { return CopyWholeImage(copy.source, copy.target, copy.type, copy.blockSectors); }},
       {[&] { return ShellStep(WithTools(tool.prepare), "preparing " + tool.tool); },
        [&] { return ShellStep(WithTools(tool.command) + " >/dev/null 2>&1", tool.tool); }});
   if (result.failure.empty() &&
