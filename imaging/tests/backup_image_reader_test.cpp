@@ -18,6 +18,8 @@
 
 #include "disk/simpledisk.h"
 #include "files/control_request.h"
+#include "fsproc/fsnone/no_fs_processor.h"
+#include "fsproc/generic/processor_factory.h"
 #include "imaging/archive/archive_format.h"
 #include "imaging/archive/chunk_codec.h"
 #include "imaging/archive/record.h"
@@ -1093,6 +1095,11 @@ TEST(ReaderLoadedParameters, LoadsOnceKeepsTheCancelFlagAndStoresTheLoadsError) 
 }
 
 TEST(ReaderLoadedParameters, WithoutAProcessorOfItsTypeTheLoadFailsAndNothingIsKept) {
+  // Other tests of this program register it and rely on it afterwards.
+  resizer::SetFSProcessorCreator(resizer::kFsNone, nullptr);
+  struct Reregister {
+    ~Reregister() { resizer::RegisterNoFSProcessor(); }
+  } reregister;
   Opened opened = OpenOrThrow(
       BuildPartitionArchive(5, {}, [](resizer::PartitionParameters& block) { block.loaded = 0; }));
   resizer::PartitionParameters block{};
