@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ const ScreenFormat kScreens[] = {
 std::string ScreenName(const ::testing::TestParamInfo<ScreenFormat>& info) {
   return std::string("Depth") + info.param.format.name;
 }
+
+// Test listings name the format, not the bytes of the record (which hold addresses).
+void PrintTo(const ScreenFormat& screen, std::ostream* out) { *out << screen.format.name; }
 
 class ScreenContexts : public ::testing::TestWithParam<ScreenFormat> {
  protected:
