@@ -1,10 +1,11 @@
 // NTFS load speed: a volume of 100,000 files (mkntfs, filled through an ntfs-3g mount, made once
 // per run in a work directory beside this program) loaded in full (opened, every record read and
-// checked) and, in another run, handed over as the image bitmap; each beside ntfsresize -i -f,
-// which also opens the volume and reads every record to count the clusters in use. No side
+// checked) beside ntfsresize -i -f, which also opens the volume and reads every record to count
+// the clusters in use (goal: at least as fast). The image bitmap, a quick query that reads the
+// volume's own allocation bitmap and not the records, runs beside the same ntfsresize: not the
+// same job, its ratio only shows what the quick path saves over a walk of every record. No side
 // writes anything; all read the volume from the page cache, and the sides run in alternation
-// (side_by_side.h; goal: the full load at least as fast as ntfsresize). Figures are MB of used
-// data per second.
+// (side_by_side.h). Figures are MB of used data per second.
 
 #include <benchmark/benchmark.h>
 
@@ -88,9 +89,10 @@ std::string Bitmap(const SourceVolume& source) {
   resizer::PartitionParameters record = NtfsVolume(disk);
   resizer::NumberArray bounds;
   resizer::Bitmap used;
-  resizer::ErrorText failed =
-      resizer::RunGuarded([&] { resizer::GetPartitionBitmap(record, bounds, used, true); });
-  return failed ? resizer::ErrorDescription(failed) : "";
+  if (resizer::ErrorText failed =
+          resizer::RunGuarded([&] { resizer::GetPartitionBitmap(record, bounds, used, true); }))
+    return resizer::ErrorDescription(failed);
+  return used.Size() > 0 ? "" : "the bitmap is empty";
 }
 
 // ours (on the source) beside ntfsresize -i -f on the same volume, reported as what and ours.
@@ -117,7 +119,8 @@ void NtfsFullLoad(benchmark::State& state) {
 BENCHMARK(NtfsFullLoad)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void NtfsBitmap(benchmark::State& state) {
-  BesideNtfsresize(state, Bitmap, "NTFS image bitmap of 100,000 files", "GetPartitionBitmap", 0);
+  BesideNtfsresize(state, Bitmap, "NTFS image bitmap (quick, not the same job)",
+                   "GetPartitionBitmap", 0);
 }
 BENCHMARK(NtfsBitmap)->Unit(benchmark::kMillisecond)->Iterations(1);
 
