@@ -8,7 +8,6 @@
 // (side_by_side.h). The files live in a work directory beside this program.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -38,21 +37,8 @@ const std::vector<uint8_t>& DiskBytes() {
 }
 
 // The disk's bytes as a file for gzip, made on first use and removed at exit.
-struct Inputs {
-  bench::WorkDirectory work{workDirectory, "bench_backup"};
-  std::filesystem::path disk = work.path() / "disk.raw";
-  std::string failure;
-
-  Inputs() {
-    if (work.path().empty())
-      failure = "cannot make the work directory";
-    else if (!bench::WriteFile(disk, DiskBytes().data(), kDiskBytes))
-      failure = "cannot write the disk file";
-  }
-};
-
-const Inputs* InputsOrSkip(benchmark::State& state) {
-  static const Inputs inputs;
+const bench::BytesFile* InputsOrSkip(benchmark::State& state) {
+  static const bench::BytesFile inputs(workDirectory, "bench_backup", "disk.raw", DiskBytes());
   if (inputs.failure.empty()) return &inputs;
   state.SkipWithError(inputs.failure.c_str());
   return nullptr;
@@ -68,14 +54,8 @@ std::string BackupDisk(const std::filesystem::path& path, int32_t method) {
   parameters.sectorSize = kSectorSize;
   parameters.tableKind = 2;
   const BackupImageBuilder::SectorRange whole = {0, disk.last_sector + 1};
-  auto file = bench::OpenFile(path, O_WRONLY | O_CREAT | O_TRUNC);
-  if (!file) return "cannot create the archive";
-  std::unique_ptr<BackupImageBuilder> builder;
-  if (CreateBackupImageBuilder(std::move(file), builder)) return "builder not created";
-  BackupImageBuilder::Parameters options;
-  builder->GetOptions(options);
-  options.compressionMethod = method;
-  builder->SetOptions(options);
+  std::unique_ptr<BackupImageBuilder> builder = bench::ArchiveFileBuilder(path, method);
+  if (!builder) return "cannot create the archive";
   if (resizer::ErrorText failed =
           builder->BackupHardDisk(parameters, &disk, &whole, 1, nullptr, nullptr, false))
     return resizer::ErrorDescription(failed);
@@ -91,13 +71,13 @@ double SizePercent(const std::filesystem::path& path) {
 
 // method 1 is a level-1 coder, method 5 is zlib at level 3.
 void WholeDiskBackupBesideGzip(benchmark::State& state) {
-  const Inputs* inputs = InputsOrSkip(state);
+  const bench::BytesFile* inputs = InputsOrSkip(state);
   if (!inputs) return;
   const int32_t method = int32_t(state.range(0));
   const int level = method == 1 ? 1 : 3;
-  const std::filesystem::path archive = inputs->work.path() / "backup.arc";
-  const std::filesystem::path gzipFile = inputs->work.path() / "backup.gz";
-  const std::string gzip = "gzip -" + std::to_string(level) + " -c " + bench::Quoted(inputs->disk) +
+  const std::filesystem::path archive = inputs->directory.path() / "backup.arc";
+  const std::filesystem::path gzipFile = inputs->directory.path() / "backup.gz";
+  const std::string gzip = "gzip -" + std::to_string(level) + " -c " + bench::Quoted(inputs->path) +
                            " > " + bench::Quoted(gzipFile) + " && sync " + bench::Quoted(gzipFile);
   const bench::SideBySide result =
       bench::RunSideBySide(kRounds, {nullptr, [&] { return BackupDisk(archive, method); }},

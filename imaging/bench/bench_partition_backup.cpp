@@ -57,25 +57,9 @@ struct Figures {
 std::map<std::pair<int, unsigned>, Figures> figures;
 
 // The partition's bytes as a file for pigz, made on first use and removed at exit.
-struct SourceFile {
-  bench::WorkDirectory directory{workDirectory, "bench_partition_backup"};
-  std::filesystem::path path;
-  std::string failure;
-
-  SourceFile() {
-    if (directory.path().empty()) {
-      failure = "cannot make the work directory";
-      return;
-    }
-    path = directory.path() / "partition.raw";
-    const std::vector<uint8_t>& bytes = PartitionBytes();
-    if (!bench::WriteFile(path, bytes.data(), bytes.size()))
-      failure = "cannot write the partition file";
-  }
-};
-
-const SourceFile* SourceOrSkip(benchmark::State& state) {
-  static const SourceFile source;
+const bench::BytesFile* SourceOrSkip(benchmark::State& state) {
+  static const bench::BytesFile source(workDirectory, "bench_partition_backup", "partition.raw",
+                                       PartitionBytes());
   if (source.failure.empty()) return &source;
   state.SkipWithError(source.failure.c_str());
   return nullptr;
@@ -120,7 +104,7 @@ void PartitionBackupBesidePigz(benchmark::State& state) {
     state.SkipWithError("pigz is not installed");
     return;
   }
-  const SourceFile* source = SourceOrSkip(state);
+  const bench::BytesFile* source = SourceOrSkip(state);
   if (!source) return;
   Figures& figure = figures[{code, workers}];
   resizer::JobQueue::SetWorkerLimit(workers);
