@@ -1,27 +1,33 @@
 // Whole-disk backup throughput: a 1 GiB disk of mixed content (half random, a quarter zeros, a
-// quarter text-like) imaged as one disk item with compression methods 1 and 5, beside gzip at the
-// matching levels 1 and 3 compressing the same bytes from a file in the working directory. Both
-// sides read from memory (the page cache for gzip) and throw their output away, so the numbers
-// compare the reading, packing and coding of one thread each.
+// quarter text-like) imaged as one disk item into an archive file with compression methods 1 and
+// 5, beside gzip at the matching levels 1 and 3 compressing the same bytes from a file into a
+// file. A disk item is coded on the caller's thread and gzip is one thread, so the figures compare
+// the reading, packing and coding of one thread each. Our source is the bytes in memory, gzip's
+// the same bytes in the page cache. Both make their output durable (the builder fsyncs its
+// archive on close, gzip is followed by sync of its file); the sides run in alternation
+// (side_by_side.h). The files live in a work directory beside this program.
 
 #include <benchmark/benchmark.h>
 
-#include <cinttypes>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "imaging/backup/backup_image_builder.h"
 #include "imaging/bench/bench_support.h"
 #include "imaging/bench/mixed_data.h"
+#include "imaging/bench/side_by_side.h"
 
 namespace {
 
 constexpr uint32_t kSectorSize = 512;
 constexpr size_t kDiskBytes = size_t(1) << 30;
+constexpr unsigned kRounds = 5;
+
+std::filesystem::path workDirectory = ".";
 
 const std::vector<uint8_t>& DiskBytes() {
   static const std::vector<uint8_t> bytes = bench::MixedBytes(
@@ -30,12 +36,16 @@ const std::vector<uint8_t>& DiskBytes() {
   return bytes;
 }
 
-void Report(benchmark::State& state, uint64_t written) {
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kDiskBytes));
-  state.counters["ratio%"] = 100.0 * double(written) / double(kDiskBytes);
+// The disk's bytes as a file for gzip, made on first use and removed at exit.
+const bench::BytesFile* InputsOrSkip(benchmark::State& state) {
+  static const bench::BytesFile inputs(workDirectory, "bench_backup", "disk.raw", DiskBytes());
+  if (inputs.failure.empty()) return &inputs;
+  state.SkipWithError(inputs.failure.c_str());
+  return nullptr;
 }
 
-void WholeDiskBackup(benchmark::State& state) {
+// The whole backup of the disk in memory into a new archive at path, closed (and so durable).
+std::string BackupDisk(const std::filesystem::path& path, int32_t method) {
   bench::MemoryDisk disk(DiskBytes(), kSectorSize);
   resizer::DiskParameters parameters{};
   parameters.lastSector = disk.last_sector;
@@ -44,54 +54,51 @@ void WholeDiskBackup(benchmark::State& state) {
   parameters.sectorSize = kSectorSize;
   parameters.tableKind = 2;
   const BackupImageBuilder::SectorRange whole = {0, disk.last_sector + 1};
-  uint64_t written = 0;
-  for (auto _ : state) {
-    written = 0;
-    std::unique_ptr<BackupImageBuilder> builder =
-        bench::CountingBuilder(written, int32_t(state.range(0)));
-    if (!builder) {
-      state.SkipWithError("builder not created");
-      break;
-    }
-    if (builder->BackupHardDisk(parameters, &disk, &whole, 1, nullptr, nullptr, false) ||
-        builder->Close()) {
-      state.SkipWithError("backup failed");
-      break;
-    }
-  }
-  Report(state, written);
+  std::unique_ptr<BackupImageBuilder> builder = bench::ArchiveFileBuilder(path, method);
+  if (!builder) return "cannot create the archive";
+  if (resizer::ErrorText failed =
+          builder->BackupHardDisk(parameters, &disk, &whole, 1, nullptr, nullptr, false))
+    return resizer::ErrorDescription(failed);
+  resizer::ErrorText failed = builder->Close();
+  return failed ? resizer::ErrorDescription(failed) : "";
 }
-BENCHMARK(WholeDiskBackup)
+
+double SizePercent(const std::filesystem::path& path) {
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(path, error);
+  return error ? 0 : 100.0 * double(size) / double(kDiskBytes);
+}
+
+// method 1 is a level-1 coder, method 5 is zlib at level 3.
+void WholeDiskBackupBesideGzip(benchmark::State& state) {
+  const bench::BytesFile* inputs = InputsOrSkip(state);
+  if (!inputs) return;
+  const int32_t method = int32_t(state.range(0));
+  const int level = method == 1 ? 1 : 3;
+  const std::filesystem::path archive = inputs->directory.path() / "backup.arc";
+  const std::filesystem::path gzipFile = inputs->directory.path() / "backup.gz";
+  const std::string gzip = "gzip -" + std::to_string(level) + " -c " + bench::Quoted(inputs->path) +
+                           " > " + bench::Quoted(gzipFile) + " && sync " + bench::Quoted(gzipFile);
+  const bench::SideBySide result =
+      bench::RunSideBySide(kRounds, {nullptr, [&] { return BackupDisk(archive, method); }},
+                           {nullptr, [&] { return bench::ShellStep(gzip, "gzip"); }});
+  const std::string what = "whole-disk backup at method " + std::to_string(method);
+  const std::string tool = "gzip -" + std::to_string(level);
+  bench::ReportSideBySide(state, {what.c_str(), kDiskBytes / 1e6, "BackupHardDisk", tool.c_str()},
+                          result);
+  state.counters["ours size%"] = SizePercent(archive);
+  state.counters["tool size%"] = SizePercent(gzipFile);
+  std::error_code ignored;
+  std::filesystem::remove(archive, ignored);
+  std::filesystem::remove(gzipFile, ignored);
+}
+BENCHMARK(WholeDiskBackupBesideGzip)
     ->Arg(1)
     ->Arg(5)
     ->ArgName("method")
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-
-// The reference: gzip compressing the disk's bytes from a cached file, at the deflate levels the
-// two methods stand for: method 1 is a level-1 coder, method 5 is zlib at level 3.
-void GzipTool(benchmark::State& state) {
-  const std::string path = "bench_backup.disk";
-  if (FILE* file = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(DiskBytes().data(), 1, kDiskBytes, file);
-    std::fclose(file);
-  }
-  const std::string level = std::to_string(state.range(0));
-  const std::string command = "gzip -" + level + " -c " + path + " | wc -c > bench_backup.size";
-  for (auto _ : state) {
-    if (std::system(command.c_str()) != 0) state.SkipWithError("gzip failed");
-  }
-  uint64_t written = 0;
-  if (FILE* size = std::fopen("bench_backup.size", "r")) {
-    if (std::fscanf(size, "%" SCNu64, &written) != 1) written = 0;
-    std::fclose(size);
-  }
-  std::remove("bench_backup.size");
-  std::remove(path.c_str());
-  Report(state, written);
-}
-BENCHMARK(GzipTool)->Arg(1)->Arg(3)->ArgName("level")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, workDirectory); }

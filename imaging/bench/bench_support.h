@@ -56,16 +56,22 @@ class CountingFile : public o_file {
   uint64_t& written_;
 };
 
-// A builder that writes into a CountingFile over written, coding with compression method;
-// null when it cannot be made.
-inline std::unique_ptr<BackupImageBuilder> CountingBuilder(uint64_t& written, int32_t method) {
+// A builder that writes into output, coding with compression method; null when it cannot be made.
+inline std::unique_ptr<BackupImageBuilder> BuilderInto(std::unique_ptr<o_file> output,
+                                                       int32_t method) {
   std::unique_ptr<BackupImageBuilder> builder;
-  if (CreateBackupImageBuilder(std::make_unique<CountingFile>(written), builder)) return nullptr;
+  if (!output || CreateBackupImageBuilder(std::move(output), builder)) return nullptr;
   BackupImageBuilder::Parameters options;
   builder->GetOptions(options);
   options.compressionMethod = method;
   builder->SetOptions(options);
   return builder;
+}
+
+// A builder that writes into a CountingFile over written, coding with compression method;
+// null when it cannot be made.
+inline std::unique_ptr<BackupImageBuilder> CountingBuilder(uint64_t& written, int32_t method) {
+  return BuilderInto(std::make_unique<CountingFile>(written), method);
 }
 
 // The local file at path, opened close-on-exec with flags (created 0666 under the umask when
@@ -75,20 +81,21 @@ inline std::unique_ptr<posix_file> OpenFile(const std::filesystem::path& path, i
   return OpenLocalFile(path.c_str(), flags | O_CLOEXEC, 0666, error);
 }
 
+// A builder into a new archive file at path, coding with compression method; its Close makes the
+// archive durable. Null when the file or the builder cannot be made.
+inline std::unique_ptr<BackupImageBuilder> ArchiveFileBuilder(const std::filesystem::path& path,
+                                                              int32_t method) {
+  return BuilderInto(OpenFile(path, O_WRONLY | O_CREAT | O_TRUNC), method);
+}
+
 // Images the partition of block into a new archive file at path with compression method, as a
 // backup job does, and closes it (which makes it durable); an empty text on success, else what
 // failed.
 inline std::string BackupIntoFile(const std::filesystem::path& path, int32_t method,
                                   resizer::PartitionParameters& block,
                                   const resizer::PartitionPlacement& placement) {
-  auto file = OpenFile(path, O_WRONLY | O_CREAT | O_TRUNC);
-  if (!file) return "cannot create the archive";
-  std::unique_ptr<BackupImageBuilder> builder;
-  if (CreateBackupImageBuilder(std::move(file), builder)) return "builder not created";
-  BackupImageBuilder::Parameters options;
-  builder->GetOptions(options);
-  options.compressionMethod = method;
-  builder->SetOptions(options);
+  std::unique_ptr<BackupImageBuilder> builder = ArchiveFileBuilder(path, method);
+  if (!builder) return "cannot create the archive";
   if (resizer::ErrorText failed = builder->BackupPartitionDirect(block, placement, nullptr, false))
     return resizer::ErrorDescription(failed);
   if (resizer::ErrorText failed = builder->Close()) return resizer::ErrorDescription(failed);
@@ -131,6 +138,23 @@ class WorkDirectory {
 
  private:
   std::filesystem::path path_;
+};
+
+// bytes as the file name in a work directory of its own under parent, for a Debian tool to read;
+// failure says why it could not be made (empty when it was).
+struct BytesFile {
+  BytesFile(const std::filesystem::path& parent, const std::string& prefix, const std::string& name,
+            const std::vector<uint8_t>& bytes)
+      : directory(parent, prefix), path(directory.path() / name) {
+    if (directory.path().empty())
+      failure = "cannot make the work directory";
+    else if (!WriteFile(path, bytes.data(), bytes.size()))
+      failure = "cannot write " + name;
+  }
+
+  WorkDirectory directory;
+  std::filesystem::path path;
+  std::string failure;
 };
 
 // main of a benchmark program: sets programDirectory to the folder of the program (argv[0]; "."

@@ -1,8 +1,8 @@
 // ext3 copy throughput: a 1 GiB ext3 volume of 4 KiB blocks, 60 % full of files of mixed sizes
 // (mke2fs -d, made once per run in a work directory beside this program). Copied through
 // CopyPartition into a fresh image of the same size beside partclone.extfs -b, and into an
-// image of 70 % of the size beside resize2fs shrinking a copy of the source to that size (the copy
-// made untimed). Both sides read from the page cache and make their target durable (our flush,
+// image of 70 % of the size beside cp and resize2fs making a copy of the source of that size. Both
+// sides read from the page cache and make their target durable (our flush,
 // sync after the tool); the copy is timed whole, loading the source included. Figures are MB/s of
 // used data; the two sides run in alternation (side_by_side.h; goal: at least as fast as the
 // Debian tools).
@@ -81,15 +81,19 @@ void Ext3CopyBesidePartclone(benchmark::State& state) {
 }
 BENCHMARK(Ext3CopyBesidePartclone)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// resize2fs shrinks in place and mke2fs -d fills a volume from its start, so it has little to
+// move: the copy of the source it shrinks is timed with it, for the same job of a new smaller
+// volume beside an untouched source.
 void Ext3ShrinkBesideResize2fs(benchmark::State& state) {
   const SourceVolume* source = SourceOrSkip(state);
   if (!source) return;
   const auto copy = Quoted(source->directory.path() / "resized.img");
   bench::CopyBesideTool(
       state, OurCopy(*source, kShrunkBytes),
-      {"resize2fs", "cp --sparse=always " + Quoted(source->image) + " " + copy + " && sync " + copy,
-       "resize2fs -f " + copy + " " + std::to_string(kShrunkBytes / 4096) + " && sync " + copy},
-      {"ext3 shrink to 70 %", usedMegabytes, "CopyPartition", "resize2fs on a copy"});
+      {"resize2fs", "rm -f " + copy,
+       "cp --sparse=always " + Quoted(source->image) + " " + copy + " && resize2fs -f " + copy +
+           " " + std::to_string(kShrunkBytes / 4096) + " && sync " + copy},
+      {"ext3 copy into 70 %", usedMegabytes, "CopyPartition", "cp and resize2fs"});
 }
 BENCHMARK(Ext3ShrinkBesideResize2fs)->Unit(benchmark::kMillisecond)->Iterations(1);
 

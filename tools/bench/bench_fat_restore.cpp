@@ -47,8 +47,7 @@ std::filesystem::path workDirectory = ".";
 using bench::ImageFileDisk;
 using bench::Quoted;
 using bench::Run;
-
-const char kTools[] = "PATH=$PATH:/usr/sbin:/sbin ";
+using bench::WithTools;
 
 // Files of kFileBytes from the bytes, in folder.
 bool WriteFiles(const std::filesystem::path& folder, const std::vector<uint8_t>& bytes) {
@@ -89,16 +88,13 @@ struct Inputs {
   std::string failure;
 
   Inputs() {
-    if (directory.empty()) {
-      failure = "cannot make the work directory";
-    } else if (!Run("command -v pigz md5sum mcopy >/dev/null && " + std::string(kTools) +
-                    "command -v mkfs.fat partclone.fat >/dev/null")) {
-      failure = "pigz, md5sum, mtools, dosfstools or partclone is not installed";
-    } else {
-      failure = MakeVolume();
-      if (failure.empty()) failure = MakeArchive(archive);
-      if (failure.empty()) failure = MakePartcloneImages();
-    }
+    failure = bench::SourceFailure(work, "mkfs.fat");
+    for (const char* tool : {"mcopy", "partclone.fat", "pigz", "md5sum"})
+      if (failure.empty() && !bench::ToolInstalled(tool))
+        failure = std::string(tool) + " is not installed";
+    if (failure.empty()) failure = MakeVolume();
+    if (failure.empty()) failure = MakeArchive(archive);
+    if (failure.empty()) failure = MakePartcloneImages();
   }
 
   std::string MakeVolume() {
@@ -108,20 +104,13 @@ struct Inputs {
         WriteFiles(files / "bin", BinaryBytes(kPartBytes)) &&
         WriteFiles(files / "random", bench::MixedBytes(kPartBytes, {bench::Fill::kRandom}, 8));
     if (!written) return "cannot write the source files";
-    const bool made =
-        bench::MakeEmptyImage(volume, kVolumeBytes) &&
-        Run(kTools + std::string("mkfs.fat -F 32 ") + Quoted(volume) + " >/dev/null") &&
-        Run("cd " + Quoted(files) + " && MTOOLS_SKIP_CHECK=1 mcopy -s -Q -i " + Quoted(volume) +
-            " text bin random ::");
+    const bool made = bench::MakeEmptyImage(volume, kVolumeBytes) &&
+                      Run(WithTools("mkfs.fat -F 32 " + Quoted(volume)) + " >/dev/null") &&
+                      Run("cd " + Quoted(files) + " && MTOOLS_SKIP_CHECK=1 mcopy -s -Q -i " +
+                          Quoted(volume) + " text bin random ::");
     std::filesystem::remove_all(files);
     if (!made) return "cannot make the FAT32 volume";
-    ImageFileDisk disk(volume, true);
-    resizer::PartitionParameters record = Volume(disk);
-    if (resizer::ErrorText failed = resizer::LoadPartitionParameters(record))
-      return resizer::ErrorDescription(failed);
-    usedMegabytes = double(record.blockCount - record.freeBlocks) * record.blockSectors *
-                    bench::kVolumeSectorSize / 1e6;
-    return "";
+    return bench::MeasureUsedMegabytes(volume, resizer::kFsFat32, usedMegabytes);
   }
 
   static resizer::PartitionParameters Volume(ImageFileDisk& disk) {
@@ -141,8 +130,9 @@ struct Inputs {
 
   std::string MakePartcloneImages() const {
     const std::string log = " -L " + Quoted(directory / "partclone.log");
-    if (!Run(kTools + std::string("partclone.fat -q -c -s ") + Quoted(volume) + " -O " +
-             Quoted(partcloneRaw) + log + " >/dev/null 2>&1"))
+    if (!Run(WithTools("partclone.fat -q -c -s " + Quoted(volume) + " -O " + Quoted(partcloneRaw) +
+                       log) +
+             " >/dev/null 2>&1"))
       return "partclone.fat -c failed";
     if (!Run("pigz -3 -c " + Quoted(partcloneRaw) + " > " + Quoted(partcloneGzip)))
       return "pigz -3 failed";
@@ -153,11 +143,6 @@ struct Inputs {
     return bench::MakeEmptyImage(target, kVolumeBytes) ? "" : "cannot make the target image";
   }
 };
-
-const Inputs& Files() {
-  static const Inputs inputs;
-  return inputs;
-}
 
 // Opens the archive as the restore and the check do, on every call.
 std::string WithReader(const Inputs& inputs,
@@ -182,15 +167,10 @@ resizer::ErrorText Check(BackupImageReader& reader, const Inputs&) {
   return reader.CheckArchive(nullptr, nullptr);
 }
 
-bool Ready(benchmark::State& state, const Inputs& inputs) {
-  if (inputs.failure.empty()) return true;
-  state.SkipWithError(inputs.failure.c_str());
-  return false;
-}
-
 void BackupBesidePigz(benchmark::State& state) {
-  const Inputs& inputs = Files();
-  if (!Ready(state, inputs)) return;
+  const Inputs* shared = bench::SourceOrSkip<Inputs>(state);
+  if (!shared) return;
+  const Inputs& inputs = *shared;
   const std::filesystem::path archive = inputs.directory / "backup.arc";
   const std::filesystem::path gzip = inputs.directory / "backup.gz";
   const std::string pigz = "pigz -p" + std::to_string(resizer::JobQueue::OnlineProcessors()) +
@@ -209,12 +189,13 @@ void BackupBesidePigz(benchmark::State& state) {
 BENCHMARK(BackupBesidePigz)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void RestoreBesidePartclone(benchmark::State& state) {
-  const Inputs& inputs = Files();
-  if (!Ready(state, inputs)) return;
-  const std::string partclone = "pigz -dc " + Quoted(inputs.partcloneGzip) + " | " + kTools +
-                                "partclone.fat -q -r -s - -O " + Quoted(inputs.target) + " -L " +
-                                Quoted(inputs.directory / "partclone.log") +
-                                " >/dev/null 2>&1 && sync " + Quoted(inputs.target);
+  const Inputs* shared = bench::SourceOrSkip<Inputs>(state);
+  if (!shared) return;
+  const Inputs& inputs = *shared;
+  const std::string partclone =
+      WithTools("pigz -dc " + Quoted(inputs.partcloneGzip) + " | partclone.fat -q -r -s - -O " +
+                Quoted(inputs.target) + " -L " + Quoted(inputs.directory / "partclone.log")) +
+      " >/dev/null 2>&1 && sync " + Quoted(inputs.target);
   auto fresh = [&] { return inputs.FreshTarget(); };
   const bench::SideBySide result = bench::RunSideBySide(
       kRounds, {fresh, [&] { return WithReader(inputs, RestoreThroughFat); }},
@@ -227,8 +208,9 @@ void RestoreBesidePartclone(benchmark::State& state) {
 BENCHMARK(RestoreBesidePartclone)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void VerifyBesideMd5sum(benchmark::State& state) {
-  const Inputs& inputs = Files();
-  if (!Ready(state, inputs)) return;
+  const Inputs* shared = bench::SourceOrSkip<Inputs>(state);
+  if (!shared) return;
+  const Inputs& inputs = *shared;
   const std::string md5sum = "md5sum " + Quoted(inputs.volume) + " >/dev/null";
   const bench::SideBySide result =
       bench::RunSideBySide(kRounds, {nullptr, [&] { return WithReader(inputs, Check); }},
