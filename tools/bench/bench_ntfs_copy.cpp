@@ -41,24 +41,14 @@ struct SourceVolume {
 
   SourceVolume() {
     failure = bench::SourceFailure(directory, "mkntfs");
-    if (failure.empty() && !bench::ToolInstalled("ntfs-3g")) failure = "ntfs-3g is not installed";
     if (!failure.empty()) return;
     image = std::filesystem::absolute(directory.path() / "source.img");
-    const std::filesystem::path mount = directory.path() / "mnt";
-    if (!bench::MakeEmptyImage(image, kVolumeBytes) ||
-        !Run(std::string(bench::kToolPath) + "mkntfs -F -Q -q -c 4096 " + Quoted(image) +
-             " >/dev/null 2>&1") ||
-        !Run("mkdir -p " + Quoted(mount) + " && ntfs-3g " + Quoted(image) + " " + Quoted(mount))) {
-      failure = "cannot make the NTFS volume";
-      return;
-    }
-    const bool filled = bench::WriteSourceFiles(mount, kFilledBytes);
-    Run("umount " + Quoted(mount));
-    if (!filled) {
-      failure = "cannot fill the NTFS volume";
-      return;
-    }
-    failure = bench::MeasureUsedMegabytes(image, resizer::kFsNtfs, usedMegabytes);
+    failure = bench::MakeFilledNtfsVolume(
+        directory.path(), image, kVolumeBytes,
+        [](const std::filesystem::path& mount) {
+          return bench::WriteSourceFiles(mount, kFilledBytes);
+        },
+        usedMegabytes);
   }
 };
 

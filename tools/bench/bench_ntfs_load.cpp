@@ -43,30 +43,17 @@ struct SourceVolume {
 
   SourceVolume() {
     failure = bench::SourceFailure(directory, "mkntfs");
-    if (failure.empty() && !bench::ToolInstalled("ntfs-3g")) failure = "ntfs-3g is not installed";
     if (!failure.empty()) return;
     image = std::filesystem::absolute(directory.path() / "volume.img");
-    const std::string quoted = Quoted(image);
-    const std::string mount = Quoted(directory.path() / "mnt");
     // A hundred folders of a thousand small files each.
-    const std::string fill = "cd " + mount +
-                             " && for d in $(seq 100); do mkdir d$d && (cd d$d && seq " +
-                             std::to_string(kFiles / 100) +
-                             " | sed 's/^/file_/' | xargs sh -c 'for f; do echo $f > $f; done' "
-                             "sh); done";
-    if (!Run("truncate -s 1G " + quoted) ||
-        !Run(WithTools("mkntfs -F -Q -q -c 4096 " + quoted) + " >/dev/null 2>&1") ||
-        !Run("mkdir -p " + mount + " && " + WithTools("ntfs-3g " + quoted + " " + mount))) {
-      failure = "cannot make the NTFS volume";
-      return;
-    }
-    const bool filled = Run(fill);
-    Run("umount " + mount);
-    if (!filled) {
-      failure = "cannot fill the NTFS volume";
-      return;
-    }
-    failure = bench::MeasureUsedMegabytes(image, resizer::kFsNtfs, usedMegabytes);
+    const auto fill = [](const std::filesystem::path& mount) {
+      return Run("cd " + Quoted(mount) +
+                 " && for d in $(seq 100); do mkdir d$d && (cd d$d && seq " +
+                 std::to_string(kFiles / 100) +
+                 " | sed 's/^/file_/' | xargs sh -c 'for f; do echo $f > $f; done' sh); done");
+    };
+    failure = bench::MakeFilledNtfsVolume(directory.path(), image, uint64_t(1) << 30, fill,
+                                          usedMegabytes);
   }
 };
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -180,6 +181,26 @@ inline std::string MeasureUsedMegabytes(const std::filesystem::path& image, uint
   megabytes =
       double(record.blockCount - record.freeBlocks) * record.blockSectors * kVolumeSectorSize / 1e6;
   return "";
+}
+
+// A 4 KiB-cluster NTFS volume of bytes made at image (mkntfs) and filled through an ntfs-3g
+// mount at directory/mnt by fill; its used data in MB into usedMegabytes. An empty text on
+// success, else what failed.
+inline std::string MakeFilledNtfsVolume(
+    const std::filesystem::path& directory, const std::filesystem::path& image, uint64_t bytes,
+    const std::function<bool(const std::filesystem::path&)>& fill, double& usedMegabytes) {
+  if (!ToolInstalled("mkntfs") || !ToolInstalled("ntfs-3g"))
+    return "mkntfs or ntfs-3g is not installed";
+  const std::filesystem::path mount = directory / "mnt";
+  if (!MakeEmptyImage(image, bytes) ||
+      !Run(WithTools("mkntfs -F -Q -q -c 4096 " + Quoted(image)) + " >/dev/null 2>&1") ||
+      !Run("mkdir -p " + Quoted(mount) + " && " +
+           WithTools("ntfs-3g " + Quoted(image) + " " + Quoted(mount))))
+    return "cannot make the NTFS volume";
+  const bool filled = fill(mount);
+  Run("umount " + Quoted(mount));
+  if (!filled) return "cannot fill the NTFS volume";
+  return MeasureUsedMegabytes(image, resizer::kFsNtfs, usedMegabytes);
 }
 
 // Our side of a copy: the file system of type in source copied whole into a fresh image of
