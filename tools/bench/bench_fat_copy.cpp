@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr uint64_t kVolumeBytes = uint64_t(1) << 30;
-constexpr uint64_t kFilledBytes = kVolumeBytes * 6 / 10;
+using bench::kFilledBytes;
+using bench::kVolumeBytes;
 
 std::filesystem::path workDirectory = ".";
 

@@ -36,7 +36,8 @@
 
 namespace {
 
-constexpr uint64_t kVolumeBytes = uint64_t(1) << 30;
+using bench::kVolumeBytes;
+
 constexpr uint64_t kPartBytes = kVolumeBytes / 5;  // of each kind: 60 % in all
 constexpr uint64_t kFileBytes = 8 << 20;
 constexpr int32_t kCompressionCode = 5;

@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr uint64_t kVolumeBytes = uint64_t(1) << 30;
-constexpr uint64_t kFilledBytes = kVolumeBytes * 6 / 10;
-constexpr uint64_t kShrunkBytes = kVolumeBytes * 7 / 10 / 4096 * 4096;
+using bench::kFilledBytes;
+using bench::kShrunkBytes;
+using bench::kVolumeBytes;
 
 std::filesystem::path workDirectory = ".";
 

@@ -73,6 +73,11 @@ class ImageFileDisk : public simpledisk {
 
 inline bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
+// The copy benchmarks' volume: 1 GiB, 60 % full, shrunk to 70 % of its size (whole 4 KiB).
+constexpr uint64_t kVolumeBytes = uint64_t(1) << 30;
+constexpr uint64_t kFilledBytes = kVolumeBytes * 6 / 10;
+constexpr uint64_t kShrunkBytes = kVolumeBytes * 7 / 10 / 4096 * 4096;
+
 // The Debian tools live in the sbin folders.
 inline const char kToolPath[] = "PATH=$PATH:/usr/sbin:/sbin ";
 
