@@ -53,6 +53,8 @@ void vol_handler::on_shown() {}
 
 void vol_handler::on_unlocked() {}
 
+snapshot_volume* vol_handler::open_snapshot(bool) { return nullptr; }
+
 uint64_t ldm_stub_vol_handler::get_device_id() { return 1; }
 
 bool is_access_locked(uint32_t mode) {

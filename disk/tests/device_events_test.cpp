@@ -18,6 +18,7 @@
 
 namespace {
 
+using dtest::watched;
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
@@ -46,14 +47,6 @@ device_record Device(int32_t major, int32_t minor) {
   record.minor = minor;
   return record;
 }
-
-struct watched {
-  uint32_t device;
-  uint32_t volume;
-  uint32_t start;
-  uint32_t size;
-  bool operator==(const watched&) const = default;
-};
 
 // The local computer with its event thread running, a disk 1 (8:0) and a partition 2 (8:1).
 class DeviceEvents : public ::testing::Test {
@@ -87,10 +80,7 @@ class DeviceEvents : public ::testing::Test {
   }
   std::vector<watched> Changes() {
     ScopedMutex guard(notice_lock());
-    std::vector<watched> list;
-    for (const change_record& c : computer_->changes)
-      list.push_back({c.device, c.volume, c.start, c.size});
-    return list;
+    return dtest::watches(*computer_);
   }
 
   dtest::SystemFixture system_;

@@ -9,6 +9,7 @@
 #include "disk/disk_trees.h"
 #include "disk/holder.h"
 #include "disk/local_computer.h"
+#include "disk/mount_vol_handler.h"
 #include "disk/partition_walker.h"
 #include "disk/stddisk.h"
 #include "disk/tests/disk_fixture.h"
@@ -175,6 +176,35 @@ TEST(VolumeBinding, AVolumeTakesItsDisksGeometryAndRegion) {
   copy_device_geometry(&volume, disk.get(), false, 8);
   EXPECT_EQ(volume.sector_size, 512u);
   EXPECT_EQ(volume.last_sector, 7u);
+}
+
+TEST(VolumeBinding, APartitionLendsAVolumeOverARangeOfItsRegion) {
+  if (!dtest::HaveSfdisk()) GTEST_SKIP() << "sfdisk is not installed";
+  vtest::TempDir dir;
+  std::unique_ptr<stddisk> disk = dtest::OpenDisk(
+      dtest::MakeImage(dir, "r.img", 8192, "label: dos\nstart=2048, size=2048, type=6\n"));
+  dtest::Walk(*disk);
+  std::vector<holder*> parts = PartitionsOf(*disk, nullptr);
+  ASSERT_EQ(parts.size(), 1u);
+  std::vector<uint8_t> sector(512, 0x5A);
+  uint32_t done = 0;
+  ASSERT_TRUE(disk->device_op(kSectorWrite, 2048 + 5, sector.data(), 1, done));
+
+  EXPECT_EQ(parts[0]->open_range_volume(2040, 10), nullptr) << "past the region";
+  EXPECT_EQ(parts[0]->open_range_volume(0, 0), nullptr);
+  vol_handler* volume = parts[0]->open_range_volume(4, 10);
+  ASSERT_NE(volume, nullptr);
+  EXPECT_NE(volume->get_device_id(), 0u);
+  EXPECT_EQ(volume->last_sector, 9u);
+  std::vector<uint8_t> back(512);
+  EXPECT_TRUE(volume->sector_op(kSectorRead, 1, back.data(), 1, done));
+  EXPECT_EQ(back, sector);
+  EXPECT_FALSE(volume->device_op(kSectorRead, 9, back.data(), 2, done)) << "past the range";
+  EXPECT_EQ(volume->open_snapshot(true), nullptr);
+  release_volume(volume);
+
+  MountManager::VolHandler handler;
+  EXPECT_EQ(handler.open_snapshot(false), nullptr) << "no handler gives a snapshot";
 }
 
 TEST(WideText, CopiesAreBoundedAndEnded) {
