@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "core/device_guard.h"
+#include "core/scoped_mutex.h"
 #include "core/system_root.h"
 #include "disk/bios_disk_info.h"
 #include "disk/device_channel.h"
@@ -170,6 +171,7 @@ disk_u::~disk_u() {
   raw_device_unbind(raw_binding);
   if (disk_number != 0) release_bios_entry(disk_number);
   std::free(bounce_buffer);
+  ScopedMutex guard(notice_lock());
   device_record record;
   if (disk_number != 0 && find_record(disk_number, kDiskMap, record)) {
     if (record.disk_object) {

@@ -57,6 +57,7 @@ bool local_computer::enumerate_disks() {
 
 bool local_computer::count_disks(uint32_t& count) {
   if (device_state <= 2) return false;
+  ScopedMutex guard(notice_lock());
   rescan_device_map(kDiskMap);
   count = last_number(kDiskMap);
   return true;
