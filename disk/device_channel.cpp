@@ -45,7 +45,8 @@ struct event_thread_state {
 event_thread_state event_thread;
 
 device_channel default_channel;
-device_channel* current_channel = &default_channel;
+// Read by the event thread's rescans too.
+std::atomic<device_channel*> current_channel{&default_channel};
 
 void close_fd(int& fd) {
   if (fd >= 0) ::close(fd);
@@ -276,9 +277,8 @@ void device_channel::register_descriptor(int fd) {
 device_channel& active_device_channel() { return *current_channel; }
 
 device_channel* set_device_channel(device_channel* channel) {
-  device_channel* previous = current_channel == &default_channel ? nullptr : current_channel;
-  current_channel = channel ? channel : &default_channel;
-  return previous;
+  device_channel* previous = current_channel.exchange(channel ? channel : &default_channel);
+  return previous == &default_channel ? nullptr : previous;
 }
 
 Mutex& notice_lock() {
