@@ -1,6 +1,7 @@
 #include "disk/da_computer.h"
 
 #include "core/scoped_mutex.h"
+#include "disk/change_notices.h"
 #include "disk/device_channel.h"
 #include "disk/disk_trees.h"
 #include "disk/engine_hooks.h"
@@ -11,9 +12,6 @@ namespace {
 int32_t last_computer_handle = 0;
 da_computer* computers_first = nullptr;
 da_computer* computers_last = nullptr;
-
-// The model-change notice; deferral belongs to the event channel.
-void notify_change() { call_hook_devices_changed(); }
 
 }  // namespace
 

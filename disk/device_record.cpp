@@ -3,7 +3,9 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include "core/scoped_mutex.h"
 #include "core/system_root.h"
+#include "disk/device_channel.h"
 
 namespace {
 
@@ -42,6 +44,7 @@ int& devfs_mode() {
 }
 
 void detect_devfs() {
+  ScopedMutex guard(notice_lock());
   if (exists("/devfs/.devfsd")) {
     devfs_mode() = 1;
     device_prefix() = "/devfs/";
@@ -65,11 +68,13 @@ void detect_devfs() {
 }
 
 std::string name_of_path(const std::string& path) {
+  ScopedMutex guard(notice_lock());
   const std::string& prefix = device_prefix();
   return path.starts_with(prefix) ? path.substr(prefix.size()) : path;
 }
 
 bool find_record(uint32_t number, int kind, device_record& record) {
+  ScopedMutex guard(notice_lock());
   const device_map& map = map_of_kind(kind);
   auto found = map.find(number);
   if (found == map.end()) return false;
@@ -78,6 +83,7 @@ bool find_record(uint32_t number, int kind, device_record& record) {
 }
 
 bool store_record(const device_record& record, int kind, uint32_t number) {
+  ScopedMutex guard(notice_lock());
   device_map& map = map_of_kind(kind);
   auto found = map.find(number);
   if (found == map.end()) return false;
@@ -85,14 +91,19 @@ bool store_record(const device_record& record, int kind, uint32_t number) {
   return true;
 }
 
-void erase_record(uint32_t number, int kind) { map_of_kind(kind).erase(number); }
+void erase_record(uint32_t number, int kind) {
+  ScopedMutex guard(notice_lock());
+  map_of_kind(kind).erase(number);
+}
 
 uint32_t last_number(int kind) {
+  ScopedMutex guard(notice_lock());
   const device_map& map = map_of_kind(kind);
   return map.empty() ? 0 : map.rbegin()->first;
 }
 
 bool find_number_by_device(int32_t major, int32_t minor, int kind, uint32_t& number) {
+  ScopedMutex guard(notice_lock());
   for (const auto& [key, record] : map_of_kind(kind)) {
     if (record.major == major && record.minor == minor) {
       number = key;
@@ -103,6 +114,7 @@ bool find_number_by_device(int32_t major, int32_t minor, int kind, uint32_t& num
 }
 
 bool find_disk_of_partition(const device_record& partition, uint32_t& number) {
+  ScopedMutex guard(notice_lock());
   const device_map& disks = disk_map();
   if (disks.empty()) return false;
   if (devfs_mode() != 1) {
@@ -127,12 +139,14 @@ bool find_disk_of_partition(const device_record& partition, uint32_t& number) {
 }
 
 void list_removable_devices(std::vector<std::string>& list) {
+  ScopedMutex guard(notice_lock());
   list.clear();
   for (const auto& [key, record] : disk_map())
     if (record.flags & kDeviceRemovable) list.push_back(record.device_path);
 }
 
 void reset_device_maps() {
+  ScopedMutex guard(notice_lock());
   disk_map().clear();
   partition_map().clear();
   device_prefix() = "/dev/";

@@ -1,8 +1,9 @@
 #pragma once
 // The local machine's block devices as the kernel's partition list names them: one record per
 // device, kept in two process-wide maps (whole disks, and partitions) whose 1-based keys are the
-// device numbers the rest of the engine uses. The maps have no lock of their own: the engine
-// thread uses them, and the device event thread rescans them under the engine's notice lock.
+// device numbers the rest of the engine uses. The device event thread rescans them while the
+// engine thread reads them: every routine here takes the engine's notice lock, and a caller that
+// walks a map itself holds that lock.
 
 #include <cstdint>
 #include <map>

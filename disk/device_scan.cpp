@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "core/scoped_mutex.h"
 #include "core/system_root.h"
 #include "disk/device_channel.h"
 #include "disk/device_naming.h"
@@ -128,6 +129,7 @@ bool same_device(const device_record& a, const device_record& b) {
 }  // namespace
 
 bool rescan_device_map(int kind) {
+  ScopedMutex guard(notice_lock());
   std::vector<device_record> list;
   if (!read_device_list(kind, list)) return false;
   device_map& target = map_of_kind(kind);

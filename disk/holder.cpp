@@ -7,8 +7,10 @@
 #include "disk/da_computer.h"
 #include "disk/disk_geometry.h"
 #include "disk/partition_types.h"
+#include "disk/range_volume.h"
 #include "disk/stddisk.h"
 #include "disk/vol_handler.h"
+#include "disk/volume_binding.h"
 
 namespace {
 
@@ -155,6 +157,14 @@ void holder::remove_partition(bool, bool, removal_record*, bool) {}
 uint32_t holder::get_link() { return 0; }
 int32_t holder::get_handle() { return 0; }
 stddisk* holder::get_disk() { return disk; }
+
+vol_handler* holder::open_range_volume(uint32_t first, uint32_t count) {
+  if (!disk || count == 0 || uint64_t(first) + count > size) return nullptr;
+  auto* volume = new range_volume(disk);
+  bind_volume_region(volume, disk, start + first, count);
+  return volume;
+}
+
 const char16_t* holder::get_volume_text() { return nullptr; }
 uint8_t holder::get_os_letter(int) { return 32; }
 uint32_t holder::get_os_value(int) { return 0; }

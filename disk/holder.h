@@ -73,6 +73,9 @@ class holder {
   virtual uint32_t get_link();
   virtual int32_t get_handle();
   virtual stddisk* get_disk();
+  // A new volume over count sectors from first within the node's region, owned by the caller (a
+  // file-system driver mounted on it); null without a disk or when the range leaves the region.
+  virtual vol_handler* open_range_volume(uint32_t first, uint32_t count);
   virtual const char16_t* get_volume_text();
   virtual uint8_t get_os_letter(int set);
   virtual uint32_t get_os_value(int set);

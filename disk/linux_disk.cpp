@@ -12,7 +12,9 @@
 #include <cstring>
 
 #include "core/device_guard.h"
+#include "core/scoped_mutex.h"
 #include "core/system_root.h"
+#include "disk/bios_disk_info.h"
 #include "disk/device_channel.h"
 #include "disk/device_naming.h"
 #include "disk/device_record.h"
@@ -167,7 +169,9 @@ int disk_u::open_in_first_working_mode(const std::string& path) {
 disk_u::~disk_u() {
   if (fd >= 0) ::close(fd);
   raw_device_unbind(raw_binding);
+  if (disk_number != 0) release_bios_entry(disk_number);
   std::free(bounce_buffer);
+  ScopedMutex guard(notice_lock());
   device_record record;
   if (disk_number != 0 && find_record(disk_number, kDiskMap, record)) {
     if (record.disk_object) {
@@ -288,8 +292,8 @@ void disk_u::attach_device_record(uint32_t number, device_record& record) {
   controller = uint32_t(record.host);
   unit = uint32_t(record.target);
   bus_kind = uint32_t(record.bus_kind);
-  // The boot loader's BIOS disk list is matched here once it is read.
   take_inquiry_identity(record);
+  match_bios_disk(*this, number, record);
 }
 
 void disk_u::take_inquiry_identity(device_record& record) {

@@ -46,6 +46,8 @@ class MountManager::VolHandler : public vol_handler,
   int32_t Kind() override { return dk_local; }
   uint32_t GetSystemWord() override { return system_word; }
   int32_t Dismount() override { return FlushDriver(); }
+  // The partition bound to the handler owns it: unmounting lets go of disk, driver and letter.
+  void Release() override { Detach(); }
 
   // The driver's side: the partition's sectors through the engine's robust transfer.
   bool transfer_sectors(int32_t op, uint32_t first, void* buffer, uint32_t count,

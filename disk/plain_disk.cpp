@@ -40,7 +40,7 @@ void plain_disk::restore_probe_state() {
 }
 
 uint8_t* plain_disk::get_bios_info() { return bios_info.get(); }
-const uint32_t* plain_disk::get_bios_value() { return bios_words; }
+const uint32_t* plain_disk::get_bios_value() { return bios_words.get(); }
 bool plain_disk::is_mbr_relocated() { return mbr_relocated; }
 uint32_t plain_disk::get_bios_limit() { return bios_limit; }
 table_holder* plain_disk::get_partition_root() { return current_root; }

@@ -66,7 +66,7 @@ class plain_disk : public stddisk {
 
   uint8_t geometry_valid = 1;
   std::unique_ptr<uint8_t[]> bios_info;
-  const uint32_t* bios_words = nullptr;
+  std::unique_ptr<uint32_t[]> bios_words;
   uint32_t bios_limit = 0;
   uint8_t mbr_relocated = 0;
   uint8_t align_check = 0;

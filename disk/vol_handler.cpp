@@ -7,8 +7,10 @@ int32_t forced_write_count = 0;
 
 vol_handler::vol_handler(uint32_t lock_bits) : lock_mode(lock_bits) {}
 
+// A forced lock whose other bits were released was counted down then: counting it down again
+// would leave the count non-zero, and every later busy volume would be forced without a question.
 vol_handler::~vol_handler() {
-  if (lock_mode & kLockForced) {
+  if ((lock_mode & kLockForced) && (lock_mode & ~uint32_t(kLockForced))) {
     --forced_lock_count;
     --forced_write_count;
   }
@@ -50,6 +52,8 @@ int32_t vol_handler::close_users() { return 0; }
 void vol_handler::on_shown() {}
 
 void vol_handler::on_unlocked() {}
+
+snapshot_volume* vol_handler::open_snapshot(bool) { return nullptr; }
 
 uint64_t ldm_stub_vol_handler::get_device_id() { return 1; }
 

@@ -9,6 +9,7 @@
 
 #include "disk/smart_op_disk.h"
 
+class snapshot_volume;
 class stddisk;
 
 // Lock mode bits.
@@ -43,6 +44,10 @@ class vol_handler : public smart_op_disk {
   virtual int32_t close_users();
   virtual void on_shown();
   virtual void on_unlocked();
+  // A consistent view of the volume while it stays in use, owned by the caller; null when the
+  // volume cannot give one, and the engine then locks the partition and reads it in place. No
+  // handler of this system gives one.
+  virtual snapshot_volume* open_snapshot(bool without_locks);
 
   uint32_t base_sector = 0;
   uint32_t error_id = 0;

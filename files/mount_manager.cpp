@@ -15,14 +15,14 @@ MountManager::~MountManager() {
 
 void MountManager::UnmountAll() {
   for (auto& slot : handlers_) {
-    // A handler's destruction may give up its own letter, so the slot is emptied first.
+    // A handler's release may give up its own letter, so the slot is emptied first.
     DriveHandler* handler = slot.exchange(nullptr);
     if (handler) {
       for (auto& other : handlers_) {
         DriveHandler* same = handler;
         other.compare_exchange_strong(same, nullptr);
       }
-      delete handler;
+      handler->Release();
     }
   }
 }

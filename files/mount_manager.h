@@ -38,14 +38,14 @@ class MountManager : public volume_mounter_hook {
   static constexpr int kLetters = 26;
 
   MountManager();
-  // Destroys the root directory; the drive handlers stay (UnmountAll destroys them).
+  // Destroys the root directory; the drive handlers stay (UnmountAll releases them).
   ~MountManager() override;
   MountManager(const MountManager&) = delete;
   MountManager& operator=(const MountManager&) = delete;
 
   static MountManager* Instance() { return instance_.load(std::memory_order_acquire); }
 
-  // Destroys every drive handler and frees its letter.
+  // Releases every drive handler and frees its letter.
   void UnmountAll() override;
   uint32_t FreeLetters() override;
   // For kind 138 a new computer directory; null for any other kind.
@@ -77,6 +77,9 @@ class MountManager::DriveHandler {
   virtual int32_t RenameEntry(const std::u16string& old_path, const std::u16string& new_path);
   // The i_dir::kind of the drive's directories.
   virtual int32_t Kind() = 0;
+  // Gives the handler up when the manager unmounts every letter. The manager owns its own drives
+  // and deletes them; a handler that something else owns only lets go of its letter.
+  virtual void Release() { delete this; }
   // Answered to "GSYP" on the drive.
   virtual uint32_t GetSystemWord() { return 0; }
   // What "DMNT" on the drive does; the file_error code of its write-back.

@@ -7,20 +7,8 @@
 
 namespace {
 
-struct watched {
-  uint32_t device;
-  uint32_t volume;
-  uint32_t start;
-  uint32_t size;
-  bool operator==(const watched&) const = default;
-};
-
-std::vector<watched> watches(const da_computer& computer) {
-  std::vector<watched> list;
-  for (const change_record& record : computer.changes)
-    list.push_back({record.device, record.volume, record.start, record.size});
-  return list;
-}
+using dtest::watched;
+using dtest::watches;
 
 TEST(ComputerTest, HandlesAreNeverReusedAndTheListIsWalkedWithAPredicate) {
   dtest::ResetDeviceState();

@@ -146,8 +146,11 @@ TEST(MountManager, LettersComeAndGoWithTheirHandlers) {
   EXPECT_EQ(manager.HandlerOf(u'C'), nullptr);
   EXPECT_EQ(manager.HandlerOf(u'D'), second);
   delete first;
+  // Unmounting frees the letters but leaves the handler to the partition that owns it.
   manager.UnmountAll();
   EXPECT_EQ(manager.FreeLetters(), (1u << 26) - 1);
+  EXPECT_EQ(second->get_device_id(), 0u);
+  delete second;
 }
 
 TEST(MountManager, TheComputerListsItsDrivesAndForwardsToThem) {

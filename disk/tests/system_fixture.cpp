@@ -19,6 +19,13 @@ void ResetDeviceState() {
   reset_raw_binding_state();
 }
 
+std::vector<watched> watches(const da_computer& computer) {
+  std::vector<watched> list;
+  for (const change_record& record : computer.changes)
+    list.push_back({record.device, record.volume, record.start, record.size});
+  return list;
+}
+
 SystemFixture::SystemFixture() {
   ResetDeviceState();
   Processor::SetSystemRoot(dir_.path());

@@ -5,9 +5,13 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "testing/temp_dir.h"
+
+class da_computer;
 
 namespace dtest {
 
@@ -36,5 +40,16 @@ class SystemFixture {
 
 // Resets the process-wide device state the tests touch.
 void ResetDeviceState();
+
+// One change record of a computer, as the tests compare it.
+struct watched {
+  uint32_t device;
+  uint32_t volume;
+  uint32_t start;
+  uint32_t size;
+  bool operator==(const watched&) const = default;
+};
+
+std::vector<watched> watches(const da_computer& computer);
 
 }  // namespace dtest
