@@ -17,3 +17,20 @@ void ListRecorderDevices(backupmedia::RecorderList& list) {
     manager->ListRecorderDevices(list);
   }
 }
+
+bool IsNetworkAvailable() {
+  LinuxMountManager* manager = LinuxMountManager::Instance();
+  return manager && manager->NetworkAvailable();
+}
+
+void GetNetworkSettings(NetInterfaceMap& settings) {
+  if (LinuxMountManager* manager = LinuxMountManager::Instance()) {
+    manager->SambaBrowser::GetNetworkSettings(settings);
+  }
+}
+
+void ApplyNetworkSettings(const NetInterfaceMap& settings) {
+  if (LinuxMountManager* manager = LinuxMountManager::Instance()) {
+    manager->SambaBrowser::ApplyNetworkSettings(settings);
+  }
+}

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "files/dir_object.h"
+#include "files/net_interface_info.h"
 #include "imaging/cdlist/recorder_info.h"
 
 // The computer root, made on first use; owned by the manager.
@@ -14,3 +15,9 @@ i_dir* GetComputerDirectory();
 std::unique_ptr<i_dir> OpenComputerDirectory();
 // Appends a record per CD/DVD drive whose generic SCSI device can be read and written.
 void ListRecorderDevices(backupmedia::RecorderList& list);
+// Whether the machine has an Ethernet interface.
+bool IsNetworkAvailable();
+// The interfaces' settings into settings, and the settings page's settings applied; the records
+// pass to the share browser unchanged.
+void GetNetworkSettings(NetInterfaceMap& settings);
+void ApplyNetworkSettings(const NetInterfaceMap& settings);

@@ -2,7 +2,8 @@
 // The drive-letter manager of the running system: the disk engine's mount manager (volume
 // handlers for the partitions of the local disks) that also finds the machine's floppy drives,
 // removable SCSI disks and CD/DVD drives, gives each a letter, and mounts a file system on a
-// device when a path under its letter is opened.
+// device when a path under its letter is opened. It is at the same time the share browser, so
+// that the computer directory can reach workgroups, hosts and shares.
 //
 // The program makes the one instance; the engine and the computer directory reach it through the
 // mount manager's instance pointer, and the entry points of computer_entry.h through it too.
@@ -10,9 +11,10 @@
 #include <cstdint>
 
 #include "disk/mount_vol_handler.h"
+#include "files/samba_browser.h"
 #include "imaging/cdlist/recorder_info.h"
 
-class LinuxMountManager : public DiskMountManager {
+class LinuxMountManager : public DiskMountManager, public SambaBrowser {
  public:
   class GenericHandler;
   class RemovableHandler;
