@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "disk/tests/system_fixture.h"
+#include "files/fs_dir_reference.h"
 #include "files/fs_probe.h"
 #include "mounting/floppy_geometry.h"
 #include "mounting/generic_handler.h"
 #include "mounting/tests/drive_images.h"
 #include "mounting/tests/fake_drives.h"
+#include "testing/dir_text.h"
+#include "testing/disk_volume.h"
+#include "testing/file_disk.h"
 #include "testing/toy_fs.h"
 
 namespace {
@@ -114,6 +118,26 @@ TEST_F(DriveTest, ReadOnlyDeviceRefusesWrites) {
   EXPECT_TRUE(handler.TransferSectors(kSectorRead, 0, sector.data(), 1, done));
   EXPECT_FALSE(handler.TransferSectors(kSectorWrite, 0, sector.data(), 1, done));
   EXPECT_EQ(done, 0u);
+}
+
+TEST_F(DriveTest, DismountWritesTheFileSystemToTheDevice) {
+  mtest::DriveImage image(system_, "/dev/sdb", kDriveSectors);
+  SKIP_WITHOUT(image);
+  image.Format(Layout::kWholeDevice, u"DATA");
+  LinuxMountManager::RemovableHandler handler("/dev/sdb");
+  EXPECT_EQ(handler.Dismount(), fe_none);  // nothing mounted yet
+  std::unique_ptr<rio_dir> root = handler.OpenDirectory(u"\\");
+  ASSERT_TRUE(root);
+  vtest::WriteText(*root, u"notes.txt", "kept");
+  EXPECT_EQ(handler.Dismount(), fe_none);
+  // A second reader of the device sees the file.
+  std::unique_ptr<vtest::FileDisk> disk = vtest::FileDisk::OpenImage(image.loop().path());
+  ASSERT_TRUE(disk);
+  vtest::DiskVolume volume(*disk, 0, kDriveSectors);
+  std::unique_ptr<FileSystemDriver::RootDirReference> copy =
+      FileSystemDriver::MakeRoot(OpenFileSystemDriver(&volume, 0, kDriveSectors, nullptr));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(vtest::ReadText(*copy, u"notes.txt"), "kept");
 }
 
 TEST(FloppyGeometry, FollowsTheBootSectorWithinTheDriveLimits) {
