@@ -91,16 +91,7 @@ std::unique_ptr<rio_dir> LinuxMountManager::GenericHandler::OpenDirectory(
 
 int32_t LinuxMountManager::GenericHandler::Dismount() {
   ScopedMutex locked(lock_);
-  if (!driver_) return fe_none;
-  // The operation lock first: the write-back must not meet a driver call halfway.
-  ScopedMutex operation(driver_->operation_lock);
-  ScopedMutex cache(driver_->cache_lock);
-  try {
-    driver_->Flush();
-    return fe_none;
-  } catch (file_error code) {
-    return code;
-  }
+  return driver_ ? driver_->FlushLocked() : fe_none;
 }
 
 FileSystemDriver* LinuxMountManager::GenericHandler::OpenFileSystem(uint32_t first, uint32_t count,
