@@ -57,18 +57,21 @@ LinuxMountManager::GenericHandler::GenericHandler(std::string device_path)
 }
 
 LinuxMountManager::GenericHandler::~GenericHandler() {
-  {
-    ScopedMutex locked(lock_);
-    if (!DropDriver()) {
-      // Deleting it would pull the volume from under its users; they keep it.
-      Processor::LogSink8(Processor::kLogError, kLogModuleFiles, kLogDriverLeft,
-                          "device handler destroyed while its file system is in use", 0, 0);
-    }
-    ScopedMutex io(io_lock_);
-    if (fd_ != -1) ::close(fd_);
-    fd_ = -1;
-  }
+  Close();
   if (rawBinding_ != -2) raw_device_unbind(rawBinding_);
+}
+
+void LinuxMountManager::GenericHandler::Close() {
+  ScopedMutex locked(lock_);
+  if (!DropDriver()) {
+    // Deleting it would pull the volume from under its users; they keep it.
+    Processor::LogSink8(Processor::kLogError, kLogModuleFiles, kLogDriverLeft,
+                        "device handler destroyed while its file system is in use", 0, 0);
+    driver_ = nullptr;
+  }
+  ScopedMutex io(io_lock_);
+  if (fd_ != -1) ::close(fd_);
+  fd_ = -1;
 }
 
 std::unique_ptr<rio_dir> LinuxMountManager::GenericHandler::OpenDirectory(

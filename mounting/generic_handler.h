@@ -26,7 +26,7 @@ class LinuxMountManager::GenericHandler : public MountManager::DriveHandler,
   static constexpr uint32_t kWholeDeviceWord = 0xFFFFFFFE;
 
   explicit GenericHandler(std::string device_path);
-  // Destroys the driver, closes the device and releases the raw binding.
+  // Releases the raw binding; the concrete handler has closed the device.
   ~GenericHandler() override;
 
   std::unique_ptr<rio_dir> OpenDirectory(const std::u16string& path) override;
@@ -62,6 +62,9 @@ class LinuxMountManager::GenericHandler : public MountManager::DriveHandler,
  protected:
   // The open descriptor, -1 when closed; read under the I/O lock.
   int fd() const { return fd_; }
+  // Destroys the driver and closes the device. The driver writes its dirty blocks back through
+  // the handler's media test, so the concrete handlers close in their own destructors.
+  void Close();
 
  private:
   // Closes the descriptor when the medium changed; under the I/O lock.
@@ -85,6 +88,7 @@ class LinuxMountManager::GenericHandler : public MountManager::DriveHandler,
 class LinuxMountManager::RemovableHandler : public LinuxMountManager::GenericHandler {
  public:
   using GenericHandler::GenericHandler;
+  ~RemovableHandler() override { Close(); }
 
   int32_t Kind() override { return dk_removable_scsi; }
   // The whole device's file system, else the first primary partition's, else the first logical
@@ -102,6 +106,7 @@ class LinuxMountManager::FloppyHandler : public LinuxMountManager::GenericHandle
  public:
   explicit FloppyHandler(const std::string& device_path)
       : GenericHandler(device_path), openPath(device_path) {}
+  ~FloppyHandler() override { Close(); }
 
   int32_t Kind() override { return dk_floppy; }
   // The whole device's file system; the drive's geometry is then set from its boot sector.

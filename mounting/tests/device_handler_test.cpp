@@ -5,16 +5,14 @@
 #include <memory>
 #include <vector>
 
+#include "disk/device_record.h"
 #include "disk/tests/system_fixture.h"
-#include "files/fs_dir_reference.h"
 #include "files/fs_probe.h"
 #include "mounting/floppy_geometry.h"
 #include "mounting/generic_handler.h"
 #include "mounting/tests/drive_images.h"
 #include "mounting/tests/fake_drives.h"
 #include "testing/dir_text.h"
-#include "testing/disk_volume.h"
-#include "testing/file_disk.h"
 #include "testing/toy_fs.h"
 
 namespace {
@@ -130,14 +128,33 @@ TEST_F(DriveTest, DismountWritesTheFileSystemToTheDevice) {
   ASSERT_TRUE(root);
   vtest::WriteText(*root, u"notes.txt", "kept");
   EXPECT_EQ(handler.Dismount(), fe_none);
-  // A second reader of the device sees the file.
-  std::unique_ptr<vtest::FileDisk> disk = vtest::FileDisk::OpenImage(image.loop().path());
-  ASSERT_TRUE(disk);
-  vtest::DiskVolume volume(*disk, 0, kDriveSectors);
-  std::unique_ptr<FileSystemDriver::RootDirReference> copy =
-      FileSystemDriver::MakeRoot(OpenFileSystemDriver(&volume, 0, kDriveSectors, nullptr));
-  ASSERT_TRUE(copy);
-  EXPECT_EQ(vtest::ReadText(*copy, u"notes.txt"), "kept");
+  EXPECT_EQ(image.ReadBack(0, kDriveSectors, u"notes.txt"), "kept");
+}
+
+TEST_F(DriveTest, ScannedRemovableIsBrowsedThroughTheComputerDirectory) {
+  mtest::DriveImage image(system_, "/dev/sdb", kDriveSectors);
+  SKIP_WITHOUT(image);
+  image.Format(Layout::kPrimary, u"STICK");
+  disk_map()[1].device_path = "/dev/sdb";
+  disk_map()[1].flags |= kDeviceRemovable;
+  LinuxMountManager manager;
+  manager.ScanDevices();
+  i_dir* computer = manager.GetRootDirectory();
+  std::unique_ptr<i_dir::iterator> letters = computer->iterate();
+  ASSERT_TRUE(letters);
+  ASSERT_EQ(letters->last_error, fe_none);
+  EXPECT_EQ(std::u16string(letters->get_name()), u"A:");
+  EXPECT_EQ(letters->get_type(), dk_removable_scsi);
+  std::unique_ptr<i_dir> stick = computer->open_dir(u"A:\\");
+  ASSERT_TRUE(stick);
+  vtest::WriteText(*stick, u"hello.txt", "from the stick");
+  EXPECT_EQ(vtest::ReadText(*stick, u"hello.txt"), "from the stick");
+  EXPECT_EQ(stick->kind(), dk_removable_scsi);
+  letters.reset();
+  stick.reset();
+  // Unmounting writes the file system back.
+  manager.UnmountAll();
+  EXPECT_EQ(image.ReadBack(2048, 4096, u"hello.txt"), "from the stick");
 }
 
 TEST(FloppyGeometry, FollowsTheBootSectorWithinTheDriveLimits) {

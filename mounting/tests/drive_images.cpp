@@ -10,8 +10,10 @@
 #include "core/byte_order.h"
 #include "disk/tests/disk_fixture.h"
 #include "files/dir_object.h"
+#include "files/fs_dir_reference.h"
 #include "files/fs_probe.h"
 #include "testing/checker.h"
+#include "testing/dir_text.h"
 #include "testing/disk_volume.h"
 #include "testing/file_disk.h"
 #include "testing/toy_fs.h"
@@ -89,6 +91,16 @@ uint32_t DriveImage::Format(Layout layout, const std::u16string& label) {
       return 0;
   }
   return 0;
+}
+
+std::string DriveImage::ReadBack(uint32_t first, uint32_t count, const char16_t* name) {
+  std::unique_ptr<vtest::FileDisk> disk = vtest::FileDisk::OpenImage(loop_->path());
+  if (!disk) return "<no device>";
+  vtest::DiskVolume volume(*disk, first, count);
+  FileSystemDriver* driver = OpenFileSystemDriver(&volume, 0, count, nullptr);
+  if (!driver) return "<no file system>";
+  std::unique_ptr<FileSystemDriver::RootDirReference> root = FileSystemDriver::MakeRoot(driver);
+  return vtest::ReadText(*root, name);
 }
 
 void DriveImage::FormatFloppy(const FloppyGeometry& geometry, const std::u16string& label) {

@@ -36,6 +36,8 @@ class DriveImage {
 
   // The first sector of the toy file system.
   uint32_t Format(Layout layout, const std::u16string& label);
+  // A file's text as a second reader of the device finds it in the toy file system at first.
+  std::string ReadBack(uint32_t first, uint32_t count, const char16_t* name);
   // A floppy boot sector with that parameter block, and a toy file system from sector 1.
   void FormatFloppy(const FloppyGeometry& geometry, const std::u16string& label);
 
