@@ -26,6 +26,7 @@
 #include "core/string.h"
 #include "core/thread.h"
 #include "files/net_interface_info.h"
+#include "files/share_lines.h"
 
 class SambaBrowser {
  public:
@@ -132,6 +133,44 @@ class SambaBrowser {
   std::map<Processor::String, HostInfo*> hostIndex;
 
  private:
+  // Records, under browserLock.
+  WorkgroupInfo& WorkgroupFor(const ShareProgramName& name);
+  HostInfo& HostFor(WorkgroupInfo& workgroup, const ShareProgramName& name, HostInfo* listedBy);
+  void IndexHost(HostInfo& host);
+  // Output parsers; a node parser stores the first host it names in *found when given.
+  LineParser NodeParser(HostInfo** found);
+  LineParser HostParser(HostInfo* master);
+  LineParser ShareParser(HostInfo* host);
+  // Runs the share program with the arguments after the command word and waits for it.
+  int RunBrowsing(std::vector<std::string> arguments, const LineParser* parser);
+
+  // Browsing, under programLock.
+  bool AskMasters(WorkgroupInfo& workgroup);
+  bool ResolveHost(HostInfo& host);
+  HostInfo* Resolve(const std::string& rawName, const std::string* server);
+  HostInfo* QueryHost(const std::string& rawName);
+  // One pass of a logon loop under the host's lock; the program's exit code.
+  int RunLogonPass(HostInfo& host, bool firstPass, std::vector<std::string> arguments,
+                   const LineParser* parser);
+  bool IsListed(HostInfo& host);
+  ShareInfo* MountedShare(HostInfo& host, const Processor::String& key);
+  void UnmountShares();
+
+  // The network.
+  void ReadInterfaces();
+  void ReadInterfaceCounters();
+  void ReadNetdev();
+  void ReadHardwareAddresses();
+  bool OpenListenSocket();
+  pid_t StartDhcpClient(const std::string& interfaceName);
+  void RestartDhcpClient(const std::string& interfaceName);
+  static int ListenerMain(void* browser);
+  void HandleEvent(const std::map<std::string, std::string>& event);
+  void RebuildServers();
+  void ApplyStaticSettings(const std::string& interfaceName, const NetInterfaceInfo& wanted,
+                           bool& changed);
+  void ShutdownNetwork();
+
   std::atomic<int32_t> networkState{kNetworkUnknown};
   NetInterfaceMap interfaces;            // under programLock
   std::vector<std::string> winsServers;  // under programLock
