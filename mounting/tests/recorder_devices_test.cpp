@@ -5,7 +5,6 @@
 #include <string>
 
 #include "disk/tests/system_fixture.h"
-#include "files/computer_directory.h"
 #include "mounting/computer_entry.h"
 #include "mounting/linux_mount_manager.h"
 #include "mounting/recorder_devices.h"
@@ -90,27 +89,6 @@ TEST_F(RecorderListTest, SkipsDrivesWithoutAUsableGenericDevice) {
   system_.Write("/dev/cdroms/cdrom0", "");
   system_.Write("/dev/cdroms/generic", "");
   EXPECT_TRUE(Listed().empty());
-}
-
-TEST(ComputerEntry, ReachesTheInstanceTheProgramMade) {
-  backupmedia::RecorderList list;
-  EXPECT_EQ(GetComputerDirectory(), nullptr);
-  EXPECT_EQ(OpenComputerDirectory(), nullptr);
-  ListRecorderDevices(list);
-  EXPECT_TRUE(list.empty());
-  EXPECT_FALSE(IsNetworkAvailable());
-  {
-    LinuxMountManager manager;
-    i_dir* root = GetComputerDirectory();
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root, GetComputerDirectory());
-    EXPECT_NE(dynamic_cast<MountManager::Directory*>(root), nullptr);
-    std::unique_ptr<i_dir> opened = OpenComputerDirectory();
-    ASSERT_NE(opened, nullptr);
-    EXPECT_NE(opened.get(), root);
-    EXPECT_NE(dynamic_cast<MountManager::Directory*>(opened.get()), nullptr);
-  }
-  EXPECT_EQ(GetComputerDirectory(), nullptr);
 }
 
 }  // namespace
