@@ -100,9 +100,20 @@ TEST_F(DriveTest, TransfersReopenForWritingAndFailOnAChangedMedium) {
   EXPECT_FALSE(handler.TransferSectors(kSectorRead, 9000, back.data(), 4, done));
 }
 
+TEST_F(DriveTest, ReadsInTheDevicesLogicalSectors) {
+  mtest::DriveImage image(system_, "/dev/sdb", 2048, 4096);
+  SKIP_WITHOUT(image);
+  image.Format(Layout::kWholeDevice, u"BIG SECTORS");
+  LinuxMountManager::RemovableHandler handler("/dev/sdb");
+  EXPECT_EQ(handler.sector_size, 512u);
+  std::unique_ptr<rio_dir> root = handler.OpenDirectory(u"\\");
+  ASSERT_TRUE(root);
+  EXPECT_EQ(handler.sector_size, 4096u);
+  EXPECT_EQ(handler.driver()->sector_size, 4096u);
+  EXPECT_EQ(mtest::LabelOf(*root), u"BIG SECTORS");
+}
+
 TEST_F(DriveTest, ReadOnlyDeviceRefusesWrites) {
-  vtest::TempDir dir;
-  if (!vtest::LoopDevice::Available()) GTEST_SKIP() << "no loop devices";
   mtest::DriveImage image(system_, "/dev/sdb", kDriveSectors);
   SKIP_WITHOUT(image);
   image.Format(Layout::kWholeDevice, u"DATA");

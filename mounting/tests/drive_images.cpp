@@ -38,14 +38,16 @@ FileSystemDriver* FloppyProbe(volume_device* volume, uint32_t first, uint32_t co
 
 }  // namespace
 
-DriveImage::DriveImage(dtest::SystemFixture& system, const std::string& node, uint32_t sectors)
-    : sectors_(sectors) {
+DriveImage::DriveImage(dtest::SystemFixture& system, const std::string& node, uint32_t sectors,
+                       uint32_t sector_size)
+    : sectors_(sectors), sector_size_(sector_size) {
   if (!vtest::LoopDevice::Available()) {
     reason_ = "no loop devices";
     return;
   }
-  image_ = dtest::MakeImage(dir_, "drive.img", sectors);
-  auto loop = std::make_unique<vtest::LoopDevice>(image_);
+  image_ = dtest::MakeImage(dir_, "drive.img", sectors * (sector_size / 512));
+  auto loop = std::make_unique<vtest::LoopDevice>(image_, vtest::LoopDevice::Access::kReadWrite,
+                                                  sector_size);
   if (loop->path().empty()) {
     reason_ = loop->reason();
     return;
@@ -65,7 +67,7 @@ void DriveImage::Partition(const std::string& script) {
 
 void DriveImage::FormatToy(uint32_t first, uint32_t count, const std::u16string& label) {
   // Through the loop device, so the handler's reads of it see the writes.
-  std::unique_ptr<vtest::FileDisk> disk = vtest::FileDisk::OpenImage(loop_->path());
+  std::unique_ptr<vtest::FileDisk> disk = vtest::FileDisk::OpenImage(loop_->path(), sector_size_);
   ASSERT_TRUE(disk);
   vtest::DiskVolume volume(*disk, first, count);
   ASSERT_TRUE(vtest::ToyFileSystem::Format(volume, 0, count, label));
@@ -94,7 +96,7 @@ uint32_t DriveImage::Format(Layout layout, const std::u16string& label) {
 }
 
 std::string DriveImage::ReadBack(uint32_t first, uint32_t count, const char16_t* name) {
-  std::unique_ptr<vtest::FileDisk> disk = vtest::FileDisk::OpenImage(loop_->path());
+  std::unique_ptr<vtest::FileDisk> disk = vtest::FileDisk::OpenImage(loop_->path(), sector_size_);
   if (!disk) return "<no device>";
   vtest::DiskVolume volume(*disk, first, count);
   FileSystemDriver* driver = OpenFileSystemDriver(&volume, 0, count, nullptr);
@@ -105,7 +107,7 @@ std::string DriveImage::ReadBack(uint32_t first, uint32_t count, const char16_t*
 
 void DriveImage::FormatFloppy(const FloppyGeometry& geometry, const std::u16string& label) {
   FormatToy(1, sectors_ - 1, label);
-  std::unique_ptr<vtest::FileDisk> disk = vtest::FileDisk::OpenImage(loop_->path());
+  std::unique_ptr<vtest::FileDisk> disk = vtest::FileDisk::OpenImage(loop_->path(), sector_size_);
   ASSERT_TRUE(disk);
   std::vector<uint8_t> boot(512);
   std::memcpy(boot.data() + 3, kFloppyOem, 8);

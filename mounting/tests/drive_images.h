@@ -27,7 +27,9 @@ struct FloppyGeometry {
 class DriveImage {
  public:
   // Skips the current test (through ok()) when loop devices or sfdisk are missing.
-  DriveImage(dtest::SystemFixture& system, const std::string& node, uint32_t sectors);
+  // sectors of sector_size bytes.
+  DriveImage(dtest::SystemFixture& system, const std::string& node, uint32_t sectors,
+             uint32_t sector_size = 512);
   ~DriveImage();
 
   bool ok() const { return loop_ != nullptr; }
@@ -48,6 +50,7 @@ class DriveImage {
   vtest::TempDir dir_;
   std::string image_;
   uint32_t sectors_;
+  uint32_t sector_size_;
   std::unique_ptr<vtest::LoopDevice> loop_;
   std::string reason_;
 };
