@@ -292,3 +292,14 @@ bool FileSystemDriver::FlushIfUnused() {
   if (Uses() != 0) return false;
   return WriteBack();
 }
+
+int32_t FileSystemDriver::FlushLocked() {
+  ScopedMutex operation(operation_lock);
+  ScopedMutex cache(cache_lock);
+  try {
+    Flush();
+    return fe_none;
+  } catch (file_error code) {
+    return code;
+  }
+}

@@ -91,6 +91,9 @@ class FileSystemDriver : public ReferenceCount {
   void MoveBlock(BlockRef& handle, uint32_t new_first);
   // False while adapters use the driver or when the write-back fails; else flushed, true.
   bool FlushIfUnused();
+  // Flush under the operation lock and then the cache lock, so the write-back meets no driver call
+  // halfway; the file_error code (0 when every block was written).
+  int32_t FlushLocked();
   // The directory's object, owned by the driver.
   DirectoryObject* OpenDirectoryObject(uint32_t id);
   // Destroys the idle directory objects of every driver, oldest first, down to

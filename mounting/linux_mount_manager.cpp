@@ -1,0 +1,104 @@
+#include "mounting/linux_mount_manager.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "core/system_root.h"
+#include "disk/device_record.h"
+#include "files/name_converter.h"
+#include "mounting/cdrom_handler.h"
+#include "mounting/generic_handler.h"
+
+namespace {
+
+constexpr int kFloppyDrives = 2;
+constexpr int kFirstCdromLetter = 2;  // C
+
+// The device file system's name of a device path: "fs" after "/dev".
+std::string DevfsPath(const std::string& path) { return path.substr(0, 4) + "fs" + path.substr(4); }
+
+bool Readable(const std::string& path) {
+  return ::access(Processor::SystemPath(path).c_str(), R_OK) == 0;
+}
+
+// The names in the CD/DVD drives' directory, in the order the directory gives them; false when
+// neither naming scheme has the directory.
+bool ListCdromDirectory(std::string& directory, std::vector<std::string>& names) {
+  directory = "/dev/cdroms";
+  DIR* listing = ::opendir(Processor::SystemPath(directory).c_str());
+  if (!listing) {
+    directory = DevfsPath(directory);
+    listing = ::opendir(Processor::SystemPath(directory).c_str());
+  }
+  if (!listing) return false;
+  while (dirent* entry = ::readdir(listing)) {
+    if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+  }
+  ::closedir(listing);
+  return true;
+}
+
+}  // namespace
+
+LinuxMountManager::LinuxMountManager() { SetFileNameConverterName("utf8"); }
+
+LinuxMountManager::~LinuxMountManager() = default;
+
+LinuxMountManager* LinuxMountManager::Instance() {
+  return dynamic_cast<LinuxMountManager*>(MountManager::Instance());
+}
+
+void LinuxMountManager::ScanDevices() {
+  if (scanned) return;
+  scanned = true;
+  ScanFloppies();
+  ScanCdroms(ScanRemovables());
+}
+
+void LinuxMountManager::ScanFloppies() {
+  for (int drive = 0; drive < kFloppyDrives; ++drive) {
+    std::string path = "/dev/floppy/" + std::to_string(drive);
+    if (!Readable(path)) path = DevfsPath(path);
+    // The partitions were given their letters first; a letter they hold stays theirs.
+    if (Readable(path) && !HandlerOf(char16_t(u'A' + drive))) {
+      PlaceHandler(drive, new FloppyHandler(path));
+    }
+  }
+}
+
+int LinuxMountManager::ScanRemovables() {
+  std::vector<std::string> paths;
+  list_removable_devices(paths);
+  int letter = 0;
+  for (const std::string& path : paths) {
+    letter = NextFreeLetter(letter);
+    if (letter >= kLetters) break;
+    PlaceHandler(letter++, new RemovableHandler(path));
+  }
+  return letter;
+}
+
+void LinuxMountManager::ScanCdroms(int letter) {
+  std::string directory;
+  std::vector<std::string> names;
+  if (!ListCdromDirectory(directory, names)) return;
+  if (letter < kFirstCdromLetter) letter = kFirstCdromLetter;
+  for (const std::string& name : names) {
+    letter = NextFreeLetter(letter);
+    if (letter >= kLetters) break;
+    PlaceHandler(letter++, new CDROMHandler(directory + "/" + name));
+  }
+}
+
+int LinuxMountManager::NextFreeLetter(int letter) const {
+  while (letter < kLetters && HandlerOf(char16_t(u'A' + letter))) ++letter;
+  return letter;
+}
+
+void LinuxMountManager::PlaceHandler(int letter, DriveHandler* handler) {
+  char16_t held = 0;
+  TakeLetter(handler, held, char16_t(u'A' + letter));
+}
