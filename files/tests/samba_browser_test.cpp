@@ -17,11 +17,6 @@ namespace {
 
 using Host = SambaBrowser::HostInfo;
 
-std::string Utf8(const Processor::String& text) {
-  std::string out;
-  return text.toUTF8String(out);
-}
-
 // The runs of one command word.
 std::vector<std::string> RunsOf(const ShareRoot& root, const std::string& command) {
   std::vector<std::string> runs;
@@ -34,24 +29,6 @@ void InstallProgram(const ShareRoot& root, const std::string& script) {
   vtest::WriteFileBytes(root.Path("bin/netmnt"), "#!/bin/sh\n" + script);
   chmod(root.Path("bin/netmnt").c_str(), 0755);
 }
-
-// A browser whose logon prompt sets the next credentials of a list, declining when none is left.
-class PromptingBrowser : public SambaBrowser {
- public:
-  ~PromptingBrowser() override = default;
-  bool PromptLogon(HostInfo* host, const Processor::String& share) override {
-    prompts.push_back(Utf8(share));
-    if (answers.empty()) return false;
-    const auto [user, password] = answers.front();
-    answers.erase(answers.begin());
-    const Processor::String u = Processor::String::fromUTF8(user);
-    const Processor::String p = Processor::String::fromUTF8(password);
-    SetCredentials(host, &u, &p);
-    return true;
-  }
-  std::vector<std::pair<std::string, std::string>> answers;
-  std::vector<std::string> prompts;
-};
 
 TEST(ShareProgram, RunHelperReadsWholeLinesAndFeedsInput) {
   ShareRoot root;
@@ -183,7 +160,7 @@ TEST(ShareBrowsing, AnUnknownHostIsAskedOnceUntilALeaseIsBound) {
   ASSERT_NE(known, nullptr);
   EXPECT_EQ(known->address, "192.0.2.44");
   EXPECT_EQ(browser.FindHost(u"-o", nullptr), nullptr);  // never an argument that reads as option
-  EXPECT_EQ(root.Runs().size(), 7u);  // one broadcast answered
+  EXPECT_EQ(root.Runs().size(), 7u);                     // one broadcast answered
 }
 
 TEST(ShareBrowsing, ARefusedLogonPromptsAndRetriesWithTheCredentialsOnInput) {

@@ -111,3 +111,19 @@ std::vector<std::string> TextLines(const std::string& text) {
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
+
+bool PromptingBrowser::PromptLogon(HostInfo* host, const Processor::String& share) {
+  prompts.push_back(Utf8(share));
+  if (answers.empty()) return false;
+  const auto [user, password] = answers.front();
+  answers.erase(answers.begin());
+  const Processor::String userText = Processor::String::fromUTF8(user);
+  const Processor::String passwordText = Processor::String::fromUTF8(password);
+  SetCredentials(host, &userText, &passwordText);
+  return true;
+}
+
+std::string Utf8(const Processor::String& text) {
+  std::string out;
+  return text.toUTF8String(out);
+}
