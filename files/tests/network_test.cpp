@@ -12,7 +12,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <future>
+#include <memory>
+#include <thread>
 
 #include "files/samba_browser.h"
 #include "files/tests/share_root.h"
@@ -142,6 +146,22 @@ TEST(DhcpListener, ASilentClientIsCutAfterFiveSeconds) {
   EXPECT_GE(waited, 4500ms);
   EXPECT_LT(waited, 9s);
   close(silent);
+}
+
+TEST(DhcpListener, EndsWithTheBrowserWhenItsSocketFileIsGone) {
+  ShareRoot root;
+  auto browser = std::make_unique<SambaBrowser>();
+  browser->StartNetwork();
+  ASSERT_EQ(std::remove(root.Path("tmp/dhcp_handler").c_str()), 0);
+  std::promise<void> stopped;
+  std::thread([&] {
+    browser.reset();
+    stopped.set_value();
+  }).detach();
+  if (stopped.get_future().wait_for(10s) != std::future_status::ready) {
+    ADD_FAILURE() << "the listener outlives its browser";
+    std::_Exit(1);  // the browser's thread cannot be joined: leave instead of hanging
+  }
 }
 
 TEST(NetworkSettings, StaticSettingsStopTheClientAndDhcpStartsIt) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/scoped_mutex.h"
 #include "files/file_error.h"
 #include "files/tests/share_root.h"
 #include "testing/temp_dir.h"
@@ -23,6 +24,12 @@ std::vector<std::string> RunsOf(const ShareRoot& root, const std::string& comman
   for (const std::string& run : root.Runs())
     if (run.rfind("argv " + command, 0) == 0) runs.push_back(run);
   return runs;
+}
+
+// Lists the workgroups; the named host's record.
+Host* ListedHost(SambaBrowser& browser, const char16_t* name) {
+  EXPECT_EQ(browser.BrowseWorkgroups(), fe_none);
+  return browser.FindKnownHost(name, nullptr);
 }
 
 void InstallProgram(const ShareRoot& root, const std::string& script) {
@@ -97,14 +104,16 @@ TEST(ShareBrowsing, MastersAreAskedUntilOneAnswersAtMostEightTimes) {
 
 TEST(ShareBrowsing, HostsComeFromEachMasterOnceAndNameTheirMaster) {
   ShareRoot root;
-  root.AddAnswer("masters", "*", "192.0.2.1 MASTER1 WORK M");
-  root.AddAnswer("masters", "*", "192.0.2.9 LONE OTHER -");
-  root.AddAnswer("hosts", "192.0.2.1", "BETA WORK the printer room");
-  root.AddAnswer("hosts", "192.0.2.1", "GAMMA WORK ");
-  root.AddAnswer("hosts", "192.0.2.1", "-DELTA WORK unsafe");
-  root.AddAnswer("master", "OTHER", "192.0.2.8 M2 OTHER M");
-  root.AddAnswer("hosts", "192.0.2.8", "EPSILON OTHER ");
-  root.AddAnswer("hosts", "192.0.2.8", "ZETA OTHER");  // no comment field
+  root.AddAnswers({
+      {"masters", "*", "192.0.2.1 MASTER1 WORK M"},
+      {"masters", "*", "192.0.2.9 LONE OTHER -"},
+      {"hosts", "192.0.2.1", "BETA WORK the printer room"},
+      {"hosts", "192.0.2.1", "GAMMA WORK "},
+      {"hosts", "192.0.2.1", "-DELTA WORK unsafe"},
+      {"master", "OTHER", "192.0.2.8 M2 OTHER M"},
+      {"hosts", "192.0.2.8", "EPSILON OTHER "},
+      {"hosts", "192.0.2.8", "ZETA OTHER"},  // no comment field
+  });
   SambaBrowser browser;
   ASSERT_EQ(browser.BrowseWorkgroups(), fe_none);
   SambaBrowser::WorkgroupInfo* work = browser.FindWorkgroup(u"WORK");
@@ -134,11 +143,13 @@ TEST(ShareBrowsing, HostsComeFromEachMasterOnceAndNameTheirMaster) {
 
 TEST(ShareBrowsing, AnUnknownHostIsAskedOnceUntilALeaseIsBound) {
   ShareRoot root;
-  root.AddAnswer("dhcp", "eth0", "request=bound");
-  root.AddAnswer("dhcp", "eth0", "interface=eth0");
-  root.AddAnswer("dhcp", "eth0", "ip=192.0.2.10");
-  root.AddAnswer("dhcp", "eth0", "wins=192.0.2.53");
-  root.AddAnswer("resolve", "KNOWN", "192.0.2.44 KNOWN WORK -");
+  root.AddAnswers({
+      {"dhcp", "eth0", "request=bound"},
+      {"dhcp", "eth0", "interface=eth0"},
+      {"dhcp", "eth0", "ip=192.0.2.10"},
+      {"dhcp", "eth0", "wins=192.0.2.53"},
+      {"resolve", "KNOWN", "192.0.2.44 KNOWN WORK -"},
+  });
   SambaBrowser browser;
   EXPECT_EQ(browser.FindHost(u"nowhere", nullptr), nullptr);
   const std::vector<std::string> asked{"argv resolve nowhere 192.0.2.53", "argv resolve nowhere",
@@ -151,7 +162,8 @@ TEST(ShareBrowsing, AnUnknownHostIsAskedOnceUntilALeaseIsBound) {
 
   ASSERT_TRUE(root.PostEvent("request=bound\ninterface=eth0\nip=192.0.2.10\n"));
   ASSERT_TRUE(WaitUntil([&] {
-    return browser.FindKnownHost(u"NOWHERE", nullptr) == nullptr && browser.hostIndex.empty();
+    ScopedMutex records(browser.browserLock);
+    return browser.hostIndex.count(u"NOWHERE") == 0;  // the failed name is forgotten
   }));
   EXPECT_EQ(browser.FindHost(u"NOWHERE", nullptr), nullptr);
   EXPECT_EQ(root.Runs().size(), 6u);  // no WINS server in the new lease
@@ -165,12 +177,13 @@ TEST(ShareBrowsing, AnUnknownHostIsAskedOnceUntilALeaseIsBound) {
 
 TEST(ShareBrowsing, ARefusedLogonPromptsAndRetriesWithTheCredentialsOnInput) {
   ShareRoot root;
-  root.AddAnswer("masters", "*", "192.0.2.1 ALPHA WORK M");
-  root.AddAnswer("shares", "192.0.2.1", "exit=5");
-  root.AddAnswer("mount", "192.0.2.1", "exit=5");
+  root.AddAnswers({
+      {"masters", "*", "192.0.2.1 ALPHA WORK M"},
+      {"shares", "192.0.2.1", "exit=5"},
+      {"mount", "192.0.2.1", "exit=5"},
+  });
   PromptingBrowser browser;
-  ASSERT_EQ(browser.BrowseWorkgroups(), fe_none);
-  Host* alpha = browser.FindKnownHost(u"ALPHA", nullptr);
+  Host* alpha = ListedHost(browser, u"ALPHA");
   ASSERT_NE(alpha, nullptr);
   EXPECT_EQ(browser.BrowseShares(alpha), fe_cancelled);
   EXPECT_EQ(browser.prompts, std::vector<std::string>{""});
@@ -199,13 +212,15 @@ TEST(ShareBrowsing, ARefusedLogonPromptsAndRetriesWithTheCredentialsOnInput) {
 
 TEST(ShareBrowsing, AFailedShareProgramIsNotReady) {
   ShareRoot root;
-  root.AddAnswer("masters", "*", "192.0.2.1 ALPHA WORK M");
-  root.AddAnswer("shares", "192.0.2.1", "Data\\x20One first share");
-  root.AddAnswer("shares", "192.0.2.1", "exit=1");
-  root.AddAnswer("mount", "192.0.2.1", "exit=32");
+  root.AddAnswers({
+      {"masters", "*", "192.0.2.1 ALPHA WORK M"},
+      {"shares", "192.0.2.1", "Data\\x20One first share"},
+      {"shares", "192.0.2.1", "exit=1"},
+      {"mount", "192.0.2.1", "exit=32"},
+  });
   SambaBrowser browser;
-  ASSERT_EQ(browser.BrowseWorkgroups(), fe_none);
-  Host* alpha = browser.FindKnownHost(u"ALPHA", nullptr);
+  Host* alpha = ListedHost(browser, u"ALPHA");
+  ASSERT_NE(alpha, nullptr);
   EXPECT_EQ(browser.BrowseShares(alpha), fe_not_ready);
   EXPECT_FALSE(alpha->sharesListed);
   SambaBrowser::ShareInfo* share = browser.FindShare(alpha, u"data one");

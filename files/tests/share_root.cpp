@@ -74,6 +74,10 @@ void ShareRoot::AddAnswer(const std::string& command, const std::string& key,
                         vtest::ReadFileBytes(path) + command + "\t" + key + "\t" + line + "\n");
 }
 
+void ShareRoot::AddAnswers(const std::vector<Answer>& answers) {
+  for (const Answer& answer : answers) AddAnswer(answer.command, answer.key, answer.line);
+}
+
 std::string ShareRoot::Log() const { return vtest::ReadFileBytes(Path("netmnt.log")); }
 
 std::vector<std::string> ShareRoot::Runs() const {

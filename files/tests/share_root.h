@@ -20,6 +20,10 @@ class ShareRoot {
   std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
   // Adds a scenario line: command, its first argument or "*", and an output line or "exit=N".
   void AddAnswer(const std::string& command, const std::string& key, const std::string& line);
+  struct Answer {
+    std::string command, key, line;
+  };
+  void AddAnswers(const std::vector<Answer>& answers);
   // The argument lines of the share program's runs so far ("argv masters", ...), and the whole
   // log with the environment and standard input of each run.
   std::vector<std::string> Runs() const;
