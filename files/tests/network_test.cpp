@@ -1,6 +1,7 @@
 // The network half of the share browser: interfaces, the lease-event listener with
 // "/etc/resolv.conf", static settings and the DHCP clients.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
@@ -248,7 +249,15 @@ TEST(NetworkSettings, StopDhcpClientSignalsOnlyARealProcess) {
 }
 
 TEST(NetworkInterfaces, EthernetInterfacesWithCountersDescriptionsAndHardwareAddresses) {
-  if (unshare(CLONE_NEWNET) != 0)
+  // Back to the machine's namespace at the end, for the tests that run after this one.
+  struct NamespaceGuard {
+    int own = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+    ~NamespaceGuard() {
+      if (own >= 0) setns(own, CLONE_NEWNET);
+      if (own >= 0) close(own);
+    }
+  } guard;
+  if (guard.own < 0 || unshare(CLONE_NEWNET) != 0)
     GTEST_SKIP() << "no private network namespace: " << std::strerror(errno);
   const vtest::CheckerResult veth =
       vtest::RunChecker({"ip", "link", "add", "eth0", "address", "02:00:00:00:00:01", "type",
