@@ -95,14 +95,15 @@ bool SambaBrowser::StartDhcpListener() {
 void SambaBrowser::StopDhcpListener() {
   if (!listenerThread) return;
   sockaddr_un address;
-  if (!SocketAddress(address)) return;
   const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (client < 0) return;
   const bool sent =
+      client >= 0 && SocketAddress(address) &&
       connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
       write(client, kTerminate, sizeof kTerminate - 1) == ssize_t(sizeof kTerminate - 1);
-  close(client);
-  if (!sent) return;
+  if (client >= 0) close(client);
+  // Without its message (the socket file gone) the listener would outlive the browser: waking
+  // its accept ends it instead.
+  if (!sent) shutdown(listenSocket, SHUT_RDWR);
   listenerThread->Join();
   listenerThread.reset();
 }
@@ -111,7 +112,10 @@ int SambaBrowser::ListenerMain(void* argument) {
   auto* browser = static_cast<SambaBrowser*>(argument);
   for (;;) {
     const int connection = accept4(browser->listenSocket, nullptr, nullptr, SOCK_CLOEXEC);
-    if (connection < 0) continue;
+    if (connection < 0) {
+      if (errno == EINVAL || errno == EBADF) return 0;  // the socket was shut down
+      continue;
+    }
     const std::optional<std::string> message = ReadMessage(connection);
     close(connection);
     if (!message) continue;

@@ -109,7 +109,9 @@ class SambaBrowser {
   void StartNetwork();
   // Replaces out by copies of the interface records (dhcp kept only with an address).
   void GetNetworkSettings(NetInterfaceMap& out);
-  // Applies the settings of the entries named in settings; see the settings page.
+  // Entries with dhcp clear get their static settings (an interface whose DHCP client holds no
+  // lease loses the client); entries with dhcp set get a DHCP client when they have none. Unknown
+  // interfaces, leased ones and settings equal to the current ones change nothing.
   void ApplyNetworkSettings(const NetInterfaceMap& settings);
   bool StartDhcpListener();
   void StopDhcpListener();
@@ -144,7 +146,7 @@ class SambaBrowser {
   // Runs the share program with the arguments after the command word and waits for it.
   int RunBrowsing(std::vector<std::string> arguments, const LineParser* parser);
 
-  // Browsing, under programLock.
+  // Browsing runs; the callers hold programLock, except ResolveHost, which takes it.
   bool AskMasters(WorkgroupInfo& workgroup);
   bool ResolveHost(HostInfo& host);
   HostInfo* Resolve(const std::string& rawName, const std::string* server);
@@ -153,6 +155,7 @@ class SambaBrowser {
   int RunLogonPass(HostInfo& host, bool firstPass, std::vector<std::string> arguments,
                    const LineParser* parser);
   bool IsListed(HostInfo& host);
+  // Under browserLock: the share of that key when it is mounted.
   ShareInfo* MountedShare(HostInfo& host, const Processor::String& key);
   void UnmountShares();
 

@@ -81,7 +81,6 @@ int32_t SambaBrowser::BrowseShares(HostInfo* host) {
   }
 }
 
-// The share of that key when it is mounted.
 SambaBrowser::ShareInfo* SambaBrowser::MountedShare(HostInfo& host, const Processor::String& key) {
   auto it = host.shares.find(key);
   return it != host.shares.end() && !it->second.mountPoint.isEmpty() ? &it->second : nullptr;

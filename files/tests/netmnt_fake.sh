@@ -23,7 +23,7 @@ fi
   printf 'argv'
   for arg in "$@"; do printf ' %s' "$arg"; done
   printf '\n'
-  env | sort | sed 's/^/env /'
+  tr '\0' '\n' < /proc/$$/environ | sed 's/^/env /'
   printf 'stdin %s\n' "$password"
 } >> "$root/netmnt.log"
 

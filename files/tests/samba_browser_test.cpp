@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/scoped_mutex.h"
 #include "files/file_error.h"
 #include "files/tests/share_root.h"
 #include "testing/temp_dir.h"
@@ -16,11 +17,6 @@
 namespace {
 
 using Host = SambaBrowser::HostInfo;
-
-std::string Utf8(const Processor::String& text) {
-  std::string out;
-  return text.toUTF8String(out);
-}
 
 // The runs of one command word.
 std::vector<std::string> RunsOf(const ShareRoot& root, const std::string& command) {
@@ -30,28 +26,16 @@ std::vector<std::string> RunsOf(const ShareRoot& root, const std::string& comman
   return runs;
 }
 
+// Lists the workgroups; the named host's record.
+Host* ListedHost(SambaBrowser& browser, const char16_t* name) {
+  EXPECT_EQ(browser.BrowseWorkgroups(), fe_none);
+  return browser.FindKnownHost(name, nullptr);
+}
+
 void InstallProgram(const ShareRoot& root, const std::string& script) {
   vtest::WriteFileBytes(root.Path("bin/netmnt"), "#!/bin/sh\n" + script);
   chmod(root.Path("bin/netmnt").c_str(), 0755);
 }
-
-// A browser whose logon prompt sets the next credentials of a list, declining when none is left.
-class PromptingBrowser : public SambaBrowser {
- public:
-  ~PromptingBrowser() override = default;
-  bool PromptLogon(HostInfo* host, const Processor::String& share) override {
-    prompts.push_back(Utf8(share));
-    if (answers.empty()) return false;
-    const auto [user, password] = answers.front();
-    answers.erase(answers.begin());
-    const Processor::String u = Processor::String::fromUTF8(user);
-    const Processor::String p = Processor::String::fromUTF8(password);
-    SetCredentials(host, &u, &p);
-    return true;
-  }
-  std::vector<std::pair<std::string, std::string>> answers;
-  std::vector<std::string> prompts;
-};
 
 TEST(ShareProgram, RunHelperReadsWholeLinesAndFeedsInput) {
   ShareRoot root;
@@ -120,14 +104,16 @@ TEST(ShareBrowsing, MastersAreAskedUntilOneAnswersAtMostEightTimes) {
 
 TEST(ShareBrowsing, HostsComeFromEachMasterOnceAndNameTheirMaster) {
   ShareRoot root;
-  root.AddAnswer("masters", "*", "192.0.2.1 MASTER1 WORK M");
-  root.AddAnswer("masters", "*", "192.0.2.9 LONE OTHER -");
-  root.AddAnswer("hosts", "192.0.2.1", "BETA WORK the printer room");
-  root.AddAnswer("hosts", "192.0.2.1", "GAMMA WORK ");
-  root.AddAnswer("hosts", "192.0.2.1", "-DELTA WORK unsafe");
-  root.AddAnswer("master", "OTHER", "192.0.2.8 M2 OTHER M");
-  root.AddAnswer("hosts", "192.0.2.8", "EPSILON OTHER ");
-  root.AddAnswer("hosts", "192.0.2.8", "ZETA OTHER");  // no comment field
+  root.AddAnswers({
+      {"masters", "*", "192.0.2.1 MASTER1 WORK M"},
+      {"masters", "*", "192.0.2.9 LONE OTHER -"},
+      {"hosts", "192.0.2.1", "BETA WORK the printer room"},
+      {"hosts", "192.0.2.1", "GAMMA WORK "},
+      {"hosts", "192.0.2.1", "-DELTA WORK unsafe"},
+      {"master", "OTHER", "192.0.2.8 M2 OTHER M"},
+      {"hosts", "192.0.2.8", "EPSILON OTHER "},
+      {"hosts", "192.0.2.8", "ZETA OTHER"},  // no comment field
+  });
   SambaBrowser browser;
   ASSERT_EQ(browser.BrowseWorkgroups(), fe_none);
   SambaBrowser::WorkgroupInfo* work = browser.FindWorkgroup(u"WORK");
@@ -157,11 +143,13 @@ TEST(ShareBrowsing, HostsComeFromEachMasterOnceAndNameTheirMaster) {
 
 TEST(ShareBrowsing, AnUnknownHostIsAskedOnceUntilALeaseIsBound) {
   ShareRoot root;
-  root.AddAnswer("dhcp", "eth0", "request=bound");
-  root.AddAnswer("dhcp", "eth0", "interface=eth0");
-  root.AddAnswer("dhcp", "eth0", "ip=192.0.2.10");
-  root.AddAnswer("dhcp", "eth0", "wins=192.0.2.53");
-  root.AddAnswer("resolve", "KNOWN", "192.0.2.44 KNOWN WORK -");
+  root.AddAnswers({
+      {"dhcp", "eth0", "request=bound"},
+      {"dhcp", "eth0", "interface=eth0"},
+      {"dhcp", "eth0", "ip=192.0.2.10"},
+      {"dhcp", "eth0", "wins=192.0.2.53"},
+      {"resolve", "KNOWN", "192.0.2.44 KNOWN WORK -"},
+  });
   SambaBrowser browser;
   EXPECT_EQ(browser.FindHost(u"nowhere", nullptr), nullptr);
   const std::vector<std::string> asked{"argv resolve nowhere 192.0.2.53", "argv resolve nowhere",
@@ -174,7 +162,8 @@ TEST(ShareBrowsing, AnUnknownHostIsAskedOnceUntilALeaseIsBound) {
 
   ASSERT_TRUE(root.PostEvent("request=bound\ninterface=eth0\nip=192.0.2.10\n"));
   ASSERT_TRUE(WaitUntil([&] {
-    return browser.FindKnownHost(u"NOWHERE", nullptr) == nullptr && browser.hostIndex.empty();
+    ScopedMutex records(browser.browserLock);
+    return browser.hostIndex.count(u"NOWHERE") == 0;  // the failed name is forgotten
   }));
   EXPECT_EQ(browser.FindHost(u"NOWHERE", nullptr), nullptr);
   EXPECT_EQ(root.Runs().size(), 6u);  // no WINS server in the new lease
@@ -183,17 +172,18 @@ TEST(ShareBrowsing, AnUnknownHostIsAskedOnceUntilALeaseIsBound) {
   ASSERT_NE(known, nullptr);
   EXPECT_EQ(known->address, "192.0.2.44");
   EXPECT_EQ(browser.FindHost(u"-o", nullptr), nullptr);  // never an argument that reads as option
-  EXPECT_EQ(root.Runs().size(), 7u);  // one broadcast answered
+  EXPECT_EQ(root.Runs().size(), 7u);                     // one broadcast answered
 }
 
 TEST(ShareBrowsing, ARefusedLogonPromptsAndRetriesWithTheCredentialsOnInput) {
   ShareRoot root;
-  root.AddAnswer("masters", "*", "192.0.2.1 ALPHA WORK M");
-  root.AddAnswer("shares", "192.0.2.1", "exit=5");
-  root.AddAnswer("mount", "192.0.2.1", "exit=5");
+  root.AddAnswers({
+      {"masters", "*", "192.0.2.1 ALPHA WORK M"},
+      {"shares", "192.0.2.1", "exit=5"},
+      {"mount", "192.0.2.1", "exit=5"},
+  });
   PromptingBrowser browser;
-  ASSERT_EQ(browser.BrowseWorkgroups(), fe_none);
-  Host* alpha = browser.FindKnownHost(u"ALPHA", nullptr);
+  Host* alpha = ListedHost(browser, u"ALPHA");
   ASSERT_NE(alpha, nullptr);
   EXPECT_EQ(browser.BrowseShares(alpha), fe_cancelled);
   EXPECT_EQ(browser.prompts, std::vector<std::string>{""});
@@ -222,13 +212,15 @@ TEST(ShareBrowsing, ARefusedLogonPromptsAndRetriesWithTheCredentialsOnInput) {
 
 TEST(ShareBrowsing, AFailedShareProgramIsNotReady) {
   ShareRoot root;
-  root.AddAnswer("masters", "*", "192.0.2.1 ALPHA WORK M");
-  root.AddAnswer("shares", "192.0.2.1", "Data\\x20One first share");
-  root.AddAnswer("shares", "192.0.2.1", "exit=1");
-  root.AddAnswer("mount", "192.0.2.1", "exit=32");
+  root.AddAnswers({
+      {"masters", "*", "192.0.2.1 ALPHA WORK M"},
+      {"shares", "192.0.2.1", "Data\\x20One first share"},
+      {"shares", "192.0.2.1", "exit=1"},
+      {"mount", "192.0.2.1", "exit=32"},
+  });
   SambaBrowser browser;
-  ASSERT_EQ(browser.BrowseWorkgroups(), fe_none);
-  Host* alpha = browser.FindKnownHost(u"ALPHA", nullptr);
+  Host* alpha = ListedHost(browser, u"ALPHA");
+  ASSERT_NE(alpha, nullptr);
   EXPECT_EQ(browser.BrowseShares(alpha), fe_not_ready);
   EXPECT_FALSE(alpha->sharesListed);
   SambaBrowser::ShareInfo* share = browser.FindShare(alpha, u"data one");

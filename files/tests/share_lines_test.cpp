@@ -8,11 +8,6 @@
 
 namespace {
 
-std::string Utf8(const Processor::String& text) {
-  std::string out;
-  return text.toUTF8String(out);
-}
-
 TEST(ShareLines, NodeLinesNeedExactlyThreeBlanksAndSafeNames) {
   LoadShareCatalogue();
   struct Case {
@@ -30,15 +25,15 @@ TEST(ShareLines, NodeLinesNeedExactlyThreeBlanksAndSafeNames) {
       {"192.0.2.7 \\x41LPHA WORK -", true, "ALPHA", "WORK"},
       {"192.0.2.7 ALPHA W\\xZZ -", false},  // the backslash stays, and may not be in a name
       {"192.0.2.7 \\x82t\\x82 WORK M", true, "\xC3\xA9t\xC3\xA9", "WORK"},  // code page 437
-      {"192.0.2.7 AB\\x4 WORK M", false},                  // no escape: the backslash stays
-      {"192.0.2.7 A\\x20B WORK M", true, "A B", "WORK"},    // an escaped blank
-      {"192.0.2.7 -o WORK M", false},                       // would read as an option
-      {"192.0.2.7 A\\x2FB WORK M", false},                  // '/'
-      {"192.0.2.7 A\\x5CB WORK M", false},                  // '\'
-      {"192.0.2.7 A\\x00B WORK M", false},                  // NUL
-      {"192.0.2.7 A\\x0AB WORK M", false},                  // newline
-      {"192.0.2.7 ALPHA \\x2Dx M", false},                  // workgroup with a leading '-'
-      {"192.0.2 ALPHA WORK M", false},                      // not dotted IPv4
+      {"192.0.2.7 AB\\x4 WORK M", false},                 // no escape: the backslash stays
+      {"192.0.2.7 A\\x20B WORK M", true, "A B", "WORK"},  // an escaped blank
+      {"192.0.2.7 -o WORK M", false},                     // would read as an option
+      {"192.0.2.7 A\\x2FB WORK M", false},                // '/'
+      {"192.0.2.7 A\\x5CB WORK M", false},                // '\'
+      {"192.0.2.7 A\\x00B WORK M", false},                // NUL
+      {"192.0.2.7 A\\x0AB WORK M", false},                // newline
+      {"192.0.2.7 ALPHA \\x2Dx M", false},                // workgroup with a leading '-'
+      {"192.0.2 ALPHA WORK M", false},                    // not dotted IPv4
       {"-x ALPHA WORK M", false},
   };
   for (const Case& c : cases) {

@@ -74,6 +74,10 @@ void ShareRoot::AddAnswer(const std::string& command, const std::string& key,
                         vtest::ReadFileBytes(path) + command + "\t" + key + "\t" + line + "\n");
 }
 
+void ShareRoot::AddAnswers(const std::vector<Answer>& answers) {
+  for (const Answer& answer : answers) AddAnswer(answer.command, answer.key, answer.line);
+}
+
 std::string ShareRoot::Log() const { return vtest::ReadFileBytes(Path("netmnt.log")); }
 
 std::vector<std::string> ShareRoot::Runs() const {
@@ -110,4 +114,20 @@ std::vector<std::string> TextLines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+bool PromptingBrowser::PromptLogon(HostInfo* host, const Processor::String& share) {
+  prompts.push_back(Utf8(share));
+  if (answers.empty()) return false;
+  const auto [user, password] = answers.front();
+  answers.erase(answers.begin());
+  const Processor::String userText = Processor::String::fromUTF8(user);
+  const Processor::String passwordText = Processor::String::fromUTF8(password);
+  SetCredentials(host, &userText, &passwordText);
+  return true;
+}
+
+std::string Utf8(const Processor::String& text) {
+  std::string out;
+  return text.toUTF8String(out);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/samba_browser.h"
 #include "testing/temp_dir.h"
 
 class ShareRoot {
@@ -19,6 +20,10 @@ class ShareRoot {
   std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
   // Adds a scenario line: command, its first argument or "*", and an output line or "exit=N".
   void AddAnswer(const std::string& command, const std::string& key, const std::string& line);
+  struct Answer {
+    std::string command, key, line;
+  };
+  void AddAnswers(const std::vector<Answer>& answers);
   // The argument lines of the share program's runs so far ("argv masters", ...), and the whole
   // log with the environment and standard input of each run.
   std::vector<std::string> Runs() const;
@@ -39,3 +44,13 @@ bool WaitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds limit = std::chrono::seconds(10));
 // Lines of a text, without their newlines.
 std::vector<std::string> TextLines(const std::string& text);
+
+// A browser whose logon prompt sets the next credentials of a list, declining when none is left.
+class PromptingBrowser : public SambaBrowser {
+ public:
+  bool PromptLogon(HostInfo* host, const Processor::String& share) override;
+  std::vector<std::pair<std::string, std::string>> answers;  // user, password
+  std::vector<std::string> prompts;                          // the share names asked for
+};
+
+std::string Utf8(const Processor::String& text);
