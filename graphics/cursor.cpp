@@ -210,6 +210,8 @@ void GrForgetCursor() {
 }
 
 void GrMoveCurrentCursor(int x, int y) {
+  // An open paint catches up at its end: do not queue behind it on the screen mutex.
+  if (grPointer.paintCount.load() > 0) return;
   const std::lock_guard screen(grScreen.screenMutex);
   if (grPointer.current) GrMoveCursor(grPointer.current, x, y);
 }
