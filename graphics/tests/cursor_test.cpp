@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/colour_policies.h"
+
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -15,6 +17,7 @@
 #include "graphics/paint.h"
 #include "graphics/planar_context.h"
 #include "graphics/tests/counting_context.h"
+#include "graphics/tests/golden_scene.h"
 #include "graphics/tests/test_screen.h"
 #include "graphics/tests/vga_model.h"
 
@@ -244,6 +247,58 @@ TEST_F(Pointer, AnAlphaShapeBlendsAnRGBAPictureAndDrawsAnyOtherOpaque) {
   shape.reset();
   opaque.reset();
   EXPECT_EQ(frameBytes(), background);
+}
+
+// The screen contexts' paints around a shown pointer at 20, 15.
+TEST_F(Pointer, ScreenDrawingMovesThePointerOnlyWhenItMeetsIt) {
+  startMouse();
+  makeShape();
+  GrSetCursor(shape.get());
+  GrContext& context = *grScreen.screenContext;
+  const uint32_t under = background[15 * kWidth + 20];
+  EXPECT_EQ(GrColors24::pack(context.readPixel(20, 15)), under) << "the pixel beneath";
+
+  GrRegion clip;
+  clip.setRect(0, 0, 10, 10);
+  context.setClipRegion(clip);
+  counter->clear();
+  context.drawPoint(21, 16);
+  EXPECT_EQ(context.readPixel(21, 16), 0u) << "outside the clip";
+  context.resetClip();
+  EXPECT_TRUE(counter->writes.empty());
+
+  GrRegion away;
+  away.setRect(0, 0, 10, 10);
+  context.setForeground(0x123456);
+  context.fillRegion(away);
+  EXPECT_TRUE(counter->writes.empty());
+  EXPECT_EQ(frameBytes()[16 * kWidth + 21], kPointerPixel);
+
+  GrRegion across;
+  across.setRect(15, 10, 35, 20);
+  context.fillRegion(across);
+  EXPECT_EQ(frameBytes()[16 * kWidth + 21], kPointerPixel) << "drawn again on top";
+  EXPECT_EQ(frameBytes()[12 * kWidth + 30], GrColors24::pack(0x123456));
+  shape.reset();
+  EXPECT_EQ(frameBytes()[16 * kWidth + 21], GrColors24::pack(0x123456)) << "saved the new pixels";
+}
+
+TEST_F(Pointer, TextOverThePointerTakesItOffOnceAndPutsItBackAfterTheLastGlyph) {
+  grtest::SceneFonts fonts;
+  startMouse();
+  makeShape();
+  GrSetCursor(shape.get());
+  counter->clear();
+  const uint8_t text[] = "WWWWWWWW";
+  grScreen.screenContext->setForeground(0xFFFFFF);
+  grScreen.screenContext->drawText8(2, 22, text, 8, fonts.regular(), 1);
+  // One restore of the whole pointer when the first glyph meets it, one show at the end.
+  const GrRect pointer{20, 15, 28, 23};
+  int pointerWrites = 0;
+  for (const GrRect& write : counter->writes) pointerWrites += write == pointer;
+  EXPECT_EQ(pointerWrites, 2);
+  EXPECT_EQ(counter->reads, (std::vector<GrRect>{pointer}));
+  EXPECT_EQ(frameBytes()[16 * kWidth + 21], kPointerPixel);
 }
 
 // The planar screen: the save-under goes through the latches into the memory after the visible

@@ -193,6 +193,40 @@ TEST_F(WindowTree, AShadowCountsOnlyWhenAsked) {
   EXPECT_EQ(GrWindowAt(32, 20, true), GrRootWindow());
 }
 
+TEST_F(WindowTree, ANewShapeMovesTheRectangleAndTheShadowAndReparentingDamagesNothing) {
+  GrWindow window;
+  makeShown(window, 10, 10, 20, 20);
+  window.setShadow(true);
+  drain();
+  seen.clear();
+  GrRegion shape;
+  shape.setRect(0, 0, 10, 20);
+  shape.uniteRect({0, 0, 20, 10});
+  window.setGeometry(shape);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].code, GrEventGeometry);
+  EXPECT_EQ(seen[0].rect, (GrRect{10, 10, 30, 30}));
+  EXPECT_EQ(GrWindowAt(27, 22, true), &window) << "the shadow of the new shape";
+  EXPECT_EQ(GrWindowAt(27, 22, false), GrRootWindow());
+  GrContext* context = window.getContext();
+  GrRect box;
+  context->getClipBox(box);
+  EXPECT_EQ(box, (GrRect{0, 0, 25, 25})) << "window coordinates, with the shadow";
+  window.releaseContext(context);
+  drain();
+  seen.clear();
+  GrRootWindow()->setGeometry(shape);
+  GrWindow other;
+  makeShown(other, 0, 0, 5, 5);
+  drain();
+  seen.clear();
+  window.reparent(&other);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_FALSE(GrTakeExpose(nullptr));
+  EXPECT_EQ(other.firstChild(), &window);
+  window.reparent(GrRootWindow());
+}
+
 // The toolkit's painting of the exposed rectangle: the root in vertical stripes, windows white.
 void paintOnExpose(GrInputEvent* event) {
   if (event->code != GrEventExpose) return;
