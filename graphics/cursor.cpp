@@ -172,6 +172,11 @@ void GrSetCursor(GrCursor* shape) {
     shape->show();
     grPointer.shown = true;
   } else {
+    // A paint that missed the old shape left it on the screen; its end draws only the new one.
+    if (old && grPointer.shown) {
+      old->restore(old->drawn);
+      old->drawn = GrRect{};
+    }
     grPointer.current = shape;
     grPointer.shown = false;
   }

@@ -156,29 +156,33 @@ void GrWindow::setShadow(bool on) {
 }
 
 void GrWindow::raise() {
-  if (!parent_ || parent_->firstChild_ == this) return;
+  if (parent_ && parent_->firstChild_ != this) restack(true);
+}
+
+void GrWindow::lower() {
+  if (parent_ && parent_->lastChild_ != this) restack(false);
+}
+
+// Raised, the part that was covered and shows now is damaged; lowered, the part that showed and
+// is covered now (the windows above repaint it).
+void GrWindow::restack(bool toTop) {
   GrRegion before;
   GrWindowTree::visibleArea(*this, false, true, firstChild_, before);
   GrWindow* parent = parent_;
   unlink();
-  linkFirst(parent);
-  GrRegion uncovered;
-  GrWindowTree::visibleArea(*this, true, true, firstChild_, uncovered);
-  uncovered.subtract(before);
-  validRegion.subtract(uncovered);
-}
-
-void GrWindow::lower() {
-  if (!parent_ || parent_->lastChild_ == this) return;
-  GrRegion before;
-  GrWindowTree::visibleArea(*this, true, true, firstChild_, before);
-  GrWindow* parent = parent_;
-  unlink();
-  linkLast(parent);
+  if (toTop)
+    linkFirst(parent);
+  else
+    linkLast(parent);
   GrRegion after;
   GrWindowTree::visibleArea(*this, false, true, firstChild_, after);
-  before.subtract(after);
-  validRegion.subtract(before);
+  if (toTop) {
+    after.subtract(before);
+    validRegion.subtract(after);
+  } else {
+    before.subtract(after);
+    validRegion.subtract(before);
+  }
 }
 
 void GrWindow::reparent(GrWindow* parent) {

@@ -67,6 +67,7 @@ class GrWindow {
   void linkFirst(GrWindow* parent);
   void linkLast(GrWindow* parent);
   void unlink();
+  void restack(bool toTop);
   void damage();
   void translateTree(int dx, int dy);
   void rebuildShadow();

@@ -195,6 +195,27 @@ TEST_F(Pointer, ASetCursorDuringAPaintDrawsAtItsEnd) {
   EXPECT_EQ(frameBytes(), expected(20, 15));
 }
 
+TEST_F(Pointer, ANewShapeDuringAPaintThatMissedTheOldOneLeavesNoTrace) {
+  startMouse();
+  makeShape();
+  GrSetCursor(shape.get());
+  GrImage picture;
+  picture.init(4, 4, 0);
+  std::unique_ptr<GrCursor> small = GrCreateCursor(picture, nullptr, 0, 0);
+  GrRegion away;
+  away.setRect(0, 0, 4, 4);
+  GrBeginPaint(away);
+  GrSetCursor(small.get());
+  GrEndPaint();
+  std::vector<uint32_t> pixels = background;
+  for (int y = 15; y < 19; ++y) {
+    for (int x = 20; x < 24; ++x) pixels[size_t(y) * kWidth + x] = 0;
+  }
+  EXPECT_EQ(frameBytes(), pixels);
+  small.reset();
+  EXPECT_EQ(frameBytes(), background);
+}
+
 TEST_F(Pointer, ANewShapeTakesTheOldOnesPlace) {
   startMouse();
   makeShape();

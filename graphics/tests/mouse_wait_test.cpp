@@ -156,6 +156,13 @@ class MouseWait : public ::testing::Test {
     }
     return event;
   }
+  // How long a wait that must bring no event took.
+  double secondsWithoutEvent(const GrTimeout& timeout) {
+    GrInputEvent event;
+    const Clock::time_point start = Clock::now();
+    EXPECT_FALSE(GrWaitEvent(&event, &timeout));
+    return secondsSince(start);
+  }
   bool nothingMore() {
     GrInputEvent event;
     return !GrWaitEvent(&event, &kPoll) && !GrMousePending();
@@ -293,22 +300,14 @@ TEST_F(MouseWait, ANudgeThatBringsNothingKeepsTheTimeOutFromTheCall) {
       GrNudgeWait();
     }
   });
-  const GrTimeout timeout{0, 500000};
-  GrInputEvent event;
-  const Clock::time_point start = Clock::now();
-  EXPECT_FALSE(GrWaitEvent(&event, &timeout));
-  const double waited = secondsSince(start);
+  const double waited = secondsWithoutEvent({0, 500000});
   EXPECT_GE(waited, 0.5);
   EXPECT_LT(waited, 0.75);
   nudger.join();
 }
 
 TEST_F(MouseWait, AHalfSecondTimeOutEndsTheWaitWithoutAnEvent) {
-  const GrTimeout timeout{0, 500000};
-  GrInputEvent event;
-  const Clock::time_point start = Clock::now();
-  EXPECT_FALSE(GrWaitEvent(&event, &timeout));
-  const double waited = secondsSince(start);
+  const double waited = secondsWithoutEvent({0, 500000});
   EXPECT_GE(waited, 0.5);
   EXPECT_LT(waited, 3.0);
 }
@@ -364,8 +363,10 @@ TEST_F(MouseWait, KeysComeThroughTheKeyboardAndMouseEventsCarryItsModifiers) {
   KeyboardDouble keyboard;
   keyboard.setModifiers(0x5);
   GrKeyboard::current = &keyboard;
+  EXPECT_FALSE(GrEventPending());
   keyboard.push(0x7F);
   keyboard.push(0x1E);
+  EXPECT_TRUE(GrEventPending());
   GrNudgeWait();
   GrInputEvent event = next();
   EXPECT_EQ(event.code, GrEventKeyPress);
