@@ -19,6 +19,21 @@ int LedBits(int modifiers) {
          (modifiers & GrModScrollLock ? 1 : 0);
 }
 
+// The modifier bit a lock key toggles, 0 for other keys.
+int LockFlag(int keysym) {
+  switch (keysym) {
+    case GrKeyScrollLock:
+      return GrModScrollLock;
+    case GrKeyInsert:
+      return GrModInsert;
+    case GrKeyNumLock:
+      return GrModNumLock;
+    case GrKeyCapsLock:
+      return GrModCapsLock;
+  }
+  return 0;
+}
+
 // The offsets of a layout's compose rows, or false when a row count above 127, a row that
 // leaves the file or a row too small for its pairs makes the block unusable.
 bool ComposeRowOffsets(const uint8_t* file, uint64_t size, const uint8_t* block,
@@ -161,23 +176,12 @@ void GrSmartKeyboard::composeDeadKey(GrInputEvent& event, uint16_t character, in
 }
 
 void GrSmartKeyboard::keyChanged(int keysym, bool pressed) {
+  if (const int lock = LockFlag(keysym)) {
+    toggleLock(lock, pressed);
+    chord_ = 0;
+    return;
+  }
   switch (keysym) {
-    case GrKeyScrollLock:
-      toggleLock(GrModScrollLock, pressed);
-      chord_ = 0;
-      return;
-    case GrKeyInsert:
-      toggleLock(GrModInsert, pressed);
-      chord_ = 0;
-      return;
-    case GrKeyNumLock:
-      toggleLock(GrModNumLock, pressed);
-      chord_ = 0;
-      return;
-    case GrKeyCapsLock:
-      toggleLock(GrModCapsLock, pressed);
-      chord_ = 0;
-      return;
     case GrKeyShiftLeft:
     case GrKeyShiftRight:
       chordKey(GrModShift, kChordShift, kChordCtrl, pressed);
@@ -188,15 +192,12 @@ void GrSmartKeyboard::keyChanged(int keysym, bool pressed) {
       return;
     case GrKeyAltLeft:
       setModifier(GrModAlt, pressed);
-      chord_ = 0;
-      return;
+      break;
     case GrKeyAltRight:
       setModifier(GrModAlt | GrModAltGr, pressed);
-      chord_ = 0;
-      return;
-    default:
-      chord_ = 0;
+      break;
   }
+  chord_ = 0;
 }
 
 void GrSmartKeyboard::setModifier(int bits, bool pressed) {

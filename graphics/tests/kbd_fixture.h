@@ -3,6 +3,7 @@
 // key, and "Two", which types 'q' where "Test" types 'a'.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "graphics/kbdmaker/kbd_writer.h"
@@ -30,6 +31,13 @@ enum FixtureKey : uint8_t {
 };
 
 constexpr uint8_t kRelease = 0x80;
+
+// A layout's terminated name.
+inline std::u16string Name(const uint16_t* units) {
+  std::u16string name;
+  while (*units) name.push_back(static_cast<char16_t>(*units++));
+  return name;
+}
 
 inline void SetKey(KBD::Layout& layout, uint8_t key, uint16_t keysym, uint16_t plain = 0,
                    uint16_t shifted = 0, uint8_t flags = 0, uint16_t altGr = 0,

@@ -14,20 +14,17 @@
 #include "graphics/kbdmaker/xkb_compose.h"
 #include "graphics/kbdmaker/xkb_keys.h"
 #include "graphics/smart_keyboard.h"
+#include "graphics/tests/kbd_fixture.h"
 #include "graphics/vmf_container.h"
 #include "testing/mem_file.h"
 
 namespace {
 
+using grtest::Name;
+
 std::vector<uint8_t> ReadBytes(const char* path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::u16string Name(const uint16_t* units) {
-  std::u16string name;
-  while (*units) name.push_back(static_cast<char16_t>(*units++));
-  return name;
 }
 
 class ShippedLayouts : public ::testing::Test {

@@ -33,12 +33,6 @@ class RecordingKeyboard : public GrSmartKeyboard {
   std::vector<int> ledWrites;
 };
 
-std::u16string Name(const uint16_t* units) {
-  std::u16string name;
-  while (*units) name.push_back(static_cast<char16_t>(*units++));
-  return name;
-}
-
 std::vector<GrInputEvent> callbackEvents;
 void RecordEvent(GrInputEvent* event) { callbackEvents.push_back(*event); }
 
