@@ -1,5 +1,6 @@
 #include "graphics/smart_keyboard.h"
 
+#include <cstddef>
 #include <vector>
 
 #include "files/resource_store.h"
