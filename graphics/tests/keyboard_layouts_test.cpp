@@ -125,6 +125,58 @@ TEST_F(ShippedLayouts, TranslateEveryKeyAsLibxkbcommonDoes) {
   }
 }
 
+// A few keys as a German or American user knows them, typed through the keyboard: the checks
+// above take xkb's word for everything.
+TEST_F(ShippedLayouts, TypeWhatTheKeycapsShow) {
+  struct Typed {
+    const char* what;
+    std::vector<uint8_t> keyBytes;
+    int count;
+    int first;
+    int second;
+  };
+  constexpr uint8_t R = 0x80;
+  const Typed us[] = {
+      {"shift a", {42, 30}, 1, 'A', 0},
+      {"shift 2", {42, 3}, 1, '@', 0},
+      {"right alt q types nothing", {100, 16}, 0, 0, 0},
+      {"grave key", {41}, 1, '`', 0},
+  };
+  const Typed de[] = {
+      {"z and y swap places", {21}, 1, 'z', 0},
+      {"altgr q", {100, 16}, 1, '@', 0},
+      {"altgr e", {100, 18}, 1, 0x20AC, 0},
+      {"shift 2", {42, 3}, 1, '"', 0},
+      {"umlaut key", {40}, 1, 0xE4, 0},
+      {"circumflex then e", {41, 41 | R, 18}, 1, 0xEA, 0},
+      {"acute then shift a", {13, 13 | R, 42, 30}, 1, 0xC1, 0},
+      {"grave then space", {42, 13, 13 | R, 42 | R, 57}, 1, '`', 0},
+      {"circumflex then x", {41, 41 | R, 45}, 2, '^', 'x'},
+      {"keypad 7 with num lock", {69, 69 | R, 71}, 1, '7', 0},
+  };
+  for (const auto& [layoutName, cases] :
+       {std::pair{u"US", std::vector<Typed>(std::begin(us), std::end(us))},
+        std::pair{u"DE", std::vector<Typed>(std::begin(de), std::end(de))}}) {
+    for (const Typed& typed : cases) {
+      GrSmartKeyboard keyboard;
+      vtest::MemFile file(ReadBytes(VELMORA_KEYBOARD_FILE));
+      ASSERT_TRUE(keyboard.loadLayoutsFromStream(&file));
+      if (Name(keyboard.currentLayout()->name()) != layoutName) {
+        // Ctrl+Shift to the other layout.
+        GrInputEvent chord;
+        for (uint8_t keyByte : {29, 42, 42 | R, 29 | R}) keyboard.translate(&chord, keyByte);
+      }
+      ASSERT_EQ(Name(keyboard.currentLayout()->name()), layoutName);
+      GrInputEvent event;
+      for (uint8_t keyByte : typed.keyBytes) keyboard.translate(&event, keyByte);
+      SCOPED_TRACE(typed.what);
+      EXPECT_EQ(event.characterCount, typed.count);
+      EXPECT_EQ(event.firstCharacter, typed.first);
+      EXPECT_EQ(event.secondCharacter, typed.second);
+    }
+  }
+}
+
 // Each dead key followed by each character the layout types composes what libX11's table
 // composes from the two keysyms, when that is one character.
 TEST_F(ShippedLayouts, ComposeAsTheComposeTable) {
