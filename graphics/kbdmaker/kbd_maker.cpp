@@ -196,15 +196,15 @@ int main(int argc, char** argv) {
   Composer composer(table);
   std::vector<KBD::Layout> layouts;
   for (int argument = 3; argument < argc; ++argument) {
-    const std::string spec = argv[argument];
-    const size_t colon = spec.find(':');
-    const std::string xkbName = spec.substr(0, colon);
+    const std::string layoutArgument = argv[argument];
+    const size_t colon = layoutArgument.find(':');
+    const std::string xkbName = layoutArgument.substr(0, colon);
     XkbKeys keys(context, xkbName.c_str());
     LayoutMaker maker{keys, composer, {}, {}, {}};
     layouts.emplace_back();
     if (colon == std::string::npos || !keys.valid() ||
-        !maker.make(spec.substr(colon + 1), layouts.back())) {
-      std::fprintf(stderr, "kbd_maker: cannot make layout %s\n", spec.c_str());
+        !maker.make(layoutArgument.substr(colon + 1), layouts.back())) {
+      std::fprintf(stderr, "kbd_maker: cannot make layout %s\n", layoutArgument.c_str());
       return 1;
     }
   }
