@@ -50,6 +50,8 @@ int GrSmartKeyLayout::lookup(int key, int& flags, uint16_t* character) {
     return key_entry.altGrShifted;
   }
   if (flags & GrModAltGr) {
+    // A keypad key's AltGr fields hold its Num Lock character and keysym, not an AltGr pair.
+    if (key_entry.flags & KBD::kKeypad) return key_entry.keysym;
     const bool shifted = shift != (caps && (key_entry.altGrFlags & KBD::kCapsActsAsShift));
     *character = shifted ? key_entry.altGrShifted : key_entry.altGr;
     if (*character) flags &= ~(GrModAlt | GrModAltGr);

@@ -1,5 +1,6 @@
 #include "graphics/smart_keyboard.h"
 
+#include <cstddef>
 #include <vector>
 
 #include "files/resource_store.h"
@@ -17,6 +18,21 @@ constexpr int kChordCtrl = 2;
 int LedBits(int modifiers) {
   return (modifiers & GrModCapsLock ? 4 : 0) | (modifiers & GrModNumLock ? 2 : 0) |
          (modifiers & GrModScrollLock ? 1 : 0);
+}
+
+// The modifier bit a lock key toggles, 0 for other keys.
+int LockFlag(int keysym) {
+  switch (keysym) {
+    case GrKeyScrollLock:
+      return GrModScrollLock;
+    case GrKeyInsert:
+      return GrModInsert;
+    case GrKeyNumLock:
+      return GrModNumLock;
+    case GrKeyCapsLock:
+      return GrModCapsLock;
+  }
+  return 0;
 }
 
 // The offsets of a layout's compose rows, or false when a row count above 127, a row that
@@ -161,23 +177,12 @@ void GrSmartKeyboard::composeDeadKey(GrInputEvent& event, uint16_t character, in
 }
 
 void GrSmartKeyboard::keyChanged(int keysym, bool pressed) {
+  if (const int lock = LockFlag(keysym)) {
+    toggleLock(lock, pressed);
+    chord_ = 0;
+    return;
+  }
   switch (keysym) {
-    case GrKeyScrollLock:
-      toggleLock(GrModScrollLock, pressed);
-      chord_ = 0;
-      return;
-    case GrKeyInsert:
-      toggleLock(GrModInsert, pressed);
-      chord_ = 0;
-      return;
-    case GrKeyNumLock:
-      toggleLock(GrModNumLock, pressed);
-      chord_ = 0;
-      return;
-    case GrKeyCapsLock:
-      toggleLock(GrModCapsLock, pressed);
-      chord_ = 0;
-      return;
     case GrKeyShiftLeft:
     case GrKeyShiftRight:
       chordKey(GrModShift, kChordShift, kChordCtrl, pressed);
@@ -188,15 +193,12 @@ void GrSmartKeyboard::keyChanged(int keysym, bool pressed) {
       return;
     case GrKeyAltLeft:
       setModifier(GrModAlt, pressed);
-      chord_ = 0;
-      return;
+      break;
     case GrKeyAltRight:
       setModifier(GrModAlt | GrModAltGr, pressed);
-      chord_ = 0;
-      return;
-    default:
-      chord_ = 0;
+      break;
   }
+  chord_ = 0;
 }
 
 void GrSmartKeyboard::setModifier(int bits, bool pressed) {
