@@ -30,8 +30,9 @@ class GrCursor {
 
   // The drawn and full areas at the current position.
   void computeAreas();
-  // When current: restores the screen under the shape and leaves no current shape. Each class
-  // whose restore differs calls it from its own destructor, while its restore still runs.
+  // When current: restores the screen under the shape and leaves no current shape. Every class
+  // calls it first in its own destructor: the mouse reader may be moving the shape until then,
+  // and the class's own restore must still run.
   void leaveScreen();
 
   GrImage picture;
@@ -63,6 +64,7 @@ class GrCursor {
 class GrMaskedCursor : public GrCursor {
  public:
   using GrCursor::GrCursor;
+  ~GrMaskedCursor() override { leaveScreen(); }
   void drawShape(GrContext& context, const GrRect& rect, int sx, int sy) override;
 };
 
@@ -88,6 +90,7 @@ class GrMaskedCursor4 : public GrMaskedCursor {
 class GrAlphaCursor : public GrCursor {
  public:
   using GrCursor::GrCursor;
+  ~GrAlphaCursor() override { leaveScreen(); }
   // An RGBA picture blends over the screen; any other is drawn opaque.
   void drawShape(GrContext& context, const GrRect& rect, int sx, int sy) override;
 };

@@ -261,6 +261,13 @@ TEST_F(MouseWait, ThePointerStopsAtTheScreenEdgesThemselves) {
   awaitPointer(kWidth, 0);
   for (int i = 0; i < 4; ++i) gpm.send({0x87, 0x9C, 0x9C, 0, 0});
   awaitPointer(0, kHeight);
+  // A mode read puts the pointer back at the centre.
+  GrResetPointer();
+  int x = 0;
+  int y = 0;
+  GrQueryPointer(&x, &y, nullptr);
+  EXPECT_EQ(x, kCentreX);
+  EXPECT_EQ(y, kCentreY);
 }
 
 TEST_F(MouseWait, AWakeUpFromAnotherThreadEndsTheWaitAtOnce) {
@@ -296,13 +303,14 @@ TEST_F(MouseWait, AReaderNudgeMakesTheWaitLookAgain) {
 TEST_F(MouseWait, ANudgeThatBringsNothingKeepsTheTimeOutFromTheCall) {
   std::thread nudger([] {
     for (int i = 0; i < 3; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
       GrNudgeWait();
     }
   });
+  // Restarted at each nudge, the time-out would end after 1.1 s.
   const double waited = secondsWithoutEvent({0, 500000});
   EXPECT_GE(waited, 0.5);
-  EXPECT_LT(waited, 0.75);
+  EXPECT_LT(waited, 1.0);
   nudger.join();
 }
 
