@@ -12,7 +12,8 @@
 
 class GrCursor {
  public:
-  // Takes the picture and the mask (none for an alpha shape) and makes the scratch images.
+  // Takes over the buffers of the picture and the mask records (none for an alpha shape): the
+  // caller releases neither. Makes the scratch images at the screen's depth.
   GrCursor(GrImage picture, const GrBitmap* mask, int hotX, int hotY);
   GrCursor(const GrCursor&) = delete;
   GrCursor& operator=(const GrCursor&) = delete;
@@ -96,6 +97,7 @@ class GrAlphaCursor : public GrCursor {
 };
 
 // A new shape: an alpha one without a mask, else the masked one that suits the screen's depth.
+// The shape takes over the records' buffers.
 std::unique_ptr<GrCursor> GrCreateCursor(GrImage picture, const GrBitmap* mask, int hotX, int hotY);
 // Makes the shape current at the old shape's position (the screen centre for the first).
 void GrSetCursor(GrCursor* shape);
