@@ -69,6 +69,12 @@ class Pointer : public ::testing::Test {
     GrPointerShowsFromNowOn();
     started = true;
   }
+  // The mouse running and an 8 x 8 shape shown at the centre.
+  void showShape() {
+    startMouse();
+    makeShape();
+    GrSetCursor(shape.get());
+  }
   void makeShape(int hotX = 0, int hotY = 0) {
     const GrBitmap mask = fullMask(kSize, kSize);
     shape = GrCreateCursor(solidPicture(kSize, kSize, kPointerPixel), &mask, hotX, hotY);
@@ -102,9 +108,7 @@ class Pointer : public ::testing::Test {
 };
 
 TEST_F(Pointer, APartlyHiddenPointerSavesDrawsAndRestoresOnlyItsVisiblePart) {
-  startMouse();
-  makeShape();
-  GrSetCursor(shape.get());
+  showShape();
   counter->clear();
   GrMoveCursor(shape.get(), 36, 26);
   EXPECT_EQ(counter->reads, (std::vector<GrRect>{{36, 26, 40, 30}}));
@@ -116,9 +120,7 @@ TEST_F(Pointer, APartlyHiddenPointerSavesDrawsAndRestoresOnlyItsVisiblePart) {
 }
 
 TEST_F(Pointer, ASmallMoveReadsOnlyTheNewPiecesAndWritesThePointerOnce) {
-  startMouse();
-  makeShape();
-  GrSetCursor(shape.get());
+  showShape();
   ASSERT_EQ(frameBytes(), expected(20, 15));
   struct Move {
     int x;
@@ -150,9 +152,7 @@ TEST_F(Pointer, ASmallMoveReadsOnlyTheNewPiecesAndWritesThePointerOnce) {
 }
 
 TEST_F(Pointer, AJumpRestoresTheWholeOldAreaAndShowsAtTheNewPlace) {
-  startMouse();
-  makeShape();
-  GrSetCursor(shape.get());
+  showShape();
   counter->clear();
   GrMoveCursor(shape.get(), 30, 15);
   EXPECT_EQ(counter->reads, (std::vector<GrRect>{{30, 15, 38, 23}}));
@@ -161,9 +161,7 @@ TEST_F(Pointer, AJumpRestoresTheWholeOldAreaAndShowsAtTheNewPlace) {
 }
 
 TEST_F(Pointer, APaintHidesThePointerOnlyWhenItMeetsItUntilTheOutermostEnds) {
-  startMouse();
-  makeShape();
-  GrSetCursor(shape.get());
+  showShape();
   GrRegion away;
   away.setRect(0, 0, 10, 10);
   GrBeginPaint(away);
@@ -196,9 +194,7 @@ TEST_F(Pointer, ASetCursorDuringAPaintDrawsAtItsEnd) {
 }
 
 TEST_F(Pointer, ANewShapeDuringAPaintThatMissedTheOldOneLeavesNoTrace) {
-  startMouse();
-  makeShape();
-  GrSetCursor(shape.get());
+  showShape();
   GrImage picture;
   picture.init(4, 4, 0);
   std::unique_ptr<GrCursor> small = GrCreateCursor(picture, nullptr, 0, 0);
@@ -217,9 +213,7 @@ TEST_F(Pointer, ANewShapeDuringAPaintThatMissedTheOldOneLeavesNoTrace) {
 }
 
 TEST_F(Pointer, ANewShapeTakesTheOldOnesPlace) {
-  startMouse();
-  makeShape();
-  GrSetCursor(shape.get());
+  showShape();
   GrMoveCursor(shape.get(), 5, 6);
   const GrBitmap mask = fullMask(kSize, kSize);
   std::unique_ptr<GrCursor> other =
@@ -272,9 +266,7 @@ TEST_F(Pointer, AnAlphaShapeBlendsAnRGBAPictureAndDrawsAnyOtherOpaque) {
 
 // The screen contexts' paints around a shown pointer at 20, 15.
 TEST_F(Pointer, ScreenDrawingMovesThePointerOnlyWhenItMeetsIt) {
-  startMouse();
-  makeShape();
-  GrSetCursor(shape.get());
+  showShape();
   GrContext& context = *grScreen.screenContext;
   const uint32_t under = background[15 * kWidth + 20];
   EXPECT_EQ(GrColors24::pack(context.readPixel(20, 15)), under) << "the pixel beneath";
@@ -306,9 +298,7 @@ TEST_F(Pointer, ScreenDrawingMovesThePointerOnlyWhenItMeetsIt) {
 
 TEST_F(Pointer, TextOverThePointerTakesItOffOnceAndPutsItBackAfterTheLastGlyph) {
   grtest::SceneFonts fonts;
-  startMouse();
-  makeShape();
-  GrSetCursor(shape.get());
+  showShape();
   counter->clear();
   const uint8_t text[] = "WWWWWWWW";
   grScreen.screenContext->setForeground(0xFFFFFF);

@@ -48,6 +48,12 @@ class WindowTree : public ::testing::Test {
     GrWindow::create(&window, GrRootWindow(), x, y, width, height, nullptr);
     window.show();
   }
+  // Two shown siblings, `upper` over the bottom-right corner of `lower`, all painted.
+  void makeOverlappingSiblings(GrWindow& lower, GrWindow& upper) {
+    makeShown(lower, 0, 0, 30, 30);
+    makeShown(upper, 20, 20, 30, 20);
+    drain();
+  }
   bool allValid() {
     GrRegion whole;
     whole.setRect(0, 0, 64, 48);
@@ -83,9 +89,7 @@ TEST_F(WindowTree, ReportsItsLifeThroughTheCallback) {
 TEST_F(WindowTree, HidingTheUpperSiblingExposesWhatItUncovers) {
   GrWindow lower;
   GrWindow upper;
-  makeShown(lower, 0, 0, 30, 30);
-  makeShown(upper, 20, 20, 30, 20);
-  drain();
+  makeOverlappingSiblings(lower, upper);
   EXPECT_EQ(GrWindowAt(25, 25, false), &upper);
   upper.hide();
   GrRegion expected;
@@ -104,9 +108,7 @@ TEST_F(WindowTree, HidingTheUpperSiblingExposesWhatItUncovers) {
 TEST_F(WindowTree, RaisingAndLoweringDamageOnlyWhatChanges) {
   GrWindow lower;
   GrWindow upper;
-  makeShown(lower, 0, 0, 30, 30);
-  makeShown(upper, 20, 20, 30, 20);
-  drain();
+  makeOverlappingSiblings(lower, upper);
   upper.raise();
   lower.lower();
   EXPECT_FALSE(GrTakeExpose(nullptr));
