@@ -1,7 +1,8 @@
 #pragma once
-// The paint bracket around every drawing operation on the screen. The count starts raised, so
-// that until the mouse reader starts paints neither lock the screen nor touch the pointer.
-// GUI thread only.
+// The paint bracket around every drawing operation on the screen: the outermost paint takes the
+// screen mutex and hides the pointer when the painted region meets it; its end shows the pointer
+// again at the mouse position. While the count stays raised (no mouse running) paints neither
+// lock the screen nor touch the pointer. Brackets nest; GUI thread (or a holder of the GUI lock).
 
 #include "graphics/region.h"
 

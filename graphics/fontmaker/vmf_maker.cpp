@@ -18,12 +18,18 @@
 
 namespace {
 
-// Latin-1, Latin Extended-A, general punctuation up to the euro sign, and the default character.
+// Latin-1, Latin Extended-A and B, IPA and the spacing modifier letters, Greek, Latin and Greek
+// Extended, general punctuation and super- and subscripts, the currency signs, letterlike
+// symbols, number forms and arrows (what the keyboard layouts type and compose), and the default
+// character. A set holds at most 255 codes, so a whole page leaves one out: U+0100, which no
+// text or layout uses, where U+01FF is composed, else the page's last code.
 struct Range {
   uint32_t first;
   uint32_t last;
 };
-constexpr Range kRanges[] = {{0x20, 0xFF}, {0x100, 0x17F}, {0x2000, 0x20AC}, {0xFFFD, 0xFFFD}};
+constexpr Range kRanges[] = {{0x20, 0xFF},     {0x101, 0x1FF},   {0x200, 0x2FE},
+                             {0x370, 0x3FF},   {0x1E00, 0x1EFE}, {0x1F00, 0x1FFE},
+                             {0x2000, 0x20BF}, {0x2100, 0x21FE}, {0xFFFD, 0xFFFD}};
 constexpr uint32_t kDefaultCode = 0xFFFD;
 constexpr char16_t kCredit[] = u"DejaVu glyphs (c) Bitstream, DejaVu authors";
 

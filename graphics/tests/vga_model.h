@@ -2,7 +2,8 @@
 // A model of the VGA graphics controller over four bit planes, for the planar context's tests:
 // reads load the latches; writes in mode 2 (colour per plane through the bit mask), mode 1
 // (latch copy) and mode 0 (set/reset) with the replace, AND, OR and XOR functions. It records
-// every register word and yields the palette index of each pixel.
+// every register word and yields the palette index of each pixel. Reads return the plane that
+// the read map select register names; memory may reach past the visible lines.
 
 #include <array>
 #include <cstdint>
@@ -14,8 +15,9 @@ namespace grtest {
 
 class VgaModel : public GrVgaIo {
  public:
-  VgaModel(int width, int height) : width_(width), height_(height), lineLength_(width / 8) {
-    for (auto& plane : planes_) plane.assign(size_t(lineLength_) * height, 0);
+  VgaModel(int width, int height, size_t extraBytes = 0)
+      : width_(width), height_(height), lineLength_(width / 8) {
+    for (auto& plane : planes_) plane.assign(size_t(lineLength_) * height + extraBytes, 0);
     registers_[GrVgaRegister::kEnableSetReset] = 0x0F;
     registers_[GrVgaRegister::kBitMask] = 0xFF;
   }
@@ -26,7 +28,7 @@ class VgaModel : public GrVgaIo {
   }
   uint8_t read(size_t offset) override {
     for (int p = 0; p < 4; ++p) latches_[p] = planes_[p].at(offset);
-    return planes_[0][offset];
+    return planes_[registers_[kReadMapSelect] & 3][offset];
   }
   void write(size_t offset, uint8_t value) override {
     const uint8_t mode = registers_[GrVgaRegister::kMode] & 3;
@@ -70,10 +72,12 @@ class VgaModel : public GrVgaIo {
   }
   uint8_t reg(int index) const { return registers_[index]; }
   int lineLength() const { return lineLength_; }
+  size_t memoryLength() const { return planes_[0].size(); }
 
   std::vector<uint16_t> words;
 
  private:
+  static constexpr int kReadMapSelect = 4;
   int width_;
   int height_;
   int lineLength_;

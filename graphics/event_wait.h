@@ -1,0 +1,29 @@
+#pragma once
+// The one blocking wait of the GUI thread: it delivers pending exposes, then mouse events, then
+// key events, and otherwise sleeps until a reader nudges it (it then re-checks its inputs) or
+// another thread wakes it (it then returns false so the toolkit runs its posted work).
+//
+// The GUI thread holds the GUI mutex except inside the wait; other threads bracket their work
+// on GUI objects with GrLockGui / GrUnlockGui. The event mutex is never held together with the
+// GUI mutex, and a wake-up counted while the GUI thread is busy ends its next wait at once.
+
+#include "graphics/input_event.h"
+
+// A time-out measured from the call; {0, 0} polls.
+struct GrTimeout {
+  long seconds = 0;
+  long microseconds = 0;
+};
+
+// True when the record was filled with an input event; false when woken or timed out. Without a
+// time-out the wait has no limit. GUI thread, holding the GUI mutex.
+bool GrWaitEvent(GrInputEvent* event, const GrTimeout* timeout);
+// An expose, a mouse event or key bytes wait. GUI thread.
+bool GrEventPending();
+// Any thread: the current or next wait returns false.
+void GrWakeUp();
+// Any thread (the readers): the wait re-checks its inputs.
+void GrNudgeWait();
+// Any thread other than the GUI thread, around work on GUI objects.
+void GrLockGui();
+void GrUnlockGui(bool wake);

@@ -1,0 +1,293 @@
+// The window tree: stacking, damage, exposes and shadows over a memory frame buffer, with the
+// event callback recorded.
+
+#include "graphics/window.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "graphics/colour_policies.h"
+#include "graphics/image_context.h"
+#include "graphics/tests/png_golden.h"
+#include "graphics/tests/test_screen.h"
+
+namespace {
+
+struct Seen {
+  int code;
+  GrWindow* window;
+  GrRect rect;
+};
+
+std::vector<Seen> seen;
+
+void record(GrInputEvent* event) {
+  seen.push_back({event->code, event->window, {event->x1, event->y1, event->x2, event->y2}});
+}
+
+class WindowTree : public ::testing::Test {
+ protected:
+  WindowTree() : screen(64, 48) {
+    GrSetEventCallback(record);
+    GrOpenRootWindow();
+    drain();
+    seen.clear();
+  }
+  ~WindowTree() override { GrResetRootWindow(); }
+
+  // Every pending expose, in the order the wait would deliver them.
+  std::vector<Seen> drain() {
+    std::vector<Seen> exposes;
+    GrInputEvent event;
+    while (GrTakeExpose(&event))
+      exposes.push_back({event.code, event.window, {event.x1, event.y1, event.x2, event.y2}});
+    return exposes;
+  }
+  void makeShown(GrWindow& window, int x, int y, int width, int height) {
+    GrWindow::create(&window, GrRootWindow(), x, y, width, height, nullptr);
+    window.show();
+  }
+  // Two shown siblings, `upper` over the bottom-right corner of `lower`, all painted.
+  void makeOverlappingSiblings(GrWindow& lower, GrWindow& upper) {
+    makeShown(lower, 0, 0, 30, 30);
+    makeShown(upper, 20, 20, 30, 20);
+    drain();
+  }
+  bool allValid() {
+    GrRegion whole;
+    whole.setRect(0, 0, 64, 48);
+    return GrValidRegion() == whole;
+  }
+
+  grtest::TestScreen screen;
+};
+
+TEST_F(WindowTree, ReportsItsLifeThroughTheCallback) {
+  GrWindow flat;
+  GrWindow::create(&flat, GrRootWindow(), 10, 12, 20, -4, nullptr);
+  flat.destroy();
+  GrWindow window;
+  GrWindow::create(&window, GrRootWindow(), 10, 12, 20, 6, nullptr);
+  window.show();
+  window.show();
+  window.move(15, 12);
+  window.move(15, 12);
+  window.hide();
+  window.destroy();
+  const std::vector<int> codes = {258, 260, 259, 258, 260, 261, 260, 262, 259};
+  ASSERT_EQ(seen.size(), codes.size());
+  for (size_t i = 0; i < codes.size(); ++i) {
+    EXPECT_EQ(seen[i].code, codes[i]) << i;
+    EXPECT_EQ(seen[i].window, i < 3 ? &flat : &window) << i;
+  }
+  EXPECT_EQ(seen[0].rect, (GrRect{10, 12, 30, 12}));
+  EXPECT_EQ(seen[6].rect, (GrRect{15, 12, 35, 18}));
+  EXPECT_EQ(GrRootWindow()->firstChild(), nullptr);
+}
+
+TEST_F(WindowTree, HidingTheUpperSiblingExposesWhatItUncovers) {
+  GrWindow lower;
+  GrWindow upper;
+  makeOverlappingSiblings(lower, upper);
+  EXPECT_EQ(GrWindowAt(25, 25, false), &upper);
+  upper.hide();
+  GrRegion expected;
+  expected.setRect(0, 0, 64, 48);
+  expected.subtractRect({20, 20, 50, 40});
+  EXPECT_TRUE(GrValidRegion() == expected);
+  const std::vector<Seen> exposes = drain();
+  ASSERT_EQ(exposes.size(), 2u);
+  EXPECT_EQ(exposes[0].window, &lower);
+  EXPECT_EQ(exposes[0].rect, (GrRect{20, 20, 30, 30}));
+  EXPECT_EQ(exposes[1].window, GrRootWindow());
+  EXPECT_EQ(exposes[1].rect, (GrRect{20, 20, 50, 40}));
+  EXPECT_TRUE(allValid());
+}
+
+TEST_F(WindowTree, RaisingAndLoweringDamageOnlyWhatChanges) {
+  GrWindow lower;
+  GrWindow upper;
+  makeOverlappingSiblings(lower, upper);
+  upper.raise();
+  lower.lower();
+  EXPECT_FALSE(GrTakeExpose(nullptr));
+  EXPECT_EQ(GrRootWindow()->firstChild(), &upper);
+
+  lower.raise();
+  EXPECT_EQ(GrRootWindow()->firstChild(), &lower);
+  std::vector<Seen> exposes = drain();
+  ASSERT_EQ(exposes.size(), 1u);
+  EXPECT_EQ(exposes[0].window, &lower);
+  EXPECT_EQ(exposes[0].rect, (GrRect{20, 20, 30, 30}));
+
+  lower.lower();
+  exposes = drain();
+  ASSERT_EQ(exposes.size(), 1u);
+  EXPECT_EQ(exposes[0].window, &upper);
+  EXPECT_EQ(exposes[0].rect, (GrRect{0, 0, 10, 10}));
+}
+
+TEST_F(WindowTree, ChildrenAreClippedByTheirParentAndExposedInWindowCoordinates) {
+  GrWindow parent;
+  GrWindow child;
+  makeShown(parent, 10, 10, 20, 20);
+  GrWindow::create(&child, &parent, 25, 25, 20, 20, nullptr);
+  child.show();
+  const std::vector<Seen> exposes = drain();
+  ASSERT_EQ(exposes.size(), 2u);
+  EXPECT_EQ(exposes[0].window, &parent);
+  EXPECT_EQ(exposes[0].rect, (GrRect{0, 0, 20, 20}));
+  EXPECT_EQ(exposes[1].window, &child);
+  EXPECT_EQ(exposes[1].rect, (GrRect{0, 0, 5, 5}));
+  EXPECT_EQ(GrWindowAt(27, 27, false), &child);
+  EXPECT_EQ(GrWindowAt(35, 35, false), GrRootWindow());
+  EXPECT_EQ(GrWindowAt(64, 0, false), nullptr);
+}
+
+TEST_F(WindowTree, DamageUnderAWhollyDamagedParentWaitsForAnExpose) {
+  GrWindow parent;
+  GrWindow child;
+  makeShown(parent, 0, 0, 40, 40);
+  GrWindow::create(&child, &parent, 5, 5, 10, 10, nullptr);
+  child.show();
+  drain();
+  parent.damageTree(false);
+  EXPECT_TRUE(parent.flags() & GrWindow::kWhollyDamaged);
+  child.damageRect({0, 0, 4, 4});
+  EXPECT_FALSE(child.flags() & GrWindow::kWhollyDamaged);
+  drain();
+  EXPECT_FALSE(parent.flags() & GrWindow::kWhollyDamaged);
+  child.damageRect({0, 0, 4, 4});
+  const std::vector<Seen> exposes = drain();
+  ASSERT_EQ(exposes.size(), 1u);
+  EXPECT_EQ(exposes[0].window, &child);
+  EXPECT_EQ(exposes[0].rect, (GrRect{0, 0, 4, 4}));
+}
+
+TEST_F(WindowTree, TheConsoleComingBackExposesEverything) {
+  GrWindow window;
+  makeShown(window, 8, 8, 16, 16);
+  drain();
+  grScreen.consoleActive = false;
+  GrRootWindow()->damageTree(true);
+  EXPECT_FALSE(GrTakeExpose(nullptr));
+  grScreen.consoleActive = true;
+  GrRegion exposed;
+  for (const Seen& expose : drain()) {
+    const GrRect& r = expose.window->rect();
+    exposed.uniteRect({expose.rect.x1 + r.x1, expose.rect.y1 + r.y1, expose.rect.x2 + r.x1,
+                       expose.rect.y2 + r.y1});
+  }
+  GrRegion whole;
+  whole.setRect(0, 0, 64, 48);
+  EXPECT_TRUE(exposed == whole);
+}
+
+TEST_F(WindowTree, AShadowCountsOnlyWhenAsked) {
+  GrWindow window;
+  makeShown(window, 10, 10, 20, 20);
+  window.setShadow(true);
+  EXPECT_EQ(GrWindowAt(32, 20, true), &window);
+  EXPECT_EQ(GrWindowAt(32, 20, false), GrRootWindow());
+  EXPECT_EQ(GrWindowAt(12, 31, true), GrRootWindow());
+  window.setShadow(false);
+  EXPECT_EQ(GrWindowAt(32, 20, true), GrRootWindow());
+}
+
+TEST_F(WindowTree, ANewShapeMovesTheRectangleAndTheShadowAndReparentingDamagesNothing) {
+  GrWindow window;
+  makeShown(window, 10, 10, 20, 20);
+  window.setShadow(true);
+  drain();
+  seen.clear();
+  GrRegion shape;
+  shape.setRect(0, 0, 10, 20);
+  shape.uniteRect({0, 0, 20, 10});
+  window.setGeometry(shape);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].code, GrEventGeometry);
+  EXPECT_EQ(seen[0].rect, (GrRect{10, 10, 30, 30}));
+  EXPECT_EQ(GrWindowAt(27, 22, true), &window) << "the shadow of the new shape";
+  EXPECT_EQ(GrWindowAt(27, 22, false), GrRootWindow());
+  GrContext* context = window.getContext();
+  GrRect box;
+  context->getClipBox(box);
+  EXPECT_EQ(box, (GrRect{0, 0, 25, 25})) << "window coordinates, with the shadow";
+  window.releaseContext(context);
+  drain();
+  seen.clear();
+  GrRootWindow()->setGeometry(shape);
+  GrWindow other;
+  makeShown(other, 0, 0, 5, 5);
+  drain();
+  seen.clear();
+  window.reparent(&other);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_FALSE(GrTakeExpose(nullptr));
+  EXPECT_EQ(other.firstChild(), &window);
+  window.reparent(GrRootWindow());
+}
+
+// The toolkit's painting of the exposed rectangle: the root in vertical stripes, windows white.
+void paintOnExpose(GrInputEvent* event) {
+  if (event->code != GrEventExpose) return;
+  GrWindow* window = event->window;
+  GrContext* context = window->getContext();
+  GrRegion exposed;
+  exposed.setRect(event->x1, event->y1, event->x2, event->y2);
+  context->setClipRegion(exposed);
+  GrRegion area;
+  if (window == GrRootWindow()) {
+    for (int x = 0; x < 64; x += 4) {
+      area.setRect(x, 0, x + 2, 48);
+      context->setForeground(0x0000C0);
+      context->fillRegion(area);
+      area.setRect(x + 2, 0, x + 4, 48);
+      context->setForeground(0x30A030);
+      context->fillRegion(area);
+    }
+  } else {
+    area.setRect(0, 0, 64, 48);
+    context->setForeground(0xFFFFFF);
+    context->fillRegion(area);
+  }
+  window->releaseContext(context);
+}
+
+// What black at alpha 40 gives over a colour, as the image contexts blend it.
+uint32_t shaded(uint32_t colour) {
+  GrImage image;
+  image.init(1, 1, 0);
+  std::unique_ptr<GrContextI> context = GrImageContext32::create(image);
+  GrRegion pixel;
+  pixel.setRect(0, 0, 1, 1);
+  context->setForeground(colour);
+  context->fillRegion(pixel);
+  context->setForeground(0);
+  context->fillRegionAlpha(pixel, 40);
+  const uint32_t value = context->readPixel(0, 0);
+  context.reset();
+  image.release();
+  return GrColors24::pack(value);
+}
+
+TEST_F(WindowTree, AShadowDarkensWhatLiesUnderIt) {
+  GrSetEventCallback(paintOnExpose);
+  GrRootWindow()->damageTree(true);
+  GrWindow window;
+  makeShown(window, 10, 8, 30, 20);
+  window.setShadow(true);
+  GrFlushExposes(nullptr, nullptr);
+  EXPECT_FALSE(GrTakeExpose(nullptr));
+  EXPECT_EQ(screen.pixel(20, 20), GrColors24::pack(0xFFFFFF));
+  EXPECT_EQ(screen.pixel(42, 20), shaded(0x30A030)) << "right strip";
+  EXPECT_EQ(screen.pixel(16, 30), shaded(0x0000C0)) << "bottom strip";
+  EXPECT_EQ(screen.pixel(42, 10), GrColors24::pack(0x30A030)) << "above the strip";
+  EXPECT_EQ(screen.pixel(12, 30), GrColors24::pack(0x0000C0)) << "left of the strip";
+  grtest::OwnedImage picture(grtest::kScreen32, 64, 48);
+  screen.frame.copyTo(picture);
+  EXPECT_TRUE(grtest::MatchesGolden(picture.image, "window_shadow_32"));
+}
+
+}  // namespace

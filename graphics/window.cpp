@@ -1,0 +1,462 @@
+#include "graphics/window.h"
+
+#include "graphics/image.h"
+#include "graphics/screen.h"
+
+namespace {
+
+GrWindow rootWindow;
+GrRegion validRegion;
+
+GrRect screenRect() { return GrRect{0, 0, grScreen.width, grScreen.height}; }
+
+GrRect offsetRect(const GrRect& rect, int dx, int dy) {
+  return GrRect{rect.x1 + dx, rect.y1 + dy, rect.x2 + dx, rect.y2 + dy};
+}
+
+GrRect boundsOf(const GrRegion& region) {
+  GrRect bounds;
+  region.getBounds(bounds);
+  return bounds;
+}
+
+}  // namespace
+
+// The tree's own operations on the nodes' private state.
+struct GrWindowTree {
+  // The part of the screen where `window` shows: its shape (with its shadow when shadows count)
+  // within every ancestor's visible area, less the visible siblings listed before it and its
+  // own children up to `stop`.
+  static void visibleArea(const GrWindow& window, bool validOnly, bool withShadows,
+                          const GrWindow* stop, GrRegion& area) {
+    area.init();
+    if (!window.visible()) return;
+    if (!window.parent_) {
+      if (validOnly)
+        area.assign(validRegion);
+      else
+        area.setRect(screenRect());
+    } else {
+      visibleArea(*window.parent_, validOnly, withShadows, &window, area);
+      GrRegion own;
+      own.assign(window.shape_);
+      if (withShadows && window.shadow_) own.unite(*window.shadow_);
+      area.intersect(own);
+    }
+    for (const GrWindow* child = window.firstChild_; child && child != stop && area.hasArea();
+         child = child->next_) {
+      if (!child->visible()) continue;
+      area.subtract(child->shape_);
+      if (withShadows && child->shadow_) area.subtract(*child->shadow_);
+    }
+  }
+
+  static void clearWhollyDamaged(GrWindow& window) {
+    window.flags_ &= ~GrWindow::kWhollyDamaged;
+    for (GrWindow* child = window.firstChild_; child; child = child->next_)
+      clearWhollyDamaged(*child);
+  }
+
+  // An expose takes area out of the invalid part: the window, its ancestors and the flagged
+  // subtrees below them may be damaged again.
+  static void clearDamageFlags(GrWindow& window) {
+    for (GrWindow* node = &window; node; node = node->parent_) {
+      node->flags_ &= ~GrWindow::kWhollyDamaged;
+      for (GrWindow* child = node->firstChild_; child; child = child->next_) {
+        if (child->flags_ & GrWindow::kWhollyDamaged) clearWhollyDamaged(*child);
+      }
+    }
+  }
+
+  static void redirect(GrWindow& window, GrContext* context) { window.redirect_ = context; }
+  static void forgetChildren() { rootWindow.firstChild_ = rootWindow.lastChild_ = nullptr; }
+  static void resetRoot(int width, int height) {
+    rootWindow.rect_ = GrRect{0, 0, width, height};
+    rootWindow.shape_.setRect(rootWindow.rect_);
+  }
+  static void setRootVisible(bool visible) {
+    if (visible)
+      rootWindow.flags_ = GrWindow::kVisible;
+    else
+      rootWindow.flags_ = 0;
+  }
+};
+
+void GrWindow::create(GrWindow* node, GrWindow* parent, int x, int y, int width, int height,
+                      void* owner) {
+  node->owner_ = owner;
+  node->rect_ = GrRect{x, y, x + (width < 0 ? 0 : width), y + (height < 0 ? 0 : height)};
+  node->shape_.setRect(node->rect_);
+  node->shadow_.reset();
+  node->redirect_ = nullptr;
+  node->flags_ = 0;
+  node->firstChild_ = node->lastChild_ = nullptr;
+  node->linkFirst(parent);
+  node->sendEvent(GrEventWindowCreated, node->rect_);
+  node->sendEvent(GrEventGeometry, node->rect_);
+}
+
+void GrWindow::destroy() {
+  sendEvent(GrEventWindowDestroyed, rect_);
+  damage();
+  unlink();
+  shadow_.reset();
+  shape_.free();
+}
+
+void GrWindow::show() {
+  if (visible()) return;
+  flags_ &= ~kWhollyDamaged;
+  flags_ |= kVisible;
+  damage();
+  sendEvent(GrEventWindowShown, rect_);
+}
+
+void GrWindow::hide() {
+  if (!visible()) return;
+  damage();
+  flags_ &= ~(kVisible | kWhollyDamaged);
+  sendEvent(GrEventWindowHidden, rect_);
+}
+
+void GrWindow::move(int x, int y) {
+  if (rect_.x1 == x && rect_.y1 == y) return;
+  damage();
+  translateTree(x - rect_.x1, y - rect_.y1);
+  flags_ &= ~kWhollyDamaged;
+  damage();
+  sendEvent(GrEventGeometry, boundsOf(shape_));
+}
+
+void GrWindow::setGeometry(const GrRegion& shape) {
+  if (!parent_) return;
+  damage();
+  shape_.assign(shape);
+  shape_.translate(rect_.x1, rect_.y1);
+  shape_.getBounds(rect_);
+  if (shadow_) rebuildShadow();
+  flags_ &= ~kWhollyDamaged;
+  damage();
+  sendEvent(GrEventGeometry, rect_);
+}
+
+void GrWindow::setShadow(bool on) {
+  if (on) {
+    if (shadow_) return;
+    shadow_ = std::make_unique<GrRegion>();
+    rebuildShadow();
+    flags_ = (flags_ | kShadowOn) & ~kWhollyDamaged;
+    damage();
+    return;
+  }
+  if (!(flags_ & kShadowOn)) return;
+  damage();
+  shadow_.reset();
+  flags_ &= ~kShadowOn;
+}
+
+void GrWindow::raise() {
+  if (parent_ && parent_->firstChild_ != this) restack(true);
+}
+
+void GrWindow::lower() {
+  if (parent_ && parent_->lastChild_ != this) restack(false);
+}
+
+// Raised, the part that was covered and shows now is damaged; lowered, the part that showed and
+// is covered now (the windows above repaint it).
+void GrWindow::restack(bool toTop) {
+  GrRegion before;
+  GrWindowTree::visibleArea(*this, false, true, firstChild_, before);
+  GrWindow* parent = parent_;
+  unlink();
+  if (toTop)
+    linkFirst(parent);
+  else
+    linkLast(parent);
+  GrRegion after;
+  GrWindowTree::visibleArea(*this, false, true, firstChild_, after);
+  if (toTop) {
+    after.subtract(before);
+    validRegion.subtract(after);
+  } else {
+    before.subtract(after);
+    validRegion.subtract(before);
+  }
+}
+
+void GrWindow::reparent(GrWindow* parent) {
+  unlink();
+  linkFirst(parent);
+}
+
+void GrWindow::damageRect(const GrRect& rect) {
+  if (countsWhollyDamaged()) return;
+  GrRegion area;
+  GrWindowTree::visibleArea(*this, true, false, nullptr, area);
+  area.intersectRect(offsetRect(rect, rect_.x1, rect_.y1));
+  validRegion.subtract(area);
+}
+
+void GrWindow::damageTree(bool force) {
+  if (!force && countsWhollyDamaged()) return;
+  GrRegion area;
+  GrWindowTree::visibleArea(*this, false, true, firstChild_, area);
+  validRegion.subtract(area);
+  flags_ |= kWhollyDamaged;
+}
+
+GrContext* GrWindow::getContext() {
+  if (redirect_) return redirect_;
+  GrRegion area;
+  GrWindowTree::visibleArea(*this, false, true, nullptr, area);
+  return grScreen.screenContextFactory(area, rect_.x1, rect_.y1).release();
+}
+
+void GrWindow::releaseContext(GrContext* context) {
+  if (context != redirect_) delete context;
+}
+
+GrContext* GrWindow::getContextWithChildren() {
+  GrRegion area;
+  GrWindowTree::visibleArea(*this, false, false, firstChild_, area);
+  return grScreen.screenContextFactory(area, rect_.x1, rect_.y1).release();
+}
+
+void GrWindow::linkFirst(GrWindow* parent) {
+  parent_ = parent;
+  previous_ = nullptr;
+  next_ = nullptr;
+  if (!parent) return;
+  next_ = parent->firstChild_;
+  if (next_)
+    next_->previous_ = this;
+  else
+    parent->lastChild_ = this;
+  parent->firstChild_ = this;
+}
+
+void GrWindow::linkLast(GrWindow* parent) {
+  parent_ = parent;
+  next_ = nullptr;
+  previous_ = parent->lastChild_;
+  if (previous_)
+    previous_->next_ = this;
+  else
+    parent->firstChild_ = this;
+  parent->lastChild_ = this;
+}
+
+void GrWindow::unlink() {
+  if (parent_) {
+    if (previous_)
+      previous_->next_ = next_;
+    else
+      parent_->firstChild_ = next_;
+    if (next_)
+      next_->previous_ = previous_;
+    else
+      parent_->lastChild_ = previous_;
+  }
+  parent_ = previous_ = next_ = nullptr;
+}
+
+void GrWindow::damage() {
+  if (countsWhollyDamaged()) return;
+  GrRegion area;
+  GrWindowTree::visibleArea(*this, true, shadow_ != nullptr, firstChild_, area);
+  validRegion.subtract(area);
+  flags_ |= kWhollyDamaged;
+}
+
+void GrWindow::translateTree(int dx, int dy) {
+  rect_ = offsetRect(rect_, dx, dy);
+  shape_.translate(dx, dy);
+  if (shadow_) shadow_->translate(dx, dy);
+  for (GrWindow* child = firstChild_; child; child = child->next_) child->translateTree(dx, dy);
+}
+
+void GrWindow::rebuildShadow() {
+  shadow_->assign(shape_);
+  shadow_->translate(kShadowOffset, kShadowOffset);
+  shadow_->subtract(shape_);
+}
+
+void GrWindow::sendEvent(int code, const GrRect& rect) {
+  GrInputEvent event;
+  event.code = code;
+  event.window = this;
+  event.x1 = rect.x1;
+  event.y1 = rect.y1;
+  event.x2 = rect.x2;
+  event.y2 = rect.y2;
+  GrSendEvent(event);
+}
+
+bool GrWindow::countsWhollyDamaged() const {
+  for (const GrWindow* node = this; node; node = node->parent_) {
+    if (node->flags_ & kWhollyDamaged) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// The window under the first point of `left` and the part of `left` where it shows: an expose
+// of that window.
+GrWindow* takeExposeFrom(const GrRegion& left, bool withShadows, GrRegion& area) {
+  int x = 0;
+  int y = 0;
+  left.firstPoint(x, y);
+  GrWindow* window = GrWindowAt(x, y, withShadows);
+  if (!window) window = &rootWindow;
+  GrWindowTree::visibleArea(*window, false, withShadows, nullptr, area);
+  area.intersect(left);
+  return window;
+}
+
+void fillExpose(GrInputEvent& event, GrWindow& window, const GrRegion& area) {
+  event = GrInputEvent{};
+  event.code = GrEventExpose;
+  event.window = &window;
+  if (!area.hasArea()) return;
+  const GrRect box = offsetRect(boundsOf(area), -window.rect().x1, -window.rect().y1);
+  event.x1 = box.x1;
+  event.y1 = box.y1;
+  event.x2 = box.x2;
+  event.y2 = box.y2;
+}
+
+// Darkens one piece of a shadow: the windows under it paint themselves into an image through
+// their redirect context, black at alpha 40 goes over it, and the image goes to the screen.
+void paintShadowPiece(const GrRegion& piece) {
+  if (!piece.hasArea()) return;
+  const GrRect box = boundsOf(piece);
+  GrImage image;
+  image.init(box.x2 - box.x1, box.y2 - box.y1, 0);
+  std::unique_ptr<GrContextI> context = grScreen.imageContextFactory(image);
+  GrRegion left;
+  left.assign(piece);
+  while (left.hasArea()) {
+    GrRegion part;
+    GrWindow* window = takeExposeFrom(left, false, part);
+    if (!part.hasArea()) break;
+    context->setBaseOrigin(window->rect().x1 - box.x1, window->rect().y1 - box.y1);
+    GrRegion limit;
+    limit.assign(part);
+    limit.translate(-window->rect().x1, -window->rect().y1);
+    context->setLimitRegion(limit);
+    GrWindowTree::redirect(*window, context.get());
+    GrInputEvent event;
+    fillExpose(event, *window, part);
+    GrSendEvent(event);
+    GrWindowTree::redirect(*window, nullptr);
+    left.subtract(part);
+  }
+  context->setBaseOrigin(-box.x1, -box.y1);
+  context->setLimitRegion(piece);
+  context->setForeground(0);
+  GrRegion whole;
+  whole.setRect(box);
+  context->fillRegionAlpha(whole, 40);
+  GrContext& screen = *grScreen.screenContext;
+  screen.setClipRegion(piece);
+  screen.drawImage(box, image, 0, 0);
+  screen.resetClip();
+  context.reset();
+  image.release();
+}
+
+// The right strip, the bottom strip, then the rest, each painted within its own box.
+void paintShadow(const GrWindow& window, const GrRegion& area) {
+  const GrRect& r = window.rect();
+  constexpr int k = GrWindow::kShadowOffset;
+  const GrRect strips[] = {{r.x2, r.y1 + k, r.x2 + k, r.y2}, {r.x1 + k, r.y2, r.x2 + k, r.y2 + k}};
+  GrRegion rest;
+  rest.assign(area);
+  for (const GrRect& strip : strips) {
+    GrRegion piece;
+    piece.assign(area);
+    piece.intersectRect(strip);
+    rest.subtractRect(strip);
+    paintShadowPiece(piece);
+  }
+  paintShadowPiece(rest);
+}
+
+}  // namespace
+
+GrWindow* GrWindowAt(int x, int y, bool withShadows) {
+  if (x < 0 || y < 0 || x >= grScreen.width || y >= grScreen.height) return nullptr;
+  GrWindow* window = &rootWindow;
+  for (GrWindow* child = window->firstChild(); child;) {
+    const bool hit =
+        child->visible() && (child->shape().contains(x, y) ||
+                             (withShadows && child->shadow() && child->shadow()->contains(x, y)));
+    if (hit) {
+      window = child;
+      child = child->firstChild();
+    } else {
+      child = child->nextSibling();
+    }
+  }
+  return window;
+}
+
+bool GrTakeExpose(GrInputEvent* event) {
+  if (!grScreen.consoleActive || !rootWindow.visible()) return false;
+  GrRegion invalid;
+  invalid.setRect(screenRect());
+  invalid.subtract(validRegion);
+  if (!invalid.hasArea()) return false;
+  if (!event) return true;
+  GrRegion area;
+  GrWindow* window = takeExposeFrom(invalid, true, area);
+  GrWindowTree::clearDamageFlags(*window);
+  validRegion.unite(area);
+  if (window->shadow()) {
+    GrRegion shadowed;
+    shadowed.assign(area);
+    shadowed.intersect(*window->shadow());
+    if (shadowed.hasArea()) paintShadow(*window, shadowed);
+    area.subtract(*window->shadow());
+  }
+  fillExpose(*event, *window, area);
+  return true;
+}
+
+void GrFlushExposes(GrWindow*, const GrRegion*) {
+  GrInputEvent event;
+  while (GrTakeExpose(&event)) GrSendEvent(event);
+}
+
+GrWindow* GrRootWindow() { return &rootWindow; }
+
+void GrOpenRootWindow() {
+  GrWindowTree::resetRoot(grScreen.width, grScreen.height);
+  GrWindowTree::setRootVisible(true);
+  validRegion.init();
+}
+
+void GrFitRootWindow() {
+  validRegion.init();
+  const GrRect& r = rootWindow.rect();
+  if (r.x2 == grScreen.width && r.y2 == grScreen.height && r.x1 == 0 && r.y1 == 0) return;
+  GrWindowTree::resetRoot(grScreen.width, grScreen.height);
+  GrInputEvent event;
+  event.code = GrEventGeometry;
+  event.window = &rootWindow;
+  event.x2 = grScreen.width;
+  event.y2 = grScreen.height;
+  GrSendEvent(event);
+}
+
+void GrResetRootWindow() {
+  GrSetEventCallback(nullptr);
+  GrWindowTree::setRootVisible(false);
+  GrWindowTree::forgetChildren();
+  validRegion.free();
+  GrWindowTree::resetRoot(0, 0);
+}
+
+const GrRegion& GrValidRegion() { return validRegion; }

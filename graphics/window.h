@@ -1,0 +1,108 @@
+#pragma once
+// The window tree: with no window server the layer itself keeps the stacking of the windows on
+// the screen, the region of the screen whose pixels are up to date (the valid region), and turns
+// what is out of date into expose events, one window at a time. The toolkit owns each node's
+// storage; events go out through the event callback. GUI thread only.
+
+#include <memory>
+
+#include "graphics/context.h"
+#include "graphics/input_event.h"
+#include "graphics/region.h"
+
+class GrWindow {
+ public:
+  static constexpr int kVisible = 1;
+  // The whole area already left the valid region: further damage is skipped until an expose.
+  static constexpr int kWhollyDamaged = 4;
+  static constexpr int kShadowOn = 8;
+  // How far the shadow lies right of and below the shape.
+  static constexpr int kShadowOffset = 5;
+
+  GrWindow() = default;
+  GrWindow(const GrWindow&) = delete;
+  GrWindow& operator=(const GrWindow&) = delete;
+
+  // Makes `node` an invisible topmost child of `parent`; a negative size counts as 0.
+  static void create(GrWindow* node, GrWindow* parent, int x, int y, int width, int height,
+                     void* owner);
+  // The children must be gone already.
+  void destroy();
+  void show();
+  void hide();
+  void move(int x, int y);
+  // The shape in window coordinates. Nothing for the root.
+  void setGeometry(const GrRegion& shape);
+  void setShadow(bool on);
+  void raise();
+  void lower();
+  void reparent(GrWindow* parent);
+  // The rectangle in window coordinates.
+  void damageRect(const GrRect& rect);
+  // Force also damages a window that counts as wholly damaged.
+  void damageTree(bool force);
+  // The redirect context while one is set; else a new screen context over the visible area
+  // (children excluded, shadow included) that the caller gives back to releaseContext.
+  GrContext* getContext();
+  void releaseContext(GrContext* context);
+  // A new screen context over the visible area with the children's, without shadows; the
+  // caller deletes it.
+  GrContext* getContextWithChildren();
+
+  void* owner() const { return owner_; }
+  const GrRect& rect() const { return rect_; }
+  const GrRegion& shape() const { return shape_; }
+  const GrRegion* shadow() const { return shadow_.get(); }
+  int flags() const { return flags_; }
+  GrWindow* parent() const { return parent_; }
+  GrWindow* firstChild() const { return firstChild_; }
+  GrWindow* lastChild() const { return lastChild_; }
+  GrWindow* previousSibling() const { return previous_; }
+  GrWindow* nextSibling() const { return next_; }
+  bool visible() const { return flags_ & kVisible; }
+
+ private:
+  friend struct GrWindowTree;
+
+  void linkFirst(GrWindow* parent);
+  void linkLast(GrWindow* parent);
+  void unlink();
+  void restack(bool toTop);
+  void damage();
+  void translateTree(int dx, int dy);
+  void rebuildShadow();
+  void sendEvent(int code, const GrRect& rect);
+  bool countsWhollyDamaged() const;
+
+  void* owner_ = nullptr;
+  GrRect rect_;
+  GrRegion shape_;
+  std::unique_ptr<GrRegion> shadow_;
+  GrContext* redirect_ = nullptr;
+  int flags_ = 0;
+  GrWindow* parent_ = nullptr;
+  GrWindow* firstChild_ = nullptr;
+  GrWindow* lastChild_ = nullptr;
+  GrWindow* previous_ = nullptr;
+  GrWindow* next_ = nullptr;
+};
+
+// The deepest visible window at the point (counting shadows when asked); none outside the screen.
+GrWindow* GrWindowAt(int x, int y, bool withShadows);
+// Whether an expose is pending (only while the console is active); with a record, takes the
+// first one into it.
+bool GrTakeExpose(GrInputEvent* event);
+// Passes every pending expose to the event callback at once. The arguments are the toolkit's
+// and not used: every pending expose goes out.
+void GrFlushExposes(GrWindow* window, const GrRegion* region);
+GrWindow* GrRootWindow();
+
+// Screen start-up's side of the tree.
+// The root becomes visible with the screen's size and everything is invalid.
+void GrOpenRootWindow();
+// After a mode read: everything is invalid; a new size is fitted and reported with 260.
+void GrFitRootWindow();
+// At close: the root is hidden, its regions freed and the event callback forgotten.
+void GrResetRootWindow();
+// The valid region, for tests and the console-switch handler.
+const GrRegion& GrValidRegion();
