@@ -57,7 +57,10 @@ std::optional<std::string> ReadMessage(int connection) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     pollfd ready{connection, POLLIN, 0};
-    if (left <= 0 || poll(&ready, 1, int(left)) == 0) return std::nullopt;
+    const int polled = left <= 0 ? 0 : poll(&ready, 1, int(left));
+    if (polled < 0 && errno == EINTR) continue;
+    // A failed poll must not fall through to a read that could wait for ever.
+    if (polled <= 0) return std::nullopt;
     const ssize_t n = read(connection, block, sizeof block);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return std::nullopt;

@@ -12,14 +12,14 @@
 
 FileSystemDriver* LinuxMountManager::FloppyHandler::OpenFileSystem(uint32_t first, uint32_t count,
                                                                    uint8_t* boot) {
-  FileSystemDriver* driver = GenericHandler::OpenFileSystem(first, count, boot);
-  if (driver) SetGeometry(boot);
-  return driver;
+  FileSystemDriver* found = GenericHandler::OpenFileSystem(first, count, boot);
+  if (found) SetGeometry(boot);
+  return found;
 }
 
 bool LinuxMountManager::FloppyHandler::MediaChanged() {
   floppy_drive_struct state{};
-  return DeviceCalls().ioctl(fd(), FDPOLLDRVSTAT, &state) == 0 &&
+  return DeviceCalls().ioctl(open_fd(), FDPOLLDRVSTAT, &state) == 0 &&
          (state.flags & FD_DISK_CHANGED) != 0;
 }
 
@@ -27,7 +27,7 @@ void LinuxMountManager::FloppyHandler::SetGeometry(const uint8_t* boot) {
   floppy_struct current{};
   floppy_struct updated{};
   if (!FloppyParametersFromBoot(boot, updated)) return;
-  if (DeviceCalls().ioctl(fd(), FDGETPRM, &current) != 0) return;
+  if (DeviceCalls().ioctl(open_fd(), FDGETPRM, &current) != 0) return;
   updated = current;
   FloppyParametersFromBoot(boot, updated);
   if (std::memcmp(&updated, &current, sizeof current) == 0) return;

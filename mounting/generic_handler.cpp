@@ -51,50 +51,50 @@ class AlignedSector {
 }  // namespace
 
 LinuxMountManager::GenericHandler::GenericHandler(std::string device_path)
-    : path_(std::move(device_path)) {
+    : path(std::move(device_path)) {
   sector_size = kDefaultSectorSize;
   last_sector = kWholeDeviceWord;
 }
 
 LinuxMountManager::GenericHandler::~GenericHandler() {
   Close();
-  if (rawBinding_ != -2) raw_device_unbind(rawBinding_);
+  if (rawBinding != -2) raw_device_unbind(rawBinding);
 }
 
 void LinuxMountManager::GenericHandler::Close() {
-  ScopedMutex locked(lock_);
+  ScopedMutex locked(lock);
   if (!DropDriver()) {
     // Deleting it would pull the volume from under its users; they keep it.
     Processor::LogSink8(Processor::kLogError, kLogModuleFiles, kLogDriverLeft,
                         "device handler destroyed while its file system is in use", 0, 0);
-    driver_ = nullptr;
+    driver = nullptr;
   }
-  ScopedMutex io(io_lock_);
-  if (fd_ != -1) ::close(fd_);
-  fd_ = -1;
+  ScopedMutex io(ioLock);
+  if (fd != -1) ::close(fd);
+  fd = -1;
 }
 
 std::unique_ptr<rio_dir> LinuxMountManager::GenericHandler::OpenDirectory(
-    const std::u16string& path) {
-  ScopedMutex locked(lock_);
+    const std::u16string& drive_path) {
+  ScopedMutex locked(lock);
   {
-    ScopedMutex io(io_lock_);
+    ScopedMutex io(ioLock);
     CloseIfChanged();
-    if (fd_ == -1) {
+    if (fd == -1) {
       if (!DropDriver()) return nullptr;
-      writable_ = false;
-      if (rawBinding_ == -2) rawBinding_ = raw_device_bind(path_);
+      writable = false;
+      if (rawBinding == -2) rawBinding = raw_device_bind(path);
       if (!OpenDevice()) return nullptr;
     }
   }
-  if (!driver_) MountDriver();
-  if (!driver_) return nullptr;
-  return FileSystemDriver::MakeDirReference(driver_, path);
+  if (!driver) MountDriver();
+  if (!driver) return nullptr;
+  return FileSystemDriver::MakeDirReference(driver, drive_path);
 }
 
 int32_t LinuxMountManager::GenericHandler::Dismount() {
-  ScopedMutex locked(lock_);
-  return driver_ ? driver_->FlushLocked() : fe_none;
+  ScopedMutex locked(lock);
+  return driver ? driver->FlushLocked() : fe_none;
 }
 
 FileSystemDriver* LinuxMountManager::GenericHandler::OpenFileSystem(uint32_t first, uint32_t count,
@@ -104,58 +104,58 @@ FileSystemDriver* LinuxMountManager::GenericHandler::OpenFileSystem(uint32_t fir
 
 bool LinuxMountManager::GenericHandler::TransferSectors(int32_t op, uint32_t sector, void* buffer,
                                                         uint32_t count, uint32_t& done) {
-  ScopedMutex io(io_lock_);
+  ScopedMutex io(ioLock);
   done = 0;
-  if (fd_ == -1 || (op != kSectorRead && op != kSectorWrite)) return false;
+  if (fd == -1 || (op != kSectorRead && op != kSectorWrite)) return false;
   if (MediaChanged()) {
-    ::close(fd_);
-    fd_ = -1;
+    ::close(fd);
+    fd = -1;
     return false;
   }
-  if (op == kSectorWrite && !writable_) {
-    const int read_write = OpenSystemPath(path_, O_RDWR);
+  if (op == kSectorWrite && !writable) {
+    const int read_write = OpenSystemPath(path, O_RDWR);
     if (read_write < 0) return false;
-    ::close(fd_);
-    fd_ = read_write;
-    writable_ = true;
+    ::close(fd);
+    fd = read_write;
+    writable = true;
   }
   const off_t at = off_t(sector) * sector_size;
   const size_t bytes = size_t(count) * sector_size;
   ssize_t moved =
-      op == kSectorRead ? ::pread(fd_, buffer, bytes, at) : ::pwrite(fd_, buffer, bytes, at);
+      op == kSectorRead ? ::pread(fd, buffer, bytes, at) : ::pwrite(fd, buffer, bytes, at);
   if (moved < 0) moved = 0;
   done = uint32_t(size_t(moved) / sector_size);
   return done == count;
 }
 
 bool LinuxMountManager::GenericHandler::flush() {
-  ScopedMutex io(io_lock_);
-  return fd_ == -1 || !writable_ || ::fsync(fd_) == 0;
+  ScopedMutex io(ioLock);
+  return fd == -1 || !writable || ::fsync(fd) == 0;
 }
 
 void LinuxMountManager::GenericHandler::CloseIfChanged() {
-  if (fd_ != -1 && MediaChanged()) {
-    ::close(fd_);
-    fd_ = -1;
+  if (fd != -1 && MediaChanged()) {
+    ::close(fd);
+    fd = -1;
   }
 }
 
 bool LinuxMountManager::GenericHandler::OpenDevice() {
-  fd_ = OpenSystemPath(path_, O_RDONLY);
-  if (fd_ < 0) {
-    fd_ = -1;
+  fd = OpenSystemPath(path, O_RDONLY);
+  if (fd < 0) {
+    fd = -1;
     return false;
   }
   AfterOpen();
-  sector_size = LogicalSectorSize(fd_);
+  sector_size = LogicalSectorSize(fd);
   return true;
 }
 
 bool LinuxMountManager::GenericHandler::DropDriver() {
-  if (!driver_) return true;
-  if (driver_->Uses() != 0) return false;
-  delete driver_;
-  driver_ = nullptr;
+  if (!driver) return true;
+  if (driver->Uses() != 0) return false;
+  delete driver;
+  driver = nullptr;
   return true;
 }
 
@@ -163,6 +163,6 @@ void LinuxMountManager::GenericHandler::MountDriver() {
   AlignedSector boot(sector_size);
   uint32_t done = 0;
   if (TransferSectors(kSectorRead, 0, boot.data(), 1, done)) {
-    driver_ = OpenFileSystem(0, kWholeDeviceWord + 1, boot.data());
+    driver = OpenFileSystem(0, kWholeDeviceWord + 1, boot.data());
   }
 }

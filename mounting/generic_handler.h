@@ -29,7 +29,7 @@ class LinuxMountManager::GenericHandler : public MountManager::DriveHandler,
   // Releases the raw binding; the concrete handler has closed the device.
   ~GenericHandler() override;
 
-  std::unique_ptr<rio_dir> OpenDirectory(const std::u16string& path) override;
+  std::unique_ptr<rio_dir> OpenDirectory(const std::u16string& drive_path) override;
   // Writes the driver's dirty blocks.
   int32_t Dismount() override;
 
@@ -56,12 +56,12 @@ class LinuxMountManager::GenericHandler : public MountManager::DriveHandler,
   uint32_t volume_sector_size() override { return sector_size; }
   uint32_t volume_sector_count() override { return last_sector + 1; }
 
-  const std::string& device_path() const { return path_; }
-  FileSystemDriver* driver() const { return driver_; }
+  const std::string& device_path() const { return path; }
+  FileSystemDriver* mounted_driver() const { return driver; }
 
  protected:
   // The open descriptor, -1 when closed; read under the I/O lock.
-  int fd() const { return fd_; }
+  int open_fd() const { return fd; }
   // Destroys the driver and closes the device. The driver writes its dirty blocks back through
   // the handler's media test, so the concrete handlers close in their own destructors.
   void Close();
@@ -76,13 +76,13 @@ class LinuxMountManager::GenericHandler : public MountManager::DriveHandler,
   // Mounts the file system found from the device's first sector.
   void MountDriver();
 
-  int fd_ = -1;
-  std::string path_;
-  FileSystemDriver* driver_ = nullptr;
-  int32_t rawBinding_ = -2;
-  Mutex lock_;
-  Mutex io_lock_;
-  bool writable_ = false;
+  int fd = -1;
+  std::string path;
+  FileSystemDriver* driver = nullptr;
+  int32_t rawBinding = -2;
+  Mutex lock;
+  Mutex ioLock;
+  bool writable = false;
 };
 
 class LinuxMountManager::RemovableHandler : public LinuxMountManager::GenericHandler {

@@ -40,9 +40,10 @@ FileSystemDriver* LinuxMountManager::RemovableHandler::OpenPartition(const uint8
 }
 
 bool LinuxMountManager::RemovableHandler::MediaChanged() {
-  return DeviceCalls().ioctl(fd(), CDROM_MEDIA_CHANGED, reinterpret_cast<void*>(CDSL_CURRENT)) > 0;
+  return DeviceCalls().ioctl(open_fd(), CDROM_MEDIA_CHANGED,
+                             reinterpret_cast<void*>(CDSL_CURRENT)) > 0;
 }
 
 void LinuxMountManager::RemovableHandler::AfterOpen() {
-  DeviceCalls().ioctl(fd(), SCSI_IOCTL_DOORUNLOCK, nullptr);
+  DeviceCalls().ioctl(open_fd(), SCSI_IOCTL_DOORUNLOCK, nullptr);
 }

@@ -49,7 +49,7 @@ TEST_F(DriveTest, RemovableMountsTheWholeDeviceElseTheFirstPrimaryElseTheFirstLo
     ASSERT_EQ(root != nullptr, test.mounted);
     if (!root) continue;
     EXPECT_EQ(mtest::LabelOf(*root), u"REMOVABLE");
-    EXPECT_EQ(handler.driver()->first_sector, first);
+    EXPECT_EQ(handler.mounted_driver()->first_sector, first);
     EXPECT_EQ(handler.Kind(), dk_removable_scsi);
   }
   EXPECT_EQ(drives_.door_unlocks, 4);
@@ -109,7 +109,7 @@ TEST_F(DriveTest, ReadsInTheDevicesLogicalSectors) {
   std::unique_ptr<rio_dir> root = handler.OpenDirectory(u"\\");
   ASSERT_TRUE(root);
   EXPECT_EQ(handler.sector_size, 4096u);
-  EXPECT_EQ(handler.driver()->sector_size, 4096u);
+  EXPECT_EQ(handler.mounted_driver()->sector_size, 4096u);
   EXPECT_EQ(mtest::LabelOf(*root), u"BIG SECTORS");
 }
 
