@@ -81,7 +81,7 @@ void apply_event(local_computer& computer, const device_event& event) {
       if (event.code == kChannelDeviceSettled) {
         computer.add_watch(number);
       } else {
-        computer.add_watch(number, event.start, event.count);
+        computer.add_watch(number, event.start_low, event.count_low);
       }
       break;
     case kChannelPartitionChanged:
@@ -138,15 +138,16 @@ struct register_request {
 }  // namespace
 
 void encode_device_event(const device_event& event, uint8_t (&bytes)[kDeviceEventBytes]) {
-  const uint32_t fields[8] = {event.code, event.major, event.minor, event.start,
-                              0,          event.count, 0,           event.sender_pid};
+  const uint32_t fields[8] = {event.code,       event.major,      event.minor,
+                              event.start_low,  event.start_high, event.count_low,
+                              event.count_high, event.sender_pid};
   for (int i = 0; i < 8; ++i) std::memcpy(bytes + 4 * i, &fields[i], 4);
 }
 
 device_event decode_device_event(const uint8_t (&bytes)[kDeviceEventBytes]) {
   uint32_t fields[8];
   for (int i = 0; i < 8; ++i) std::memcpy(&fields[i], bytes + 4 * i, 4);
-  return {fields[0], fields[1], fields[2], fields[3], fields[5], fields[7]};
+  return {fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6], fields[7]};
 }
 
 bool setup_event_channel() {

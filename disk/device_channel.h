@@ -32,13 +32,17 @@ struct device_information {
   uint32_t sector_size = 0;
 };
 
-// One record of the channel. Start and count travel as 64-bit values whose high words are 0.
+// One record of the channel, its fields in their order. Start and count travel as 64-bit values;
+// the engine's sectors are 32-bit, so their high words are written as 0 and not read. Fields a
+// code does not use stay 0.
 struct device_event {
   uint32_t code = 0;
   uint32_t major = 0;
   uint32_t minor = 0;
-  uint32_t start = 0;
-  uint32_t count = 0;
+  uint32_t start_low = 0;
+  uint32_t start_high = 0;
+  uint32_t count_low = 0;
+  uint32_t count_high = 0;
   uint32_t sender_pid = 0;
 };
 

@@ -120,7 +120,7 @@ void local_computer::notify_region_changed(uint32_t device, uint32_t start, uint
   device_record record;
   if (find_record(device, kDiskMap, record))
     send_command(
-        {kChannelRegionChanged, uint32_t(record.major), uint32_t(record.minor), start, size});
+        {kChannelRegionChanged, uint32_t(record.major), uint32_t(record.minor), start, 0, size, 0});
 }
 
 void local_computer::notify_partition_changed(uint32_t number) {

@@ -107,38 +107,54 @@ bool settle_busy_volume(vol_handler* volume, bool exclusive, bool refuse_on_busy
   }
 }
 
+// A request again on a volume that holds only a forced lock is forced too, and so counted, as is
+// a write on any volume that holds a forced lock.
+void count_requests_on_forced_volume(const vol_handler* volume, uint32_t mode) {
+  if (volume->lock_mode == kLockForced && (mode & (kLockAccess | kLockWrite))) ++forced_lock_count;
+  if ((volume->lock_mode & kLockForced) && (mode & kLockWrite)) ++forced_write_count;
+}
+
+// Also for a volume that is already held: a write request then replaces the plain access bit, and
+// the volume remembers that writing was asked for.
+void take_write_request(vol_handler* volume, uint32_t& mode, bool& refuse_on_busy) {
+  volume->lock_mode &= ~uint32_t(kLockAccess);
+  refuse_on_busy = volume->ignore_in_use;
+  if (!(mode & kLockWrite)) return;
+  // A write never waits for the volume's users.
+  refuse_on_busy = true;
+  if (mode & kLockAccess) mode &= ~uint32_t(kLockWrite);
+  volume->locked_for_write = 1;
+}
+
+void report_lock_attempt(int32_t argument) {
+  if (lock_progress.total == 0) lock_progress = {0, 1};
+  call_hook_lock_progress(argument, lock_progress.done, lock_progress.total);
+}
+
+void count_lock_attempt() {
+  if (++lock_progress.done < lock_progress.total) return;
+  call_hook_lock_progress(0, lock_progress.total, lock_progress.total);
+  lock_progress = {0, 0};
+}
+
 }  // namespace
 
 bool lock_volume(vol_handler* volume, uint32_t mode, int32_t argument, bool quiet) {
-  bool exclusive = mode & kLockExclusive;
+  const bool exclusive = mode & kLockExclusive;
   if (exclusive) {
     if (mode != kLockExclusive) return false;
     if (volume->lock_mode & kLockExclusive) return true;
     if (is_access_locked(volume->lock_mode)) return false;
   }
-  if (volume->lock_mode == kLockForced && (mode & (kLockAccess | kLockWrite))) ++forced_lock_count;
-  if ((volume->lock_mode & kLockForced) && (mode & kLockWrite)) ++forced_write_count;
+  count_requests_on_forced_volume(volume, mode);
   bool held = volume->get_device_id() == 0 || (!exclusive && volume->lock_mode != 0);
-  bool silent = quiet || held;
+  const bool silent = quiet || held;
+  bool refuse_on_busy = false;
+  take_write_request(volume, mode, refuse_on_busy);
   bool result = true;
-  if (!held) {
-    volume->lock_mode &= ~uint32_t(kLockAccess);
-    bool refuse_on_busy = volume->ignore_in_use;
-    if (mode & kLockWrite) {
-      refuse_on_busy = true;
-      if (mode & kLockAccess) mode &= ~uint32_t(kLockWrite);
-      volume->locked_for_write = 1;
-    }
-    if (!silent) {
-      if (lock_progress.total == 0) lock_progress = {0, 1};
-      call_hook_lock_progress(argument, lock_progress.done, lock_progress.total);
-    }
-    result = settle_busy_volume(volume, exclusive, refuse_on_busy, argument, held);
-    if (!silent && ++lock_progress.done >= lock_progress.total) {
-      call_hook_lock_progress(0, lock_progress.total, lock_progress.total);
-      lock_progress = {0, 0};
-    }
-  }
+  if (!silent) report_lock_attempt(argument);
+  if (!held) result = settle_busy_volume(volume, exclusive, refuse_on_busy, argument, held);
+  if (!silent) count_lock_attempt();
   if (held) volume->lock_mode |= mode;
   return result;
 }

@@ -12,15 +12,18 @@
 
 namespace {
 
-TEST(DeviceEventRecord, FieldsSitInNativeOrderWithZeroHighWords) {
+TEST(DeviceEventRecord, FieldsSitInNativeOrder) {
   uint8_t bytes[kDeviceEventBytes];
-  encode_device_event({4, 8, 16, 0x1000, 0x200, 77}, bytes);
+  encode_device_event({4, 8, 16, 0x1000, 5, 0x200, 6, 77}, bytes);
   uint32_t words[8];
   std::memcpy(words, bytes, sizeof words);
   EXPECT_EQ(std::vector<uint32_t>(words, words + 8),
-            (std::vector<uint32_t>{4, 8, 16, 0x1000, 0, 0x200, 0, 77}));
+            (std::vector<uint32_t>{4, 8, 16, 0x1000, 5, 0x200, 6, 77}));
   const device_event back = decode_device_event(bytes);
-  EXPECT_EQ(back.count, 0x200u);
+  EXPECT_EQ(back.start_low, 0x1000u);
+  EXPECT_EQ(back.start_high, 5u);
+  EXPECT_EQ(back.count_low, 0x200u);
+  EXPECT_EQ(back.count_high, 6u);
   EXPECT_EQ(back.sender_pid, 77u);
 }
 

@@ -152,6 +152,38 @@ TEST_F(VolumeLock, HeldVolumesAndVolumesWithoutADeviceNeedNoQuestion) {
   EXPECT_TRUE(asked_flags.empty());
 }
 
+// On a volume that is held already a write request still replaces the plain access bit and is
+// remembered, without a question.
+TEST_F(VolumeLock, AHeldVolumeTakesAWriteRequestInPlaceOfPlainAccess) {
+  struct held_case {
+    const char* name;
+    uint64_t device_id;
+    uint32_t lock_mode;
+    uint32_t mode;
+    uint32_t lock_mode_after;
+    uint8_t locked_for_write;
+  };
+  const held_case cases[] = {
+      {"write beside access", 1, 1, 2, 2, 1},
+      {"access with write beside access", 1, 1, 1 | 2, 1, 1},
+      {"access beside write", 1, 2, 1, 2 | 1, 0},
+      {"write beside exclusive", 1, 8, 2, 8 | 2, 1},
+      {"access with write on no device", 0, 0, 1 | 2, 1, 1},
+      {"write on no device", 0, 1, 2, 2, 1},
+  };
+  for (const held_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedVolume volume;
+    volume.device_id = c.device_id;
+    volume.lock_mode = c.lock_mode;
+    EXPECT_TRUE(lock_volume(&volume, c.mode, 0, false));
+    EXPECT_EQ(volume.lock_mode, c.lock_mode_after);
+    EXPECT_EQ(volume.locked_for_write, c.locked_for_write);
+    EXPECT_EQ(volume.tries + volume.exclusive_attempts, 0);
+  }
+  EXPECT_TRUE(asked_flags.empty());
+}
+
 TEST_F(VolumeLock, ExclusiveLocks) {
   ScriptedVolume volume;
   EXPECT_FALSE(lock_volume(&volume, 8 | 1, 0, false)) << "exclusive comes alone";
