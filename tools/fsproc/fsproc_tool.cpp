@@ -28,8 +28,10 @@
 #include "fsproc/fat/fat_processor.h"
 #include "fsproc/fsnone/no_fs_processor.h"
 #include "fsproc/generic/error.h"
+#include "fsproc/hpfs/hpfs_processor.h"
 #include "fsproc/ntfs/ntfs_processor.h"
 #include "fsproc/reiserfs/reiserfs_processor.h"
+#include "fsproc/swap/linux_swap_processor.h"
 #include "tools/fsproc/tool_commands.h"
 
 namespace fsproc_tool {
@@ -44,6 +46,8 @@ void RegisterProcessors() {
   resizer::RegisterExt2fsProcessor();
   resizer::RegisterExt3fsProcessor();
   resizer::RegisterReiserFSProcessor();
+  resizer::RegisterHPFSProcessor();
+  resizer::RegisterLinuxSwapProcessor();
 }
 
 using Command = void (*)(const Arguments&);
