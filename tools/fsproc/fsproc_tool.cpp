@@ -29,9 +29,11 @@
 #include "fsproc/fsnone/no_fs_processor.h"
 #include "fsproc/generic/error.h"
 #include "fsproc/hpfs/hpfs_processor.h"
+#include "fsproc/jfs/jfs_processor.h"
 #include "fsproc/ntfs/ntfs_processor.h"
 #include "fsproc/reiserfs/reiserfs_processor.h"
 #include "fsproc/swap/linux_swap_processor.h"
+#include "fsproc/xfs/xfs_processor.h"
 #include "tools/fsproc/tool_commands.h"
 
 namespace fsproc_tool {
@@ -48,6 +50,8 @@ void RegisterProcessors() {
   resizer::RegisterReiserFSProcessor();
   resizer::RegisterHPFSProcessor();
   resizer::RegisterLinuxSwapProcessor();
+  resizer::RegisterJFSProcessor();
+  resizer::RegisterXFSProcessor();
 }
 
 using Command = void (*)(const Arguments&);
