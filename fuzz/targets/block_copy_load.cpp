@@ -3,8 +3,6 @@
 // rest is the disk. A loaded volume gives its bitmap.
 #include <memory>
 
-#include "fsproc/generic/bitmap.h"
-#include "fsproc/generic/error.h"
 #include "fsproc/hpfs/hpfs_processor.h"
 #include "fsproc/jfs/jfs_processor.h"
 #include "fsproc/swap/linux_swap_processor.h"
@@ -30,19 +28,6 @@ std::unique_ptr<resizer::FSProcessor> NewProcessor(uint8_t kind) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  const uint8_t selector = data[0];
-  auto disk = fuzz::MemoryDisk({data + 1, size - 1}, fuzz::SectorSizeOf(selector));
-  auto volume = NewProcessor((selector >> 2) & 3);
-  try {
-    volume->SetPlacement(disk.get(), 0, 0, disk->last_sector + 1, nullptr, nullptr, nullptr);
-    volume->ReadSuperblock();
-    volume->ReadControlStructures((selector >> 4) & 1, nullptr);
-    resizer::Bitmap used;
-    volume->GetBitmap(used);
-  } catch (const resizer::Error&) {
-    // A refused volume is what most inputs are.
-  }
-  volume.reset();
-  fuzz::ResetGlobals();
+  fuzz::LoadVolume({data, size}, NewProcessor((data[0] >> 2) & 3));
   return 0;
 }
