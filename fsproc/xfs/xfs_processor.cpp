@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "core/byte_order.h"
@@ -54,6 +55,7 @@ constexpr uint32_t kListLast = 44;
 constexpr uint32_t kListCount = 48;
 constexpr uint32_t kListEntries = 128;
 constexpr uint32_t kFixedGroupBlocks = 3;
+constexpr uint32_t kMaxTreeLevels = 9;
 
 // Free-space tree blocks.
 constexpr uint32_t kNodeLevel = 4;
@@ -180,12 +182,12 @@ class XFSProcessor::TreeWalk {
       : volume_(volume),
         group_(group),
         sequence_(sequence),
-        blockBytes_(volume.blockSectors * kSectorBytes),
-        visited_(volume.agBlocks, false) {}
+        blockBytes_(volume.blockSectors * kSectorBytes) {}
 
   void Walk(uint32_t block, uint32_t level) {
-    if (block >= visited_.size() || visited_[block]) throw Error(kBlockBitmapCorrupted);
-    visited_[block] = true;
+    if (block >= volume_.agBlocks || !visited_.insert(block).second) {
+      throw Error(kBlockBitmapCorrupted);
+    }
     AlignedSectors node(volume_.sectorSize, blockBytes_);
     volume_.ReadBlock(group_, block, node.data());
     if (std::memcmp(node.data(), "ABTB", 4) != 0) throw Error(kBadTreeMagic);
@@ -219,7 +221,7 @@ class XFSProcessor::TreeWalk {
   uint32_t group_;
   uint32_t sequence_;
   uint32_t blockBytes_;
-  std::vector<bool> visited_;
+  std::unordered_set<uint32_t> visited_;  // grows with the tree, not with the group
 };
 
 uint32_t XFSProcessor::ReadGroup(uint32_t group) {
@@ -233,8 +235,9 @@ uint32_t XFSProcessor::ReadGroup(uint32_t group) {
   }
   if (Be32(agf, kListCount) != 0)
     FreeListedBlocks(group, Be32(agf, kListFirst), Be32(agf, kListLast));
+  // XFS's own trees are never deeper; a larger count would only deepen the recursion.
   const uint32_t levels = Be32(agf, kTreeLevels);
-  if (levels == 0) throw Error(kBlockBitmapCorrupted);
+  if (levels == 0 || levels > kMaxTreeLevels) throw Error(kBlockBitmapCorrupted);
   TreeWalk(*this, group, Be32(agf, kSequence)).Walk(Be32(agf, kTreeRoot), levels - 1);
   const uint32_t first = group * agBlocks;
   for (uint32_t block = first; block < first + kFixedGroupBlocks; ++block) {
