@@ -9,6 +9,8 @@
 #include "core/process_guid.h"
 #include "disk/sector_buffer.h"
 #include "files/resource_store.h"
+#include "fsproc/generic/bitmap.h"
+#include "fsproc/generic/error.h"
 #include "fsproc/generic/processor_factory.h"
 #include "testing/temp_dir.h"
 
@@ -55,6 +57,23 @@ void ResetGlobals() {
     resizer::SetFSProcessorCreator(code, nullptr);
   // The engine's scratch sector only grows, so its size stays; its contents must not.
   if (uint8_t* scratch = sector_buffer()) std::fill_n(scratch, sector_buffer_size(), 0);
+}
+
+void LoadVolume(Input bytes, std::unique_ptr<resizer::FSProcessor> volume) {
+  if (bytes.empty()) return;
+  const uint8_t selector = bytes[0];
+  auto disk = MemoryDisk(bytes.subspan(1), SectorSizeOf(selector));
+  try {
+    volume->SetPlacement(disk.get(), 0, 0, disk->last_sector + 1, nullptr, nullptr, nullptr);
+    volume->ReadSuperblock();
+    volume->ReadControlStructures((selector >> 4) & 1, nullptr);
+    resizer::Bitmap used;
+    volume->GetBitmap(used);
+  } catch (const resizer::Error&) {
+    // A refused volume is what most inputs are.
+  }
+  volume.reset();
+  ResetGlobals();
 }
 
 }  // namespace fuzz

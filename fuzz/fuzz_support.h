@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "fsproc/generic/fs_processor.h"
 #include "testing/file_disk.h"
 #include "testing/mem_file.h"
 
@@ -35,6 +36,11 @@ void WriteFile(const std::string& path, Input bytes);
 
 // An ASCII text as UTF-16.
 std::u16string Wide(const std::string& ascii);
+
+// A processor's load over any bytes: the first byte picks the disk's sector size (bits 0 and 1)
+// and the load mode (bit 4), the rest is the disk. A loaded volume gives its bitmap; a refused
+// one is what most inputs are. Resets the globals afterwards.
+void LoadVolume(Input bytes, std::unique_ptr<resizer::FSProcessor> volume);
 
 // Forgets the message catalogue, the code-page converters and their names, the resource store's
 // archive and decisions, the process GUID,

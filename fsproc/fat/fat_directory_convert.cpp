@@ -70,13 +70,14 @@ class ClusterRenumbering {
   uint32_t Target(const uint8_t* entry) const {
     const uint32_t stored = source_.GetEntryCluster(entry);
     // 0 is the root (the ".." of a first-level directory) or no cluster at all; a ".." that
-    // names the root's own cluster means the same.
-    if (stored == 0) return 0;
+    // names the root's own cluster means the same. In a merge the second volume's root is a
+    // folder, whose cluster they take.
+    if (stored == 0) return source_.folderCluster;
     const uint32_t cluster = stored - 2;
     if (stored < 2 || cluster >= source_.blockCount || !source_.usedClusters.Test(cluster)) {
       throw Error(kDirectoryCorruptedInCopy);
     }
-    if (source_.HasRootChain() && cluster == source_.rootCluster) return 0;
+    if (source_.HasRootChain() && cluster == source_.rootCluster) return source_.folderCluster;
     const uint32_t block = source_.RankOf(cluster) * source_.blocksPerCluster;
     const uint32_t value = blockMap_.Get(source_.GetFirstBlockIndex(block) + mapBase_);
     // Values 0 to 2 are unassigned blocks and the fixed root, never a cluster.

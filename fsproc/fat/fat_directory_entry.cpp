@@ -46,6 +46,10 @@ void WriteLabelEntry(uint8_t* entry, const uint8_t* label, uint32_t timestamp) {
   std::memset(entry, 0, kEntryBytes);
   std::memcpy(entry + kNameOffset, label, 11);
   entry[kAttributeOffset] = kAttributeVolumeLabel;
+  StampEntry(entry, timestamp);
+}
+
+void StampEntry(uint8_t* entry, uint32_t timestamp) {
   const auto time = static_cast<uint16_t>(timestamp & 0xFFFF);
   const auto date = static_cast<uint16_t>(timestamp >> 16);
   Processor::StoreLe<uint16_t>(entry + kCreationTimeOffset, time);

@@ -44,6 +44,10 @@ uint32_t AcceptedLongNameRun(const uint8_t* entries, uint32_t index, uint32_t co
 // the high 16 bits, time in the low) as creation, write and access date and time.
 void WriteLabelEntry(uint8_t* entry, const uint8_t* label, uint32_t timestamp);
 
+// Sets the creation, write and access date and time of an entry to timestamp (DOS date in the
+// high 16 bits, time in the low).
+void StampEntry(uint8_t* entry, uint32_t timestamp);
+
 // True when the 11-byte label holds only blanks (or zero bytes): no label entry is written.
 bool IsBlankLabel(const uint8_t* label11);
 

@@ -128,6 +128,10 @@ class FATProcessor : public FATSourceProcessor {
   void GetParameters(PartitionParameters& parameters) override;
   void SetParameters(const PartitionParameters& parameters) override;
   void SetVolumeLabel(const FormatParameters& format) override;
+  // A FAT second volume merged into this one as a folder named folder (fat_merge.cpp).
+  std::unique_ptr<FSProcessor> Merge(std::unique_ptr<FSProcessor>&& self,
+                                     std::unique_ptr<FSProcessor>&& second,
+                                     const char16_t* folder) override;
   void GetBitmap(Bitmap& used) override;
   void GetRegionBounds(NumberArray& bounds) override;
 
@@ -235,6 +239,9 @@ class FATProcessor : public FATSourceProcessor {
   uint32_t cmdconsCluster = kNoCluster;
   std::vector<uint8_t> bootArea;  // reservedSectors x 512
   uint32_t dosTimestamp = 0;
+  // The target cluster that the root's entries become in a merge: ".." entries that name the
+  // root point there (0 outside a merge).
+  uint32_t folderCluster = 0;
   uint32_t loadMode = 1;  // 0 quick, 1 full, 2 snapshot
   bool excludeSwapFiles = false;
   // (the loader's own helpers may add members here)
@@ -410,11 +417,19 @@ class FAT32Processor : public FATProcessor {
   uint32_t DetectBootCode(const uint8_t* sector) const override;
 };
 
-// Base of the merge-time sources; their volume operations are not available.
+// Base of the merge-time sources (fat_merge.h); their volume operations are not available.
 class FATSourceProcessorEx : public FATSourceProcessor {
  public:
   FATSourceProcessorEx();
   ~FATSourceProcessorEx() override;
+
+  void ReadSuperblock() override;
+  void ReadControlStructures(uint32_t mode, const PartitionParameters* stored) override;
+  void CalculateParameters(const FormatParameters& format, FSProcessor* source) override;
+  void Resize(FSProcessor& source) override;
+  void Format() override;
+  void UpdateBootData(const FormatParameters& format) override;
+  void GetBitmap(Bitmap& used) override;
 };
 
 // Fills factory slots 8 and 9.

@@ -21,7 +21,10 @@ bool Has(uint32_t flags, uint32_t bits) { return (flags & bits) != 0; }
 void CheckRecords(uint32_t flags, const FormatParameters* format, const PartitionParameters* source,
                   const PartitionParameters* second, const PartitionParameters* target,
                   const NumberArray* bounds, const Bitmap* bitmap) {
-  if (Has(flags, kOpenSource | kBindAndUpdateBoot) && (!source || !source->disk)) {
+  // A merge opens its second source as it opens the first.
+  const bool secondWithoutDrive = Has(flags, kMergeSources) && second && !second->disk;
+  if ((Has(flags, kOpenSource | kBindAndUpdateBoot) && (!source || !source->disk)) ||
+      (Has(flags, kOpenSource) && secondWithoutDrive)) {
     throw Error(kSourceDriveNotSpecified);
   }
   const bool opensSource = Has(flags, kOpenSource | kDescribeSource);

@@ -499,6 +499,20 @@ TEST_F(PartitionApi, MergeCopyNeedsAFolderName) {
   }
 }
 
+TEST_F(PartitionApi, MergeWithoutTheSecondDriveIsRefusedBeforeAnythingOpens) {
+  scripts[8].superblock = Script::Superblock::kRecognise;
+  PartitionParameters first = Source();
+  PartitionParameters second = Source();
+  second.disk = nullptr;
+  PartitionParameters target = Partition(2000, 1000);
+  FormatParameters format = Format();
+  format.mergeFolder = u"folder";
+  ErrorText result = resizer::MergePartitions(target, first, second, format, nullptr);
+  ASSERT_NE(result, nullptr);
+  EXPECT_STREQ(result, "\001Internal error: source drive not specified");
+  EXPECT_EQ(events, Events{});
+}
+
 struct LabelCase {
   const char* name;
   uint32_t type;

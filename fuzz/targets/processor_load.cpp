@@ -4,8 +4,6 @@
 #include <memory>
 
 #include "fsproc/ext2/ext2_processor.h"
-#include "fsproc/generic/bitmap.h"
-#include "fsproc/generic/error.h"
 #include "fsproc/ntfs/ntfs_processor.h"
 #include "fsproc/reiserfs/reiserfs_processor.h"
 #include "fuzz/fuzz_support.h"
@@ -29,19 +27,6 @@ std::unique_ptr<resizer::FSProcessor> NewProcessor(uint8_t kind) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  const uint8_t selector = data[0];
-  auto disk = fuzz::MemoryDisk({data + 1, size - 1}, fuzz::SectorSizeOf(selector));
-  auto volume = NewProcessor((selector >> 2) & 3);
-  try {
-    volume->SetPlacement(disk.get(), 0, 0, disk->last_sector + 1, nullptr, nullptr, nullptr);
-    volume->ReadSuperblock();
-    volume->ReadControlStructures((selector >> 4) & 1, nullptr);
-    resizer::Bitmap used;
-    volume->GetBitmap(used);
-  } catch (const resizer::Error&) {
-    // A refused volume is what most inputs are.
-  }
-  volume.reset();
-  fuzz::ResetGlobals();
+  fuzz::LoadVolume({data, size}, NewProcessor((data[0] >> 2) & 3));
   return 0;
 }

@@ -9,6 +9,9 @@
 //               [--dst-count N] [--src-sector-size N] [--dst-sector-size N] [--block-sectors N]
 //               [--minimal] [--keep-grid] [--fs-options B --fs-mask M] [--bytes-per-inode N]
 //               [--label L]
+//   fsproc merge FIRST SECOND TARGET --folder NAME [--type T] [--block-sectors N] [--first-start S]
+//               [--first-count N] [--second-start S] [--second-count N] [--target-start S]
+//               [--target-count N]
 //   fsproc label IMAGE LABEL [--type T|--probe T]
 //   fsproc backup IMAGE ARCHIVE [--type T|--probe T] [--sector-copy] [--workers N]
 //               [--method M] [--chunk-size B]
@@ -28,8 +31,12 @@
 #include "fsproc/fat/fat_processor.h"
 #include "fsproc/fsnone/no_fs_processor.h"
 #include "fsproc/generic/error.h"
+#include "fsproc/hpfs/hpfs_processor.h"
+#include "fsproc/jfs/jfs_processor.h"
 #include "fsproc/ntfs/ntfs_processor.h"
 #include "fsproc/reiserfs/reiserfs_processor.h"
+#include "fsproc/swap/linux_swap_processor.h"
+#include "fsproc/xfs/xfs_processor.h"
 #include "tools/fsproc/tool_commands.h"
 
 namespace fsproc_tool {
@@ -44,6 +51,10 @@ void RegisterProcessors() {
   resizer::RegisterExt2fsProcessor();
   resizer::RegisterExt3fsProcessor();
   resizer::RegisterReiserFSProcessor();
+  resizer::RegisterHPFSProcessor();
+  resizer::RegisterLinuxSwapProcessor();
+  resizer::RegisterJFSProcessor();
+  resizer::RegisterXFSProcessor();
 }
 
 using Command = void (*)(const Arguments&);
@@ -51,13 +62,13 @@ using Command = void (*)(const Arguments&);
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands{
       {"info", RunInfo},   {"bitmap", RunBitmap}, {"format", RunFormat},   {"copy", RunCopy},
-      {"label", RunLabel}, {"backup", RunBackup}, {"restore", RunRestore},
+      {"label", RunLabel}, {"backup", RunBackup}, {"restore", RunRestore}, {"merge", RunMerge},
   };
   return commands;
 }
 
 int Run(int argc, char** argv) {
-  const std::string usage = "usage: fsproc info|bitmap|format|copy|label|backup|restore ...";
+  const std::string usage = "usage: fsproc info|bitmap|format|copy|merge|label|backup|restore ...";
   if (argc < 2) throw ToolError(usage);
   const auto command = Commands().find(argv[1]);
   if (command == Commands().end()) throw ToolError(usage);

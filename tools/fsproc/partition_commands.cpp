@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "disk/snapshot_volume.h"
 #include "fsproc/generic/bitmap.h"
@@ -184,6 +186,66 @@ void RunLabel(const Arguments& arguments) {
   if (error && changed) PrintLine("changed", 1);
   ThrowOnError(error);
   PrintRecord(partition);
+}
+
+namespace {
+
+// A folder name given on the command line: ASCII only, as the tests need.
+std::u16string FolderName(const std::string& text) {
+  std::u16string name;
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) > 127) throw ToolError("--folder takes ASCII only");
+    name.push_back(static_cast<char16_t>(c));
+  }
+  return name;
+}
+
+}  // namespace
+
+void RunMerge(const Arguments& arguments) {
+  arguments.ExpectPositional(
+      3,
+      "merge FIRST SECOND TARGET --folder NAME [--type T] [--block-sectors N] "
+      "[--first-start S] [--first-count N] [--second-start S] "
+      "[--second-count N] [--target-start S] [--target-count N]");
+  arguments.ExpectOptions({"--folder", "--type", "--block-sectors", "--first-start",
+                           "--first-count", "--second-start", "--second-count", "--target-start",
+                           "--target-count"});
+  const auto folderText = arguments.Text("--folder");
+  if (!folderText) throw ToolError("merge needs --folder");
+  const std::u16string folder = FolderName(*folderText);
+  // Images named twice are one device, so the merge sees when the regions share a disk.
+  std::vector<std::pair<std::string, std::unique_ptr<vtest::FileDisk>>> disks;
+  const auto diskOf = [&](const std::string& path) -> vtest::FileDisk& {
+    for (auto& [openedPath, disk] : disks) {
+      if (SameFile(openedPath, path)) return *disk;
+    }
+    disks.emplace_back(path, OpenImageDisk(path, kDefaultSectorSize, false));
+    return *disks.back().second;
+  };
+  const auto record = [&](size_t position, const std::string& name) {
+    const std::string& path = arguments.Positional(position);
+    vtest::FileDisk& disk = diskOf(path);
+    return RegionRecord(disk, PlaceRegion(disk, arguments.Number("--" + name + "-start"),
+                                          arguments.Number("--" + name + "-count"), path));
+  };
+  PartitionParameters first = record(0, "first");
+  PartitionParameters second = record(1, "second");
+  PartitionParameters target = record(2, "target");
+  for (PartitionParameters* source : {&first, &second}) {
+    source->probe = 1;
+    ThrowOnError(resizer::GetPartitionParameters(*source));
+  }
+  FormatParameters format = NewFormat(TypeCode(arguments, "--type").value_or(first.fsType));
+  format.mergeFolder = folder.c_str();
+  const uint32_t blockSectors = arguments.Number("--block-sectors", 0);
+  if (blockSectors > 0xFF) throw ToolError("--block-sectors takes at most 255");
+  format.blockSectorsWanted = uint8_t(blockSectors);
+  uint8_t changed = 0;
+  const ErrorText error = resizer::MergePartitions(target, first, second, format, &changed);
+  if (error && changed) PrintLine("changed", 1);
+  ThrowOnError(error);
+  PrintRecord(target);
 }
 
 }  // namespace fsproc_tool

@@ -10,6 +10,7 @@ void RunInfo(const Arguments& arguments);
 void RunBitmap(const Arguments& arguments);
 void RunFormat(const Arguments& arguments);
 void RunCopy(const Arguments& arguments);
+void RunMerge(const Arguments& arguments);
 void RunLabel(const Arguments& arguments);
 void RunBackup(const Arguments& arguments);
 void RunRestore(const Arguments& arguments);

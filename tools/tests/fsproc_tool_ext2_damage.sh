@@ -22,8 +22,6 @@ block_of() { debugfs -R "bmap $2 0" "$1" 2>/dev/null; }
 inode_of() { debugfs -R "stat $2" "$1" 2>/dev/null | sed -n 's/^Inode: \([0-9]*\).*/\1/p'; }
 attribute_block() { debugfs -R "stat $2" "$1" 2>/dev/null | sed -n 's/.*File ACL: \([0-9]*\).*/\1/p'; }
 group0() { dumpe2fs "$1" 2>/dev/null | sed -n "s/^  $2 at \([0-9]*\).*/\1/p" | head -1; }
-# poke IMAGE BYTE_OFFSET HEX_BYTES
-poke() { printf "$(sed 's/../\\x&/g' <<<"$3")" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
 
 # case  damage (debugfs commands, or a shell function)  expected message or flags
 damage() {

@@ -1,6 +1,7 @@
 # Shared by the ReiserFS shell tests: volumes made by mkreiserfs and filled from a tree by the
 # kernel's own driver (the mount helper under qemu), the census it takes, and the checkers.
-# Source it after shell_test_lib.sh and setting fsproc, helper and scratch.
+# Source it after shell_test_lib.sh and setting fsproc, helper and scratch (and fstype for the
+# helper when the volumes are jfs or xfs).
 
 # make_tree DIR: small files kept as tails, large files behind indirect items, nested
 # directories, symbolic links, devices, FIFOs, hard links, and files under gone/ that the fill
@@ -41,13 +42,13 @@ make_volume() {
 fill() {
   local tar=$1
   shift
-  python3 "$helper" fill --fstype reiserfs --tar "$tar" --delete gone --work "$PWD" "$@" \
+  python3 "$helper" fill --fstype "${fstype:-reiserfs}" --tar "$tar" --delete gone --work "$PWD" "$@" \
     >helper.log 2>&1 || { cat helper.log >&2; fail "mount helper fill"; }
 }
 
 # census IMAGE...: writes IMAGE.census through the kernel.
 census() {
-  python3 "$helper" census --fstype reiserfs --work "$PWD" "$@" >helper.log 2>&1 ||
+  python3 "$helper" census --fstype "${fstype:-reiserfs}" --work "$PWD" "$@" >helper.log 2>&1 ||
     { cat helper.log >&2; fail "mount helper census"; }
 }
 

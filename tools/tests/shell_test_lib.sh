@@ -15,6 +15,9 @@ needs() {
 # enter_scratch DIR: a fresh, empty working directory.
 enter_scratch() { rm -rf "$1" && mkdir -p "$1" && cd "$1"; }
 
+# poke IMAGE BYTE_OFFSET HEX_BYTES: overwrites bytes of an image in place.
+poke() { printf "$(sed 's/../\\x&/g' <<<"$3")" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
+
 # Seeded random data. VELMORA_SEED replays a run; a failing run prints the seed it used.
 random_seed=${VELMORA_SEED:-$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}
 random_stream=0

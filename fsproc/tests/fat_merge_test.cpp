@@ -1,0 +1,96 @@
+#include "fsproc/fat/fat_merge.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fsproc/generic/partition_api.h"
+#include "fsproc/tests/fat_fixture.h"
+#include "fsproc/tests/region_record.h"
+#include "testing/checker.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+using fat_test::FatImage;
+using fat_test::FatImageLayout;
+using fsproc_test::Region;
+using resizer::FormatParameters;
+using resizer::PartitionParameters;
+constexpr auto Record = fsproc_test::RegionRecord;
+
+class FATMerge : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fat_test::HaveFatTools()) GTEST_SKIP() << "mkfs.fat or mtools missing";
+    resizer::RegisterFATProcessors();
+  }
+
+  // A 16 MiB volume with files in its root and in a directory.
+  FatImage Volume(const std::string& name, uint32_t fatBits, uint32_t sectorsPerCluster,
+                  uint32_t seed) {
+    FatImageLayout layout;
+    layout.fatBits = fatBits;
+    layout.sectors = 32768;
+    layout.sectorsPerCluster = sectorsPerCluster;
+    FatImage image = fat_test::MakeFatImage(dir, layout, name);
+    fat_test::MakeDirectory(image, "/Folder With A Long Name");
+    for (uint32_t i = 0; i < 12; ++i) {
+      fat_test::AddPatternFile(image, "/Folder With A Long Name/file " + std::to_string(i),
+                               1000 + i * 9000, seed + i);
+    }
+    fat_test::AddPatternFile(image, "/root.bin", 200000, seed);
+    return image;
+  }
+
+  PartitionParameters Described(vtest::FileDisk& disk, const FatImage& image) {
+    PartitionParameters record = Record(disk, Region{0, image.regionSectors});
+    record.probe = 1;
+    EXPECT_EQ(resizer::LoadPartitionParameters(record), nullptr);
+    return record;
+  }
+
+  vtest::TempDir dir;
+};
+
+// The engine measures a merge before it places the target: the used clusters it is told must be
+// those the merge then takes, folder and grown roots included.
+TEST_F(FATMerge, MeasuredLayoutHoldsTheMergedVolumes) {
+  for (uint32_t targetCluster : {1u, 4u, 16u}) {
+    SCOPED_TRACE(targetCluster);
+    const FatImage first = Volume("first.img", 16, 4, 1);
+    const FatImage second = Volume("second.img", 12, 16, 100);
+    auto firstDisk = fat_test::OpenDisk(first, true);
+    auto secondDisk = fat_test::OpenDisk(second, true);
+    PartitionParameters firstRecord = Described(*firstDisk, first);
+    PartitionParameters secondRecord = Described(*secondDisk, second);
+
+    FatImageLayout targetLayout;
+    targetLayout.sectors = 65536;
+    const FatImage blank = fat_test::MakeFatImage(dir, targetLayout, "target.img");
+    auto targetDisk = fat_test::OpenDisk(blank);
+    FormatParameters format;
+    resizer::InitFormatParameters(format);
+    format.fsType = resizer::kFsFat16;
+    format.blockSectorsWanted = static_cast<uint8_t>(targetCluster);
+    PartitionParameters measured = Record(*targetDisk, Region{0, 65536});
+    ASSERT_EQ(resizer::CalculateMergeParameters(measured, firstRecord, secondRecord, format),
+              nullptr);
+
+    PartitionParameters merged = Record(*targetDisk, Region{0, 65536});
+    format.mergeFolder = u"Second";
+    ASSERT_EQ(resizer::MergePartitions(merged, firstRecord, secondRecord, format, nullptr),
+              nullptr);
+    EXPECT_EQ(merged.blockSectors, targetCluster);
+    EXPECT_EQ(measured.blockCount, merged.blockCount);
+    // The measure may keep a little room for the folder's worst-case name; it never falls short.
+    EXPECT_LE(measured.freeBlocks, merged.freeBlocks);
+    EXPECT_LE(merged.freeBlocks - measured.freeBlocks, 2u);
+    if (vtest::HaveTool("fsck.fat")) {
+      const vtest::CheckerResult check = vtest::RunChecker({"fsck.fat", "-n", blank.path});
+      EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
+    }
+  }
+}
+
+}  // namespace
