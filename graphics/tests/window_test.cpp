@@ -165,6 +165,31 @@ TEST_F(WindowTree, DamageUnderAWhollyDamagedParentWaitsForAnExpose) {
   EXPECT_EQ(exposes[0].rect, (GrRect{0, 0, 4, 4}));
 }
 
+// The toolkit's immediate repaint: the window's own visible part of the region (not its
+// child's, not what lies outside it) reaches the callback before the call returns, and only
+// while the console is active; away, the damage waits for the console to come back.
+TEST_F(WindowTree, RepaintNowExposesTheVisiblePartAtOnce) {
+  GrWindow window;
+  GrWindow child;
+  makeShown(window, 10, 10, 20, 20);
+  GrWindow::create(&child, &window, 20, 10, 10, 20, nullptr);
+  child.show();
+  drain();
+  GrRegion region;
+  region.setRect(-5, 5, 15, 8);
+  grScreen.consoleActive = false;
+  seen.clear();
+  window.repaintNow(region);
+  EXPECT_TRUE(seen.empty());
+  grScreen.consoleActive = true;
+  window.repaintNow(region);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].code, GrEventExpose);
+  EXPECT_EQ(seen[0].window, &window);
+  EXPECT_EQ(seen[0].rect, (GrRect{0, 5, 10, 8}));
+  EXPECT_TRUE(allValid());
+}
+
 TEST_F(WindowTree, TheConsoleComingBackExposesEverything) {
   GrWindow window;
   makeShown(window, 8, 8, 16, 16);
