@@ -44,9 +44,17 @@ class WindowTree : public ::testing::Test {
       exposes.push_back({event.code, event.window, {event.x1, event.y1, event.x2, event.y2}});
     return exposes;
   }
-  void makeShown(GrWindow& window, int x, int y, int width, int height) {
-    GrWindow::create(&window, GrRootWindow(), x, y, width, height, nullptr);
+  void makeShown(GrWindow& window, int x, int y, int width, int height,
+                 GrWindow* parent = GrRootWindow()) {
+    GrWindow::create(&window, parent, x, y, width, height, nullptr);
     window.show();
+  }
+  // A shown window with a shown child (x, y, width, height on the screen), all painted.
+  void makeParentAndChild(GrWindow& parent, const int (&outer)[4], GrWindow& child,
+                          const int (&inner)[4]) {
+    makeShown(parent, outer[0], outer[1], outer[2], outer[3]);
+    makeShown(child, inner[0], inner[1], inner[2], inner[3], &parent);
+    drain();
   }
   // Two shown siblings, `upper` over the bottom-right corner of `lower`, all painted.
   void makeOverlappingSiblings(GrWindow& lower, GrWindow& upper) {
@@ -148,10 +156,7 @@ TEST_F(WindowTree, ChildrenAreClippedByTheirParentAndExposedInWindowCoordinates)
 TEST_F(WindowTree, DamageUnderAWhollyDamagedParentWaitsForAnExpose) {
   GrWindow parent;
   GrWindow child;
-  makeShown(parent, 0, 0, 40, 40);
-  GrWindow::create(&child, &parent, 5, 5, 10, 10, nullptr);
-  child.show();
-  drain();
+  makeParentAndChild(parent, {0, 0, 40, 40}, child, {5, 5, 10, 10});
   parent.damageTree(false);
   EXPECT_TRUE(parent.flags() & GrWindow::kWhollyDamaged);
   child.damageRect({0, 0, 4, 4});
@@ -171,10 +176,7 @@ TEST_F(WindowTree, DamageUnderAWhollyDamagedParentWaitsForAnExpose) {
 TEST_F(WindowTree, RepaintNowExposesTheVisiblePartAtOnce) {
   GrWindow window;
   GrWindow child;
-  makeShown(window, 10, 10, 20, 20);
-  GrWindow::create(&child, &window, 20, 10, 10, 20, nullptr);
-  child.show();
-  drain();
+  makeParentAndChild(window, {10, 10, 20, 20}, child, {20, 10, 10, 20});
   GrRegion region;
   region.setRect(-5, 5, 15, 8);
   grScreen.consoleActive = false;
