@@ -38,6 +38,9 @@ class GrKeyboard {
   virtual void keyChanged(int keysym, bool pressed);
   virtual void toggleLock(int flag, bool pressed);
 
+  // The toolkit's name for the reverse lookup: the key code of a key that types `character`.
+  int translateChar(int character) { return keysymForChar(character); }
+
   GrSmartKeyLayout* currentLayout() const { return current_; }
   GrSmartKeyLayout* firstLayout() const { return first_; }
   int layoutCount() const;

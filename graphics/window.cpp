@@ -191,10 +191,24 @@ void GrWindow::reparent(GrWindow* parent) {
 }
 
 void GrWindow::damageRect(const GrRect& rect) {
+  GrRegion area;
+  area.setRect(rect);
+  damageRegion(area);
+}
+
+void GrWindow::repaintNow(const GrRegion& region) {
+  damageRegion(region);
+  GrFlushExposes(this, &region);
+}
+
+void GrWindow::damageRegion(const GrRegion& windowArea) {
   if (countsWhollyDamaged()) return;
   GrRegion area;
   GrWindowTree::visibleArea(*this, true, false, nullptr, area);
-  area.intersectRect(offsetRect(rect, rect_.x1, rect_.y1));
+  GrRegion wanted;
+  wanted.assign(windowArea);
+  wanted.translate(rect_.x1, rect_.y1);
+  area.intersect(wanted);
   validRegion.subtract(area);
 }
 

@@ -39,6 +39,9 @@ class GrWindow {
   void reparent(GrWindow* parent);
   // The rectangle in window coordinates.
   void damageRect(const GrRect& rect);
+  // The toolkit's repaint without the event loop: the visible part of `region` (window
+  // coordinates) is damaged and every pending expose goes to the event callback before return.
+  void repaintNow(const GrRegion& region);
   // Force also damages a window that counts as wholly damaged.
   void damageTree(bool force);
   // The redirect context while one is set; else a new screen context over the visible area
@@ -69,6 +72,7 @@ class GrWindow {
   void unlink();
   void restack(bool toTop);
   void damage();
+  void damageRegion(const GrRegion& windowArea);
   void translateTree(int dx, int dy);
   void rebuildShadow();
   void sendEvent(int code, const GrRect& rect);

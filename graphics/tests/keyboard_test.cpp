@@ -290,6 +290,7 @@ TEST_F(Keyboard, ReverseLookupSearchesLayoutsInOrderBelowTheLastKey) {
   EXPECT_EQ(keyboard.keysymForChar('Q'), 'q');
   EXPECT_EQ(keyboard.keysymForChar(0xA7), 0);
   EXPECT_EQ(keyboard.keysymForChar(0), 0);
+  EXPECT_EQ(keyboard.translateChar('Q'), 'q') << "the toolkit's name for the same lookup";
 }
 
 TEST_F(Keyboard, EmptyFileLeavesNoLayoutAndKeysTypeNothing) {

@@ -44,9 +44,17 @@ class WindowTree : public ::testing::Test {
       exposes.push_back({event.code, event.window, {event.x1, event.y1, event.x2, event.y2}});
     return exposes;
   }
-  void makeShown(GrWindow& window, int x, int y, int width, int height) {
-    GrWindow::create(&window, GrRootWindow(), x, y, width, height, nullptr);
+  void makeShown(GrWindow& window, int x, int y, int width, int height,
+                 GrWindow* parent = GrRootWindow()) {
+    GrWindow::create(&window, parent, x, y, width, height, nullptr);
     window.show();
+  }
+  // A shown window with a shown child (x, y, width, height on the screen), all painted.
+  void makeParentAndChild(GrWindow& parent, const int (&outer)[4], GrWindow& child,
+                          const int (&inner)[4]) {
+    makeShown(parent, outer[0], outer[1], outer[2], outer[3]);
+    makeShown(child, inner[0], inner[1], inner[2], inner[3], &parent);
+    drain();
   }
   // Two shown siblings, `upper` over the bottom-right corner of `lower`, all painted.
   void makeOverlappingSiblings(GrWindow& lower, GrWindow& upper) {
@@ -148,10 +156,7 @@ TEST_F(WindowTree, ChildrenAreClippedByTheirParentAndExposedInWindowCoordinates)
 TEST_F(WindowTree, DamageUnderAWhollyDamagedParentWaitsForAnExpose) {
   GrWindow parent;
   GrWindow child;
-  makeShown(parent, 0, 0, 40, 40);
-  GrWindow::create(&child, &parent, 5, 5, 10, 10, nullptr);
-  child.show();
-  drain();
+  makeParentAndChild(parent, {0, 0, 40, 40}, child, {5, 5, 10, 10});
   parent.damageTree(false);
   EXPECT_TRUE(parent.flags() & GrWindow::kWhollyDamaged);
   child.damageRect({0, 0, 4, 4});
@@ -163,6 +168,28 @@ TEST_F(WindowTree, DamageUnderAWhollyDamagedParentWaitsForAnExpose) {
   ASSERT_EQ(exposes.size(), 1u);
   EXPECT_EQ(exposes[0].window, &child);
   EXPECT_EQ(exposes[0].rect, (GrRect{0, 0, 4, 4}));
+}
+
+// The toolkit's immediate repaint: the window's own visible part of the region (not its
+// child's, not what lies outside it) reaches the callback before the call returns, and only
+// while the console is active; away, the damage waits for the console to come back.
+TEST_F(WindowTree, RepaintNowExposesTheVisiblePartAtOnce) {
+  GrWindow window;
+  GrWindow child;
+  makeParentAndChild(window, {10, 10, 20, 20}, child, {20, 10, 10, 20});
+  GrRegion region;
+  region.setRect(-5, 5, 15, 8);
+  grScreen.consoleActive = false;
+  seen.clear();
+  window.repaintNow(region);
+  EXPECT_TRUE(seen.empty());
+  grScreen.consoleActive = true;
+  window.repaintNow(region);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].code, GrEventExpose);
+  EXPECT_EQ(seen[0].window, &window);
+  EXPECT_EQ(seen[0].rect, (GrRect{0, 5, 10, 8}));
+  EXPECT_TRUE(allValid());
 }
 
 TEST_F(WindowTree, TheConsoleComingBackExposesEverything) {
