@@ -1,0 +1,143 @@
+// Cluster allocation and freeing, chain walks and the free-cluster count with its FSInfo sector.
+#include "fsdrivers/fat/fat_driver.h"
+
+#include <vector>
+
+#include "core/byte_order.h"
+#include "files/file_error.h"
+#include "fsdrivers/fat/fat_handler.h"
+
+namespace {
+
+constexpr uint32_t kLeadSignature = 0x41615252;
+constexpr uint32_t kStructSignature = 0x61417272;
+constexpr uint32_t kStructSignatureOffset = 484;
+constexpr uint32_t kFreeCountOffset = 488;
+constexpr uint32_t kSignatureOffset = 510;
+constexpr uint16_t kSignature = 0xAA55;
+
+}  // namespace
+
+bool FATDriver::GetRun(Run& run) { return handler->GetRun(run); }
+
+bool FATDriver::FindFreeRun(Run& run) { return handler->FindFreeRun(run); }
+
+void FATDriver::SetEntry(uint32_t cluster, uint32_t value) { handler->SetEntry(cluster, value); }
+
+uint32_t FATDriver::EndOfChain() const {
+  switch (kind) {
+    case Kind::kFat12:
+      return 0xFFF;
+    case Kind::kFat16:
+      return 0xFFFF;
+    case Kind::kFat32:
+      break;
+  }
+  return 0x0FFFFFFF;
+}
+
+uint32_t FATDriver::AllocateCluster() {
+  if (free_run.start == free_run.end && !FindFreeRun(free_run)) throw fe_disk_full;
+  const uint32_t cluster = free_run.start;
+  SetEntry(cluster, EndOfChain());
+  ++free_run.start;
+  --free_count;
+  return cluster;
+}
+
+void FATDriver::FreeChain(uint32_t first) {
+  if (first == 0) return;
+  ChainWalk walk(*this, first);
+  // Collected first: freeing an entry must not change the chain being walked.
+  std::vector<Run> runs;
+  for (Run run; walk.NextRun(run);) runs.push_back(run);
+  for (const Run& run : runs) {
+    for (uint32_t cluster = run.start; cluster < run.end; ++cluster) {
+      DiscardBlock(ClusterSector(cluster));
+      SetEntry(cluster, 0);
+      ++free_count;
+    }
+  }
+}
+
+uint32_t FATDriver::CountChain(uint32_t first) {
+  uint64_t clusters = 0;
+  ChainWalk walk(*this, first);
+  for (Run run; walk.NextRun(run);) clusters += run.end - run.start;
+  return uint32_t(clusters);
+}
+
+uint32_t FATDriver::GetFreeClusterCount(bool require_valid) {
+  if (fsinfo_sector != 0 && !free_count_valid && !ReadFsInfo(require_valid)) fsinfo_sector = 0;
+  if (fsinfo_sector != 0 && free_count >= cluster_count) free_count_valid = false;
+  if (!free_count_valid) {
+    free_count = handler->CountFree();
+    free_count_valid = true;
+  }
+  return free_count;
+}
+
+bool FATDriver::ReadFsInfo(bool require_valid) {
+  BlockRef info = GetBlock(fsinfo_sector, 1, false);
+  const uint8_t* bytes = info.data();
+  const bool signed_ok = Processor::LoadLe<uint32_t>(bytes) == kLeadSignature &&
+                         Processor::LoadLe<uint32_t>(bytes + kStructSignatureOffset) ==
+                             kStructSignature &&
+                         Processor::LoadLe<uint16_t>(bytes + kSignatureOffset) == kSignature;
+  if (!signed_ok) {
+    if (require_valid) throw fe_corrupted;
+    return false;
+  }
+  const uint32_t stored = Processor::LoadLe<uint32_t>(bytes + kFreeCountOffset);
+  // Allocations made before this read are kept in the count as a difference.
+  free_count += stored - stored_free_count;
+  stored_free_count = stored;
+  free_count_valid = stored < cluster_count;
+  return true;
+}
+
+void FATDriver::StoreFreeCountInFsInfo() {
+  const uint32_t count = GetFreeClusterCount(true);
+  if (fsinfo_sector == 0) return;
+  BlockRef info = GetBlock(fsinfo_sector, 1, false);
+  ProbeWrite(info);
+  Processor::StoreLe<uint32_t>(info.data() + kFreeCountOffset, count);
+  info.MarkDirty();
+  stored_free_count = count;
+}
+
+bool FATDriver::ChainWalk::NextRun(Run& run) {
+  run_.start = run_.end = 0;
+  Run piece{0, 0, run_.next};
+  if (!driver_.GetRun(piece)) {
+    run_.next = piece.next;
+    return false;
+  }
+  run_ = piece;
+  Count(piece.end - piece.start);
+  // A FAT sector's end cuts runs: the piece after it continues the same run.
+  while (run_.next == run_.end && driver_.IsValidCluster(run_.next)) {
+    piece.next = run_.next;
+    if (!driver_.GetRun(piece)) break;
+    Count(piece.end - piece.start);
+    run_.end = piece.end;
+    run_.next = piece.next;
+  }
+  run = run_;
+  cluster_ = run_.start;
+  return true;
+}
+
+bool FATDriver::ChainWalk::Next(uint32_t& cluster) {
+  if (cluster_ >= run_.end) {
+    Run run;
+    if (!NextRun(run)) return false;
+  }
+  cluster = cluster_++;
+  return true;
+}
+
+void FATDriver::ChainWalk::Count(uint32_t clusters) {
+  walked_ += clusters;
+  if (walked_ > driver_.cluster_count) throw fe_corrupted;
+}
