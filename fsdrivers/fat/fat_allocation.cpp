@@ -80,10 +80,10 @@ uint32_t FATDriver::GetFreeClusterCount(bool require_valid) {
 bool FATDriver::ReadFsInfo(bool require_valid) {
   BlockRef info = GetBlock(fsinfo_sector, 1, false);
   const uint8_t* bytes = info.data();
-  const bool signed_ok = Processor::LoadLe<uint32_t>(bytes) == kLeadSignature &&
-                         Processor::LoadLe<uint32_t>(bytes + kStructSignatureOffset) ==
-                             kStructSignature &&
-                         Processor::LoadLe<uint16_t>(bytes + kSignatureOffset) == kSignature;
+  const bool signed_ok =
+      Processor::LoadLe<uint32_t>(bytes) == kLeadSignature &&
+      Processor::LoadLe<uint32_t>(bytes + kStructSignatureOffset) == kStructSignature &&
+      Processor::LoadLe<uint16_t>(bytes + kSignatureOffset) == kSignature;
   if (!signed_ok) {
     if (require_valid) throw fe_corrupted;
     return false;

@@ -167,7 +167,8 @@ void FATDriver::MountFat12Or16(const uint8_t* boot, uint32_t total) {
     const uint64_t described = uint64_t{fat_size} * 2 * sector_size / nibbles;
     if (described < 3) NotFat();
     cluster_count = uint32_t(described - 2);
-    if (resizer::fat::HasTwelveBitEntries(cluster_count, fat_size, sector_size, boot) != twelve) NotFat();
+    if (resizer::fat::HasTwelveBitEntries(cluster_count, fat_size, sector_size, boot) != twelve)
+      NotFat();
   }
   if (uint64_t{first_data_sector} + uint64_t{cluster_count} * sectors_per_cluster > sector_count) {
     NotFat();
@@ -202,7 +203,8 @@ int32_t FATDriver::CompareIds(const file_identifier& a, const file_identifier& b
   auto* first = dynamic_cast<const the_identifier*>(&a);
   auto* second = dynamic_cast<const the_identifier*>(&b);
   const uint8_t* key_a = first && first->key_length() >= kShortNameBytes ? first->key() : nullptr;
-  const uint8_t* key_b = second && second->key_length() >= kShortNameBytes ? second->key() : nullptr;
+  const uint8_t* key_b =
+      second && second->key_length() >= kShortNameBytes ? second->key() : nullptr;
   if (!key_a || !key_b) return key_a == key_b ? 0 : (key_a ? 1 : -1);
   const int order = std::memcmp(key_a, key_b, kShortNameBytes);
   return order < 0 ? -1 : (order > 0 ? 1 : 0);
