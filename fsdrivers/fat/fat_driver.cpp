@@ -8,6 +8,7 @@
 #include "files/file_error.h"
 #include "files/file_identifier.h"
 #include "files/name_converter.h"
+#include "fsdrivers/fat/fat_directory.h"
 #include "fsdrivers/fat/fat_handler.h"
 #include "fsproc/fat/fat_entry_width.h"
 
@@ -189,8 +190,7 @@ void FATDriver::MountFat12Or16(const uint8_t* boot, uint32_t total) {
 
 FileSystemDriver::DirectoryObject* FATDriver::CreateDirectoryObject(uint32_t id) {
   if (id != 0 && !IsValidCluster(id)) throw fe_cannot_open;
-  // The directory objects arrive with fat_directory.h.
-  throw fe_not_supported;
+  return new FATDirectory(this, id);
 }
 
 void FATDriver::GetSizes(uint64_t& total, uint64_t& free, uint64_t& available) {

@@ -55,6 +55,8 @@ class FATDriver : public FileSystemDriver {
   int32_t CompareIds(const file_identifier& a, const file_identifier& b) override;
   void TransformName(std::u16string& name) override;
   void Flush() override;
+  // Puts one or two named root entries (8.3 names) into the root's first slots.
+  void MoveToFront(const char16_t* name, const char16_t* second) override;
 
   // n when it is a valid cluster, else 2.
   uint32_t ClampCluster(uint32_t n) const { return IsValidCluster(n) ? n : 2; }
