@@ -10,7 +10,7 @@
 class FATDriver::FATFile : public FileSystemDriver::FileObject {
  public:
   // 7 when the slot is deleted, a directory or a volume label.
-  FATFile(FATDirectory* directory, uint32_t slot);
+  FATFile(FATDirectory* directory, int32_t slot);
   // Leaves the directory's open-file map, without a Commit.
   ~FATFile() override;
   FATFile(const FATFile&) = delete;
@@ -18,6 +18,7 @@ class FATDriver::FATFile : public FileSystemDriver::FileObject {
 
   // Moves the file's first clusters, up to length bytes, into one run of consecutive clusters.
   void MakeContiguous(int64_t length);
+  // The placement request: MakeContiguous of the length first + second x 2^32.
   void Relocate(uint32_t first, uint32_t second) override;
   uint64_t GetSize() override { return size_; }
   uint32_t GetSector(uint64_t position) override;
@@ -27,9 +28,9 @@ class FATDriver::FATFile : public FileSystemDriver::FileObject {
   void SetTimes(uint64_t write_time, uint64_t create_time, uint64_t access_time) override;
   void Commit() override;
 
-  uint32_t slot() const { return slot_; }
+  int32_t slot() const { return slot_; }
   // The directory moved the entry.
-  void set_slot(uint32_t slot) { slot_ = slot; }
+  void set_slot(int32_t slot) { slot_ = slot; }
 
  private:
   FATDriver& driver() const;
@@ -39,17 +40,21 @@ class FATDriver::FATFile : public FileSystemDriver::FileObject {
   void ResetCursor();
   // Brings file cluster k into the cached run, or just past it (then it is next).
   void Seek(uint32_t k);
-  // Extends the cached run by the chain's next run when that run is adjacent; false otherwise.
-  bool ExtendRun();
   // The volume cluster of file cluster k after Seek(k); 13 when the chain ends first.
   uint32_t ClusterAt(uint32_t k) const;
   // Appends a cluster to the chain after the cached run.
   void AppendCluster();
   void FreeBeyond(uint32_t kept);
+  // Finds n consecutive free clusters on the driver's free-run cursor; 4 when there are none.
+  uint32_t FindContiguousFree(uint32_t n);
+  // Clusters walked since the cursor last restarted; more than the volume holds is a loop.
+  uint64_t walked_ = 0;
 
-  uint32_t slot_;
+  int32_t slot_;
   FATDirectory* directory_;
   uint32_t size_ = 0;
+  // The largest size since the last Commit: what the chain may hold beyond the entry's size.
+  uint32_t high_water_ = 0;
   uint32_t run_index_ = 0;
   uint32_t run_start_ = 0;
   uint32_t run_end_ = 0;

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <random>
+
+#include "fsdrivers/volume_openers.h"
 
 namespace vtest {
 
@@ -26,6 +29,11 @@ std::unique_ptr<FATDriver> FatImage::Mount() {
   if (!volume) Open();
   return std::unique_ptr<FATDriver>(static_cast<FATDriver*>(
       FATDriver::Probe(volume.get(), 0, volume->volume_sector_count(), nullptr)));
+}
+
+std::unique_ptr<FileSystemDriver::RootDirReference> FatImage::MountRoot() {
+  if (!volume) Open();
+  return fsdrivers::OpenFatVolume(volume.get(), 0, volume->volume_sector_count());
 }
 
 void FatImage::Close() {
@@ -58,6 +66,37 @@ void FatImage::WriteBytes(uint64_t offset, const std::vector<uint8_t>& bytes) {
   std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
   file.seekp(std::streamoff(offset));
   file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::string ReadAll(i_dir& directory, const char16_t* name) {
+  auto file = directory.open_file(name, true);
+  if (!file) return "<" + std::to_string(directory.last_error) + ">";
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    uint32_t done = 0;
+    file->read(buffer, sizeof buffer, done);
+    bytes.append(buffer, done);
+    if (file->last_error) return "<" + std::to_string(file->last_error) + ">";
+    if (done < sizeof buffer) return bytes;
+  }
+}
+
+int32_t WriteAll(rio_dir& directory, const char16_t* name, const std::string& bytes) {
+  auto file = directory.create_file(name, false, nullptr);
+  if (!file) return directory.last_error;
+  uint32_t done = 0;
+  file->write(bytes.data(), uint32_t(bytes.size()), done);
+  if (file->last_error) return file->last_error;
+  file->flush();
+  return file->last_error;
+}
+
+std::string RandomBytes(size_t count, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::string bytes(count, '\0');
+  for (char& byte : bytes) byte = char(random());
+  return bytes;
 }
 
 bool HaveFatTools() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/fs_dir_reference.h"
 #include "fsdrivers/fat/fat_driver.h"
 #include "testing/checker.h"
 #include "testing/disk_volume.h"
@@ -24,6 +25,8 @@ struct FatImage {
   void Open(bool read_only = false);
   // The driver on the whole image, or null when it refuses it.
   std::unique_ptr<FATDriver> Mount();
+  // The volume's root through the FAT opener and the framework's adapters, or null.
+  std::unique_ptr<FileSystemDriver::RootDirReference> MountRoot();
   // Unmounts: the driver writes its blocks and the disk lets the file go.
   void Close();
 
@@ -41,6 +44,13 @@ struct FatImage {
   std::unique_ptr<FileDisk> disk;
   std::unique_ptr<DiskVolume> volume;
 };
+
+// A file's whole contents, or "<code>" of the error that stopped the open or the read.
+std::string ReadAll(i_dir& directory, const char16_t* name);
+// Creates (or empties) the file and writes bytes; the error code, 0 when all were written.
+int32_t WriteAll(rio_dir& directory, const char16_t* name, const std::string& bytes);
+// Seeded random bytes.
+std::string RandomBytes(size_t count, uint32_t seed);
 
 // Whether mkfs.fat, fsck.fat and mtools are there; tests skip without them.
 bool HaveFatTools();
