@@ -27,11 +27,10 @@ struct Layout {
 };
 
 // One volume of each FAT kind, with one sector per cluster so that directories grow often.
-const Layout kLayouts[] = {
-    {"FAT12", {"-F", "12"}, 1440},
-    {"FAT16", {"-F", "16", "-s", "1"}, 4200},
-    {"FAT32", {"-F", "32", "-s", "1"}, 40000},
-};
+const Layout kFat12 = {"FAT12", {"-F", "12"}, 1440};
+const Layout kFat16 = {"FAT16", {"-F", "16", "-s", "1"}, 4200};
+const Layout kFat32 = {"FAT32", {"-F", "32", "-s", "1"}, 40000};
+const Layout kLayouts[] = {kFat12, kFat16, kFat32};
 
 class FatDirectoryTest : public ::testing::Test {
  protected:
@@ -88,35 +87,53 @@ std::string Listing(vtest::FatImage& image, const std::string& path = "") {
   return listed.out;
 }
 
-TEST_F(FatDirectoryTest, GeneratedShortNamesAreWhatMtoolsReads) {
-  for (const Layout& layout : kLayouts) {
-    SCOPED_TRACE(layout.label);
-    vtest::FatImage image(layout.args, layout.kib);
-    {
-      std::unique_ptr<FATDriver> driver = image.Mount();
-      ASSERT_NE(driver, nullptr);
-      FATDirectory& root = Root(*driver);
-      // Ten names whose basis is A_B.TXT: nine take A_B~1 to A_B~9, the tenth A_~XXXX1.
-      for (const char16_t* name : {u"a+b.txt", u"a,b.txt", u"a;b.txt", u"a=b.txt", u"a[b.txt",
-                                   u"a]b.txt", u"a +b.txt", u"a+ b.txt", u"a+b .txt", u"a+b. txt"})
-        Touch(root, name);
-      Touch(root, u".profile");
-      Touch(root, u"Readme.Txt");
-      root.MakeDirectory(u"Long Directory Name");
-    }
-    image.Close();
-    image.Fsck();
-    EXPECT_EQ(ShortNameOf(image, "a+b.txt"), "::/A_B~1.TXT");
-    EXPECT_EQ(ShortNameOf(image, "a+b .txt"), "::/A_B~9.TXT");
-    const std::string random = ShortNameOf(image, "a+b. txt");
-    EXPECT_TRUE(IsRandomTail(random)) << random;
-    EXPECT_EQ(ShortNameOf(image, ".profile"), "::/PROFIL~1");
-    EXPECT_EQ(ShortNameOf(image, "Readme.Txt"), "::/README.TXT");
-    EXPECT_EQ(ShortNameOf(image, "Long Directory Name"), "::/LONGDI~1");
-    const std::string listing = Listing(image);
-    EXPECT_NE(listing.find("Readme.Txt"), std::string::npos) << listing;
-    EXPECT_NE(listing.find("LONGDI~1     <DIR>"), std::string::npos) << listing;
+using Change = std::function<void(FATDriver&, vtest::FatImage&)>;
+using Check = std::function<void(vtest::FatImage&)>;
+
+// Mounts a new volume, lets change work on it, unmounts, and once fsck.fat finds the volume
+// clean hands it to check.
+void ChangeThenCheck(const Layout& layout, const Change& change, const Check& check) {
+  SCOPED_TRACE(layout.label);
+  vtest::FatImage image(layout.args, layout.kib);
+  {
+    std::unique_ptr<FATDriver> driver = image.Mount();
+    ASSERT_NE(driver, nullptr);
+    change(*driver, image);
   }
+  image.Close();
+  image.Fsck();
+  check(image);
+}
+
+void OnEachKind(const Change& change, const Check& check) {
+  for (const Layout& layout : kLayouts) ChangeThenCheck(layout, change, check);
+}
+
+TEST_F(FatDirectoryTest, GeneratedShortNamesAreWhatMtoolsReads) {
+  OnEachKind(
+      [](FATDriver& driver, vtest::FatImage&) {
+        FATDirectory& root = Root(driver);
+        // Ten names whose basis is A_B.TXT: nine take A_B~1 to A_B~9, the tenth A_~XXXX1.
+        for (const char16_t* name :
+             {u"a+b.txt", u"a,b.txt", u"a;b.txt", u"a=b.txt", u"a[b.txt", u"a]b.txt", u"a +b.txt",
+              u"a+ b.txt", u"a+b .txt", u"a+b. txt"})
+          Touch(root, name);
+        Touch(root, u".profile");
+        Touch(root, u"Readme.Txt");
+        root.MakeDirectory(u"Long Directory Name");
+      },
+      [](vtest::FatImage& image) {
+        EXPECT_EQ(ShortNameOf(image, "a+b.txt"), "::/A_B~1.TXT");
+        EXPECT_EQ(ShortNameOf(image, "a+b .txt"), "::/A_B~9.TXT");
+        const std::string random = ShortNameOf(image, "a+b. txt");
+        EXPECT_TRUE(IsRandomTail(random)) << random;
+        EXPECT_EQ(ShortNameOf(image, ".profile"), "::/PROFIL~1");
+        EXPECT_EQ(ShortNameOf(image, "Readme.Txt"), "::/README.TXT");
+        EXPECT_EQ(ShortNameOf(image, "Long Directory Name"), "::/LONGDI~1");
+        const std::string listing = Listing(image);
+        EXPECT_NE(listing.find("Readme.Txt"), std::string::npos) << listing;
+        EXPECT_NE(listing.find("LONGDI~1     <DIR>"), std::string::npos) << listing;
+      });
 }
 
 TEST_F(FatDirectoryTest, NamesAreFoundByShortFormAndByLongNameInAnyCase) {
@@ -144,201 +161,185 @@ TEST_F(FatDirectoryTest, NamesAreFoundByShortFormAndByLongNameInAnyCase) {
 }
 
 TEST_F(FatDirectoryTest, BadNamesAndFullRootAreRefused) {
-  vtest::FatImage image({"-F", "12", "-r", "64"}, 1440);
-  {
-    std::unique_ptr<FATDriver> driver = image.Mount();
-    ASSERT_NE(driver, nullptr);
-    FATDirectory& root = Root(*driver);
-    const std::u16string longest(255, u'n');
-    root.MakeDirectory(longest.c_str());
-    uint32_t long_entries = 0;
-    root.ReadLongName(root.FindByName(longest), &long_entries);
-    EXPECT_EQ(long_entries, 20u);
-    for (const std::u16string& bad :
-         {std::u16string(256, u'n'), std::u16string(u"a:b"), std::u16string(u"a*b"),
-          std::u16string(u"."), std::u16string(u"..")}) {
-      EXPECT_EQ(ErrorOf([&] { root.MakeDirectory(bad.c_str()); }), fe_cannot_create);
-      EXPECT_EQ(ErrorOf([&] { Touch(root, bad.c_str()); }), fe_cannot_create);
-    }
-    EXPECT_EQ(ErrorOf([&] { root.MakeDirectory(longest.c_str()); }), fe_exists);
-    // The long name took 21 of the fixed root's 64 slots: 8.3 names fill the rest.
-    int created = 0;
-    file_error last = fe_none;
-    while (last == fe_none) {
-      const std::u16string name = u"F" + std::u16string(1, char16_t(u'A' + created / 26)) +
-                                  std::u16string(1, char16_t(u'A' + created % 26));
-      last = ErrorOf([&] { Touch(root, name.c_str()); });
-      if (last == fe_none) ++created;
-    }
-    EXPECT_EQ(last, fe_cannot_create);
-    EXPECT_EQ(root.EntryCount(), 64);
-    EXPECT_EQ(created, 64 - 21);
-  }
-  image.Close();
-  image.Fsck();
+  const Layout small_root = {
+      "FAT16 with 64 root entries", {"-F", "16", "-s", "1", "-r", "64"}, 4200};
+  ChangeThenCheck(
+      small_root,
+      [](FATDriver& driver, vtest::FatImage&) {
+        FATDirectory& root = Root(driver);
+        const std::u16string longest(255, u'n');
+        root.MakeDirectory(longest.c_str());
+        uint32_t long_entries = 0;
+        root.ReadLongName(root.FindByName(longest), &long_entries);
+        EXPECT_EQ(long_entries, 20u);
+        for (const std::u16string& bad :
+             {std::u16string(256, u'n'), std::u16string(u"a:b"), std::u16string(u"a*b"),
+              std::u16string(u"."), std::u16string(u"..")}) {
+          EXPECT_EQ(ErrorOf([&] { root.MakeDirectory(bad.c_str()); }), fe_cannot_create);
+          EXPECT_EQ(ErrorOf([&] { Touch(root, bad.c_str()); }), fe_cannot_create);
+        }
+        EXPECT_EQ(ErrorOf([&] { root.MakeDirectory(longest.c_str()); }), fe_exists);
+        // The long name took 21 of the fixed root's 64 slots: 8.3 names fill the rest.
+        int created = 0;
+        file_error last = fe_none;
+        while (last == fe_none) {
+          const std::u16string name = u"F" + std::u16string(1, char16_t(u'A' + created / 26)) +
+                                      std::u16string(1, char16_t(u'A' + created % 26));
+          last = ErrorOf([&] { Touch(root, name.c_str()); });
+          if (last == fe_none) ++created;
+        }
+        EXPECT_EQ(last, fe_cannot_create);
+        EXPECT_EQ(root.EntryCount(), 64);
+        EXPECT_EQ(created, 64 - 21);
+      },
+      [](vtest::FatImage&) {});
 }
 
 TEST_F(FatDirectoryTest, FullSubdirectoryGrowsByAZeroedCluster) {
-  for (const Layout& layout : kLayouts) {
-    SCOPED_TRACE(layout.label);
-    vtest::FatImage image(layout.args, layout.kib);
-    {
-      std::unique_ptr<FATDriver> driver = image.Mount();
-      ASSERT_NE(driver, nullptr);
-      Root(*driver).MakeDirectory(u"grow");
-      FATDirectory& grow = Subdirectory(*driver, Root(*driver), u"grow");
-      const int32_t slots = grow.EntryCount();
-      // Long names take two slots each: the group that does not fit starts a new cluster.
-      for (int i = 0; i < slots; ++i) {
-        const std::u16string name = u"file number " + std::u16string(1, char16_t(u'a' + i / 26)) +
-                                    std::u16string(1, char16_t(u'a' + i % 26));
-        Touch(grow, name.c_str());
-      }
-      EXPECT_GT(grow.EntryCount(), slots);
-    }
-    image.Close();
-    image.Fsck();
-    const std::string listing = Listing(image, "grow");
-    EXPECT_NE(listing.find("file number aa"), std::string::npos) << listing;
-  }
+  OnEachKind(
+      [](FATDriver& driver, vtest::FatImage&) {
+        Root(driver).MakeDirectory(u"grow");
+        FATDirectory& grow = Subdirectory(driver, Root(driver), u"grow");
+        const int32_t slots = grow.EntryCount();
+        // Long names take three slots each: the group that does not fit starts a new cluster.
+        for (int i = 0; i < slots; ++i) {
+          const std::u16string name = u"file number " + std::u16string(1, char16_t(u'a' + i / 26)) +
+                                      std::u16string(1, char16_t(u'a' + i % 26));
+          Touch(grow, name.c_str());
+        }
+        EXPECT_GT(grow.EntryCount(), slots);
+      },
+      [](vtest::FatImage& image) {
+        const std::string listing = Listing(image, "grow");
+        EXPECT_NE(listing.find("file number aa"), std::string::npos) << listing;
+      });
 }
 
 TEST_F(FatDirectoryTest, OpenFilesCannotBeDeletedOrRecreated) {
-  vtest::FatImage image({"-F", "16", "-s", "1"}, 4200);
-  {
-    std::unique_ptr<FATDriver> driver = image.Mount();
-    ASSERT_NE(driver, nullptr);
-    FATDirectory& root = Root(*driver);
-    std::unique_ptr<FileObject> file(root.CreateFile(u"open.bin"));
-    uint32_t done = 0;
-    const std::string data(5000, 'x');
-    file->Write(data.data(), 0, uint32_t(data.size()), done);
-    EXPECT_EQ(ErrorOf([&] { root.DeleteFile(u"open.bin"); }), fe_cannot_create);
-    EXPECT_EQ(ErrorOf([&] { root.RemoveEntry(u"open.bin"); }), fe_cannot_create);
-    EXPECT_EQ(ErrorOf([&] { root.CreateFile(u"OPEN.BIN"); }), fe_cannot_create);
-    file->Commit();
-    file.reset();
-    root.MakeDirectory(u"dir");
-    EXPECT_EQ(ErrorOf([&] { root.DeleteFile(u"dir"); }), fe_cannot_delete);
-    root.DeleteFile(u"open.bin");
-    EXPECT_EQ(ErrorOf([&] { root.IterateAt(u"open.bin"); }), fe_not_found);
-  }
-  image.Close();
-  const std::string report = image.Fsck();
-  EXPECT_EQ(report.find("open.bin"), std::string::npos) << report;
+  ChangeThenCheck(
+      kFat16,
+      [](FATDriver& driver, vtest::FatImage&) {
+        FATDirectory& root = Root(driver);
+        std::unique_ptr<FileObject> file(root.CreateFile(u"open.bin"));
+        uint32_t done = 0;
+        const std::string data(5000, 'x');
+        file->Write(data.data(), 0, uint32_t(data.size()), done);
+        EXPECT_EQ(ErrorOf([&] { root.DeleteFile(u"open.bin"); }), fe_cannot_create);
+        EXPECT_EQ(ErrorOf([&] { root.RemoveEntry(u"open.bin"); }), fe_cannot_create);
+        EXPECT_EQ(ErrorOf([&] { root.CreateFile(u"OPEN.BIN"); }), fe_cannot_create);
+        file->Commit();
+        file.reset();
+        root.MakeDirectory(u"dir");
+        EXPECT_EQ(ErrorOf([&] { root.DeleteFile(u"dir"); }), fe_cannot_delete);
+        root.DeleteFile(u"open.bin");
+        EXPECT_EQ(ErrorOf([&] { root.IterateAt(u"open.bin"); }), fe_not_found);
+      },
+      [](vtest::FatImage& image) {
+        EXPECT_EQ(Listing(image).find("open.bin"), std::string::npos);
+      });
 }
 
 TEST_F(FatDirectoryTest, MovesRenameAndRefuseConflictsAndCycles) {
-  for (const Layout& layout : kLayouts) {
-    SCOPED_TRACE(layout.label);
-    vtest::FatImage image(layout.args, layout.kib);
-    {
-      std::unique_ptr<FATDriver> driver = image.Mount();
-      ASSERT_NE(driver, nullptr);
-      FATDirectory& root = Root(*driver);
-      root.MakeDirectory(u"top");
-      FATDirectory& top = Subdirectory(*driver, root, u"top");
-      top.MakeDirectory(u"middle");
-      FATDirectory& middle = Subdirectory(*driver, top, u"middle");
-      middle.MakeDirectory(u"bottom");
-      FATDirectory& bottom = Subdirectory(*driver, middle, u"bottom");
-      Touch(root, u"other.txt");
-      // A directory cannot go below itself.
-      EXPECT_EQ(ErrorOf([&] { root.MoveEntry(u"top", bottom, u"top"); }), fe_cannot_rename);
-      EXPECT_EQ(ErrorOf([&] { root.MoveEntry(u"top", top, u"top"); }), fe_cannot_rename);
-      EXPECT_EQ(ErrorOf([&] { top.MoveEntry(u"middle", bottom, u"m"); }), fe_cannot_rename);
-      // Names taken by another entry.
-      EXPECT_EQ(ErrorOf([&] { root.MoveEntry(u"other.txt", root, u"TOP"); }), fe_cannot_rename);
-      // An open file stays in its directory but may be renamed there.
-      std::unique_ptr<FileObject> open(root.CreateFile(u"open.txt"));
-      EXPECT_EQ(ErrorOf([&] { root.MoveEntry(u"open.txt", top, u"open.txt"); }), fe_cannot_rename);
-      root.MoveEntry(u"open.txt", root, u"Renamed While Open.txt");
-      uint32_t done = 0;
-      open->Write("written after the rename", 0, 24, done);
-      open->Commit();
-      open.reset();
-      // A change of case only, and a directory moved up two levels.
-      root.MoveEntry(u"other.txt", root, u"OTHER.txt");
-      middle.MoveEntry(u"bottom", root, u"bottom up");
-    }
-    image.Close();
-    image.Fsck();
-    EXPECT_NE(Listing(image).find("OTHER.txt"), std::string::npos);
-    EXPECT_NE(Listing(image, "bottom up").find(".."), std::string::npos);
-    vtest::CheckerResult read = image.Mtools({"mtype", "::/Renamed While Open.txt"});
-    EXPECT_EQ(read.out, "written after the rename");
-  }
+  OnEachKind(
+      [](FATDriver& driver, vtest::FatImage&) {
+        FATDirectory& root = Root(driver);
+        root.MakeDirectory(u"top");
+        FATDirectory& top = Subdirectory(driver, root, u"top");
+        top.MakeDirectory(u"middle");
+        FATDirectory& middle = Subdirectory(driver, top, u"middle");
+        middle.MakeDirectory(u"bottom");
+        FATDirectory& bottom = Subdirectory(driver, middle, u"bottom");
+        Touch(root, u"other.txt");
+        // A directory cannot go below itself.
+        EXPECT_EQ(ErrorOf([&] { root.MoveEntry(u"top", bottom, u"top"); }), fe_cannot_rename);
+        EXPECT_EQ(ErrorOf([&] { root.MoveEntry(u"top", top, u"top"); }), fe_cannot_rename);
+        EXPECT_EQ(ErrorOf([&] { top.MoveEntry(u"middle", bottom, u"m"); }), fe_cannot_rename);
+        // Names taken by another entry.
+        EXPECT_EQ(ErrorOf([&] { root.MoveEntry(u"other.txt", root, u"TOP"); }), fe_cannot_rename);
+        // An open file stays in its directory but may be renamed there.
+        std::unique_ptr<FileObject> open(root.CreateFile(u"open.txt"));
+        EXPECT_EQ(ErrorOf([&] { root.MoveEntry(u"open.txt", top, u"open.txt"); }),
+                  fe_cannot_rename);
+        root.MoveEntry(u"open.txt", root, u"Renamed While Open.txt");
+        uint32_t done = 0;
+        open->Write("written after the rename", 0, 24, done);
+        open->Commit();
+        open.reset();
+        // A change of case only, and a directory moved up two levels.
+        root.MoveEntry(u"other.txt", root, u"OTHER.txt");
+        middle.MoveEntry(u"bottom", root, u"bottom up");
+      },
+      [](vtest::FatImage& image) {
+        EXPECT_NE(Listing(image).find("OTHER.txt"), std::string::npos);
+        EXPECT_NE(Listing(image, "bottom up").find(".."), std::string::npos);
+        vtest::CheckerResult read = image.Mtools({"mtype", "::/Renamed While Open.txt"});
+        EXPECT_EQ(read.out, "written after the rename");
+      });
 }
 
 TEST_F(FatDirectoryTest, AttributesKeepTheKindBits) {
-  vtest::FatImage image({"-F", "12"}, 1440);
-  {
-    std::unique_ptr<FATDriver> driver = image.Mount();
-    ASSERT_NE(driver, nullptr);
-    FATDirectory& root = Root(*driver);
-    Touch(root, u"plain.txt");
-    root.MakeDirectory(u"folder");
-    root.SetAttributes(u"plain.txt", 0xFF);
-    root.SetAttributes(u"folder", fat_entry::kHidden);
-    EXPECT_EQ(root.SlotData(root.FindByName(u"plain.txt"))[fat_entry::kAttributes], 0x27);
-    EXPECT_EQ(root.SlotData(root.FindByName(u"folder"))[fat_entry::kAttributes], 0x12);
-  }
-  image.Close();
-  image.Fsck();
-  vtest::CheckerResult shown = image.Mtools({"mattrib", "::/plain.txt"});
-  EXPECT_NE(shown.out.find("A  SHR"), std::string::npos) << shown.out;
+  ChangeThenCheck(
+      kFat12,
+      [](FATDriver& driver, vtest::FatImage&) {
+        FATDirectory& root = Root(driver);
+        Touch(root, u"plain.txt");
+        root.MakeDirectory(u"folder");
+        root.SetAttributes(u"plain.txt", 0xFF);
+        root.SetAttributes(u"folder", fat_entry::kHidden);
+        EXPECT_EQ(root.SlotData(root.FindByName(u"plain.txt"))[fat_entry::kAttributes], 0x27);
+        EXPECT_EQ(root.SlotData(root.FindByName(u"folder"))[fat_entry::kAttributes], 0x12);
+      },
+      [](vtest::FatImage& image) {
+        vtest::CheckerResult shown = image.Mtools({"mattrib", "::/plain.txt"});
+        EXPECT_NE(shown.out.find("A  SHR"), std::string::npos) << shown.out;
+      });
 }
 
 TEST_F(FatDirectoryTest, ChosenShortNamesDisplaceGeneratedOnes) {
-  vtest::FatImage image({"-F", "16", "-s", "1"}, 4200);
-  {
-    std::unique_ptr<FATDriver> driver = image.Mount();
-    ASSERT_NE(driver, nullptr);
-    FATDirectory& root = Root(*driver);
-    Touch(root, u"first long name.txt");
-    Touch(root, u"second long name.txt");
-    Touch(root, u"SHORT.TXT");
-    // FIRSTL~1.TXT is taken by the first file: it moves on to FIRSTL~2.TXT.
-    root.SetShortName(u"second long name.txt", u"firstl~1.txt");
-    EXPECT_EQ(ErrorOf([&] { root.SetShortName(u"SHORT.TXT", u"S.TXT"); }), fe_cannot_rename);
-    EXPECT_EQ(ErrorOf([&] { root.SetShortName(u"second long name.txt", u"bad name.html"); }),
-              fe_cannot_rename);
-    EXPECT_EQ(ErrorOf([&] { root.SetShortName(u"first long name.txt", u"short.txt"); }), fe_exists);
-  }
-  image.Close();
-  image.Fsck();
-  EXPECT_EQ(ShortNameOf(image, "second long name.txt"), "::/FIRSTL~1.TXT");
-  EXPECT_EQ(ShortNameOf(image, "first long name.txt"), "::/FIRSTL~2.TXT");
+  ChangeThenCheck(
+      kFat16,
+      [](FATDriver& driver, vtest::FatImage&) {
+        FATDirectory& root = Root(driver);
+        Touch(root, u"first long name.txt");
+        Touch(root, u"second long name.txt");
+        Touch(root, u"SHORT.TXT");
+        // FIRSTL~1.TXT is taken by the first file: it moves on to FIRSTL~2.TXT.
+        root.SetShortName(u"second long name.txt", u"firstl~1.txt");
+        EXPECT_EQ(ErrorOf([&] { root.SetShortName(u"SHORT.TXT", u"S.TXT"); }), fe_cannot_rename);
+        EXPECT_EQ(ErrorOf([&] { root.SetShortName(u"second long name.txt", u"bad name.html"); }),
+                  fe_cannot_rename);
+        EXPECT_EQ(ErrorOf([&] { root.SetShortName(u"first long name.txt", u"short.txt"); }),
+                  fe_exists);
+      },
+      [](vtest::FatImage& image) {
+        EXPECT_EQ(ShortNameOf(image, "second long name.txt"), "::/FIRSTL~1.TXT");
+        EXPECT_EQ(ShortNameOf(image, "first long name.txt"), "::/FIRSTL~2.TXT");
+      });
 }
 
 TEST_F(FatDirectoryTest, EntriesMovedFirstKeepTheirLookInTheRoot) {
-  for (const Layout& layout : kLayouts) {
-    SCOPED_TRACE(layout.label);
-    vtest::FatImage image(layout.args, layout.kib);
-    {
-      std::unique_ptr<FATDriver> driver = image.Mount();
-      ASSERT_NE(driver, nullptr);
-      FATDirectory& root = Root(*driver);
-      for (const char16_t* name : {u"one.txt", u"Two.txt", u"a long name.bin", u"loader.sys"})
-        Touch(root, name);
-      root.MakeDirectory(u"boot");
-      driver->MoveToFront(u"LOADER.SYS", u"boot");
-      EXPECT_EQ(std::string(reinterpret_cast<char*>(root.SlotData(0)), 11), "LOADER  SYS");
-      EXPECT_EQ(std::string(reinterpret_cast<char*>(root.SlotData(1)), 11), "BOOT       ");
-      // Already in place: nothing is written.
-      FlushLocked(*driver);
-      const uint64_t written = image.disk->sectors_written();
-      driver->MoveToFront(u"loader.sys", u"BOOT");
-      FlushLocked(*driver);
-      EXPECT_EQ(image.disk->sectors_written(), written);
-      EXPECT_EQ(ErrorOf([&] { driver->MoveToFront(u"a long name.bin", nullptr); }), fe_not_found);
-    }
-    image.Close();
-    image.Fsck();
-    // The moved entries lost their long names but kept their lower-case look.
-    vtest::CheckerResult bare = image.Mtools({"mdir", "-b", "::/"});
-    EXPECT_EQ(bare.out.substr(0, bare.out.find("::/one.txt")), "::/loader.sys\n::/boot/\n");
-  }
+  OnEachKind(
+      [](FATDriver& driver, vtest::FatImage& image) {
+        FATDirectory& root = Root(driver);
+        for (const char16_t* name : {u"one.txt", u"Two.txt", u"a long name.bin", u"loader.sys"})
+          Touch(root, name);
+        root.MakeDirectory(u"boot");
+        driver.MoveToFront(u"LOADER.SYS", u"boot");
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(root.SlotData(0)), 11), "LOADER  SYS");
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(root.SlotData(1)), 11), "BOOT       ");
+        // Already in place: nothing is written.
+        FlushLocked(driver);
+        const uint64_t written = image.disk->sectors_written();
+        driver.MoveToFront(u"loader.sys", u"BOOT");
+        FlushLocked(driver);
+        EXPECT_EQ(image.disk->sectors_written(), written);
+        EXPECT_EQ(ErrorOf([&] { driver.MoveToFront(u"a long name.bin", nullptr); }), fe_not_found);
+      },
+      [](vtest::FatImage& image) {
+        // The moved entries lost their long names but kept their lower-case look.
+        vtest::CheckerResult bare = image.Mtools({"mdir", "-b", "::/"});
+        EXPECT_EQ(bare.out.substr(0, bare.out.find("::/one.txt")), "::/loader.sys\n::/boot/\n");
+      });
 }
 
 TEST_F(FatDirectoryTest, DamagedDirectoriesAreCorrupt) {
