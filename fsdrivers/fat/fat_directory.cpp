@@ -1,5 +1,6 @@
 #include "fsdrivers/fat/fat_directory.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -26,6 +27,23 @@ bool IsDirectoryEntryNamed(const uint8_t* entry, const uint8_t* name) {
 bool IsListed(const uint8_t* entry) {
   return entry[0] != fat_entry::kDeletedMark && entry[0] != fat_entry::kDotMark &&
          (entry[fat_entry::kAttributes] & fat_entry::kVolumeLabel) == 0;
+}
+
+bool IsAscii(const std::u16string& text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
+}
+
+char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
+
+// Whether two ASCII names cannot be equal once upper-cased: then the lookup spares the case
+// mapping. Upper-casing maps an ASCII letter to its ASCII capital, or (in Turkish) i to a
+// non-ASCII one, so a difference here is a difference there too.
+bool DiffersInAscii(const std::u16string& long_name, const std::u16string& upper) {
+  if (!IsAscii(long_name) || !IsAscii(upper)) return false;
+  if (long_name.size() != upper.size()) return true;
+  for (size_t i = 0; i < upper.size(); ++i)
+    if (AsciiUpper(long_name[i]) != AsciiUpper(upper[i])) return true;
+  return false;
 }
 
 }  // namespace
@@ -128,7 +146,7 @@ int32_t FATDriver::FATDirectory::FindByName(const std::u16string& name) const {
   driver->TransformName(wanted);
   for (int32_t slot = NextListedSlot(kNoSlot); slot != kPastEnd; slot = NextListedSlot(slot)) {
     std::u16string long_name = ReadLongName(slot);
-    if (long_name.empty()) continue;
+    if (long_name.empty() || DiffersInAscii(long_name, wanted)) continue;
     driver->TransformName(long_name);
     if (long_name == wanted) return slot;
   }
