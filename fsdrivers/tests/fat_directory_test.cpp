@@ -151,6 +151,11 @@ TEST_F(FatDirectoryTest, NamesAreFoundByShortFormAndByLongNameInAnyCase) {
   const uint32_t id = root.FindSubdirectory(u"MIXED CASE DIR");
   EXPECT_EQ(root.FindSubdirectory(u"mixed case dir"), id);
   EXPECT_EQ(root.FindSubdirectory(u"MIXEDC~1"), id);
+  // Long names compare after full case mapping, also where it changes their length.
+  root.MakeDirectory(u"Stra\u00dfe Caf\u00e9");
+  EXPECT_EQ(root.FindSubdirectory(u"STRASSE CAF\u00c9"),
+            root.FindSubdirectory(u"stra\u00dfe caf\u00e9"));
+  EXPECT_EQ(ErrorOf([&] { root.FindSubdirectory(u"STRASSE CAFE"); }), fe_cannot_open);
   EXPECT_EQ(ErrorOf([&] { root.FindSubdirectory(u"notes.txt"); }), fe_cannot_open);
   EXPECT_EQ(ErrorOf([&] { root.FindSubdirectory(u"absent"); }), fe_cannot_open);
   EXPECT_EQ(ErrorOf([&] { root.IterateAt(u"absent"); }), fe_not_found);
