@@ -200,19 +200,23 @@ TEST_F(FatDirectoryTest, BadNamesAndFullRootAreRefused) {
       [](vtest::FatImage&) {});
 }
 
-TEST_F(FatDirectoryTest, FullSubdirectoryGrowsByAZeroedCluster) {
+// Fills a directory's slots with three-slot groups, so that the last groups need a new cluster.
+void Overfill(FATDirectory& directory) {
+  const int32_t slots = directory.EntryCount();
+  for (int i = 0; i < slots / 3 + 1; ++i) {
+    const std::u16string name = u"file number " + std::u16string(1, char16_t(u'a' + i / 26)) +
+                                std::u16string(1, char16_t(u'a' + i % 26));
+    Touch(directory, name.c_str());
+  }
+  EXPECT_GT(directory.EntryCount(), slots);
+}
+
+TEST_F(FatDirectoryTest, FullClusterDirectoriesGrowByAZeroedCluster) {
   OnEachKind(
       [](FATDriver& driver, vtest::FatImage&) {
         Root(driver).MakeDirectory(u"grow");
-        FATDirectory& grow = Subdirectory(driver, Root(driver), u"grow");
-        const int32_t slots = grow.EntryCount();
-        // Long names take three slots each: the group that does not fit starts a new cluster.
-        for (int i = 0; i < slots; ++i) {
-          const std::u16string name = u"file number " + std::u16string(1, char16_t(u'a' + i / 26)) +
-                                      std::u16string(1, char16_t(u'a' + i % 26));
-          Touch(grow, name.c_str());
-        }
-        EXPECT_GT(grow.EntryCount(), slots);
+        Overfill(Subdirectory(driver, Root(driver), u"grow"));
+        if (driver.kind == FATDriver::Kind::kFat32) Overfill(Root(driver));
       },
       [](vtest::FatImage& image) {
         const std::string listing = Listing(image, "grow");
@@ -326,12 +330,21 @@ TEST_F(FatDirectoryTest, EntriesMovedFirstKeepTheirLookInTheRoot) {
   OnEachKind(
       [](FATDriver& driver, vtest::FatImage& image) {
         FATDirectory& root = Root(driver);
-        for (const char16_t* name : {u"one.txt", u"Two.txt", u"a long name.bin", u"loader.sys"})
-          Touch(root, name);
+        for (const char16_t* name : {u"one.txt", u"Two.txt", u"a long name.bin"}) Touch(root, name);
         root.MakeDirectory(u"boot");
+        // Open files follow their entries, those moved first and those moved up alike.
+        std::unique_ptr<FileObject> loader(root.CreateFile(u"loader.sys"));
+        std::unique_ptr<FileObject> two(root.OpenFile(u"Two.txt"));
         driver.MoveToFront(u"LOADER.SYS", u"boot");
         EXPECT_EQ(std::string(reinterpret_cast<char*>(root.SlotData(0)), 11), "LOADER  SYS");
         EXPECT_EQ(std::string(reinterpret_cast<char*>(root.SlotData(1)), 11), "BOOT       ");
+        uint32_t done = 0;
+        loader->Write("boot code", 0, 9, done);
+        loader->Commit();
+        two->Write("two", 0, 3, done);
+        two->Commit();
+        loader.reset();
+        two.reset();
         // Already in place: nothing is written.
         FlushLocked(driver);
         const uint64_t written = image.disk->sectors_written();
@@ -344,6 +357,8 @@ TEST_F(FatDirectoryTest, EntriesMovedFirstKeepTheirLookInTheRoot) {
         // The moved entries lost their long names but kept their lower-case look.
         vtest::CheckerResult bare = image.Mtools({"mdir", "-b", "::/"});
         EXPECT_EQ(bare.out.substr(0, bare.out.find("::/one.txt")), "::/loader.sys\n::/boot/\n");
+        EXPECT_EQ(image.Mtools({"mtype", "::/loader.sys"}).out, "boot code");
+        EXPECT_EQ(image.Mtools({"mtype", "::/Two.txt"}).out, "two");
       });
 }
 
