@@ -136,11 +136,8 @@ int32_t FATDriver::FATDirectory::FindShortName(const uint8_t* bytes) const {
 
 int32_t FATDriver::FATDirectory::FindByName(const std::u16string& name) const {
   if (std::optional<ShortName> bytes = ParseShortName(name)) {
-    try {
-      return FindShortName(bytes->data());
-    } catch (file_error code) {
-      if (code != fe_not_found) throw;
-    }
+    const int32_t slot = SlotOrNone([&] { return FindShortName(bytes->data()); });
+    if (slot != kNoSlot) return slot;
   }
   std::u16string wanted = name;
   driver->TransformName(wanted);

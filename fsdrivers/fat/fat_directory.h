@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_error.h"
 #include "fsdrivers/fat/fat_driver.h"
 #include "fsdrivers/fat/fat_long_name.h"
 #include "fsdrivers/fat/fat_short_name.h"
@@ -66,6 +67,16 @@ class FATDriver::FATDirectory : public FileSystemDriver::DirectoryObject {
   // Slot of a name (17 when absent): an 8.3 name by its short entry, else by long name.
   int32_t FindByName(const std::u16string& name) const;
   int32_t FindShortName(const uint8_t* bytes) const;
+  // The slot a lookup finds, kNoSlot when it raises 17.
+  template <class Lookup>
+  static int32_t SlotOrNone(Lookup lookup) {
+    try {
+      return lookup();
+    } catch (file_error code) {
+      if (code != fe_not_found) throw;
+      return kNoSlot;
+    }
+  }
 
   FATDriver* driver;
   std::map<int32_t, FATFile*> open_files;

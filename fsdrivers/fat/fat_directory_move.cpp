@@ -33,11 +33,9 @@ void FATDriver::FATDirectory::MoveEntry(const char16_t* name, DirectoryObject& t
   const int32_t slot = FindSlotOf(name);
   const bool here = &target == this;
   if (!here && IsOpen(slot)) throw fe_cannot_rename;
-  try {
-    if (target.FindByName(new_name) != slot || !here) throw fe_cannot_rename;
-  } catch (file_error code) {
-    if (code != fe_not_found) throw;
-  }
+  // The new name may only be the entry's own, as in a change of case.
+  const int32_t taken = SlotOrNone([&] { return target.FindByName(new_name); });
+  if (taken != kNoSlot && (taken != slot || !here)) throw fe_cannot_rename;
   const bool moves_directory = !here && fat_entry::IsDirectory(SlotData(slot));
   FATDirectory* moved = nullptr;
   if (moves_directory) {

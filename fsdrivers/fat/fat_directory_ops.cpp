@@ -75,13 +75,8 @@ FileObject* FATDriver::FATDirectory::OpenFileById(const file_identifier& id) {
 
 FileObject* FATDriver::FATDirectory::CreateFile(const char16_t* name) {
   if (!name) throw fe_cannot_create;
-  int32_t slot;
-  try {
-    slot = FindByName(name);
-  } catch (file_error code) {
-    if (code != fe_not_found) throw;
-    slot = CreateEntry(name, kNoSlot);
-  }
+  int32_t slot = SlotOrNone([&] { return FindByName(name); });
+  if (slot == kNoSlot) slot = CreateEntry(name, kNoSlot);
   if (IsOpen(slot)) throw fe_cannot_create;
   auto file = std::make_unique<FATFile>(this, slot);
   open_files[slot] = file.get();
@@ -106,12 +101,7 @@ void FATDriver::FATDirectory::RemoveEntry(const char16_t* name) { RemoveAt(FindS
 
 void FATDriver::FATDirectory::MakeDirectory(const char16_t* name) {
   if (!name) throw fe_cannot_create;
-  try {
-    FindByName(name);
-    throw fe_exists;
-  } catch (file_error code) {
-    if (code != fe_not_found) throw;
-  }
+  if (SlotOrNone([&] { return FindByName(name); }) != kNoSlot) throw fe_exists;
   const uint32_t cluster = driver->AllocateCluster();
   try {
     {
@@ -153,12 +143,7 @@ void FATDriver::FATDirectory::SetShortName(const char16_t* name, const char16_t*
   uint32_t long_entries = 0;
   const std::u16string long_name = ReadLongName(slot, &long_entries);
   if (long_entries == 0 || BuildBasisName(long_name).lossless) throw fe_cannot_rename;
-  int32_t holder = kNoSlot;
-  try {
-    holder = FindShortName(bytes->data());
-  } catch (file_error code) {
-    if (code != fe_not_found) throw;
-  }
+  const int32_t holder = SlotOrNone([&] { return FindShortName(bytes->data()); });
   if (holder != kNoSlot) {
     uint32_t holder_entries = 0;
     const std::u16string holder_name = ReadLongName(holder, &holder_entries);
