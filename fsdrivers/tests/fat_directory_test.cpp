@@ -159,6 +159,13 @@ TEST_F(FatDirectoryTest, NamesAreFoundByShortFormAndByLongNameInAnyCase) {
   EXPECT_EQ(ErrorOf([&] { root.FindSubdirectory(u"notes.txt"); }), fe_cannot_open);
   EXPECT_EQ(ErrorOf([&] { root.FindSubdirectory(u"absent"); }), fe_cannot_open);
   EXPECT_EQ(ErrorOf([&] { root.IterateAt(u"absent"); }), fe_not_found);
+  // Iterators open files of their own directory only, and an empty directory has no first entry.
+  root.MakeDirectory(u"empty");
+  FATDirectory& empty = Subdirectory(*driver, root, u"empty");
+  EXPECT_EQ(ErrorOf([&] { empty.IterateFirst(); }), fe_end_of_data);
+  EXPECT_EQ(ErrorOf([&] { empty.OpenFileAt(*notes); }), fe_cannot_open);
+  std::unique_ptr<FileObject> opened(root.OpenFileAt(*notes));
+  EXPECT_EQ(opened.get(), root.OpenFile(u"NOTES.TXT"));
   // The identifier of an entry leads back to it.
   std::unique_ptr<file_identifier> key = notes->GetIdentifier();
   std::unique_ptr<IteratorObject> again(root.IterateAtId(*key));
