@@ -269,8 +269,9 @@ int Run(const Options& options) {
     root.set_attributes(path(1).c_str(), uint32_t(std::stoul(w[2], nullptr, 16)));
   } else if (command == "shortname") {
     need(2, "shortname PATH SHORT");
+    const std::u16string name = path(1);
     const std::u16string short_name = ToUtf16(w[2]);
-    ssfn_request request(path(1).c_str(), short_name.c_str());
+    ssfn_request request(name.c_str(), short_name.c_str());
     root.control(&request);
   } else if (command == "first") {
     need(2, "first NAME [NAME2]");
