@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/message_catalogue.h"
 #include "files/control_request.h"
 #include "files/fs_dir_reference.h"
 #include "files/fs_probe.h"
@@ -292,6 +293,10 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   try {
+    // The disk-name converter's code page comes with the catalogue.
+    if (!LoadMessageCatalogFile(VELMORA_MESSAGE_CATALOGUE)) {
+      throw fsdrv::UsageError("cannot load " VELMORA_MESSAGE_CATALOGUE);
+    }
     return fsdrv::Run(fsdrv::ParseOptions(argc, argv));
   } catch (const fsdrv::ToolError& error) {
     std::fflush(stdout);
