@@ -4,12 +4,16 @@
 #include <fstream>
 #include <random>
 
+#include "core/message_catalogue.h"
 #include "fsdrivers/volume_openers.h"
 
 namespace vtest {
 
 FatImage::FatImage(const std::vector<std::string>& mkfs_args, uint32_t kib, uint32_t sector_size)
     : path(dir / "fat.img"), sector_size(sector_size) {
+  // The disk-name converter's code page comes with the catalogue.
+  static const bool loaded = LoadMessageCatalogFile(VELMORA_MESSAGE_CATALOGUE);
+  EXPECT_TRUE(loaded);
   std::vector<std::string> argv{"mkfs.fat", "-C", "-S", std::to_string(sector_size)};
   argv.insert(argv.end(), mkfs_args.begin(), mkfs_args.end());
   argv.insert(argv.end(), {"-i", "12345678", path, std::to_string(kib)});

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/message_catalogue.h"
 #include "files/control_request.h"
 #include "files/fs_dir_reference.h"
 #include "files/fs_probe.h"
@@ -269,8 +270,9 @@ int Run(const Options& options) {
     root.set_attributes(path(1).c_str(), uint32_t(std::stoul(w[2], nullptr, 16)));
   } else if (command == "shortname") {
     need(2, "shortname PATH SHORT");
+    const std::u16string name = path(1);
     const std::u16string short_name = ToUtf16(w[2]);
-    ssfn_request request(path(1).c_str(), short_name.c_str());
+    ssfn_request request(name.c_str(), short_name.c_str());
     root.control(&request);
   } else if (command == "first") {
     need(2, "first NAME [NAME2]");
@@ -291,6 +293,10 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   try {
+    // The disk-name converter's code page comes with the catalogue.
+    if (!LoadMessageCatalogFile(VELMORA_MESSAGE_CATALOGUE)) {
+      throw fsdrv::UsageError("cannot load " VELMORA_MESSAGE_CATALOGUE);
+    }
     return fsdrv::Run(fsdrv::ParseOptions(argc, argv));
   } catch (const fsdrv::ToolError& error) {
     std::fflush(stdout);
