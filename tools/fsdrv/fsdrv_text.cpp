@@ -17,11 +17,11 @@ std::unique_ptr<rio_file> OpenWritable(rio_dir& root, const std::u16string& path
   return file;
 }
 
+}  // namespace
+
 void Check(file_object& object, const std::string& what) {
   if (object.last_error != fe_none) throw ToolError(object.last_error, what);
 }
-
-}  // namespace
 
 uint64_t ParseNumber(const std::string& text) {
   size_t used = 0;

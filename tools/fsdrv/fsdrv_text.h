@@ -25,6 +25,8 @@ class ToolError : public std::runtime_error {
   int32_t code;
 };
 
+// ToolError when the object holds an error.
+void Check(file_object& object, const std::string& what);
 // Decimal or 0x hexadecimal.
 uint64_t ParseNumber(const std::string& text);
 std::string ToUtf8(const std::u16string& text);

@@ -1,0 +1,88 @@
+#include "tools/fsdrv/fsdrv_tree.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "tools/fsdrv/fsdrv_text.h"
+
+namespace fsdrv {
+
+namespace fs = std::filesystem;
+
+void GetFile(i_dir& directory, const std::u16string& name, const fs::path& target) {
+  auto file = directory.open_file(name.c_str(), true);
+  if (!file) Check(directory, "open " + ToUtf8(name));
+  std::ofstream out(target, std::ios::binary | std::ios::trunc);
+  if (!out) throw UsageError("cannot write " + target.string());
+  std::vector<char> buffer(1 << 20);
+  for (;;) {
+    uint32_t done = 0;
+    file->read(buffer.data(), uint32_t(buffer.size()), done);
+    out.write(buffer.data(), done);
+    if (file->last_error == fe_end_of_data) break;
+    Check(*file, "read " + ToUtf8(name));
+    if (done < buffer.size()) break;
+  }
+}
+
+void GetTree(i_dir& directory, const fs::path& target) {
+  fs::create_directories(target);
+  auto entry = directory.iterate();
+  if (!entry) {
+    if (directory.last_error == fe_end_of_data) return;
+    Check(directory, "ls");
+  }
+  for (; entry->last_error == fe_none; entry->next()) {
+    const std::u16string name = entry->get_name();
+    const fs::path host = target / fs::path(ToUtf8(name));
+    if (entry->get_type() >= 128) {
+      auto sub = directory.open_dir(name.c_str());
+      if (!sub) Check(directory, "open " + ToUtf8(name));
+      GetTree(*sub, host);
+    } else {
+      GetFile(directory, name, host);
+    }
+  }
+  if (entry->last_error != fe_end_of_data) Check(*entry, "ls");
+}
+
+void PutFile(rio_dir& root, const fs::path& source, const std::u16string& path) {
+  std::ifstream in(source, std::ios::binary);
+  if (!in) throw UsageError("cannot read " + source.string());
+  auto file = root.create_file(path.c_str(), false, nullptr);
+  if (!file) Check(root, "create " + ToUtf8(path));
+  std::vector<char> buffer(1 << 20);
+  while (in) {
+    in.read(buffer.data(), std::streamsize(buffer.size()));
+    const uint32_t got = uint32_t(in.gcount());
+    if (got == 0) break;
+    uint32_t done = 0;
+    file->write(buffer.data(), got, done);
+    Check(*file, "write " + ToUtf8(path));
+  }
+  file->flush();
+  Check(*file, "flush " + ToUtf8(path));
+}
+
+void PutTree(rio_dir& root, const fs::path& source, const std::u16string& path) {
+  if (!path.empty()) {
+    root.make_dir(path.c_str(), nullptr);
+    if (root.last_error == fe_exists) root.last_error = fe_none;
+    Check(root, "mkdir " + ToUtf8(path));
+  }
+  // Sorted, so that runs put the same tree in the same order.
+  std::vector<fs::directory_entry> entries(fs::directory_iterator(source), {});
+  std::sort(entries.begin(), entries.end());
+  for (const auto& entry : entries) {
+    const std::u16string child = JoinPath(path, ToUtf16(entry.path().filename().string()));
+    if (entry.is_directory()) {
+      PutTree(root, entry.path(), child);
+    } else {
+      PutFile(root, entry.path(), child);
+    }
+  }
+}
+
+}  // namespace fsdrv
