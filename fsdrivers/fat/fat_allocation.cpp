@@ -1,9 +1,12 @@
 // Cluster allocation and freeing, chain walks and the free-cluster count with its FSInfo sector.
 #include "fsdrivers/fat/fat_driver.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "core/byte_order.h"
+#include "core/scoped_mutex.h"
 #include "files/file_error.h"
 #include "fsdrivers/fat/fat_handler.h"
 
@@ -104,6 +107,37 @@ void FATDriver::StoreFreeCountInFsInfo() {
   Processor::StoreLe<uint32_t>(info.data() + kFreeCountOffset, count);
   info.MarkDirty();
   stored_free_count = count;
+}
+
+uint32_t FATDriver::UncachedClusters(uint32_t cluster, uint32_t count) {
+  ScopedMutex cache(cache_lock);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (blocks.count(ClusterSector(cluster + i))) return i;
+  }
+  return count;
+}
+
+void FATDriver::ReadClustersDirect(uint32_t cluster, uint32_t count, uint8_t* out) {
+  const uint32_t per_transfer = std::max<uint32_t>(1, kDirectReadBytes / ClusterBytes());
+  if (!direct_buffer) {
+    const size_t bytes = size_t(per_transfer) * ClusterBytes() + sector_size;
+    direct_storage = std::make_unique<uint8_t[]>(bytes);
+    const auto address = reinterpret_cast<uintptr_t>(direct_storage.get());
+    direct_buffer =
+        reinterpret_cast<uint8_t*>((address + sector_size - 1) & ~uintptr_t(sector_size - 1));
+  }
+  while (count > 0) {
+    const uint32_t n = std::min(count, per_transfer);
+    uint32_t done = 0;
+    if (!volume->transfer_sectors(kVolumeRead, ClusterSector(cluster) + first_sector, direct_buffer,
+                                  n * sectors_per_cluster, done)) {
+      throw fe_read;
+    }
+    std::memcpy(out, direct_buffer, size_t(n) * ClusterBytes());
+    out += size_t(n) * ClusterBytes();
+    cluster += n;
+    count -= n;
+  }
 }
 
 bool FATDriver::ChainWalk::NextRun(Run& run) {

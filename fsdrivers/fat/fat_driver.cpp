@@ -9,6 +9,7 @@
 #include "files/file_identifier.h"
 #include "files/name_converter.h"
 #include "fsdrivers/fat/fat_directory.h"
+#include "fsdrivers/fat/fat_entry.h"
 #include "fsdrivers/fat/fat_handler.h"
 #include "fsproc/fat/fat_entry_width.h"
 
@@ -35,19 +36,7 @@ constexpr uint32_t kMaxFatCount = 127;
 constexpr uint32_t kActiveFatMask = 0x0F;
 constexpr uint32_t kNoMirroring = 0x80;
 constexpr uint32_t kMinSectorSize = 512;
-
-// FSInfo sector.
-constexpr uint32_t kLeadSignature = 0x41615252;
-constexpr uint32_t kStructSignature = 0x61417272;
-constexpr uint32_t kStructSignatureOffset = 484;
-constexpr uint32_t kFreeCountOffset = 488;
-
-// Directory entries.
-constexpr uint8_t kDeleted = 0xE5;
-constexpr uint8_t kLongNameAttributes = 0x0F;
-constexpr uint8_t kLabelAttribute = 0x08;
-constexpr uint32_t kAttributeOffset = 11;
-constexpr uint32_t kShortNameBytes = 11;
+constexpr uint32_t kShortNameBytes = fat_entry::kNameBytes;
 
 uint16_t Le16(const uint8_t* bytes, uint32_t offset) {
   return Processor::LoadLe<uint16_t>(bytes + offset);
@@ -239,13 +228,12 @@ bool FATDriver::FindLabelEntry(uint8_t label[11]) {
   auto scan = [&](const uint8_t* entries, uint32_t count, bool& ended) {
     for (uint32_t i = 0; i < count; ++i) {
       const uint8_t* entry = entries + i * kEntryBytes;
-      if (entry[0] == 0) {
+      if (fat_entry::IsEnd(entry)) {
         ended = true;
         return false;
       }
-      const uint8_t attributes = entry[kAttributeOffset];
-      if (entry[0] == kDeleted || attributes == kLongNameAttributes) continue;
-      if (attributes & kLabelAttribute) {
+      if (fat_entry::IsDeleted(entry) || fat_entry::IsLongName(entry)) continue;
+      if (fat_entry::Attributes(entry) & fat_entry::kVolumeLabel) {
         std::memcpy(label, entry, kShortNameBytes);
         return true;
       }

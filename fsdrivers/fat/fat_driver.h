@@ -93,6 +93,13 @@ class FATDriver : public FileSystemDriver {
   BlockRef GetCluster(uint32_t cluster, bool skip_read) {
     return GetBlock(ClusterSector(cluster), sectors_per_cluster, skip_read);
   }
+  // Of count clusters from cluster on, how many leading ones have no cached block.
+  uint32_t UncachedClusters(uint32_t cluster, uint32_t count);
+  // Reads count consecutive clusters that have no cached block straight from the volume, in
+  // transfers of up to kDirectReadBytes: a large sequential read then costs a few transfers
+  // instead of a cache block per cluster. 1 when a read fails.
+  void ReadClustersDirect(uint32_t cluster, uint32_t count, uint8_t* out);
+  static constexpr uint32_t kDirectReadBytes = 1 << 20;
   // First sector and entry count of the fixed FAT12/16 root.
   uint32_t RootSector() const { return first_data_sector - root_directory_sectors; }
   uint32_t RootEntries() const { return root_directory_sectors * sector_size / kEntryBytes; }
@@ -116,6 +123,9 @@ class FATDriver : public FileSystemDriver {
   Run free_run;
   // The boot sector's label bytes, for volumes without a label entry.
   uint8_t boot_label[11] = {};
+  // Sector-aligned, for ReadClustersDirect; made on first use.
+  std::unique_ptr<uint8_t[]> direct_storage;
+  uint8_t* direct_buffer = nullptr;
 
  private:
   void ReadBootSector(const uint8_t* boot_sector);

@@ -99,6 +99,14 @@ void FATDriver::FATFile::Read(void* buffer, uint64_t position, uint32_t length, 
   auto* out = static_cast<uint8_t*>(buffer);
   for (uint32_t k = uint32_t(position / cluster_bytes); remaining > 0; ++k) {
     Seek(k);
+    const uint32_t whole = ReadWholeClusters(k, offset, remaining, out);
+    if (whole > 0) {
+      out += uint64_t{whole} * cluster_bytes;
+      done += whole * cluster_bytes;
+      remaining -= whole * cluster_bytes;
+      k += whole - 1;
+      continue;
+    }
     BlockRef block = fat.GetCluster(ClusterAt(k), false);
     const uint32_t n = std::min(cluster_bytes - offset, remaining);
     std::memcpy(out, block.data() + offset, n);
@@ -107,6 +115,32 @@ void FATDriver::FATFile::Read(void* buffer, uint64_t position, uint32_t length, 
     remaining -= n;
     offset = 0;
   }
+}
+
+uint32_t FATDriver::FATFile::ReadWholeClusters(uint32_t k, uint32_t offset, uint32_t remaining,
+                                               uint8_t* out) {
+  FATDriver& fat = driver();
+  const uint32_t cluster_bytes = fat.ClusterBytes();
+  if (offset != 0 || remaining < 2 * cluster_bytes || k - run_index_ >= run_end_ - run_start_) {
+    return 0;
+  }
+  // The runs that follow on the disk join the cached one (a FAT sector's end cuts them).
+  const uint32_t last = k + remaining / cluster_bytes - 1;
+  while (run_index_ + (run_end_ - run_start_) <= last && next_ == run_end_ &&
+         fat.IsValidCluster(next_)) {
+    Run run{0, 0, next_};
+    if (!fat.GetRun(run)) break;
+    walked_ += run.end - run.start;
+    if (walked_ > fat.cluster_count) throw fe_corrupted;
+    run_end_ = run.end;
+    next_ = run.next;
+  }
+  const uint32_t cluster = run_start_ + (k - run_index_);
+  const uint32_t wanted = std::min(run_end_ - cluster, remaining / cluster_bytes);
+  const uint32_t count = fat.UncachedClusters(cluster, wanted);
+  if (count < 2) return 0;
+  fat.ReadClustersDirect(cluster, count, out);
+  return count;
 }
 
 void FATDriver::FATFile::Write(const void* buffer, uint64_t position, uint32_t length,

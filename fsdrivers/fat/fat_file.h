@@ -42,6 +42,9 @@ class FATDriver::FATFile : public FileSystemDriver::FileObject {
   void Seek(uint32_t k);
   // The volume cluster of file cluster k after Seek(k); 13 when the chain ends first.
   uint32_t ClusterAt(uint32_t k) const;
+  // Reads the whole clusters from file cluster k on that lie in the cached run and have no cached
+  // block, straight from the volume; how many (0 when fewer than two would be).
+  uint32_t ReadWholeClusters(uint32_t k, uint32_t offset, uint32_t remaining, uint8_t* out);
   // Appends a cluster to the chain after the cached run.
   void AppendCluster();
   void FreeBeyond(uint32_t kept);

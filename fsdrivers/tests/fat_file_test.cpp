@@ -83,6 +83,32 @@ TEST_F(FatFiles, ReadBackWhatWasWrittenAroundClusterEdges) {
   }
 }
 
+// Long reads take uncached clusters straight from the volume and the cached ones (a dirty one
+// among them) from the cache.
+TEST_F(FatFiles, LongReadsMixCachedAndUncachedClusters) {
+  FatImage image({"-F", "32", "-s", "1"}, 40000);
+  std::string data = RandomBytes(300 * 512 + 100, 11);
+  {
+    auto root = image.MountRoot();
+    ASSERT_EQ(WriteAll(*root, u"LONG", data), 0);
+  }
+  auto root = image.MountRoot();
+  auto file = root->open_read_write(u"LONG");
+  ASSERT_TRUE(file);
+  char piece[512];
+  uint32_t done = 0;
+  file->seek(7 * 512);
+  file->read(piece, 512, done);
+  file->seek(9 * 512 + 100);
+  file->write("changed in the cache", 20, done);
+  data.replace(9 * 512 + 100, 20, "changed in the cache");
+  std::string whole(data.size(), '\0');
+  file->seek(0);
+  file->read(whole.data(), uint32_t(whole.size()), done);
+  EXPECT_EQ(done, data.size());
+  EXPECT_TRUE(whole == data);
+}
+
 TEST_F(FatFiles, RefuseHolesAndGrowthButShrinkAndFreeTheRest) {
   FatImage image({"-F", "16", "-s", "4"}, 40000, 1024);
   auto root = image.MountRoot();

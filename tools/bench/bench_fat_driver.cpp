@@ -151,6 +151,15 @@ BENCHMARK(WriteBesideMcopy)->Unit(benchmark::kMillisecond)->Iterations(1);
 void ReadBesideMcopy(benchmark::State& state) {
   const Tree* tree = TreeOrSkip(state);
   if (!tree) return;
+  // Run alone, the read needs a volume of its own.
+  if (!fs::exists(tree->filled)) {
+    std::string failure = FreshImage(tree->filled);
+    if (failure.empty()) failure = ThroughDriver(tree->filled, tree->files, true);
+    if (!failure.empty()) {
+      state.SkipWithError(failure.c_str());
+      return;
+    }
+  }
   const fs::path out = tree->directory.path() / "out";
   auto clear = [&] {
     std::error_code ignored;
