@@ -10,6 +10,9 @@ namespace {
 
 std::atomic<FileSystemProbe> ntfs_probe{nullptr};
 
+// A program that links the openers mounts FAT volumes through the probe chain from the start.
+const bool probes_registered = (RegisterProbes(), true);
+
 RootReference RootOf(FileSystemDriver* driver) {
   return driver ? FileSystemDriver::MakeRoot(driver) : nullptr;
 }

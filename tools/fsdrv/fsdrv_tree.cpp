@@ -11,20 +11,28 @@ namespace fsdrv {
 
 namespace fs = std::filesystem;
 
-void GetFile(i_dir& directory, const std::u16string& name, const fs::path& target) {
-  auto file = directory.open_file(name.c_str(), true);
-  if (!file) Check(directory, "open " + ToUtf8(name));
+namespace {
+
+void CopyOut(si_file& file, const std::string& name, const fs::path& target) {
   std::ofstream out(target, std::ios::binary | std::ios::trunc);
   if (!out) throw UsageError("cannot write " + target.string());
   std::vector<char> buffer(1 << 20);
   for (;;) {
     uint32_t done = 0;
-    file->read(buffer.data(), uint32_t(buffer.size()), done);
+    file.read(buffer.data(), uint32_t(buffer.size()), done);
     out.write(buffer.data(), done);
-    if (file->last_error == fe_end_of_data) break;
-    Check(*file, "read " + ToUtf8(name));
+    if (file.last_error == fe_end_of_data) break;
+    Check(file, "read " + name);
     if (done < buffer.size()) break;
   }
+}
+
+}  // namespace
+
+void GetFile(i_dir& directory, const std::u16string& name, const fs::path& target) {
+  auto file = directory.open_file(name.c_str(), true);
+  if (!file) Check(directory, "open " + ToUtf8(name));
+  CopyOut(*file, ToUtf8(name), target);
 }
 
 void GetTree(i_dir& directory, const fs::path& target) {
@@ -34,15 +42,18 @@ void GetTree(i_dir& directory, const fs::path& target) {
     if (directory.last_error == fe_end_of_data) return;
     Check(directory, "ls");
   }
+  // Entries are opened where the iterator stands: no lookup by name.
   for (; entry->last_error == fe_none; entry->next()) {
-    const std::u16string name = entry->get_name();
-    const fs::path host = target / fs::path(ToUtf8(name));
+    const std::string name = ToUtf8(entry->get_name());
+    const fs::path host = target / fs::path(name);
     if (entry->get_type() >= 128) {
-      auto sub = directory.open_dir(name.c_str());
-      if (!sub) Check(directory, "open " + ToUtf8(name));
+      auto sub = directory.open_dir_at(*entry);
+      if (!sub) Check(directory, "open " + name);
       GetTree(*sub, host);
     } else {
-      GetFile(directory, name, host);
+      auto file = directory.open_file_at(*entry, true);
+      if (!file) Check(directory, "open " + name);
+      CopyOut(*file, name, host);
     }
   }
   if (entry->last_error != fe_end_of_data) Check(*entry, "ls");
