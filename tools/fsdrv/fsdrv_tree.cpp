@@ -13,10 +13,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// One transfer buffer for every file: filling a new one per file costs more than a small file.
+std::vector<char>& TransferBuffer() {
+  static thread_local std::vector<char> buffer(1 << 20);
+  return buffer;
+}
+
 void CopyOut(si_file& file, const std::string& name, const fs::path& target) {
   std::ofstream out(target, std::ios::binary | std::ios::trunc);
   if (!out) throw UsageError("cannot write " + target.string());
-  std::vector<char> buffer(1 << 20);
+  std::vector<char>& buffer = TransferBuffer();
   for (;;) {
     uint32_t done = 0;
     file.read(buffer.data(), uint32_t(buffer.size()), done);
@@ -64,7 +70,7 @@ void PutFile(rio_dir& root, const fs::path& source, const std::u16string& path) 
   if (!in) throw UsageError("cannot read " + source.string());
   auto file = root.create_file(path.c_str(), false, nullptr);
   if (!file) Check(root, "create " + ToUtf8(path));
-  std::vector<char> buffer(1 << 20);
+  std::vector<char>& buffer = TransferBuffer();
   while (in) {
     in.read(buffer.data(), std::streamsize(buffer.size()));
     const uint32_t got = uint32_t(in.gcount());
