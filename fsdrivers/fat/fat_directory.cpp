@@ -149,12 +149,23 @@ int32_t FATDriver::FATDirectory::FindByName(const std::u16string& name) const {
   const bool ascii = IsAscii(wanted);
   std::u16string long_name;
   for (int32_t slot = NextListedSlot(kNoSlot); slot != kPastEnd; slot = NextListedSlot(slot)) {
+    if (ascii && FirstCharacterDiffers(slot, wanted)) continue;
     if (ReadLongNameInto(slot, long_name) == 0) continue;
     if (ascii && DiffersInAscii(long_name, wanted)) continue;
     driver->TransformName(long_name);
     if (long_name == wanted) return slot;
   }
   throw fe_not_found;
+}
+
+bool FATDriver::FATDirectory::FirstCharacterDiffers(int32_t slot,
+                                                    const std::u16string& ascii_upper) const {
+  // The first character of a long name stands first in the entry just before the short one.
+  if (slot == 0 || ascii_upper.empty()) return false;
+  const uint8_t* entry = SlotData(slot - 1);
+  if (!fat_entry::IsLongName(entry)) return false;
+  const char16_t first = fat_entry::Load16(entry, fat_entry::kLongCharOffsets[0]);
+  return first < 0x80 && AsciiUpper(first) != ascii_upper[0];
 }
 
 int32_t FATDriver::FATDirectory::FindSlotOf(const char16_t* name) const {

@@ -96,6 +96,9 @@ class FATDriver::FATDirectory : public FileSystemDriver::DirectoryObject {
   bool IsFat32() const { return driver->kind == Kind::kFat32; }
   uint32_t ClusterOf(int32_t slot) const;
   int32_t FindSlotOf(const char16_t* name) const;
+  // Whether the long name before slot surely differs from an upper-cased ASCII name, judged by
+  // its first character alone.
+  bool FirstCharacterDiffers(int32_t slot, const std::u16string& ascii_upper) const;
 
   // Entry groups.
   int32_t CreateEntry(const std::u16string& name, int32_t ignore);
