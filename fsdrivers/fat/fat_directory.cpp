@@ -35,15 +35,16 @@ bool IsAscii(const std::u16string& text) {
 
 char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
 
-// Whether two ASCII names cannot be equal once upper-cased: then the lookup spares the case
-// mapping. Upper-casing maps an ASCII letter to its ASCII capital, or (in Turkish) i to a
-// non-ASCII one, so a difference here is a difference there too.
-bool DiffersInAscii(const std::u16string& long_name, const std::u16string& upper) {
-  if (!IsAscii(long_name) || !IsAscii(upper)) return false;
-  if (long_name.size() != upper.size()) return true;
-  for (size_t i = 0; i < upper.size(); ++i)
-    if (AsciiUpper(long_name[i]) != AsciiUpper(upper[i])) return true;
-  return false;
+// Whether a long name cannot equal an upper-cased ASCII name, decided on the long name's ASCII
+// start, where upper-casing keeps every character in its place: an ASCII letter becomes its
+// ASCII capital, or (in Turkish) a non-ASCII one, so a difference there is a difference after
+// case mapping too. The lookup then spares the case mapping.
+bool DiffersInAscii(const std::u16string& long_name, const std::u16string& ascii_upper) {
+  for (size_t i = 0; i < long_name.size(); ++i) {
+    if (long_name[i] >= 0x80) return false;
+    if (i >= ascii_upper.size() || AsciiUpper(long_name[i]) != ascii_upper[i]) return true;
+  }
+  return long_name.size() != ascii_upper.size();
 }
 
 }  // namespace
@@ -107,20 +108,24 @@ int32_t FATDriver::FATDirectory::NextListedSlot(int32_t slot) const {
 }
 
 std::u16string FATDriver::FATDirectory::ReadLongName(int32_t slot, uint32_t* count) const {
-  if (count) *count = 0;
-  const uint8_t checksum = ShortNameChecksum(SlotData(slot));
   std::u16string name;
+  const uint32_t entries = ReadLongNameInto(slot, name);
+  if (count) *count = entries;
+  return name;
+}
+
+uint32_t FATDriver::FATDirectory::ReadLongNameInto(int32_t slot, std::u16string& name) const {
+  name.clear();
+  const uint8_t checksum = ShortNameChecksum(SlotData(slot));
   bool open = true;
   for (uint32_t order = 1; order <= kMaxLongEntries && int32_t(order) <= slot; ++order) {
     const uint8_t* entry = SlotData(slot - int32_t(order));
-    if (!IsLongEntryOf(entry, order, checksum)) return {};
+    if (!IsLongEntryOf(entry, order, checksum)) break;
     if (open) open = AppendLongChars(entry, name);
-    if (entry[fat_entry::kOrder] & fat_entry::kLastLongEntry) {
-      if (count) *count = order;
-      return name;
-    }
+    if (entry[fat_entry::kOrder] & fat_entry::kLastLongEntry) return order;
   }
-  return {};
+  name.clear();
+  return 0;
 }
 
 int32_t FATDriver::FATDirectory::FindShortName(const uint8_t* bytes) const {
@@ -141,13 +146,26 @@ int32_t FATDriver::FATDirectory::FindByName(const std::u16string& name) const {
   }
   std::u16string wanted = name;
   driver->TransformName(wanted);
+  const bool ascii = IsAscii(wanted);
+  std::u16string long_name;
   for (int32_t slot = NextListedSlot(kNoSlot); slot != kPastEnd; slot = NextListedSlot(slot)) {
-    std::u16string long_name = ReadLongName(slot);
-    if (long_name.empty() || DiffersInAscii(long_name, wanted)) continue;
+    if (ascii && FirstCharacterDiffers(slot, wanted)) continue;
+    if (ReadLongNameInto(slot, long_name) == 0) continue;
+    if (ascii && DiffersInAscii(long_name, wanted)) continue;
     driver->TransformName(long_name);
     if (long_name == wanted) return slot;
   }
   throw fe_not_found;
+}
+
+bool FATDriver::FATDirectory::FirstCharacterDiffers(int32_t slot,
+                                                    const std::u16string& ascii_upper) const {
+  // The first character of a long name stands first in the entry just before the short one.
+  if (slot == 0 || ascii_upper.empty()) return false;
+  const uint8_t* entry = SlotData(slot - 1);
+  if (!fat_entry::IsLongName(entry)) return false;
+  const char16_t first = fat_entry::Load16(entry, fat_entry::kLongCharOffsets[0]);
+  return first < 0x80 && AsciiUpper(first) != ascii_upper[0];
 }
 
 int32_t FATDriver::FATDirectory::FindSlotOf(const char16_t* name) const {

@@ -57,6 +57,8 @@ class FATDriver::FATDirectory : public FileSystemDriver::DirectoryObject {
   // The long name of the short entry at slot, empty when it has none; count receives the number
   // of its long-name entries.
   std::u16string ReadLongName(int32_t slot, uint32_t* count = nullptr) const;
+  // The same into name, which is emptied first; answers the count (0: no long name).
+  uint32_t ReadLongNameInto(int32_t slot, std::u16string& name) const;
 
   // The file object of an entry, made on first use.
   FATFile* OpenFileAt(int32_t slot);
@@ -94,6 +96,9 @@ class FATDriver::FATDirectory : public FileSystemDriver::DirectoryObject {
   bool IsFat32() const { return driver->kind == Kind::kFat32; }
   uint32_t ClusterOf(int32_t slot) const;
   int32_t FindSlotOf(const char16_t* name) const;
+  // Whether the long name before slot surely differs from an upper-cased ASCII name, judged by
+  // its first character alone.
+  bool FirstCharacterDiffers(int32_t slot, const std::u16string& ascii_upper) const;
 
   // Entry groups.
   int32_t CreateEntry(const std::u16string& name, int32_t ignore);

@@ -175,13 +175,6 @@ ShortNameCandidate BuildBasisName(const std::u16string& name) {
   return candidate;
 }
 
-uint8_t ShortNameChecksum(const uint8_t* bytes) {
-  uint8_t sum = 0;
-  for (uint32_t i = 0; i < fat_entry::kNameBytes; ++i)
-    sum = uint8_t(((sum & 1) << 7) + (sum >> 1) + bytes[i]);
-  return sum;
-}
-
 std::u16string ShortNameToText(const uint8_t* entry) {
   uint8_t name[kNameLength];
   std::memcpy(name, entry, kNameLength);

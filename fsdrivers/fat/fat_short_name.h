@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "fsproc/fat/fat_directory_entry.h"
+
 using ShortName = std::array<uint8_t, 11>;
 
 // The 11-byte form of a name that is written as 8.3 (compared in upper case), with a first
@@ -27,8 +29,8 @@ struct ShortNameCandidate {
 // hold (control characters and " * / : < > ? \ |).
 ShortNameCandidate BuildBasisName(const std::u16string& name);
 
-// The checksum that ties long-name entries to their short name.
-uint8_t ShortNameChecksum(const uint8_t* bytes);
+// The checksum that ties long-name entries to their short name, shared with the FAT processor.
+using resizer::fat::ShortNameChecksum;
 
 // "NAME.EXT" of a short entry, lower-cased where its case flags ask; empty when the name part
 // decodes to nothing or fails to decode.
