@@ -16,8 +16,6 @@ constexpr uint32_t kLeadSignature = 0x41615252;
 constexpr uint32_t kStructSignature = 0x61417272;
 constexpr uint32_t kStructSignatureOffset = 484;
 constexpr uint32_t kFreeCountOffset = 488;
-constexpr uint32_t kSignatureOffset = 510;
-constexpr uint16_t kSignature = 0xAA55;
 
 }  // namespace
 

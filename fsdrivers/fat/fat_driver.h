@@ -36,6 +36,9 @@ class FATDriver : public FileSystemDriver {
   };
 
   static constexpr uint32_t kEntryBytes = 32;
+  // Where boot and FSInfo sectors carry their closing signature.
+  static constexpr uint32_t kSignatureOffset = 510;
+  static constexpr uint16_t kSignature = 0xAA55;
   static constexpr uint32_t kMaxFat16Clusters = 65525;
   static constexpr uint32_t kMaxFat32Clusters = 0x0FFFFFEE;
 
