@@ -13,6 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr uint32_t kHostPiece = 64 * 1024;
+
 // One transfer buffer for every file: filling a new one per file costs more than a small file.
 std::vector<char>& TransferBuffer() {
   static thread_local std::vector<char> buffer(1 << 20);
@@ -26,11 +28,15 @@ void CopyOut(si_file& file, const std::string& name, const fs::path& target) {
   for (;;) {
     uint32_t done = 0;
     file.read(buffer.data(), uint32_t(buffer.size()), done);
-    out.write(buffer.data(), done);
+    // Handed to the host in pieces that stay in the processor's cache on their way.
+    for (uint32_t at = 0; at < done; at += kHostPiece) {
+      out.write(buffer.data() + at, std::min(kHostPiece, done - at));
+    }
     if (file.last_error == fe_end_of_data) break;
     Check(file, "read " + name);
     if (done < buffer.size()) break;
   }
+  if (!out) throw UsageError("cannot write " + target.string());
 }
 
 }  // namespace
