@@ -163,6 +163,45 @@ TEST_F(FatVolume, ClampsToTheFatAndRefusesAClampAcrossTheFat12Limit) {
   }
 }
 
+// Exactly 4,085 clusters: FAT16 as other systems read it (fsck.fat agrees), unless the FAT is too
+// small for 16-bit entries or the boot sector names the volume FAT12, as the FAT processor decides.
+TEST_F(FatVolume, DecidesTheFat12Boundary) {
+  struct Case {
+    const char* name;
+    const char* type_text;
+    FATDriver::Kind kind;
+  };
+  const Case cases[] = {
+      {"named FAT16", "FAT16   ", FATDriver::Kind::kFat16},
+      {"named FAT12", "FAT12   ", FATDriver::Kind::kFat12},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    FatImage image({"-F", "16", "-s", "1"}, 4200);
+    uint32_t data_start = 0;
+    {
+      auto driver = image.Mount();
+      ASSERT_NE(driver, nullptr);
+      data_start = driver->first_data_sector;
+    }
+    image.Close();
+    std::vector<uint8_t> total(2);
+    Processor::StoreLe<uint16_t>(total.data(), uint16_t(data_start + 4085));
+    image.WriteBytes(0x13, total);
+    image.WriteBytes(0x36, std::vector<uint8_t>(test.type_text, test.type_text + 8));
+    image.Open();
+    auto driver = image.Mount();
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(driver->cluster_count, 4085u);
+    EXPECT_EQ(driver->kind, test.kind);
+    if (test.kind == FATDriver::Kind::kFat16) {
+      driver.reset();
+      image.Close();
+      EXPECT_NE(image.Fsck().find("16 bit entries"), std::string::npos);
+    }
+  }
+}
+
 TEST_F(FatVolume, ScansAnInvalidFsInfoCountAndStoresItAtUnmount) {
   FatImage image({"-F", "32", "-s", "1"}, 40000);
   FsckCounts fsck = CountsOf(image.Fsck());
