@@ -219,6 +219,23 @@ TEST_F(FatVolume, ScansAnInvalidFsInfoCountAndStoresItAtUnmount) {
   image.Fsck();
 }
 
+TEST_F(FatVolume, GoesWithoutAnFsInfoSectorItCannotUse) {
+  for (uint16_t field : {uint16_t{0}, uint16_t{32}, uint16_t{40}}) {
+    SCOPED_TRACE(field);
+    FatImage image({"-F", "32", "-s", "1", "-R", "32"}, 40000);
+    FsckCounts fsck = CountsOf(image.Fsck());
+    image.Close();
+    std::vector<uint8_t> bytes(2);
+    Processor::StoreLe<uint16_t>(bytes.data(), field);
+    image.WriteBytes(0x30, bytes);
+    image.Open();
+    auto driver = image.Mount();
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(driver->fsinfo_sector, 0u);
+    EXPECT_EQ(driver->GetFreeClusterCount(), fsck.clusters - fsck.used);
+  }
+}
+
 TEST_F(FatVolume, AllocatesEveryClusterThenReportsAFullVolumeAndFreesChains) {
   const Layout layouts[] = {
       {"FAT12", {"-F", "12", "-s", "8"}, 4000, 512, FATDriver::Kind::kFat12},
