@@ -284,7 +284,10 @@ void FileSystemDriver::Flush() {
       failed = true;
     }
   }
-  if (failed) throw fe_write;
+  if (failed) {
+    write_failed = true;
+    throw fe_write;
+  }
 }
 
 bool FileSystemDriver::FlushIfUnused() {

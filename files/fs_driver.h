@@ -141,6 +141,9 @@ class FileSystemDriver : public ReferenceCount {
   uint32_t partition_identity = 0;
   // Drivers set it once they have written to the volume.
   bool written = false;
+  // Set by a write-back that failed and never cleared: drivers report it at the next commit, so
+  // data that its writer took as stored is not taken for written.
+  std::atomic<bool> write_failed{false};
   std::map<uint32_t, DirectoryObject*> directories;
   // Transformed directory path (without "C:\" and the final "\") to directory id.
   std::map<std::u16string, uint32_t> path_cache;

@@ -180,7 +180,15 @@ UConverter* GetDiskNameConverter() {
   g_disk_name_tried = true;
   UErrorCode error = U_ZERO_ERROR;
   UConverter* converter = ucnv_open(CatalogText8(kPrimaryCodePageSlot), &error);
-  if (U_SUCCESS(error)) g_disk_name_converter = converter;
+  // A substitute byte would give a short name that reads back as another name; a character the
+  // code page lacks must fail the encoding, so that callers can fall back to a long name.
+  if (U_SUCCESS(error))
+    ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &error);
+  if (U_SUCCESS(error)) {
+    g_disk_name_converter = converter;
+  } else if (converter) {
+    ucnv_close(converter);
+  }
   return g_disk_name_converter;
 }
 

@@ -53,8 +53,8 @@ Mutex& DiskNameMutex();
 UConverter* GetDiskNameConverter();
 // Replaces out by the decoded name; false when ICU reports an error.
 bool DecodeDiskName(icu::UnicodeString& out, const char* bytes, int32_t count);
-// The number of bytes written into buffer, or 0 when the name cannot be converted or does not
-// fit. A result equal to capacity carries no terminator.
+// The number of bytes written into buffer, or 0 when the name cannot be converted (a character
+// the code page lacks included) or does not fit. A result equal to capacity carries no terminator.
 int32_t EncodeDiskName(char* buffer, int32_t capacity, const icu::UnicodeString& name);
 
 // Full case mapping in ICU's default locale, in place.

@@ -159,6 +159,11 @@ TEST(NameConverter, DiskNamesUseTheCataloguesCodePage) {
   EXPECT_EQ(EncodeDiskName(buffer, 3, upper), 3);
   EXPECT_EQ(std::string(buffer, 4), "\x90T\x90x");  // exactly full: no terminator
   EXPECT_EQ(EncodeDiskName(buffer, 2, upper), 0);
+  // Code page 437 has neither the euro sign nor A with macron: no substitute byte stands in.
+  for (const char16_t* lacking : {u"A\u20AC", u"\u0100B"}) {
+    std::fill(std::begin(buffer), std::end(buffer), 'x');
+    EXPECT_EQ(EncodeDiskName(buffer, sizeof buffer, icu::UnicodeString(lacking)), 0);
+  }
 
   if (!vtest::HaveTool("uconv")) return;
   vtest::CheckerResult encoded =

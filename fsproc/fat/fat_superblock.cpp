@@ -2,6 +2,7 @@
 // not hold this FAT type (the probe then tries the next type); only a volume larger than its
 // region and an unknown FAT32 version are reported as a damaged superblock.
 #include "fsproc/fat/fat_boot_templates.h"
+#include "fsproc/fat/fat_entry_width.h"
 #include "fsproc/fat/fat_processor.h"
 
 #include <bit>
@@ -17,7 +18,7 @@ namespace {
 using fat::kSectorBytes;
 constexpr uint32_t kMaxFAT16Clusters = 65525;
 constexpr uint32_t kMaxFAT32Clusters = 0x0FFFFFEE;
-constexpr uint32_t kFAT12Limit = 4085;  // this many clusters or fewer: FAT12
+constexpr uint32_t kFAT12Limit = fat::kLargestFat12Clusters;
 constexpr uint32_t kMaxFATCount = 127;
 constexpr uint32_t kFAT32ActiveMask = 0x0F;
 constexpr uint32_t kFAT32NoMirroring = 0x80;
@@ -32,7 +33,6 @@ constexpr uint32_t kTotal16 = 0x13;
 constexpr uint32_t kFATSize16 = 0x16;
 constexpr uint32_t kTotal32 = 0x20;
 constexpr uint32_t kSerial16 = 0x27;
-constexpr uint32_t kTypeText16 = 0x36;
 constexpr uint32_t kFATSize32 = 0x24;
 constexpr uint32_t kExtendedFlags = 0x28;
 constexpr uint32_t kVersion = 0x2A;
@@ -91,15 +91,10 @@ void ReadBootIdentity(FATProcessor& processor, const uint8_t* sector, uint32_t s
   }
 }
 
-// The two rules for the FAT12/FAT16 boundary disagree only at exactly 4,085 clusters: FAT12
-// here (and so on every volume this program formats), FAT16 in the published format that other
-// formatters follow. Such a volume is read with 16-bit entries when its FAT is large enough for
-// them and its boot sector does not name it "FAT12   ".
+// Only a 4,085-cluster volume can be read with 16-bit entries (fat_entry_width.h).
 bool HasWideEntriesAtBoundary(const uint8_t* sector, uint32_t clusters, uint32_t sectorsPerFAT) {
-  if (clusters != kFAT12Limit) return false;
-  const uint32_t sixteenBitSectors = (4 * clusters + 1031) / 1024;
-  return sectorsPerFAT >= sixteenBitSectors &&
-         std::memcmp(sector + kTypeText16, "FAT12   ", 8) != 0;
+  return clusters == kFAT12Limit &&
+         !fat::HasTwelveBitEntries(clusters, sectorsPerFAT, kSectorBytes, sector);
 }
 
 }  // namespace

@@ -1,0 +1,340 @@
+// FAT files and iterators through the framework's adapters, on mkfs.fat volumes checked with
+// fsck.fat after each unmount.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "core/byte_order.h"
+#include "files/control_request.h"
+#include "files/file_error.h"
+#include "files/fs_file_reference.h"
+#include "fsdrivers/fat/fat_driver.h"
+#include "fsdrivers/tests/fat_image.h"
+
+namespace {
+
+using vtest::FatImage;
+using vtest::RandomBytes;
+using vtest::ReadAll;
+using vtest::WriteAll;
+
+struct Layout {
+  const char* name;
+  std::vector<std::string> args;
+  uint32_t kib;
+  uint32_t sector_size;
+};
+
+const Layout kLayouts[] = {
+    {"FAT12 512 x1", {"-F", "12", "-s", "1"}, 2000, 512},
+    {"FAT16 2048 x4", {"-F", "16", "-s", "4"}, 40000, 2048},
+    {"FAT32 4096 x1 one FAT", {"-F", "32", "-s", "1", "-f", "1"}, 300000, 4096},
+    {"FAT32 512 x8", {"-F", "32", "-s", "8"}, 300000, 512},
+};
+
+class FatFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!vtest::HaveFatTools()) GTEST_SKIP() << "dosfstools or mtools missing";
+  }
+};
+
+FATDriver& DriverOf(FileSystemDriver::RootDirReference& root) {
+  return static_cast<FATDriver&>(*root.driver());
+}
+
+TEST_F(FatFiles, ReadBackWhatWasWrittenAroundClusterEdges) {
+  for (const Layout& layout : kLayouts) {
+    SCOPED_TRACE(layout.name);
+    FatImage image(layout.args, layout.kib, layout.sector_size);
+    uint32_t cluster = 0;
+    std::vector<std::string> contents;
+    {
+      auto root = image.MountRoot();
+      ASSERT_NE(root, nullptr);
+      cluster = DriverOf(*root).ClusterBytes();
+      const size_t sizes[] = {0, 1, cluster - 1, cluster, cluster + 1, 3 * cluster + 7};
+      for (size_t i = 0; i < std::size(sizes); ++i) {
+        contents.push_back(RandomBytes(sizes[i], uint32_t(i)));
+        const std::u16string name = u"F" + std::u16string(1, char16_t(u'0' + i));
+        ASSERT_EQ(WriteAll(*root, name.c_str(), contents.back()), 0);
+      }
+      // Appending in pieces that straddle cluster edges.
+      auto file = root->open_read_write(u"F5");
+      ASSERT_TRUE(file);
+      const std::string more = RandomBytes(2 * cluster + 3, 99);
+      file->seek_from_end(0);
+      uint32_t done = 0;
+      file->write(more.data(), cluster / 2, done);
+      file->write(more.data() + cluster / 2, uint32_t(more.size()) - cluster / 2, done);
+      contents[5] += more;
+    }
+    image.Close();
+    image.Fsck();
+    auto root = image.MountRoot();
+    for (size_t i = 0; i < contents.size(); ++i) {
+      const std::u16string name = u"F" + std::u16string(1, char16_t(u'0' + i));
+      EXPECT_TRUE(ReadAll(*root, name.c_str()) == contents[i]) << i;
+    }
+    auto entry = root->iterate_at(u"F4");
+    EXPECT_EQ(entry->get_allocated_size(), 2u * cluster);
+    EXPECT_EQ(root->iterate_at(u"F0")->get_allocated_size(), 0u);
+  }
+}
+
+// Long reads take uncached clusters straight from the volume and the cached ones (a dirty one
+// among them) from the cache.
+TEST_F(FatFiles, LongReadsMixCachedAndUncachedClusters) {
+  FatImage image({"-F", "32", "-s", "1"}, 40000);
+  std::string data = RandomBytes(300 * 512 + 100, 11);
+  {
+    auto root = image.MountRoot();
+    ASSERT_EQ(WriteAll(*root, u"LONG", data), 0);
+  }
+  auto root = image.MountRoot();
+  auto file = root->open_read_write(u"LONG");
+  ASSERT_TRUE(file);
+  char piece[512];
+  uint32_t done = 0;
+  file->seek(7 * 512);
+  file->read(piece, 512, done);
+  file->seek(9 * 512 + 100);
+  file->write("changed in the cache", 20, done);
+  data.replace(9 * 512 + 100, 20, "changed in the cache");
+  std::string whole(data.size(), '\0');
+  file->seek(0);
+  file->read(whole.data(), uint32_t(whole.size()), done);
+  EXPECT_EQ(done, data.size());
+  EXPECT_TRUE(whole == data);
+}
+
+TEST_F(FatFiles, RefuseHolesAndGrowthButShrinkAndFreeTheRest) {
+  FatImage image({"-F", "16", "-s", "4"}, 40000, 1024);
+  auto root = image.MountRoot();
+  ASSERT_NE(root, nullptr);
+  FATDriver& driver = DriverOf(*root);
+  const uint32_t cluster = driver.ClusterBytes();
+  const uint32_t free_before = driver.GetFreeClusterCount();
+  const std::string data = RandomBytes(5 * cluster, 7);
+  ASSERT_EQ(WriteAll(*root, u"FILE", data), 0);
+  EXPECT_EQ(driver.GetFreeClusterCount(), free_before - 5);
+  {
+    auto file = root->open_read_write(u"FILE");
+    uint32_t done = 0;
+    file->seek(data.size() + 1);
+    file->write("x", 1, done);
+    EXPECT_EQ(file->last_error, fe_not_supported);
+    EXPECT_EQ(done, 0u);
+    file->last_error = fe_none;
+    file->set_size(data.size() + 1);
+    EXPECT_EQ(file->last_error, fe_not_supported);
+    file->last_error = fe_none;
+    file->set_size(uint64_t{1} << 32);
+    EXPECT_EQ(file->last_error, fe_write);
+    file->last_error = fe_none;
+    // Exactly on a cluster edge: two clusters stay, the last of them ends the chain.
+    file->set_size(2 * cluster);
+    file->flush();
+    EXPECT_EQ(file->last_error, fe_none);
+  }
+  EXPECT_TRUE(ReadAll(*root, u"FILE") == data.substr(0, 2 * cluster));
+  EXPECT_EQ(driver.GetFreeClusterCount(), free_before - 2);
+  {
+    auto file = root->open_read_write(u"FILE");
+    file->set_size(0);
+  }
+  EXPECT_EQ(driver.GetFreeClusterCount(), free_before);
+  EXPECT_EQ(ReadAll(*root, u"FILE"), "");
+  // Growing by writes and shrinking before the first commit frees what the entry never held.
+  {
+    auto file = root->create_file(u"TEMP", false, nullptr);
+    uint32_t done = 0;
+    file->write(data.data(), 4 * cluster, done);
+    auto* adapter = dynamic_cast<rio_file*>(file.get());
+    adapter->set_size(cluster);
+  }
+  EXPECT_EQ(driver.GetFreeClusterCount(), free_before - 1);
+  root.reset();
+  image.Close();
+  image.Fsck();
+}
+
+TEST_F(FatFiles, APartlyWrittenFreshClusterIsZeroedAndItsSectorsFound) {
+  FatImage image({"-F", "32", "-s", "8"}, 300000);
+  // Leftovers in the data area that a fresh cluster must not show.
+  image.Close();
+  image.WriteBytes(uint64_t{1} << 20, std::vector<uint8_t>(8 << 20, 0xEE));
+  auto root = image.MountRoot();
+  ASSERT_EQ(WriteAll(*root, u"SMALL", "0123456789"), 0);
+  auto file = root->open_read_write(u"SMALL");
+  gsec_request where;
+  file->control(&where);
+  ASSERT_EQ(file->last_error, fe_none);
+  file->seek(1);
+  gsec_request unaligned;
+  file->control(&unaligned);
+  EXPECT_EQ(file->last_error, fe_end_of_data);
+  file.reset();
+  root.reset();
+  image.Close();
+  auto cluster = image.ReadBytes(uint64_t{where.sector} * 512, 4096);
+  EXPECT_EQ(std::string(cluster.begin(), cluster.begin() + 10), "0123456789");
+  EXPECT_EQ(std::vector<uint8_t>(cluster.begin() + 10, cluster.end()),
+            std::vector<uint8_t>(4086, 0));
+}
+
+TEST_F(FatFiles, AFullVolumeGivesAPartialCountAndStaysConsistent) {
+  FatImage image({"-F", "12", "-s", "1"}, 300);
+  {
+    auto root = image.MountRoot();
+    ASSERT_NE(root, nullptr);
+    const uint64_t room = uint64_t{DriverOf(*root).GetFreeClusterCount()} * 512;
+    const std::string data = RandomBytes(room + 5000, 3);
+    auto file = root->create_file(u"BIG", false, nullptr);
+    uint32_t done = 0;
+    file->write(data.data(), uint32_t(data.size()), done);
+    EXPECT_EQ(file->last_error, fe_disk_full);
+    EXPECT_EQ(done, room);
+    file.reset();
+    EXPECT_TRUE(ReadAll(*root, u"BIG") == data.substr(0, room));
+  }
+  image.Close();
+  image.Fsck();
+}
+
+// A chain that runs back into itself under an entry whose size claims more than the volume holds:
+// the walk stops at the cluster count instead of following the loop for the whole size.
+TEST_F(FatFiles, ALoopingChainRaises13) {
+  FatImage image({"-F", "12", "-s", "1"}, 1440);
+  {
+    auto root = image.MountRoot();
+    ASSERT_EQ(WriteAll(*root, u"LOOP", RandomBytes(3 * 512, 5)), 0);
+  }
+  image.Close();
+  // The fixed root follows one reserved sector and two FATs of 9 sectors; LOOP is its first entry.
+  std::vector<uint8_t> size(4);
+  Processor::StoreLe<uint32_t>(size.data(), 4u << 20);
+  image.WriteBytes(19 * 512 + 28, size);
+  auto root = image.MountRoot();
+  FATDriver& driver = DriverOf(*root);
+  driver.SetEntry(4, 2);
+  auto reader = root->open_file(u"LOOP", true);
+  std::string buffer(4u << 20, '\0');
+  uint32_t done = 0;
+  reader->read(buffer.data(), uint32_t(buffer.size()), done);
+  EXPECT_EQ(reader->last_error, fe_corrupted);
+  EXPECT_LE(done, uint64_t{driver.cluster_count + 1} * 512);
+}
+
+TEST_F(FatFiles, MakeContiguousGathersAFragmentedStart) {
+  FatImage image({"-F", "16", "-s", "1"}, 8000);
+  const std::string a = RandomBytes(10 * 512, 1);
+  const std::string b = RandomBytes(10 * 512, 2);
+  {
+    auto root = image.MountRoot();
+    auto fa = root->create_file(u"A", false, nullptr);
+    auto fb = root->create_file(u"B", false, nullptr);
+    uint32_t done = 0;
+    // Interleaved cluster by cluster: both files fragmented.
+    for (uint32_t i = 0; i < 10; ++i) {
+      fa->write(a.data() + i * 512, 512, done);
+      fb->write(b.data() + i * 512, 512, done);
+    }
+  }
+  image.Close();
+  image.Fsck();
+  auto sectors = [](rio_file& file, uint32_t count) {
+    std::vector<uint32_t> found;
+    for (uint32_t i = 0; i < count; ++i) {
+      file.seek(uint64_t{i} * 512);
+      gsec_request where;
+      file.control(&where);
+      found.push_back(where.sector);
+    }
+    return found;
+  };
+  {
+    auto root = image.MountRoot();
+    auto file = root->open_read_write(u"A");
+    dfrg_request whole(6 * 512, 0);
+    file->control(&whole);
+    ASSERT_EQ(file->last_error, fe_none);
+    auto placed = sectors(*file, 10);
+    for (uint32_t i = 1; i < 6; ++i) EXPECT_EQ(placed[i], placed[0] + i);
+    EXPECT_NE(placed[6], placed[5] + 1);
+    // Already contiguous: nothing moves.
+    file->control(&whole);
+    EXPECT_EQ(sectors(*file, 10), placed);
+    file.reset();
+    EXPECT_TRUE(ReadAll(*root, u"A") == a);
+  }
+  image.Close();
+  image.Fsck();
+  auto root = image.MountRoot();
+  EXPECT_TRUE(ReadAll(*root, u"A") == a);
+  EXPECT_TRUE(ReadAll(*root, u"B") == b);
+}
+
+TEST_F(FatFiles, TimesRoundTripInUtcAndIteratorsEndForGood) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  FatImage image({"-F", "32", "-s", "1"}, 40000);
+  auto root = image.MountRoot();
+  ASSERT_EQ(WriteAll(*root, u"TIMED", "t"), 0);
+  {
+    auto file = root->open_read_write(u"TIMED");
+    // 2001-09-09 01:46:40.000 UTC, 2020-02-29 12:34:56.780, 2010-01-01.
+    sftm_request times(1000000000000, 1582979696780, 1262304000000);
+    file->control(&times);
+    ASSERT_EQ(file->last_error, fe_none);
+  }
+  auto entry = root->iterate_at(u"TIMED");
+  EXPECT_EQ(entry->get_write_time(), 1000000000000u);
+  EXPECT_EQ(entry->get_create_time(), 1582979696780u);
+  EXPECT_EQ(entry->get_access_time(), 1262304000000u);
+  EXPECT_EQ(entry->get_type(), 0);
+  EXPECT_EQ(std::u16string(entry->get_short_name()), u"TIMED");
+  entry->next();
+  EXPECT_EQ(entry->last_error, fe_end_of_data);
+  entry->last_error = fe_none;
+  EXPECT_EQ(entry->get_attributes(), -1);
+  EXPECT_TRUE(entry->is_hidden());
+  EXPECT_EQ(entry->get_identifier(), nullptr);
+  entry.reset();
+  root.reset();
+  image.Close();
+  image.Fsck();
+}
+
+TEST_F(FatFiles, AFailedWriteBackIsReportedByTheNextCommit) {
+  FatImage image({"-F", "16", "-s", "4"}, 40000);
+  auto root = image.MountRoot();
+  ASSERT_EQ(WriteAll(*root, u"DATA", RandomBytes(4096, 4)), 0);
+  FATDriver& driver = DriverOf(*root);
+  image.disk->FailWrites(driver.first_data_sector + 1);
+  auto file = root->open_read_write(u"DATA");
+  ASSERT_TRUE(file);
+  dmnt_request flush;
+  root->control(&flush);
+  EXPECT_NE(root->last_error, fe_none);
+  file->flush();
+  EXPECT_EQ(file->last_error, fe_write_protected);
+}
+
+TEST_F(FatFiles, AReadOnlyImageRefusesTheFirstChangeWhole) {
+  FatImage image({"-F", "12", "-s", "1"}, 1440);
+  const auto before = image.ReadBytes(0, 1440 * 1024);
+  image.Open(true);
+  {
+    auto root = image.MountRoot();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(WriteAll(*root, u"NEW", "x"), fe_write_protected);
+    root->make_dir(u"DIR", nullptr);
+    EXPECT_NE(root->last_error, fe_none);
+  }
+  image.Close();
+  EXPECT_EQ(image.ReadBytes(0, 1440 * 1024), before);
+}
+
+}  // namespace

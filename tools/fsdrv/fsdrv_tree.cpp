@@ -1,0 +1,111 @@
+#include "tools/fsdrv/fsdrv_tree.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "tools/fsdrv/fsdrv_text.h"
+
+namespace fsdrv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kHostPiece = 64 * 1024;
+
+// One transfer buffer for every file: filling a new one per file costs more than a small file.
+std::vector<char>& TransferBuffer() {
+  static thread_local std::vector<char> buffer(1 << 20);
+  return buffer;
+}
+
+void CopyOut(si_file& file, const std::string& name, const fs::path& target) {
+  std::ofstream out(target, std::ios::binary | std::ios::trunc);
+  if (!out) throw UsageError("cannot write " + target.string());
+  std::vector<char>& buffer = TransferBuffer();
+  for (;;) {
+    uint32_t done = 0;
+    file.read(buffer.data(), uint32_t(buffer.size()), done);
+    // Handed to the host in pieces that stay in the processor's cache on their way.
+    for (uint32_t at = 0; at < done; at += kHostPiece) {
+      out.write(buffer.data() + at, std::min(kHostPiece, done - at));
+    }
+    if (file.last_error == fe_end_of_data) break;
+    Check(file, "read " + name);
+    if (done < buffer.size()) break;
+  }
+  if (!out) throw UsageError("cannot write " + target.string());
+}
+
+}  // namespace
+
+void GetFile(i_dir& directory, const std::u16string& name, const fs::path& target) {
+  auto file = directory.open_file(name.c_str(), true);
+  if (!file) Check(directory, "open " + ToUtf8(name));
+  CopyOut(*file, ToUtf8(name), target);
+}
+
+void GetTree(i_dir& directory, const fs::path& target) {
+  fs::create_directories(target);
+  auto entry = directory.iterate();
+  if (!entry) {
+    if (directory.last_error == fe_end_of_data) return;
+    Check(directory, "ls");
+  }
+  // Entries are opened where the iterator stands: no lookup by name.
+  for (; entry->last_error == fe_none; entry->next()) {
+    const std::string name = ToUtf8(entry->get_name());
+    const fs::path host = target / fs::path(name);
+    if (entry->get_type() >= 128) {
+      auto sub = directory.open_dir_at(*entry);
+      if (!sub) Check(directory, "open " + name);
+      GetTree(*sub, host);
+    } else {
+      auto file = directory.open_file_at(*entry, true);
+      if (!file) Check(directory, "open " + name);
+      CopyOut(*file, name, host);
+    }
+  }
+  if (entry->last_error != fe_end_of_data) Check(*entry, "ls");
+}
+
+void PutFile(rio_dir& root, const fs::path& source, const std::u16string& path) {
+  std::ifstream in(source, std::ios::binary);
+  if (!in) throw UsageError("cannot read " + source.string());
+  auto file = root.create_file(path.c_str(), false, nullptr);
+  if (!file) Check(root, "create " + ToUtf8(path));
+  std::vector<char>& buffer = TransferBuffer();
+  while (in) {
+    in.read(buffer.data(), std::streamsize(buffer.size()));
+    const uint32_t got = uint32_t(in.gcount());
+    if (got == 0) break;
+    uint32_t done = 0;
+    file->write(buffer.data(), got, done);
+    Check(*file, "write " + ToUtf8(path));
+  }
+  file->flush();
+  Check(*file, "flush " + ToUtf8(path));
+}
+
+void PutTree(rio_dir& root, const fs::path& source, const std::u16string& path) {
+  if (!path.empty()) {
+    root.make_dir(path.c_str(), nullptr);
+    if (root.last_error == fe_exists) root.last_error = fe_none;
+    Check(root, "mkdir " + ToUtf8(path));
+  }
+  // Sorted, so that runs put the same tree in the same order.
+  std::vector<fs::directory_entry> entries(fs::directory_iterator(source), {});
+  std::sort(entries.begin(), entries.end());
+  for (const auto& entry : entries) {
+    const std::u16string child = JoinPath(path, ToUtf16(entry.path().filename().string()));
+    if (entry.is_directory()) {
+      PutTree(root, entry.path(), child);
+    } else {
+      PutFile(root, entry.path(), child);
+    }
+  }
+}
+
+}  // namespace fsdrv
