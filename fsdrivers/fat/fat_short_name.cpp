@@ -48,6 +48,8 @@ class BasisBuilder {
   }
 
   void Character(UChar32 character) {
+    // Checked past the short name's end too: the long name keeps every character.
+    if (character < 0x80 && IsForbiddenByte(uint8_t(character))) throw fe_cannot_create;
     if (position_ >= limit_) {
       c_.lossless = false;
       return;
