@@ -157,6 +157,14 @@ std::optional<ShortName> ParseShortName(const std::u16string& name) {
   return bytes;
 }
 
+bool HoldsShortNameBytes(const ShortName& bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (i == 0 && bytes[0] == fat_entry::kStoredE5) continue;
+    if (IsForbiddenByte(bytes[i]) || IsReplacedByte(bytes[i])) return false;
+  }
+  return true;
+}
+
 ShortNameCandidate BuildBasisName(const std::u16string& name) {
   const icu::UnicodeString upper = Upper(name);
   const int32_t dot = ExtensionDot(upper);
