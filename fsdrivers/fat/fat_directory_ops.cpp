@@ -138,7 +138,8 @@ void FATDriver::FATDirectory::SetShortName(const char16_t* name, const char16_t*
   const int32_t slot = FindSlotOf(name);
   const std::optional<ShortName> bytes =
       short_name ? ParseShortName(short_name) : std::optional<ShortName>();
-  if (!bytes) throw fe_cannot_rename;
+  // A lookup takes any 8.3 form; an entry takes only what a short name may hold.
+  if (!bytes || !HoldsShortNameBytes(*bytes)) throw fe_cannot_rename;
   if (std::memcmp(SlotData(slot), bytes->data(), fat_entry::kNameBytes) == 0) return;
   uint32_t long_entries = 0;
   const std::u16string long_name = ReadLongName(slot, &long_entries);

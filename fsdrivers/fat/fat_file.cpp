@@ -45,8 +45,10 @@ uint32_t FATDriver::FATFile::FirstCluster() const {
   return fat_entry::FirstCluster(Entry(), driver().kind == Kind::kFat32);
 }
 
+void FATDriver::FATFile::ProbeWrite() const { driver().ProbeWrite(directory_->BlockOfSlot(slot_)); }
+
 void FATDriver::FATFile::SetFirstCluster(uint32_t cluster) {
-  driver().ProbeWrite(directory_->BlockOfSlot(slot_));
+  ProbeWrite();
   fat_entry::SetFirstCluster(Entry(), cluster, driver().kind == Kind::kFat32);
   directory_->MarkSlotDirty(slot_);
 }
@@ -162,8 +164,8 @@ void FATDriver::FATFile::Write(const void* buffer, uint64_t position, uint32_t l
     const uint32_t n = std::min(cluster_bytes - offset, remaining);
     // Nothing to keep in a cluster overwritten whole or begun at the end of the data.
     const bool skip_read = n == cluster_bytes || (offset == 0 && at == size_);
+    ProbeWrite();
     BlockRef block = fat.GetCluster(ClusterAt(k), skip_read);
-    fat.ProbeWrite(block);
     if (skip_read && !block.block()->loaded && !block.block()->dirty && n < cluster_bytes) {
       std::memset(block.data() + n, 0, cluster_bytes - n);
     }
@@ -214,7 +216,7 @@ void FATDriver::FATFile::Commit() {
   FATDriver& fat = driver();
   fat.CheckWriteFailure();
   if (!changed_) return;
-  fat.ProbeWrite(directory_->BlockOfSlot(slot_));
+  ProbeWrite();
   uint8_t* entry = Entry();
   const uint32_t stored = fat_entry::FileSize(entry);
   fat_entry::SetFileSize(entry, size_);
@@ -255,7 +257,7 @@ void FATDriver::FATFile::FreeBeyond(uint32_t kept) {
 
 void FATDriver::FATFile::SetTimes(uint64_t write_time, uint64_t create_time, uint64_t access_time) {
   Commit();
-  driver().ProbeWrite(directory_->BlockOfSlot(slot_));
+  ProbeWrite();
   uint8_t* entry = Entry();
   FatTime time;
   if (MsToFatTime(write_time, time)) {

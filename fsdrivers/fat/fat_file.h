@@ -37,6 +37,9 @@ class FATDriver::FATFile : public FileSystemDriver::FileObject {
   uint8_t* Entry() const;
   uint32_t FirstCluster() const;
   void SetFirstCluster(uint32_t cluster);
+  // The first-write probe on the entry's block: always read from the volume, unlike a data
+  // cluster fetched unread to be overwritten.
+  void ProbeWrite() const;
   void ResetCursor();
   // Brings file cluster k into the cached run, or just past it (then it is next).
   void Seek(uint32_t k);

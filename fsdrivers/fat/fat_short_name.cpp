@@ -48,6 +48,8 @@ class BasisBuilder {
   }
 
   void Character(UChar32 character) {
+    // Checked past the short name's end too: the long name keeps every character.
+    if (character < 0x80 && IsForbiddenByte(uint8_t(character))) throw fe_cannot_create;
     if (position_ >= limit_) {
       c_.lossless = false;
       return;
@@ -153,6 +155,14 @@ std::optional<ShortName> ParseShortName(const std::u16string& name) {
   }
   if (bytes[0] == fat_entry::kDeletedMark) bytes[0] = fat_entry::kStoredE5;
   return bytes;
+}
+
+bool HoldsShortNameBytes(const ShortName& bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (i == 0 && bytes[0] == fat_entry::kStoredE5) continue;
+    if (IsForbiddenByte(bytes[i]) || IsReplacedByte(bytes[i])) return false;
+  }
+  return true;
 }
 
 ShortNameCandidate BuildBasisName(const std::u16string& name) {

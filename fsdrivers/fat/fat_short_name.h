@@ -16,6 +16,10 @@ using ShortName = std::array<uint8_t, 11>;
 // byte 0xE5 stored as 0x05; nullopt for any other name.
 std::optional<ShortName> ParseShortName(const std::u16string& name);
 
+// Whether every byte is one a generated short name may hold: no control characters, none of
+// " * / : < > ? \ | and none of + , ; = [ ] (a first byte 0x05 stands for 0xE5).
+bool HoldsShortNameBytes(const ShortName& bytes);
+
 // The working record of short-name generation.
 struct ShortNameCandidate {
   ShortName bytes{};

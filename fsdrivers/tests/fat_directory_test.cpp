@@ -324,6 +324,10 @@ TEST_F(FatDirectoryTest, ChosenShortNamesDisplaceGeneratedOnes) {
         EXPECT_EQ(ErrorOf([&] { root.SetShortName(u"SHORT.TXT", u"S.TXT"); }), fe_cannot_rename);
         EXPECT_EQ(ErrorOf([&] { root.SetShortName(u"second long name.txt", u"bad name.html"); }),
                   fe_cannot_rename);
+        for (const char16_t* unfit : {u"a*b.txt", u"what?.txt", u"a+b.txt", u"semi;.txt"}) {
+          EXPECT_EQ(ErrorOf([&] { root.SetShortName(u"second long name.txt", unfit); }),
+                    fe_cannot_rename);
+        }
         EXPECT_EQ(ErrorOf([&] { root.SetShortName(u"first long name.txt", u"short.txt"); }),
                   fe_exists);
       },

@@ -322,6 +322,32 @@ TEST_F(FatFiles, AFailedWriteBackIsReportedByTheNextCommit) {
   EXPECT_EQ(file->last_error, fe_write_protected);
 }
 
+// The first change of a session writes one sector back as it is: a cluster about to be overwritten
+// whole is not read, so its block holds no sector of the volume yet and cannot be that sector.
+TEST_F(FatFiles, TheFirstWriteOfASessionLeavesTheOldDataUntilTheFlush) {
+  FatImage image({"-F", "16", "-s", "4"}, 40000);
+  const std::string old_data = RandomBytes(4 * 512, 7);
+  ASSERT_EQ(WriteAll(*image.MountRoot(), u"DATA", old_data), 0);
+  image.Close();
+  auto root = image.MountRoot();
+  auto file = root->open_read_write(u"DATA");
+  ASSERT_TRUE(file);
+  gsec_request where;
+  file->control(&where);
+  ASSERT_EQ(file->last_error, fe_none);
+  const std::string new_data = RandomBytes(old_data.size(), 8);
+  uint32_t done = 0;
+  file->write(new_data.data(), uint32_t(new_data.size()), done);
+  ASSERT_EQ(done, new_data.size());
+  const std::vector<uint8_t> on_disk = image.ReadBytes(uint64_t{where.sector} * 512, 512);
+  EXPECT_TRUE(std::string(on_disk.begin(), on_disk.end()) == old_data.substr(0, on_disk.size()));
+  file.reset();
+  root.reset();
+  image.Close();
+  image.Fsck();
+  EXPECT_TRUE(ReadAll(*image.MountRoot(), u"DATA") == new_data);
+}
+
 TEST_F(FatFiles, AReadOnlyImageRefusesTheFirstChangeWhole) {
   FatImage image({"-F", "12", "-s", "1"}, 1440);
   const auto before = image.ReadBytes(0, 1440 * 1024);

@@ -86,8 +86,11 @@ TEST_F(FatNames, BasisNamesAndTheirCuts) {
 }
 
 TEST_F(FatNames, ForbiddenCharactersRefuseTheName) {
-  for (const char16_t* name : {u"a:b", u"a*b", u"what?", u"a|b", u"tab\there", u"q\"uote"}) {
-    EXPECT_THROW(BuildBasisName(name), file_error);
+  // Past the short name's eight or three places as well: the long name keeps them.
+  for (const char16_t* name :
+       {u"a:b", u"a*b", u"what?", u"a|b", u"tab\there", u"q\"uote", u"longer name:x.txt",
+        u"notes.text*", u"a.b.c/d", u"twelve char\\"}) {
+    EXPECT_THROW(BuildBasisName(name), file_error) << std::u16string(name).size();
   }
 }
 
