@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The XFS processor against mkfs.xfs (V4, which the processor reads), xfs_repair and xfs_db:
 # copies into another image and 100 sectors later in the same one, the label, the refusal of V5
-# and external logs, a free-list entry of a later group, a looping free-space tree, format.
+# and external logs, a free-list entry of a later group on a list that wraps, a looping
+# free-space tree, format.
 # Usage: fsproc_tool_xfs.sh FSPROC SCRATCH_DIR
 set -euo pipefail
 source "$(dirname "$0")/shell_test_lib.sh"
@@ -54,15 +55,21 @@ expect_failure "an external log" "Unsupported FS version" "$fsproc" info externa
 expect_failure "format" "Format impossible" "$fsproc" format other.img --type 5
 
 # Free-list entry 5 of group 2 frees block 5 of that group, not of group 0 (whose list is
-# emptied, so that its block 5 counts as used).
+# emptied, so that its block 5 counts as used). The list runs from index 127 round to 1 (entries
+# 5, 6, 7): mkfs's list blocks 4 to 7 are then used but for those three.
 ag_blocks=$(field xfs.img 84)
 cp xfs.img list.img
 poke list.img $((512 + 48)) "$(be32 0)"
 agf=$((2 * ag_blocks * 4096 + 512))
-poke list.img $((agf + 40)) "$(be32 0)$(be32 0)$(be32 1)"
-poke list.img $((2 * ag_blocks * 4096 + 1536)) "$(be32 5)"
+poke list.img $((agf + 40)) "$(be32 127)$(be32 1)$(be32 3)"
+agfl=$((2 * ag_blocks * 4096 + 1536))
+poke list.img $agfl "$(be32 6)$(be32 7)"
+poke list.img $((agfl + 4 * 127)) "$(be32 5)"
 "$fsproc" bitmap list.img --type 5 --dump >bitmap.txt || fail "bitmap failed"
-[ "$(used_bit bitmap.txt $((2 * ag_blocks + 5)))" = 0 ] || fail "block 5 of group 2 kept"
+for block in 5 6 7; do
+  [ "$(used_bit bitmap.txt $((2 * ag_blocks + block)))" = 0 ] || fail "block $block of group 2 kept"
+done
+[ "$(used_bit bitmap.txt $((2 * ag_blocks + 4)))" = 1 ] || fail "block 4 of group 2 freed"
 [ "$(used_bit bitmap.txt 5)" = 1 ] || fail "block 5 of group 0 freed"
 
 # A free-space tree whose root names itself as its child.
