@@ -41,7 +41,7 @@ checked() {
   done
   diff -r "$second" "out/$folder" >"$image.diff" || fail "$image: folder $folder: $(head "$image.diff")"
   mlabel -i "$image" -s :: | grep -q "is $label *$" || fail "$image: label $(mlabel -i "$image" -s ::)"
-  if [[ -n $gone ]] && grep -qa "$gone" "$image"; then fail "$image: the second's label $gone is there"; fi
+  if [[ -n $gone ]] && grep -qa "$gone" "$image"; then fail "$image: second's label kept"; fi
 }
 
 make_tree first && make_tree second && make_tree twelve

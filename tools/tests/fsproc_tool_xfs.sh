@@ -72,12 +72,20 @@ done
 [ "$(used_bit bitmap.txt $((2 * ag_blocks + 4)))" = 1 ] || fail "block 4 of group 2 freed"
 [ "$(used_bit bitmap.txt 5)" = 1 ] || fail "block 5 of group 0 freed"
 
-# A free-space tree whose root names itself as its child.
-cp xfs.img loop.img
+# A free-space tree whose root names itself as its child; a header that counts one level more
+# than its leaf root holds; a leaf whose record count runs past its block.
 root=$(field xfs.img $((512 + 16)))
+cp xfs.img loop.img
 poke loop.img $((512 + 28)) "$(be32 2)"
 poke loop.img $((root * 4096 + 4)) 00010001
 poke loop.img $((root * 4096 + 16 + 8 * ((4096 - 16) / 12))) "$(be32 "$root")"
 expect_failure "a looping tree" "Block bitmap corrupted" "$fsproc" info loop.img --type 5
+cp xfs.img deeper.img
+poke deeper.img $((512 + 28)) "$(be32 2)"
+expect_failure "a leaf root under two levels" "Block bitmap corrupted" \
+  "$fsproc" info deeper.img --type 5
+cp xfs.img records.img
+poke records.img $((root * 4096 + 6)) ffff
+expect_failure "a leaf past its block" "Block bitmap corrupted" "$fsproc" info records.img --type 5
 cd / && rm -rf "$scratch"
 echo "fsproc_tool_xfs: passed"
