@@ -54,6 +54,19 @@ make_v4 external.img -l logdev=log.img
 expect_failure "an external log" "Unsupported FS version" "$fsproc" info external.img --type 5
 expect_failure "format" "Format impossible" "$fsproc" format other.img --type 5
 
+# Geometry the processor cannot trust, a log past the data, a group header of another kind, a
+# leaf that frees a group's own header blocks.
+# damaged OFFSET HEX MESSAGE: the volume with the bytes at OFFSET replaced.
+damaged() {
+  cp xfs.img damaged.img && poke damaged.img "$1" "$2"
+  expect_failure "damage at $1" "$3" "$fsproc" info damaged.img --type 5
+}
+damaged 88 "$(be32 0)" "Unsupported filesystem"
+damaged 104 0080 "Unsupported filesystem"
+damaged 96 "$(be32 "$(field xfs.img 12)")" "Internal error: Invalid journal position"
+damaged $((512 + $(field xfs.img 84) * 4096)) 00000000 "Unsupported filesystem"
+damaged $(($(field xfs.img $((512 + 16))) * 4096 + 16)) "$(be32 0)" "Block bitmap corrupted"
+
 # Free-list entry 5 of group 2 frees block 5 of that group, not of group 0 (whose list is
 # emptied, so that its block 5 counts as used). The list runs from index 127 round to 1 (entries
 # 5, 6, 7): mkfs's list blocks 4 to 7 are then used but for those three.
