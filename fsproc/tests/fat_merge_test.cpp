@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,8 +100,9 @@ TEST_F(FATMerge, MeasuredLayoutHoldsTheMergedVolumes) {
 }
 
 // The merge-time sources stand for volumes they do not own as a whole: every volume operation
-// is refused under its own name, and the adapter takes only whole merged blocks.
-TEST(FATMergeSources, VolumeOperationsAreRefusedAndTheAdapterTakesWholeBlocks) {
+// is refused under its own name, the adapter takes only whole merged blocks, and the merge hands
+// out nothing before its copy starts.
+TEST(FATMergeSources, RefuseVolumeOperationsPartialBlocksAndUnstartedCopies) {
   resizer::FAT16Processor volume;
   resizer::FATAdapterProcessor adapter(volume, 4);
   resizer::Bitmap used;
@@ -124,6 +126,18 @@ TEST(FATMergeSources, VolumeOperationsAreRefusedAndTheAdapterTakesWholeBlocks) {
   resizer::NumberArray blockMap;
   EXPECT_EQ(ThrownMessageText([&] { adapter.ReadBlocks(buffer, list, 6, 0, blockMap, 0); }),
             "\001Internal error: invalid count in FATAdapterProcessor::ReadBlocks");
+
+  // Before StartCoping the merge has no source to hand out or to place.
+  resizer::FATMergeProcessor merge(std::make_unique<resizer::FAT16Processor>(),
+                                   std::make_unique<resizer::FAT16Processor>(), u"folder");
+  uint32_t rootIndex = 0;
+  uint32_t blocks[4] = {};
+  EXPECT_EQ(ThrownMessageText([&] { merge.GetBlocks(true, blocks, 4, rootIndex); }),
+            "\001Internal error: coping not started during merge");
+  EXPECT_EQ(ThrownMessageText([&] { merge.GetCopyPosition(); }),
+            "\001Internal error: source sector is undefined");
+  EXPECT_EQ(ThrownMessageText([&] { merge.ReadBlocks(buffer, list, 4, 1, blockMap, 0); }),
+            "\001Internal error: offset is not zero");
 }
 
 }  // namespace
