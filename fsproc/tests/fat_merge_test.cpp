@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fsproc/generic/partition_api.h"
 #include "fsproc/tests/fat_fixture.h"
 #include "fsproc/tests/region_record.h"
+#include "fsproc/tests/thrown_message.h"
 #include "testing/checker.h"
 #include "testing/temp_dir.h"
 
@@ -18,6 +23,7 @@ using fsproc_test::Region;
 using resizer::FormatParameters;
 using resizer::PartitionParameters;
 constexpr auto Record = fsproc_test::RegionRecord;
+using fsproc_test::ThrownMessageText;
 
 class FATMerge : public testing::Test {
  protected:
@@ -91,6 +97,47 @@ TEST_F(FATMerge, MeasuredLayoutHoldsTheMergedVolumes) {
       EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
     }
   }
+}
+
+// The merge-time sources stand for volumes they do not own as a whole: every volume operation
+// is refused under its own name, the adapter takes only whole merged blocks, and the merge hands
+// out nothing before its copy starts.
+TEST(FATMergeSources, RefuseVolumeOperationsPartialBlocksAndUnstartedCopies) {
+  resizer::FAT16Processor volume;
+  resizer::FATAdapterProcessor adapter(volume, 4);
+  resizer::Bitmap used;
+  const std::vector<std::pair<const char*, std::function<void()>>> dummies{
+      {"ReadSuperblock", [&] { adapter.ReadSuperblock(); }},
+      {"ReadControlStructures", [&] { adapter.ReadControlStructures(0, nullptr); }},
+      {"CalculateParameters", [&] { adapter.CalculateParameters({}, nullptr); }},
+      {"Resize", [&] { adapter.Resize(volume); }},
+      {"Format", [&] { adapter.Format(); }},
+      {"GetBitmap", [&] { adapter.GetBitmap(used); }},
+  };
+  for (const auto& [name, call] : dummies) {
+    EXPECT_EQ(ThrownMessageText(call),
+              std::string("\001Internal error: FATSourceProcessorEx::") + name + " is dummy");
+  }
+  EXPECT_EQ(ThrownMessageText([&] { adapter.UpdateBootData({}); }), "");
+
+  const uint32_t list[6] = {0, resizer::kZeroBlock, resizer::kZeroBlock, resizer::kZeroBlock,
+                            1, resizer::kZeroBlock};
+  uint8_t buffer[1] = {};
+  resizer::NumberArray blockMap;
+  EXPECT_EQ(ThrownMessageText([&] { adapter.ReadBlocks(buffer, list, 6, 0, blockMap, 0); }),
+            "\001Internal error: invalid count in FATAdapterProcessor::ReadBlocks");
+
+  // Before StartCoping the merge has no source to hand out or to place.
+  resizer::FATMergeProcessor merge(std::make_unique<resizer::FAT16Processor>(),
+                                   std::make_unique<resizer::FAT16Processor>(), u"folder");
+  uint32_t rootIndex = 0;
+  uint32_t blocks[4] = {};
+  EXPECT_EQ(ThrownMessageText([&] { merge.GetBlocks(true, blocks, 4, rootIndex); }),
+            "\001Internal error: coping not started during merge");
+  EXPECT_EQ(ThrownMessageText([&] { merge.GetCopyPosition(); }),
+            "\001Internal error: source sector is undefined");
+  EXPECT_EQ(ThrownMessageText([&] { merge.ReadBlocks(buffer, list, 4, 1, blockMap, 0); }),
+            "\001Internal error: offset is not zero");
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "fsproc/jfs/jfs_processor.h"
 #include "fsproc/tests/thrown_message.h"
+#include "fsproc/xfs/xfs_processor.h"
 #include "testing/file_disk.h"
 
 namespace {
@@ -125,6 +127,49 @@ TEST(NoResizeFSProcessor, RefusesWhatWouldNeedAResizeOrAFormat) {
   EXPECT_EQ(ThrownMessage([&] { target->CalculateParameters({}, nullptr); }),
             resizer::kFormatImpossible);
   EXPECT_EQ(ThrownMessage([&] { target->Format(); }), resizer::kFormatImpossible);
+}
+
+// Neither processor counts files: a stored record's counts come back unchanged, with each type's
+// own words (the log length, XFS's used end and its version-4 option bit).
+TEST(NoResizeFSProcessor, StoredLoadHandsBackWhatItDoesNotCount) {
+  resizer::PartitionParameters stored{};
+  stored.freeBlocks = 11;
+  stored.fileCount = 12;
+  stored.directoryCount = 13;
+  stored.fileBytes = 14;
+  stored.unixCounts = {1, 2, 3, 4, 5, 6};
+  stored.usedEndSectors = 800;
+  const auto expectCounts = [&](const resizer::PartitionParameters& record) {
+    EXPECT_EQ(record.freeBlocks, 11u);
+    EXPECT_EQ(record.fileCount, 12u);
+    EXPECT_EQ(record.directoryCount, 13u);
+    EXPECT_EQ(record.fileBytes, 14u);
+    EXPECT_EQ(record.unixCounts, stored.unixCounts);
+  };
+
+  resizer::JFSProcessor jfs;
+  jfs.logLength = 55;
+  jfs.ReadControlStructures(0, &stored);
+  resizer::PartitionParameters jfsRecord{};
+  jfs.GetParameters(jfsRecord);
+  expectCounts(jfsRecord);
+  EXPECT_EQ(jfsRecord.fsWordD, 55u);
+
+  for (uint16_t version : {uint16_t{0xB4A4}, uint16_t{3}}) {
+    SCOPED_TRACE(version);
+    resizer::XFSProcessor xfs;
+    xfs.blockSectors = 8;
+    xfs.logBlocks = 77;
+    xfs.version = version;
+    xfs.ReadControlStructures(0, &stored);
+    EXPECT_EQ(xfs.usedEndBlocks, 100u);
+    resizer::PartitionParameters xfsRecord{};
+    xfs.GetParameters(xfsRecord);
+    expectCounts(xfsRecord);
+    EXPECT_EQ(xfsRecord.fsWordD, 77u);
+    EXPECT_EQ(xfsRecord.usedEndSectors, 800u);
+    EXPECT_EQ((xfsRecord.options >> 9) & 1, version == 3 ? 0u : 1u);
+  }
 }
 
 }  // namespace

@@ -30,9 +30,10 @@ volume() {
   mkfs.fat "$@" "$image" >/dev/null
   [[ -z $tree ]] || mcopy -s -i "$image" "$tree"/* ::/
 }
-# checked IMAGE FIRST_TREE FOLDER SECOND_TREE LABEL: clean, both trees there, the first's label.
+# checked IMAGE FIRST_TREE FOLDER SECOND_TREE LABEL [GONE]: clean, both trees there, the first's
+# label, and nowhere the second's label GONE.
 checked() {
-  local image=$1 first=$2 folder=$3 second=$4 label=$5 entry
+  local image=$1 first=$2 folder=$3 second=$4 label=$5 gone=${6:-} entry
   fsck.fat -n "$image" >"$image.fsck" 2>&1 || fail "$image: $(cat "$image.fsck")"
   rm -rf out && mkdir out && mcopy -s -i "$image" '::/*' out/
   for entry in "$first"/*; do
@@ -40,6 +41,7 @@ checked() {
   done
   diff -r "$second" "out/$folder" >"$image.diff" || fail "$image: folder $folder: $(head "$image.diff")"
   mlabel -i "$image" -s :: | grep -q "is $label *$" || fail "$image: label $(mlabel -i "$image" -s ::)"
+  if [[ -n $gone ]] && grep -qa "$gone" "$image"; then fail "$image: second's label kept"; fi
 }
 
 make_tree first && make_tree second && make_tree twelve
@@ -51,7 +53,7 @@ volume f12.img 1M twelve -F 12 -n TWELVE
 truncate -s 256M adapter.img
 "$fsproc" merge f16.img f32.img adapter.img --folder "Second Disk" --type 8 --block-sectors 32 \
   >adapter.txt || fail "merge into 16 KiB clusters"
-checked adapter.img first "Second Disk" second FIRSTVOL
+checked adapter.img first "Second Disk" second FIRSTVOL SECONDVOL
 
 truncate -s 1100M into32.img
 "$fsproc" merge f32.img f12.img into32.img --folder docs --type 9 >/dev/null ||
@@ -72,7 +74,7 @@ mkdir -p clash/"second disk" clash/"SECOND DISK (2)"
 volume clash.img 16M clash -F 16 -n CLASH
 truncate -s 64M clashed.img
 "$fsproc" merge clash.img f12.img clashed.img --folder "Second Disk" >/dev/null || fail "clash"
-checked clashed.img clash "Second Disk (3)" twelve CLASH
+checked clashed.img clash "Second Disk (3)" twelve CLASH TWELVE
 truncate -s 16M dots.img
 "$fsproc" merge f12.img f12.img dots.img --folder ". . ." >/dev/null || fail "dots"
 checked dots.img twelve _ twelve TWELVE

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The JFS processor against mkfs.jfs and jfs_fsck: free blocks, a block copy into a larger region
-# (and the refusal of a smaller one), a log with an unfinished page, a log out of place, format.
+# (and the refusal of a smaller one), a log with an unfinished page, a log out of place, damaged
+# log, map inode and dmap, format.
 # Usage: fsproc_tool_jfs.sh FSPROC SCRATCH_DIR
 set -euo pipefail
 source "$(dirname "$0")/shell_test_lib.sh"
@@ -46,6 +47,21 @@ cp jfs.img moved.img
 poke moved.img $((32768 + 76)) "$(le32 $(($(field jfs.img 76) - 1)))"
 if "$fsproc" info moved.img --type 2 --quick >moved.txt 2>&1; then fail "a misplaced log passed"; fi
 grep -q "Internal error: Invalid journal or fsck position" moved.txt || fail "log: $(cat moved.txt)"
+
+# A damaged log superblock, block-map inode or dmap stops a full load with its own message.
+# damaged OFFSET LE_HEX MESSAGE: the source with the bytes at OFFSET replaced.
+damaged() {
+  cp jfs.img damaged.img && poke damaged.img "$1" "$2"
+  if "$fsproc" info damaged.img --type 2 >damaged.txt 2>&1; then fail "damage at $1 passed"; fi
+  grep -q "$3" damaged.txt || fail "damage at $1: $(cat damaged.txt)"
+}
+damaged $((log_byte + 4096)) 00000000 "Invalid format"
+damaged $((log_byte + 4096 + 4)) "$(le32 2)" "Unsupported FS version"
+damaged $((46080 + 40)) "$(le32 2)" "Internal error: invalid JFS bitmap inode"
+dmap=$((65536 + 4 * 4096))
+damaged $((dmap + 4)) "$(le32 $(($(od -An -tu4 -j$((dmap + 4)) -N4 jfs.img) + 1)))" \
+  "Internal error: Corrupt JFS block bitmap"
+damaged $((dmap + 8)) "$(le32 1)" "Internal error: Invalid start block in dmap"
 
 if "$fsproc" format large.img --type 2 >/dev/null 2>err.txt; then fail "format succeeded"; fi
 grep -q "Format impossible" err.txt || fail "format: $(cat err.txt)"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The XFS processor against mkfs.xfs (V4, which the processor reads), xfs_repair and xfs_db:
 # copies into another image and 100 sectors later in the same one, the label, the refusal of V5
-# and external logs, a free-list entry of a later group, a looping free-space tree, format.
+# and external logs, a free-list entry of a later group on a list that wraps, a looping
+# free-space tree, format.
 # Usage: fsproc_tool_xfs.sh FSPROC SCRATCH_DIR
 set -euo pipefail
 source "$(dirname "$0")/shell_test_lib.sh"
@@ -53,24 +54,51 @@ make_v4 external.img -l logdev=log.img
 expect_failure "an external log" "Unsupported FS version" "$fsproc" info external.img --type 5
 expect_failure "format" "Format impossible" "$fsproc" format other.img --type 5
 
+# Geometry the processor cannot trust, a log past the data, a group header of another kind, a
+# leaf that frees a group's own header blocks.
+# damaged OFFSET HEX MESSAGE: the volume with the bytes at OFFSET replaced.
+damaged() {
+  cp xfs.img damaged.img && poke damaged.img "$1" "$2"
+  expect_failure "damage at $1" "$3" "$fsproc" info damaged.img --type 5
+}
+damaged 88 "$(be32 0)" "Unsupported filesystem"
+damaged 104 0080 "Unsupported filesystem"
+damaged 96 "$(be32 "$(field xfs.img 12)")" "Internal error: Invalid journal position"
+damaged $((512 + $(field xfs.img 84) * 4096)) 00000000 "Unsupported filesystem"
+damaged $(($(field xfs.img $((512 + 16))) * 4096 + 16)) "$(be32 0)" "Block bitmap corrupted"
+
 # Free-list entry 5 of group 2 frees block 5 of that group, not of group 0 (whose list is
-# emptied, so that its block 5 counts as used).
+# emptied, so that its block 5 counts as used). The list runs from index 127 round to 1 (entries
+# 5, 6, 7): mkfs's list blocks 4 to 7 are then used but for those three.
 ag_blocks=$(field xfs.img 84)
 cp xfs.img list.img
 poke list.img $((512 + 48)) "$(be32 0)"
 agf=$((2 * ag_blocks * 4096 + 512))
-poke list.img $((agf + 40)) "$(be32 0)$(be32 0)$(be32 1)"
-poke list.img $((2 * ag_blocks * 4096 + 1536)) "$(be32 5)"
+poke list.img $((agf + 40)) "$(be32 127)$(be32 1)$(be32 3)"
+agfl=$((2 * ag_blocks * 4096 + 1536))
+poke list.img $agfl "$(be32 6)$(be32 7)"
+poke list.img $((agfl + 4 * 127)) "$(be32 5)"
 "$fsproc" bitmap list.img --type 5 --dump >bitmap.txt || fail "bitmap failed"
-[ "$(used_bit bitmap.txt $((2 * ag_blocks + 5)))" = 0 ] || fail "block 5 of group 2 kept"
+for block in 5 6 7; do
+  [ "$(used_bit bitmap.txt $((2 * ag_blocks + block)))" = 0 ] || fail "block $block of group 2 kept"
+done
+[ "$(used_bit bitmap.txt $((2 * ag_blocks + 4)))" = 1 ] || fail "block 4 of group 2 freed"
 [ "$(used_bit bitmap.txt 5)" = 1 ] || fail "block 5 of group 0 freed"
 
-# A free-space tree whose root names itself as its child.
-cp xfs.img loop.img
+# A free-space tree whose root names itself as its child; a header that counts one level more
+# than its leaf root holds; a leaf whose record count runs past its block.
 root=$(field xfs.img $((512 + 16)))
+cp xfs.img loop.img
 poke loop.img $((512 + 28)) "$(be32 2)"
 poke loop.img $((root * 4096 + 4)) 00010001
 poke loop.img $((root * 4096 + 16 + 8 * ((4096 - 16) / 12))) "$(be32 "$root")"
 expect_failure "a looping tree" "Block bitmap corrupted" "$fsproc" info loop.img --type 5
+cp xfs.img deeper.img
+poke deeper.img $((512 + 28)) "$(be32 2)"
+expect_failure "a leaf root under two levels" "Block bitmap corrupted" \
+  "$fsproc" info deeper.img --type 5
+cp xfs.img records.img
+poke records.img $((root * 4096 + 6)) ffff
+expect_failure "a leaf past its block" "Block bitmap corrupted" "$fsproc" info records.img --type 5
 cd / && rm -rf "$scratch"
 echo "fsproc_tool_xfs: passed"
