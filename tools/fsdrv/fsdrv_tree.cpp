@@ -13,6 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The size of one write to a host file. The kernel copies a buffered write of 1 MiB into newly
+// made large page-cache folios at two to three times the system time per byte of a 64 KiB one
+// (perf, dd), which made reading a tree out slower than mcopy; up to 256 KiB costs the same.
 constexpr uint32_t kHostPiece = 64 * 1024;
 
 // One transfer buffer for every file: filling a new one per file costs more than a small file.
@@ -28,7 +31,7 @@ void CopyOut(si_file& file, const std::string& name, const fs::path& target) {
   for (;;) {
     uint32_t done = 0;
     file.read(buffer.data(), uint32_t(buffer.size()), done);
-    // Handed to the host in pieces that stay in the processor's cache on their way.
+    // The volume is read in large runs, the host written in small pieces.
     for (uint32_t at = 0; at < done; at += kHostPiece) {
       out.write(buffer.data() + at, std::min(kHostPiece, done - at));
     }
