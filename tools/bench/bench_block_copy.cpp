@@ -23,10 +23,7 @@
 
 namespace {
 
-using bench::kFilledBytes;
 using bench::kVolumeBytes;
-using bench::Quoted;
-using bench::Run;
 
 std::filesystem::path workDirectory = ".";
 
@@ -62,27 +59,8 @@ struct FilledVolume {
     failure = bench::SourceFailure(directory, mkfs.substr(0, mkfs.find(' ')));
     if (!failure.empty()) return;
     image = std::filesystem::absolute(directory.path() / "source.img");
-    const std::filesystem::path files = directory.path() / "files";
-    const std::filesystem::path tar = directory.path() / "files.tar";
-    if (!bench::WriteSourceFiles(files, kFilledBytes) ||
-        !Run("tar -C " + Quoted(files) + " -cf " + Quoted(tar) + " .")) {
-      failure = "cannot write the source files";
-      return;
-    }
-    std::filesystem::remove_all(files);
-    if (!bench::MakeEmptyImage(image, kVolumeBytes) ||
-        !Run(std::string(bench::kToolPath) + mkfs + " " + Quoted(image) + " >/dev/null 2>&1")) {
-      failure = std::string("cannot make the ") + kKind.name + " source volume";
-      return;
-    }
-    if (!Run("python3 " + Quoted(std::filesystem::path(VELMORA_MOUNT_HELPER)) + " fill --fstype " +
-             kKind.name + " --tar " + Quoted(tar) + " --work " + Quoted(directory.path()) + " " +
-             Quoted(image) + " >/dev/null 2>&1")) {
-      failure = "the mount helper could not fill the volume";
-      return;
-    }
-    std::filesystem::remove(tar);
-    failure = bench::MeasureUsedMegabytes(image, kKind.type, usedMegabytes);
+    failure = bench::MakeHelperFilledVolume(directory.path(), image, mkfs, kKind.name, kKind.type,
+                                            VELMORA_MOUNT_HELPER, usedMegabytes);
   }
 };
 

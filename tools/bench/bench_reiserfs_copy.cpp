@@ -23,7 +23,6 @@
 
 namespace {
 
-using bench::kFilledBytes;
 using bench::kShrunkBytes;
 using bench::kVolumeBytes;
 
@@ -31,7 +30,6 @@ std::filesystem::path workDirectory = ".";
 double usedMegabytes = 0;
 
 using bench::Quoted;
-using bench::Run;
 
 struct SourceVolume {
   bench::WorkDirectory directory{workDirectory, "bench_reiserfs_copy"};
@@ -42,28 +40,9 @@ struct SourceVolume {
     failure = bench::SourceFailure(directory, "mkreiserfs");
     if (!failure.empty()) return;
     image = std::filesystem::absolute(directory.path() / "source.img");
-    const std::filesystem::path files = directory.path() / "files";
-    const std::filesystem::path tar = directory.path() / "files.tar";
-    if (!bench::WriteSourceFiles(files, kFilledBytes) ||
-        !Run("tar -C " + Quoted(files) + " -cf " + Quoted(tar) + " .")) {
-      failure = "cannot write the source files";
-      return;
-    }
-    std::filesystem::remove_all(files);
-    if (!bench::MakeEmptyImage(image, kVolumeBytes) ||
-        !Run(std::string(bench::kToolPath) + "mkreiserfs -q -f " + Quoted(image) +
-             " >/dev/null 2>&1")) {
-      failure = "cannot make the ReiserFS source volume";
-      return;
-    }
-    if (!Run("python3 " + Quoted(std::filesystem::path(VELMORA_MOUNT_HELPER)) +
-             " fill --fstype reiserfs --tar " + Quoted(tar) + " --work " +
-             Quoted(directory.path()) + " " + Quoted(image) + " >/dev/null 2>&1")) {
-      failure = "the mount helper could not fill the volume";
-      return;
-    }
-    std::filesystem::remove(tar);
-    failure = bench::MeasureUsedMegabytes(image, resizer::kFsReiserFs, usedMegabytes);
+    failure =
+        bench::MakeHelperFilledVolume(directory.path(), image, "mkreiserfs -q -f", "reiserfs",
+                                      resizer::kFsReiserFs, VELMORA_MOUNT_HELPER, usedMegabytes);
   }
 };
 

@@ -208,6 +208,30 @@ inline std::string MakeFilledNtfsVolume(
   return MeasureUsedMegabytes(image, resizer::kFsNtfs, usedMegabytes);
 }
 
+// A volume of kVolumeBytes made at image by mkfs (a command given the image's path) and filled
+// with WriteSourceFiles' kFilledBytes by the kernel's own driver for fstype (the mount helper
+// under qemu); its used data in MB into usedMegabytes. An empty text on success, else what failed.
+inline std::string MakeHelperFilledVolume(const std::filesystem::path& directory,
+                                          const std::filesystem::path& image,
+                                          const std::string& mkfs, const std::string& fstype,
+                                          uint32_t type, const std::filesystem::path& mountHelper,
+                                          double& usedMegabytes) {
+  const std::filesystem::path files = directory / "files";
+  const std::filesystem::path tar = directory / "files.tar";
+  if (!WriteSourceFiles(files, kFilledBytes) ||
+      !Run("tar -C " + Quoted(files) + " -cf " + Quoted(tar) + " ."))
+    return "cannot write the source files";
+  std::filesystem::remove_all(files);
+  if (!MakeEmptyImage(image, kVolumeBytes) ||
+      !Run(std::string(kToolPath) + mkfs + " " + Quoted(image) + " >/dev/null 2>&1"))
+    return "cannot make the " + fstype + " source volume";
+  if (!Run("python3 " + Quoted(mountHelper) + " fill --fstype " + fstype + " --tar " + Quoted(tar) +
+           " --work " + Quoted(directory) + " " + Quoted(image) + " >/dev/null 2>&1"))
+    return "the mount helper could not fill the volume";
+  std::filesystem::remove(tar);
+  return MeasureUsedMegabytes(image, type, usedMegabytes);
+}
+
 // Our side of a copy: the file system of type in source copied whole into a fresh image of
 // targetBytes at target; checker (a command given the target's path) must pass on the last copy.
 struct WholeCopy {
