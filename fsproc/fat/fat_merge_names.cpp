@@ -194,7 +194,7 @@ bool MakeShortName(const std::u16string& name, const uint8_t* entries, uint32_t 
   std::string base = ShortPart(view.substr(0, dot), 8, lost, lower);
   const std::string extension =
       dot == std::u16string::npos ? "" : ShortPart(view.substr(dot + 1), 3, lost, lower);
-  if (base.empty()) base = "_";
+  if (base.empty()) base.push_back('_');
   const auto fill = [&](const std::string& stem) {
     std::memset(shortName, ' ', 11);
     std::memcpy(shortName, stem.data(), stem.size());
@@ -203,7 +203,8 @@ bool MakeShortName(const std::u16string& name, const uint8_t* entries, uint32_t 
   fill(base);
   if (!lost) return lower;
   for (uint32_t n = 1;; ++n) {
-    const std::string tail = "~" + std::to_string(n);
+    std::string tail(1, '~');
+    tail += std::to_string(n);
     const size_t at = std::min(8 - tail.size(), base.size());
     fill(base.substr(0, at) + tail);
     if (!ShortNameTaken(shortName, entries, count)) return true;
