@@ -19,13 +19,15 @@ eval "last=\${$#}"
 if [ "$last" = "-" ]; then
   IFS= read -r password
 fi
-{
+# One write per run: clients started side by side would otherwise interleave their lines.
+record=$(
   printf 'argv'
   for arg in "$@"; do printf ' %s' "$arg"; done
   printf '\n'
   tr '\0' '\n' < /proc/$$/environ | sed 's/^/env /'
-  printf 'stdin %s\n' "$password"
-} >> "$root/netmnt.log"
+  printf 'stdin %s' "$password"
+)
+printf '%s\n' "$record" >> "$root/netmnt.log"
 
 scenario_lines() {  # command key
   [ -f "$scenario" ] || return 0
