@@ -4,15 +4,11 @@
 # sectors, each behind the selector byte of its processor (full and quick load).
 # Usage: block_copy_load.sh OUTPUT_DIR
 set -euo pipefail
+source "$(dirname "$0")/seed_lib.sh"
 out=$1
 rm -rf "$out" && mkdir -p "$out" && cd "$out"
 PATH=$PATH:/usr/sbin:/sbin
 
-# seed NAME SELECTOR IMAGE: the selector byte, then the image; a second seed with bit 4 set.
-seed() {
-  { printf "\\x$(printf %02x "$2")"; cat "$3"; } >"seed-$1"
-  { printf "\\x$(printf %02x $(($2 | 16)))"; cat "$3"; } >"seed-$1-quick"
-}
 # poke FILE OFFSET HEX
 poke() { printf "$(sed 's/../\\x&/g' <<<"$3")" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
 
