@@ -409,7 +409,11 @@ TEST(NetworkDirectory, ThreadWithPromptingOffGetsFifteenFromAShareThatWantsALogo
   EXPECT_EQ(share->last_error, fe_cancelled);
   EXPECT_TRUE(logon.lines.prompts.empty());
 
+  // Back to the process-wide handler: the host asks for credentials, its shares then use them.
   SetLogonHandler(token, false);
+  EXPECT_EQ(Listing(host->iterate()), Entries({{"Daten", dk_share}, {kLargeUtf8, dk_share}}));
+  EXPECT_EQ(logon.lines.prompts,
+            std::vector<std::string>({std::to_string(dk_host) + " SAMBAHOST "}));
   EXPECT_EQ(Listing(share->iterate()), Entries({{"a", et_regular}}));
   EXPECT_EQ(logon.lines.prompts.size(), 1u);
 }
