@@ -187,6 +187,14 @@ TEST(NetworkDirectory, LevelsOpenByNameAndWalkBackWithDotDot) {
   EXPECT_EQ(host->last_error, fe_none);
   EXPECT_EQ(Text(label), "Der Ser");  // cut so that the zero fits
 
+  // A host without shares lists nothing rather than one nameless entry.
+  machine.root.AddAnswer("shares", "127.0.0.1", "exit=0");
+  std::unique_ptr<i_dir::iterator> shares = host->iterate();
+  ASSERT_NE(shares, nullptr);
+  EXPECT_EQ(shares->last_error, fe_end_of_data);
+  EXPECT_EQ(shares->get_name(), nullptr);
+  EXPECT_EQ(shares->get_identifier(), nullptr);
+
   std::unique_ptr<i_dir> back = host->open_dir(u"..");
   EXPECT_EQ(Self(*back), std::make_pair(std::string("TESTGROUP"), int32_t(dk_workgroup)));
   back = back->open_dir(u"..");
@@ -229,6 +237,20 @@ TEST(NetworkDirectory, NamesThatLeadNowhereGiveSeven) {
   std::unique_ptr<i_dir::iterator> host = group->iterate_at(u"otherhost");
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(Listing(std::move(host)), Entries({{"OTHERHOST", dk_host}}));
+}
+
+TEST(NetworkDirectory, MalformedNetworkPathsOpenAndRenameNothing) {
+  NetworkMachine machine;
+  std::unique_ptr<i_dir> root = machine.manager.MakeRoot(dk_computer);
+  auto& computer = dynamic_cast<LinuxMountManager::Directory&>(*root);
+  for (const char16_t* path : {u"\\\\h\\s", u"\\\\host\\", u"\\\\h\\", u"C:\\x\\", u"\\h\\s\\"}) {
+    SCOPED_TRACE(Text(path));
+    EXPECT_EQ(computer.OpenNetworkPath(path), nullptr);
+    EXPECT_EQ(computer.last_error, fe_cannot_open);
+    EXPECT_EQ(computer.RenameNetworkPath(path, u"\\\\h\\s\\b"), fe_cannot_rename);
+  }
+  EXPECT_EQ(computer.RenameNetworkPath(u"\\\\h\\s\\a", u"\\\\h\\t\\b"), fe_cannot_rename);
+  EXPECT_EQ(machine.BrowsingRuns(), std::vector<std::string>());
 }
 
 TEST(NetworkDirectory, IdentifiersOfTheLevelsCompareWithoutCase) {
