@@ -71,7 +71,8 @@ template <class Result, class Call>
 Result MountManager::Directory::Forward(std::unique_ptr<rio_dir> drive, Result failure, Call&& call,
                                         int32_t translate_7) {
   if (!drive) {
-    last_error = translate_7;
+    // A drive side that names its own failure (a share whose logon was refused) keeps it.
+    if (last_error == fe_none || last_error == fe_cannot_open) last_error = translate_7;
     return failure;
   }
   Result result = call(*drive);

@@ -58,7 +58,7 @@ class MountManager::Directory : public windows_dir {
   // The drive's directory object that holds the named entry, and the entry's name there.
   std::unique_ptr<rio_dir> OpenParent(const char16_t* name, std::u16string& leaf);
   // Calls the operation on the drive object and takes over its error; without a drive object
-  // the failure value with error missing_code (7 becomes missing_code too when it is not 7).
+  // the failure value with error translate_7, unless the opening left a code of its own.
   template <class Result, class Call>
   Result Forward(std::unique_ptr<rio_dir> drive, Result failure, Call&& call,
                  int32_t translate_7 = fe_cannot_open);

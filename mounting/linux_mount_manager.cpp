@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "core/scoped_mutex.h"
 #include "core/system_root.h"
 #include "disk/device_record.h"
+#include "files/logon_handler.h"
 #include "files/name_converter.h"
 #include "mounting/cdrom_handler.h"
 #include "mounting/generic_handler.h"
+#include "mounting/network_directory.h"
+#include "mounting/network_names.h"
 
 namespace {
 
@@ -101,4 +105,30 @@ int LinuxMountManager::NextFreeLetter(int letter) const {
 void LinuxMountManager::PlaceHandler(int letter, DriveHandler* handler) {
   char16_t held = 0;
   TakeLetter(handler, held, char16_t(u'A' + letter));
+}
+
+std::unique_ptr<i_dir> LinuxMountManager::MakeRoot(int32_t kind) {
+  if (kind != dk_computer && kind != dk_network) return nullptr;
+  return std::make_unique<Directory>(u"", kind, nullptr);
+}
+
+bool LinuxMountManager::PromptLogon(HostInfo* host, const Processor::String& share) {
+  const LogonHandler handler = GetLogonHandler();
+  if (!handler || !host) return false;
+  std::u16string path, user;
+  WorkgroupInfo* workgroup = nullptr;
+  {
+    ScopedMutex credentials(*host->lock);  // SetCredentials changes the user under it
+    ScopedMutex records(browserLock);
+    path = u"\\\\" + network_names::AsText(host->name) + u"\\";
+    user = network_names::AsText(host->user);
+    workgroup = host->workgroup;
+  }
+  int32_t kind = dk_host;
+  if (!share.isEmpty()) {
+    path += network_names::AsText(share) + u"\\";
+    kind = dk_share;
+  }
+  Directory directory(std::move(path), kind, workgroup);
+  return handler(directory, user.c_str());
 }

@@ -9,6 +9,7 @@
 // mount manager's instance pointer, and the entry points of computer_entry.h through it too.
 
 #include <cstdint>
+#include <memory>
 
 #include "disk/mount_vol_handler.h"
 #include "files/samba_browser.h"
@@ -20,6 +21,11 @@ class LinuxMountManager : public DiskMountManager, public SambaBrowser {
   class RemovableHandler;
   class FloppyHandler;
   class CDROMHandler;
+  class Directory;
+  class LetterIteratorWithNetwork;
+  class SelfIterator;
+  template <class Record, int32_t Type>
+  class MapIterator;
 
   // Local file names are UTF-8 on the rescue medium.
   LinuxMountManager();
@@ -35,6 +41,12 @@ class LinuxMountManager : public DiskMountManager, public SambaBrowser {
   // Appends a record for each CD/DVD drive whose SCSI generic device can be opened for reading
   // and writing.
   void ListRecorderDevices(backupmedia::RecorderList& list);
+
+  // For 138 (the computer) and 139 (the network) a new root of that kind; null for other kinds.
+  std::unique_ptr<i_dir> MakeRoot(int32_t kind) override;
+  // Hands a temporary directory of the host (an empty share name) or of the share to the logon
+  // handler in force for the calling thread; false without one.
+  bool PromptLogon(HostInfo* host, const Processor::String& share) override;
 
  private:
   // The next free slot from letter on, or kLetters past Z.
