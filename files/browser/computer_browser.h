@@ -147,6 +147,10 @@ class ComputerIdentifier : public file_identifier {
 
 enum ComputerRequestKind : int32_t { kCheckOnly = 0, kPlainRequest = 1, kKeptConnection = 2 };
 
+// The connect, send and receive time-out of requests (10 s unless set), so that a stalling computer
+// cannot hang the caller.
+void SetComputerRequestTimeout(int32_t milliseconds);
+
 // The request behind the identifier's entries. socket receives the connection of a kept
 // connection; version the last agreed version.
 bool ComputerRequest(ComputerRequestKind kind, ComputerRecord& computer,
