@@ -167,6 +167,26 @@ TEST(ComputerBrowser, DiscoveryOfKnownComputersEndsOnceAllAnswered) {
   EXPECT_FALSE(OnlyRecord(browser)->known);
 }
 
+TEST(ComputerBrowser, AnswersFromNewAddressesStopAtTheRecordCap) {
+  // The probe goes to 127.0.0.2; the answer comes from 127.0.0.3, a new address.
+  BrowserPeer responder({"udp", "--listen", "127.0.0.2", "--reply-from", "127.0.0.3", "--answer",
+                         Answer(4000, 0, {}, u"New")});
+  ASSERT_NE(responder.port(), 0);
+  for (size_t fillers : {BrowserState::kMaxRecords - 2, BrowserState::kMaxRecords - 1}) {
+    SCOPED_TRACE(fillers);
+    ComputerBrowser browser(responder.port());
+    for (size_t i = 0; i < fillers; ++i)
+      browser.AddComputer(
+          ("127.0." + std::to_string(4 + i / 256) + "." + std::to_string(i % 256)).c_str());
+    browser.ClearKnown();
+    browser.AddComputer("127.0.0.2");
+    browser.Discover();
+    const bool room = fillers + 1 < BrowserState::kMaxRecords;
+    EXPECT_EQ(browser.state()->computers.size(), fillers + (room ? 2 : 1));
+    EXPECT_EQ(browser.iterate_at(u"127.0.0.3") != nullptr, room);
+  }
+}
+
 TEST(ComputerBrowser, ListsInAddressOrderAndFindsByAddress) {
   ComputerBrowser browser(9876);
   browser.AddComputer("10.0.0.5");
