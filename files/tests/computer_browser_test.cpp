@@ -519,7 +519,15 @@ TEST(ComputerRequest, AStallingPeerFailsInTime) {
 // Multicast and broadcast stay inside a network namespace of the test's own, with loopback up,
 // multicast on and routes for the groups and the broadcast address.
 TEST(ComputerBrowserNamespace, FindsRespondersThroughTheGroupAndTheBroadcast) {
-  if (unshare(CLONE_NEWNET) != 0)
+  // Back to the machine's namespace at the end, for tests run after this one in the same process.
+  struct NamespaceGuard {
+    int own = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+    ~NamespaceGuard() {
+      if (own >= 0) setns(own, CLONE_NEWNET);
+      if (own >= 0) close(own);
+    }
+  } guard;
+  if (guard.own < 0 || unshare(CLONE_NEWNET) != 0)
     GTEST_SKIP() << "no private network namespace: " << std::strerror(errno);
   for (std::vector<std::string> command :
        {std::vector<std::string>{"ip", "link", "set", "lo", "up", "multicast", "on"},
