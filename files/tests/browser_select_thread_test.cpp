@@ -1,0 +1,74 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "files/browser/select_loop.h"
+#include "files/browser/sockets.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class CountingSocket : public UDPSocket {
+ public:
+  void OnDatagram(const uint8_t*, uint32_t, const SocketAddress&) override { ++count; }
+  std::atomic<int> count{0};
+};
+
+SocketAddress Loopback() {
+  SocketAddress address = SocketAddress::FromText("127.0.0.1");
+  address.SetPort(0);
+  return address;
+}
+
+// Sends to the socket until it counted at least one more datagram, for up to 10 s.
+bool Reaches(UDPSocket& sender, CountingSocket& target) {
+  const int before = target.count;
+  const auto until = std::chrono::steady_clock::now() + 10s;
+  while (std::chrono::steady_clock::now() < until) {
+    sender.SendTo("x", 1, target.LocalAddress());
+    std::this_thread::sleep_for(5ms);
+    if (target.count > before) return true;
+  }
+  return false;
+}
+
+TEST(SelectLoopThread, SocketsAddedAndRemovedFromOtherThreadsWhileTheLoopThreadServes) {
+  CountingSocket first, second, sender;
+  ASSERT_TRUE(first.Bind(Loopback()));
+  ASSERT_TRUE(second.Bind(Loopback()));
+  ASSERT_TRUE(sender.Bind(Loopback()));
+  SelectLoop loop;
+  loop.Acquire();
+  loop.Add(&first);
+  loop.Release();  // the loop thread starts
+  ASSERT_TRUE(Reaches(sender, first));
+
+  std::thread adder([&] {
+    for (int i = 0; i < 20; ++i) {
+      loop.Add(&second);
+      loop.Remove(&second);
+    }
+    loop.Add(&second);
+  });
+  std::thread sending([&] {
+    for (int i = 0; i < 200; ++i) sender.SendTo("y", 1, first.LocalAddress());
+  });
+  adder.join();
+  sending.join();
+  EXPECT_TRUE(Reaches(sender, second));
+  EXPECT_TRUE(Reaches(sender, first));
+
+  loop.Acquire();  // stops the loop thread; nothing is served until Release
+  const int held = second.count;
+  sender.SendTo("z", 1, second.LocalAddress());
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(second.count, held);
+  loop.Release();
+  EXPECT_TRUE(Reaches(sender, second));
+}
+
+}  // namespace
