@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "disk/mount_vol_handler.h"
+#include "files/dir_kind.h"
 #include "files/samba_browser.h"
 #include "imaging/cdlist/recorder_info.h"
 
@@ -24,7 +25,9 @@ class LinuxMountManager : public DiskMountManager, public SambaBrowser {
   class Directory;
   class LetterIteratorWithNetwork;
   class SelfIterator;
-  template <class Record, int32_t Type>
+  // The entry types of the network levels' listings: 139 "net", 140, 141 and 142.
+  using file_type = dir_kind;
+  template <class Record, file_type Type>
   class MapIterator;
 
   // Local file names are UTF-8 on the rescue medium.

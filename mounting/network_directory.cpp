@@ -32,8 +32,8 @@ int32_t KindOfNetworkPath(const std::u16string& path) {
 }  // namespace
 
 LinuxMountManager::Directory::Directory(std::u16string path, int32_t kind,
-                                        SambaBrowser::WorkgroupInfo* workgroup)
-    : MountManager::Directory(std::move(path)), kind_(kind), workgroup_(workgroup) {}
+                                        SambaBrowser::WorkgroupInfo* hint)
+    : MountManager::Directory(std::move(path)), kind_(kind), workgroup(hint) {}
 
 std::unique_ptr<i_dir> LinuxMountManager::Directory::open_dir(const char16_t* name) {
   last_error = fe_none;
@@ -53,13 +53,13 @@ std::unique_ptr<i_dir> LinuxMountManager::Directory::open_dir(const char16_t* na
           u"", dk_workgroup, browser ? browser->FindWorkgroup(AsString(text)) : nullptr);
     }
     if (kind_ == dk_workgroup && text == u".")
-      return std::make_unique<Directory>(u"", dk_workgroup, workgroup_);
+      return std::make_unique<Directory>(u"", dk_workgroup, workgroup);
     if (kind_ == dk_workgroup && text == u"..")
       return std::make_unique<Directory>(u"", dk_network, nullptr);
     if (kind_ == dk_workgroup) text = u"\\\\" + text;
   } else if (kind_ == dk_host && text == u"..") {
     FindOwnKnownHost();
-    return std::make_unique<Directory>(u"", dk_workgroup, workgroup_);
+    return std::make_unique<Directory>(u"", dk_workgroup, workgroup);
   }
   return OpenResolved(text);
 }
@@ -74,7 +74,7 @@ std::unique_ptr<i_dir> LinuxMountManager::Directory::OpenResolved(const std::u16
   if (full[0] != u'\\') return std::make_unique<Directory>(std::move(full), dk_drive_dir, nullptr);
   FindOwnKnownHost();
   const int32_t kind = KindOfNetworkPath(full);
-  return std::make_unique<Directory>(std::move(full), kind, workgroup_);
+  return std::make_unique<Directory>(std::move(full), kind, workgroup);
 }
 
 std::unique_ptr<i_dir::iterator> LinuxMountManager::Directory::iterate() {
@@ -95,9 +95,9 @@ std::unique_ptr<i_dir::iterator> LinuxMountManager::Directory::iterate() {
     return std::make_unique<WorkgroupIterator>(*browser, browser->workgroups);
   }
   if (kind_ == dk_workgroup) {
-    last_error = browser->BrowseHosts(workgroup_);
+    last_error = browser->BrowseHosts(workgroup);
     if (last_error != fe_none) return nullptr;
-    return std::make_unique<HostIterator>(*browser, workgroup_->hosts);
+    return std::make_unique<HostIterator>(*browser, workgroup->hosts);
   }
   SambaBrowser::HostInfo* host = FindOwnHost();
   last_error = host ? browser->BrowseShares(host) : fe_cannot_open;
@@ -126,14 +126,14 @@ std::unique_ptr<i_dir::iterator> LinuxMountManager::Directory::IterateAtLevel(
   SambaBrowser* browser = Browser();
   if (!browser) return nullptr;
   if (kind_ == dk_network) {
-    SambaBrowser::WorkgroupInfo* workgroup = browser->FindWorkgroup(Processor::String(name));
-    if (!workgroup) return nullptr;
-    return std::make_unique<SelfIterator>(dk_workgroup, NameOf(*browser, *workgroup));
+    SambaBrowser::WorkgroupInfo* found = browser->FindWorkgroup(Processor::String(name));
+    if (!found) return nullptr;
+    return std::make_unique<SelfIterator>(dk_workgroup, NameOf(*browser, *found));
   }
   if (kind_ == dk_workgroup) {
     SambaBrowser::HostInfo* host =
-        workgroup_ ? browser->FindHost(Processor::String(name), workgroup_) : nullptr;
-    if (!host || host->workgroup != workgroup_) return nullptr;
+        workgroup ? browser->FindHost(Processor::String(name), workgroup) : nullptr;
+    if (!host || host->workgroup != workgroup) return nullptr;
     return std::make_unique<SelfIterator>(dk_host, NameOf(*browser, *host));
   }
   SambaBrowser::HostInfo* host = FindOwnHost();
@@ -164,8 +164,8 @@ std::unique_ptr<i_dir::iterator> LinuxMountManager::Directory::self_iterator() {
     return MountManager::Directory::self_iterator();
   if (kind_ == dk_network && browser->NetworkAvailable()) {
     self = std::make_unique<SelfIterator>(dk_network, kNetName);
-  } else if (kind_ == dk_workgroup && workgroup_) {
-    self = std::make_unique<SelfIterator>(dk_workgroup, NameOf(*browser, *workgroup_));
+  } else if (kind_ == dk_workgroup && workgroup) {
+    self = std::make_unique<SelfIterator>(dk_workgroup, NameOf(*browser, *workgroup));
   } else if (kind_ == dk_host || kind_ == dk_share) {
     if (SambaBrowser::HostInfo* host = FindOwnHost()) {
       if (kind_ == dk_host) {

@@ -19,7 +19,7 @@ class LinuxMountManager::Directory : public MountManager::Directory,
  public:
   // path: empty for kinds 138 to 140, else a normalised path ending with '\'. The workgroup is a
   // hint for host look-ups (140: the workgroup itself); null when unknown.
-  Directory(std::u16string path, int32_t kind, SambaBrowser::WorkgroupInfo* workgroup);
+  Directory(std::u16string path, int32_t kind, SambaBrowser::WorkgroupInfo* hint);
 
   std::unique_ptr<i_dir> open_dir(const char16_t* name) override;
   std::unique_ptr<iterator> iterate() override;
@@ -70,6 +70,6 @@ class LinuxMountManager::Directory : public MountManager::Directory,
     return kind_ == dk_share_dir || kind_ == dk_host || kind_ == dk_share;
   }
 
-  int32_t kind_;
-  SambaBrowser::WorkgroupInfo* workgroup_;
+  int32_t kind_;  // 128, 132 or 138 to 142; kind() answers what file users see (137 or 132)
+  SambaBrowser::WorkgroupInfo* workgroup;
 };

@@ -54,7 +54,7 @@ std::unique_ptr<file_identifier> LinuxMountManager::SelfIterator::get_identifier
   return std::make_unique<the_identifier>(name.c_str(), nullptr, 0);
 }
 
-template <class Record, int32_t Type>
+template <class Record, LinuxMountManager::file_type Type>
 LinuxMountManager::MapIterator<Record, Type>::MapIterator(SambaBrowser& owner, Map& map)
     : browser(owner) {
   ScopedMutex records(browser.browserLock);
@@ -63,7 +63,7 @@ LinuxMountManager::MapIterator<Record, Type>::MapIterator(SambaBrowser& owner, M
   TakeName();
 }
 
-template <class Record, int32_t Type>
+template <class Record, LinuxMountManager::file_type Type>
 void LinuxMountManager::MapIterator<Record, Type>::TakeName() {
   if (current == end) {
     // An empty listing ends at once rather than showing one nameless entry.
@@ -74,7 +74,7 @@ void LinuxMountManager::MapIterator<Record, Type>::TakeName() {
   name = Text(current->second.name);
 }
 
-template <class Record, int32_t Type>
+template <class Record, LinuxMountManager::file_type Type>
 void LinuxMountManager::MapIterator<Record, Type>::next() {
   ScopedMutex records(browser.browserLock);
   if (last_error != fe_none) return;
@@ -82,12 +82,12 @@ void LinuxMountManager::MapIterator<Record, Type>::next() {
   TakeName();
 }
 
-template <class Record, int32_t Type>
+template <class Record, LinuxMountManager::file_type Type>
 const char16_t* LinuxMountManager::MapIterator<Record, Type>::get_name() {
   return last_error == fe_none ? name.c_str() : nullptr;
 }
 
-template <class Record, int32_t Type>
+template <class Record, LinuxMountManager::file_type Type>
 std::unique_ptr<file_identifier> LinuxMountManager::MapIterator<Record, Type>::get_identifier() {
   const char16_t* text = get_name();
   return text ? std::make_unique<the_identifier>(text, nullptr, 0) : nullptr;

@@ -49,7 +49,7 @@ class LinuxMountManager::SelfIterator : public i_dir::iterator {
 };
 
 // Walks a map of the share browser in key order; every entry has the type given.
-template <class Record, int32_t Type>
+template <class Record, LinuxMountManager::file_type Type>
 class LinuxMountManager::MapIterator : public i_dir::iterator {
  public:
   using Map = std::map<Processor::String, Record>;

@@ -40,16 +40,16 @@ MountManager::DriveHandler* LinuxMountManager::Directory::SplitDrive(std::u16str
 SambaBrowser::HostInfo* LinuxMountManager::Directory::FindOwnKnownHost() {
   SambaBrowser* browser = Browser();
   if (!OnNetworkPath() || !browser) return nullptr;
-  SambaBrowser::HostInfo* host = browser->FindKnownHost(AsString(HostName(path())), workgroup_);
-  if (host) workgroup_ = host->workgroup;  // set when the record was made, never changed
+  SambaBrowser::HostInfo* host = browser->FindKnownHost(AsString(HostName(path())), workgroup);
+  if (host) workgroup = host->workgroup;  // set when the record was made, never changed
   return host;
 }
 
 SambaBrowser::HostInfo* LinuxMountManager::Directory::FindOwnHost() {
   SambaBrowser* browser = Browser();
   if (!browser) return nullptr;
-  SambaBrowser::HostInfo* host = browser->FindHost(AsString(HostName(path())), workgroup_);
-  if (host) workgroup_ = host->workgroup;
+  SambaBrowser::HostInfo* host = browser->FindHost(AsString(HostName(path())), workgroup);
+  if (host) workgroup = host->workgroup;
   return host;
 }
 
@@ -60,7 +60,7 @@ int32_t LinuxMountManager::Directory::MountNetworkPath(const std::u16string& pat
   if (!SplitNetworkPath(path, hostEnd, shareEnd) || !browser) return fe_cannot_open;
   FindOwnKnownHost();
   SambaBrowser::HostInfo* host =
-      browser->FindHost(AsString(path.substr(2, hostEnd - 2)), workgroup_);
+      browser->FindHost(AsString(path.substr(2, hostEnd - 2)), workgroup);
   if (!host) return fe_cannot_open;
   Processor::String directory;
   const std::u16string share = path.substr(hostEnd + 1, shareEnd - hostEnd - 1);
@@ -125,8 +125,8 @@ int32_t LinuxMountManager::Directory::compare_dir(i_dir& other) {
     case dk_network:
       return their == dk_network ? 0 : their == dk_share_dir || their >= dk_workgroup ? 1 : 2;
     case dk_workgroup:
-      if (their == dk_workgroup) return workgroup_ == theirs->workgroup_ ? 0 : 2;
-      return theirsOnHost && theirs->FindOwnKnownHost() && theirs->workgroup_ == workgroup_ ? 1 : 2;
+      if (their == dk_workgroup) return workgroup == theirs->workgroup ? 0 : 2;
+      return theirsOnHost && theirs->FindOwnKnownHost() && theirs->workgroup == workgroup ? 1 : 2;
     case dk_host:
       if (their == dk_host) return byHost(0);
       return theirsOnHost ? byHost(1) : 2;

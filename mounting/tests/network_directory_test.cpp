@@ -237,6 +237,38 @@ TEST(NetworkDirectory, NamesThatLeadNowhereGiveSeven) {
   std::unique_ptr<i_dir::iterator> host = group->iterate_at(u"otherhost");
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(Listing(std::move(host)), Entries({{"OTHERHOST", dk_host}}));
+  // A single entry has no next one.
+  host = net->iterate_at_id(the_identifier(u"testgroup", nullptr, 0));
+  ASSERT_NE(host, nullptr);
+  host->next();
+  EXPECT_EQ(host->last_error, fe_not_supported);
+}
+
+TEST(NetworkDirectory, OnlyHostsAndSharesHaveLabels) {
+  NetworkMachine machine;
+  machine.Browse();
+  const std::vector<std::tuple<std::u16string, int32_t, std::string>> cases = {
+      {u".", fe_not_supported, ""},
+      {u"net", fe_not_supported, ""},
+      {u"\\\\SAMBAHOST\\Daten\\dir", fe_not_supported, ""},
+      {u"\\\\NOBODY\\", fe_cannot_open, ""},
+      {u"\\\\NOBODY\\s\\", fe_cannot_open, ""},
+      {u"\\\\otherhost\\", fe_none, "Zweiter"},
+  };
+  for (const auto& [path, code, text] : cases) {
+    SCOPED_TRACE(Text(path.c_str()));
+    std::unique_ptr<i_dir> directory = machine.Open(path.c_str());
+    ASSERT_NE(directory, nullptr);
+    char16_t label[16] = u"stale";
+    directory->get_label(label, 16);
+    EXPECT_EQ(directory->last_error, code);
+    EXPECT_EQ(Text(label), text);
+  }
+  std::unique_ptr<i_dir> group = machine.Open(u"net")->open_dir(u"TESTGROUP");
+  char16_t label[16] = u"stale";
+  group->get_label(label, 16);
+  EXPECT_EQ(group->last_error, fe_not_supported);
+  EXPECT_EQ(Text(label), "");
 }
 
 TEST(NetworkDirectory, MalformedNetworkPathsOpenAndRenameNothing) {
