@@ -48,6 +48,7 @@ void CDRWriter::ReadMultiSession(uint32_t& lastSessionStart, uint32_t& nextWrita
 }
 
 bool CDRWriter::ReadSectors(uint32_t first, uint32_t count, size_t& dataStart) {
+  dataStart = output_.size();
   char range[40];
   snprintf(range, sizeof range, "sectors=%u-%u", first, first + count);
   if (!Run({"readcd", device_, "-s", range, "f=-"}, kRaw)) return false;
