@@ -9,7 +9,9 @@
 #include "core/system_root.h"
 #include "disk/device_record.h"
 #include "files/name_converter.h"
+#include "imaging/cdlist/cd_recorder_list.h"
 #include "mounting/cdrom_handler.h"
+#include "mounting/computer_entry.h"
 #include "mounting/generic_handler.h"
 
 namespace {
@@ -43,9 +45,13 @@ bool ListCdromDirectory(std::string& directory, std::vector<std::string>& names)
 
 }  // namespace
 
-LinuxMountManager::LinuxMountManager() { SetFileNameConverterName("utf8"); }
+LinuxMountManager::LinuxMountManager() {
+  SetFileNameConverterName("utf8");
+  // The recorder listing below this layer finds the drives through the manager.
+  backupmedia::SetRecorderDeviceSource(::ListRecorderDevices);
+}
 
-LinuxMountManager::~LinuxMountManager() = default;
+LinuxMountManager::~LinuxMountManager() { backupmedia::SetRecorderDeviceSource(nullptr); }
 
 LinuxMountManager* LinuxMountManager::Instance() {
   return dynamic_cast<LinuxMountManager*>(MountManager::Instance());

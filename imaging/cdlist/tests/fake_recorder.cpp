@@ -19,7 +19,7 @@ std::string Script() {
   return std::string(source ? source : ".") + "/imaging/cdlist/tests/fake_recorder.py";
 }
 
-void Install(const std::string& folder) {
+void InstallPrograms(const std::string& folder) {
   fs::create_directories(folder);
   for (const char* name : {"cdrecord", "readcd"})
     fs::copy_file(Script(), folder + "/" + name, fs::copy_options::overwrite_existing);
@@ -27,19 +27,30 @@ void Install(const std::string& folder) {
 
 }  // namespace
 
-FakeRecorder::FakeRecorder(Place place) {
-  Install(dir_ / "usr/bin");
-  if (place == Place::kBinToo) Install(dir_ / "bin");
-  fs::create_directories(dir_ / "fakecd");
-  fs::create_directories(dir_ / "dev");
-  fs::create_symlink("/dev/null", dir_ / "dev/null");
-  Processor::SetSystemRoot(dir_.path());
+FakeRecorder::FakeRecorder(Place place) : root_(dir_.path()), ownRoot_(true) {
+  Install(place);
+  Processor::SetSystemRoot(root_);
 }
 
-FakeRecorder::~FakeRecorder() { Processor::SetSystemRoot("/"); }
+FakeRecorder::FakeRecorder(const std::string& root) : root_(root), ownRoot_(false) {
+  Install(Place::kUsrBin);
+}
+
+FakeRecorder::~FakeRecorder() {
+  if (ownRoot_) Processor::SetSystemRoot("/");
+}
+
+void FakeRecorder::Install(Place place) {
+  InstallPrograms(root_ + "/usr/bin");
+  if (place == Place::kBinToo) InstallPrograms(root_ + "/bin");
+  fs::create_directories(root_ + "/fakecd");
+  fs::create_directories(root_ + "/dev");
+  if (!fs::exists(fs::symlink_status(root_ + "/dev/null")))
+    fs::create_symlink("/dev/null", root_ + "/dev/null");
+}
 
 void FakeRecorder::Answer(const std::string& members) {
-  vtest::WriteFileBytes(dir_ / "fakecd/scenario.json", "{" + members + "}");
+  vtest::WriteFileBytes(root_ + "/fakecd/scenario.json", "{" + members + "}");
 }
 
 void FakeRecorder::PutSession(uint32_t start, const std::string& bytes) {
@@ -47,13 +58,13 @@ void FakeRecorder::PutSession(uint32_t start, const std::string& bytes) {
   if (!disc) disc.open(DiscPath(), std::ios::out | std::ios::binary);
   disc.seekp(std::streamoff(start) * 2048);
   disc.write(bytes.data(), std::streamsize(bytes.size()));
-  std::ofstream(dir_ / "fakecd/sessions.txt", std::ios::app)
+  std::ofstream(root_ + "/fakecd/sessions.txt", std::ios::app)
       << start << " " << (bytes.size() + 2047) / 2048 << "\n";
 }
 
 std::vector<std::pair<uint32_t, uint32_t>> FakeRecorder::Sessions() const {
   std::vector<std::pair<uint32_t, uint32_t>> sessions;
-  std::ifstream file(dir_ / "fakecd/sessions.txt");
+  std::ifstream file(root_ + "/fakecd/sessions.txt");
   for (uint32_t start, count; file >> start >> count;) sessions.emplace_back(start, count);
   return sessions;
 }
@@ -64,7 +75,7 @@ std::string FakeRecorder::Disc() const {
 
 std::vector<std::string> FakeRecorder::Calls() const {
   std::vector<std::string> calls;
-  std::ifstream file(dir_ / "fakecd/calls.log");
+  std::ifstream file(root_ + "/fakecd/calls.log");
   for (std::string line; std::getline(file, line);) calls.push_back(line);
   return calls;
 }

@@ -17,6 +17,8 @@ class FakeRecorder {
  public:
   enum class Place { kUsrBin, kBinToo };
   explicit FakeRecorder(Place place = Place::kUsrBin);
+  // Into a system root that the caller made and set.
+  explicit FakeRecorder(const std::string& root);
   ~FakeRecorder();
   FakeRecorder(const FakeRecorder&) = delete;
   FakeRecorder& operator=(const FakeRecorder&) = delete;
@@ -27,17 +29,20 @@ class FakeRecorder {
   void PutSession(uint32_t start, const std::string& bytes);
 
   std::vector<std::pair<uint32_t, uint32_t>> Sessions() const;
-  std::string DiscPath() const { return dir_ / "fakecd/disc.img"; }
+  std::string DiscPath() const { return root_ + "/fakecd/disc.img"; }
   std::string Disc() const;
   std::vector<std::string> Calls() const;
-  std::string HostPath(const std::string& systemPath) const { return dir_.path() + systemPath; }
-  const std::string& root() const { return dir_.path(); }
+  std::string HostPath(const std::string& systemPath) const { return root_ + systemPath; }
 
   // A recorder record for the drive at "/dev/sg0".
   static backupmedia::RecorderInfo Recorder(const char* device = "dev=/dev/sg0");
 
  private:
-  vtest::TempDir dir_;
+  void Install(Place place);
+
+  vtest::TempDir dir_;  // the root, unless the caller gave one
+  std::string root_;
+  bool ownRoot_;
 };
 
 }  // namespace cdrtest
