@@ -58,14 +58,11 @@ class LineMatch {
   std::string_view rest_;
 };
 
+// Quoted values are of the field's exact length, so they fit with their NUL.
 template <size_t N>
 void CopyField(std::array<char, N>& field, std::string_view value) {
-  static_assert(N > 0);
-  // Trailing blanks and NULs go, inner NULs become blanks.
-  while (!value.empty() && (value.back() == ' ' || value.back() == '\0')) value.remove_suffix(1);
-  const size_t count = std::min(value.size(), N - 1);
-  for (size_t i = 0; i < count; ++i) field[i] = value[i] == '\0' ? ' ' : value[i];
-  field[count] = '\0';
+  if (value.size() >= N) return;
+  CopyTrimmed(field.data(), value.data(), value.data() + value.size());
 }
 
 // "<name>", blanks, ": '", exactly count characters, "'", the end.
@@ -101,6 +98,12 @@ void ScanBurnFree(std::string_view text, BurnFlags& flags) {
 }
 
 }  // namespace
+
+void CopyTrimmed(char* destination, const char* begin, const char* end) {
+  while (end > begin && (end[-1] == ' ' || end[-1] == '\0')) --end;
+  for (; begin < end; ++begin) *destination++ = *begin == '\0' ? ' ' : *begin;
+  *destination = '\0';
+}
 
 void ScanTocLine(std::string_view line, uint32_t& lastTrackStart, uint32_t& leadOut) {
   LineMatch lout(line);

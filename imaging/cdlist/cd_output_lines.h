@@ -22,6 +22,9 @@ bool ScanMultiSessionLine(std::string_view line, uint32_t& lastSessionStart,
 // device writes.
 void ScanCapabilityLine(std::string_view line, RecorderInfo& record, bool& recorder);
 
+// Copies [begin, end) without its trailing blanks and NULs, inner NULs as blanks, and a NUL.
+void CopyTrimmed(char* destination, const char* begin, const char* end);
+
 // What the burn monitor learns from a running burn: written by the runner thread, read by the
 // writer's.
 struct BurnFlags {

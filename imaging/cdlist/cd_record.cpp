@@ -218,15 +218,6 @@ void CDRecord::Fill() {
   }
 }
 
-uint32_t CDRecord::ScanNumber() {
-  size_t at = tokenStart_;
-  while (at < output_.size() && (output_[at] < '0' || output_[at] > '9')) ++at;
-  uint32_t value = 0;
-  for (; at < output_.size() && output_[at] >= '0' && output_[at] <= '9'; ++at)
-    value = value * 10 + uint32_t(output_[at] - '0');
-  return value;
-}
-
 bool CDRecord::NextLine(std::string_view& line) {
   for (;;) {
     if (!NextToken()) return false;
@@ -239,12 +230,6 @@ bool CDRecord::NextLine(std::string_view& line) {
     if (endOfOutput_) return false;
     Fill();
   }
-}
-
-void CDRecord::CopyTrimmed(char* destination, const char* begin, const char* end) {
-  while (end > begin && (end[-1] == ' ' || end[-1] == '\0')) --end;
-  for (; begin < end; ++begin) *destination++ = *begin == '\0' ? ' ' : *begin;
-  *destination = '\0';
 }
 
 }  // namespace backupmedia

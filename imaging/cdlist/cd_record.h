@@ -58,13 +58,9 @@ class CDRecord {
   bool NextToken();
   // Reads one more block of output; at its end sets endOfOutput and appends "\n".
   void Fill();
-  // The decimal number after the non-digits that follow the token start.
-  uint32_t ScanNumber();
   // The next whole line from the cursor (without its "\n"), reading as much as it takes; false
   // at the end of the output.
   bool NextLine(std::string_view& line);
-  // [begin, end) without trailing blanks and NULs, inner NULs as blanks, NUL-terminated.
-  static void CopyTrimmed(char* destination, const char* begin, const char* end);
 
   // Cuts [begin, begin + length) of the transcript out again (raw data read back).
   void CutOutput(size_t begin, size_t length) { output_.erase(begin, length); }

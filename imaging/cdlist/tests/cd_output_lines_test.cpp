@@ -99,6 +99,10 @@ TEST(CDOutputLines, CapabilitiesShowARecorderAndItsIdentity) {
   EXPECT_STREQ(record.product.data(), "DVDRAM GH24NSD1");
   EXPECT_STREQ(record.revision.data(), "LG00");
   EXPECT_EQ(record.writeSpeed, 4234u);
+
+  using namespace std::string_literals;
+  ScanCapabilityLine("Vendor_info    : 'AB\0CD\0  '"s, record, recorder);
+  EXPECT_STREQ(record.vendor.data(), "AB CD") << "inner NULs become blanks, trailing ones go";
 }
 
 TEST(CDOutputLines, BurnMonitorFollowsFifoReportsUntilBurnFreeIsOn) {
