@@ -58,11 +58,7 @@ class CDAppender : public ::testing::Test {
     drives_.on_mount = [this](const mtest::FakeDrives::MountCall& call) {
       const auto sessions = fake_.Sessions();
       if (sessions.empty()) return;
-      const vtest::CheckerResult result =
-          vtest::RunChecker({"xorriso", "-abort_on", "FAILURE", "-osirrox", "on", "-load",
-                             "sbsector", std::to_string(sessions.back().first), "-indev",
-                             "stdio:" + fake_.DiscPath(), "-extract", "/", call.target});
-      EXPECT_EQ(result.exit_code, 0) << result.err;
+      fake_.ExtractSession(sessions.back().first, call.target);
     };
     manager_.ScanDevices();
     recorder_ = cdrtest::FakeRecorder::Recorder();
@@ -120,11 +116,7 @@ TEST_F(CDAppender, ContinuedArchiveAddsASessionAndTheWholeSetReadsBack) {
   // The last session lists both volumes; read them as one archive.
   vtest::TempDir temp;
   const std::string files = temp / "disc";
-  const vtest::CheckerResult extracted =
-      vtest::RunChecker({"xorriso", "-abort_on", "FAILURE", "-osirrox", "on", "-load", "sbsector",
-                         std::to_string(sessions.back().first), "-indev",
-                         "stdio:" + fake_.DiscPath(), "-extract", "/", files});
-  ASSERT_EQ(extracted.exit_code, 0) << extracted.err;
+  ASSERT_EQ(fake_.ExtractSession(sessions.back().first, files), 0);
   EXPECT_TRUE(std::filesystem::exists(files + "/arch.img"));
   EXPECT_TRUE(std::filesystem::exists(files + "/arch2.img"));
   posix_dir directory(files);

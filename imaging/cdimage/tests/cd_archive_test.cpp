@@ -58,10 +58,7 @@ void BurnArchive(SourceDisk& source, const char16_t* name, vtest::AskLog& log) {
 // The files of the session at start, as xorriso extracts them.
 std::string ExtractSession(const FakeRecorder& fake, uint32_t start, const vtest::TempDir& into) {
   const std::string target = into / std::to_string(start);
-  const vtest::CheckerResult result = vtest::RunChecker(
-      {"xorriso", "-abort_on", "FAILURE", "-osirrox", "on", "-load", "sbsector",
-       std::to_string(start), "-indev", "stdio:" + fake.DiscPath(), "-extract", "/", target});
-  EXPECT_EQ(result.exit_code, 0) << result.err;
+  fake.ExtractSession(start, target);
   return target;
 }
 

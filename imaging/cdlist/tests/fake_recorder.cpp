@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/system_root.h"
+#include "testing/checker.h"
 
 namespace cdrtest {
 namespace fs = std::filesystem;
@@ -78,6 +79,14 @@ std::vector<std::string> FakeRecorder::Calls() const {
   std::ifstream file(root_ + "/fakecd/calls.log");
   for (std::string line; std::getline(file, line);) calls.push_back(line);
   return calls;
+}
+
+int FakeRecorder::ExtractSession(uint32_t start, const std::string& target) const {
+  const vtest::CheckerResult result = vtest::RunChecker(
+      {"xorriso", "-abort_on", "FAILURE", "-osirrox", "on", "-load", "sbsector",
+       std::to_string(start), "-indev", "stdio:" + DiscPath(), "-extract", "/", target});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  return result.exit_code;
 }
 
 backupmedia::RecorderInfo FakeRecorder::Recorder(const char* device) {

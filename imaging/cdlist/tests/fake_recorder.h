@@ -32,6 +32,9 @@ class FakeRecorder {
   std::string DiscPath() const { return root_ + "/fakecd/disc.img"; }
   std::string Disc() const;
   std::vector<std::string> Calls() const;
+  // Extracts the files of the session that starts at sector start into target, with xorriso;
+  // the tool's exit code.
+  int ExtractSession(uint32_t start, const std::string& target) const;
   std::string HostPath(const std::string& systemPath) const { return root_ + systemPath; }
 
   // A recorder record for the drive at "/dev/sg0".
