@@ -158,6 +158,21 @@ TEST(CDRArchiveWriter, AnUnboundedVolumeReservesAtMostTwoGigabytesLessASector) {
   EXPECT_FALSE(writer.NothingPending()) << "the true size waits for the closing session";
 }
 
+TEST(CDRArchiveWriter, DestroyedDuringABurnEndsTheBurnFirst) {
+  FakeRecorder fake;
+  fake.Answer(R"("burnfree": "OFF", "fifo": [10])");
+  auto writer = std::make_unique<CDRArchiveWriter>(FakeRecorder::Recorder());
+  writer->PrepareMedium();
+  auto volume = writer->OpenVolume(u"v", 0, 4 << 20);
+  ASSERT_NE(volume, nullptr);
+  const std::string bytes(3 << 20, 'q');
+  uint32_t done = 0;
+  volume->write(bytes.data(), uint32_t(bytes.size()), done);
+  volume.reset();
+  writer.reset();  // the runner thread still watches the output here
+  EXPECT_EQ(fake.Sessions().size(), 1u) << "the recorder saw the end of its input";
+}
+
 struct PaddingCase {
   const char* answers;
   uint32_t padding;
