@@ -11,7 +11,9 @@
 #include "disk/device_record.h"
 #include "files/logon_handler.h"
 #include "files/name_converter.h"
+#include "imaging/cdlist/cd_recorder_list.h"
 #include "mounting/cdrom_handler.h"
+#include "mounting/computer_entry.h"
 #include "mounting/generic_handler.h"
 #include "mounting/network_directory.h"
 #include "mounting/network_names.h"
@@ -47,9 +49,13 @@ bool ListCdromDirectory(std::string& directory, std::vector<std::string>& names)
 
 }  // namespace
 
-LinuxMountManager::LinuxMountManager() { SetFileNameConverterName("utf8"); }
+LinuxMountManager::LinuxMountManager() {
+  SetFileNameConverterName("utf8");
+  // The recorder listing below this layer finds the drives through the manager.
+  backupmedia::SetRecorderDeviceSource(::ListRecorderDevices);
+}
 
-LinuxMountManager::~LinuxMountManager() = default;
+LinuxMountManager::~LinuxMountManager() { backupmedia::SetRecorderDeviceSource(nullptr); }
 
 LinuxMountManager* LinuxMountManager::Instance() {
   return dynamic_cast<LinuxMountManager*>(MountManager::Instance());

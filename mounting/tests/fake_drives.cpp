@@ -93,6 +93,7 @@ int FakeDrives::Mount(const char* source, const char* target, const char* type, 
   line << source << ' ' << target << ' ' << type << " ro 0 0";
   lines.push_back(line.str());
   self.WriteTable(lines);
+  if (self.on_mount) self.on_mount(self.mounts.back());
   return 0;
 }
 

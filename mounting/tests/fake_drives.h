@@ -6,6 +6,7 @@
 
 #include <linux/fd.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ class FakeDrives {
   std::set<std::string> refused_types{"udf"};
   // umount fails with EBUSY.
   bool busy = false;
+  // Puts the disc's files on the mount point of a mount that succeeds.
+  std::function<void(const MountCall&)> on_mount;
 
   floppy_struct floppy{};  // the drive's parameters
   int geometry_sets = 0;

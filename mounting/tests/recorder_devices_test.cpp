@@ -5,6 +5,8 @@
 #include <string>
 
 #include "disk/tests/system_fixture.h"
+#include "imaging/cdlist/cd_recorder_list.h"
+#include "imaging/cdlist/tests/fake_recorder.h"
 #include "mounting/computer_entry.h"
 #include "mounting/linux_mount_manager.h"
 #include "mounting/recorder_devices.h"
@@ -89,6 +91,24 @@ TEST_F(RecorderListTest, SkipsDrivesWithoutAUsableGenericDevice) {
   system_.Write("/dev/cdroms/cdrom0", "");
   system_.Write("/dev/cdroms/generic", "");
   EXPECT_TRUE(Listed().empty());
+}
+
+TEST_F(RecorderListTest, RecorderListingAsksTheProgramAboutTheManagersDrives) {
+  Drive("cdrom0", "../scsi/host0/bus0/target0/lun0/cd",
+        "/dev/scsi/host0/bus0/target0/lun0/generic");
+  Drive("cdrom1", "../scsi/host1/bus0/target0/lun0/cd",
+        "/dev/scsi/host1/bus0/target0/lun0/generic");
+  cdrtest::FakeRecorder fake(system_.root());
+  fake.Answer(R"("prcap": {"dev=/dev/scsi/host1/bus0/target0/lun0/generic":
+                           "  Does write CD-R media\n"})");
+  LinuxMountManager manager;
+  manager.ScanDevices();
+  backupmedia::RecorderList list;
+  backupmedia::ListCDRecorders(list);
+  manager.UnmountAll();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list.front().kind, backupmedia::kCdRecorder);
+  EXPECT_STREQ(list.front().device.data(), "dev=/dev/scsi/host1/bus0/target0/lun0/generic");
 }
 
 }  // namespace
