@@ -1,0 +1,1 @@
+#include "disk/da_journal.h"
