@@ -89,7 +89,7 @@ struct da_engine_state {
   // Status and switches.
   int last_error = 0;
   // Set by 107 from any thread; the replay loops read it after every node.
-  std::atomic<bool> cancel_flag{false};
+  std::atomic<uint8_t> cancel_flag{0};
   bool frozen = false;
   bool recording = false;
   bool recorded_flags[kRecordedCount] = {};
@@ -113,6 +113,11 @@ struct da_engine_state {
   uint8_t fat32_type_byte = 1;
 
   da_option_block options;
+  // The view list as the option block last built it; built only once a file-system scan has
+  // registered the block (da_register_view_options).
+  bool view_options_registered = false;
+  holder* view_first = nullptr;
+  uint32_t view_count = 0;
   std::vector<da_stack_entry> value_stack;
 
   // The operation journal (disk/da_journal.h).
@@ -144,6 +149,11 @@ int da_command(int code, intptr_t value);
 // Reads one value; defined with the query tables in disk/da_query.
 intptr_t da_query(int id);
 
+// Registers the option block with the view list (the first file-system scan does) and builds it.
+void da_register_view_options();
+// Builds the view list from the option block, once registered.
+void da_apply_option_block();
+
 // Cancel request: 107 stores it; the replays read it.
-inline bool da_cancel_requested() { return da_engine.cancel_flag.load(std::memory_order_acquire); }
-inline void da_set_cancel(bool on) { da_engine.cancel_flag.store(on, std::memory_order_release); }
+inline bool da_cancel_requested() { return da_engine.cancel_flag.load() != 0; }
+inline void da_set_cancel(bool on) { da_engine.cancel_flag.store(on ? 1 : 0); }

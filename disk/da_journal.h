@@ -34,10 +34,16 @@ struct da_item {
 
 constexpr int kMarkCode = 55;
 
+// Frees the allocated value that commands 52 (a label) and 86 (a folder name) hand over; other
+// codes carry no owned value. Callers allocate it with new[] of uint8_t or char16_t.
+void da_free_owned_value(int code, intptr_t value);
+
 // Appends with the merge rule; the new node's sequence number.
 int da_journal_add(int code, intptr_t value);
 // Inserts just before the node that the replay is running (at the end when none runs).
 int da_journal_insert_before_replayed(int code, intptr_t value);
+// Unlinks and deletes one node, freeing what it owns (code 67 tells the user-operation hook).
+void da_journal_delete(journal_node* node);
 // Deletes every node from the undo mark on; the mark becomes null.
 void da_journal_truncate();
 // Deletes every node, the undo mark, the item list and the value stack.
@@ -55,6 +61,11 @@ intptr_t da_journal_value_at_undo(bool forward, int n);
 void da_items_append(da_item* item);
 void da_items_clear();
 int da_items_count();
+
+// The raw-sector processor's registrar, which the first da_init runs; the processors' group
+// registrars install it, as the engine rests below them.
+using ProcessorRegistrar = void (*)();
+void da_set_raw_processor_registrar(ProcessorRegistrar registrar);
 
 bool da_init(int flags);
 bool da_is_initialized();

@@ -59,7 +59,8 @@ bool has_fs_record(holder* partition);
 // Code 66: stores the value in the partition's file-system record, when it has one.
 void set_fs_user_value(holder* partition, intptr_t value);
 void fs_records_drop_disk(stddisk* disk);
-void fs_records_drop_region(stddisk* disk, uint32_t start, uint32_t size);
+// The number of records it deleted.
+int fs_records_drop_region(stddisk* disk, uint32_t start, uint32_t size);
 void fs_records_drop_partition(holder* partition);
 void fs_records_drop_orphans();
 void fs_records_drop_all();
