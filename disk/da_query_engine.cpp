@@ -17,10 +17,15 @@ intptr_t count_list(const Node* first) {
   return count;
 }
 
-// The backup gate: some partition carries a backup level.
+constexpr uint32_t kExcludedLevel = 3;
+
+// The backup gate: some partition has an effective backup level. The disks' own levels belong
+// to the backup, which is not built yet, so a partition's level is its own unless excluded.
 intptr_t any_partition_in_backup(engine) {
-  for (holder* node = holder_iter(nullptr, nullptr); node; node = holder_iter(node, nullptr))
-    if (node->is_partition() && node->get_link() != 0) return 1;
+  for (holder* node = holder_iter(nullptr, nullptr); node; node = holder_iter(node, nullptr)) {
+    uint32_t level = node->is_partition() ? node->get_link() : 0;
+    if (level != 0 && level != kExcludedLevel) return 1;
+  }
   return 0;
 }
 

@@ -41,11 +41,7 @@ std::string Text(intptr_t answer) { return reinterpret_cast<const char*>(answer)
 
 // An identifier text a query built, as 8-bit text; frees it.
 std::string IdentifierText(int id) {
-  auto* text = reinterpret_cast<identifier_unit*>(da_query(id));
-  std::string bytes;
-  for (const identifier_unit* unit = text; unit && *unit; ++unit) bytes += char(*unit);
-  free_identifier_text(text);
-  return bytes;
+  return dtest::Take(reinterpret_cast<identifier_unit*>(da_query(id)));
 }
 
 class QueryTest : public ::testing::Test {

@@ -22,14 +22,7 @@ std::basic_string<identifier_unit> Units(const std::string& text) {
   return {text.begin(), text.end()};
 }
 
-// The built text as 8-bit text; "(none)" for no text. Frees it.
-std::string Take(identifier_unit* text) {
-  if (!text) return "(none)";
-  std::string bytes;
-  for (const identifier_unit* unit = text; *unit; ++unit) bytes += char(*unit);
-  free_identifier_text(text);
-  return bytes;
-}
+using dtest::Take;
 
 class IdentifierTest : public ::testing::Test {
  protected:

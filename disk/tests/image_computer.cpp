@@ -9,6 +9,7 @@
 #include "disk/da_computer.h"
 #include "disk/da_engine.h"
 #include "disk/holder.h"
+#include "disk/identifier_text.h"
 #include "disk/local_computer.h"
 #include "disk/mbr_services.h"
 #include "disk/partition_copy.h"
@@ -80,6 +81,14 @@ void SetFileSystem(holder* partition, uint32_t fs_type, const std::vector<uint8_
   Processor::StoreLe<uint32_t>(record->block.data() + kBlockFsType, fs_type);
   std::copy(volume_id.begin(), volume_id.end(), record->block.begin() + kBlockVolumeId);
   partition->set_user_data(record);
+}
+
+std::string Take(uint32_t* identifier_text) {
+  if (!identifier_text) return "(none)";
+  std::string bytes;
+  for (const uint32_t* unit = identifier_text; *unit; ++unit) bytes += char(*unit);
+  free_identifier_text(identifier_text);
+  return bytes;
 }
 
 void ResetEngineState() {

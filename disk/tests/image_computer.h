@@ -47,6 +47,8 @@ class ImageComputer {
 holder* NthPartition(stddisk& disk, int i);
 // Gives the partition a file-system record of the kind with the volume identifier's bytes.
 void SetFileSystem(holder* partition, uint32_t fs_type, const std::vector<uint8_t>& volume_id);
+// An identifier text as 8-bit text, "(none)" for no text; frees it.
+std::string Take(uint32_t* identifier_text);
 // Puts the engine state the query tests touch back to its start values.
 void ResetEngineState();
 
