@@ -1,5 +1,4 @@
 // Table C: the current disk.
-#include "disk/da_computer.h"
 #include "disk/da_query_tables.h"
 #include "disk/disk_geometry.h"
 #include "disk/holder.h"
@@ -19,10 +18,6 @@ intptr_t every_partition_locked(disk d) {
 intptr_t root_volume_state(disk d) {
   holder* root = d->get_partition_root();
   return root ? volume_state(root) : 0;
-}
-
-intptr_t may_write(disk d) {
-  return d->is_writable() && d->computer && d->computer->allows_write();
 }
 
 // clang-format off
@@ -58,7 +53,7 @@ const query_row<disk> kDiskRows[] = {
   {189, [](disk d) -> intptr_t { return d->is_physical(); }},
   {190, [](disk d) -> intptr_t { return d->has_mbr_record(); }},
   {191, [](disk d) -> intptr_t { return d->has_table; }},
-  {192, may_write},
+  {192, [](disk d) -> intptr_t { return d->can_write(); }},
   {193, [](disk d) { return pointer_answer(d->model_text.c_str()); }},
   {194, [](disk d) -> intptr_t { return bios_reachable(*d); }},
   {195, [](disk d) -> intptr_t { return d->get_signature(); }},

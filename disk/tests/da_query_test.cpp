@@ -134,6 +134,7 @@ TEST_F(QueryTest, DiskAndPartitionAnswers) {
       {197, 8191},
       {177, 0x80},
       {183, 1},
+      {192, 1},
       {76, 4096},
       {93, 2048},
       {65, 0x83},
