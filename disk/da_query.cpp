@@ -1,6 +1,8 @@
 #include "disk/da_query.h"
 
+#include "disk/da_computer.h"
 #include "disk/da_query_tables.h"
+#include "disk/disk_lookup.h"
 
 const char kNoErrorText[] = "No error";
 
@@ -20,3 +22,7 @@ intptr_t da_query(int id) {
   if (items ? query_item(id, answer) : query_partition(id, answer)) return answer;
   return query_failure(kDaNoSuchCode);
 }
+
+da_computer* selected_computer() { return da_computer_by_handle(da_engine.current_computer); }
+
+stddisk* selected_disk() { return da_disk_by_handle(da_engine.current_disk); }

@@ -8,178 +8,82 @@
 
 namespace {
 
+using engine = const da_engine_state&;
+
 template <typename Node>
-intptr_t count_list(Node* first) {
+intptr_t count_list(const Node* first) {
   intptr_t count = 0;
-  for (Node* node = first; node; node = node->next) ++count;
+  for (const Node* node = first; node; node = node->next) ++count;
   return count;
 }
 
-// The backup gate: a partition with a backup level of its own.
-bool any_partition_in_backup() {
-  for (holder* node = holder_iter(nullptr, nullptr); node; node = holder_iter(node, nullptr))
-    if (node->is_partition() && node->get_link() != 0) return true;
-  return false;
+constexpr uint32_t kExcludedLevel = 3;
+
+// The backup gate: some partition has an effective backup level. The disks' own levels belong
+// to the backup, which is not built yet, so a partition's level is its own unless excluded.
+intptr_t any_partition_in_backup(engine) {
+  for (holder* node = holder_iter(nullptr, nullptr); node; node = holder_iter(node, nullptr)) {
+    uint32_t level = node->is_partition() ? node->get_link() : 0;
+    if (level != 0 && level != kExcludedLevel) return 1;
+  }
+  return 0;
 }
 
-bool query_option_block(int id, intptr_t& answer) {
-  const da_option_block& options = da_engine.options;
-  switch (id) {
-    case 130:
-      answer = options.include_extended_tables;
-      return true;
-    case 131:
-      answer = options.computer_filter;
-      return true;
-    case 132:
-      answer = options.descending;
-      return true;
-    case 133:
-      answer = options.disk_filter;
-      return true;
-    case 134:
-      answer = options.letter_set;
-      return true;
-    case 135:
-      answer = options.sort_key;
-      return true;
-    case 136:
-      answer = options.sort_by_extra_value;
-      return true;
-    case 137:
-      answer = options.extra_value_index;
-      return true;
-    case 138:
-      answer = options.hide_free_space;
-      return true;
-    default:
-      return false;
-  }
+const char* probe_text(const uint8_t* message) {
+  return message ? reinterpret_cast<const char*>(message + 1) : kNoErrorText;
 }
 
-bool query_item_state(int id, intptr_t& answer) {
-  const da_item* item = da_engine.item_cursor;
-  switch (id) {
-    case 124:
-      answer = item != nullptr;
-      return true;
-    case 251:
-      answer = item ? item->code : 0;
-      return true;
-    case 252:
-      answer = item ? intptr_t(item->weight) : 0;
-      return true;
-    case 253:
-      answer = count_list(da_engine.items_first);
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool query_probe_message(int id, intptr_t& answer) {
-  const uint8_t* message = da_engine.probe_message;
-  switch (id) {
-    case kQueryProbeCode:
-      answer = message ? message[0] : 0;
-      return true;
-    case kQueryProbeText:
-      answer = reinterpret_cast<intptr_t>(message ? reinterpret_cast<const char*>(message + 1)
-                                                  : kNoErrorText);
-      return true;
-    default:
-      return false;
-  }
-}
+// clang-format off
+const query_row<engine> kEngineRows[] = {
+  {36, [](engine e) -> intptr_t { return e.current_computer; }},
+  {42, [](engine e) -> intptr_t { return e.current_disk; }},
+  {46, [](engine e) -> intptr_t { return e.include_volume_disk; }},
+  {50, [](engine e) { return pointer_answer(e.current_partition); }},
+  {100, any_partition_in_backup},
+  {102, [](engine e) -> intptr_t { return e.description_mode; }},
+  // The image options are kept by the backup, which is not built yet.
+  {103, [](engine) -> intptr_t { return 0; }},
+  {106, [](engine e) -> intptr_t { return e.rate_divisor; }},
+  {107, [](engine) -> intptr_t { return da_cancel_requested(); }},
+  {109, [](engine e) -> intptr_t { return e.frozen; }},
+  {110, [](engine e) -> intptr_t { return e.word_110; }},
+  {kQueryLastError, [](engine e) -> intptr_t { return e.last_error; }},
+  {120, [](engine e) -> intptr_t { return e.keep_locks; }},
+  {121, [](engine) -> intptr_t { return 0; }},  // a reserved switch nothing sets
+  {122, [](engine e) -> intptr_t { return e.item_variant_a; }},
+  {125, [](engine e) -> intptr_t { return e.item_variant_b; }},
+  {126, [](engine e) -> intptr_t { return e.partition_variant; }},
+  {123, [](engine e) -> intptr_t { return e.list_mode; }},
+  {124, [](engine e) -> intptr_t { return e.item_cursor != nullptr; }},
+  {128, [](engine) -> intptr_t { return notice_depth() >= 0; }},
+  {129, [](engine) -> intptr_t { return notice_depth(); }},
+  {130, [](engine e) -> intptr_t { return e.options.include_extended_tables; }},
+  {131, [](engine e) -> intptr_t { return e.options.computer_filter; }},
+  {132, [](engine e) -> intptr_t { return e.options.descending; }},
+  {133, [](engine e) -> intptr_t { return e.options.disk_filter; }},
+  {134, [](engine e) -> intptr_t { return e.options.letter_set; }},
+  {135, [](engine e) -> intptr_t { return e.options.sort_key; }},
+  {136, [](engine e) -> intptr_t { return e.options.sort_by_extra_value; }},
+  {137, [](engine e) -> intptr_t { return e.options.extra_value_index; }},
+  {138, [](engine e) -> intptr_t { return e.options.hide_free_space; }},
+  {142, [](engine e) -> intptr_t { return e.journal_off; }},
+  {143, [](engine e) { return e.word_143; }},
+  {144, [](engine e) { return e.word_144; }},
+  // The file-system records are not built yet: there are none.
+  {213, [](engine) -> intptr_t { return 0; }},
+  {218, [](engine e) { return count_list(e.journal_first); }},
+  {251, [](engine e) -> intptr_t { return e.item_cursor ? e.item_cursor->code : 0; }},
+  {252, [](engine e) -> intptr_t { return e.item_cursor ? e.item_cursor->weight : 0; }},
+  {253, [](engine e) { return count_list(e.items_first); }},
+  {257, [](engine e) -> intptr_t { return e.probe_message ? e.probe_message[0] : 0; }},
+  {258, [](engine e) { return pointer_answer(probe_text(e.probe_message)); }},
+  {264, [](engine) -> intptr_t { return 0; }},
+  {265, [](engine e) -> intptr_t { return intptr_t(e.value_stack.size()); }},
+};
+// clang-format on
 
 }  // namespace
 
 bool query_engine_state(int id, intptr_t& answer) {
-  const da_engine_state& e = da_engine;
-  switch (id) {
-    case 36:
-      answer = e.current_computer;
-      return true;
-    case 42:
-      answer = e.current_disk;
-      return true;
-    case 46:
-      answer = e.include_volume_disk;
-      return true;
-    case 50:
-      answer = reinterpret_cast<intptr_t>(e.current_partition);
-      return true;
-    case 100:
-      answer = any_partition_in_backup();
-      return true;
-    case 102:
-      answer = e.description_mode;
-      return true;
-    case 103:
-      answer = 0;
-      return true;  // image options belong to the backup, not built yet
-    case 106:
-      answer = e.rate_divisor;
-      return true;
-    case 107:
-      answer = da_cancel_requested();
-      return true;
-    case 109:
-      answer = e.frozen;
-      return true;
-    case 110:
-      answer = e.word_110;
-      return true;
-    case kQueryLastError:
-      answer = e.last_error;
-      return true;
-    case 120:
-      answer = e.keep_locks;
-      return true;
-    case 121:
-      answer = 0;
-      return true;  // a reserved switch nothing sets
-    case 122:
-      answer = e.item_variant_a;
-      return true;
-    case 125:
-      answer = e.item_variant_b;
-      return true;
-    case 126:
-      answer = e.partition_variant;
-      return true;
-    case 123:
-      answer = e.list_mode;
-      return true;
-    case 128:
-      answer = notice_depth() >= 0;
-      return true;
-    case 129:
-      answer = notice_depth();
-      return true;
-    case 142:
-      answer = e.journal_off;
-      return true;
-    case 143:
-      answer = e.word_143;
-      return true;
-    case 144:
-      answer = e.word_144;
-      return true;
-    case 213:
-      answer = 0;
-      return true;  // file-system records, not built yet
-    case 218:
-      answer = count_list(e.journal_first);
-      return true;
-    case 264:
-      answer = 0;
-      return true;
-    case 265:
-      answer = intptr_t(e.value_stack.size());
-      return true;
-    default:
-      return query_option_block(id, answer) || query_item_state(id, answer) ||
-             query_probe_message(id, answer);
-  }
+  return answer_from<engine>(kEngineRows, id, da_engine, answer);
 }
