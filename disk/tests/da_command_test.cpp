@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "disk/da_engine.h"
 #include "disk/da_journal.h"
 #include "disk/da_operations.h"
 #include "disk/holder.h"
+#include "disk/identifier_text.h"
+#include "disk/tests/disk_fixture.h"
 #include "disk/tests/engine_fixture.h"
+#include "disk/tests/image_computer.h"
 
 namespace {
 
@@ -268,6 +272,60 @@ TEST_F(CommandTest, PushReplaysInTheViewRebuild) {
   ASSERT_EQ(da_engine.value_stack.size(), 1u);
   EXPECT_EQ(da_engine.value_stack[0].id, 42);
   EXPECT_EQ(da_engine.value_stack[0].value, first_->handle);
+}
+
+// The commands that select by identifier text turn the parse's flags into errors 25, 26 and 27
+// and select what they found all the same.
+TEST(IdentifierCommandTest, SelectionAndErrors) {
+  if (!dtest::HaveSfdisk()) GTEST_SKIP() << "needs sfdisk";
+  dtest::ImageComputer local(dtest::ImageComputer::kLocal);
+  const char* two_ntfs = "start=63, size=1000, type=7\nstart=2048, size=1000, type=7\n";
+  stddisk* signed_disk = local.AddDisk(two_ntfs, 0xABCD);
+  stddisk* twin_a = local.AddDisk(two_ntfs, 0x1234);
+  stddisk* twin_b = local.AddDisk(two_ntfs, 0x1234);
+  ASSERT_TRUE(signed_disk && twin_a && twin_b);
+  local.Refresh();
+  holder* second_ntfs = dtest::NthPartition(*signed_disk, 1);
+  const int computer = local.computer()->handle;
+
+  struct Case {
+    int code;
+    const char* text;
+    int error;
+    int computer, disk;
+    holder* partition;
+  };
+  const Case cases[] = {
+      {61, "\\LOCAL", 0, computer, 0, nullptr},
+      {61, "\\remote", kDaNoComputer, 0, 0, nullptr},
+      {62, "\\local\\hd_sign(0000abcd)", 0, 0, signed_disk->handle, nullptr},
+      {62, "\\local\\hd_sign(0000ABCD)\\part_type(07)num(1)", kDaFurtherLevel, 0,
+       signed_disk->handle, nullptr},
+      {62, "\\local\\hd_sign(00001234)", kDaPartlyMatched, 0, twin_a->handle, nullptr},
+      {62, "\\local\\hd_num(2)", kDaPartlyMatched, 0, twin_a->handle, nullptr},
+      {62, "\\local\\hd_num(3)\\part_type(07)num(1)", kDaFurtherAndPartly, 0, twin_b->handle,
+       nullptr},
+      {62, "\\local\\hd_sign(00009999)", kDaNoDisk, 0, 0, nullptr},
+      {63, "\\local\\hd_sign(0000ABCD)\\part_type(07)num(2)", 0, 0, signed_disk->handle,
+       second_ntfs},
+      {63, "\\local\\hd_sign(0000ABCD)\\part_type(07)num(3)", kDaNoPartition, 0, 0, nullptr},
+      {141, "\\local\\hd_sign(0000ABCD)\\part_type(07)num(2)", 0, computer, signed_disk->handle,
+       second_ntfs},
+      {141, "\\local\\hd_num(3)", kDaPartlyMatched, computer, twin_b->handle, nullptr},
+      {141, "\\local\\hd_sign(00009999)", kDaNoDisk, computer, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    da_engine.current_computer = da_engine.current_disk = 0;
+    da_engine.current_partition = nullptr;
+    std::string text = c.text;
+    std::basic_string<identifier_unit> units(text.begin(), text.end());
+    da_command(c.code, reinterpret_cast<intptr_t>(units.c_str()));
+    EXPECT_EQ(da_engine.last_error, c.error);
+    EXPECT_EQ(da_engine.current_computer, c.computer);
+    EXPECT_EQ(da_engine.current_disk, c.disk);
+    EXPECT_EQ(da_engine.current_partition, c.partition);
+  }
 }
 
 }  // namespace
