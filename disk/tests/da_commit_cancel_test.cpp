@@ -90,8 +90,8 @@ class CommitCancelTest : public EngineTest {
   }
 };
 
-// The Cancel lands exactly between two nodes: the next node's command must not wipe it.
-TEST_F(CommitCancelTest, CancelBetweenTwoNodesStopsTheCommit) {
+// The Cancel lands while a chosen node ends: the commit stops right after it and deletes the rest.
+TEST_F(CommitCancelTest, CancelAsANodeEndsStopsTheCommitThere) {
   std::mt19937 random(20261215);
   for (int round = 0; round < 20; ++round) {
     FillJournal();

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "disk/change_notices.h"
+#include "disk/da_computer.h"
 #include "disk/da_engine.h"
 #include "disk/da_item_weight.h"
 #include "disk/da_journal.h"
@@ -154,6 +156,29 @@ TEST_F(JournalTest, InitAgainWithTheSameFlagsOnlyRefreshes) {
   EXPECT_TRUE(da_engine.journal_off);
   EXPECT_EQ(first_computer(), computer_);
   EXPECT_EQ(computer_->first_disk, disk_);
+}
+
+TEST_F(JournalTest, NoticeGateAndDevicePoll) {
+  EXPECT_EQ(notice_depth(), -1);
+  da_command(128, 1);
+  EXPECT_EQ(notice_depth(), 0);
+  da_command(129, 1);
+  EXPECT_EQ(notice_depth(), 1);
+
+  // Held back while notices are suspended, and nothing without a change.
+  global_change_flag = 1;
+  EXPECT_EQ(da_rescan_devices(), 0u);
+  EXPECT_EQ(global_change_flag, 1);
+  da_command(129, 0);
+  da_command(46, 1);
+  EXPECT_EQ(da_rescan_devices(), 0u);
+  EXPECT_EQ(global_change_flag, 0);
+  EXPECT_EQ(da_journal_count(), 1);
+  EXPECT_EQ(da_rescan_devices(), 0u);
+
+  da_shutdown();
+  EXPECT_EQ(notice_depth(), -1);
+  EXPECT_FALSE(da_is_initialized());
 }
 
 weight_figures Figures(const void* disk, uint32_t tables, uint32_t start, uint32_t size,
