@@ -8,108 +8,77 @@
 
 namespace {
 
-void report(const identifier_match& match) {
-  if (match.further_level && match.partly_matched)
-    da_engine.last_error = kDaFurtherAndPartly;
-  else if (match.further_level)
-    da_engine.last_error = kDaFurtherLevel;
-  else if (match.partly_matched)
-    da_engine.last_error = kDaPartlyMatched;
+int error_of(const identifier_match& match) {
+  if (match.further_level && match.partly_matched) return kDaFurtherAndPartly;
+  if (match.further_level) return kDaFurtherLevel;
+  if (match.partly_matched) return kDaPartlyMatched;
+  return kDaNoError;
 }
 
-const identifier_unit* text_of(const da_call& call) {
-  return reinterpret_cast<const identifier_unit*>(call.value);
+// One level of the text: the object, or null with the level's own error set.
+template <typename Object>
+Object* parse_level(const da_call& call,
+                    Object* (*parse)(const identifier_unit*, identifier_match&), int missing_error,
+                    identifier_match& match) {
+  match = {};
+  Object* object = parse(reinterpret_cast<const identifier_unit*>(call.value), match);
+  if (!object) da_engine.last_error = missing_error;
+  return object;
 }
 
-void select_named_computer(da_call& call) {
-  identifier_match match;
-  da_computer* computer = parse_computer_identifier(text_of(call), match);
-  if (!computer) {
-    da_engine.last_error = kDaNoComputer;
-  } else {
-    select_computer(computer);
-    report(match);
-  }
+void select_named_computer(da_call& call, identifier_match& match) {
+  da_computer* computer = parse_level(call, parse_computer_identifier, kDaNoComputer, match);
+  if (computer) select_computer(computer);
   call.journal_code = 36;
   call.journal_value = da_engine.current_computer;
 }
 
-void select_named_disk(da_call& call) {
-  identifier_match match;
-  stddisk* disk = parse_disk_identifier(text_of(call), match);
-  if (!disk) {
-    da_engine.last_error = kDaNoDisk;
-  } else {
-    select_disk(disk);
-    report(match);
-  }
+void select_named_disk(da_call& call, identifier_match& match) {
+  stddisk* disk = parse_level(call, parse_disk_identifier, kDaNoDisk, match);
+  if (disk) select_disk(disk);
   call.journal_code = 42;
   call.journal_value = da_engine.current_disk;
 }
 
-void select_named_partition(da_call& call) {
-  identifier_match match;
-  holder* partition = parse_partition_identifier(text_of(call), match);
-  if (!partition) {
-    da_engine.last_error = kDaNoPartition;
-  } else {
-    select_partition(partition);
-    report(match);
-  }
+void select_named_partition(da_call& call, identifier_match& match) {
+  holder* partition = parse_level(call, parse_partition_identifier, kDaNoPartition, match);
+  if (partition) select_partition(partition);
   call.journal_code = 51;
   call.journal_value = partition ? partition->get_handle() : 0;
 }
 
 // Each level is parsed only when the one above names a further level; the last level decides.
-void select_named_objects(const da_call& call) {
+void select_named_objects(da_call& call, identifier_match& match) {
   da_engine.current_computer = 0;
   da_engine.current_disk = 0;
   da_engine.current_partition = nullptr;
-  identifier_match match;
-  da_computer* computer = parse_computer_identifier(text_of(call), match);
-  if (!computer) {
-    da_engine.last_error = kDaNoComputer;
-    return;
-  }
-  select_computer(computer);
-  if (match.further_level) {
-    match = {};
-    stddisk* disk = parse_disk_identifier(text_of(call), match);
-    if (!disk) {
-      da_engine.last_error = kDaNoDisk;
-      return;
-    }
-    select_disk(disk);
-    if (match.further_level) {
-      match = {};
-      holder* partition = parse_partition_identifier(text_of(call), match);
-      if (!partition) {
-        da_engine.last_error = kDaNoPartition;
-        return;
-      }
-      select_partition(partition);
-    }
-  }
-  report(match);
+  select_named_computer(call, match);
+  if (da_engine.last_error || !match.further_level) return;
+  select_named_disk(call, match);
+  if (da_engine.last_error || !match.further_level) return;
+  select_named_partition(call, match);
 }
 
 }  // namespace
 
 bool run_identifier_command(da_call& call) {
+  identifier_match match;
   switch (call.code) {
     case 61:
-      select_named_computer(call);
-      return true;
+      select_named_computer(call, match);
+      break;
     case 62:
-      select_named_disk(call);
-      return true;
+      select_named_disk(call, match);
+      break;
     case 63:
-      select_named_partition(call);
-      return true;
+      select_named_partition(call, match);
+      break;
     case 141:
-      select_named_objects(call);
-      return true;
+      select_named_objects(call, match);
+      break;
     default:
       return false;
   }
+  if (da_engine.last_error == kDaNoError) da_engine.last_error = error_of(match);
+  return true;
 }
