@@ -80,6 +80,7 @@ int da_command(int code, intptr_t value) {
   if (!da_engine.committing) da_set_cancel(false);
   if (da_engine.frozen && code != 109) {
     if (value != da_query(code)) da_engine.last_error = kDaFrozen;
+    release_unjournaled_value({code, value, code, value});
     return 0;
   }
   if (da_engine.recording && is_recorded_code(code)) record(code, value);

@@ -113,10 +113,9 @@ struct da_engine_state {
   uint8_t fat32_type_byte = 1;
 
   da_option_block options;
-  // The view list as the option block last built it; built only once a file-system scan has
-  // registered the block (da_register_view_options).
+  // The view list is built from the option block only once a file-system scan has registered it
+  // (da_register_view_options); view_count is the node count of the last build.
   bool view_options_registered = false;
-  holder* view_first = nullptr;
   uint32_t view_count = 0;
   std::vector<da_stack_entry> value_stack;
 

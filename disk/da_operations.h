@@ -15,7 +15,8 @@ class stddisk;
 // Begins an operation of kind 8, 10, 11 or 12; the kind that was actually begun.
 int pending_begin(int kind);
 void pending_mark_modified();
-// Codes 72..94: stores the field the code edits.
+// Codes 72..94: stores the field the code edits. The folder name of 86 stays owned by the command
+// front (the journal node, or freed after the call): keep a copy.
 void pending_set_field(int code, intptr_t value);
 void pending_recompute();
 // Codes 8 and 9: ends an edit; may change the code and value the command is journaled under.
@@ -45,7 +46,8 @@ inline void apply_tri_state(uint32_t& mask, uint32_t& options, uint32_t bit, int
 }
 
 // Partition attribute commands on the current partition or disk (2, 13, 49, 52, 53, 54, 65, 67,
-// 70) and whole-disk work (3, 35, 38, 39, 40, 68).
+// 70) and whole-disk work (3, 35, 38, 39, 40, 68). The label of 52 stays owned by the command
+// front, as the folder name of 86.
 void partition_command(int code, intptr_t value);
 void disk_operation(int code, intptr_t value);
 

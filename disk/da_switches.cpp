@@ -35,7 +35,6 @@ void da_apply_option_block() {
   options.by_extra_value = block.sort_by_extra_value;
   options.extra_index = block.extra_value_index;
   view_result result = rebuild_view_list();
-  da_engine.view_first = result.first;
   da_engine.view_count = result.count;
 }
 

@@ -8,7 +8,9 @@ namespace {
 
 constexpr int kFirstUnjournaledId = 98;
 
+// 52 and 86 hand over an allocated value, which a stack entry could not own: they are not pushed.
 void push(int id) {
+  if (id == 52 || id == 86) return;
   intptr_t value = id == kStackMarker ? 0 : da_query(id);
   da_engine.value_stack.push_back({id, value});
 }

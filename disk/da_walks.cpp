@@ -10,6 +10,7 @@
 #include "disk/disk_lookup.h"
 #include "disk/holder.h"
 #include "disk/stddisk.h"
+#include "disk/view_list.h"
 
 namespace {
 
@@ -107,8 +108,9 @@ void next_tree_node() {
 }
 
 void next_view_node() {
-  holder* node =
-      da_engine.current_partition ? da_engine.current_partition->view_link : da_engine.view_first;
+  // Every refresh relinks the list, so its head is taken afresh.
+  holder* node = da_engine.current_partition ? da_engine.current_partition->view_link
+                                             : rebuild_view_list().first;
   while (node && !passes_walk_filter(node->get_disk())) node = node->view_link;
   select_partition(node);
 }

@@ -127,9 +127,9 @@ TEST_F(CommandTest, PreludeAndSelectionCases) {
       {"134 and 137 rebuild the view list only for the sort key they serve",
        [](CommandTest&) {
          auto rebuilt = [](int code) {
-           da_engine.view_first = nullptr;
+           da_engine.view_count = 12345;
            da_command(code, 1);
-           return da_engine.view_first != nullptr;
+           return da_engine.view_count != 12345;
          };
          da_command(135, 1);
          da_command(136, 1);
@@ -189,6 +189,25 @@ TEST_F(CommandTest, PreludeAndSelectionCases) {
          int seen = 0;
          for (da_command(17, 0); da_engine.current_partition; da_command(17, 0)) ++seen;
          EXPECT_EQ(seen, 3);
+       }},
+      {"52 hands its label over in every path (the leak check of the sanitizer run sees it)",
+       [](CommandTest& t) {
+         auto label = [] { return reinterpret_cast<intptr_t>(new uint8_t[64]()); };
+         const int handle = EngineTest::Partitions(t.first_)[0]->get_handle();
+         da_command(51, handle);
+         da_command(52, label());  // browsing: freed after use
+         da_command(60, 52);       // never pushed
+         EXPECT_TRUE(da_engine.value_stack.empty());
+         da_command(142, 0);
+         da_command(51, handle);
+         da_command(52, label());  // the journal node owns it
+         da_command(51, handle);
+         da_command(52, label());  // merged: the first node is deleted with its label
+         EXPECT_EQ(da_journal_count(), 2);
+         da_command(109, 1);
+         da_command(52, label());  // frozen: refused and freed
+         EXPECT_EQ(da_engine.last_error, kDaFrozen);
+         da_command(109, 0);
        }},
       {"needs: no computer 19, no disk 3, no partition 7",
        [](CommandTest&) {
