@@ -142,8 +142,10 @@ TEST_F(CommandTest, PreludeAndSelectionCases) {
          EXPECT_FALSE(rebuilt(134));
          EXPECT_FALSE(rebuilt(137));
        }},
-      {"a pop below 98 journals only the pop; journal_off is restored",
+      {"60,42 is journaled only with journal_off 0; a pop below 98 journals only the pop",
        [](CommandTest& t) {
+         EXPECT_EQ(da_command(60, 42), 0);  // browsing
+         da_engine.value_stack.clear();
          da_command(142, 0);
          const int sequence = da_command(42, t.first_->handle);
          EXPECT_EQ(da_command(60, 42), sequence + 1);
