@@ -200,7 +200,7 @@ int da_rebuild_views(int reason) {
 void da_commit_journal() {
   // A Cancel sent before the commit began belongs to an earlier run.
   da_set_cancel(false);
-  lock_pass();
+  if (!da_engine.keep_locks) lock_pass();
   back_to_baseline();
   call_hook_commit_notice(0);
   enter_replay(0, true);
@@ -282,7 +282,7 @@ uint32_t da_rescan_devices() {
   global_change_flag = 0;
   uint32_t answer = 0;
   for (da_computer* computer = first_computer(); computer; computer = computer->next_computer) {
-    answer |= rescan_computer(computer, 0);
+    answer |= rescan_computer(computer, uint32_t(da_engine.init_flags));
     drop_gone_disks(computer);
     answer |= drop_watched_regions(computer);
     drop_orphaned_volumes(computer);
