@@ -77,7 +77,7 @@ const query_row<engine> kEngineRows[] = {
   {253, [](engine e) { return count_list(e.items_first); }},
   {257, [](engine e) -> intptr_t { return e.probe_message ? e.probe_message[0] : 0; }},
   {258, [](engine e) { return pointer_answer(probe_text(e.probe_message)); }},
-  {264, [](engine) -> intptr_t { return 0; }},
+  {264, [](engine e) -> intptr_t { return e.view_count; }},
   {265, [](engine e) -> intptr_t { return intptr_t(e.value_stack.size()); }},
 };
 // clang-format on

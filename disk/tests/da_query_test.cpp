@@ -101,12 +101,13 @@ TEST_F(QueryTest, EngineStateAndOptionBlock) {
   da_engine.options.letter_set = 3;
   da_engine.options.descending = true;
   da_engine.value_stack.push_back({139, 0});
+  da_engine.view_count = 5;
   struct Case {
     int id;
     intptr_t value;
   };
   const Case cases[] = {{135, 4}, {134, 3}, {132, 1}, {131, 0}, {121, 0},
-                        {265, 1}, {253, 0}, {124, 0}, {251, 0}};
+                        {265, 1}, {264, 5}, {253, 0}, {124, 0}, {251, 0}};
   for (const Case& c : cases) EXPECT_EQ(Ask(c.id), (Answer{c.value, 0})) << c.id;
   da_engine.value_stack.clear();
 }

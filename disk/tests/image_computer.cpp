@@ -8,6 +8,7 @@
 #include "core/byte_order.h"
 #include "disk/da_computer.h"
 #include "disk/da_engine.h"
+#include "disk/da_journal.h"
 #include "disk/holder.h"
 #include "disk/identifier_text.h"
 #include "disk/local_computer.h"
@@ -34,8 +35,9 @@ std::string label_id_line(uint32_t signature) {
 }  // namespace
 
 ImageComputer::ImageComputer(Kind kind) {
+  if (kind == kLocal) system_.emplace();
+  da_init(kInitNoLocalComputer);
   if (kind == kLocal) {
-    system_.emplace();
     computer_ = local_computer_get(0);
   } else {
     computer_ = new da_computer;
@@ -44,8 +46,8 @@ ImageComputer::ImageComputer(Kind kind) {
 }
 
 ImageComputer::~ImageComputer() {
+  da_shutdown();
   ResetEngineState();
-  if (!system_) computer_->release();
 }
 
 vtest::FileDisk* ImageComputer::AddDisk(const std::string& script, uint32_t signature, int bios,

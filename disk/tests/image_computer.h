@@ -1,7 +1,8 @@
 #pragma once
 // A computer of sfdisk-made image disks for the engine's query, identifier and loader-record
-// tests: the local computer under a fixture root (only it has identifier texts) or a computer of
-// its own, registered either way. Disk signatures come from sfdisk's label-id.
+// tests, registered after da_init without a local computer (0x200): the local computer made
+// under a fixture root (only it has identifier texts) or a computer of its own. Disk signatures
+// come from sfdisk's label-id. The engine is shut down at the end.
 
 #include <cstdint>
 #include <memory>
