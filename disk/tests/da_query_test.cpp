@@ -109,7 +109,6 @@ TEST_F(QueryTest, EngineStateAndOptionBlock) {
   const Case cases[] = {{135, 4}, {134, 3}, {132, 1}, {131, 0}, {121, 0},
                         {265, 1}, {264, 5}, {253, 0}, {124, 0}, {251, 0}};
   for (const Case& c : cases) EXPECT_EQ(Ask(c.id), (Answer{c.value, 0})) << c.id;
-  da_engine.value_stack.clear();
 }
 
 TEST_F(QueryTest, TheLocalComputerHasNoBackupSetFilter) {

@@ -106,6 +106,8 @@ void ResetEngineState() {
   e.probe_message = nullptr;
   e.item_cursor = nullptr;
   e.options = {};
+  e.view_count = 0;
+  e.value_stack.clear();
 }
 
 }  // namespace dtest
