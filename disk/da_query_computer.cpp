@@ -41,7 +41,7 @@ const query_row<computer> kComputerRows[] = {
   {151, backup_set_text},
   {158, [](computer c) -> intptr_t { return (c->options & kComputerOption2) != 0; }},
   {159, [](computer c) -> intptr_t { return c->device_error; }},
-  {209, [](computer c) -> intptr_t { return c->get_letter_mask(); }},
+  {209, [](computer c) -> intptr_t { return c->letter_mask; }},
   {201, ordinary_disk_count},
   {248, [](computer c) -> intptr_t { return c->needs_restart; }},
 };

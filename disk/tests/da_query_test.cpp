@@ -117,6 +117,8 @@ TEST_F(QueryTest, TheLocalComputerHasNoBackupSetFilter) {
   EXPECT_EQ(Ask(7), (Answer{1, 0}));
   EXPECT_EQ(Ask(6), (Answer{0, 0}));
   EXPECT_EQ(Ask(201), (Answer{1, 0}));
+  local_.computer()->letter_mask = 0x5;
+  EXPECT_EQ(Ask(209), (Answer{0x5, 0}));
   EXPECT_EQ(IdentifierText(61), "\\local");
 }
 
