@@ -137,7 +137,7 @@ void unlock_partition_volume(holder* partition, uint32_t mode) {
   release_when_idle(partition->get_disk());
 }
 
-int lock_partitions(stddisk* disk, uint32_t mode, const uint8_t* cancel, bool nested,
+int lock_partitions(stddisk* disk, uint32_t mode, const std::atomic<uint8_t>* cancel, bool nested,
                     int32_t skip_handle) {
   std::vector<holder*> partitions = tree_partitions(disk, disk->current_root_slot());
   int unlocked = 0;
@@ -149,7 +149,7 @@ int lock_partitions(stddisk* disk, uint32_t mode, const uint8_t* cancel, bool ne
   for (holder* partition : partitions) {
     if (partition->get_handle() == skip_handle && skip_handle != 0) continue;
     bool locked = lock_partition_volume(partition, mode, false);
-    if ((!locked && (mode & 1)) || (cancel && *cancel)) {
+    if ((!locked && (mode & 1)) || (cancel && cancel->load() != 0)) {
       failed = partition;
       break;
     }

@@ -3,6 +3,7 @@
 // engine changes a disk and given back when nothing on it stays locked. Engine thread only; the
 // lock count is not atomic.
 
+#include <atomic>
 #include <cstdint>
 
 class holder;
@@ -20,7 +21,7 @@ void release_when_idle(stddisk* disk);
 stddisk* bios_boot_disk(stddisk* disk);
 
 // 1 when every partition's volume (but skip_handle's) is locked; 0 after undoing what it took.
-int lock_partitions(stddisk* disk, uint32_t mode, const uint8_t* cancel, bool nested,
+int lock_partitions(stddisk* disk, uint32_t mode, const std::atomic<uint8_t>* cancel, bool nested,
                     int32_t skip_handle);
 void unlock_partitions(stddisk* disk, uint32_t mode, int32_t skip_handle, holder* stop_at);
 bool lock_partition_volume(holder* partition, uint32_t mode, bool flag);

@@ -19,6 +19,7 @@ partition_copy::partition_copy(holder* source, const uint8_t* given)
   active = source->is_primary() && source->is_active();
   source_hide_state = source->get_hide_state();
   source_is_table_node = source->is_table_node();
+  type = source->get_type();
   if (!given) {
     holder_user_data* data = source->get_user_data();
     given = data ? data->partition_parameters() : nullptr;

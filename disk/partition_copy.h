@@ -19,5 +19,7 @@ class partition_copy : public partition_holder {
   // Set by the pending operation.
   uint32_t pending_hidden_mark = 0;
   bool source_is_table_node = false;
+  // The source's partition type; the copy has no parent entry to read it from.
+  uint8_t type = 0;
   std::array<uint8_t, kPartitionParametersBytes> parameters{};
 };

@@ -1,0 +1,48 @@
+#pragma once
+// The engine's command families, shared by the files of the command front. Each family runs the
+// codes it knows and answers false for any other, so da_command tries them in turn and an unknown
+// code ends as error 6. Engine thread only.
+
+#include <cstdint>
+
+class da_computer;
+class holder;
+class stddisk;
+
+// One command in flight: what it was given, the code and value it is journaled under, and what
+// da_command answers when it is not journaled.
+struct da_call {
+  int code = 0;
+  intptr_t value = 0;
+  int journal_code = 0;
+  intptr_t journal_value = 0;
+  // A value-stack command that worked on an id of 98 or more.
+  bool high_stack_id = false;
+  int answer = 0;
+};
+
+da_computer* current_computer_object();
+stddisk* current_disk_object();
+// The same, setting error 19, 3 or 7 when the object is missing.
+da_computer* need_computer();
+stddisk* need_disk();
+holder* need_partition();
+
+// Selecting a computer also sets the disk filter to its last backup set.
+void select_computer(da_computer* computer);
+void select_disk(stddisk* disk);
+// Selecting a partition also selects its disk.
+void select_partition(holder* partition);
+// No computer, disk or partition; the local computer when there is one.
+void reset_selection();
+// Clears every selection reference into the computer.
+void forget_computer(da_computer* computer);
+void forget_disk(stddisk* disk);
+bool passes_walk_filter(stddisk* disk);
+
+bool run_selection_command(da_call& call);
+bool run_walk_command(da_call& call);
+bool run_value_stack_command(da_call& call);
+bool run_switch_command(da_call& call);
+bool run_operation_command(da_call& call);
+bool run_identifier_command(da_call& call);

@@ -1,0 +1,97 @@
+#include "disk/da_engine.h"
+
+#include "disk/da_command_parts.h"
+#include "disk/da_journal.h"
+#include "disk/da_operations.h"
+#include "disk/disk_locks.h"
+
+da_engine_state da_engine;
+
+namespace {
+
+constexpr int kFirstCode = 2;
+constexpr int kLastCode = 144;
+constexpr int kFirstPendingEdit = 72;
+constexpr int kLastPendingEdit = 94;
+
+bool is_recorded_code(int code) { return code >= kFirstRecordedCode && code <= kLastRecordedCode; }
+
+void forget_recorded(std::initializer_list<int> codes) {
+  for (int code : codes) da_engine.recorded_flags[code - kFirstRecordedCode] = false;
+}
+
+void record(int code, intptr_t value) {
+  da_engine.recorded_flags[code - kFirstRecordedCode] = true;
+  da_engine.recorded_values[code - kFirstRecordedCode] = value;
+  // A new disk, replaced partition or kind of partition makes the placement recorded so far void.
+  if (code == 74) forget_recorded({70, 76, 91});
+  if (code == 75) forget_recorded({70, 74, 76, 91, 93});
+  if (code == 91) forget_recorded({70});
+}
+
+void edit_pending(int code, intptr_t value) {
+  pending_begin(8);
+  pending_mark_modified();
+  if (da_engine.last_error != 0) return;
+  pending_set_field(code, value);
+  pending_recompute();
+}
+
+bool perform(da_call& call) {
+  return run_selection_command(call) || run_walk_command(call) || run_value_stack_command(call) ||
+         run_switch_command(call) || run_operation_command(call) || run_identifier_command(call);
+}
+
+bool never_journaled(int code) { return (code >= 22 && code <= 30) || code >= 98; }
+
+bool journaling_suspended() {
+  return da_engine.replay_mode != 0 || da_engine.journal_off || da_engine.committing ||
+         da_engine.list_mode || da_engine.description_mode;
+}
+
+// 52 and 86 hand over an allocated value: the journal node takes it, else it is freed after use,
+// unless a replay ran the command with the value its node still owns.
+void release_unjournaled_value(const da_call& call) {
+  if (da_engine.replay_mode != 0 || da_engine.committing) return;
+  da_free_owned_value(call.code, call.value);
+}
+
+int journal(const da_call& call) {
+  if (never_journaled(call.code) || call.high_stack_id || journaling_suspended()) {
+    release_unjournaled_value(call);
+    return call.answer;
+  }
+  da_journal_truncate();
+  da_items_clear();
+  da_engine.views_built = false;
+  if (!da_engine.keep_locks && !da_engine.journal_first) unlock_all(2);
+  return da_journal_add(call.journal_code, call.journal_value);
+}
+
+}  // namespace
+
+int da_command(int code, intptr_t value) {
+  // Cancel only stores its request: it must reach a commit running on another thread untouched.
+  if (code == 107) {
+    da_set_cancel(value != 0);
+    return 0;
+  }
+  da_engine.last_error = kDaNoError;
+  if (!da_engine.committing) da_set_cancel(false);
+  if (da_engine.frozen && code != 109) {
+    if (value != da_query(code)) da_engine.last_error = kDaFrozen;
+    release_unjournaled_value({code, value, code, value});
+    return 0;
+  }
+  if (da_engine.recording && is_recorded_code(code)) record(code, value);
+
+  da_call call{code, value, code, value};
+  if (code >= kFirstPendingEdit && code <= kLastPendingEdit) {
+    edit_pending(code, value);
+  } else if (code < kFirstCode || code > kLastCode || !perform(call)) {
+    // Not a command: nothing to journal or replay.
+    da_engine.last_error = kDaNoSuchCode;
+    return 0;
+  }
+  return journal(call);
+}

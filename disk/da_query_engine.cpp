@@ -1,0 +1,89 @@
+// Table A: the engine's own state.
+#include "disk/change_notices.h"
+#include "disk/da_journal.h"
+#include "disk/da_query.h"
+#include "disk/da_query_tables.h"
+#include "disk/disk_lookup.h"
+#include "disk/holder.h"
+
+namespace {
+
+using engine = const da_engine_state&;
+
+template <typename Node>
+intptr_t count_list(const Node* first) {
+  intptr_t count = 0;
+  for (const Node* node = first; node; node = node->next) ++count;
+  return count;
+}
+
+constexpr uint32_t kExcludedLevel = 3;
+
+// The backup gate: some partition has an effective backup level. The disks' own levels belong
+// to the backup, which is not built yet, so a partition's level is its own unless excluded.
+intptr_t any_partition_in_backup(engine) {
+  for (holder* node = holder_iter(nullptr, nullptr); node; node = holder_iter(node, nullptr)) {
+    uint32_t level = node->is_partition() ? node->get_link() : 0;
+    if (level != 0 && level != kExcludedLevel) return 1;
+  }
+  return 0;
+}
+
+const char* probe_text(const uint8_t* message) {
+  return message ? reinterpret_cast<const char*>(message + 1) : kNoErrorText;
+}
+
+// clang-format off
+const query_row<engine> kEngineRows[] = {
+  {36, [](engine e) -> intptr_t { return e.current_computer; }},
+  {42, [](engine e) -> intptr_t { return e.current_disk; }},
+  {46, [](engine e) -> intptr_t { return e.include_volume_disk; }},
+  {50, [](engine e) { return pointer_answer(e.current_partition); }},
+  {100, any_partition_in_backup},
+  {102, [](engine e) -> intptr_t { return e.description_mode; }},
+  // The image options are kept by the backup, which is not built yet.
+  {103, [](engine) -> intptr_t { return 0; }},
+  {106, [](engine e) -> intptr_t { return e.rate_divisor; }},
+  {107, [](engine) -> intptr_t { return da_cancel_requested(); }},
+  {109, [](engine e) -> intptr_t { return e.frozen; }},
+  {110, [](engine e) -> intptr_t { return e.word_110; }},
+  {kQueryLastError, [](engine e) -> intptr_t { return e.last_error; }},
+  {120, [](engine e) -> intptr_t { return e.keep_locks; }},
+  {121, [](engine) -> intptr_t { return 0; }},  // a reserved switch nothing sets
+  {122, [](engine e) -> intptr_t { return e.item_variant_a; }},
+  {125, [](engine e) -> intptr_t { return e.item_variant_b; }},
+  {126, [](engine e) -> intptr_t { return e.partition_variant; }},
+  {123, [](engine e) -> intptr_t { return e.list_mode; }},
+  {124, [](engine e) -> intptr_t { return e.item_cursor != nullptr; }},
+  {128, [](engine) -> intptr_t { return notice_depth() >= 0; }},
+  {129, [](engine) -> intptr_t { return notice_depth(); }},
+  {130, [](engine e) -> intptr_t { return e.options.include_extended_tables; }},
+  {131, [](engine e) -> intptr_t { return e.options.computer_filter; }},
+  {132, [](engine e) -> intptr_t { return e.options.descending; }},
+  {133, [](engine e) -> intptr_t { return e.options.disk_filter; }},
+  {134, [](engine e) -> intptr_t { return e.options.letter_set; }},
+  {135, [](engine e) -> intptr_t { return e.options.sort_key; }},
+  {136, [](engine e) -> intptr_t { return e.options.sort_by_extra_value; }},
+  {137, [](engine e) -> intptr_t { return e.options.extra_value_index; }},
+  {138, [](engine e) -> intptr_t { return e.options.hide_free_space; }},
+  {142, [](engine e) -> intptr_t { return e.journal_off; }},
+  {143, [](engine e) { return e.word_143; }},
+  {144, [](engine e) { return e.word_144; }},
+  // The file-system records are not built yet: there are none.
+  {213, [](engine) -> intptr_t { return 0; }},
+  {218, [](engine e) { return count_list(e.journal_first); }},
+  {251, [](engine e) -> intptr_t { return e.item_cursor ? e.item_cursor->code : 0; }},
+  {252, [](engine e) -> intptr_t { return e.item_cursor ? e.item_cursor->weight : 0; }},
+  {253, [](engine e) { return count_list(e.items_first); }},
+  {257, [](engine e) -> intptr_t { return e.probe_message ? e.probe_message[0] : 0; }},
+  {258, [](engine e) { return pointer_answer(probe_text(e.probe_message)); }},
+  {264, [](engine e) -> intptr_t { return e.view_count; }},
+  {265, [](engine e) -> intptr_t { return intptr_t(e.value_stack.size()); }},
+};
+// clang-format on
+
+}  // namespace
+
+bool query_engine_state(int id, intptr_t& answer) {
+  return answer_from<engine>(kEngineRows, id, da_engine, answer);
+}

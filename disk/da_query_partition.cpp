@@ -1,0 +1,189 @@
+// Table E: the current partition node and its volume; the file-system ids go to table F on the
+// partition's parameter block.
+#include "disk/da_computer.h"
+#include "disk/da_operations.h"
+#include "disk/da_query.h"
+#include "disk/da_query_tables.h"
+#include "disk/disk_geometry.h"
+#include "disk/disk_lookup.h"
+#include "disk/holder.h"
+#include "disk/identifier_text.h"
+#include "disk/stddisk.h"
+#include "disk/vol_handler.h"
+
+namespace {
+
+using node = holder*;
+
+constexpr uint32_t kUnsetNumber = 0xFFFF;
+
+int letter_set() { return da_engine.options.letter_set; }
+int extra_index() { return da_engine.options.extra_value_index; }
+
+intptr_t scheme_number(uint32_t number) { return number == kUnsetNumber ? 0 : number; }
+
+intptr_t access_locked_for_read(node n) {
+  vol_handler* volume = n->volume;
+  return volume && is_access_locked(volume->lock_mode) && volume->locked_for_write == 0;
+}
+
+intptr_t attached_and_unlocked(node n) {
+  vol_handler* volume = n->volume;
+  return volume && volume->get_device_id() != 0 && !is_access_locked(volume->lock_mode);
+}
+
+// The volume operations past the named ones are not in this model: they answer their defaults,
+// 0 and false, so a volume is never of kind 4.
+intptr_t volume_kind(node n) {
+  vol_handler* volume = n->volume;
+  if (!volume) return 0;
+  if (volume->get_device_id() == 0) return 1;
+  return volume->get_use_flags() & 8 ? 3 : 2;
+}
+
+bool aligned_free_region(node n, bool disk_option) {
+  return n->is_free() && n->disk && disk_option && fits_alignment(*n->disk, n->start, n->size);
+}
+
+intptr_t free_for_alignment(node n) {
+  return aligned_free_region(n, n->disk && n->disk->get_align_check());
+}
+
+intptr_t free_for_option3(node n) {
+  return aligned_free_region(n, n->disk && n->disk->get_option_byte3() != 0);
+}
+
+intptr_t listed_free_copy(node n) {
+  if (!free_for_alignment(n) && !free_for_option3(n)) return 0;
+  for (holder* copy = n->disk->free_copies.first; copy; copy = copy->next)
+    if (copy->start == n->start && copy->size == n->size) return 1;
+  return 0;
+}
+
+// The partition's file-system state (its record, folder name, bytes) is not built yet: every
+// id that needs it finds none.
+intptr_t no_fs_state(node) { return query_failure(kDaNoPartition); }
+
+intptr_t is_pending_holder(node n) {
+  holder* pending = pending_holder();
+  return pending && pending == n;
+}
+
+intptr_t zero(node) { return 0; }
+
+intptr_t parameters_answer(node n, int id) {
+  holder_user_data* data = n->get_user_data();
+  intptr_t answer = 0;
+  query_parameter_block(id, data ? data->partition_parameters() : nullptr, answer);
+  return answer;
+}
+
+// clang-format off
+const query_row<node> kPartitionRows[] = {
+  {2, [](node n) -> intptr_t { return n->is_active(); }},
+  {10, zero},  // the pending operation's source: there is no pending operation yet
+  {27, [](node n) -> intptr_t { return n->marked; }},
+  {41, [](node n) { return scheme_number(n->get_extra_value(0)); }},
+  {49, [](node n) -> intptr_t { return n->get_hide_state(); }},
+  {51, [](node n) -> intptr_t { return n->get_handle(); }},
+  {54, [](node n) -> intptr_t { return n->get_os_letter(letter_set()); }},
+  {58, zero},
+  {63, [](node n) { return pointer_answer(partition_identifier_text(n)); }},
+  {65, [](node n) -> intptr_t { return n->get_type(); }},
+  {66, no_fs_state},
+  {67, zero},  // the user word lives with the pending operation's hooks
+  {70, [](node n) -> intptr_t { return n->index; }},
+  {72, zero},
+  {73, [](node n) -> intptr_t { return has_fs_record(n); }},
+  {74, [](node n) -> intptr_t { return handle_of(n->get_disk()); }},
+  {76, [](node n) -> intptr_t { return n->start; }},
+  {77, no_fs_state},
+  {79, no_fs_state},
+  {84, zero},  // the pending operation's merge partition
+  {86, no_fs_state},
+  {87, no_fs_state},
+  {91, [](node n) -> intptr_t { return n->is_primary(); }},
+  {93, [](node n) -> intptr_t { return n->size; }},
+  {94, listed_free_copy},
+  {104, [](node n) -> intptr_t { return n->get_link(); }},
+  {111, access_locked_for_read},
+  {117, volume_state},
+  {119, [](node n) -> intptr_t { return n->get_archive_byte(); }},
+  {148, no_fs_state},
+  {149, zero},  // no partition of this system is an archive partition yet
+  {155, [](node n) { return parameters_answer(n, 154); }},
+  {208, [](node n) { return parameters_answer(n, 206); }},
+  {156, [](node) -> intptr_t { return any_refresh_flag(); }},
+  // The saved file-system record's probe message: no record keeps one yet.
+  {211, zero},
+  {212, [](node) { return pointer_answer(kNoErrorText); }},
+  {222, is_pending_holder},
+  {224, [](node n) -> intptr_t { return free_for_alignment(n) || free_for_option3(n); }},
+  {225, free_for_alignment},
+  {226, free_for_option3},
+  {227, [](node n) -> intptr_t { return n->is_free(); }},
+  {229, zero},
+  {230, [](node n) -> intptr_t { return n->is_table() && !n->parent; }},
+  {231, [](node n) -> intptr_t { return n->is_partition(); }},
+  {233, [](node n) -> intptr_t { return n->is_table(); }},
+  {234, [](node n) -> intptr_t { return n->is_table_node(); }},
+  {235, volume_kind},
+  {237, [](node n) { return pointer_answer(n->get_volume_text()); }},
+  {238, [](node n) -> intptr_t { return n->get_os_value(letter_set()); }},
+  {249, [](node) -> intptr_t { return forced_lock_count; }},
+  {250, [](node n) -> intptr_t { return n->get_extra_value(extra_index()); }},
+  {255, attached_and_unlocked},
+  {266, [](node n) -> intptr_t { return n->state_flags; }},
+  {269, [](node n) { return pointer_answer(n->volume ? n->volume->get_aux_block() : nullptr); }},
+  {270, [](node n) -> intptr_t { return n->volume ? n->volume->get_use_flags() : 0; }},
+  {271, zero},
+  {272, [](node n) -> intptr_t { return n->extent_count; }},
+  {273, [](node n) { return pointer_answer(n->extents.get()); }},
+  {274, [](node n) { return pointer_answer(n->get_volume_name()); }},
+  {275, zero},
+  {276, zero},
+};
+// clang-format on
+
+// Ids that variant 126 answers from the partition's saved file-system record.
+bool saved_record_id(int id) {
+  switch (id) {
+    case 54:
+    case 74:
+    case 76:
+    case 93:
+    case 238:
+    case 250:
+      return true;
+    default:
+      return is_parameter_block_id(id);
+  }
+}
+
+intptr_t selection_text() {
+  if (holder* current = da_engine.current_partition)
+    return pointer_answer(partition_identifier_text(current));
+  if (stddisk* disk = selected_disk()) return pointer_answer(disk_identifier_text(disk));
+  return pointer_answer(computer_identifier_text(selected_computer()));
+}
+
+}  // namespace
+
+intptr_t volume_state(holder* n) { return n->volume ? intptr_t(n->volume->lock_mode) : 2; }
+
+bool query_partition(int id, intptr_t& answer) {
+  if (id == kQuerySelectionText) {
+    answer = selection_text();
+    return true;
+  }
+  if (!has_row(kPartitionRows, id) && !is_parameter_block_id(id)) return false;
+  holder* current = da_engine.current_partition;
+  // No saved file-system record exists yet, and no pending operation whose new partition could
+  // stand in for a missing current one.
+  if (!current || (da_engine.partition_variant && saved_record_id(id))) {
+    answer = query_failure(kDaNoPartition);
+    return true;
+  }
+  if (!answer_from(kPartitionRows, id, current, answer)) answer = parameters_answer(current, id);
+  return true;
+}

@@ -1,0 +1,20 @@
+// Table G: the pending operation's values and results.
+#include "disk/da_engine.h"
+#include "disk/da_query_tables.h"
+
+namespace {
+
+constexpr int kPendingIds[] = {160, 161, 162, 163, 164, 165, 166, 167, 168, 169,
+                               170, 207, 210, 216, 217, 223, 232, 246, 247};
+
+}  // namespace
+
+// The pending operation is not built yet: there never is one.
+bool query_pending(int id, intptr_t& answer) {
+  for (int pending_id : kPendingIds) {
+    if (pending_id != id) continue;
+    answer = query_failure(kDaNoPendingOperation);
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,186 @@
+// The commands that step through disks and partitions. Every walk applies the same filter
+// (passes_walk_filter) and leaves the selection empty when it runs off its end.
+
+#include <vector>
+
+#include "disk/da_command_parts.h"
+#include "disk/da_computer.h"
+#include "disk/da_engine.h"
+#include "disk/da_operations.h"
+#include "disk/disk_lookup.h"
+#include "disk/holder.h"
+#include "disk/stddisk.h"
+#include "disk/view_list.h"
+
+namespace {
+
+void step_backup_set() {
+  da_computer* computer = need_computer();
+  if (!computer || !is_archive_computer(computer)) {
+    da_engine.disk_filter = -1;
+    da_engine.last_error = kDaNoComputer;
+    return;
+  }
+  auto filter = uint32_t(da_engine.disk_filter);
+  for (stddisk* disk = computer->first_disk; disk; disk = disk->next_disk) {
+    uint32_t set = disk_backup_set(disk);
+    if (da_engine.disk_filter == -1 || set > filter) {
+      da_engine.disk_filter = int(set);
+      return;
+    }
+  }
+  da_engine.disk_filter = -1;
+}
+
+void clear_marks() {
+  for (stddisk* disk = da_next_disk(nullptr); disk; disk = da_next_disk(disk)) {
+    disk->marked = 0;
+    for (holder* node = disk->partitions.first; node; node = node->next) node->marked = 0;
+  }
+}
+
+void mark_partition() {
+  holder* partition = da_engine.current_partition;
+  stddisk* disk = partition ? partition->get_disk() : nullptr;
+  if (!disk) {
+    da_engine.last_error = kDaNoPartition;
+    return;
+  }
+  partition->marked = 1;
+  disk->marked = 1;
+}
+
+void select_volume_disk() {
+  da_computer* computer = need_computer();
+  if (!computer) return;
+  stddisk* found = computer->volume_disk;
+  for (stddisk* disk = computer->first_disk; disk && !found; disk = disk->next_disk)
+    if (passes_walk_filter(disk) && disk->is_volume_disk()) found = disk;
+  select_disk(found);
+}
+
+holder* next_partition_in(holder* node) {
+  while (node && !node->is_partition()) node = node->next;
+  return node;
+}
+
+void next_partition_of_disk() {
+  holder* current = da_engine.current_partition;
+  if (current) {
+    select_partition(next_partition_in(current->next));
+    return;
+  }
+  stddisk* disk = need_disk();
+  if (disk) select_partition(next_partition_in(disk->partitions.first));
+}
+
+void next_partition_everywhere() {
+  holder* node = da_engine.current_partition;
+  do {
+    node = holder_iter(node, nullptr);
+  } while (node && (!node->is_partition() || !passes_walk_filter(node->get_disk())));
+  select_partition(node);
+}
+
+void collect_tree(holder* node, std::vector<holder*>& order) {
+  if (!node) return;
+  order.push_back(node);
+  table_entry* entries = node->is_table() ? node->get_entries() : nullptr;
+  if (!entries) return;
+  for (int i = 0; i < 4; ++i) collect_tree(entries[i].child, order);
+}
+
+void next_tree_node() {
+  holder* current = da_engine.current_partition;
+  stddisk* disk = current && current->get_disk() ? current->get_disk() : need_disk();
+  if (!disk) return;
+  std::vector<holder*> order;
+  if (passes_walk_filter(disk) && disk->current_root_slot())
+    collect_tree(*disk->current_root_slot(), order);
+  holder* next = nullptr;
+  if (!current) {
+    next = order.empty() ? nullptr : order.front();
+  } else {
+    for (size_t i = 0; i + 1 < order.size(); ++i)
+      if (order[i] == current) next = order[i + 1];
+  }
+  select_partition(next);
+}
+
+void next_view_node() {
+  // Every refresh relinks the list, so its head is taken afresh.
+  holder* node = da_engine.current_partition ? da_engine.current_partition->view_link
+                                             : rebuild_view_list().first;
+  while (node && !passes_walk_filter(node->get_disk())) node = node->view_link;
+  select_partition(node);
+}
+
+bool empty_volume_disk(stddisk* disk) { return disk->is_volume_disk() && !disk->partitions.first; }
+
+void next_disk(bool of_filter_computer) {
+  da_computer* computer = current_computer_object();
+  bool everywhere = false;
+  if (of_filter_computer) {
+    computer = da_computer_by_handle(da_engine.options.computer_filter);
+    everywhere = !computer;
+  }
+  stddisk* disk = current_disk_object();
+  for (;;) {
+    if (everywhere)
+      disk = da_next_disk(disk);
+    else
+      disk = !computer ? nullptr : disk ? disk->next_disk : computer->first_disk;
+    if (!disk || (passes_walk_filter(disk) && !empty_volume_disk(disk))) break;
+  }
+  select_disk(disk);
+}
+
+void select_node_at_sector(da_call& call) {
+  stddisk* disk = need_disk();
+  if (!disk) return;
+  if (!da_engine.journal_off) pending_finish();
+  auto sector = uint32_t(call.value);
+  holder* found = nullptr;
+  for (holder* node = disk->partitions.first; node && !found; node = node->next)
+    if (sector >= node->start && sector - node->start < node->size) found = node;
+  select_partition(found);
+}
+
+}  // namespace
+
+bool run_walk_command(da_call& call) {
+  switch (call.code) {
+    case 4:
+      step_backup_set();
+      return true;
+    case 5:
+      clear_marks();
+      return true;
+    case 14:
+      select_volume_disk();
+      return true;
+    case 16:
+      next_partition_of_disk();
+      return true;
+    case 17:
+      next_partition_everywhere();
+      return true;
+    case 18:
+      next_tree_node();
+      return true;
+    case 27:
+      mark_partition();
+      return true;
+    case 29:
+      next_view_node();
+      return true;
+    case 48:
+      select_node_at_sector(call);
+      return true;
+    case 115:
+      next_disk(call.value == 1);
+      return true;
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,44 @@
+// The group registrars fill the factory, and the engine's first start registers the raw-sector
+// processor through the slot they leave it.
+#include <gtest/gtest.h>
+
+#include "disk/da_engine.h"
+#include "disk/da_journal.h"
+#include "fsproc/generic/processor_factory.h"
+#include "fsproc/generic/processor_groups.h"
+
+namespace {
+
+using namespace resizer;
+
+bool Registered(uint32_t type) {
+  try {
+    return CreateFSProcessor(type) != nullptr;
+  } catch (const Error&) {
+    return false;
+  }
+}
+
+TEST(ProcessorGroupsTest, GroupsFillTheirSlotsAndTheEngineAddsTheRawProcessor) {
+  for (uint32_t type = 0; type < kFsTypeCount; ++type) SetFSProcessorCreator(type, nullptr);
+  da_engine.resize_enabled = false;
+
+  RegisterNoResizeFSProcessors();
+  EXPECT_TRUE(Registered(kFsJfs));
+  EXPECT_TRUE(Registered(kFsXfs));
+  EXPECT_FALSE(Registered(kFsNtfs));
+  EXPECT_FALSE(da_engine.resize_enabled);
+
+  RegisterFSProcessors();
+  for (uint32_t type :
+       {kFsReiserFs, kFsExt3, kFsExt2, kFsNtfs, kFsHpfs, kFsFat16, kFsFat32, kFsLinuxSwap})
+    EXPECT_TRUE(Registered(type)) << type;
+  EXPECT_TRUE(da_engine.resize_enabled);
+  EXPECT_FALSE(Registered(kFsNone));
+
+  da_init(kInitNoLocalComputer);
+  EXPECT_TRUE(Registered(kFsNone));
+  da_shutdown();
+}
+
+}  // namespace
