@@ -8,6 +8,7 @@
 #include <linux/fb.h>
 #include <linux/kd.h>
 #include <linux/vt.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -178,6 +179,11 @@ class FakeConsole : public GrConsoleIo {
 
   void sendKeys(const std::vector<uint8_t>& bytes) {
     ASSERT_EQ(write(keys[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
+  // Key bytes not yet read.
+  int pending() {
+    int count = 0;
+    return ioctl(keys[1], FIONREAD, &count) == 0 ? count : -1;
   }
   // The values given to `request`, in order.
   std::vector<intptr_t> valuesOf(unsigned long request) {
