@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "core/system_root.h"
+#include "graphics/console_io.h"
 #include "graphics/image_context.h"
+#include "graphics/input_event.h"
+#include "graphics/mouse.h"
 #include "graphics/planar_context.h"
 #include "graphics/tests/golden_scene.h"
 #include "graphics/tests/png_golden.h"
@@ -19,6 +22,7 @@
 #include "graphics/tests/test_images.h"
 #include "graphics/tests/vga_model.h"
 #include "graphics/vga_io.h"
+#include "graphics/window.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -161,6 +165,42 @@ TEST_F(ScreenOpen, TheDevicePathsAreTriedInOrderAndNoneFailsQuietly) {
   GrCloseScreen();
   frameBuffer.acceptedPath = "none";
   EXPECT_EQ(openFailing(), "");
+}
+
+std::vector<std::string> commands;
+std::vector<GrRect> geometries;
+
+// The toolkit's mode change reads the console's mode again: the new size reaches the caller, the
+// root window (with event 260) and the pointer, which goes back to the centre.
+TEST_F(ScreenOpen, SetVideoModeRereadsTheModeAndSetsNothing) {
+  frameBuffer.setMode(kWidth, kHeight, 32, 8, 8, 8);
+  ASSERT_TRUE(open());
+  geometries.clear();
+  GrSetEventCallback([](GrInputEvent* event) {
+    if (event->code == GrEventGeometry && event->window == GrRootWindow())
+      geometries.push_back({event->x1, event->y1, event->x2, event->y2});
+  });
+  frameBuffer.setMode(kWidth * 2, kHeight, 16, 5, 6, 5);
+  int w = 0, h = 0, d = 0;
+  EXPECT_TRUE(GrSetVideoMode(&w, &h, &d, 0));
+  EXPECT_EQ(w * 1000 + h * 10 + d, kWidth * 2000 + kHeight * 10 + 16);
+  EXPECT_EQ(geometries.size(), 1u);
+  EXPECT_EQ(GrRootWindow()->rect().x2, kWidth * 2);
+  int x = 0, y = 0;
+  GrQueryPointer(&x, &y, nullptr);
+  EXPECT_EQ(x * 1000 + y, kWidth * 1000 + kHeight / 2);
+  EXPECT_EQ(frameBuffer.colourMapCalls, 0);
+}
+
+TEST(ScreenServices, HaltRunsTheShellCommandAndBeepWritesBel) {
+  commands.clear();
+  GrSetCommandRunner([](const char* command) { commands.push_back(command); });
+  GrHalt();
+  GrSetCommandRunner(nullptr);
+  EXPECT_EQ(commands, std::vector<std::string>{"halt"});
+  ::testing::internal::CaptureStdout();
+  GrBeep();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\a");
 }
 
 struct FaultCase {
