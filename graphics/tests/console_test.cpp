@@ -168,6 +168,8 @@ TEST_F(ConsoleScreen, TheScreenOpensWhateverTheConsoleAllows) {
 }
 
 TEST_F(ConsoleScreen, AFailedOpenLeavesNoReaderAndTheConsoleAsItWas) {
+  // A sanitizer's own helper thread starts with the first thread of the process.
+  std::thread([] {}).join();
   const int threads = threadCount();
   frameBuffer.refuseVariable = true;
   ::testing::internal::CaptureStderr();
