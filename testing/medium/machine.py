@@ -27,6 +27,9 @@ KEY_HOLD_MS = 60  # well under the console's 250 ms autorepeat delay
 SCREENDUMP_RETRY_SECONDS = 3.0
 SERIAL_TAIL_LINES = 40
 UNIX_PATH_ROOM = 100  # a unix socket's path must fit in 108 bytes
+# A payload linked with the project's libraries (ICU's data among them) and the sanitizers' runtime
+# unpacks to more than the probe's 256 MiB hold.
+LARGE_PAYLOAD_MIB = 640
 
 
 class MediumError(AssertionError):

@@ -16,7 +16,7 @@ sys.path.insert(0, str(HERE.parent))
 sys.path.insert(0, str(HERE))
 
 import pictures  # noqa: E402
-from machine import Machine  # noqa: E402
+from machine import LARGE_PAYLOAD_MIB, Machine  # noqa: E402
 from profiles import PROFILES  # noqa: E402
 from test_medium import BOOT_SECONDS, kernel, workdir  # noqa: E402
 
@@ -24,8 +24,6 @@ BUILD = Path(os.environ.get("MEDIUM_BUILD", "."))
 INITRAMFS = BUILD / "initramfs-graphics.gz"
 GOLDEN = HERE.parents[2] / "graphics" / "tests" / "golden"
 WIDTH, HEIGHT = 640, 480
-# The program's libraries (ICU's data among them) unpack to more than the probe's 256 MiB allow.
-MEMORY_MIB = 640
 # cirrusfb's DAC keeps 6 bits a channel: palette levels of 0x33 steps show as their top 6 bits.
 DAC_BITS = (6, 6, 6)
 
@@ -46,7 +44,7 @@ def scene_screen(fmt, folder):
 
 def boot(profile, **options):
     return Machine(kernel(), INITRAMFS, PROFILES[profile], timeout=BOOT_SECONDS,
-                   workdir=workdir("graphics" + profile), memory_mib=MEMORY_MIB, **options)
+                   workdir=workdir("graphics" + profile), memory_mib=LARGE_PAYLOAD_MIB, **options)
 
 
 def quit_program(test, machine):
