@@ -5,9 +5,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <memory>
 #include <mutex>
 
 #include "graphics/console_io.h"
@@ -16,8 +15,6 @@
 #include "graphics/window.h"
 
 namespace {
-
-constexpr int kSwitchSignal = 12;
 
 std::atomic<int> requests{0};
 std::atomic<int> wakeDescriptor{-1};
@@ -66,12 +63,12 @@ void GrArmConsoleSwitch(int console, int wake) {
   action.sa_handler = noteRequest;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(kSwitchSignal, &action, armed ? nullptr : &previous);
+  sigaction(GrConsoleSwitchSignal, &action, armed ? nullptr : &previous);
   armed = true;
 }
 
 void GrDisarmConsoleSwitch() {
-  if (armed) sigaction(kSwitchSignal, &previous, nullptr);
+  if (armed) sigaction(GrConsoleSwitchSignal, &previous, nullptr);
   armed = false;
   wakeDescriptor.store(-1);
   requests.store(0);

@@ -6,6 +6,9 @@
 // through a drawing. While the console is away every drawing goes into a scratch buffer, so no
 // byte of the frame buffer changes, and the pointer position is still kept.
 
+// The signal the kernel sends for both requests.
+constexpr int GrConsoleSwitchSignal = 12;
+
 // Installs the handler for signal 12 on behalf of the console `console`; `wake` is an eventfd.
 void GrArmConsoleSwitch(int console, int wake);
 // Restores signal 12's previous handling and forgets the requests not yet served.

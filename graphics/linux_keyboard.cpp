@@ -17,7 +17,6 @@ namespace {
 
 constexpr const char* kConsolePaths[] = {"/dev/tty0", "/dev/tty"};
 constexpr int kConsolePathCount = 2;
-constexpr int kSwitchSignal = 12;
 constexpr int kFirstSecondRowConsole = 11;
 constexpr int kBackOffMs = 100;
 
@@ -80,8 +79,8 @@ void GrLinuxKeyboard::takeConsole() {
   io.control(console_, VT_GETMODE, Address(&terminalMode_));
   vt_mode process = terminalMode_;
   process.mode = VT_PROCESS;
-  process.relsig = kSwitchSignal;
-  process.acqsig = kSwitchSignal;
+  process.relsig = GrConsoleSwitchSignal;
+  process.acqsig = GrConsoleSwitchSignal;
   // The handler is in place before the kernel may send the signal.
   GrArmConsoleSwitch(console_, wake_);
   io.control(console_, VT_SETMODE, Address(&process));

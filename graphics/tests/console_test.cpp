@@ -19,6 +19,7 @@
 #include "core/system_root.h"
 #include "files/posix_dir.h"
 #include "files/resource_store.h"
+#include "graphics/console_switch.h"
 #include "graphics/event_wait.h"
 #include "graphics/mouse.h"
 #include "graphics/screen.h"
@@ -35,7 +36,6 @@ constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 constexpr GrTimeout kPoll{0, 0};
 constexpr GrTimeout kWatchdog{10, 0};
-constexpr int kSwitchSignal = 12;
 
 // Key codes of the shipped US layout.
 constexpr uint8_t kCtrl = 29;
@@ -245,7 +245,7 @@ TEST_F(ConsoleScreen, SwitchingAwayAndBackWhileAWorkerPaints) {
   EXPECT_EQ(nextEvent().code, GrEventKeyPress);
   EXPECT_EQ(GrKeyboard::current->getModifiers(), GrModShift);
 
-  raise(kSwitchSignal);
+  raise(GrConsoleSwitchSignal);
   EXPECT_FALSE(GrWaitEvent(&event, &kPoll));
   EXPECT_FALSE(grScreen.consoleActive);
   EXPECT_EQ(console.valuesOf(VT_RELDISP), std::vector<intptr_t>{1});
@@ -273,7 +273,7 @@ TEST_F(ConsoleScreen, SwitchingAwayAndBackWhileAWorkerPaints) {
   EXPECT_EQ(x * 1000 + y, (kWidth / 2 + 4) * 1000 + kHeight / 2 - 3);
 
   console.leds = 4;
-  raise(kSwitchSignal);
+  raise(GrConsoleSwitchSignal);
   bool rootExposed = false;
   bool childExposed = false;
   while (!(rootExposed && childExposed) && !::testing::Test::HasFailure()) {
@@ -293,6 +293,30 @@ TEST_F(ConsoleScreen, SwitchingAwayAndBackWhileAWorkerPaints) {
   EXPECT_EQ(GrKeyboard::current->getModifiers(), GrModCapsLock);
   EXPECT_FALSE(frameBuffer.memory == shown);
   child.destroy();
+}
+
+// The signal arrives while the GUI thread sleeps without a time-out: the keyboard reader turns the
+// handler's note into a nudge, and the wait comes back with the repaint.
+TEST_F(ConsoleScreen, ASwitchBackWakesAWaitWithoutTimeOut) {
+  ASSERT_TRUE(open());
+  raise(GrConsoleSwitchSignal);
+  GrInputEvent event;
+  EXPECT_FALSE(GrWaitEvent(&event, &kPoll));
+  ASSERT_FALSE(grScreen.consoleActive);
+  const pthread_t gui = pthread_self();
+  std::thread signaller([gui] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pthread_kill(gui, GrConsoleSwitchSignal);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  // A wake-up still counted from the reader's earlier nudges ends a wait at once.
+  while (!GrWaitEvent(&event, &kWatchdog) &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+  }
+  signaller.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(event.code, GrEventExpose);
+  EXPECT_TRUE(grScreen.consoleActive);
 }
 
 }  // namespace
