@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 
+#include "graphics/console_switch.h"
 #include "graphics/keyboard.h"
 #include "graphics/mouse.h"
 #include "graphics/screen.h"
@@ -76,6 +77,8 @@ void countWakeUp(bool post) {
 }  // namespace
 
 bool GrWaitEvent(GrInputEvent* event, const GrTimeout* timeout) {
+  // A console switch first: its repaint comes through the exposes.
+  GrServeConsoleSwitch();
   if (GrTakeExpose(event)) return true;
   // Measured once from the call on the monotonic clock: nudges that bring nothing do not stretch
   // it, and setting the system clock does not change it.
@@ -87,6 +90,8 @@ bool GrWaitEvent(GrInputEvent* event, const GrTimeout* timeout) {
   for (;;) {
     if (takeMouseEvent(event) || takeKeyEvent(event)) return true;
     if (sleepForWakeUp(deadline)) return false;
+    GrServeConsoleSwitch();
+    if (GrTakeExpose(event)) return true;
   }
 }
 

@@ -17,7 +17,11 @@ volatile uint8_t* planes() { return grScreen.frameBuffer; }
 
 bool GrVgaPorts::enable() { return ioperm(kIndexPort, 2, 1) == 0; }
 
-void GrVgaPorts::writeRegister(uint16_t word) { outw(word, kIndexPort); }
+void GrVgaPorts::writeRegister(uint16_t word) {
+  // The console is switched away: the controller belongs to whoever shows it now.
+  if (grScreen.awayBuffer) return;
+  outw(word, kIndexPort);
+}
 
 uint8_t GrVgaPorts::read(size_t offset) { return planes()[offset]; }
 

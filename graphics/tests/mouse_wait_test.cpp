@@ -28,6 +28,7 @@
 #include "graphics/keyboard.h"
 #include "graphics/mouse.h"
 #include "graphics/paint.h"
+#include "graphics/tests/gpm_root.h"
 #include "graphics/tests/test_screen.h"
 #include "graphics/window.h"
 #include "testing/temp_dir.h"
@@ -35,7 +36,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Packet = std::vector<uint8_t>;
+using grtest::GpmRoot;
+using grtest::Packet;
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
@@ -47,54 +49,6 @@ constexpr GrTimeout kWatchdog{10, 0};
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
-
-// The gpm daemon's two ends under a test system root. A socket's path must fit in 108 bytes: the
-// root is the working directory, entered for the test, so that the paths stay short.
-class GpmRoot {
- public:
-  GpmRoot() {
-    char* previous = getcwd(nullptr, 0);
-    previous_ = previous ? previous : ".";
-    std::free(previous);
-    EXPECT_EQ(chdir(dir.path().c_str()), 0);
-    mkdir("dev", 0755);
-    listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, "./dev/gpmctl");
-    EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    EXPECT_EQ(listen(listener_, 4), 0);
-    EXPECT_EQ(mkfifo(kData, 0600), 0);
-    openWriter();
-    Processor::SetSystemRoot(".");
-  }
-  ~GpmRoot() {
-    Processor::SetSystemRoot("/");
-    closeWriter();
-    close(listener_);
-    EXPECT_EQ(chdir(previous_.c_str()), 0);
-  }
-  GpmRoot(const GpmRoot&) = delete;
-  GpmRoot& operator=(const GpmRoot&) = delete;
-
-  // Read and write, so that opening does not wait for the reader.
-  void openWriter() { writer_ = open(kData, O_RDWR | O_CLOEXEC); }
-  void closeWriter() {
-    if (writer_ >= 0) close(writer_);
-    writer_ = -1;
-  }
-  void send(const Packet& bytes) {
-    ASSERT_EQ(write(writer_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-  }
-
-  vtest::TempDir dir;
-
- private:
-  static constexpr const char* kData = "dev/gpmdata";
-  std::string previous_;
-  int listener_ = -1;
-  int writer_ = -1;
-};
 
 // Key bytes as a console would deliver them: a byte's keysym is the byte itself, and 0x7F gives
 // none. Bytes are put in by any thread.

@@ -27,6 +27,9 @@ KEY_HOLD_MS = 60  # well under the console's 250 ms autorepeat delay
 SCREENDUMP_RETRY_SECONDS = 3.0
 SERIAL_TAIL_LINES = 40
 UNIX_PATH_ROOM = 100  # a unix socket's path must fit in 108 bytes
+# A payload linked with the project's libraries (ICU's data among them) and the sanitizers' runtime
+# unpacks to more than the probe's 256 MiB hold.
+LARGE_PAYLOAD_MIB = 640
 
 
 class MediumError(AssertionError):
@@ -53,7 +56,7 @@ class Machine:
     from the start, has passed."""
 
     def __init__(self, kernel, initramfs, profile, disks=(), modules=(), gpm=False, timeout=30,
-                 payload_args=(), display=None, cmdline=(), workdir=None):
+                 payload_args=(), display=None, cmdline=(), workdir=None, memory_mib=256):
         self.kernel = kernel
         self.initramfs = Path(initramfs)
         self.profile = profile
@@ -65,6 +68,7 @@ class Machine:
         self.timeout = timeout
         self.payload_args = list(payload_args)
         self.display = display
+        self.memory_mib = memory_mib
         self.extra_cmdline = list(cmdline)
         self._owned_dir = None if workdir else tempfile.TemporaryDirectory(prefix="medium-")
         self.workdir = Path(workdir or self._owned_dir.name)
@@ -100,7 +104,7 @@ class Machine:
 
     def qemu_arguments(self):
         kernel = self.kernel.vmlinux if self.profile.pvh else self.kernel.bzimage
-        args = [QEMU, "-accel", "tcg", "-m", "256", "-nic", "none", "-no-reboot",
+        args = [QEMU, "-accel", "tcg", "-m", str(self.memory_mib), "-nic", "none", "-no-reboot",
                 "-kernel", str(kernel), "-initrd", str(self.initramfs),
                 "-append", self.cmdline(),
                 "-serial", f"file:{self.serial_path}",

@@ -20,7 +20,7 @@ from pathlib import Path
 import initramfs
 import kernel_cache
 import sample_disks
-from machine import Machine, MediumError
+from machine import LARGE_PAYLOAD_MIB, Machine, MediumError
 from profiles import PROFILES, Disk, all_modules
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -92,7 +92,8 @@ def _run(args):
     if not args.gtk:
         print("medium: the screen is on VNC at 127.0.0.1:5900")
     machine = Machine(kernel, work / "initramfs.gz", PROFILES[args.profile], disks, gpm=True,
-                      timeout=args.timeout, display=display, workdir=work)
+                      timeout=args.timeout, display=display, workdir=work,
+                      memory_mib=LARGE_PAYLOAD_MIB)
     with machine:
         try:
             status = machine.wait_exit()
