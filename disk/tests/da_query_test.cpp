@@ -237,8 +237,15 @@ class ItemQueryTest : public QueryTest {
 };
 
 TEST_F(ItemQueryTest, WithoutACurrentItemEveryPartitionIdFails) {
-  for (int id : {2, 76, 82, 93, 256}) EXPECT_EQ(Ask(id), (Answer{0, kDaNoPartition})) << id;
+  // Item, snapshot and parameter-block ids, and partition and pending-operation ids that the
+  // item branch has no answer for.
+  for (int id : {2, 76, 82, 93, 256, 63, 117, 141, 160})
+    EXPECT_EQ(Ask(id), (Answer{0, kDaNoPartition})) << id;
   EXPECT_EQ(Ask(123), (Answer{1, 0})) << "engine ids still answer";
+  EXPECT_EQ(Ask(5), (Answer{0, kDaNoSuchCode}));
+  da_engine.list_mode = false;
+  da_engine.description_mode = true;
+  EXPECT_EQ(Ask(117), (Answer{0, kDaNoPartition})) << "so does the backup description mode";
 }
 
 TEST_F(ItemQueryTest, TheVariantSwitchesPickTheSnapshot) {
