@@ -17,6 +17,7 @@
 #include "disk/stddisk.h"
 #include "disk/tests/disk_fixture.h"
 #include "disk/tests/image_computer.h"
+#include "disk/vol_handler.h"
 
 namespace {
 
@@ -160,6 +161,51 @@ TEST_F(QueryTest, DiskAndPartitionAnswers) {
   da_engine.partition_variant = true;
   EXPECT_EQ(Ask(76), (Answer{0, kDaNoPartition})) << "no saved file-system record";
   EXPECT_EQ(Ask(2), (Answer{0, 0}));
+}
+
+TEST_F(QueryTest, TheBackupGateAndTheVolumeStates) {
+  holder* fat = NthPartition(*disk_, 0);
+  holder* ext = NthPartition(*disk_, 1);
+  SelectPartition(fat);
+  EXPECT_EQ(Ask(100), (Answer{0, 0}));
+  fat->set_link(1);
+  EXPECT_EQ(Ask(100), (Answer{1, 0}));
+  fat->set_link(3);
+  EXPECT_EQ(Ask(100), (Answer{0, 0})) << "level 3 excludes the partition";
+
+  holder* root = disk_->get_partition_root();
+  ASSERT_TRUE(root && root->volume);
+  EXPECT_EQ(Ask(118), (Answer{0, 0}));
+  EXPECT_EQ(Ask(112), (Answer{0, 0})) << "the root's volume is unlocked";
+  root->volume->lock_mode = kLockAccess;
+  EXPECT_EQ(Ask(118), (Answer{1, 0}));
+  EXPECT_EQ(Ask(112), (Answer{1, 0})) << "partitions without a volume count as locked";
+  auto* volume = new vol_handler;
+  bind_volume_ref(fat, volume);
+  struct Case {
+    uint32_t lock_mode;
+    uint8_t locked_for_write;
+    intptr_t state, every_partition_locked, locked_for_read, kind;
+  };
+  // The volume has no device: kind 1, and never attached and unlocked (255).
+  const Case cases[] = {
+      {0, 0, 0, 0, 0, 1},
+      {kLockAccess, 0, 1, 1, 1, 1},
+      {kLockAccess | kLockForced, 0, 5, 1, 0, 1},
+      {kLockWrite, 1, 2, 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    volume->lock_mode = c.lock_mode;
+    volume->locked_for_write = c.locked_for_write;
+    EXPECT_EQ(Ask(117), (Answer{c.state, 0})) << c.lock_mode;
+    EXPECT_EQ(Ask(112), (Answer{c.every_partition_locked, 0})) << c.lock_mode;
+    EXPECT_EQ(Ask(111), (Answer{c.locked_for_read, 0})) << c.lock_mode;
+    EXPECT_EQ(Ask(235), (Answer{c.kind, 0})) << c.lock_mode;
+    EXPECT_EQ(Ask(255), (Answer{0, 0})) << c.lock_mode;
+  }
+  SelectPartition(ext);
+  EXPECT_EQ(Ask(235), (Answer{0, 0})) << "no volume, no error";
+  volume->lock_mode = root->volume->lock_mode = 0;
 }
 
 TEST_F(QueryTest, TheSelectionTextFallsBackFromPartitionToDiskToComputer) {
