@@ -10,6 +10,8 @@
 #include "disk/da_engine.h"
 #include "disk/da_journal.h"
 #include "disk/da_query.h"
+#include "disk/disk_geometry.h"
+#include "disk/disk_trees.h"
 #include "disk/holder.h"
 #include "disk/identifier_text.h"
 #include "disk/partition_copy.h"
@@ -206,6 +208,45 @@ TEST_F(QueryTest, TheBackupGateAndTheVolumeStates) {
   SelectPartition(ext);
   EXPECT_EQ(Ask(235), (Answer{0, 0})) << "no volume, no error";
   volume->lock_mode = root->volume->lock_mode = 0;
+}
+
+TEST_F(QueryTest, TheFreeRegionTestsFollowTheDiskOptionsAndTheCylinders) {
+  holder* free_end = nullptr;
+  for (holder* node = disk_->partitions.first; node; node = node->next)
+    if (node->is_free() && node->start == 6144) free_end = node;
+  ASSERT_TRUE(free_end);
+  rebuild_free_copies(*disk_);
+  struct Case {
+    const char* name;
+    holder* node;
+    uint8_t highest_head;  // 32 sectors a track: a cylinder of 32 sectors a head
+    bool align_check;
+    uint8_t option_byte3;
+    intptr_t alignment, option3, either, listed;
+  };
+  holder* partition = NthPartition(*disk_, 1);
+  const Case cases[] = {
+      {"no option", free_end, 0, false, 0, 0, 0, 0, 0},
+      {"alignment", free_end, 0, true, 0, 1, 0, 1, 1},
+      {"option byte 3", free_end, 0, false, 1, 0, 1, 1, 1},
+      {"both", free_end, 0, true, 1, 1, 1, 1, 1},
+      {"no cylinder starts inside", free_end, 254, true, 1, 0, 0, 0, 0},
+      {"a partition", partition, 0, true, 1, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    set_geometry(*disk_, 32, c.highest_head);
+    disk_->set_align_check(c.align_check);
+    disk_->set_option_byte3(c.option_byte3);
+    SelectPartition(c.node);
+    EXPECT_EQ(Ask(225), (Answer{c.alignment, 0})) << c.name;
+    EXPECT_EQ(Ask(226), (Answer{c.option3, 0})) << c.name;
+    EXPECT_EQ(Ask(224), (Answer{c.either, 0})) << c.name;
+    EXPECT_EQ(Ask(94), (Answer{c.listed, 0})) << c.name;
+  }
+  set_geometry(*disk_, 32, 0);
+  SelectPartition(free_end);
+  while (holder* copy = disk_->free_copies.first) delete copy;
+  EXPECT_EQ(Ask(94), (Answer{0, 0})) << "no longer among the free-space copies";
 }
 
 TEST_F(QueryTest, TheSelectionTextFallsBackFromPartitionToDiskToComputer) {
