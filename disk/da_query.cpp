@@ -15,11 +15,12 @@ intptr_t da_query(int id) {
   if (id != kQueryLastError) da_engine.last_error = kDaNoError;
   intptr_t answer = 0;
   if (id < 0 || id > kLastQueryId) return query_failure(kDaNoSuchCode);
-  if (query_engine_state(id, answer) || query_computer(id, answer) || query_disk(id, answer) ||
-      query_pending(id, answer))
+  if (query_engine_state(id, answer) || query_computer(id, answer) || query_disk(id, answer))
     return answer;
   bool items = da_engine.list_mode || da_engine.description_mode;
-  if (items ? query_item(id, answer) : query_partition(id, answer)) return answer;
+  bool known =
+      items ? query_item(id, answer) : query_pending(id, answer) || query_partition(id, answer);
+  if (known) return answer;
   return query_failure(kDaNoSuchCode);
 }
 

@@ -65,13 +65,15 @@ intptr_t snapshot_answer(snapshot s, int id) {
 }  // namespace
 
 bool query_item(int id, intptr_t& answer) {
-  bool snapshot_id = has_row(kSnapshotRows, id) || is_parameter_block_id(id);
-  if (!has_row(kItemRows, id) && !snapshot_id) return false;
+  bool item_id = has_row(kItemRows, id) || has_row(kSnapshotRows, id) || is_parameter_block_id(id);
+  // The item stands in for the partition: without one every partition id fails the same way.
+  if (!item_id && !is_partition_id(id) && !is_pending_id(id)) return false;
   item current = da_engine.item_cursor;
   if (!current) {
     answer = query_failure(kDaNoPartition);
     return true;
   }
+  if (!item_id) return false;
   if (!answer_from(kItemRows, id, current, answer))
     answer = snapshot_answer(chosen_snapshot(current), id);
   return true;

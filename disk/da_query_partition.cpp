@@ -171,12 +171,16 @@ intptr_t selection_text() {
 
 intptr_t volume_state(holder* n) { return n->volume ? intptr_t(n->volume->lock_mode) : 2; }
 
+bool is_partition_id(int id) {
+  return id == kQuerySelectionText || has_row(kPartitionRows, id) || is_parameter_block_id(id);
+}
+
 bool query_partition(int id, intptr_t& answer) {
   if (id == kQuerySelectionText) {
     answer = selection_text();
     return true;
   }
-  if (!has_row(kPartitionRows, id) && !is_parameter_block_id(id)) return false;
+  if (!is_partition_id(id)) return false;
   holder* current = da_engine.current_partition;
   // No saved file-system record exists yet, and no pending operation whose new partition could
   // stand in for a missing current one.

@@ -9,12 +9,15 @@ constexpr int kPendingIds[] = {160, 161, 162, 163, 164, 165, 166, 167, 168, 169,
 
 }  // namespace
 
+bool is_pending_id(int id) {
+  for (int pending_id : kPendingIds)
+    if (pending_id == id) return true;
+  return false;
+}
+
 // The pending operation is not built yet: there never is one.
 bool query_pending(int id, intptr_t& answer) {
-  for (int pending_id : kPendingIds) {
-    if (pending_id != id) continue;
-    answer = query_failure(kDaNoPendingOperation);
-    return true;
-  }
-  return false;
+  if (!is_pending_id(id)) return false;
+  answer = query_failure(kDaNoPendingOperation);
+  return true;
 }

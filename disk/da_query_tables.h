@@ -60,6 +60,11 @@ stddisk* selected_disk();
 // The lock mode of the node's volume; 2 when the node has no volume.
 intptr_t volume_state(holder* node);
 
+// The ids of the partition branch (tables E, F and G), which the item branch takes over while the
+// list mode is on.
+bool is_partition_id(int id);
+bool is_pending_id(int id);
+
 bool query_engine_state(int id, intptr_t& answer);
 bool query_computer(int id, intptr_t& answer);
 bool query_disk(int id, intptr_t& answer);

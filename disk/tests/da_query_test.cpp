@@ -10,6 +10,8 @@
 #include "disk/da_engine.h"
 #include "disk/da_journal.h"
 #include "disk/da_query.h"
+#include "disk/disk_geometry.h"
+#include "disk/disk_trees.h"
 #include "disk/holder.h"
 #include "disk/identifier_text.h"
 #include "disk/partition_copy.h"
@@ -17,6 +19,7 @@
 #include "disk/stddisk.h"
 #include "disk/tests/disk_fixture.h"
 #include "disk/tests/image_computer.h"
+#include "disk/vol_handler.h"
 
 namespace {
 
@@ -162,6 +165,90 @@ TEST_F(QueryTest, DiskAndPartitionAnswers) {
   EXPECT_EQ(Ask(2), (Answer{0, 0}));
 }
 
+TEST_F(QueryTest, TheBackupGateAndTheVolumeStates) {
+  holder* fat = NthPartition(*disk_, 0);
+  holder* ext = NthPartition(*disk_, 1);
+  SelectPartition(fat);
+  EXPECT_EQ(Ask(100), (Answer{0, 0}));
+  fat->set_link(1);
+  EXPECT_EQ(Ask(100), (Answer{1, 0}));
+  fat->set_link(3);
+  EXPECT_EQ(Ask(100), (Answer{0, 0})) << "level 3 excludes the partition";
+
+  holder* root = disk_->get_partition_root();
+  ASSERT_TRUE(root && root->volume);
+  EXPECT_EQ(Ask(118), (Answer{0, 0}));
+  EXPECT_EQ(Ask(112), (Answer{0, 0})) << "the root's volume is unlocked";
+  root->volume->lock_mode = kLockAccess;
+  EXPECT_EQ(Ask(118), (Answer{1, 0}));
+  EXPECT_EQ(Ask(112), (Answer{1, 0})) << "partitions without a volume count as locked";
+  auto* volume = new vol_handler;
+  bind_volume_ref(fat, volume);
+  struct Case {
+    uint32_t lock_mode;
+    uint8_t locked_for_write;
+    intptr_t state, every_partition_locked, locked_for_read, kind;
+  };
+  // The volume has no device: kind 1, and never attached and unlocked (255).
+  const Case cases[] = {
+      {0, 0, 0, 0, 0, 1},
+      {kLockAccess, 0, 1, 1, 1, 1},
+      {kLockAccess | kLockForced, 0, 5, 1, 0, 1},
+      {kLockWrite, 1, 2, 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    volume->lock_mode = c.lock_mode;
+    volume->locked_for_write = c.locked_for_write;
+    EXPECT_EQ(Ask(117), (Answer{c.state, 0})) << c.lock_mode;
+    EXPECT_EQ(Ask(112), (Answer{c.every_partition_locked, 0})) << c.lock_mode;
+    EXPECT_EQ(Ask(111), (Answer{c.locked_for_read, 0})) << c.lock_mode;
+    EXPECT_EQ(Ask(235), (Answer{c.kind, 0})) << c.lock_mode;
+    EXPECT_EQ(Ask(255), (Answer{0, 0})) << c.lock_mode;
+  }
+  SelectPartition(ext);
+  EXPECT_EQ(Ask(235), (Answer{0, 0})) << "no volume, no error";
+  volume->lock_mode = root->volume->lock_mode = 0;
+}
+
+TEST_F(QueryTest, TheFreeRegionTestsFollowTheDiskOptionsAndTheCylinders) {
+  holder* free_end = nullptr;
+  for (holder* node = disk_->partitions.first; node; node = node->next)
+    if (node->is_free() && node->start == 6144) free_end = node;
+  ASSERT_TRUE(free_end);
+  rebuild_free_copies(*disk_);
+  struct Case {
+    const char* name;
+    holder* node;
+    uint8_t highest_head;  // 32 sectors a track: a cylinder of 32 sectors a head
+    bool align_check;
+    uint8_t option_byte3;
+    intptr_t alignment, option3, either, listed;
+  };
+  holder* partition = NthPartition(*disk_, 1);
+  const Case cases[] = {
+      {"no option", free_end, 0, false, 0, 0, 0, 0, 0},
+      {"alignment", free_end, 0, true, 0, 1, 0, 1, 1},
+      {"option byte 3", free_end, 0, false, 1, 0, 1, 1, 1},
+      {"both", free_end, 0, true, 1, 1, 1, 1, 1},
+      {"no cylinder starts inside", free_end, 254, true, 1, 0, 0, 0, 0},
+      {"a partition", partition, 0, true, 1, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    set_geometry(*disk_, 32, c.highest_head);
+    disk_->set_align_check(c.align_check);
+    disk_->set_option_byte3(c.option_byte3);
+    SelectPartition(c.node);
+    EXPECT_EQ(Ask(225), (Answer{c.alignment, 0})) << c.name;
+    EXPECT_EQ(Ask(226), (Answer{c.option3, 0})) << c.name;
+    EXPECT_EQ(Ask(224), (Answer{c.either, 0})) << c.name;
+    EXPECT_EQ(Ask(94), (Answer{c.listed, 0})) << c.name;
+  }
+  set_geometry(*disk_, 32, 0);
+  SelectPartition(free_end);
+  while (holder* copy = disk_->free_copies.first) delete copy;
+  EXPECT_EQ(Ask(94), (Answer{0, 0})) << "no longer among the free-space copies";
+}
+
 TEST_F(QueryTest, TheSelectionTextFallsBackFromPartitionToDiskToComputer) {
   SelectPartition(NthPartition(*disk_, 0));
   EXPECT_EQ(IdentifierText(kQuerySelectionText), "\\local\\hd_sign(0000ABCD)\\part_type(06)num(1)");
@@ -237,8 +324,15 @@ class ItemQueryTest : public QueryTest {
 };
 
 TEST_F(ItemQueryTest, WithoutACurrentItemEveryPartitionIdFails) {
-  for (int id : {2, 76, 82, 93, 256}) EXPECT_EQ(Ask(id), (Answer{0, kDaNoPartition})) << id;
+  // Item, snapshot and parameter-block ids, and partition and pending-operation ids that the
+  // item branch has no answer for.
+  for (int id : {2, 76, 82, 93, 256, 63, 117, 141, 160})
+    EXPECT_EQ(Ask(id), (Answer{0, kDaNoPartition})) << id;
   EXPECT_EQ(Ask(123), (Answer{1, 0})) << "engine ids still answer";
+  EXPECT_EQ(Ask(5), (Answer{0, kDaNoSuchCode}));
+  da_engine.list_mode = false;
+  da_engine.description_mode = true;
+  EXPECT_EQ(Ask(117), (Answer{0, kDaNoPartition})) << "so does the backup description mode";
 }
 
 TEST_F(ItemQueryTest, TheVariantSwitchesPickTheSnapshot) {

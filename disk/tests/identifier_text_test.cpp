@@ -7,6 +7,7 @@
 #include "disk/da_computer.h"
 #include "disk/holder.h"
 #include "disk/identifier_text.h"
+#include "disk/stddisk.h"
 #include "disk/tests/disk_fixture.h"
 #include "disk/tests/image_computer.h"
 
@@ -126,8 +127,13 @@ TEST_F(IdentifierTest, VolumeIdentifiersNameDisksAndPartitionsAndTheStartPicksAC
   EXPECT_EQ(Take(partition_identifier_text(clone)),
             disk_text + "\\part_sn(04030201D8C7B6A5)start(2048)");
 
+  EXPECT_EQ(Take(partition_identifier_text(first)),
+            disk_text + "\\part_sn(04030201D8C7B6A5)start(63)");
+
   EXPECT_EQ(ParsePartition(disk_text + "\\part_sn(04030201d8c7b6a5)start(2048)"), clone);
   EXPECT_FALSE(match_.partly_matched) << "the start settles the clone";
+  EXPECT_EQ(ParsePartition(disk_text + "\\PART_SN(04030201D8C7B6A5)START(63)"), first);
+  EXPECT_FALSE(match_.partly_matched) << "the start settles the first too";
   EXPECT_EQ(ParsePartition(disk_text + "\\part_sn(04030201D8C7B6A5)start(999)"), first);
   EXPECT_TRUE(match_.partly_matched);
   EXPECT_EQ(ParsePartition(disk_text + "\\part_sn(04030201D8C7B6A5)"), first);
@@ -149,6 +155,35 @@ TEST_F(IdentifierTest, ADiskFoundByAVolumeOnTwoDisksIsPartlyMatched) {
   EXPECT_EQ(ParseDisk("\\local\\hd_partsn(00000001)"), first);
   EXPECT_TRUE(match_.partly_matched);
   EXPECT_EQ(ParseDisk("\\local\\hd_partsn(00000002)"), nullptr);
+}
+
+// A simple volume with a GUID; no operation of the engine makes one, the mount manager's may.
+class GuidVolume : public partition_holder {
+ public:
+  GuidVolume(stddisk* disk, const char16_t* guid)
+      : partition_holder(disk, 0, 1000, 0, nullptr, next_made_handle()), guid_(guid) {}
+  const char16_t* get_volume_text() override { return guid_; }
+
+ private:
+  const char16_t* guid_;
+};
+
+TEST_F(IdentifierTest, AVolumeOnTheVolumeDiskIsNamedByItsGuid) {
+  ASSERT_TRUE(local_.AddDisk(kTwoPartitions, 0xABCD));
+  local_.Refresh();
+  stddisk* volumes = local_.computer()->volume_disk = new disk_easy_vol;
+  local_.computer()->append_disk(volumes);
+  // The GUID's 16 bytes 00 01 .. 0F, read as little-endian words.
+  const char16_t guid[] = {0x0100, 0x0302, 0x0504, 0x0706, 0x0908, 0x0B0A, 0x0D0C, 0x0F0E, 0};
+  auto* volume = new GuidVolume(volumes, guid);
+  list_append(volumes->partitions, volume);
+
+  const std::string text = "\\local\\hd_ev\\vol_guid(03020100070605040B0A09080F0E0D0C)";
+  EXPECT_EQ(Take(disk_identifier_text(volumes)), "\\local\\hd_ev");
+  EXPECT_EQ(Take(partition_identifier_text(volume)), text);
+  EXPECT_EQ(ParseDisk("\\local\\HD_EV"), volumes);
+  EXPECT_EQ(ParsePartition(text), volume);
+  EXPECT_EQ(ParsePartition("\\local\\hd_ev\\vol_guid(03020100070605040B0A09080F0E0D0D)"), nullptr);
 }
 
 TEST(IdentifierOther, AComputerThatIsNotTheLocalOneHasNoText) {

@@ -2,9 +2,12 @@
 // both modes, the partition bounds, clearing, and what a write leaves in the MBR.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "disk/da_computer.h"
 #include "disk/holder.h"
 #include "disk/loader_record.h"
+#include "disk/partition_types.h"
 #include "disk/partition_walker.h"
 #include "disk/plain_disk.h"
 #include "disk/tests/disk_fixture.h"
@@ -126,6 +129,11 @@ TEST_F(LoaderRecordTest, AWrittenRecordReadsBackThroughTheWalker) {
   ASSERT_TRUE(reread->has_mbr_record());
   EXPECT_EQ(reread->get_mbr_record()->value, 4000u);
   EXPECT_EQ(reread->get_mbr_record()->flags[0], 0x81);
+  // The last byte stays in the model: on the disk it shows as the program's own boot code.
+  uint8_t sector[512];
+  uint32_t done = 0;
+  ASSERT_TRUE(reread->sector_op(kSectorRead, 0, sector, 1, done));
+  EXPECT_TRUE(std::equal(kStandardMbrCode, kStandardMbrCode + kMbrCodeBytes, sector));
   EXPECT_EQ(dtest::SfdiskPartitions(disks_.image(0)),
             (std::vector<dtest::listed>{{2048, 4096, 0x83}}))
       << "the partition table stays as it was";
