@@ -182,10 +182,7 @@ bool ComputerRequest(ComputerRequestKind kind, ComputerRecord& computer,
   Connection connection(computer.address, requestTimeoutMs);
   if (!connection.SetNoDelay(true)) return false;
   if (!Exchange(kind, computer, connection, agreed, authenticator)) return false;
-  if (kind == kKeptConnection) {
-    *socket = connection.fd;
-    connection.fd = -1;
-  }
+  if (kind == kKeptConnection) *socket = connection.HandOver();
   return true;
 }
 

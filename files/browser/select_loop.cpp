@@ -103,10 +103,12 @@ bool SelectLoop::OnLoopThread() const { return currentLoop == this; }
 
 template <class Change>
 void SelectLoop::ChangeSockets(Change change) {
-  bool bracket;
-  {
+  // The loop thread changes its set at once and without the lock: a thread stopping the loop holds
+  // the lock while it waits for the loop thread to end.
+  bool bracket = false;
+  if (!OnLoopThread()) {
     ScopedMutex hold(lock_);
-    bracket = threadMode_ && !OnLoopThread();
+    bracket = threadMode_;
   }
   if (!bracket) {
     change();

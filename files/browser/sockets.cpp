@@ -19,6 +19,13 @@ bool SetBlocking(int fd, bool blocking) {
   return fcntl(fd, F_SETFL, blocking ? flags & ~O_NONBLOCK : flags | O_NONBLOCK) == 0;
 }
 
+// Send and receive time-outs; 0 waits without limit.
+bool SetTimeouts(int fd, int32_t milliseconds) {
+  const timeval timeout = ToTimeval(milliseconds);
+  return setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) == 0 &&
+         setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout) == 0;
+}
+
 // A connect that gives up after the time-out; the socket is blocking again afterwards.
 bool ConnectWithin(int fd, const SocketAddress& address, int32_t timeoutMs) {
   if (!SetBlocking(fd, false)) return false;
@@ -33,10 +40,7 @@ bool ConnectWithin(int fd, const SocketAddress& address, int32_t timeoutMs) {
     if (ready != 1 || getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
       return false;
   }
-  const timeval timeout = ToTimeval(timeoutMs);
-  return SetBlocking(fd, true) &&
-         setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) == 0 &&
-         setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout) == 0;
+  return SetBlocking(fd, true) && SetTimeouts(fd, timeoutMs);
 }
 
 }  // namespace
@@ -76,6 +80,13 @@ bool TCPSocket::SetNoDelay(bool on) {
   if (fd == -1) return false;
   const int value = on;
   return setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &value, sizeof value) == 0;
+}
+
+int32_t TCPSocket::HandOver() {
+  const int32_t handed = fd;
+  if (handed != -1) SetTimeouts(handed, 0);
+  fd = -1;
+  return handed;
 }
 
 bool TCPSocket::Send(Piece first, Piece second, Piece third) {

@@ -48,6 +48,9 @@ class TCPSocket : public Socket {
   void OnReadable() override {}
 
   bool SetNoDelay(bool on);
+  // Gives the descriptor up to the caller, who then owns it, with the time-outs off again: they
+  // guard this socket's own calls, not the caller's. -1 without a socket.
+  int32_t HandOver();
   // One sendmsg of the three pieces; true when all of them went out.
   bool Send(Piece first, Piece second, Piece third);
   // One recvmsg filling both pieces (waiting for all of it); the count received, 0 on failure.

@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <future>
 #include <thread>
 
 #include "files/browser/select_loop.h"
@@ -69,6 +71,48 @@ TEST(SelectLoopThread, SocketsAddedAndRemovedFromOtherThreadsWhileTheLoopThreadS
   EXPECT_EQ(second.count, held);
   loop.Release();
   EXPECT_TRUE(Reaches(sender, second));
+}
+
+// Removes itself from its loop when served, slowly enough for another thread to be stopping the
+// loop thread meanwhile.
+class SelfRemovingSocket : public CountingSocket {
+ public:
+  explicit SelfRemovingSocket(SelectLoop& loop) : loop_(loop) {}
+  void OnDatagram(const uint8_t* data, uint32_t size, const SocketAddress& sender) override {
+    CountingSocket::OnDatagram(data, size, sender);
+    served.set_value();
+    std::this_thread::sleep_for(200ms);
+    loop_.Remove(this);
+  }
+  std::promise<void> served;
+
+ private:
+  SelectLoop& loop_;
+};
+
+TEST(SelectLoopThread, TheLoopThreadChangesItsSetWhileAnotherThreadStopsIt) {
+  SelectLoop loop;
+  SelfRemovingSocket socket(loop);
+  CountingSocket sender;
+  ASSERT_TRUE(socket.Bind(Loopback()));
+  ASSERT_TRUE(sender.Bind(Loopback()));
+  loop.Acquire();
+  loop.Add(&socket);
+  loop.Release();
+  ASSERT_TRUE(sender.SendTo("x", 1, socket.LocalAddress()));
+  ASSERT_EQ(socket.served.get_future().wait_for(10s), std::future_status::ready);
+
+  std::promise<void> stopped;
+  std::thread([&] {
+    loop.Acquire();
+    stopped.set_value();
+  }).detach();
+  if (stopped.get_future().wait_for(10s) != std::future_status::ready) {
+    ADD_FAILURE() << "stopping the loop thread deadlocks with its own change of the set";
+    std::_Exit(1);  // both threads are stuck: leave instead of hanging
+  }
+  loop.Release();  // nothing registered any more: no new loop thread
+  EXPECT_EQ(socket.count, 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/byte_order.h"
@@ -85,6 +86,28 @@ TEST(SelectLoop, OnlyClosedSocketsEndAtOnceAndADeadlinePasses) {
   EXPECT_EQ(loop.RunOnce(), SelectLoop::kDeadlinePassed);
   EXPECT_GE(Clock::now() - waited, 480ms);
   EXPECT_LT(Clock::now() - waited, 2000ms);
+}
+
+TEST(SelectLoop, AnEndWithoutServingClearsTheDeadline) {
+  SelectLoop loop;
+  RecordingSocket socket, sender;
+  loop.Add(&socket);
+  ASSERT_TRUE(sender.Bind(Loopback(0)));
+  // Each end leaves a passed deadline behind, which must not end the next run with a datagram
+  // waiting.
+  loop.SetDeadline(1);
+  EXPECT_EQ(loop.RunOnce(), SelectLoop::kNothingToWaitOn);
+  ASSERT_TRUE(socket.Bind(Loopback(0)));
+  ASSERT_TRUE(sender.SendTo("a", 1, socket.LocalAddress()));
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(loop.RunOnce(), SelectLoop::kServed);
+
+  loop.SetDeadline(1);
+  EXPECT_EQ(loop.RunOnce(), SelectLoop::kDeadlinePassed);
+  ASSERT_TRUE(sender.SendTo("b", 1, socket.LocalAddress()));
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(loop.RunOnce(), SelectLoop::kServed);
+  EXPECT_EQ(socket.received, (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(SelectLoop, ServesTheReadableSocketWithTheSender) {

@@ -365,6 +365,14 @@ TEST(ComputerRequest, AKeptConnectionBelongsToTheCaller) {
   ASSERT_NE(fd, -1);
   EXPECT_EQ(agreed, 3);
   EXPECT_EQ(peer.ReadLine(), "frame 0 flag=0 method=0 services=7:3 token=");
+  // The request's time-outs stay with the request: the caller's socket blocks as long as it waits.
+  for (int option : {SO_RCVTIMEO, SO_SNDTIMEO}) {
+    timeval timeout{1, 1};
+    socklen_t size = sizeof timeout;
+    ASSERT_EQ(getsockopt(fd, SOL_SOCKET, option, &timeout, &size), 0);
+    EXPECT_EQ(timeout.tv_sec, 0) << option;
+    EXPECT_EQ(timeout.tv_usec, 0) << option;
+  }
   ASSERT_EQ(write(fd, "ping", 4), 4);
   char echo[4];
   EXPECT_EQ(recv(fd, echo, 4, MSG_WAITALL), 4);
