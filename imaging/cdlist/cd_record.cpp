@@ -56,9 +56,9 @@ bool CDRecord::StartFed() {
   started_ = false;
   bool tried = false;
   startTried_ = &tried;
-  runner_ = Processor::CreateThread();
-  if (runner_->Start(RunnerMain, this) != 0) {
-    runner_.reset();
+  thread_ = Processor::CreateThread();
+  if (thread_->Start(RunnerMain, this) != 0) {
+    thread_.reset();
     return false;
   }
   startSignal_.wait(hold, [&] { return tried; });
@@ -157,10 +157,10 @@ bool CDRecord::WriteInput(const void* data, size_t length) {
 void CDRecord::CloseInput() { CloseIfOpen(inputFd_); }
 
 bool CDRecord::Finish() {
-  if (runner_) {
+  if (thread_) {
     CloseInput();
-    runner_->Join();
-    runner_.reset();
+    thread_->Join();
+    thread_.reset();
     return runnerResult_ == 0;
   }
   if (pid_ == -1) return false;

@@ -76,8 +76,8 @@ class CDRecord {
   bool Start();
   bool StartFed();
   static int RunnerMain(void* self);
-  // The runner is asked first: while it exists, the child's id belongs to its thread.
-  bool Busy() const { return runner_ != nullptr || pid_ != -1; }
+  // The runner thread is asked first: while it exists, the child's id belongs to it.
+  bool Busy() const { return thread_ != nullptr || pid_ != -1; }
   void CloseInput();
 
   std::vector<std::string> arguments_;
@@ -89,7 +89,7 @@ class CDRecord {
   bool started_ = false;
   bool* startTried_ = nullptr;  // the start handshake's flag, under startLock_
   int runnerResult_ = 1;
-  std::unique_ptr<Processor::Thread> runner_;
+  std::unique_ptr<Processor::Thread> thread_;  // feed mode's runner
   std::mutex startLock_;
   std::condition_variable startSignal_;
 };

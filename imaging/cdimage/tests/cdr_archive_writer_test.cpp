@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "files/posix_dir.h"
 #include "imaging/backup/backup_image_builder.h"
@@ -114,15 +116,39 @@ TEST(CDRArchiveWriter, StatesRefuseWhatTheyCannotDo) {
   CDRArchiveWriter writer(FakeRecorder::Recorder());
   EXPECT_FALSE(writer.CloseVolume(nullptr)) << "state 0";
   EXPECT_EQ(writer.last_error, fe_none);
-  EXPECT_EQ(writer.OpenVolume(u"a", 0, 10), nullptr);
-  EXPECT_EQ(writer.last_error, fe_not_supported);
-  writer.last_error = fe_none;
-  writer.set_size(0);
-  EXPECT_EQ(writer.last_error, fe_not_supported);
+  // Without a medium there is no directory and no burn: every request is refused.
+  const std::pair<const char*, std::function<void()>> refused[] = {
+      {"OpenVolume", [&] { EXPECT_EQ(writer.OpenVolume(u"a", 0, 10), nullptr); }},
+      {"DeleteVolume", [&] { writer.DeleteVolume(u"a"); }},
+      {"RenameVolume", [&] { writer.RenameVolume(u"a", u"b"); }},
+      {"FinishMedium", [&] { writer.FinishMedium(); }},
+      {"flush", [&] { writer.flush(); }},
+      {"write",
+       [&] {
+         uint32_t done = 7;
+         writer.write("x", 1, done);
+         EXPECT_EQ(done, 0u);
+       }},
+      {"set_size", [&] { writer.set_size(0); }},
+  };
+  for (const auto& [what, request] : refused) {
+    SCOPED_TRACE(what);
+    writer.last_error = fe_none;
+    request();
+    EXPECT_EQ(writer.last_error, fe_not_supported);
+    EXPECT_EQ(writer.state(), 0u);
+  }
+  EXPECT_TRUE(fake.Calls().empty());
 
   writer.last_error = fe_none;
   writer.PrepareMedium();
   ASSERT_EQ(writer.state(), 1u);
+  writer.flush();
+  EXPECT_EQ(writer.last_error, fe_none) << "no burn to end";
+  uint32_t done = 7;
+  writer.write("x", 1, done);
+  EXPECT_EQ(writer.last_error, fe_not_supported) << "no burn to feed";
+  writer.last_error = fe_none;
   EXPECT_EQ(writer.OpenVolume(u"a", 20, 10), nullptr);
   EXPECT_EQ(writer.last_error, fe_cannot_create);
   writer.last_error = fe_none;

@@ -98,6 +98,19 @@ TEST(CDRecord, AProgramThatCannotRunExitsWith127) {
   EXPECT_FALSE(record.Run({}, CDRecord::kText));
 }
 
+TEST(CDRecord, ASecondRunWhileAChildExistsIsRefused) {
+  FakeRecorder fake;
+  CDRWriter writer(FakeRecorder::Recorder());
+  ASSERT_TRUE(writer.Run({"cdrecord", "dev=/dev/sg0", "-atip"}, CDRecord::kText));
+  const std::string transcript = writer.output();
+  EXPECT_FALSE(writer.Run({"cdrecord", "dev=/dev/sg0", "-toc"}, CDRecord::kText));
+  EXPECT_FALSE(writer.StartBurn());
+  EXPECT_EQ(writer.output(), transcript);
+  EXPECT_TRUE(writer.Finish());
+  EXPECT_EQ(fake.Calls(), std::vector<std::string>{"cdrecord dev=/dev/sg0 -atip"});
+  EXPECT_TRUE(Contains(writer.output(), "ATIP start of lead out: 20152 (79:59/74)\n"));
+}
+
 // The fake's capability answers per device; the listing sees them through the device source.
 class RecorderListing : public ::testing::Test {
  protected:
@@ -142,11 +155,17 @@ TEST_F(RecorderListing, KeepsTheRecordersAndLeavesEarlierEntriesAlone) {
 }
 
 TEST_F(RecorderListing, DrivesWhoseQueryCannotRunAreDropped) {
-  FakeRecorder fake;
-  std::filesystem::remove(fake.HostPath("/usr/bin/cdrecord"));
-  RecorderList list;
-  ListCDRecorders(list);
-  EXPECT_TRUE(list.empty());
+  // Every drive would answer as a recorder; the query never gets to say so.
+  for (const char* missing : {"/usr/bin/cdrecord", "/dev/null"}) {
+    SCOPED_TRACE(missing);
+    FakeRecorder fake;
+    fake.Answer(R"("prcap": {"dev=/dev/sg0": "Does write CD-R media\n",
+      "dev=/dev/sg1": "Does write CD-R media\n", "dev=/dev/sg2": "Does write CD-R media\n"})");
+    std::filesystem::remove(fake.HostPath(missing));
+    RecorderList list;
+    ListCDRecorders(list);
+    EXPECT_TRUE(list.empty());
+  }
 }
 
 }  // namespace

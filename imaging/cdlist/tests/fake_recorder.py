@@ -138,6 +138,9 @@ def readcd(plan, args):
         data = disc.read((end - first) * SECTOR)
     data += bytes((end - first) * SECTOR - len(data))
     data = data[:len(data) - plan.get("readcd_short", 0)]
+    # Like the real program, it reports on standard error, which must not reach the data.
+    sys.stderr.write("end:  %9d\naddr: %9d cnt: %d\n" % (end, end, end - first))
+    sys.stderr.flush()
     sys.stdout.buffer.write(data)
     sys.stdout.buffer.flush()
     return plan.get("readcd_exit", 0)
