@@ -1,0 +1,215 @@
+// The log reset on mkntfs volumes whose $LogFile carries crafted restart pages: which pages the
+// search takes, what the reset changes, that every mounted volume is reset, and that the reset
+// reaches the disk before any change does.
+#include "fsdrivers/ntfs/ntfs_log_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fsdrivers/ntfs/ntfs_driver.h"
+#include "fsdrivers/tests/ntfs_log_pages.h"
+#include "fsdrivers/tests/ntfs_volume.h"
+#include "fsproc/tests/ntfs_fixture.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+using vtest::LogClient;
+using vtest::NtfsVolume;
+using vtest::RestartPage;
+using vtest::RestartPageSpec;
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t kPage = 4096;
+constexpr uint32_t kLogRecord = 2;
+constexpr uint32_t kVolumeNameType = 0x60;
+
+class NtfsLogReset : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!ntfs_test::HaveNtfsTools()) GTEST_SKIP() << "no mkntfs";
+  }
+
+  std::string Make(const std::string& name = "ntfs.img") {
+    const std::string image =
+        ntfs_test::MakeNtfsImage(dir, name, 8u << 20, 4096, "-s 512 -L LOGTEST");
+    NtfsVolume volume(image);
+    EXPECT_NE(volume.driver, nullptr);
+    vtest::OpenAttribute log(*volume.driver, kLogRecord);
+    for (uint64_t page = 0; page < 4; ++page) {
+      page_bytes_[image].push_back(log->SectorOf(page * kPage) * 512);
+    }
+    return image;
+  }
+
+  // Writes the page at the log's byte offset (a multiple of kPage) straight into the image.
+  void Put(const std::string& image, uint64_t offset, const Bytes& bytes) {
+    std::fstream file(image, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(page_bytes_[image][offset / kPage]));
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  }
+
+  Bytes LogPage(const std::string& image, uint64_t offset) {
+    const std::string log = vtest::NtfsCat(image, kLogRecord);
+    return Bytes(log.begin() + static_cast<ptrdiff_t>(offset),
+                 log.begin() + static_cast<ptrdiff_t>(offset + kPage));
+  }
+
+  // The sector ranges of the first log pages, as image byte offsets.
+  std::map<std::string, std::vector<uint64_t>> page_bytes_;
+  vtest::TempDir dir;
+};
+
+// What a reset page must show: the current LSN and both LSNs of its first client.
+struct Lsns {
+  uint64_t current;
+  uint64_t oldest;
+  uint64_t restart;
+  bool operator==(const Lsns&) const = default;
+};
+
+Lsns LsnsOf(const Bytes& stored) {
+  RestartPage page;
+  page.bytes() = vtest::Unprotected(stored);
+  return {page.Get64(page.area()), page.Get64(page.ClientAt(0)), page.Get64(page.ClientAt(0) + 8)};
+}
+
+const RestartPageSpec kLive{.clients = {LogClient{0x500, 0x300}}};
+const Lsns kLiveLsns{0x1000, 0x500, 0x300};
+const Lsns kResetLsns{0x300, 0, 0};
+
+TEST_F(NtfsLogReset, TakesTheRestartPagesThatPassTheirChecks) {
+  struct Case {
+    const char* what;
+    std::function<Bytes()> at0;  // empty: the log's own bytes stay
+    std::function<Bytes()> at4096;
+    std::function<Bytes()> at8192;
+    bool reset0;
+    bool reset4096;
+  };
+  const auto live = [] { return RestartPage(kLive).Protected(); };
+  const auto spoiled = [](uint32_t field, uint16_t value) {
+    return [field, value] {
+      RestartPage page(kLive);
+      page.Put16(field, value);
+      return page.Protected();
+    };
+  };
+  const auto record_page = [] {
+    Bytes page = RestartPage(kLive).Protected();
+    std::copy_n("RCRD", 4, page.begin());
+    return page;
+  };
+  const Case cases[] = {
+      {"restart page and its copy", live, live, {}, true, true},
+      {"RCRD first: left alone", record_page, live, {}, false, false},
+      {"page 0 of major version 2: only 4096", spoiled(0x1C, 2), live, {}, false, true},
+      {"page 0 with its area at 488: only 4096", spoiled(0x18, 488), live, {}, false, true},
+      {"8192 on 4096-byte pages", {}, {}, live, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string image = Make();
+    std::map<uint64_t, Bytes> written;
+    if (c.at0) Put(image, 0, written[0] = c.at0());
+    if (c.at4096) Put(image, 4096, written[4096] = c.at4096());
+    if (c.at8192) Put(image, 8192, written[8192] = c.at8192());
+    {
+      NtfsVolume volume(image);
+      ASSERT_NE(volume.driver, nullptr);
+      ntfs::ResetLog(*volume.driver);
+    }
+    for (const auto& [offset, bytes] : written) {
+      const bool reset = (offset == 0 && c.reset0) || (offset == 4096 && c.reset4096);
+      const Bytes stored = LogPage(image, offset);
+      if (reset) {
+        EXPECT_EQ(LsnsOf(stored), kResetLsns) << offset;
+      } else {
+        EXPECT_TRUE(stored == bytes) << offset;
+      }
+    }
+  }
+}
+
+TEST_F(NtfsLogReset, EveryMountedVolumeIsResetAtItsFirstChange) {
+  const std::string first = Make("first.img");
+  const std::string second = Make("second.img");
+  for (const std::string& image : {first, second}) Put(image, 0, RestartPage(kLive).Protected());
+  {
+    NtfsVolume one(first);
+    NtfsVolume two(second);
+    ASSERT_NE(one.driver, nullptr);
+    ASSERT_NE(two.driver, nullptr);
+    for (NtfsVolume* volume : {&one, &two}) {
+      vtest::OpenAttribute label(*volume->driver, 3, kVolumeNameType);
+      EXPECT_EQ(label->Write(0, 2, u"X"), 2u);
+    }
+  }
+  EXPECT_EQ(LsnsOf(LogPage(first, 0)), kResetLsns);
+  EXPECT_EQ(LsnsOf(LogPage(second, 0)), kResetLsns);
+}
+
+TEST_F(NtfsLogReset, NoPrefixOfTheWritesLeavesAChangeBesideALiveLog) {
+  const std::string image = Make();
+  const Bytes live = RestartPage(kLive).Protected();
+  Put(image, 0, live);
+  Put(image, 4096, live);
+  const Bytes original = vtest::ImageBytes(image);
+  struct Write {
+    uint64_t byte;
+    Bytes bytes;
+  };
+  std::vector<Write> writes;
+  {
+    NtfsVolume volume(image);
+    ASSERT_NE(volume.driver, nullptr);
+    const uint32_t sector = volume.disk->sector_size;
+    volume.disk->on_device_op = [&](const vtest::FileDisk::Call& call, const void* buffer) {
+      if (call.op != kVolumeWrite) return;
+      const auto* bytes = static_cast<const uint8_t*>(buffer);
+      writes.push_back({uint64_t{call.first} * sector, Bytes(bytes, bytes + call.count * sector)});
+    };
+    vtest::OpenAttribute label(*volume.driver, 3, kVolumeNameType);
+    EXPECT_EQ(label->Write(0, 2, u"X"), 2u);
+    label.attribute.Reset();
+    label.file.Reset();
+    volume.driver.reset();
+  }
+  ASSERT_GE(writes.size(), 3u);
+  const std::set<uint64_t> log_pages{page_bytes_[image][0], page_bytes_[image][1]};
+  // The probe writes one unchanged sector, then the restart pages go out, then the rest.
+  EXPECT_EQ(writes[0].bytes.size(), 512u);
+  EXPECT_TRUE(std::equal(writes[0].bytes.begin(), writes[0].bytes.end(),
+                         original.begin() + static_cast<ptrdiff_t>(writes[0].byte)));
+  EXPECT_TRUE(log_pages.count(writes[1].byte)) << writes[1].byte;
+  Bytes image_bytes = original;
+  for (size_t cut = 0; cut <= writes.size(); ++cut) {
+    bool changed = false;
+    for (size_t i = 0; i < cut && !changed; ++i) {
+      const Write& w = writes[i];
+      changed = !log_pages.count(w.byte) &&
+                !std::equal(w.bytes.begin(), w.bytes.end(),
+                            original.begin() + static_cast<ptrdiff_t>(w.byte));
+    }
+    if (cut > 0) {
+      const Write& w = writes[cut - 1];
+      std::copy(w.bytes.begin(), w.bytes.end(),
+                image_bytes.begin() + static_cast<ptrdiff_t>(w.byte));
+    }
+    if (!changed) continue;
+    for (uint64_t page : log_pages) {
+      const Bytes stored(image_bytes.begin() + static_cast<ptrdiff_t>(page),
+                         image_bytes.begin() + static_cast<ptrdiff_t>(page + kPage));
+      EXPECT_EQ(LsnsOf(stored), kResetLsns) << "after " << cut << " writes";
+    }
+  }
+}
+
+}  // namespace
