@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "core/byte_order.h"
 #include "files/file_error.h"
@@ -101,6 +102,12 @@ TEST(NtfsVolumeTest, FixturesOfEveryGeometryMountWithNtfsinfosFreeSpace) {
     EXPECT_EQ(volume.driver->record_size, std::max(1024u, g.sector));
     EXPECT_EQ(volume.driver->ntfs_version, 0x0301);
     EXPECT_EQ(volume.driver->upcase.size(), 65536u);
+    // mkntfs gives $BITMAP a minimum size of 0: new bitmaps start with 8 bytes all the same.
+    const uint8_t* bitmap = volume.driver->AttrDefEntry(0xB0);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(Processor::LoadLe<uint64_t>(bitmap + 0x90), 8u);
+    EXPECT_GE(Processor::LoadLe<uint64_t>(bitmap + 0x98), 8u);
+    EXPECT_EQ(volume.driver->AttrDefEntry(0x12345), nullptr);
     // Units past the table are left alone; ASCII goes to upper case.
     std::u16string name = u"abc\u00e9z";
     volume.driver->TransformName(name);
@@ -372,6 +379,77 @@ TEST(NtfsVolumeTest, AFullRecordConvertsAHeaderFirstAndSplitsWhenNoneCanLeave) {
     EXPECT_EQ(bytes, value(i)) << i;
   }
   EXPECT_EQ(ReadData(*volume.driver, record), "the file");
+}
+
+TEST(NtfsVolumeTest, LabelsAreCutToTheCapacity) {
+  if (!ntfs_test::HaveNtfsTools()) GTEST_SKIP() << "mkntfs, ntfsinfo or ntfsfix missing";
+  vtest::TempDir dir;
+  const std::string image =
+      ntfs_test::MakeNtfsImage(dir, "label.img", 8 * kMiB, 4096, "-L Rescue\xc3\xa9");
+  NtfsVolume volume(image);
+  ASSERT_NE(volume.driver, nullptr);
+  char16_t label[16];
+  struct Case {
+    uint32_t capacity;
+    std::u16string expected;
+  };
+  for (const Case& c : {Case{16, u"Rescue\u00e9"}, Case{4, u"Res"}, Case{1, u""}}) {
+    SCOPED_TRACE(c.capacity);
+    std::fill(std::begin(label), std::end(label), u'#');
+    volume.driver->GetLabel(label, c.capacity);
+    EXPECT_EQ(std::u16string(label), c.expected);
+  }
+}
+
+TEST(NtfsVolumeTest, AFullMftGrowsItsBitmapAndData) {
+  if (!ntfs_test::HaveNtfsTools()) GTEST_SKIP() << "mkntfs, ntfsinfo or ntfsfix missing";
+  vtest::TempDir dir;
+  const std::string image = ntfs_test::MakeNtfsImage(dir, "grow.img", 8 * kMiB, 4096, "");
+  const uint64_t bitmap_before = vtest::NtfsCat(image, 0, 0xB0).size();
+  {
+    NtfsVolume volume(image);
+    ASSERT_NE(volume.driver, nullptr);
+    std::vector<std::unique_ptr<ntfs::RecordHolder>> held;
+    std::set<uint64_t> numbers;
+    // Past the 64 records one 8-byte bitmap holds.
+    for (int i = 0; i < 100; ++i) {
+      held.push_back(std::make_unique<ntfs::RecordHolder>(*volume.driver,
+                                                          volume.driver->file_records->Create()));
+      const uint64_t number = ntfs::RecordNumberOf((*held.back())->GetReference());
+      EXPECT_GE(number, ntfs::kFirstAllocatableRecord);
+      EXPECT_TRUE(numbers.insert(number).second) << number;
+    }
+    EXPECT_GE(*numbers.rbegin(), 64u);
+  }
+  EXPECT_GT(vtest::NtfsCat(image, 0, 0xB0).size(), bitmap_before);
+  EXPECT_EQ(vtest::Inconsistencies(image), "");
+}
+
+TEST(NtfsVolumeTest, FilesWeWroteAreChangedByNtfs3gAndReadBackAgain) {
+  if (!ntfs_test::CanMountNtfs()) GTEST_SKIP() << "ntfs-3g, /dev/fuse or root missing";
+  vtest::TempDir dir;
+  const std::string image = ntfs_test::MakeNtfsImage(dir, "both.img", 8 * kMiB, 4096, "");
+  ASSERT_TRUE(ntfs_test::RunInMount(image, "printf small > small; head -c 20000 /dev/zero > big"));
+  const uint32_t small = ntfs_test::RecordOf(image, "/small");
+  const uint32_t big = ntfs_test::RecordOf(image, "/big");
+  const std::string text = vtest::RandomText(30000, 7);
+  {
+    NtfsVolume volume(image);
+    ASSERT_NE(volume.driver, nullptr);
+    vtest::OpenAttribute small_data(*volume.driver, small);
+    ASSERT_EQ(small_data->Write(5, 3000, text.data()), 3000u);
+    vtest::OpenAttribute big_data(*volume.driver, big);
+    ASSERT_EQ(big_data->SetSize(5000, true), 5000u);
+  }
+  EXPECT_EQ(vtest::Inconsistencies(image), "");
+  ASSERT_TRUE(ntfs_test::RunInMount(
+      image, "printf tail >> small; printf head | dd of=big conv=notrunc status=none"));
+  NtfsVolume volume(image);
+  ASSERT_NE(volume.driver, nullptr);
+  const std::string small_now = ReadData(*volume.driver, small);
+  EXPECT_EQ(small_now, "small" + text.substr(0, 3000) + "tail");
+  EXPECT_TRUE(small_now == vtest::NtfsCat(image, small));
+  EXPECT_EQ(ReadData(*volume.driver, big), "head" + std::string(4996, '\0'));
 }
 
 }  // namespace
