@@ -198,12 +198,7 @@ void NTFSDriver::UnregisterOpenFile(uint64_t record) { open_files.erase(record);
 
 void NTFSDriver::BeforeWrite(const BlockRef& block) {
   if (written) return;
-  uint32_t done = 0;
-  if (!volume->transfer_sectors(kVolumeWrite, block.block()->first_sector + first_sector,
-                                block.data(), 1, done)) {
-    throw fe_write_protected;
-  }
-  written = true;
+  ProbeWrite(block);
   if (log_reset) return;
   // The reset's own writes come back here: the flag goes first.
   log_reset = true;

@@ -21,19 +21,17 @@ BaseFileRecord* FileRecordTable::Open(uint64_t number) {
     ++found->second.open_count;
     return found->second.file.get();
   }
-  auto file = std::make_unique<BaseFileRecordImpl>(volume_, number, nullptr, true);
-  file->Acquire();
-  Entry& entry = files_[number];
-  entry.open_count = 1;
-  entry.file = std::move(file);
-  return entry.file.get();
+  return Enter(number, std::make_unique<BaseFileRecordImpl>(volume_, number, nullptr, true));
 }
 
 BaseFileRecord* FileRecordTable::Create() {
   uint64_t reference = 0;
   uint8_t* record = volume_.mft->Allocate(reference, nullptr);
   const uint64_t number = RecordNumberOf(reference);
-  auto file = std::make_unique<BaseFileRecordImpl>(volume_, number, record, false);
+  return Enter(number, std::make_unique<BaseFileRecordImpl>(volume_, number, record, false));
+}
+
+BaseFileRecord* FileRecordTable::Enter(uint64_t number, std::unique_ptr<BaseFileRecord> file) {
   file->Acquire();
   Entry& entry = files_[number];
   entry.open_count = 1;

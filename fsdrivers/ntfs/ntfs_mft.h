@@ -129,6 +129,9 @@ class FileRecordTable {
     uint32_t open_count = 0;
     std::unique_ptr<BaseFileRecord> file;
   };
+  // Takes the file's ownership on behalf of the table, with one open.
+  BaseFileRecord* Enter(uint64_t number, std::unique_ptr<BaseFileRecord> file);
+
   NTFSDriver& volume_;
   std::map<uint64_t, Entry> files_;
 };
