@@ -145,20 +145,17 @@ void Mft::Write(uint64_t number) {
   auto found = cache_.find(number);
   if (found == cache_.end() || found->second.free_on_release) return;
   uint8_t* record = found->second.bytes.data();
-  const uint32_t strides = Strides(volume_.record_size);
-  resizer::ApplyUpdateSequence(record, strides);
-  // The memory copy gets its words back whatever the write did.
-  struct Undo {
-    uint8_t* record;
-    uint32_t strides;
-    ~Undo() { resizer::UndoUpdateSequence(record, strides, kRecordUsaMinimum, false); }
-  } undo{record, strides};
+  // Protected in a copy: the first write's log reset may read the cached record meanwhile.
+  std::vector<uint8_t> image(record, record + volume_.record_size);
+  resizer::ApplyUpdateSequence(image.data(), Strides(volume_.record_size));
+  const uint32_t usa_offset = U16(record, kRecUsaOffset);
+  Put16(record, usa_offset, U16(image.data(), usa_offset));
   if (number == kMftRecord) {
-    WriteRecordZero(record);
+    WriteRecordZero(image.data());
   } else {
-    WriteThroughMft(number, record);
+    WriteThroughMft(number, image.data());
   }
-  if (number < kMirroredRecords) WriteMirror(number, record);
+  if (number < kMirroredRecords) WriteMirror(number, image.data());
 }
 
 void Mft::InitialiseRecord(uint8_t* record, uint32_t size) {
