@@ -489,4 +489,39 @@ TEST(NtfsVolumeTest, AFileWhoseLastNameGoesIsFreedAtItsLastRelease) {
   volume.driver->mft->Release(record);
 }
 
+TEST(NtfsVolumeTest, AFragmentedMftMovesItsDataOutKeepingTheFirstRecordsRuns) {
+  if (!ntfs_test::CanMountNtfs()) GTEST_SKIP() << "ntfs-3g, /dev/fuse or root missing";
+  vtest::TempDir dir;
+  const std::string image = ntfs_test::MakeNtfsImage(dir, "mftfrag.img", 16 * kMiB, 4096, "");
+  ASSERT_TRUE(ntfs_test::RunInMount(image, "printf x > spacer"));
+  const uint32_t spacer = ntfs_test::RecordOf(image, "/spacer");
+  uint64_t spacer_size = 1;
+  {
+    NtfsVolume volume(image);
+    ASSERT_NE(volume.driver, nullptr);
+    auto& mft_file = volume.driver->mft->MftFile();
+    vtest::OpenAttribute spacing(*volume.driver, spacer);
+    std::vector<std::unique_ptr<ntfs::RecordHolder>> held;
+    // Each new MFT cluster lands after a spacer cluster, so $MFT's runs multiply until its
+    // header leaves record 0.
+    for (int i = 0; i < 1200 && mft_file.ExtensionCount() == 0; ++i) {
+      held.push_back(std::make_unique<ntfs::RecordHolder>(*volume.driver,
+                                                          volume.driver->file_records->Create()));
+      if (i % 4 == 0) {
+        ASSERT_EQ(spacing->Write(spacing->GetSize(), 4096, nullptr), 4096u);
+        spacer_size += 4096;
+      }
+    }
+    EXPECT_GT(mft_file.ExtensionCount(), 0u);
+    uint8_t* record0 = mft_file.BaseRecord();
+    vtest::OpenAttribute data(*volume.driver, 0);
+    EXPECT_EQ(Processor::LoadLe<uint64_t>(data.header() + 0x18), 16 * 1024 / kCluster - 1);
+    EXPECT_TRUE(data.header() >= record0 && data.header() < record0 + 1024);
+  }
+  EXPECT_EQ(vtest::Inconsistencies(image), "");
+  NtfsVolume again(image);
+  ASSERT_NE(again.driver, nullptr);
+  EXPECT_EQ(ReadData(*again.driver, spacer), "x" + std::string(spacer_size - 1, '\0'));
+}
+
 }  // namespace
