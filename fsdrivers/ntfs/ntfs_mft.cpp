@@ -60,33 +60,37 @@ uint32_t Mft::References(uint64_t number) const {
   return found == cache_.end() ? 0 : found->second.references;
 }
 
-void Mft::ReadRecordZero(uint8_t* record) {
+template <class Step>
+void Mft::ForEachRecordZeroCluster(Step step) {
+  // Record 0 lies at the MFT's first cluster, read and written one cluster at a time.
   const uint32_t spc = volume_.sectors_per_cluster;
   const uint32_t sectors = std::max(volume_.record_sectors, spc);
   const uint32_t first = volume_.ClusterSector(volume_.mft_first_cluster);
-  const uint32_t step_bytes = std::min(volume_.cluster_size, volume_.record_size);
+  const uint32_t bytes = std::min(volume_.cluster_size, volume_.record_size);
   for (uint32_t sector = 0; sector < sectors; sector += spc) {
-    FileSystemDriver::BlockRef block = volume_.GetBlock(first + sector, spc, false);
-    std::memcpy(record + sector * volume_.sector_size, block.data(), step_bytes);
+    step(first + sector, sector * volume_.sector_size, bytes);
   }
 }
 
+void Mft::ReadRecordZero(uint8_t* record) {
+  ForEachRecordZeroCluster([&](uint32_t sector, uint32_t offset, uint32_t bytes) {
+    FileSystemDriver::BlockRef block = volume_.GetBlock(sector, volume_.sectors_per_cluster, false);
+    std::memcpy(record + offset, block.data(), bytes);
+  });
+}
+
 void Mft::WriteRecordZero(const uint8_t* record) {
-  const uint32_t spc = volume_.sectors_per_cluster;
-  const uint32_t sectors = std::max(volume_.record_sectors, spc);
-  const uint32_t first = volume_.ClusterSector(volume_.mft_first_cluster);
-  const uint32_t step_bytes = std::min(volume_.cluster_size, volume_.record_size);
-  for (uint32_t sector = 0; sector < sectors; sector += spc) {
+  ForEachRecordZeroCluster([&](uint32_t sector, uint32_t offset, uint32_t bytes) {
     FileSystemDriver::BlockRef block;
     try {
-      block = volume_.GetBlock(first + sector, spc, false);
+      block = volume_.GetBlock(sector, volume_.sectors_per_cluster, false);
     } catch (const file_error&) {
       throw fe_write_protected;
     }
     volume_.BeforeWrite(block);
-    std::memcpy(block.data(), record + sector * volume_.sector_size, step_bytes);
+    std::memcpy(block.data(), record + offset, bytes);
     block.MarkDirty();
-  }
+  });
 }
 
 void Mft::WriteThroughMft(uint64_t number, const uint8_t* record) {

@@ -81,6 +81,9 @@ class Mft {
   };
   static constexpr uint64_t kNoSpare = 0xFFFFFFFFull;
 
+  // Calls step(sector, offset in the record, bytes) for each cluster of record 0.
+  template <class Step>
+  void ForEachRecordZeroCluster(Step step);
   void ReadRecordZero(uint8_t* record);
   void WriteRecordZero(const uint8_t* record);
   void WriteThroughMft(uint64_t number, const uint8_t* record);

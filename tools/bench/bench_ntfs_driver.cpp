@@ -1,5 +1,5 @@
-// NTFS driver throughput: one 1 GiB file of seeded random bytes written into an empty file of a
-// fresh NTFS image through the driver's attribute layer, and read back out of it into a host
+// NTFS driver throughput: one 1 GiB file of seeded random bytes written over a one-cluster file of
+// a fresh NTFS image through the driver's attribute layer, and read back out of it into a host
 // file; beside each, ntfscp and ntfscat doing the same job. Both sides end with sync. Figures are
 // MB/s of file data; the two sides run in alternation (side_by_side.h; goal: at least as fast).
 
@@ -43,7 +43,7 @@ constexpr uint32_t kDataType = 0x80;
 struct Source {
   bench::WorkDirectory directory{workDirectory, "bench_ntfs_driver"};
   fs::path file;
-  fs::path empty;
+  fs::path seed;
   std::string failure;
 
   Source() {
@@ -51,7 +51,7 @@ struct Source {
     if (failure.empty() && !bench::ToolInstalled("ntfscp")) failure = "ntfscp is not installed";
     if (!failure.empty()) return;
     file = fs::absolute(directory.path() / "big.bin");
-    empty = fs::absolute(directory.path() / "empty");
+    seed = fs::absolute(directory.path() / "seed");
     std::ofstream out(file, std::ios::binary);
     std::mt19937_64 random(104);
     std::vector<uint64_t> chunk(kChunk / 8);
@@ -59,18 +59,19 @@ struct Source {
       for (auto& word : chunk) word = random();
       out.write(reinterpret_cast<const char*>(chunk.data()), kChunk);
     }
-    std::ofstream{empty};
+    // One cluster: the file starts non-resident, as a file of this size would be.
+    std::ofstream(seed, std::ios::binary) << std::string(4096, 'v');
     if (!out) failure = "cannot write the source file";
   }
 };
 
 const Source* SourceOrSkip(benchmark::State& state) { return bench::SourceOrSkip<Source>(state); }
 
-// A fresh image holding one empty file "big"; its record number.
+// A fresh image holding one small file "big"; its record number.
 std::string FreshImage(const fs::path& image, const Source& source, uint64_t& record) {
   if (!bench::MakeEmptyImage(image, kImageBytes) ||
       !Run(bench::WithTools("mkntfs -F -Q -q -c 4096 " + Quoted(image)) + " >/dev/null 2>&1") ||
-      !Run(bench::WithTools("ntfscp -q " + Quoted(image) + " " + Quoted(source.empty) + " big") +
+      !Run(bench::WithTools("ntfscp -q " + Quoted(image) + " " + Quoted(source.seed) + " big") +
            " >/dev/null 2>&1")) {
     return "cannot make the NTFS image";
   }
