@@ -161,7 +161,7 @@ uint32_t NonresAttribute::Write(uint64_t offset, uint32_t length, const void* so
   } else {
     first->ZeroFromInitialized(offset);
   }
-  WriteClusters(offset, length, static_cast<const uint8_t*>(source), data_size);
+  first->WriteClusters(offset, length, static_cast<const uint8_t*>(source), data_size);
   const uint64_t initialized = U64(first->header_, kAttrInitializedSize);
   if (offset + length > initialized) {
     Put64(first->header_, kAttrInitializedSize, offset + length);
