@@ -226,6 +226,45 @@ TEST_F(NtfsLogReset, NoPrefixOfTheWritesLeavesAChangeBesideALiveLog) {
   }
 }
 
+TEST_F(NtfsLogReset, TakesPagesWholeOrByTheirFirstSectorAndWritesBackOnlyWhatPasses) {
+  const auto chkd = [] { return RestartPageSpec{.magic = 0x444B4843, .clients = kLive.clients}; };
+  const auto three_clients = RestartPageSpec{.clients = {{1, 2}, {3, 4}, {5, 6}}};
+  struct Case {
+    const char* what;
+    RestartPageSpec spec;
+    uint16_t area_offset;  // 0: as made
+    bool spoil_last_stride;
+    uint32_t length;  // taken; 0: none
+    bool written;
+  };
+  const Case cases[] = {
+      {"CHKD whole", chkd(), 0, false, kPage, true},
+      {"CHKD with a bad area: its first sector", chkd(), 488, false, 512, true},
+      {"RSTR without clients in use", RestartPageSpec{.clients = {}}, 0, false, kPage, false},
+      {"RSTR, torn, area in the first stride", kLive, 0, true, kPage, true},
+      {"RSTR, torn, area past the first stride", three_clients, 0, true, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string image = Make();
+    RestartPage page(c.spec);
+    if (c.area_offset) page.Put16(0x18, c.area_offset);
+    Bytes stored = page.Protected();
+    if (c.spoil_last_stride) stored[kPage - 2] ^= 0xFF;
+    Put(image, 0, stored);
+    NtfsVolume volume(image);
+    ASSERT_NE(volume.driver, nullptr);
+    ntfs::LogFile log(*volume.driver);
+    uint64_t position = 0;
+    Bytes found;
+    ASSERT_EQ(log.FindRestartPage(position, found), c.length != 0);
+    if (c.length == 0) continue;
+    EXPECT_EQ(position, 0u);
+    EXPECT_EQ(found.size(), c.length);
+    EXPECT_EQ(log.WriteRestartPage(found, 0), c.written);
+  }
+}
+
 TEST_F(NtfsLogReset, LogFileReadsStopAtItsEnd) {
   const std::string image = Make();
   NtfsVolume volume(image);
