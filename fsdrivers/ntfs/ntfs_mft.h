@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "fsdrivers/ntfs/ntfs_base_file_record.h"
 #include "fsdrivers/ntfs/ntfs_bitmap.h"
 
 namespace ntfs {
