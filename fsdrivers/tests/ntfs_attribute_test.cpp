@@ -76,6 +76,23 @@ TEST_F(NtfsAttribute, ResidentValueWrittenPastItsEndMovesIntoOneCluster) {
   EXPECT_EQ(vtest::Inconsistencies(image), "");
 }
 
+TEST_F(NtfsAttribute, EmptyFileFilledChunkByChunk) {
+  // An empty value's runs end at VCN -1: looking for its next extent finds its own header.
+  const std::string image = Make(4096, 8, "touch empty");
+  const uint32_t record = ntfs_test::RecordOf(image, "/empty");
+  const std::string chunk = RandomText(256 << 10, 3);
+  {
+    NtfsVolume volume(image);
+    ASSERT_NE(volume.driver, nullptr);
+    OpenAttribute data(*volume.driver, record);
+    for (uint64_t at = 0; at < 4 * chunk.size(); at += chunk.size()) {
+      Write(*data.attribute.get(), at, chunk);
+    }
+  }
+  EXPECT_EQ(vtest::Difference(NtfsCat(image, record), chunk + chunk + chunk + chunk), "");
+  EXPECT_EQ(vtest::Inconsistencies(image), "");
+}
+
 TEST_F(NtfsAttribute, ShrinkingFreesOnlyWholeClustersPastTheNewEnd) {
   const std::string image = Make(4096, 8, "head -c 12288 /dev/urandom > three");
   const uint32_t record = ntfs_test::RecordOf(image, "/three");
