@@ -123,7 +123,7 @@ uint64_t ResAttribute::Grow(uint64_t size, bool allow_rearrange) {
     if (file_.ResizeAttribute(header_, static_cast<uint32_t>(length), allow_rearrange)) {
       Put32(header_, kAttrValueLength, static_cast<uint32_t>(size));
       // The header grew over bytes that belonged to the record's next headers.
-      std::memset(Value() + old_length, 0, size - old_length);
+      if (size > old_length) std::memset(Value() + old_length, 0, size - old_length);
       file_.Flush();
       return size;
     }
@@ -148,6 +148,8 @@ uint64_t ResAttribute::MakeNonResident(uint64_t size, bool allow_rearrange) {
       continue;
     }
     std::memcpy(header_, built.data(), length);
+    // The record on disk names the clusters that now hold the value before anything else changes.
+    file_.Flush();
     delegate_ = MakeAttribute(volume_, file_, header_);
     return delegate_->SetSize(size, allow_rearrange);
   }

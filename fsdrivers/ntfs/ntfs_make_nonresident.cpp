@@ -45,12 +45,9 @@ std::vector<uint8_t> NTFSDriver::MakeNonResidentHeader(const uint8_t* resident) 
   }
   const uint64_t clusters = RoundUp(length, cluster_size) / cluster_size;
   uint64_t got = 0;
-  const BitRuns taken = cluster_allocator->Allocate(clusters, got, false);
   Runlist runs;
-  uint64_t vcn = 0;
-  for (const BitRun& bits : taken) {
-    runs.Append(Run{bits.first, vcn, bits.length});
-    vcn += bits.length;
+  for (const Run& run : RunsOf(cluster_allocator->Allocate(clusters, got, false), 0)) {
+    runs.Append(run);
   }
   if (got < clusters) {
     FreeClusters(*this, runs);

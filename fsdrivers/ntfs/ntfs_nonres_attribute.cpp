@@ -73,11 +73,16 @@ NonresAttribute* NonresAttribute::NextNonres() {
   if (Type() == kAttributeListType) return nullptr;
   Attribute* next = file_.OpenAttribute(Type(), HighestVcn() + 1, Name());
   if (!next) return nullptr;
-  auto* extent = dynamic_cast<NonresAttribute*>(next);
-  if (next->GetHeader() == header_ || !extent) {
+  // An empty value maps up to VCN -1, so the search comes back to its own header, which may be
+  // served by the resident object that made this one.
+  if (next->GetHeader() == header_) {
     file_.CloseAttribute(next);
-    if (!extent) throw fe_corrupted;
     return nullptr;
+  }
+  auto* extent = dynamic_cast<NonresAttribute*>(next);
+  if (!extent) {
+    file_.CloseAttribute(next);
+    throw fe_corrupted;
   }
   next_ = extent;
   extent->previous_ = this;
@@ -161,7 +166,7 @@ uint32_t NonresAttribute::Write(uint64_t offset, uint32_t length, const void* so
   } else {
     first->ZeroFromInitialized(offset);
   }
-  WriteClusters(offset, length, static_cast<const uint8_t*>(source), data_size);
+  first->WriteClusters(offset, length, static_cast<const uint8_t*>(source), data_size);
   const uint64_t initialized = U64(first->header_, kAttrInitializedSize);
   if (offset + length > initialized) {
     Put64(first->header_, kAttrInitializedSize, offset + length);

@@ -100,14 +100,10 @@ void NonresAttribute::CutAllocation(uint64_t bytes) {
 }
 
 void NonresAttribute::GrowAllocation(uint64_t clusters) {
+  const uint64_t first_vcn = LastExtent()->HighestVcn() + 1;
   uint64_t got = 0;
-  const BitRuns taken = volume_.cluster_allocator->Allocate(clusters, got, false);
-  std::vector<Run> runs;
-  uint64_t vcn = LastExtent()->HighestVcn() + 1;
-  for (const BitRun& bits : taken) {
-    runs.push_back(Run{bits.first, vcn, bits.length});
-    vcn += bits.length;
-  }
+  const std::vector<Run> runs =
+      RunsOf(volume_.cluster_allocator->Allocate(clusters, got, false), first_vcn);
   if (runs.empty()) return;
   std::vector<Run> rest;
   try {

@@ -54,6 +54,7 @@ class NtfsAttribute : public ::testing::Test {
 TEST_F(NtfsAttribute, ResidentValueWrittenPastItsEndMovesIntoOneCluster) {
   const std::string image = Make(4096, 8, "printf 01234567890123456789 > res");
   const uint32_t record = ntfs_test::RecordOf(image, "/res");
+  uint64_t sector = 0;
   {
     NtfsVolume volume(image);
     ASSERT_NE(volume.driver, nullptr);
@@ -66,9 +67,29 @@ TEST_F(NtfsAttribute, ResidentValueWrittenPastItsEndMovesIntoOneCluster) {
     EXPECT_EQ(fields::U64(header, fields::kAttrInitializedSize), 1010u);
     EXPECT_EQ(fields::U64(header, fields::kAttrAllocatedSize), 4096u);
     EXPECT_EQ(data->GetSize(), 1010u);
+    sector = data->SectorOf(1005);
+    EXPECT_THROW(data->SectorOf(1010), file_error);
   }
   const std::string expected = "01234567890123456789" + std::string(980, '\0') + "ABCDEFGHIJ";
-  EXPECT_EQ(NtfsCat(image, record), expected);
+  EXPECT_EQ(vtest::Difference(NtfsCat(image, record), expected), "");
+  EXPECT_EQ(vtest::ImageBytes(image)[sector * 512 + 1005 % 512], 'F');
+  EXPECT_EQ(vtest::Inconsistencies(image), "");
+}
+
+TEST_F(NtfsAttribute, EmptyFileFilledChunkByChunk) {
+  // An empty value's runs end at VCN -1: looking for its next extent finds its own header.
+  const std::string image = Make(4096, 8, "touch empty");
+  const uint32_t record = ntfs_test::RecordOf(image, "/empty");
+  const std::string chunk = RandomText(256 << 10, 3);
+  {
+    NtfsVolume volume(image);
+    ASSERT_NE(volume.driver, nullptr);
+    OpenAttribute data(*volume.driver, record);
+    for (uint64_t at = 0; at < 4 * chunk.size(); at += chunk.size()) {
+      Write(*data.attribute.get(), at, chunk);
+    }
+  }
+  EXPECT_EQ(vtest::Difference(NtfsCat(image, record), chunk + chunk + chunk + chunk), "");
   EXPECT_EQ(vtest::Inconsistencies(image), "");
 }
 
@@ -125,13 +146,15 @@ TEST_F(NtfsAttribute, GrowthOnAFragmentedVolumeSpreadsOverExtensionRecords) {
       }
       EXPECT_NE(data->NextExtent(), nullptr);
       EXPECT_EQ(data->GetSize(), expected.size() + added.size());
-      EXPECT_EQ(Read(*data.attribute.get(), 0, static_cast<uint32_t>(data->GetSize())),
-                expected + added);
+      EXPECT_EQ(
+          vtest::Difference(Read(*data.attribute.get(), 0, static_cast<uint32_t>(data->GetSize())),
+                            expected + added),
+          "");
     }
     clusters.Free(held);
   }
   expected += added;
-  EXPECT_EQ(NtfsCat(image, record), expected);
+  EXPECT_EQ(vtest::Difference(NtfsCat(image, record), expected), "");
   EXPECT_EQ(vtest::Inconsistencies(image), "");
 }
 
@@ -150,9 +173,9 @@ TEST_F(NtfsAttribute, GrownValuesShowZerosWhereTheClustersHeldOldBytes) {
     EXPECT_EQ(data->SetSize(300000, true), 300000u);
     expected += std::string(200000 - expected.size(), '\0') + "0123456789";
     expected += std::string(300000 - expected.size(), '\0');
-    EXPECT_EQ(Read(*data.attribute.get(), 0, 300000), expected);
+    EXPECT_EQ(vtest::Difference(Read(*data.attribute.get(), 0, 300000), expected), "");
   }
-  EXPECT_EQ(NtfsCat(image, record), expected);
+  EXPECT_EQ(vtest::Difference(NtfsCat(image, record), expected), "");
   EXPECT_EQ(vtest::Inconsistencies(image), "");
 }
 
@@ -167,14 +190,14 @@ TEST_F(NtfsAttribute, BytesPastTheInitializedSizeReadAsZerosUntilWritten) {
     OpenAttribute data(*volume.driver, record);
     fields::Put64(data.header(), fields::kAttrInitializedSize, 100);
     data.file->Flush();
-    EXPECT_EQ(Read(*data.attribute.get(), 0, 12288), expected);
+    EXPECT_EQ(vtest::Difference(Read(*data.attribute.get(), 0, 12288), expected), "");
     Write(*data.attribute.get(), 5000, "written");
     expected.replace(5000, 7, "written");
     EXPECT_EQ(fields::U64(data.header(), fields::kAttrInitializedSize), 5007u);
-    EXPECT_EQ(Read(*data.attribute.get(), 0, 12288), expected);
+    EXPECT_EQ(vtest::Difference(Read(*data.attribute.get(), 0, 12288), expected), "");
   }
   // Past 5007 the clusters still hold the old bytes; the value's readers see zeros there.
-  EXPECT_EQ(NtfsCat(image, record), expected);
+  EXPECT_EQ(vtest::Difference(NtfsCat(image, record), expected), "");
   EXPECT_EQ(vtest::Inconsistencies(image), "");
 }
 
@@ -199,7 +222,7 @@ TEST_F(NtfsAttribute, HolesOfAPlainValueReadAsZerosAndRefuseWrites) {
     ASSERT_EQ(dynamic_cast<ntfs::CompressedAttribute*>(data.attribute.get()), nullptr);
     std::string expected(40960, '\0');
     expected.replace(20480, 3, "abc");
-    EXPECT_EQ(Read(*data.attribute.get(), 0, 40960), expected);
+    EXPECT_EQ(vtest::Difference(Read(*data.attribute.get(), 0, 40960), expected), "");
     try {
       data->Write(100, 3, "xyz");
       ADD_FAILURE() << "a write into a hole";
@@ -225,7 +248,9 @@ TEST_F(NtfsAttribute, CompressedValuesReadLikeNtfscatAndRefuseChanges) {
     ASSERT_NE(volume.driver, nullptr);
     OpenAttribute data(*volume.driver, record);
     ASSERT_NE(dynamic_cast<ntfs::CompressedAttribute*>(data.attribute.get()), nullptr) << path;
-    EXPECT_EQ(Read(*data.attribute.get(), 0, static_cast<uint32_t>(data->GetSize())), expected)
+    EXPECT_EQ(vtest::Difference(
+                  Read(*data.attribute.get(), 0, static_cast<uint32_t>(data->GetSize())), expected),
+              "")
         << path;
     EXPECT_EQ(Read(*data.attribute.get(), 70000, 5), expected.substr(70000, 5)) << path;
     for (const auto& change : {+[](ntfs::Attribute& a) { a.Write(0, 1, "x"); },

@@ -81,6 +81,38 @@ Lsns LsnsOf(const Bytes& stored) {
   return {page.Get64(page.area()), page.Get64(page.ClientAt(0)), page.Get64(page.ClientAt(0) + 8)};
 }
 
+struct Write {
+  uint64_t byte;
+  Bytes bytes;
+};
+
+bool Unchanged(const Write& write, const Bytes& original) {
+  return std::equal(write.bytes.begin(), write.bytes.end(),
+                    original.begin() + static_cast<ptrdiff_t>(write.byte));
+}
+
+// The device writes, in order, of one changed byte of the record's attribute and the unmount.
+std::vector<Write> WritesOfOneChange(const std::string& image, uint64_t record, uint32_t type) {
+  std::vector<Write> writes;
+  NtfsVolume volume(image);
+  if (!volume.driver) {
+    ADD_FAILURE() << "not mounted";
+    return writes;
+  }
+  const uint32_t sector = volume.disk->sector_size;
+  volume.disk->on_device_op = [&](const vtest::FileDisk::Call& call, const void* buffer) {
+    if (call.op != kVolumeWrite) return;
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    writes.push_back({uint64_t{call.first} * sector, Bytes(bytes, bytes + call.count * sector)});
+  };
+  {
+    vtest::OpenAttribute value(*volume.driver, record, type);
+    EXPECT_EQ(value->Write(0, 1, "X"), 1u);
+  }
+  volume.driver.reset();
+  return writes;
+}
+
 const RestartPageSpec kLive{.clients = {LogClient{0x500, 0x300}}};
 const Lsns kLiveLsns{0x1000, 0x500, 0x300};
 const Lsns kResetLsns{0x300, 0, 0};
@@ -157,59 +189,101 @@ TEST_F(NtfsLogReset, EveryMountedVolumeIsResetAtItsFirstChange) {
 }
 
 TEST_F(NtfsLogReset, NoPrefixOfTheWritesLeavesAChangeBesideALiveLog) {
-  const std::string image = Make();
-  const Bytes live = RestartPage(kLive).Protected();
-  Put(image, 0, live);
-  Put(image, 4096, live);
-  const Bytes original = vtest::ImageBytes(image);
-  struct Write {
-    uint64_t byte;
-    Bytes bytes;
+  struct Change {
+    const char* what;
+    uint64_t record;
+    uint32_t type;
   };
-  std::vector<Write> writes;
-  {
+  // A value kept in its record ($Volume's name) and one kept in clusters ($AttrDef's table).
+  const Change changes[] = {{"a record", 3, kVolumeNameType}, {"a cluster", 4, 0x80}};
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    const std::string image = Make();
+    const Bytes live = RestartPage(kLive).Protected();
+    Put(image, 0, live);
+    Put(image, 4096, live);
+    const Bytes original = vtest::ImageBytes(image);
+    const std::vector<Write> writes = WritesOfOneChange(image, change.record, change.type);
+    ASSERT_GE(writes.size(), 4u);
+    const std::set<uint64_t> log_pages{page_bytes_[image][0], page_bytes_[image][1]};
+    // The probe writes one unchanged sector, then the restart pages go out, then the rest.
+    EXPECT_EQ(writes[0].bytes.size(), 512u);
+    EXPECT_TRUE(Unchanged(writes[0], original));
+    EXPECT_EQ(std::set<uint64_t>({writes[1].byte, writes[2].byte}), log_pages);
+    Bytes crashed = original;
+    bool changed = false;
+    for (const Write& w : writes) {
+      std::copy(w.bytes.begin(), w.bytes.end(), crashed.begin() + static_cast<ptrdiff_t>(w.byte));
+      changed |= !log_pages.count(w.byte) && !Unchanged(w, original);
+      if (!changed) continue;
+      for (uint64_t page : log_pages) {
+        const Bytes stored(crashed.begin() + static_cast<ptrdiff_t>(page),
+                           crashed.begin() + static_cast<ptrdiff_t>(page + kPage));
+        EXPECT_EQ(LsnsOf(stored), kResetLsns) << "cut after the write at " << w.byte;
+      }
+    }
+    EXPECT_TRUE(changed);
+  }
+}
+
+TEST_F(NtfsLogReset, TakesPagesWholeOrByTheirFirstSectorAndWritesBackOnlyWhatPasses) {
+  const auto chkd = [] { return RestartPageSpec{.magic = 0x444B4843, .clients = kLive.clients}; };
+  const auto three_clients = RestartPageSpec{.clients = {{1, 2}, {3, 4}, {5, 6}}};
+  struct Case {
+    const char* what;
+    RestartPageSpec spec;
+    uint16_t area_offset;  // 0: as made
+    bool spoil_last_stride;
+    uint32_t length;  // taken; 0: none
+    bool written;
+  };
+  const Case cases[] = {
+      {"CHKD whole", chkd(), 0, false, kPage, true},
+      {"CHKD with a bad area: its first sector", chkd(), 488, false, 512, true},
+      {"RSTR without clients in use", RestartPageSpec{.clients = {}}, 0, false, kPage, false},
+      {"RSTR, torn, area in the first stride", kLive, 0, true, kPage, true},
+      {"RSTR, torn, area past the first stride", three_clients, 0, true, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string image = Make();
+    RestartPage page(c.spec);
+    if (c.area_offset) page.Put16(0x18, c.area_offset);
+    Bytes stored = page.Protected();
+    if (c.spoil_last_stride) stored[kPage - 2] ^= 0xFF;
+    Put(image, 0, stored);
     NtfsVolume volume(image);
     ASSERT_NE(volume.driver, nullptr);
-    const uint32_t sector = volume.disk->sector_size;
-    volume.disk->on_device_op = [&](const vtest::FileDisk::Call& call, const void* buffer) {
-      if (call.op != kVolumeWrite) return;
-      const auto* bytes = static_cast<const uint8_t*>(buffer);
-      writes.push_back({uint64_t{call.first} * sector, Bytes(bytes, bytes + call.count * sector)});
-    };
-    vtest::OpenAttribute label(*volume.driver, 3, kVolumeNameType);
-    EXPECT_EQ(label->Write(0, 2, u"X"), 2u);
-    label.attribute.Reset();
-    label.file.Reset();
-    volume.driver.reset();
+    ntfs::LogFile log(*volume.driver);
+    uint64_t position = 0;
+    Bytes found;
+    ASSERT_EQ(log.FindRestartPage(position, found), c.length != 0);
+    if (c.length == 0) continue;
+    EXPECT_EQ(position, 0u);
+    EXPECT_EQ(found.size(), c.length);
+    EXPECT_EQ(log.WriteRestartPage(found, 0), c.written);
   }
-  ASSERT_GE(writes.size(), 3u);
-  const std::set<uint64_t> log_pages{page_bytes_[image][0], page_bytes_[image][1]};
-  // The probe writes one unchanged sector, then the restart pages go out, then the rest.
-  EXPECT_EQ(writes[0].bytes.size(), 512u);
-  EXPECT_TRUE(std::equal(writes[0].bytes.begin(), writes[0].bytes.end(),
-                         original.begin() + static_cast<ptrdiff_t>(writes[0].byte)));
-  EXPECT_TRUE(log_pages.count(writes[1].byte)) << writes[1].byte;
-  Bytes image_bytes = original;
-  for (size_t cut = 0; cut <= writes.size(); ++cut) {
-    bool changed = false;
-    for (size_t i = 0; i < cut && !changed; ++i) {
-      const Write& w = writes[i];
-      changed = !log_pages.count(w.byte) &&
-                !std::equal(w.bytes.begin(), w.bytes.end(),
-                            original.begin() + static_cast<ptrdiff_t>(w.byte));
-    }
-    if (cut > 0) {
-      const Write& w = writes[cut - 1];
-      std::copy(w.bytes.begin(), w.bytes.end(),
-                image_bytes.begin() + static_cast<ptrdiff_t>(w.byte));
-    }
-    if (!changed) continue;
-    for (uint64_t page : log_pages) {
-      const Bytes stored(image_bytes.begin() + static_cast<ptrdiff_t>(page),
-                         image_bytes.begin() + static_cast<ptrdiff_t>(page + kPage));
-      EXPECT_EQ(LsnsOf(stored), kResetLsns) << "after " << cut << " writes";
-    }
-  }
+}
+
+TEST_F(NtfsLogReset, LogFileReadsStopAtItsEnd) {
+  const std::string image = Make();
+  NtfsVolume volume(image);
+  ASSERT_NE(volume.driver, nullptr);
+  ntfs::LogFile log(*volume.driver);
+  ASSERT_EQ(log.last_error, fe_none);
+  const uint64_t size = log.get_size();
+  ASSERT_GT(size, 2u * kPage);
+  uint8_t bytes[16];
+  uint32_t done = 0;
+  log.seek(size - 4);
+  log.read(bytes, 16, done);
+  EXPECT_EQ(done, 4u);
+  EXPECT_EQ(log.last_error, fe_none);
+  log.seek(size + 1);
+  log.read(bytes, 16, done);
+  EXPECT_EQ(done, 0u);
+  EXPECT_EQ(log.last_error, fe_end_of_data);
+  EXPECT_EQ(log.seek(0), size + 1) << "seeks wait for the error to be cleared";
 }
 
 }  // namespace

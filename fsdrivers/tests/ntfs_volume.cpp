@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -60,6 +61,13 @@ std::string RandomText(size_t count, uint32_t seed) {
   std::string text(count, '\0');
   for (char& c : text) c = static_cast<char>(random());
   return text;
+}
+
+std::string Difference(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return "";
+  const auto [a, e] = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+  return "sizes " + std::to_string(actual.size()) + " and " + std::to_string(expected.size()) +
+         ", first difference at " + std::to_string(a - actual.begin());
 }
 
 std::vector<uint8_t> ImageBytes(const std::string& image) {

@@ -46,6 +46,8 @@ std::string NtfsCat(const std::string& image, uint64_t record, uint32_t type = 0
 std::string Inconsistencies(const std::string& image);
 
 std::string RandomText(size_t count, uint32_t seed);
+// "" when equal, else where the two first differ (large values print badly).
+std::string Difference(const std::string& actual, const std::string& expected);
 std::vector<uint8_t> ImageBytes(const std::string& image);
 
 }  // namespace vtest
