@@ -524,4 +524,69 @@ TEST(NtfsVolumeTest, AFragmentedMftMovesItsDataOutKeepingTheFirstRecordsRuns) {
   EXPECT_EQ(ReadData(*again.driver, spacer), "x" + std::string(spacer_size - 1, '\0'));
 }
 
+TEST(NtfsVolumeTest, AnEmptyFileGrowsToMegabytesInLargeWrites) {
+  if (!ntfs_test::HaveNtfsTools() || !vtest::HaveTool("ntfscp")) GTEST_SKIP() << "ntfscp missing";
+  vtest::TempDir dir;
+  const std::string image = ntfs_test::MakeNtfsImage(dir, "large.img", 24 * kMiB, 4096, "");
+  const std::string empty = dir / "empty";
+  { std::ofstream create(empty); }
+  ASSERT_EQ(vtest::RunChecker({"ntfscp", "-q", image, empty, "big"}).exit_code, 0);
+  const uint32_t record = ntfs_test::RecordOf(image, "/big");
+  const std::string text = vtest::RandomText(8 * kMiB, 11);
+  {
+    NtfsVolume volume(image);
+    ASSERT_NE(volume.driver, nullptr);
+    vtest::OpenAttribute data(*volume.driver, record);
+    for (uint64_t offset = 0; offset < text.size(); offset += kMiB) {
+      ASSERT_EQ(data->Write(offset, kMiB, text.data() + offset), kMiB) << offset;
+    }
+  }
+  EXPECT_EQ(vtest::Inconsistencies(image), "");
+  EXPECT_TRUE(vtest::NtfsCat(image, record) == text);
+}
+
+TEST(NtfsVolumeTest, AFullRecordMovesALongNonResidentHeaderOut) {
+  if (!ntfs_test::CanMountNtfs()) GTEST_SKIP() << "ntfs-3g, /dev/fuse or root missing";
+  vtest::TempDir dir;
+  const std::string image = ntfs_test::MakeNtfsImage(dir, "moved.img", 8 * kMiB, 4096, "");
+  ASSERT_TRUE(ntfs_test::RunInMount(image, "printf 'the file' > f; printf x > spacer"));
+  const uint32_t record = ntfs_test::RecordOf(image, "/f");
+  const uint32_t spacer = ntfs_test::RecordOf(image, "/spacer");
+  const std::string cluster(kCluster, 'F');
+  {
+    NtfsVolume volume(image);
+    ASSERT_NE(volume.driver, nullptr);
+    ntfs::RecordHolder holder(*volume.driver, volume.driver->file_records->Open(record));
+    auto* file = static_cast<ntfs::BaseFileRecordImpl*>(holder.get());
+    vtest::OpenAttribute spacing(*volume.driver, spacer);
+    // A stream of 80 clusters, each one apart from the next: a header of over 320 bytes.
+    ntfs::AttributeHolder fragmented(file->NewAttribute(0x80, u"frag", false), file);
+    for (uint64_t i = 0; i < 80; ++i) {
+      ASSERT_EQ(fragmented->Write(i * kCluster, kCluster, cluster.data()), kCluster);
+      ASSERT_EQ(spacing->Write(spacing->GetSize(), kCluster, nullptr), kCluster);
+    }
+    ASSERT_GE(Processor::LoadLe<uint32_t>(fragmented->GetHeader() + 4), 320u);
+    EXPECT_EQ(file->ExtensionCount(), 0u);
+    for (int i = 0; i < 12 && file->ExtensionCount() == 0; ++i) {
+      const std::u16string name = u"s" + std::u16string(1, char16_t(u'a' + i));
+      ntfs::AttributeHolder stream(file->NewAttribute(0x80, name, true), file);
+      ASSERT_EQ(stream->Write(0, 100, cluster.data()), 100u);
+    }
+    ASSERT_EQ(file->ExtensionCount(), 1u);
+    // The open stream followed its header into the extension record.
+    uint8_t* base = file->BaseRecord();
+    const uint8_t* header = fragmented->GetHeader();
+    EXPECT_FALSE(header >= base && header < base + 1024);
+    std::string first(kCluster, '\0');
+    ASSERT_EQ(fragmented->Read(79 * kCluster, kCluster, first.data()), kCluster);
+    EXPECT_EQ(first, cluster);
+  }
+  EXPECT_EQ(vtest::Inconsistencies(image), "");
+  NtfsVolume volume(image);
+  ASSERT_NE(volume.driver, nullptr);
+  vtest::OpenAttribute stream(*volume.driver, record, 0x80, u"frag");
+  EXPECT_EQ(stream->GetSize(), 80 * kCluster);
+  EXPECT_EQ(ReadData(*volume.driver, record), "the file");
+}
+
 }  // namespace
