@@ -62,6 +62,8 @@ class NonresAttribute : public AttributeBase {
   // Copies the clusters of [offset, offset + length) from this extent on, holes as zeros; the
   // count copied (less where the runs end).
   uint32_t ReadClusters(uint64_t offset, uint32_t length, uint8_t* destination);
+  // Reads whole clusters from lcn on in one transfer, unless a cached block holds part of them.
+  bool ReadDirect(uint64_t lcn, uint64_t clusters, uint8_t* destination);
 
   Runlist runlist_;
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/scoped_mutex.h"
 #include "files/file_error.h"
 #include "fsdrivers/ntfs/ntfs_attribute.h"
 #include "fsdrivers/ntfs/ntfs_attribute_fields.h"
@@ -16,6 +17,11 @@ namespace {
 
 // A type whose value lists the file's attributes is never split into extents.
 constexpr uint32_t kAttributeListType = 0x20;
+
+// Runs of at least this many whole clusters that no cached block holds are read in one transfer
+// straight into the caller's buffer: one block and one transfer per cluster would cost more than
+// the data read once.
+constexpr uint64_t kDirectClusters = 16;
 
 // The part of a cluster that one transfer touches.
 struct ClusterSpan {
@@ -136,9 +142,16 @@ uint32_t NonresAttribute::ReadClusters(uint64_t offset, uint32_t length, uint8_t
     if (index == Runlist::npos) break;
     const Run& run = extent->runlist_.runs()[index];
     uint8_t* into = destination + (at - offset);
+    const uint64_t whole =
+        span.within != 0 ? 0
+                         : std::min({run.EndVcn() - span.vcn, (end - at) / cluster_size,
+                                     initialized > at ? (initialized - at) / cluster_size : 0});
     // Holes and bytes past the initialized part read as zeros without touching the disk.
     if (!run.HasClusters() || at >= initialized) {
       std::memset(into, 0, span.count);
+    } else if (whole >= kDirectClusters && ReadDirect(run.lcn + span.vcn - run.vcn, whole, into)) {
+      at += whole * cluster_size;
+      continue;
     } else {
       const FileSystemDriver::BlockRef block = volume_.GetBlock(
           volume_.ClusterSector(run.lcn + span.vcn - run.vcn), volume_.sectors_per_cluster, false);
@@ -147,6 +160,27 @@ uint32_t NonresAttribute::ReadClusters(uint64_t offset, uint32_t length, uint8_t
     at += span.count;
   }
   return static_cast<uint32_t>(at - offset);
+}
+
+bool NonresAttribute::ReadDirect(uint64_t lcn, uint64_t clusters, uint8_t* destination) {
+  const uint32_t first = volume_.ClusterSector(lcn);
+  const auto count = static_cast<uint32_t>(clusters * volume_.sectors_per_cluster);
+  {
+    ScopedMutex cache(volume_.cache_lock);
+    // A cached block of the range may hold changes the disk has not seen yet.
+    auto after = volume_.blocks.lower_bound(first);
+    if (after != volume_.blocks.end() && after->first < first + count) return false;
+    if (after != volume_.blocks.begin()) {
+      const FileSystemDriver::Block* before = std::prev(after)->second;
+      if (before->first_sector + before->sector_count > first) return false;
+    }
+  }
+  uint32_t done = 0;
+  if (!volume_.volume->transfer_sectors(kVolumeRead, first + volume_.first_sector, destination,
+                                        count, done)) {
+    throw fe_read;
+  }
+  return true;
 }
 
 void NonresAttribute::ZeroPastInitialized(uint64_t offset, uint32_t length, uint8_t* destination) {

@@ -93,6 +93,20 @@ TEST_F(NtfsAttribute, EmptyFileFilledChunkByChunk) {
   EXPECT_EQ(vtest::Inconsistencies(image), "");
 }
 
+TEST_F(NtfsAttribute, LongReadsSeeTheChangesStillInTheCache) {
+  const std::string image = Make(4096, 8, "head -c 204800 /dev/urandom > long");
+  const uint32_t record = ntfs_test::RecordOf(image, "/long");
+  std::string expected = NtfsCat(image, record);
+  NtfsVolume volume(image);
+  ASSERT_NE(volume.driver, nullptr);
+  OpenAttribute data(*volume.driver, record);
+  EXPECT_EQ(vtest::Difference(Read(*data.attribute.get(), 0, 204800), expected), "");
+  // Not yet written back: a read over these clusters must take them from the cache.
+  Write(*data.attribute.get(), 100000, "changed");
+  expected.replace(100000, 7, "changed");
+  EXPECT_EQ(vtest::Difference(Read(*data.attribute.get(), 0, 204800), expected), "");
+}
+
 TEST_F(NtfsAttribute, ShrinkingFreesOnlyWholeClustersPastTheNewEnd) {
   const std::string image = Make(4096, 8, "head -c 12288 /dev/urandom > three");
   const uint32_t record = ntfs_test::RecordOf(image, "/three");
