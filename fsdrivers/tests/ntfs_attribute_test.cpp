@@ -76,6 +76,27 @@ TEST_F(NtfsAttribute, ResidentValueWrittenPastItsEndMovesIntoOneCluster) {
   EXPECT_EQ(vtest::Inconsistencies(image), "");
 }
 
+TEST_F(NtfsAttribute, ResidentValuesShrinkNoFurtherThanTheirTypesMinimum) {
+  const std::string image = Make(4096, 8, "printf 01234567890123456789 > res");
+  const uint32_t record = ntfs_test::RecordOf(image, "/res");
+  NtfsVolume volume(image);
+  ASSERT_NE(volume.driver, nullptr);
+  struct Case {
+    uint32_t type;
+    uint64_t asked;
+    uint64_t reached;
+  };
+  // $DATA may be empty; $STANDARD_INFORMATION keeps its 48 bytes.
+  for (const Case& c : {Case{0x80, 5, 5}, Case{0x10, 0, 48}}) {
+    OpenAttribute value(*volume.driver, record, c.type);
+    const uint32_t length = fields::U32(value.header(), fields::kAttrLength);
+    EXPECT_EQ(value->SetSize(c.asked, false), c.reached) << c.type;
+    EXPECT_EQ(value->GetSize(), c.reached) << c.type;
+    EXPECT_LE(fields::U32(value.header(), fields::kAttrLength), length) << c.type;
+    EXPECT_EQ(fields::U32(value.header(), fields::kAttrLength) % 8, 0u) << c.type;
+  }
+}
+
 TEST_F(NtfsAttribute, EmptyFileFilledChunkByChunk) {
   // An empty value's runs end at VCN -1: looking for its next extent finds its own header.
   const std::string image = Make(4096, 8, "touch empty");
