@@ -306,3 +306,13 @@ int32_t FileSystemDriver::FlushLocked() {
     return code;
   }
 }
+
+void FileSystemDriver::ProbeWrite(const BlockRef& block) {
+  if (written) return;
+  uint32_t done = 0;
+  if (!volume->transfer_sectors(kVolumeWrite, block.block()->first_sector + first_sector,
+                                block.data(), 1, done)) {
+    throw fe_write_protected;
+  }
+  written = true;
+}

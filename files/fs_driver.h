@@ -89,6 +89,9 @@ class FileSystemDriver : public ReferenceCount {
   void DiscardBlock(uint32_t first);
   // Gives the handle's block a new first sector and marks it dirty.
   void MoveBlock(BlockRef& handle, uint32_t new_first);
+  // Before a driver's first change to the volume: writes the block's first sector back unchanged
+  // and sets written; 12 when that fails, and then nothing has changed.
+  void ProbeWrite(const BlockRef& block);
   // False while adapters use the driver or when the write-back fails; else flushed, true.
   bool FlushIfUnused();
   // Flush under the operation lock and then the cache lock, so the write-back meets no driver call

@@ -3,12 +3,13 @@
 #include <atomic>
 
 #include "fsdrivers/fat/fat_driver.h"
+#include "fsdrivers/ntfs/ntfs_driver.h"
 
 namespace fsdrivers {
 
 namespace {
 
-std::atomic<FileSystemProbe> ntfs_probe{nullptr};
+std::atomic<FileSystemProbe> ntfs_probe{ntfs::NTFSDriver::Probe};
 
 // A program that links the openers mounts FAT volumes through the probe chain from the start.
 const bool probes_registered = (RegisterProbes(), true);

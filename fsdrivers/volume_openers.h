@@ -15,9 +15,10 @@ namespace fsdrivers {
 inline constexpr int32_t kFatProbeRank = 0;
 inline constexpr int32_t kNtfsProbeRank = 1;
 
-// Registers the FAT probe, and the NTFS probe once one is set; repeated calls change nothing.
+// Registers the FAT probe and the NTFS probe (the NTFS driver's unless another was set); repeated
+// calls change nothing.
 void RegisterProbes();
-// The NTFS driver's probe, taken into the chain by RegisterProbes.
+// Replaces the NTFS probe that RegisterProbes takes into the chain.
 void SetNtfsProbe(FileSystemProbe probe);
 
 using RootReference = std::unique_ptr<FileSystemDriver::RootDirReference>;

@@ -82,9 +82,6 @@ class FATDriver : public FileSystemDriver {
   // The number of clusters of the chain from first; 13 when it loops.
   uint32_t CountChain(uint32_t first);
 
-  // Before the first change to the volume: writes the block's first sector back unchanged;
-  // 12 when that fails, and then nothing has changed.
-  void ProbeWrite(const BlockRef& block);
   // 12 once a write-back of this volume has failed: data that callers took as written is not.
   void CheckWriteFailure() const;
 

@@ -1,17 +1,7 @@
-// The first-write probe and the flush that writes every FAT copy.
+// The flush that writes every FAT copy.
 #include "fsdrivers/fat/fat_driver.h"
 
 #include "files/file_error.h"
-
-void FATDriver::ProbeWrite(const BlockRef& block) {
-  if (written) return;
-  uint32_t done = 0;
-  if (!volume->transfer_sectors(kVolumeWrite, block.block()->first_sector + first_sector,
-                                block.data(), 1, done)) {
-    throw fe_write_protected;
-  }
-  written = true;
-}
 
 void FATDriver::CheckWriteFailure() const {
   if (write_failed) throw fe_write_protected;

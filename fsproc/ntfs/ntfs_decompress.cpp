@@ -6,6 +6,7 @@
 
 #include "fsproc/generic/error.h"
 #include "fsproc/ntfs/ntfs_fields.h"
+#include "fsproc/ntfs/ntfs_lznt1.h"
 #include "fsproc/ntfs/ntfs_processor.h"
 
 namespace resizer {
@@ -16,38 +17,12 @@ namespace {
 
 const char kInvalidUnitSize[] = "\001Internal error: invalid size to decompress";
 
-constexpr uint32_t kChunkBytes = 4096;
+constexpr uint32_t kChunkBytes = kLznt1ChunkBytes;
 constexpr uint16_t kChunkCompressed = 0x8000;
-constexpr uint16_t kChunkSizeMask = 0x0FFF;
+constexpr uint16_t kChunkSizeMask = kLznt1SizeMask;
 
 // Damaged compressed data stops the copy: zeros in its place would pass for a good copy.
 [[noreturn]] void Damaged() { throw Error(kInvalidFormat); }
-
-// Expands one compressed chunk of in[0, size) into out (kChunkBytes); the rest stays zero.
-void ExpandChunk(const uint8_t* in, uint32_t size, uint8_t* out) {
-  uint32_t at = 0;
-  uint32_t done = 0;
-  while (at < size) {
-    const uint8_t flags = in[at++];
-    for (uint32_t bit = 0; bit < 8 && at < size; ++bit) {
-      if (!(flags >> bit & 1)) {
-        if (done >= kChunkBytes) Damaged();
-        out[done++] = in[at++];
-        continue;
-      }
-      if (at + 2 > size) Damaged();
-      const uint16_t token = U16(in, at);
-      at += 2;
-      // The split between offset and length moves with the bytes already written.
-      uint32_t lengthBits = 12;
-      for (uint32_t p = done - 1; done > 0 && p >= 0x10; p >>= 1) --lengthBits;
-      const uint32_t offset = (token >> lengthBits) + 1u;
-      const uint32_t length = (token & ((1u << lengthBits) - 1)) + 3u;
-      if (offset > done || length > kChunkBytes - done) Damaged();
-      for (uint32_t i = 0; i < length; ++i, ++done) out[done] = out[done - offset];
-    }
-  }
-}
 
 }  // namespace
 
@@ -66,7 +41,7 @@ void NTFSProcessor::DecompressUnit(uint8_t* buffer, uint32_t unitBytes) {
     if (stored > unitBytes - at - 2) Damaged();
     const uint8_t* chunk = in.data() + at + 2;
     if (compressed) {
-      ExpandChunk(chunk, stored, buffer + out);
+      if (!ExpandLznt1Chunk(chunk, stored, buffer + out)) Damaged();
     } else {
       std::memcpy(buffer + out, chunk, kChunkBytes);
     }

@@ -8,6 +8,7 @@
 #include "fsproc/generic/memory_guard.h"
 #include "fsproc/ntfs/ntfs_fields.h"
 #include "fsproc/ntfs/ntfs_processor.h"
+#include "fsproc/ntfs/ntfs_update_sequence.h"
 
 namespace resizer {
 
@@ -52,18 +53,6 @@ bool AttributeIsNonResident(const uint8_t* attribute) {
 const uint8_t* ResidentValue(const uint8_t* attribute, uint32_t* length) {
   if (length) *length = U32(attribute, kAttrValueLength);
   return attribute + U16(attribute, kAttrValueOffset);
-}
-
-void ApplyUpdateSequence(uint8_t* p, uint32_t sectors) {
-  const uint32_t offset = U16(p, kRecUsaOffset);
-  uint16_t number = static_cast<uint16_t>(U16(p, offset) + 1);
-  if (number == 0) number = 1;
-  Put16(p, offset, number);
-  for (uint32_t i = 0; i < sectors; ++i) {
-    const uint32_t end = (i + 1) * kSector - 2;
-    Put16(p, offset + 2 * (i + 1), U16(p, end));
-    Put16(p, end, number);
-  }
 }
 
 bool NameEquals(const uint8_t* attribute, const char16_t* name, uint32_t nameLength) {
@@ -139,20 +128,11 @@ void FileRecord::ReadFromMft(uint32_t number) {
 void FileRecord::CheckUpdateSequence(bool inUse) {
   uint8_t* p = Data();
   const uint32_t sectors = owner_.recordSize;
-  const uint32_t offset = U16(p, kRecUsaOffset);
-  const uint32_t count = U16(p, kRecUsaCount);
   const auto fail = [&] {
     if (inUse) Corrupted();
     throw NTFSProcessor::NoFileRecordMagic();
   };
-  if (offset < 42 || count != sectors + 1 || offset > 508 - 2 * sectors) fail();
-  const uint16_t number = U16(p, offset);
-  for (uint32_t i = 0; i < sectors; ++i) {
-    if (U16(p, (i + 1) * kSector - 2) != number) fail();
-  }
-  for (uint32_t i = 0; i < sectors; ++i) {
-    Put16(p, (i + 1) * kSector - 2, U16(p, offset + 2 * (i + 1)));
-  }
+  if (!UndoUpdateSequence(p, sectors, 42, true)) fail();
 }
 
 void FileRecord::CheckAttributes() {

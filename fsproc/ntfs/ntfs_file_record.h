@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "fsproc/ntfs/ntfs_update_sequence.h"
+
 namespace resizer {
 
 class NTFSProcessor;
@@ -71,8 +73,5 @@ bool AttributeIsNonResident(const uint8_t* attribute);
 // Resident value (its length through length).
 const uint8_t* ResidentValue(const uint8_t* attribute, uint32_t* length);
 bool NameEquals(const uint8_t* attribute, const char16_t* name, uint32_t nameLength);
-// Protects a record or index block of sectors sectors (update sequence array at the header's
-// offset) with the next update sequence number before it is written.
-void ApplyUpdateSequence(uint8_t* p, uint32_t sectors);
 
 }  // namespace resizer

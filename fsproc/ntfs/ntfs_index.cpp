@@ -9,6 +9,7 @@
 #include "fsproc/ntfs/ntfs_fields.h"
 #include "fsproc/ntfs/ntfs_processor.h"
 #include "fsproc/ntfs/ntfs_runlist.h"
+#include "fsproc/ntfs/ntfs_update_sequence.h"
 
 namespace resizer {
 
@@ -150,17 +151,7 @@ void NTFSIndex::ReadBlock(uint32_t vcn, const Layout& layout) {
 bool NTFSIndex::CheckBlock(uint8_t* block, uint32_t vcn, const Layout& layout,
                            std::vector<uint32_t>& subnodes, const EntryCallback* callback) {
   if (std::memcmp(block, "INDX", 4) != 0 || U64(block, kBlockVcn) != vcn) Corrupted();
-  const uint32_t usaOffset = U16(block, kRecUsaOffset);
-  const uint32_t usaCount = U16(block, kRecUsaCount);
-  if (usaCount != layout.blockSectors + 1 || usaOffset < 0x28 ||
-      usaOffset + 2 * usaCount > kSector - 2) {
-    Corrupted();
-  }
-  const uint16_t number = U16(block, usaOffset);
-  for (uint32_t i = 0; i < layout.blockSectors; ++i) {
-    if (U16(block, (i + 1) * kSector - 2) != number) Corrupted();
-    Put16(block, (i + 1) * kSector - 2, U16(block, usaOffset + 2 * (i + 1)));
-  }
+  if (!UndoUpdateSequence(block, layout.blockSectors, 0x28, true)) Corrupted();
   const size_t before = subnodes.size();
   WalkEntries(block + kBlockHeader, layout.blockBytes - kBlockHeader, layout.step, subnodes,
               callback);

@@ -62,19 +62,7 @@ bool TransferAttributeBytes(NTFSProcessor& volume, const StoredRunlist& runs, ui
 
 // Checks and removes the update sequence of a block of sectors sectors; false when it is bad.
 bool RemoveUpdateSequence(uint8_t* block, uint32_t sectors) {
-  const uint32_t offset = U16(block, kRecUsaOffset);
-  if (U16(block, kRecUsaCount) != sectors + 1 || offset < 0x28 ||
-      offset + 2 * (sectors + 1) > kSector - 2) {
-    return false;
-  }
-  const uint16_t number = U16(block, offset);
-  for (uint32_t i = 0; i < sectors; ++i) {
-    if (U16(block, (i + 1) * kSector - 2) != number) return false;
-  }
-  for (uint32_t i = 0; i < sectors; ++i) {
-    Put16(block, (i + 1) * kSector - 2, U16(block, offset + 2 * (i + 1)));
-  }
-  return true;
+  return UndoUpdateSequence(block, sectors, 0x28, true);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "fsproc/generic/error.h"
 #include "fsproc/ntfs/ntfs_fields.h"
+#include "fsproc/ntfs/ntfs_mapping_pairs.h"
 #include "fsproc/ntfs/ntfs_processor.h"
 
 namespace resizer {
@@ -14,27 +15,6 @@ const char kEmptyRun[] = "\001Internal error: attempt to add empty run";
 const char kBadReqIndex[] = "\001Internal error: invalid index CountingRunlist::ReqBlocks";
 
 [[noreturn]] void Corrupted() { throw Error(kRunlistCorrupted); }
-
-// A little-endian signed field of 1 to 5 bytes; a 5-byte field must only sign-extend a 4-byte
-// value, so its fifth byte is 0x00 or 0xFF.
-int64_t SignedField(const uint8_t* p, uint32_t size) {
-  if (size == 0 || size > 5) Corrupted();
-  if (size == 5 && p[4] != 0x00 && p[4] != 0xFF) Corrupted();
-  uint64_t value = 0;
-  for (uint32_t i = 0; i < size; ++i) value |= uint64_t{p[i]} << (8 * i);
-  if (p[size - 1] & 0x80) value |= ~uint64_t{0} << (8 * size);
-  return static_cast<int64_t>(value);
-}
-
-// Bytes a signed value takes; a negative v is measured as -v - 1.
-uint32_t FieldSize(int64_t v) {
-  const uint64_t m = v < 0 ? static_cast<uint64_t>(-(v + 1)) : static_cast<uint64_t>(v);
-  if (m < 0x80) return 1;
-  if (m < 0x8000) return 2;
-  if (m < 0x800000) return 3;
-  if (m < 0x80000000) return 4;
-  return 5;
-}
 
 uint64_t CeilShift(uint64_t v, uint32_t i) { return (v + (uint64_t{1} << i) - 1) >> i; }
 
@@ -48,18 +28,15 @@ RunlistReader::RunlistReader(const uint8_t* attribute, uint32_t clusterCount)
 
 bool RunlistReader::Next(Run& run) {
   if (pairs_ >= end_) Corrupted();
-  const uint8_t header = *pairs_;
-  if (header == 0) return false;
-  const uint32_t lengthSize = header & 0x0F;
-  const uint32_t offsetSize = header >> 4;
-  if (lengthSize == 0 || lengthSize > 5 || offsetSize > 5) Corrupted();
-  if (end_ - pairs_ < 1 + static_cast<int64_t>(lengthSize + offsetSize)) Corrupted();
-  const int64_t length = SignedField(pairs_ + 1, lengthSize);
+  if (*pairs_ == 0) return false;
+  mapping_pairs::Pair pair;
+  if (!mapping_pairs::Decode(pairs_, static_cast<size_t>(end_ - pairs_), pair)) Corrupted();
+  const int64_t length = pair.length;
   if (length <= 0) Corrupted();
   run.length = static_cast<uint64_t>(length);
   run.lcn = kSparseRun;
-  if (offsetSize != 0) {
-    const int64_t lcn = lcn_ + SignedField(pairs_ + 1 + lengthSize, offsetSize);
+  if (pair.has_offset) {
+    const int64_t lcn = lcn_ + pair.offset;
     if (lcn != kSparseRun) {
       if (lcn < 0 || static_cast<uint64_t>(lcn) + run.length > clusterCount_) Corrupted();
       lcn_ = lcn;
@@ -68,7 +45,7 @@ bool RunlistReader::Next(Run& run) {
   }
   if (vcn_ + run.length < vcn_) Corrupted();
   vcn_ += run.length;
-  pairs_ += 1 + lengthSize + offsetSize;
+  pairs_ += pair.size;
   return true;
 }
 
@@ -124,17 +101,14 @@ uint32_t RunlistWriter::Encode() {
 void RunlistWriter::EncodePending() {
   pending_ = false;
   const auto length = static_cast<int64_t>(run_.length);
-  const uint32_t lengthSize = FieldSize(length);
   const bool sparse = run_.lcn == kSparseRun;
   const int64_t offset = sparse ? 0 : run_.lcn - previousLcn_;
-  const uint32_t offsetSize = sparse ? 0 : FieldSize(offset);
-  const size_t total = bytes_.size() + 1 + lengthSize + offsetSize;
+  const size_t total = bytes_.size() + mapping_pairs::EncodedSize(length, offset, !sparse);
   if (limit_ >= 0 && total > static_cast<uint64_t>(limit_)) {
     throw NTFSProcessor::FullCopyingRequired();
   }
-  bytes_.back() = static_cast<uint8_t>(lengthSize + 16 * offsetSize);
-  for (uint32_t i = 0; i < lengthSize; ++i) bytes_.push_back(uint8_t(uint64_t(length) >> 8 * i));
-  for (uint32_t i = 0; i < offsetSize; ++i) bytes_.push_back(uint8_t(uint64_t(offset) >> 8 * i));
+  bytes_.pop_back();
+  mapping_pairs::Append(bytes_, length, offset, !sparse);
   bytes_.push_back(0);
   if (!sparse) previousLcn_ = run_.lcn;
 }

@@ -26,6 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bench::ImageVolume;
 using bench::Quoted;
 using bench::Run;
 
@@ -37,22 +38,6 @@ constexpr uint64_t kLargeBytes = uint64_t(64) << 20;
 constexpr uint32_t kSmallFiles = 10000;
 constexpr uint32_t kPerFolder = 300;
 constexpr uint32_t kRounds = 3;
-
-// The image's sectors for the driver.
-class ImageVolume : public volume_device {
- public:
-  explicit ImageVolume(const fs::path& image) : disk_(image) {}
-  bool transfer_sectors(int32_t op, uint32_t first, void* buffer, uint32_t count,
-                        uint32_t& done) override {
-    return disk_.sector_op(op, first, buffer, count, done);
-  }
-  uint32_t volume_sector_size() override { return disk_.sector_size; }
-  uint32_t volume_sector_count() override { return disk_.last_sector + 1; }
-  bool Flush() { return disk_.flush(); }
-
- private:
-  bench::ImageFileDisk disk_;
-};
 
 struct Tree {
   bench::WorkDirectory directory{workDirectory, "bench_fat_driver"};

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "disk/simpledisk.h"
+#include "files/volume_device.h"
 #include "fsproc/generic/partition_api.h"
 #include "fsproc/generic/partition_parameters.h"
 #include "imaging/bench/bench_support.h"
@@ -69,6 +70,22 @@ class ImageFileDisk : public simpledisk {
  private:
   int fd_;
   bool readOnly_;
+};
+
+// An image file's sectors as a volume for a driver.
+class ImageVolume : public volume_device {
+ public:
+  explicit ImageVolume(const std::filesystem::path& image) : disk_(image) {}
+  bool transfer_sectors(int32_t op, uint32_t first, void* buffer, uint32_t count,
+                        uint32_t& done) override {
+    return disk_.sector_op(op, first, buffer, count, done);
+  }
+  uint32_t volume_sector_size() override { return disk_.sector_size; }
+  uint32_t volume_sector_count() override { return disk_.last_sector + 1; }
+  bool Flush() { return disk_.flush(); }
+
+ private:
+  ImageFileDisk disk_;
 };
 
 inline bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
