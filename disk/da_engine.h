@@ -137,7 +137,6 @@ struct da_engine_state {
   bool initialized = false;
   int init_flags = 0;
   bool views_built = false;
-  bool resize_enabled = false;
 };
 
 extern da_engine_state da_engine;
