@@ -79,7 +79,9 @@ int da_command(int code, intptr_t value) {
   da_engine.last_error = kDaNoError;
   if (!da_engine.committing) da_set_cancel(false);
   if (da_engine.frozen && code != 109) {
-    if (value != da_query(code)) da_engine.last_error = kDaFrozen;
+    // The compare alone decides: an error the query meets on the way is not the command's.
+    bool differs = value != da_query(code);
+    da_engine.last_error = differs ? kDaFrozen : kDaNoError;
     release_unjournaled_value({code, value, code, value});
     return 0;
   }

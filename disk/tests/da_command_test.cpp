@@ -53,6 +53,8 @@ TEST_F(CommandTest, PreludeAndSelectionCases) {
          da_command(42, t.second_->handle);
          EXPECT_EQ(da_engine.last_error, kDaFrozen);
          EXPECT_EQ(da_engine.current_disk, t.first_->handle);
+         EXPECT_EQ(da_command(119, 0), 0);  // no partition: the query fails, yet answers 0
+         EXPECT_EQ(da_engine.last_error, 0);
          da_command(109, 0);
          EXPECT_EQ(da_engine.last_error, 0);
          da_command(42, t.second_->handle);
