@@ -116,10 +116,11 @@ void select_by_handle(da_call& call) {
   select_partition(call.value ? partition_by_handle(int32_t(call.value)) : nullptr);
 }
 
+// Without a current disk no number matches: the partition is cleared, as for any other miss.
 void select_by_number(da_call& call) {
-  stddisk* disk = need_disk();
-  if (!disk) return;
-  holder* partition = call.value ? partition_by_number(disk, uint32_t(call.value)) : nullptr;
+  stddisk* disk = current_disk_object();
+  holder* partition =
+      disk && call.value ? partition_by_number(disk, uint32_t(call.value)) : nullptr;
   select_partition(partition);
   // A number that matches nothing replays as "no partition".
   if (!partition) {

@@ -100,6 +100,17 @@ TEST_F(CommandTest, PreludeAndSelectionCases) {
          EXPECT_EQ(da_engine.current_partition, nullptr);
          EXPECT_EQ(EngineTest::Journal(), (Pairs{{41, 0}}));
        }},
+      {"41 without a current disk matches nothing and sets no error",
+       [](CommandTest& t) {
+         da_command(42, t.first_->handle);
+         da_command(41, 1);
+         da_command(42, 0);
+         da_command(142, 0);
+         da_command(41, 1);
+         EXPECT_EQ(da_engine.last_error, 0);
+         EXPECT_EQ(da_engine.current_partition, nullptr);
+         EXPECT_EQ(EngineTest::Journal(), (Pairs{{41, 0}}));
+       }},
       {"41 with a match is journaled as 51 with the handle",
        [](CommandTest& t) {
          da_command(42, t.first_->handle);
@@ -226,6 +237,10 @@ TEST_F(CommandTest, PreludeAndSelectionCases) {
          EXPECT_EQ(da_engine.last_error, kDaNoPartition);
          da_command(64, 4);
          EXPECT_EQ(da_engine.last_error, kDaNoPartition);
+         da_command(142, 0);
+         da_command(3, 0);  // verifying needs an archive computer; journaled all the same
+         EXPECT_EQ(da_engine.last_error, kDaNoComputer);
+         EXPECT_EQ(EngineTest::Journal(), (Pairs{{3, 0}}));
        }},
   };
   for (const Case& c : cases) {
