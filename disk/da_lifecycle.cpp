@@ -146,7 +146,7 @@ void da_set_raw_processor_registrar(ProcessorRegistrar registrar) {
 bool da_init(int flags) {
   bool first = !da_engine.initialized;
   if (first) {
-    da_engine.options = da_option_block{};
+    da_engine.option_block = da_option_block{};
     da_engine.ntfs_type_byte = 0;
     da_engine.fat32_type_byte = 1;
     if (raw_processor_registrar) raw_processor_registrar();

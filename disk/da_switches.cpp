@@ -20,7 +20,7 @@ void da_register_view_options() {
 
 void da_apply_option_block() {
   if (!da_engine.view_options_registered) return;
-  const da_option_block& block = da_engine.options;
+  const da_option_block& block = da_engine.option_block;
   view_options& options = global_view_options();
   options.computer = da_computer_by_handle(block.computer_filter);
   options.disk = nullptr;
@@ -41,7 +41,7 @@ void da_apply_option_block() {
 namespace {
 
 void set_option(int code, intptr_t value) {
-  da_option_block& block = da_engine.options;
+  da_option_block& block = da_engine.option_block;
   auto number = int(value);
   switch (code) {
     case 130:

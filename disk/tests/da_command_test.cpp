@@ -125,7 +125,7 @@ TEST_F(CommandTest, PreludeAndSelectionCases) {
          da_command(30, 0);
          for (int code = 130; code <= 138; ++code) da_command(code, 1);
          da_command(59, 139);
-         const da_option_block& block = da_engine.options;
+         const da_option_block& block = da_engine.option_block;
          EXPECT_EQ(block.computer_filter, 1);
          EXPECT_FALSE(block.include_extended_tables);
          EXPECT_FALSE(block.descending);
@@ -246,7 +246,7 @@ TEST_F(CommandTest, PreludeAndSelectionCases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     da_refresh();
-    da_engine.options = da_option_block{};
+    da_engine.option_block = da_option_block{};
     da_command(36, computer_->handle);
     da_command(142, 1);
     c.run(*this);
