@@ -300,6 +300,8 @@ uint32_t da_rescan_devices() {
 
 void da_shutdown() {
   da_journal_clear_all();
+  forget_all_recorded();
+  da_engine.recording = false;
   unlock_all(7);
   restore_handle_counter();
   fs_records_drop_all();

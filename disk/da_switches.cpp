@@ -85,13 +85,14 @@ void replay_recorded() {
   da_engine.recording = false;
   for (int i = 0; i < kRecordedCount; ++i) {
     if (!da_engine.recorded_flags[i]) continue;
+    // The replayed command takes over what the recorded value owns.
     da_engine.recorded_flags[i] = false;
     da_command(kFirstRecordedCode + i, da_engine.recorded_values[i]);
   }
 }
 
 void start_recording(bool on) {
-  for (bool& flag : da_engine.recorded_flags) flag = false;
+  forget_all_recorded();
   da_engine.recording = on;
 }
 

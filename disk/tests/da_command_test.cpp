@@ -191,6 +191,23 @@ TEST_F(CommandTest, PreludeAndSelectionCases) {
          EXPECT_FALSE(da_engine.recording);
          EXPECT_FALSE(da_engine.recorded_flags[93 - kFirstRecordedCode]);
        }},
+      {"a recorded folder name (86) is owned once in every path",
+       [](CommandTest&) {
+         auto folder = [] { return reinterpret_cast<intptr_t>(new char16_t[4]{u"dir"}); };
+         da_command(140, 1);
+         da_command(86, folder());  // browsing: the command frees its own value
+         da_command(28, 0);         // the replay runs with the recording's copy
+         da_command(140, 1);
+         da_command(86, folder());
+         da_command(86, folder());  // the second replaces the first recorded copy
+         da_command(140, 0);        // stopping drops the recorded copy
+         da_command(142, 0);
+         da_command(140, 1);
+         da_command(86, folder());  // the journal node owns it, the recording its copy
+         da_command(28, 0);
+         da_command(140, 1);
+         da_command(86, folder());  // left recorded: the shutdown drops it
+       }},
       {"walks step through the partitions and run off the end",
        [](CommandTest& t) {
          da_command(42, t.first_->handle);
