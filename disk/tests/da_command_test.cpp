@@ -318,6 +318,18 @@ TEST_F(CommandTest, SequenceNumbersGrowAcrossUndo) {
   EXPECT_EQ(Journal(), (Pairs{{55, 0}, {42, first_->handle}, {46, 1}}));
 }
 
+// A partition of the volume disk sits in its flat list only: the disk has no partition tree.
+TEST_F(CommandTest, HandleSelectsAPartitionOfTheFlatListsFirst) {
+  auto* volumes = new disk_easy_vol;
+  computer_->volume_disk = volumes;
+  computer_->append_disk(volumes);
+  auto* volume = new holder_easy_vol(volumes, nullptr, 999);
+  list_append(volumes->partitions, volume);
+  da_command(51, volume->get_handle());
+  EXPECT_EQ(da_engine.current_partition, volume);
+  EXPECT_EQ(da_engine.current_disk, volumes->handle);
+}
+
 TEST_F(CommandTest, PushReplaysInTheViewRebuild) {
   da_command(142, 0);
   da_command(42, first_->handle);
