@@ -230,6 +230,9 @@ TEST_F(CommandTest, PreludeAndSelectionCases) {
          da_command(52, label());  // browsing: freed after use
          da_command(60, 52);       // never pushed
          EXPECT_TRUE(da_engine.value_stack.empty());
+         da_command(60, 42);
+         da_command(59, 52);  // the saved disk handle is no label to take over
+         EXPECT_TRUE(da_engine.value_stack.empty());
          da_command(142, 0);
          da_command(51, handle);
          da_command(52, label());  // the journal node owns it
