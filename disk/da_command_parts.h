@@ -39,6 +39,8 @@ void reset_selection();
 void forget_computer(da_computer* computer);
 void forget_disk(stddisk* disk);
 bool passes_walk_filter(stddisk* disk);
+// Clears every recorded flag and frees what the recorded values own.
+void forget_all_recorded();
 
 bool run_selection_command(da_call& call);
 bool run_walk_command(da_call& call);

@@ -1,5 +1,8 @@
 #include "disk/da_engine.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "disk/da_command_parts.h"
 #include "disk/da_journal.h"
 #include "disk/da_operations.h"
@@ -16,13 +19,33 @@ constexpr int kLastPendingEdit = 94;
 
 bool is_recorded_code(int code) { return code >= kFirstRecordedCode && code <= kLastRecordedCode; }
 
+constexpr int kFolderNameCode = 86;
+
+// The folder name of 86 belongs to the command or to its journal node: the recording keeps a copy
+// of its own, which 28 hands over to the command it replays.
+intptr_t copy_folder_name(intptr_t value) {
+  if (!value) return value;
+  std::u16string_view name(reinterpret_cast<const char16_t*>(value));
+  auto* copy = new char16_t[name.size() + 1]();
+  std::copy(name.begin(), name.end(), copy);
+  return reinterpret_cast<intptr_t>(copy);
+}
+
+void drop_recorded(int code) {
+  int slot = code - kFirstRecordedCode;
+  if (da_engine.recorded_flags[slot]) da_free_owned_value(code, da_engine.recorded_values[slot]);
+  da_engine.recorded_flags[slot] = false;
+}
+
 void forget_recorded(std::initializer_list<int> codes) {
-  for (int code : codes) da_engine.recorded_flags[code - kFirstRecordedCode] = false;
+  for (int code : codes) drop_recorded(code);
 }
 
 void record(int code, intptr_t value) {
+  drop_recorded(code);
   da_engine.recorded_flags[code - kFirstRecordedCode] = true;
-  da_engine.recorded_values[code - kFirstRecordedCode] = value;
+  da_engine.recorded_values[code - kFirstRecordedCode] =
+      code == kFolderNameCode ? copy_folder_name(value) : value;
   // A new disk, replaced partition or kind of partition makes the placement recorded so far void.
   if (code == 74) forget_recorded({70, 76, 91});
   if (code == 75) forget_recorded({70, 74, 76, 91, 93});
@@ -70,6 +93,10 @@ int journal(const da_call& call) {
 
 }  // namespace
 
+void forget_all_recorded() {
+  for (int code = kFirstRecordedCode; code <= kLastRecordedCode; ++code) drop_recorded(code);
+}
+
 int da_command(int code, intptr_t value) {
   // Cancel only stores its request: it must reach a commit running on another thread untouched.
   if (code == 107) {
@@ -79,7 +106,9 @@ int da_command(int code, intptr_t value) {
   da_engine.last_error = kDaNoError;
   if (!da_engine.committing) da_set_cancel(false);
   if (da_engine.frozen && code != 109) {
-    if (value != da_query(code)) da_engine.last_error = kDaFrozen;
+    // The compare alone decides: an error the query meets on the way is not the command's.
+    bool differs = value != da_query(code);
+    da_engine.last_error = differs ? kDaFrozen : kDaNoError;
     release_unjournaled_value({code, value, code, value});
     return 0;
   }

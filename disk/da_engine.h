@@ -112,7 +112,7 @@ struct da_engine_state {
   uint8_t ntfs_type_byte = 0;
   uint8_t fat32_type_byte = 1;
 
-  da_option_block options;
+  da_option_block option_block;
   // The view list is built from the option block only once a file-system scan has registered it
   // (da_register_view_options); view_count is the node count of the last build.
   bool view_options_registered = false;
@@ -137,7 +137,6 @@ struct da_engine_state {
   bool initialized = false;
   int init_flags = 0;
   bool views_built = false;
-  bool resize_enabled = false;
 };
 
 extern da_engine_state da_engine;

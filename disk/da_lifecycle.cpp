@@ -146,7 +146,7 @@ void da_set_raw_processor_registrar(ProcessorRegistrar registrar) {
 bool da_init(int flags) {
   bool first = !da_engine.initialized;
   if (first) {
-    da_engine.options = da_option_block{};
+    da_engine.option_block = da_option_block{};
     da_engine.ntfs_type_byte = 0;
     da_engine.fat32_type_byte = 1;
     if (raw_processor_registrar) raw_processor_registrar();
@@ -300,6 +300,8 @@ uint32_t da_rescan_devices() {
 
 void da_shutdown() {
   da_journal_clear_all();
+  forget_all_recorded();
+  da_engine.recording = false;
   unlock_all(7);
   restore_handle_counter();
   fs_records_drop_all();

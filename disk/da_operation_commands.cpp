@@ -19,6 +19,15 @@ void checkpoint() {
   flush_all_table_changes();
 }
 
+// Code 3 verifies an archive: it needs an archive computer.
+void verify_archive(intptr_t value) {
+  if (!is_archive_computer(current_computer_object())) {
+    da_engine.last_error = kDaNoComputer;
+    return;
+  }
+  disk_operation(3, value);
+}
+
 void probe() {
   holder* partition = da_engine.current_partition;
   if (!partition || !has_fs_record(partition)) {
@@ -70,6 +79,8 @@ bool run_operation_command(da_call& call) {
       partition_command(call.code, call.value);
       return true;
     case 3:
+      verify_archive(call.value);
+      return true;
     case 35:
     case 38:
     case 39:

@@ -17,8 +17,8 @@ using node = holder*;
 
 constexpr uint32_t kUnsetNumber = 0xFFFF;
 
-int letter_set() { return da_engine.options.letter_set; }
-int extra_index() { return da_engine.options.extra_value_index; }
+int letter_set() { return da_engine.option_block.letter_set; }
+int extra_index() { return da_engine.option_block.extra_value_index; }
 
 intptr_t scheme_number(uint32_t number) { return number == kUnsetNumber ? 0 : number; }
 

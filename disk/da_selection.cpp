@@ -108,18 +108,26 @@ void journal_as_partition_handle(da_call& call, holder* partition) {
   call.journal_value = partition == pending_holder() ? 1 : partition->get_handle();
 }
 
+// Flat order first, then every disk's tree: the volume disk lists its partitions without a tree.
+holder* partition_with_handle(int32_t handle) {
+  for (holder* node = holder_iter(nullptr, nullptr); node; node = holder_iter(node, nullptr))
+    if (node->is_partition() && node->get_handle() == handle) return node;
+  return partition_by_handle(handle);
+}
+
 void select_by_handle(da_call& call) {
   if (call.value == 1) {
     select_partition(pending_holder());
     return;
   }
-  select_partition(call.value ? partition_by_handle(int32_t(call.value)) : nullptr);
+  select_partition(call.value ? partition_with_handle(int32_t(call.value)) : nullptr);
 }
 
+// Without a current disk no number matches: the partition is cleared, as for any other miss.
 void select_by_number(da_call& call) {
-  stddisk* disk = need_disk();
-  if (!disk) return;
-  holder* partition = call.value ? partition_by_number(disk, uint32_t(call.value)) : nullptr;
+  stddisk* disk = current_disk_object();
+  holder* partition =
+      disk && call.value ? partition_by_number(disk, uint32_t(call.value)) : nullptr;
   select_partition(partition);
   // A number that matches nothing replays as "no partition".
   if (!partition) {

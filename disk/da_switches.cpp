@@ -20,7 +20,7 @@ void da_register_view_options() {
 
 void da_apply_option_block() {
   if (!da_engine.view_options_registered) return;
-  const da_option_block& block = da_engine.options;
+  const da_option_block& block = da_engine.option_block;
   view_options& options = global_view_options();
   options.computer = da_computer_by_handle(block.computer_filter);
   options.disk = nullptr;
@@ -41,7 +41,7 @@ void da_apply_option_block() {
 namespace {
 
 void set_option(int code, intptr_t value) {
-  da_option_block& block = da_engine.options;
+  da_option_block& block = da_engine.option_block;
   auto number = int(value);
   switch (code) {
     case 130:
@@ -85,13 +85,14 @@ void replay_recorded() {
   da_engine.recording = false;
   for (int i = 0; i < kRecordedCount; ++i) {
     if (!da_engine.recorded_flags[i]) continue;
+    // The replayed command takes over what the recorded value owns.
     da_engine.recorded_flags[i] = false;
     da_command(kFirstRecordedCode + i, da_engine.recorded_values[i]);
   }
 }
 
 void start_recording(bool on) {
-  for (bool& flag : da_engine.recorded_flags) flag = false;
+  forget_all_recorded();
   da_engine.recording = on;
 }
 

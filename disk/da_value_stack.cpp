@@ -8,9 +8,12 @@ namespace {
 
 constexpr int kFirstUnjournaledId = 98;
 
-// 52 and 86 hand over an allocated value, which a stack entry could not own: they are not pushed.
+// 52 and 86 hand over an allocated value, which a stack entry could not own: they are not pushed,
+// and a pop under their id does not hand a saved plain value to them.
+bool takes_over_value(int id) { return id == 52 || id == 86; }
+
 void push(int id) {
-  if (id == 52 || id == 86) return;
+  if (takes_over_value(id)) return;
   intptr_t value = id == kStackMarker ? 0 : da_query(id);
   da_engine.value_stack.push_back({id, value});
 }
@@ -18,6 +21,7 @@ void push(int id) {
 // Runs the saved command; one below 98 runs with journaling off so that only the pop itself is
 // journaled. journal_off is restored from its query, as the pop's own command may change it.
 void restore(int id, intptr_t value) {
+  if (takes_over_value(id)) return;
   if (id >= kFirstUnjournaledId) {
     da_command(id, value);
     return;

@@ -121,7 +121,7 @@ void next_disk(bool of_filter_computer) {
   da_computer* computer = current_computer_object();
   bool everywhere = false;
   if (of_filter_computer) {
-    computer = da_computer_by_handle(da_engine.options.computer_filter);
+    computer = da_computer_by_handle(da_engine.option_block.computer_filter);
     everywhere = !computer;
   }
   stddisk* disk = current_disk_object();

@@ -53,6 +53,8 @@ TEST_F(CommandTest, PreludeAndSelectionCases) {
          da_command(42, t.second_->handle);
          EXPECT_EQ(da_engine.last_error, kDaFrozen);
          EXPECT_EQ(da_engine.current_disk, t.first_->handle);
+         EXPECT_EQ(da_command(119, 0), 0);  // no partition: the query fails, yet answers 0
+         EXPECT_EQ(da_engine.last_error, 0);
          da_command(109, 0);
          EXPECT_EQ(da_engine.last_error, 0);
          da_command(42, t.second_->handle);
@@ -98,6 +100,17 @@ TEST_F(CommandTest, PreludeAndSelectionCases) {
          EXPECT_EQ(da_engine.current_partition, nullptr);
          EXPECT_EQ(EngineTest::Journal(), (Pairs{{41, 0}}));
        }},
+      {"41 without a current disk matches nothing and sets no error",
+       [](CommandTest& t) {
+         da_command(42, t.first_->handle);
+         da_command(41, 1);
+         da_command(42, 0);
+         da_command(142, 0);
+         da_command(41, 1);
+         EXPECT_EQ(da_engine.last_error, 0);
+         EXPECT_EQ(da_engine.current_partition, nullptr);
+         EXPECT_EQ(EngineTest::Journal(), (Pairs{{41, 0}}));
+       }},
       {"41 with a match is journaled as 51 with the handle",
        [](CommandTest& t) {
          da_command(42, t.first_->handle);
@@ -112,7 +125,7 @@ TEST_F(CommandTest, PreludeAndSelectionCases) {
          da_command(30, 0);
          for (int code = 130; code <= 138; ++code) da_command(code, 1);
          da_command(59, 139);
-         const da_option_block& block = da_engine.options;
+         const da_option_block& block = da_engine.option_block;
          EXPECT_EQ(block.computer_filter, 1);
          EXPECT_FALSE(block.include_extended_tables);
          EXPECT_FALSE(block.descending);
@@ -178,6 +191,23 @@ TEST_F(CommandTest, PreludeAndSelectionCases) {
          EXPECT_FALSE(da_engine.recording);
          EXPECT_FALSE(da_engine.recorded_flags[93 - kFirstRecordedCode]);
        }},
+      {"a recorded folder name (86) is owned once in every path",
+       [](CommandTest&) {
+         auto folder = [] { return reinterpret_cast<intptr_t>(new char16_t[4]{u"dir"}); };
+         da_command(140, 1);
+         da_command(86, folder());  // browsing: the command frees its own value
+         da_command(28, 0);         // the replay runs with the recording's copy
+         da_command(140, 1);
+         da_command(86, folder());
+         da_command(86, folder());  // the second replaces the first recorded copy
+         da_command(140, 0);        // stopping drops the recorded copy
+         da_command(142, 0);
+         da_command(140, 1);
+         da_command(86, folder());  // the journal node owns it, the recording its copy
+         da_command(28, 0);
+         da_command(140, 1);
+         da_command(86, folder());  // left recorded: the shutdown drops it
+       }},
       {"walks step through the partitions and run off the end",
        [](CommandTest& t) {
          da_command(42, t.first_->handle);
@@ -199,6 +229,9 @@ TEST_F(CommandTest, PreludeAndSelectionCases) {
          da_command(51, handle);
          da_command(52, label());  // browsing: freed after use
          da_command(60, 52);       // never pushed
+         EXPECT_TRUE(da_engine.value_stack.empty());
+         da_command(60, 42);
+         da_command(59, 52);  // the saved disk handle is no label to take over
          EXPECT_TRUE(da_engine.value_stack.empty());
          da_command(142, 0);
          da_command(51, handle);
@@ -224,12 +257,16 @@ TEST_F(CommandTest, PreludeAndSelectionCases) {
          EXPECT_EQ(da_engine.last_error, kDaNoPartition);
          da_command(64, 4);
          EXPECT_EQ(da_engine.last_error, kDaNoPartition);
+         da_command(142, 0);
+         da_command(3, 0);  // verifying needs an archive computer; journaled all the same
+         EXPECT_EQ(da_engine.last_error, kDaNoComputer);
+         EXPECT_EQ(EngineTest::Journal(), (Pairs{{3, 0}}));
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     da_refresh();
-    da_engine.options = da_option_block{};
+    da_engine.option_block = da_option_block{};
     da_command(36, computer_->handle);
     da_command(142, 1);
     c.run(*this);
@@ -282,6 +319,18 @@ TEST_F(CommandTest, SequenceNumbersGrowAcrossUndo) {
   da_set_undo_position(false, false, 0);
   EXPECT_EQ(da_command(46, 1), first + 4);
   EXPECT_EQ(Journal(), (Pairs{{55, 0}, {42, first_->handle}, {46, 1}}));
+}
+
+// A partition of the volume disk sits in its flat list only: the disk has no partition tree.
+TEST_F(CommandTest, HandleSelectsAPartitionOfTheFlatListsFirst) {
+  auto* volumes = new disk_easy_vol;
+  computer_->volume_disk = volumes;
+  computer_->append_disk(volumes);
+  auto* volume = new holder_easy_vol(volumes, nullptr, 999);
+  list_append(volumes->partitions, volume);
+  da_command(51, volume->get_handle());
+  EXPECT_EQ(da_engine.current_partition, volume);
+  EXPECT_EQ(da_engine.current_disk, volumes->handle);
 }
 
 TEST_F(CommandTest, PushReplaysInTheViewRebuild) {

@@ -111,12 +111,13 @@ TEST_F(CommitCancelTest, CancelAsANodeEndsStopsTheCommitThere) {
 }
 
 // The Cancel lands at a random moment of the running commit: once 107 has returned, at most the
-// running node ends.
+// running node ends. On a loaded machine the worker may run ahead of the test thread, so it waits
+// for the Cancel before its last step: every round is then cancelled while the commit runs.
 TEST_F(CommitCancelTest, CancelAtRandomMomentsStopsAfterTheRunningNode) {
   std::mt19937 random(7);
-  int stopped_early = 0;
   for (int round = 0; round < 50; ++round) {
     FillJournal();
+    pause_after = kSteps - 1;
     // A random step to wait for, then a random short spin, so that the Cancel lands anywhere in
     // the worker's loop.
     const uint32_t after_step = 1 + random() % (kSteps / 2);
@@ -127,12 +128,15 @@ TEST_F(CommitCancelTest, CancelAtRandomMomentsStopsAfterTheRunningNode) {
       for (int i = 0; i < spins; ++i) spin_sink.fetch_add(1, std::memory_order_relaxed);
       da_command(107, 1);
       seen = last_ran.load();
+      std::lock_guard lock(pause_lock);
+      cancelled = true;
+      pause_changed.notify_all();
     });
     EXPECT_LE(commit_disk->value_44, seen + 1) << "round " << round;
+    EXPECT_LT(commit_disk->value_44, uint32_t(kSteps)) << "round " << round;
     EXPECT_EQ(da_journal_count(), 0);
-    if (commit_disk->value_44 < uint32_t(kSteps)) ++stopped_early;
   }
-  EXPECT_GT(stopped_early, 0);
+  pause_after = -1;
 }
 
 }  // namespace

@@ -100,9 +100,9 @@ TEST_F(QueryTest, ProbeTextsAndTheNoErrorText) {
 }
 
 TEST_F(QueryTest, EngineStateAndOptionBlock) {
-  da_engine.options.sort_key = 4;
-  da_engine.options.letter_set = 3;
-  da_engine.options.descending = true;
+  da_engine.option_block.sort_key = 4;
+  da_engine.option_block.letter_set = 3;
+  da_engine.option_block.descending = true;
   da_engine.value_stack.push_back({139, 0});
   da_engine.view_count = 5;
   struct Case {

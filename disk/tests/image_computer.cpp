@@ -105,7 +105,7 @@ void ResetEngineState() {
   e.item_variant_a = e.item_variant_b = e.partition_variant = false;
   e.probe_message = nullptr;
   e.item_cursor = nullptr;
-  e.options = {};
+  e.option_block = {};
   e.view_count = 0;
   e.value_stack.clear();
 }

@@ -1,7 +1,7 @@
 #include "fsproc/generic/processor_groups.h"
 
-#include "disk/da_engine.h"
 #include "disk/da_journal.h"
+#include "disk/fs_kind.h"
 #include "fsproc/ext2/ext2_processor.h"
 #include "fsproc/fat/fat_processor.h"
 #include "fsproc/fsnone/no_fs_processor.h"
@@ -21,7 +21,7 @@ void RegisterFSProcessors() {
   resizer::RegisterExt3fsProcessor();
   resizer::RegisterReiserFSProcessor();
   resizer::RegisterLinuxSwapProcessor();
-  da_engine.resize_enabled = true;
+  resize_enabled = 1;
 }
 
 void RegisterNoResizeFSProcessors() {

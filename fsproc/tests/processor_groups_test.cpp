@@ -4,6 +4,7 @@
 
 #include "disk/da_engine.h"
 #include "disk/da_journal.h"
+#include "disk/fs_kind.h"
 #include "fsproc/generic/processor_factory.h"
 #include "fsproc/generic/processor_groups.h"
 
@@ -21,19 +22,21 @@ bool Registered(uint32_t type) {
 
 TEST(ProcessorGroupsTest, GroupsFillTheirSlotsAndTheEngineAddsTheRawProcessor) {
   for (uint32_t type = 0; type < kFsTypeCount; ++type) SetFSProcessorCreator(type, nullptr);
-  da_engine.resize_enabled = false;
+  resize_enabled = 0;
 
   RegisterNoResizeFSProcessors();
   EXPECT_TRUE(Registered(kFsJfs));
   EXPECT_TRUE(Registered(kFsXfs));
   EXPECT_FALSE(Registered(kFsNtfs));
-  EXPECT_FALSE(da_engine.resize_enabled);
+  EXPECT_EQ(fs_kind_from_part_type(0x07), 0);
 
   RegisterFSProcessors();
   for (uint32_t type :
        {kFsReiserFs, kFsExt3, kFsExt2, kFsNtfs, kFsHpfs, kFsFat16, kFsFat32, kFsLinuxSwap})
     EXPECT_TRUE(Registered(type)) << type;
-  EXPECT_TRUE(da_engine.resize_enabled);
+  // The type-byte rules of the file-system kinds follow the resizing processors.
+  EXPECT_EQ(fs_kind_from_part_type(0x07), 6);
+  EXPECT_TRUE(part_type_matches_fs_kind(9, 0x0C));
   EXPECT_FALSE(Registered(kFsNone));
 
   da_init(kInitNoLocalComputer);
