@@ -184,7 +184,7 @@ void GrRedirectFrameBuffer(bool away) {
     grScreen.awayBuffer.reset();
     return;
   }
-  const size_t length = size_t(grScreen.lineLength) * size_t(grScreen.height);
-  grScreen.awayBuffer = std::make_unique<uint8_t[]>(length);
+  // As long as the mapping: the planar pointer keeps its save area after the visible lines.
+  grScreen.awayBuffer = std::make_unique<uint8_t[]>(grScreen.mappedLength);
   grScreen.frameBuffer = grScreen.awayBuffer.get();
 }

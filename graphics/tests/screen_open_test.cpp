@@ -12,6 +12,7 @@
 
 #include "core/system_root.h"
 #include "graphics/console_io.h"
+#include "graphics/cursor.h"
 #include "graphics/image_context.h"
 #include "graphics/input_event.h"
 #include "graphics/mouse.h"
@@ -233,6 +234,31 @@ TEST_F(ScreenOpen, AFailedModeReadSaysWhyAndLeavesNothingOpen) {
     EXPECT_EQ(grScreen.frameBuffer, nullptr);
     if (c.refusal) frameBuffer.*c.refusal = false;
   }
+}
+
+// While the console is away the planar pointer goes on through the real controller access, which
+// then writes plain memory: its save area after the visible lines must lie in that memory too.
+TEST_F(ScreenOpen, AwayThePlanarPointerKeepsToTheScratchMemory) {
+  frameBuffer.setMode(kWidth, kHeight, 4, 0, 0, 0, 16);
+  ASSERT_TRUE(open());
+  GrImage picture;
+  picture.init(12, 10, 0);
+  GrBitmap mask;
+  mask.init(12, 10);
+  std::memset(mask.bits, 0xFF, size_t(mask.rowBytes()) * 10);
+  // The shape takes the picture and the mask's bits.
+  std::unique_ptr<GrCursor> shape = GrCreateCursor(picture, &mask, 0, 0);
+  ASSERT_NE(dynamic_cast<GrMaskedCursor4*>(shape.get()), nullptr);
+  const std::vector<uint8_t> shown = frameBuffer.memory;
+  GrRedirectFrameBuffer(true);
+  GrSetVga(nullptr);
+  shape->x = kWidth - 12;
+  shape->y = kHeight - 10;
+  shape->show();
+  shape->restore(shape->drawn);
+  GrSetVga(&vga);
+  GrRedirectFrameBuffer(false);
+  EXPECT_TRUE(frameBuffer.memory == shown);
 }
 
 // The scene drawn on the opened screen, each format's visible pixels against its golden.
