@@ -16,6 +16,7 @@
 #include "graphics/image_context.h"
 #include "graphics/input_event.h"
 #include "graphics/mouse.h"
+#include "graphics/paint.h"
 #include "graphics/planar_context.h"
 #include "graphics/tests/golden_scene.h"
 #include "graphics/tests/png_golden.h"
@@ -232,6 +233,8 @@ TEST_F(ScreenOpen, AFailedModeReadSaysWhyAndLeavesNothingOpen) {
     EXPECT_EQ(frameBuffer.openHandles, 0);
     EXPECT_EQ(frameBuffer.mappings, 0);
     EXPECT_EQ(grScreen.frameBuffer, nullptr);
+    // Every exit of the mode read ends its paint: no mouse, so only the start's count is left.
+    EXPECT_EQ(GrPaintCount(), 1);
     if (c.refusal) frameBuffer.*c.refusal = false;
   }
 }
