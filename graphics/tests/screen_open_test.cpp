@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "graphics/mouse.h"
 #include "graphics/paint.h"
 #include "graphics/planar_context.h"
+#include "graphics/pointer_state.h"
 #include "graphics/tests/golden_scene.h"
 #include "graphics/tests/png_golden.h"
 #include "graphics/tests/screen_devices.h"
@@ -159,6 +161,28 @@ TEST_F(ScreenOpen, ASecondOpenFailsAndChangesNothing) {
   EXPECT_EQ(grScreen.depth, 24);
 }
 
+// Open and close leave the visible lines black (colour 0) and the row padding as it was.
+TEST_F(ScreenOpen, OpenAndCloseClearTheScreen) {
+  frameBuffer.setMode(kWidth, kHeight, 16, 5, 6, 5);
+  const size_t row = size_t(kWidth) * 2;
+  const auto expectCleared = [&] {
+    for (int y = 0; y < kHeight; ++y) {
+      const uint8_t* line = frameBuffer.memory.data() + size_t(y) * frameBuffer.fixed.line_length;
+      ASSERT_EQ(std::count(line, line + row, 0), ptrdiff_t(row)) << "row " << y;
+      ASSERT_EQ(std::count(line + row, line + frameBuffer.fixed.line_length, 0xAB), 8);
+    }
+  };
+  std::fill(frameBuffer.memory.begin(), frameBuffer.memory.end(), 0xAB);
+  ASSERT_TRUE(open());
+  expectCleared();
+  GrRegion whole;
+  whole.setRect(0, 0, kWidth, kHeight);
+  grScreen.screenContext->setForeground(0xFFFFFF);
+  grScreen.screenContext->fillRegion(whole);
+  GrCloseScreen();
+  expectCleared();
+}
+
 TEST_F(ScreenOpen, TheDevicePathsAreTriedInOrderAndNoneFailsQuietly) {
   frameBuffer.setMode(kWidth, kHeight, 32, 8, 8, 8);
   frameBuffer.acceptedPath = "/devfs/fb/0";
@@ -182,9 +206,17 @@ TEST_F(ScreenOpen, SetVideoModeRereadsTheModeAndSetsNothing) {
     if (event->code == GrEventGeometry && event->window == GrRootWindow())
       geometries.push_back({event->x1, event->y1, event->x2, event->y2});
   });
+  GrImage picture;
+  picture.init(4, 4, 0);
+  GrBitmap mask;
+  mask.init(4, 4);
+  const std::unique_ptr<GrCursor> shape = GrCreateCursor(picture, &mask, 0, 0);
+  GrSetCursor(shape.get());
   frameBuffer.setMode(kWidth * 2, kHeight, 16, 5, 6, 5);
   int w = 0, h = 0, d = 0;
   EXPECT_TRUE(GrSetVideoMode(&w, &h, &d, 0));
+  // The shape was made for the old mode: the toolkit sets one again.
+  EXPECT_EQ(grPointer.current, nullptr);
   EXPECT_EQ(w * 1000 + h * 10 + d, kWidth * 2000 + kHeight * 10 + 16);
   EXPECT_EQ(geometries.size(), 1u);
   EXPECT_EQ(GrRootWindow()->rect().x2, kWidth * 2);
