@@ -226,6 +226,37 @@ TEST_F(ScreenOpen, SetVideoModeRereadsTheModeAndSetsNothing) {
   EXPECT_EQ(frameBuffer.colourMapCalls, 0);
 }
 
+// A reread that fails, on the information, the mode or the mapping, leaves the open screen as it
+// was: the toolkit keeps its mode and goes on drawing.
+TEST_F(ScreenOpen, AFailedRereadKeepsTheOpenScreen) {
+  frameBuffer.setMode(kWidth, kHeight, 32, 8, 8, 8);
+  ASSERT_TRUE(open());
+  const fb_var_screeninfo shown = frameBuffer.variable;
+  const auto unsupported = [](FakeFrameBuffer& fb) { fb.variable.blue.length = 16; };
+  const auto refuseMap = [](FakeFrameBuffer& fb) { fb.refuseMap = true; };
+  const auto refuseFixed = [](FakeFrameBuffer& fb) { fb.refuseFixed = true; };
+  for (void (*fault)(FakeFrameBuffer&) : {+unsupported, +refuseMap, +refuseFixed}) {
+    fault(frameBuffer);
+    int w = 0, h = 0, d = 0;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(GrSetVideoMode(&w, &h, &d, 0));
+    EXPECT_NE(::testing::internal::GetCapturedStderr(), "");
+    frameBuffer.variable = shown;
+    frameBuffer.refuseMap = frameBuffer.refuseFixed = false;
+    EXPECT_EQ(frameBuffer.mappings, 1);
+    EXPECT_EQ(grScreen.frameBuffer, frameBuffer.memory.data());
+    EXPECT_EQ(grScreen.width * 100 + grScreen.depth, kWidth * 100 + 24);
+    ASSERT_NE(grScreen.screenContext, nullptr);
+    GrRegion pixel;
+    pixel.setRect(1, 0, 2, 1);
+    grScreen.screenContext->setForeground(0x5A5A5A);
+    grScreen.screenContext->fillRegion(pixel);
+    EXPECT_EQ(frameBuffer.memory[4] + frameBuffer.memory[5] + frameBuffer.memory[6], 3 * 0x5A);
+    std::fill_n(frameBuffer.memory.begin() + 4, 3, 0);
+  }
+  EXPECT_EQ(GrPaintCount(), 1);
+}
+
 TEST(ScreenServices, HaltRunsTheShellCommandAndBeepWritesBel) {
   commands.clear();
   GrSetCommandRunner([](const char* command) { commands.push_back(command); });
