@@ -49,7 +49,7 @@ bool GrOpenScreen(int* width, int* height, int* depth, int unused);
 // Clears the screen and undoes the open. Nothing when the screen is not open.
 void GrCloseScreen();
 // Reads the current mode, maps the frame buffer and makes the contexts for it (again, when the
-// screen is open). GUI thread.
+// screen is open); a failure leaves the screen as it was. GUI thread.
 bool GrReadVideoMode(int* width, int* height, int* depth);
 // The toolkit's mode change: the mode is read again and reported; nothing is set.
 bool GrSetVideoMode(int* width, int* height, int* depth, int flags);

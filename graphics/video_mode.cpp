@@ -107,14 +107,18 @@ class ModePaint {
   ModePaint& operator=(const ModePaint&) = delete;
 };
 
-bool readMode(int* width, int* height, int* depth) {
-  const ModePaint paint;
-  const bool away = grScreen.awayBuffer != nullptr;
-  if (grScreen.open) {
-    grScreen.screenContext.reset();
-    grScreen.ditherRow.reset();
-    unmapFrameBuffer();
-  }
+// The mode as the device reports it, before anything of the current screen changes.
+struct ModeInfo {
+  int width = 0;
+  int height = 0;
+  int bitsPerPixel = 0;
+  int colourBits = 0;
+  int lineLength = 0;
+  uint32_t length = 0;
+  const ModeRow* row = nullptr;
+};
+
+bool readModeInfo(ModeInfo& info) {
   GrFrameBufferIo& device = GrFrameBuffer();
   fb_fix_screeninfo fixed{};
   fb_var_screeninfo variable{};
@@ -122,43 +126,60 @@ bool readMode(int* width, int* height, int* depth) {
     return fail("reading /dev/fb0", "ZADIREDU: Error reading fixed information\n");
   if (!device.readVariable(grScreen.deviceHandle, variable))
     return fail("reading /dev/fb0 ", "ZADIREDU: Error reading variable information\n");
-  const int bitsPerPixel = int(variable.bits_per_pixel);
-  grScreen.bytesPerPixel = bitsPerPixel / 8;
-  grScreen.mappedLength = fixed.smem_len;
-  grScreen.lineLength = int(fixed.line_length);
-  grScreen.width = int(variable.xres);
-  grScreen.height = int(variable.yres);
-  grScreen.mapping = device.map(grScreen.deviceHandle, grScreen.mappedLength);
-  if (!grScreen.mapping) {
-    return fail("mapping /dev/fb0", "ZADIREDU: filed to map frambuffer device to memory.\n");
-  }
-  grScreen.frameBuffer = grScreen.mapping;
-  const int colourBits = int(variable.red.length + variable.green.length + variable.blue.length);
-  const ModeRow* mode = findMode(bitsPerPixel, colourBits);
-  grScreen.depth = mode ? mode->takenDepth : colourBits;
-  if (bitsPerPixel == 4) {
-    // One plane's line, whatever the driver says.
-    grScreen.lineLength = grScreen.width / 8;
-    grScreen.bytesPerPixel = 1;
-  }
+  info.width = int(variable.xres);
+  info.height = int(variable.yres);
+  info.bitsPerPixel = int(variable.bits_per_pixel);
+  info.colourBits = int(variable.red.length + variable.green.length + variable.blue.length);
+  // One plane's line in the planar mode, whatever the driver says.
+  info.lineLength = info.bitsPerPixel == 4 ? info.width / 8 : int(fixed.line_length);
+  info.length = fixed.smem_len;
+  info.row = findMode(info.bitsPerPixel, info.colourBits);
   // A line length the mapping cannot hold would draw past its end.
-  if (!mode || grScreen.width <= 0 || grScreen.height <= 0 || grScreen.lineLength <= 0 ||
-      uint64_t(grScreen.lineLength) * uint64_t(grScreen.height) > grScreen.mappedLength) {
-    std::fprintf(stderr, "ZADIREDU: unsupported video mode %dx%dx%d(%d).\n", grScreen.width,
-                 grScreen.height, bitsPerPixel, colourBits);
-    unmapFrameBuffer();
+  if (!info.row || info.width <= 0 || info.height <= 0 || info.lineLength <= 0 ||
+      uint64_t(info.lineLength) * uint64_t(info.height) > info.length) {
+    std::fprintf(stderr, "ZADIREDU: unsupported video mode %dx%dx%d(%d).\n", info.width,
+                 info.height, info.bitsPerPixel, info.colourBits);
     return false;
   }
-  if (bitsPerPixel == 8) programPalette();
+  return true;
+}
+
+// Lets the current screen go and takes the new mode on its new mapping.
+void adoptMode(const ModeInfo& info, uint8_t* mapping) {
+  const bool away = grScreen.awayBuffer != nullptr;
+  grScreen.screenContext.reset();
+  grScreen.ditherRow.reset();
+  unmapFrameBuffer();
+  grScreen.mapping = grScreen.frameBuffer = mapping;
+  grScreen.mappedLength = info.length;
+  grScreen.width = info.width;
+  grScreen.height = info.height;
+  grScreen.depth = info.row->takenDepth;
+  grScreen.bytesPerPixel = info.bitsPerPixel == 4 ? 1 : info.bitsPerPixel / 8;
+  grScreen.lineLength = info.lineLength;
+  if (info.bitsPerPixel == 8) programPalette();
   if (away) GrRedirectFrameBuffer(true);
-  grScreen.screenContextFactory = mode->screen;
-  grScreen.imageContextFactory = mode->image;
+  grScreen.screenContextFactory = info.row->screen;
+  grScreen.imageContextFactory = info.row->image;
   GrRegion whole;
   whole.setRect(0, 0, grScreen.width, grScreen.height);
   grScreen.screenContext = grScreen.screenContextFactory(whole, 0, 0);
   if (grScreen.bytesPerPixel <= 2)
     grScreen.ditherRow = std::make_unique<int32_t[]>(size_t(grScreen.width) * 3);
-  if (bitsPerPixel == 4) programGraphicsController();
+  if (info.bitsPerPixel == 4) programGraphicsController();
+}
+
+// The new mode is read and mapped before the current screen is let go: a reread that fails
+// leaves the toolkit a screen to draw on.
+bool readMode(int* width, int* height, int* depth) {
+  const ModePaint paint;
+  ModeInfo info;
+  if (!readModeInfo(info)) return false;
+  uint8_t* mapping = GrFrameBuffer().map(grScreen.deviceHandle, info.length);
+  if (!mapping) {
+    return fail("mapping /dev/fb0", "ZADIREDU: filed to map frambuffer device to memory.\n");
+  }
+  adoptMode(info, mapping);
   *width = grScreen.width;
   *height = grScreen.height;
   *depth = grScreen.depth;
@@ -184,7 +205,7 @@ void GrRedirectFrameBuffer(bool away) {
     grScreen.awayBuffer.reset();
     return;
   }
-  const size_t length = size_t(grScreen.lineLength) * size_t(grScreen.height);
-  grScreen.awayBuffer = std::make_unique<uint8_t[]>(length);
+  // As long as the mapping: the planar pointer keeps its save area after the visible lines.
+  grScreen.awayBuffer = std::make_unique<uint8_t[]>(grScreen.mappedLength);
   grScreen.frameBuffer = grScreen.awayBuffer.get();
 }

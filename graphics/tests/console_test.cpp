@@ -171,6 +171,8 @@ TEST_F(ConsoleScreen, AFailedOpenLeavesNoReaderAndTheConsoleAsItWas) {
   // A sanitizer's own helper thread starts with the first thread of the process.
   std::thread([] {}).join();
   const int threads = threadCount();
+  struct sigaction before {};
+  sigaction(GrConsoleSwitchSignal, nullptr, &before);
   frameBuffer.refuseVariable = true;
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(open());
@@ -180,6 +182,10 @@ TEST_F(ConsoleScreen, AFailedOpenLeavesNoReaderAndTheConsoleAsItWas) {
   EXPECT_EQ(GrKeyboard::current, nullptr);
   EXPECT_EQ(threadCount(), threads);
   EXPECT_EQ(frameBuffer.openHandles, 0);
+  // A switch request now must not reach a handler whose wake descriptor is gone.
+  struct sigaction after {};
+  sigaction(GrConsoleSwitchSignal, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
   // A retry finds the console free again.
   frameBuffer.refuseVariable = false;
   EXPECT_TRUE(open());

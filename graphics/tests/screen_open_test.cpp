@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -12,10 +13,13 @@
 
 #include "core/system_root.h"
 #include "graphics/console_io.h"
+#include "graphics/cursor.h"
 #include "graphics/image_context.h"
 #include "graphics/input_event.h"
 #include "graphics/mouse.h"
+#include "graphics/paint.h"
 #include "graphics/planar_context.h"
+#include "graphics/pointer_state.h"
 #include "graphics/tests/golden_scene.h"
 #include "graphics/tests/png_golden.h"
 #include "graphics/tests/screen_devices.h"
@@ -157,6 +161,28 @@ TEST_F(ScreenOpen, ASecondOpenFailsAndChangesNothing) {
   EXPECT_EQ(grScreen.depth, 24);
 }
 
+// Open and close leave the visible lines black (colour 0) and the row padding as it was.
+TEST_F(ScreenOpen, OpenAndCloseClearTheScreen) {
+  frameBuffer.setMode(kWidth, kHeight, 16, 5, 6, 5);
+  const size_t row = size_t(kWidth) * 2;
+  const auto expectCleared = [&] {
+    for (int y = 0; y < kHeight; ++y) {
+      const uint8_t* line = frameBuffer.memory.data() + size_t(y) * frameBuffer.fixed.line_length;
+      ASSERT_EQ(std::count(line, line + row, 0), ptrdiff_t(row)) << "row " << y;
+      ASSERT_EQ(std::count(line + row, line + frameBuffer.fixed.line_length, 0xAB), 8);
+    }
+  };
+  std::fill(frameBuffer.memory.begin(), frameBuffer.memory.end(), 0xAB);
+  ASSERT_TRUE(open());
+  expectCleared();
+  GrRegion whole;
+  whole.setRect(0, 0, kWidth, kHeight);
+  grScreen.screenContext->setForeground(0xFFFFFF);
+  grScreen.screenContext->fillRegion(whole);
+  GrCloseScreen();
+  expectCleared();
+}
+
 TEST_F(ScreenOpen, TheDevicePathsAreTriedInOrderAndNoneFailsQuietly) {
   frameBuffer.setMode(kWidth, kHeight, 32, 8, 8, 8);
   frameBuffer.acceptedPath = "/devfs/fb/0";
@@ -180,9 +206,17 @@ TEST_F(ScreenOpen, SetVideoModeRereadsTheModeAndSetsNothing) {
     if (event->code == GrEventGeometry && event->window == GrRootWindow())
       geometries.push_back({event->x1, event->y1, event->x2, event->y2});
   });
+  GrImage picture;
+  picture.init(4, 4, 0);
+  GrBitmap mask;
+  mask.init(4, 4);
+  const std::unique_ptr<GrCursor> shape = GrCreateCursor(picture, &mask, 0, 0);
+  GrSetCursor(shape.get());
   frameBuffer.setMode(kWidth * 2, kHeight, 16, 5, 6, 5);
   int w = 0, h = 0, d = 0;
   EXPECT_TRUE(GrSetVideoMode(&w, &h, &d, 0));
+  // The shape was made for the old mode: the toolkit sets one again.
+  EXPECT_EQ(grPointer.current, nullptr);
   EXPECT_EQ(w * 1000 + h * 10 + d, kWidth * 2000 + kHeight * 10 + 16);
   EXPECT_EQ(geometries.size(), 1u);
   EXPECT_EQ(GrRootWindow()->rect().x2, kWidth * 2);
@@ -190,6 +224,37 @@ TEST_F(ScreenOpen, SetVideoModeRereadsTheModeAndSetsNothing) {
   GrQueryPointer(&x, &y, nullptr);
   EXPECT_EQ(x * 1000 + y, kWidth * 1000 + kHeight / 2);
   EXPECT_EQ(frameBuffer.colourMapCalls, 0);
+}
+
+// A reread that fails, on the information, the mode or the mapping, leaves the open screen as it
+// was: the toolkit keeps its mode and goes on drawing.
+TEST_F(ScreenOpen, AFailedRereadKeepsTheOpenScreen) {
+  frameBuffer.setMode(kWidth, kHeight, 32, 8, 8, 8);
+  ASSERT_TRUE(open());
+  const fb_var_screeninfo shown = frameBuffer.variable;
+  const auto unsupported = [](FakeFrameBuffer& fb) { fb.variable.blue.length = 16; };
+  const auto refuseMap = [](FakeFrameBuffer& fb) { fb.refuseMap = true; };
+  const auto refuseFixed = [](FakeFrameBuffer& fb) { fb.refuseFixed = true; };
+  for (void (*fault)(FakeFrameBuffer&) : {+unsupported, +refuseMap, +refuseFixed}) {
+    fault(frameBuffer);
+    int w = 0, h = 0, d = 0;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(GrSetVideoMode(&w, &h, &d, 0));
+    EXPECT_NE(::testing::internal::GetCapturedStderr(), "");
+    frameBuffer.variable = shown;
+    frameBuffer.refuseMap = frameBuffer.refuseFixed = false;
+    EXPECT_EQ(frameBuffer.mappings, 1);
+    EXPECT_EQ(grScreen.frameBuffer, frameBuffer.memory.data());
+    EXPECT_EQ(grScreen.width * 100 + grScreen.depth, kWidth * 100 + 24);
+    ASSERT_NE(grScreen.screenContext, nullptr);
+    GrRegion pixel;
+    pixel.setRect(1, 0, 2, 1);
+    grScreen.screenContext->setForeground(0x5A5A5A);
+    grScreen.screenContext->fillRegion(pixel);
+    EXPECT_EQ(frameBuffer.memory[4] + frameBuffer.memory[5] + frameBuffer.memory[6], 3 * 0x5A);
+    std::fill_n(frameBuffer.memory.begin() + 4, 3, 0);
+  }
+  EXPECT_EQ(GrPaintCount(), 1);
 }
 
 TEST(ScreenServices, HaltRunsTheShellCommandAndBeepWritesBel) {
@@ -231,8 +296,35 @@ TEST_F(ScreenOpen, AFailedModeReadSaysWhyAndLeavesNothingOpen) {
     EXPECT_EQ(frameBuffer.openHandles, 0);
     EXPECT_EQ(frameBuffer.mappings, 0);
     EXPECT_EQ(grScreen.frameBuffer, nullptr);
+    // Every exit of the mode read ends its paint: no mouse, so only the start's count is left.
+    EXPECT_EQ(GrPaintCount(), 1);
     if (c.refusal) frameBuffer.*c.refusal = false;
   }
+}
+
+// While the console is away the planar pointer goes on through the real controller access, which
+// then writes plain memory: its save area after the visible lines must lie in that memory too.
+TEST_F(ScreenOpen, AwayThePlanarPointerKeepsToTheScratchMemory) {
+  frameBuffer.setMode(kWidth, kHeight, 4, 0, 0, 0, 16);
+  ASSERT_TRUE(open());
+  GrImage picture;
+  picture.init(12, 10, 0);
+  GrBitmap mask;
+  mask.init(12, 10);
+  std::memset(mask.bits, 0xFF, size_t(mask.rowBytes()) * 10);
+  // The shape takes the picture and the mask's bits.
+  std::unique_ptr<GrCursor> shape = GrCreateCursor(picture, &mask, 0, 0);
+  ASSERT_NE(dynamic_cast<GrMaskedCursor4*>(shape.get()), nullptr);
+  const std::vector<uint8_t> shown = frameBuffer.memory;
+  GrRedirectFrameBuffer(true);
+  GrSetVga(nullptr);
+  shape->x = kWidth - 12;
+  shape->y = kHeight - 10;
+  shape->show();
+  shape->restore(shape->drawn);
+  GrSetVga(&vga);
+  GrRedirectFrameBuffer(false);
+  EXPECT_TRUE(frameBuffer.memory == shown);
 }
 
 // The scene drawn on the opened screen, each format's visible pixels against its golden.
