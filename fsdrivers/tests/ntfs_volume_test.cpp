@@ -9,12 +9,14 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <utility>
 
 #include "core/byte_order.h"
 #include "files/file_error.h"
 #include "fsdrivers/ntfs/ntfs_bitmap.h"
 #include "fsdrivers/ntfs/ntfs_file_record.h"
 #include "fsdrivers/ntfs/ntfs_mft.h"
+#include "fsdrivers/tests/ntfs_log_pages.h"
 #include "fsdrivers/tests/ntfs_volume.h"
 #include "fsproc/tests/ntfs_fixture.h"
 #include "testing/checker.h"
@@ -40,12 +42,13 @@ std::vector<uint8_t> Le(uint64_t value, size_t bytes) {
   return out;
 }
 
-// The byte offset of the first cluster of a record's unnamed $DATA, through the processor.
-uint64_t DataOffset(const std::string& image, uint32_t record) {
+// The byte offset of the first cluster of a record's unnamed attribute (by default $DATA),
+// through the processor.
+uint64_t DataOffset(const std::string& image, uint32_t record, uint32_t type = 0x80) {
   ntfs_test::Opened opened = ntfs_test::Open(image);
   opened.volume->ReadSuperblock();
   opened.volume->LoadMFT();
-  const auto runs = ntfs_test::AttributeClusters(*opened.volume, record, 0x80);
+  const auto runs = ntfs_test::AttributeClusters(*opened.volume, record, type);
   return runs.empty() ? 0 : uint64_t{runs.front().first} * kCluster;
 }
 
@@ -587,6 +590,34 @@ TEST(NtfsVolumeTest, AFullRecordMovesALongNonResidentHeaderOut) {
   vtest::OpenAttribute stream(*volume.driver, record, 0x80, u"frag");
   EXPECT_EQ(stream->GetSize(), 80 * kCluster);
   EXPECT_EQ(ReadData(*volume.driver, record), "the file");
+}
+
+TEST(NtfsVolumeTest, AResetThatCannotBeWrittenRefusesEveryChangeAndLeavesTheImageAsItWas) {
+  if (!ntfs_test::HaveNtfsTools()) GTEST_SKIP() << "mkntfs, ntfsinfo or ntfsfix missing";
+  vtest::TempDir dir;
+  const std::string image = ntfs_test::MakeNtfsImage(dir, "reset.img", 8 * kMiB, 4096, "");
+  uint32_t log_sector = 0;
+  {
+    NtfsVolume volume(image);
+    ASSERT_NE(volume.driver, nullptr);
+    vtest::OpenAttribute log(*volume.driver, 2);
+    log_sector = static_cast<uint32_t>(log->SectorOf(0));
+  }
+  // A live restart page whose reset cannot reach the disk.
+  const vtest::RestartPageSpec live{.clients = {vtest::LogClient{0x500, 0x300}}};
+  Patch(image, uint64_t{log_sector} * 512, vtest::RestartPage(live).Protected());
+  const std::string before = Sha256(image);
+  {
+    NtfsVolume volume(image);
+    ASSERT_NE(volume.driver, nullptr);
+    volume.disk->FailWrites(log_sector);
+    vtest::OpenAttribute label(*volume.driver, 3, 0x60);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      SCOPED_TRACE(attempt);
+      EXPECT_EQ(ErrorOf([&] { label->Write(0, 2, u"X"); }), fe_write_protected);
+    }
+  }
+  EXPECT_EQ(Sha256(image), before);
 }
 
 }  // namespace
