@@ -620,4 +620,160 @@ TEST(NtfsVolumeTest, AResetThatCannotBeWrittenRefusesEveryChangeAndLeavesTheImag
   EXPECT_EQ(Sha256(image), before);
 }
 
+// $MFT's $BITMAP with bits 0 to 63 set and those of the records from first on cleared.
+void ClearMftBits(const std::string& image, uint32_t first, uint32_t count) {
+  const uint64_t bitmap = DataOffset(image, 0, 0xB0);
+  ASSERT_NE(bitmap, 0u);
+  std::vector<uint8_t> bytes = ntfs_test::ReadBytes(image, bitmap, 32);
+  std::fill_n(bytes.begin(), 8, 0xFF);
+  for (uint32_t bit = first; bit < first + count; ++bit) {
+    bytes[bit / 8] = static_cast<uint8_t>(bytes[bit / 8] & ~(1u << (bit % 8)));
+  }
+  Patch(image, bitmap, bytes);
+}
+
+TEST(NtfsVolumeTest, RecordsStillInUseUnderAClearBitAreSkippedAndKeepTheirBit) {
+  if (!ntfs_test::CanMountNtfs()) GTEST_SKIP() << "ntfs-3g, /dev/fuse or root missing";
+  vtest::TempDir dir;
+  const std::string made = ntfs_test::MakeNtfsImage(dir, "inuse.img", 8 * kMiB, 4096, "");
+  ASSERT_TRUE(ntfs_test::RunInMount(
+      made, "i=0; while [ $i -lt 70 ]; do printf $i > f$i; i=$((i + 1)); done"));
+  const uint32_t first = ntfs_test::RecordOf(made, "/f0");
+  ASSERT_EQ(ntfs_test::RecordOf(made, "/f69"), first + 69) << "the files' records are apart";
+  struct Case {
+    const char* what;
+    uint32_t cleared;  // bits of records in use cleared from the first file's on
+    int32_t error;     // of Create; 0: a record past the cleared ones
+  };
+  const Case cases[] = {
+      {"one record in use offered", 1, 0},
+      {"every offer of one call a record in use", 65, fe_corrupted},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string image = ntfs_test::CopyOf(dir, made, "case.img");
+    ClearMftBits(image, first, c.cleared);
+    {
+      NtfsVolume volume(image);
+      ASSERT_NE(volume.driver, nullptr);
+      uint64_t number = 0;
+      const int32_t error = ErrorOf([&] {
+        ntfs::RecordHolder created(*volume.driver, volume.driver->file_records->Create());
+        number = ntfs::RecordNumberOf(created->GetReference());
+      });
+      EXPECT_EQ(error, c.error);
+      if (c.error == 0) {
+        EXPECT_GE(number, first + 70);
+      }
+    }
+    const std::string bits = vtest::NtfsCat(image, 0, 0xB0);
+    for (uint32_t n = first; n < first + c.cleared; ++n) {
+      ASSERT_TRUE(bits[n / 8] & (1 << (n % 8))) << "bit " << n << " lost";
+    }
+    EXPECT_EQ(vtest::NtfsCat(image, first), "0");
+  }
+}
+
+// The $FILE_NAME values of a record, in record order.
+std::vector<std::vector<uint8_t>> NamesOf(ntfs::BaseFileRecord& file) {
+  std::vector<std::vector<uint8_t>> names;
+  ntfs::AttributeHolder at(file.NextAttribute(nullptr), &file);
+  while (at) {
+    if (Processor::LoadLe<uint32_t>(at->GetHeader()) == 0x30) {
+      std::vector<uint8_t>& value = names.emplace_back(at->GetSize());
+      EXPECT_EQ(at->Read(0, static_cast<uint32_t>(value.size()), value.data()), value.size());
+    }
+    at.Assign(file.NextAttribute(at.get()), &file);
+  }
+  return names;
+}
+
+std::u16string NameIn(const std::vector<uint8_t>& value) {
+  std::u16string name(value[0x40], u'\0');
+  for (size_t i = 0; i < name.size(); ++i) {
+    name[i] = Processor::LoadLe<uint16_t>(value.data() + 0x42 + 2 * i);
+  }
+  return name;
+}
+
+uint16_t LinkCount(ntfs::BaseFileRecord& file) {
+  return Processor::LoadLe<uint16_t>(static_cast<ntfs::BaseFileRecordImpl&>(file).BaseRecord() +
+                                     0x12);
+}
+
+TEST(NtfsVolumeTest, RemovingANameTakesItsDosPartnerAndAddingOneCountsAnIndexedLink) {
+  if (!ntfs_test::CanMountNtfs()) GTEST_SKIP() << "ntfs-3g, /dev/fuse or root missing";
+  vtest::TempDir dir;
+  const std::string image = ntfs_test::MakeNtfsImage(dir, "names.img", 8 * kMiB, 4096, "");
+  ASSERT_TRUE(ntfs_test::RunInMount(image, R"(printf w > LongWindowsName.txt
+setfattr -n system.ntfs_dos_name -v 'LONGWI~1.TXT' LongWindowsName.txt
+printf d > LongDosPartner.txt
+setfattr -n system.ntfs_dos_name -v 'LONGDO~1.TXT' LongDosPartner.txt
+printf p > posix; ln posix posix_link)"));
+  struct Case {
+    const char* path;
+    uint8_t space;  // the namespace of the name removed
+    std::u16string removed;
+    std::u16string partner;
+    uint16_t links_left;
+  };
+  const Case cases[] = {
+      {"/LongWindowsName.txt", 1, u"LongWindowsName.txt", u"LONGWI~1.TXT", 0},
+      {"/LongDosPartner.txt", 2, u"LONGDO~1.TXT", u"LongDosPartner.txt", 0},
+      {"/posix", 0, u"posix", u"", 1},
+  };
+  NtfsVolume volume(image);
+  ASSERT_NE(volume.driver, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const uint32_t record = ntfs_test::RecordOf(image, c.path);
+    ntfs::RecordHolder file(*volume.driver, volume.driver->file_records->Open(record));
+    const auto names = NamesOf(*file.get());
+    ASSERT_EQ(names.size(), 2u);
+    const auto value = std::find_if(names.begin(), names.end(), [&](const auto& name) {
+      return name[0x41] == c.space && NameIn(name) == c.removed;
+    });
+    ASSERT_NE(value, names.end());
+    EXPECT_EQ(file->RemoveName(value->data()), std::make_pair(c.removed, c.partner));
+    EXPECT_EQ(LinkCount(*file.get()), c.links_left);
+    EXPECT_EQ(NamesOf(*file.get()).size(), c.links_left);
+    // The name comes back as an indexed link.
+    file->AddName(value->data(), static_cast<uint32_t>(value->size()));
+    EXPECT_EQ(LinkCount(*file.get()), c.links_left + 1);
+    vtest::OpenAttribute added(*volume.driver, record, 0x30);
+    EXPECT_EQ(added.header()[0x16], 1);
+  }
+}
+
+TEST(NtfsVolumeTest, AnAttributeListOfABadLengthFailsEveryLookup) {
+  if (!ntfs_test::CanMountNtfs()) GTEST_SKIP() << "ntfs-3g, /dev/fuse or root missing";
+  vtest::TempDir dir;
+  const std::string image = ntfs_test::MakeNtfsImage(dir, "list.img", 8 * kMiB, 4096, "");
+  ASSERT_TRUE(ntfs_test::RunInMount(image, R"(printf linked > linked
+i=0; while [ $i -lt 60 ]; do ln linked link_with_a_long_name_to_fill_the_record_$i; i=$((i + 1)); done)"));
+  const uint32_t record = ntfs_test::RecordOf(image, "/linked");
+  NtfsVolume volume(image);
+  ASSERT_NE(volume.driver, nullptr);
+  for (uint64_t length : {uint64_t{0}, uint64_t{0x40001}}) {
+    SCOPED_TRACE(length);
+    ntfs::RecordHolder holder(*volume.driver, volume.driver->file_records->Open(record));
+    uint8_t* base = static_cast<ntfs::BaseFileRecordImpl*>(holder.get())->BaseRecord();
+    uint8_t* list = base + Processor::LoadLe<uint16_t>(base + 0x14);
+    while (Processor::LoadLe<uint32_t>(list) != 0x20) list += Processor::LoadLe<uint32_t>(list + 4);
+    // Changed in the cached record only: the last release drops it unwritten.
+    const bool resident = list[8] == 0;
+    uint8_t* size = list + (resident ? 0x10 : 0x30);
+    const std::vector<uint8_t> kept(size, size + (resident ? 4 : 8));
+    if (resident) {
+      Processor::StoreLe(size, static_cast<uint32_t>(length));
+    } else {
+      Processor::StoreLe(size, length);
+    }
+    EXPECT_EQ(ErrorOf([&] { holder->OpenAttribute(0x80, 0, u""); }), fe_corrupted);
+    EXPECT_EQ(ErrorOf([&] { holder->NextAttribute(nullptr); }), fe_corrupted);
+    std::copy(kept.begin(), kept.end(), size);
+  }
+  EXPECT_EQ(ReadData(*volume.driver, record), "linked");
+}
+
 }  // namespace
