@@ -239,6 +239,15 @@ TEST(NtfsVolumeTest, BitmapsTakeClearBitsFromTheHintAndGrowWhenAsked) {
     runs = bits.Allocate(5, got, false);
     EXPECT_EQ(got, 3u);
     EXPECT_EQ(bits.HintBit(), 16u);
+    {
+      // Freed through another bitmap, so this one's hint stays at the end.
+      ntfs::Bitmap other(*volume.driver, record, 0x80, u"");
+      other.Free(5, 1);
+    }
+    EXPECT_EQ(bits.HintBit(), 16u);
+    runs = bits.Allocate(1, got, false);
+    ASSERT_EQ(got, 1u);
+    EXPECT_EQ(runs[0].first, 5u);
     bits.Free(3, 2);
     EXPECT_EQ(bits.HintBit(), 3u);
     EXPECT_EQ(bits.CountFree(), 2u);
@@ -352,6 +361,19 @@ TEST(NtfsVolumeTest, AFullRecordConvertsAHeaderFirstAndSplitsWhenNoneCanLeave) {
     ASSERT_NE(volume.driver, nullptr);
     ntfs::RecordHolder holder(*volume.driver, volume.driver->file_records->Open(record));
     auto* file = static_cast<ntfs::BaseFileRecordImpl*>(holder.get());
+    {
+      // A new $BITMAP takes the raised minimum; a removal asked only if unshared is refused while
+      // a second opener holds the attribute, however often it is asked.
+      ntfs::AttributeHolder bitmap(file->NewAttribute(0xB0, u"bits", true), file);
+      EXPECT_EQ(bitmap->GetSize(), 8u);
+      ntfs::Attribute* again = file->OpenAttribute(0xB0, 0, u"bits");
+      ASSERT_EQ(again, bitmap.get());
+      EXPECT_EQ(file->RemoveAttribute(again, true), again);
+      EXPECT_EQ(file->RemoveAttribute(again, true), again);
+      file->CloseAttribute(again);
+      EXPECT_EQ(file->RemoveAttribute(bitmap.Release(), true), nullptr);
+      EXPECT_EQ(file->OpenAttribute(0xB0, 0, u"bits"), nullptr);
+    }
     const std::string large(400, 'L');
     {
       ntfs::AttributeHolder big(file->NewAttribute(0x80, u"big", true), file);
@@ -368,6 +390,15 @@ TEST(NtfsVolumeTest, AFullRecordConvertsAHeaderFirstAndSplitsWhenNoneCanLeave) {
     }
     EXPECT_GT(file->ExtensionCount(), 0u);
     EXPECT_FALSE(file->List().empty());
+    // The split left the first header and every header of type 0x20 or below in the base.
+    const uint8_t* base = file->BaseRecord();
+    EXPECT_EQ(Processor::LoadLe<uint32_t>(base + Processor::LoadLe<uint16_t>(base + 0x14)), 0x10u);
+    for (const auto& [type, entries] : file->List()) {
+      if (type > 0x20) continue;
+      for (const auto& entry : entries) {
+        EXPECT_EQ(ntfs::RecordNumberOf(entry->reference), record) << type;
+      }
+    }
     vtest::OpenAttribute big(*volume.driver, record, 0x80, u"big");
     EXPECT_NE(big.header()[8], 0) << "the long stream stayed resident";
   }
