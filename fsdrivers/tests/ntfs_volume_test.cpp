@@ -488,39 +488,56 @@ TEST(NtfsVolumeTest, FilesWeWroteAreChangedByNtfs3gAndReadBackAgain) {
 
 TEST(NtfsVolumeTest, AFileWhoseLastNameGoesIsFreedAtItsLastRelease) {
   if (!ntfs_test::CanMountNtfs()) GTEST_SKIP() << "ntfs-3g, /dev/fuse or root missing";
-  vtest::TempDir dir;
-  const std::string image = ntfs_test::MakeNtfsImage(dir, "gone.img", 8 * kMiB, 4096, "");
-  ASSERT_TRUE(ntfs_test::RunInMount(image, "head -c 40000 /dev/urandom > victim"));
-  const uint32_t record = ntfs_test::RecordOf(image, "/victim");
-  NtfsVolume volume(image);
-  ASSERT_NE(volume.driver, nullptr);
-  uint64_t total = 0, free_before = 0, free_after = 0, available = 0;
-  volume.driver->GetSizes(total, free_before, available);
-  uint16_t sequence = 0;
-  {
-    ntfs::RecordHolder file(*volume.driver, volume.driver->file_records->Open(record));
-    sequence = static_cast<uint16_t>(file->GetReference() >> 48);
-    std::vector<uint8_t> name;
+  struct Case {
+    uint32_t cluster;
+    uint64_t bytes;
+  };
+  // The second frees more clusters than one 2048-byte window of $Bitmap holds.
+  for (const Case c : {Case{4096, 40000}, Case{512, 9 * kMiB}}) {
+    SCOPED_TRACE(c.cluster);
+    vtest::TempDir dir;
+    const std::string image = ntfs_test::MakeNtfsImage(dir, "gone.img", 16 * kMiB, c.cluster, "");
+    ASSERT_TRUE(ntfs_test::RunInMount(
+        image, "head -c " + std::to_string(c.bytes) + " /dev/urandom > victim"));
+    const uint32_t record = ntfs_test::RecordOf(image, "/victim");
+    uint64_t total = 0, free_before = 0, free_after = 0, available = 0;
     {
-      vtest::OpenAttribute attribute(*volume.driver, record, 0x30);
-      name.resize(attribute->GetSize());
-      ASSERT_EQ(attribute->Read(0, static_cast<uint32_t>(name.size()), name.data()), name.size());
+      NtfsVolume volume(image);
+      ASSERT_NE(volume.driver, nullptr);
+      volume.driver->GetSizes(total, free_before, available);
+      uint16_t sequence = 0;
+      {
+        ntfs::RecordHolder file(*volume.driver, volume.driver->file_records->Open(record));
+        sequence = static_cast<uint16_t>(file->GetReference() >> 48);
+        std::vector<uint8_t> name;
+        {
+          vtest::OpenAttribute attribute(*volume.driver, record, 0x30);
+          name.resize(attribute->GetSize());
+          ASSERT_EQ(attribute->Read(0, static_cast<uint32_t>(name.size()), name.data()),
+                    name.size());
+        }
+        // Another open of the link's attribute keeps it: 16, nothing removed.
+        {
+          vtest::OpenAttribute held(*volume.driver, record, 0x30);
+          EXPECT_EQ(ErrorOf([&] { file->RemoveName(name.data()); }), fe_ntfs_refused);
+        }
+        const auto names = file->RemoveName(name.data());
+        EXPECT_EQ(names.first, u"victim");
+        EXPECT_EQ(ErrorOf([&] { file->RemoveName(name.data()); }), fe_corrupted);
+      }
+      volume.driver->GetSizes(total, free_after, available);
+      EXPECT_EQ(free_after, free_before + (c.bytes + c.cluster - 1) / c.cluster * c.cluster);
+      uint8_t* bytes = volume.driver->mft->Load(record);
+      EXPECT_EQ(Processor::LoadLe<uint16_t>(bytes + 0x16) & 1, 0);
+      EXPECT_EQ(Processor::LoadLe<uint16_t>(bytes + 0x10), sequence + 1);
+      volume.driver->mft->Release(record);
     }
-    // Another open of the link's attribute keeps it: 16, nothing removed.
-    {
-      vtest::OpenAttribute held(*volume.driver, record, 0x30);
-      EXPECT_EQ(ErrorOf([&] { file->RemoveName(name.data()); }), fe_ntfs_refused);
-    }
-    const auto names = file->RemoveName(name.data());
-    EXPECT_EQ(names.first, u"victim");
-    EXPECT_EQ(ErrorOf([&] { file->RemoveName(name.data()); }), fe_corrupted);
+    // Counted again from $Bitmap as written.
+    NtfsVolume again(image);
+    ASSERT_NE(again.driver, nullptr);
+    again.driver->GetSizes(total, free_before, available);
+    EXPECT_EQ(free_before, free_after);
   }
-  volume.driver->GetSizes(total, free_after, available);
-  EXPECT_EQ(free_after, free_before + 10 * kCluster);
-  uint8_t* bytes = volume.driver->mft->Load(record);
-  EXPECT_EQ(Processor::LoadLe<uint16_t>(bytes + 0x16) & 1, 0);
-  EXPECT_EQ(Processor::LoadLe<uint16_t>(bytes + 0x10), sequence + 1);
-  volume.driver->mft->Release(record);
 }
 
 TEST(NtfsVolumeTest, AFragmentedMftMovesItsDataOutKeepingTheFirstRecordsRuns) {
