@@ -50,6 +50,19 @@ class BaseFileRecord {
   virtual std::vector<uint8_t*> MoveAttributesToNewRecord(
       const std::vector<const uint8_t*>& headers) = 0;
   virtual ~BaseFileRecord() = default;
+
+  // Moves the header out of its record into a new extension record.
+  virtual void MoveAttributeOut(uint64_t record_number, uint8_t* record, uint8_t* header) = 0;
+  // Moves a tail of the record into a new extension record, so that the growing header (or a new
+  // one, for null) finds needed more bytes.
+  virtual void SplitRecord(uint64_t record_number, uint8_t* record, uint8_t* header,
+                           uint32_t needed) = 0;
+  // Whether the header may leave the record that holds it.
+  virtual bool IsMovableIn(const uint8_t* record, const uint8_t* header) = 0;
+  // A new extension record (base_record set, empty) with its cache reference, and its reference.
+  virtual uint8_t* AllocateExtensionRecord(uint64_t& reference) = 0;
+  // Frees the extension record and drops its cache reference.
+  virtual void FreeExtensionRecord(uint64_t reference) = 0;
 };
 
 }  // namespace ntfs

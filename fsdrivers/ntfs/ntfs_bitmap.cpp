@@ -96,18 +96,22 @@ void Bitmap::Free(uint64_t first, uint64_t count) {
   if (count == 0) return;
   if (first < hint_) SetHint(first);
   const uint64_t end = first + count;
-  const uint64_t first_byte = first / 8;
-  const auto bytes = static_cast<uint32_t>((end + 7) / 8 - first_byte);
-  std::vector<uint8_t> covered(bytes);
-  if (attribute_->Read(first_byte, bytes, covered.data()) != bytes) throw fe_read;
+  uint8_t window[kWindowBytes];
   uint64_t cleared = 0;
-  for (uint64_t bit = first; bit < end; ++bit) {
-    uint8_t& byte = covered[bit / 8 - first_byte];
-    const auto mask = static_cast<uint8_t>(1u << (bit % 8));
-    if (byte & mask) ++cleared;
-    byte = static_cast<uint8_t>(byte & ~mask);
+  for (uint64_t bit = first; bit < end;) {
+    const uint64_t start = bit / 8;
+    const auto bytes =
+        static_cast<uint32_t>(std::min<uint64_t>(kWindowBytes, (end + 7) / 8 - start));
+    if (attribute_->Read(start, bytes, window) != bytes) throw fe_read;
+    const uint64_t window_end = std::min(end, (start + bytes) * 8);
+    for (; bit < window_end; ++bit) {
+      uint8_t& byte = window[bit / 8 - start];
+      const auto mask = static_cast<uint8_t>(1u << (bit % 8));
+      if (byte & mask) ++cleared;
+      byte = static_cast<uint8_t>(byte & ~mask);
+    }
+    if (attribute_->Write(start, bytes, window) != bytes) throw fe_write;
   }
-  if (attribute_->Write(first_byte, bytes, covered.data()) != bytes) throw fe_write;
   // Bits are cleared without being tested; the count grows by those that were set.
   if (free_count_ != 0) free_count_ += cleared;
 }

@@ -197,18 +197,19 @@ void NTFSDriver::RegisterOpenFile(uint64_t record, NTFSFile* file) { open_files[
 void NTFSDriver::UnregisterOpenFile(uint64_t record) { open_files.erase(record); }
 
 void NTFSDriver::BeforeWrite(const BlockRef& block) {
-  if (written) return;
   ProbeWrite(block);
   if (log_reset) return;
   // The reset's own writes come back here: the flag goes first.
   log_reset = true;
-  ResetLog(*this);
-  // The reset pages go to the disk now, not with the sector-ordered flush: a crash must never
-  // leave a changed record beside a live log.
-  ScopedMutex locked(cache_lock);
   try {
+    ResetLog(*this);
+    // The reset pages go to the disk now, not with the sector-ordered flush: a crash must never
+    // leave a changed record beside a live log.
+    ScopedMutex locked(cache_lock);
     FileSystemDriver::Flush();
   } catch (const file_error&) {
+    // Every later change is refused the same way until the log is out of the way.
+    log_reset = false;
     throw fe_write_protected;
   }
 }

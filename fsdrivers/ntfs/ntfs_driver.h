@@ -58,7 +58,8 @@ class NTFSDriver : public FileSystemDriver {
 
   // The first-write hook, run before a block of the volume is changed: before the first change
   // the block's first sector is written back unchanged (12 when that fails, and nothing has
-  // changed), then the volume's log is reset. Once per volume.
+  // changed), then the volume's log is reset and written out. Once per volume; while the reset
+  // cannot be written every change is refused with 12.
   void BeforeWrite(const BlockRef& block);
 
   // A non-resident header for the attribute of the resident header, its value written into new

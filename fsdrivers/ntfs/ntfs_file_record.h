@@ -59,13 +59,12 @@ class BaseFileRecordImpl : public BaseFileRecord {
   std::vector<uint8_t*> MoveAttributesToNewRecord(
       const std::vector<const uint8_t*>& headers) override;
 
-  virtual void MoveAttributeOut(uint64_t record_number, uint8_t* record, uint8_t* header);
-  virtual void SplitRecord(uint64_t record_number, uint8_t* record, uint8_t* header,
-                           uint32_t needed);
-  virtual bool IsMovableIn(const uint8_t* record, const uint8_t* header);
-  // A new extension record (base_record set, empty) with its cache reference, and its reference.
-  virtual uint8_t* AllocateExtensionRecord(uint64_t& reference);
-  virtual void FreeExtensionRecord(uint64_t reference);
+  void MoveAttributeOut(uint64_t record_number, uint8_t* record, uint8_t* header) override;
+  void SplitRecord(uint64_t record_number, uint8_t* record, uint8_t* header,
+                   uint32_t needed) override;
+  bool IsMovableIn(const uint8_t* record, const uint8_t* header) override;
+  uint8_t* AllocateExtensionRecord(uint64_t& reference) override;
+  void FreeExtensionRecord(uint64_t reference) override;
 
   uint64_t Number() const { return number_; }
   uint8_t* BaseRecord() const { return base_; }

@@ -9,12 +9,14 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <utility>
 
 #include "core/byte_order.h"
 #include "files/file_error.h"
 #include "fsdrivers/ntfs/ntfs_bitmap.h"
 #include "fsdrivers/ntfs/ntfs_file_record.h"
 #include "fsdrivers/ntfs/ntfs_mft.h"
+#include "fsdrivers/tests/ntfs_log_pages.h"
 #include "fsdrivers/tests/ntfs_volume.h"
 #include "fsproc/tests/ntfs_fixture.h"
 #include "testing/checker.h"
@@ -40,12 +42,13 @@ std::vector<uint8_t> Le(uint64_t value, size_t bytes) {
   return out;
 }
 
-// The byte offset of the first cluster of a record's unnamed $DATA, through the processor.
-uint64_t DataOffset(const std::string& image, uint32_t record) {
+// The byte offset of the first cluster of a record's unnamed attribute (by default $DATA),
+// through the processor.
+uint64_t DataOffset(const std::string& image, uint32_t record, uint32_t type = 0x80) {
   ntfs_test::Opened opened = ntfs_test::Open(image);
   opened.volume->ReadSuperblock();
   opened.volume->LoadMFT();
-  const auto runs = ntfs_test::AttributeClusters(*opened.volume, record, 0x80);
+  const auto runs = ntfs_test::AttributeClusters(*opened.volume, record, type);
   return runs.empty() ? 0 : uint64_t{runs.front().first} * kCluster;
 }
 
@@ -236,6 +239,15 @@ TEST(NtfsVolumeTest, BitmapsTakeClearBitsFromTheHintAndGrowWhenAsked) {
     runs = bits.Allocate(5, got, false);
     EXPECT_EQ(got, 3u);
     EXPECT_EQ(bits.HintBit(), 16u);
+    {
+      // Freed through another bitmap, so this one's hint stays at the end.
+      ntfs::Bitmap other(*volume.driver, record, 0x80, u"");
+      other.Free(5, 1);
+    }
+    EXPECT_EQ(bits.HintBit(), 16u);
+    runs = bits.Allocate(1, got, false);
+    ASSERT_EQ(got, 1u);
+    EXPECT_EQ(runs[0].first, 5u);
     bits.Free(3, 2);
     EXPECT_EQ(bits.HintBit(), 3u);
     EXPECT_EQ(bits.CountFree(), 2u);
@@ -349,6 +361,19 @@ TEST(NtfsVolumeTest, AFullRecordConvertsAHeaderFirstAndSplitsWhenNoneCanLeave) {
     ASSERT_NE(volume.driver, nullptr);
     ntfs::RecordHolder holder(*volume.driver, volume.driver->file_records->Open(record));
     auto* file = static_cast<ntfs::BaseFileRecordImpl*>(holder.get());
+    {
+      // A new $BITMAP takes the raised minimum; a removal asked only if unshared is refused while
+      // a second opener holds the attribute, however often it is asked.
+      ntfs::AttributeHolder bitmap(file->NewAttribute(0xB0, u"bits", true), file);
+      EXPECT_EQ(bitmap->GetSize(), 8u);
+      ntfs::Attribute* again = file->OpenAttribute(0xB0, 0, u"bits");
+      ASSERT_EQ(again, bitmap.get());
+      EXPECT_EQ(file->RemoveAttribute(again, true), again);
+      EXPECT_EQ(file->RemoveAttribute(again, true), again);
+      file->CloseAttribute(again);
+      EXPECT_EQ(file->RemoveAttribute(bitmap.Release(), true), nullptr);
+      EXPECT_EQ(file->OpenAttribute(0xB0, 0, u"bits"), nullptr);
+    }
     const std::string large(400, 'L');
     {
       ntfs::AttributeHolder big(file->NewAttribute(0x80, u"big", true), file);
@@ -365,6 +390,15 @@ TEST(NtfsVolumeTest, AFullRecordConvertsAHeaderFirstAndSplitsWhenNoneCanLeave) {
     }
     EXPECT_GT(file->ExtensionCount(), 0u);
     EXPECT_FALSE(file->List().empty());
+    // The split left the first header and every header of type 0x20 or below in the base.
+    const uint8_t* base = file->BaseRecord();
+    EXPECT_EQ(Processor::LoadLe<uint32_t>(base + Processor::LoadLe<uint16_t>(base + 0x14)), 0x10u);
+    for (const auto& [type, entries] : file->List()) {
+      if (type > 0x20) continue;
+      for (const auto& entry : entries) {
+        EXPECT_EQ(ntfs::RecordNumberOf(entry->reference), record) << type;
+      }
+    }
     vtest::OpenAttribute big(*volume.driver, record, 0x80, u"big");
     EXPECT_NE(big.header()[8], 0) << "the long stream stayed resident";
   }
@@ -454,39 +488,56 @@ TEST(NtfsVolumeTest, FilesWeWroteAreChangedByNtfs3gAndReadBackAgain) {
 
 TEST(NtfsVolumeTest, AFileWhoseLastNameGoesIsFreedAtItsLastRelease) {
   if (!ntfs_test::CanMountNtfs()) GTEST_SKIP() << "ntfs-3g, /dev/fuse or root missing";
-  vtest::TempDir dir;
-  const std::string image = ntfs_test::MakeNtfsImage(dir, "gone.img", 8 * kMiB, 4096, "");
-  ASSERT_TRUE(ntfs_test::RunInMount(image, "head -c 40000 /dev/urandom > victim"));
-  const uint32_t record = ntfs_test::RecordOf(image, "/victim");
-  NtfsVolume volume(image);
-  ASSERT_NE(volume.driver, nullptr);
-  uint64_t total = 0, free_before = 0, free_after = 0, available = 0;
-  volume.driver->GetSizes(total, free_before, available);
-  uint16_t sequence = 0;
-  {
-    ntfs::RecordHolder file(*volume.driver, volume.driver->file_records->Open(record));
-    sequence = static_cast<uint16_t>(file->GetReference() >> 48);
-    std::vector<uint8_t> name;
+  struct Case {
+    uint32_t cluster;
+    uint64_t bytes;
+  };
+  // The second frees more clusters than one 2048-byte window of $Bitmap holds.
+  for (const Case c : {Case{4096, 40000}, Case{512, 9 * kMiB}}) {
+    SCOPED_TRACE(c.cluster);
+    vtest::TempDir dir;
+    const std::string image = ntfs_test::MakeNtfsImage(dir, "gone.img", 16 * kMiB, c.cluster, "");
+    ASSERT_TRUE(ntfs_test::RunInMount(
+        image, "head -c " + std::to_string(c.bytes) + " /dev/urandom > victim"));
+    const uint32_t record = ntfs_test::RecordOf(image, "/victim");
+    uint64_t total = 0, free_before = 0, free_after = 0, available = 0;
     {
-      vtest::OpenAttribute attribute(*volume.driver, record, 0x30);
-      name.resize(attribute->GetSize());
-      ASSERT_EQ(attribute->Read(0, static_cast<uint32_t>(name.size()), name.data()), name.size());
+      NtfsVolume volume(image);
+      ASSERT_NE(volume.driver, nullptr);
+      volume.driver->GetSizes(total, free_before, available);
+      uint16_t sequence = 0;
+      {
+        ntfs::RecordHolder file(*volume.driver, volume.driver->file_records->Open(record));
+        sequence = static_cast<uint16_t>(file->GetReference() >> 48);
+        std::vector<uint8_t> name;
+        {
+          vtest::OpenAttribute attribute(*volume.driver, record, 0x30);
+          name.resize(attribute->GetSize());
+          ASSERT_EQ(attribute->Read(0, static_cast<uint32_t>(name.size()), name.data()),
+                    name.size());
+        }
+        // Another open of the link's attribute keeps it: 16, nothing removed.
+        {
+          vtest::OpenAttribute held(*volume.driver, record, 0x30);
+          EXPECT_EQ(ErrorOf([&] { file->RemoveName(name.data()); }), fe_ntfs_refused);
+        }
+        const auto names = file->RemoveName(name.data());
+        EXPECT_EQ(names.first, u"victim");
+        EXPECT_EQ(ErrorOf([&] { file->RemoveName(name.data()); }), fe_corrupted);
+      }
+      volume.driver->GetSizes(total, free_after, available);
+      EXPECT_EQ(free_after, free_before + (c.bytes + c.cluster - 1) / c.cluster * c.cluster);
+      uint8_t* bytes = volume.driver->mft->Load(record);
+      EXPECT_EQ(Processor::LoadLe<uint16_t>(bytes + 0x16) & 1, 0);
+      EXPECT_EQ(Processor::LoadLe<uint16_t>(bytes + 0x10), sequence + 1);
+      volume.driver->mft->Release(record);
     }
-    // Another open of the link's attribute keeps it: 16, nothing removed.
-    {
-      vtest::OpenAttribute held(*volume.driver, record, 0x30);
-      EXPECT_EQ(ErrorOf([&] { file->RemoveName(name.data()); }), fe_ntfs_refused);
-    }
-    const auto names = file->RemoveName(name.data());
-    EXPECT_EQ(names.first, u"victim");
-    EXPECT_EQ(ErrorOf([&] { file->RemoveName(name.data()); }), fe_corrupted);
+    // Counted again from $Bitmap as written.
+    NtfsVolume again(image);
+    ASSERT_NE(again.driver, nullptr);
+    again.driver->GetSizes(total, free_before, available);
+    EXPECT_EQ(free_before, free_after);
   }
-  volume.driver->GetSizes(total, free_after, available);
-  EXPECT_EQ(free_after, free_before + 10 * kCluster);
-  uint8_t* bytes = volume.driver->mft->Load(record);
-  EXPECT_EQ(Processor::LoadLe<uint16_t>(bytes + 0x16) & 1, 0);
-  EXPECT_EQ(Processor::LoadLe<uint16_t>(bytes + 0x10), sequence + 1);
-  volume.driver->mft->Release(record);
 }
 
 TEST(NtfsVolumeTest, AFragmentedMftMovesItsDataOutKeepingTheFirstRecordsRuns) {
@@ -587,6 +638,190 @@ TEST(NtfsVolumeTest, AFullRecordMovesALongNonResidentHeaderOut) {
   vtest::OpenAttribute stream(*volume.driver, record, 0x80, u"frag");
   EXPECT_EQ(stream->GetSize(), 80 * kCluster);
   EXPECT_EQ(ReadData(*volume.driver, record), "the file");
+}
+
+TEST(NtfsVolumeTest, AResetThatCannotBeWrittenRefusesEveryChangeAndLeavesTheImageAsItWas) {
+  if (!ntfs_test::HaveNtfsTools()) GTEST_SKIP() << "mkntfs, ntfsinfo or ntfsfix missing";
+  vtest::TempDir dir;
+  const std::string image = ntfs_test::MakeNtfsImage(dir, "reset.img", 8 * kMiB, 4096, "");
+  uint32_t log_sector = 0;
+  {
+    NtfsVolume volume(image);
+    ASSERT_NE(volume.driver, nullptr);
+    vtest::OpenAttribute log(*volume.driver, 2);
+    log_sector = static_cast<uint32_t>(log->SectorOf(0));
+  }
+  // A live restart page whose reset cannot reach the disk.
+  const vtest::RestartPageSpec live{.clients = {vtest::LogClient{0x500, 0x300}}};
+  Patch(image, uint64_t{log_sector} * 512, vtest::RestartPage(live).Protected());
+  const std::string before = Sha256(image);
+  {
+    NtfsVolume volume(image);
+    ASSERT_NE(volume.driver, nullptr);
+    volume.disk->FailWrites(log_sector);
+    vtest::OpenAttribute label(*volume.driver, 3, 0x60);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      SCOPED_TRACE(attempt);
+      EXPECT_EQ(ErrorOf([&] { label->Write(0, 2, u"X"); }), fe_write_protected);
+    }
+  }
+  EXPECT_EQ(Sha256(image), before);
+}
+
+// $MFT's $BITMAP with bits 0 to 63 set and those of the records from first on cleared.
+void ClearMftBits(const std::string& image, uint32_t first, uint32_t count) {
+  const uint64_t bitmap = DataOffset(image, 0, 0xB0);
+  ASSERT_NE(bitmap, 0u);
+  std::vector<uint8_t> bytes = ntfs_test::ReadBytes(image, bitmap, 32);
+  std::fill_n(bytes.begin(), 8, 0xFF);
+  for (uint32_t bit = first; bit < first + count; ++bit) {
+    bytes[bit / 8] = static_cast<uint8_t>(bytes[bit / 8] & ~(1u << (bit % 8)));
+  }
+  Patch(image, bitmap, bytes);
+}
+
+TEST(NtfsVolumeTest, RecordsStillInUseUnderAClearBitAreSkippedAndKeepTheirBit) {
+  if (!ntfs_test::CanMountNtfs()) GTEST_SKIP() << "ntfs-3g, /dev/fuse or root missing";
+  vtest::TempDir dir;
+  const std::string made = ntfs_test::MakeNtfsImage(dir, "inuse.img", 8 * kMiB, 4096, "");
+  ASSERT_TRUE(ntfs_test::RunInMount(
+      made, "i=0; while [ $i -lt 70 ]; do printf $i > f$i; i=$((i + 1)); done"));
+  const uint32_t first = ntfs_test::RecordOf(made, "/f0");
+  ASSERT_EQ(ntfs_test::RecordOf(made, "/f69"), first + 69) << "the files' records are apart";
+  struct Case {
+    const char* what;
+    uint32_t cleared;  // bits of records in use cleared from the first file's on
+    int32_t error;     // of Create; 0: a record past the cleared ones
+  };
+  const Case cases[] = {
+      {"one record in use offered", 1, 0},
+      {"every offer of one call a record in use", 65, fe_corrupted},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string image = ntfs_test::CopyOf(dir, made, "case.img");
+    ClearMftBits(image, first, c.cleared);
+    {
+      NtfsVolume volume(image);
+      ASSERT_NE(volume.driver, nullptr);
+      uint64_t number = 0;
+      const int32_t error = ErrorOf([&] {
+        ntfs::RecordHolder created(*volume.driver, volume.driver->file_records->Create());
+        number = ntfs::RecordNumberOf(created->GetReference());
+      });
+      EXPECT_EQ(error, c.error);
+      if (c.error == 0) {
+        EXPECT_GE(number, first + 70);
+      }
+    }
+    const std::string bits = vtest::NtfsCat(image, 0, 0xB0);
+    for (uint32_t n = first; n < first + c.cleared; ++n) {
+      ASSERT_TRUE(bits[n / 8] & (1 << (n % 8))) << "bit " << n << " lost";
+    }
+    EXPECT_EQ(vtest::NtfsCat(image, first), "0");
+  }
+}
+
+// The $FILE_NAME values of a record, in record order.
+std::vector<std::vector<uint8_t>> NamesOf(ntfs::BaseFileRecord& file) {
+  std::vector<std::vector<uint8_t>> names;
+  ntfs::AttributeHolder at(file.NextAttribute(nullptr), &file);
+  while (at) {
+    if (Processor::LoadLe<uint32_t>(at->GetHeader()) == 0x30) {
+      std::vector<uint8_t>& value = names.emplace_back(at->GetSize());
+      EXPECT_EQ(at->Read(0, static_cast<uint32_t>(value.size()), value.data()), value.size());
+    }
+    at.Assign(file.NextAttribute(at.get()), &file);
+  }
+  return names;
+}
+
+std::u16string NameIn(const std::vector<uint8_t>& value) {
+  std::u16string name(value[0x40], u'\0');
+  for (size_t i = 0; i < name.size(); ++i) {
+    name[i] = Processor::LoadLe<uint16_t>(value.data() + 0x42 + 2 * i);
+  }
+  return name;
+}
+
+uint16_t LinkCount(ntfs::BaseFileRecord& file) {
+  return Processor::LoadLe<uint16_t>(static_cast<ntfs::BaseFileRecordImpl&>(file).BaseRecord() +
+                                     0x12);
+}
+
+TEST(NtfsVolumeTest, RemovingANameTakesItsDosPartnerAndAddingOneCountsAnIndexedLink) {
+  if (!ntfs_test::CanMountNtfs()) GTEST_SKIP() << "ntfs-3g, /dev/fuse or root missing";
+  vtest::TempDir dir;
+  const std::string image = ntfs_test::MakeNtfsImage(dir, "names.img", 8 * kMiB, 4096, "");
+  ASSERT_TRUE(ntfs_test::RunInMount(image, R"(printf w > LongWindowsName.txt
+setfattr -n system.ntfs_dos_name -v 'LONGWI~1.TXT' LongWindowsName.txt
+printf d > LongDosPartner.txt
+setfattr -n system.ntfs_dos_name -v 'LONGDO~1.TXT' LongDosPartner.txt
+printf p > posix; ln posix posix_link)"));
+  struct Case {
+    const char* path;
+    uint8_t space;  // the namespace of the name removed
+    std::u16string removed;
+    std::u16string partner;
+    uint16_t links_left;
+  };
+  const Case cases[] = {
+      {"/LongWindowsName.txt", 1, u"LongWindowsName.txt", u"LONGWI~1.TXT", 0},
+      {"/LongDosPartner.txt", 2, u"LONGDO~1.TXT", u"LongDosPartner.txt", 0},
+      {"/posix", 0, u"posix", u"", 1},
+  };
+  NtfsVolume volume(image);
+  ASSERT_NE(volume.driver, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const uint32_t record = ntfs_test::RecordOf(image, c.path);
+    ntfs::RecordHolder file(*volume.driver, volume.driver->file_records->Open(record));
+    const auto names = NamesOf(*file.get());
+    ASSERT_EQ(names.size(), 2u);
+    const auto value = std::find_if(names.begin(), names.end(), [&](const auto& name) {
+      return name[0x41] == c.space && NameIn(name) == c.removed;
+    });
+    ASSERT_NE(value, names.end());
+    EXPECT_EQ(file->RemoveName(value->data()), std::make_pair(c.removed, c.partner));
+    EXPECT_EQ(LinkCount(*file.get()), c.links_left);
+    EXPECT_EQ(NamesOf(*file.get()).size(), c.links_left);
+    // The name comes back as an indexed link.
+    file->AddName(value->data(), static_cast<uint32_t>(value->size()));
+    EXPECT_EQ(LinkCount(*file.get()), c.links_left + 1);
+    vtest::OpenAttribute added(*volume.driver, record, 0x30);
+    EXPECT_EQ(added.header()[0x16], 1);
+  }
+}
+
+TEST(NtfsVolumeTest, AnAttributeListOfABadLengthFailsEveryLookup) {
+  if (!ntfs_test::CanMountNtfs()) GTEST_SKIP() << "ntfs-3g, /dev/fuse or root missing";
+  vtest::TempDir dir;
+  const std::string image = ntfs_test::MakeNtfsImage(dir, "list.img", 8 * kMiB, 4096, "");
+  ASSERT_TRUE(ntfs_test::RunInMount(image, R"(printf linked > linked
+i=0; while [ $i -lt 60 ]; do ln linked link_with_a_long_name_to_fill_the_record_$i; i=$((i + 1)); done)"));
+  const uint32_t record = ntfs_test::RecordOf(image, "/linked");
+  NtfsVolume volume(image);
+  ASSERT_NE(volume.driver, nullptr);
+  for (uint64_t length : {uint64_t{0}, uint64_t{0x40001}}) {
+    SCOPED_TRACE(length);
+    ntfs::RecordHolder holder(*volume.driver, volume.driver->file_records->Open(record));
+    uint8_t* base = static_cast<ntfs::BaseFileRecordImpl*>(holder.get())->BaseRecord();
+    uint8_t* list = base + Processor::LoadLe<uint16_t>(base + 0x14);
+    while (Processor::LoadLe<uint32_t>(list) != 0x20) list += Processor::LoadLe<uint32_t>(list + 4);
+    // Changed in the cached record only: the last release drops it unwritten.
+    const bool resident = list[8] == 0;
+    uint8_t* size = list + (resident ? 0x10 : 0x30);
+    const std::vector<uint8_t> kept(size, size + (resident ? 4 : 8));
+    if (resident) {
+      Processor::StoreLe(size, static_cast<uint32_t>(length));
+    } else {
+      Processor::StoreLe(size, length);
+    }
+    EXPECT_EQ(ErrorOf([&] { holder->OpenAttribute(0x80, 0, u""); }), fe_corrupted);
+    EXPECT_EQ(ErrorOf([&] { holder->NextAttribute(nullptr); }), fe_corrupted);
+    std::copy(kept.begin(), kept.end(), size);
+  }
+  EXPECT_EQ(ReadData(*volume.driver, record), "linked");
 }
 
 }  // namespace
