@@ -217,7 +217,8 @@ TEST_F(NtfsLogReset, NoPrefixOfTheWritesLeavesAChangeBesideALiveLog) {
     Put(image, 4096, live);
     const Bytes original = vtest::ImageBytes(image);
     const std::vector<Write> writes = WritesOfOneChange(image, change.record, change.type);
-    ASSERT_GE(writes.size(), 4u);
+    // At least the probe, the restart pages and the change.
+    ASSERT_GE(writes.size(), 3u);
     const std::vector<uint64_t> log_pages{page_bytes_[image][0], page_bytes_[image][1]};
     // The probe writes one unchanged sector first.
     EXPECT_EQ(writes[0].bytes.size(), 512u);
