@@ -220,9 +220,10 @@ TEST_F(NtfsLogReset, NoPrefixOfTheWritesLeavesAChangeBesideALiveLog) {
     // At least the probe, the restart pages and the change.
     ASSERT_GE(writes.size(), 3u);
     const std::vector<uint64_t> log_pages{page_bytes_[image][0], page_bytes_[image][1]};
-    // The probe writes one unchanged sector first.
+    // The probe writes one unchanged sector first, then the restart pages go out.
     EXPECT_EQ(writes[0].bytes.size(), 512u);
     EXPECT_TRUE(Unchanged(writes[0], original));
+    EXPECT_EQ(writes[1].byte, std::min(log_pages[0], log_pages[1]));
     // Replaying the writes in order, the disk may stop after any of them: every write that changes
     // a byte beside the log must find both restart pages reset on the disk already. Adjacent
     // blocks may leave in one write, so bytes are compared, not write positions.
