@@ -1,8 +1,9 @@
 #pragma once
 // The three kinds of attribute object: a value stored in its header (ResAttribute), a value in
 // clusters described by mapping pairs, one object per extent (NonresAttribute), and a compressed
-// or sparse value that is read unit by unit but never written (CompressedAttribute). Each object
-// points at its header inside a record buffer of its file, which tells it when the header moves.
+// or sparse value that is read (compressed ones unit by unit) but never written
+// (CompressedAttribute). Each object points at its header inside a record buffer of its file,
+// which tells it when the header moves.
 // Made by MakeAttribute and owned by the file object; used under the volume's operation lock.
 
 #include <cstdint>

@@ -1,4 +1,5 @@
-// Compressed and sparse values: read one compression unit at a time, never written.
+// Compressed and sparse values, never written: compressed ones read one compression unit at a
+// time, sparse ones run by run.
 #include <algorithm>
 #include <cstring>
 #include <new>
