@@ -195,7 +195,6 @@ bool NonresAttribute::WriteDirect(uint64_t lcn, uint64_t clusters, const uint8_t
   // The device only reads the buffer of a write.
   if (!volume_.volume->transfer_sectors(kVolumeWrite, first + volume_.first_sector,
                                         const_cast<uint8_t*>(source), count, done)) {
-    volume_.write_failed = true;
     throw fe_write;
   }
   return true;
