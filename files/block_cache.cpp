@@ -1,8 +1,10 @@
 // The block cache shared by every mounted driver: one memory budget, one list of blocks from the
 // oldest released to the newest, eviction of idle blocks when an addition crosses the budget.
 
+#include <cstring>
 #include <new>
 #include <set>
+#include <vector>
 
 #include "core/scoped_mutex.h"
 #include "files/file_error.h"
@@ -271,19 +273,69 @@ void FileSystemDriver::MoveBlock(BlockRef& handle, uint32_t new_first) {
   block->dirty = 1;
 }
 
-void FileSystemDriver::Flush() {
-  bool failed = false;
-  for (auto& [first, block] : blocks) {
-    if (!block->dirty) continue;
+bool FileSystemDriver::WriteBlock(Block* block) {
+  uint32_t done = 0;
+  if (!volume->transfer_sectors(kVolumeWrite, block->first_sector + first_sector, block->data(),
+                                block->sector_count, done)) {
+    return false;
+  }
+  block->dirty = 0;
+  block->loaded = 1;
+  return true;
+}
+
+bool FileSystemDriver::WriteAdjacentBlocks(const std::vector<Block*>& run, uint32_t sectors) {
+  if (run.size() == 1) return WriteBlock(run.front());
+  // One transfer for the whole run; when it fails each block is tried alone, so that only the
+  // blocks that cannot be written stay dirty.
+  const size_t bytes = size_t{sectors} * sector_size;
+  std::unique_ptr<uint8_t[]> storage(new (std::nothrow) uint8_t[bytes + sector_size]);
+  if (storage) {
+    auto address = reinterpret_cast<uintptr_t>(storage.get());
+    auto* staging =
+        reinterpret_cast<uint8_t*>((address + sector_size - 1) & ~uintptr_t(sector_size - 1));
+    for (Block* block : run) {
+      std::memcpy(staging + size_t{block->first_sector - run.front()->first_sector} * sector_size,
+                  block->data(), size_t{block->sector_count} * sector_size);
+    }
     uint32_t done = 0;
-    if (volume->transfer_sectors(kVolumeWrite, first + first_sector, block->data(),
-                                 block->sector_count, done)) {
-      block->dirty = 0;
-      block->loaded = 1;
-    } else {
-      failed = true;
+    if (volume->transfer_sectors(kVolumeWrite, run.front()->first_sector + first_sector, staging,
+                                 sectors, done)) {
+      for (Block* block : run) {
+        block->dirty = 0;
+        block->loaded = 1;
+      }
+      return true;
     }
   }
+  bool written = true;
+  for (Block* block : run) written = WriteBlock(block) && written;
+  return written;
+}
+
+void FileSystemDriver::Flush() {
+  bool failed = false;
+  std::vector<Block*> run;
+  uint32_t run_sectors = 0;
+  auto write_run = [&] {
+    if (!run.empty() && !WriteAdjacentBlocks(run, run_sectors)) failed = true;
+    run.clear();
+    run_sectors = 0;
+  };
+  for (auto& [first, block] : blocks) {
+    if (!block->dirty) {
+      write_run();
+      continue;
+    }
+    const bool follows =
+        !run.empty() && run.back()->first_sector + run.back()->sector_count == first;
+    if (!follows || (run_sectors + block->sector_count) * uint64_t{sector_size} > kFlushRunBytes) {
+      write_run();
+    }
+    run.push_back(block);
+    run_sectors += block->sector_count;
+  }
+  write_run();
   if (failed) {
     write_failed = true;
     throw fe_write;

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/mutex.h"
 #include "files/file_identifier.h"
@@ -56,6 +57,8 @@ class FileSystemDriver : public ReferenceCount {
   static constexpr uint32_t kCacheBudget = 0x400000;
   // DirectoryObjects left after a trim, unless more are in use.
   static constexpr uint32_t kTrimmedDirectories = 8;
+  // Adjacent dirty blocks are flushed together in transfers of at most this many bytes.
+  static constexpr uint64_t kFlushRunBytes = 1 << 20;
   // The path cache is emptied when it grows past this.
   static constexpr size_t kPathCacheLimit = 256;
 
@@ -154,6 +157,10 @@ class FileSystemDriver : public ReferenceCount {
   Mutex cache_lock;
 
  private:
+  // Writes one block, or a run of blocks adjacent on the disk of sectors sectors in all; false
+  // when one stays unwritten (and dirty).
+  bool WriteBlock(Block* block);
+  bool WriteAdjacentBlocks(const std::vector<Block*>& run, uint32_t sectors);
   // Writes this driver's dirty blocks under its cache lock; false when one could not be written.
   bool WriteBack() noexcept;
   void ReadInto(Block* block);

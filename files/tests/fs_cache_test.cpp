@@ -174,6 +174,37 @@ TEST(BlockCache, AFailedWriteBackKeepsTheBlockDirtyAndReportsIt) {
   EXPECT_FALSE(Cached(mounted, Place(1)));
 }
 
+TEST(BlockCache, AdjacentDirtyBlocksLeaveInOneTransferUpToItsLimit) {
+  using Call = vtest::FileDisk::Call;
+  constexpr uint32_t kStart = ToyVolume::kVolumeStart;
+  constexpr uint32_t kLarge = 1000;  // two fit one transfer, three do not
+  ToyVolume volume;
+  auto driver = BareDriver(volume);
+  const uint32_t small[] = {Place(0), Place(0) + 8, Place(0) + 16, Place(1)};
+  for (uint32_t i = 0; i < 4; ++i) Fill(driver->GetBlock(small[i], 8, false), uint8_t(i));
+  for (uint32_t i = 0; i < 3; ++i) {
+    Fill(driver->GetBlock(Place(2) + i * kLarge, kLarge, false), uint8_t(10 + i));
+  }
+  volume.disk->ClearCalls();
+  EXPECT_TRUE(driver->FlushIfUnused());
+  const std::vector<Call> expected{{kVolumeWrite, kStart + Place(0), 24},
+                                   {kVolumeWrite, kStart + Place(1), 8},
+                                   {kVolumeWrite, kStart + Place(2), 2 * kLarge},
+                                   {kVolumeWrite, kStart + Place(2) + 2 * kLarge, kLarge}};
+  EXPECT_EQ(volume.disk->calls(), expected);
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(volume.Peek(small[i]), Pattern(uint8_t(i)));
+
+  // A run that cannot be written whole is written block by block: only the bad block stays dirty.
+  for (uint32_t i = 0; i < 3; ++i) Fill(driver->GetBlock(small[i], 8, false), uint8_t(20 + i));
+  volume.disk->FailWrites(kStart + small[1]);
+  EXPECT_FALSE(driver->FlushIfUnused());
+  EXPECT_FALSE(Dirty(driver.get(), small[0]));
+  EXPECT_TRUE(Dirty(driver.get(), small[1]));
+  EXPECT_FALSE(Dirty(driver.get(), small[2]));
+  EXPECT_EQ(volume.Peek(small[0]), Pattern(20));
+  EXPECT_EQ(volume.Peek(small[2]), Pattern(22));
+}
+
 TEST(BlockCache, AnUnmountLogsTheBlocksItCouldNotWrite) {
   ToyVolume volume;
   volume.disk->FailWrites(ToyVolume::kVolumeStart + Place(0));

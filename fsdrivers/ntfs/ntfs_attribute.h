@@ -1,8 +1,9 @@
 #pragma once
 // The three kinds of attribute object: a value stored in its header (ResAttribute), a value in
 // clusters described by mapping pairs, one object per extent (NonresAttribute), and a compressed
-// or sparse value that is read unit by unit but never written (CompressedAttribute). Each object
-// points at its header inside a record buffer of its file, which tells it when the header moves.
+// or sparse value that is read (compressed ones unit by unit) but never written
+// (CompressedAttribute). Each object points at its header inside a record buffer of its file,
+// which tells it when the header moves.
 // Made by MakeAttribute and owned by the file object; used under the volume's operation lock.
 
 #include <cstdint>
@@ -64,6 +65,8 @@ class NonresAttribute : public AttributeBase {
   uint32_t ReadClusters(uint64_t offset, uint32_t length, uint8_t* destination);
   // Reads whole clusters from lcn on in one transfer, unless a cached block holds part of them.
   bool ReadDirect(uint64_t lcn, uint64_t clusters, uint8_t* destination);
+  // Whether no cached block holds any of count sectors from first.
+  bool Uncached(uint32_t first, uint32_t count);
 
   Runlist runlist_;
 
@@ -84,6 +87,9 @@ class NonresAttribute : public AttributeBase {
   // decides which clusters are not read first.
   void WriteClusters(uint64_t offset, uint32_t length, const uint8_t* source,
                      uint64_t data_size_found);
+  // Writes whole clusters from lcn on in one transfer once the volume has had its first change,
+  // unless a cached block holds part of them; 3 when the transfer fails.
+  bool WriteDirect(uint64_t lcn, uint64_t clusters, const uint8_t* source);
   // Zeros from initialized_size up to end, so that no stale bytes of the clusters become part of
   // the value.
   void ZeroFromInitialized(uint64_t end);

@@ -1,4 +1,5 @@
-// Compressed and sparse values: read one compression unit at a time, never written.
+// Compressed and sparse values, never written: compressed ones read one compression unit at a
+// time, sparse ones run by run.
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -29,8 +30,13 @@ uint64_t CompressedAttribute::SetSize(uint64_t, bool) { throw fe_write_protected
 
 uint32_t CompressedAttribute::Read(uint64_t offset, uint32_t length, void* destination) {
   if (length == 0 || !destination) return 0;
-  const uint8_t shift = First()->GetHeader()[kAttrUnitShift];
-  if (shift == 0) return NonresAttribute::Read(offset, length, destination);
+  const uint8_t* first = First()->GetHeader();
+  const uint8_t shift = first[kAttrUnitShift];
+  // A sparse value may still name a unit size, but its stored clusters hold plain data: a unit
+  // that starts with a hole can have data further on, which a unit-wise read would lose.
+  if (shift == 0 || (U16(first, kAttrFlags) & kCompressionMethod) == 0) {
+    return NonresAttribute::Read(offset, length, destination);
+  }
   if (shift > kMaxUnitShift) throw fe_corrupted;
   const uint32_t unit_clusters = 1u << shift;
   auto* out = static_cast<uint8_t*>(destination);

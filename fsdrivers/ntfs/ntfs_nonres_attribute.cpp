@@ -18,9 +18,9 @@ namespace {
 // A type whose value lists the file's attributes is never split into extents.
 constexpr uint32_t kAttributeListType = 0x20;
 
-// Runs of at least this many whole clusters that no cached block holds are read in one transfer
-// straight into the caller's buffer: one block and one transfer per cluster would cost more than
-// the data read once.
+// Runs of at least this many whole clusters that no cached block holds are read or written in one
+// transfer straight from or into the caller's buffer: one block and one transfer per cluster would
+// cost more than the data moved once.
 constexpr uint64_t kDirectClusters = 16;
 
 // The part of a cluster that one transfer touches.
@@ -162,23 +162,40 @@ uint32_t NonresAttribute::ReadClusters(uint64_t offset, uint32_t length, uint8_t
   return static_cast<uint32_t>(at - offset);
 }
 
+bool NonresAttribute::Uncached(uint32_t first, uint32_t count) {
+  ScopedMutex cache(volume_.cache_lock);
+  auto after = volume_.blocks.lower_bound(first);
+  if (after != volume_.blocks.end() && after->first < first + count) return false;
+  if (after == volume_.blocks.begin()) return true;
+  const FileSystemDriver::Block* before = std::prev(after)->second;
+  return before->first_sector + before->sector_count <= first;
+}
+
 bool NonresAttribute::ReadDirect(uint64_t lcn, uint64_t clusters, uint8_t* destination) {
   const uint32_t first = volume_.ClusterSector(lcn);
   const auto count = static_cast<uint32_t>(clusters * volume_.sectors_per_cluster);
-  {
-    ScopedMutex cache(volume_.cache_lock);
-    // A cached block of the range may hold changes the disk has not seen yet.
-    auto after = volume_.blocks.lower_bound(first);
-    if (after != volume_.blocks.end() && after->first < first + count) return false;
-    if (after != volume_.blocks.begin()) {
-      const FileSystemDriver::Block* before = std::prev(after)->second;
-      if (before->first_sector + before->sector_count > first) return false;
-    }
-  }
+  // A cached block of the range may hold changes the disk has not seen yet.
+  if (!Uncached(first, count)) return false;
   uint32_t done = 0;
   if (!volume_.volume->transfer_sectors(kVolumeRead, first + volume_.first_sector, destination,
                                         count, done)) {
     throw fe_read;
+  }
+  return true;
+}
+
+bool NonresAttribute::WriteDirect(uint64_t lcn, uint64_t clusters, const uint8_t* source) {
+  // The volume's first change goes through the hook, which needs a block.
+  if (!volume_.written || !volume_.log_reset) return false;
+  const uint32_t first = volume_.ClusterSector(lcn);
+  const auto count = static_cast<uint32_t>(clusters * volume_.sectors_per_cluster);
+  // A cached block of the range would be written over the new bytes by a later flush.
+  if (!Uncached(first, count)) return false;
+  uint32_t done = 0;
+  // The device only reads the buffer of a write.
+  if (!volume_.volume->transfer_sectors(kVolumeWrite, first + volume_.first_sector,
+                                        const_cast<uint8_t*>(source), count, done)) {
+    throw fe_write;
   }
   return true;
 }
@@ -234,6 +251,14 @@ void NonresAttribute::WriteClusters(uint64_t offset, uint32_t length, const uint
     const Run& run = extent->runlist_.runs()[index];
     // A hole has nowhere to keep the bytes: plain values are not made sparse here.
     if (!run.HasClusters()) throw fe_write_protected;
+    const uint64_t whole = span.within != 0 || !source
+                               ? 0
+                               : std::min(run.EndVcn() - span.vcn, (end - at) / cluster_size);
+    if (whole >= kDirectClusters &&
+        WriteDirect(run.lcn + span.vcn - run.vcn, whole, source + (at - offset))) {
+      at += whole * cluster_size;
+      continue;
+    }
     // Nothing of the old contents survives in a cluster written from its first byte to its end,
     // or up to a new end of the data.
     const bool fresh = span.within == 0 && (span.count == cluster_size || end > data_size_found);

@@ -128,6 +128,22 @@ TEST_F(NtfsAttribute, LongReadsSeeTheChangesStillInTheCache) {
   EXPECT_EQ(vtest::Difference(Read(*data.attribute.get(), 0, 204800), expected), "");
 }
 
+TEST_F(NtfsAttribute, LongWritesOverAChangeStillInTheCacheOutliveItsFlush) {
+  const std::string image = Make(4096, 8, "head -c 204800 /dev/urandom > long");
+  const uint32_t record = ntfs_test::RecordOf(image, "/long");
+  const std::string written = RandomText(204800, 5);
+  {
+    NtfsVolume volume(image);
+    ASSERT_NE(volume.driver, nullptr);
+    OpenAttribute data(*volume.driver, record);
+    // The first change leaves a dirty block in the range the long write then covers whole.
+    Write(*data.attribute.get(), 100000, "changed");
+    Write(*data.attribute.get(), 0, written);
+    EXPECT_EQ(vtest::Difference(Read(*data.attribute.get(), 0, 204800), written), "");
+  }
+  EXPECT_EQ(vtest::Difference(NtfsCat(image, record), written), "");
+}
+
 TEST_F(NtfsAttribute, ShrinkingFreesOnlyWholeClustersPastTheNewEnd) {
   const std::string image = Make(4096, 8, "head -c 12288 /dev/urandom > three");
   const uint32_t record = ntfs_test::RecordOf(image, "/three");

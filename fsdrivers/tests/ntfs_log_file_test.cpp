@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +89,19 @@ struct Write {
 bool Unchanged(const Write& write, const Bytes& original) {
   return std::equal(write.bytes.begin(), write.bytes.end(),
                     original.begin() + static_cast<ptrdiff_t>(write.byte));
+}
+
+// Whether the write changes a byte of the disk outside the log pages (image byte offsets).
+bool ChangesBesideTheLog(const Write& write, const Bytes& disk,
+                         const std::vector<uint64_t>& log_pages) {
+  for (size_t i = 0; i < write.bytes.size(); ++i) {
+    const uint64_t at = write.byte + i;
+    const bool in_log = std::any_of(log_pages.begin(), log_pages.end(), [at](uint64_t page) {
+      return at >= page && at < page + kPage;
+    });
+    if (!in_log && write.bytes[i] != disk[at]) return true;
+  }
+  return false;
 }
 
 // The device writes, in order, of one changed byte of the record's attribute and the unmount.
@@ -204,23 +217,28 @@ TEST_F(NtfsLogReset, NoPrefixOfTheWritesLeavesAChangeBesideALiveLog) {
     Put(image, 4096, live);
     const Bytes original = vtest::ImageBytes(image);
     const std::vector<Write> writes = WritesOfOneChange(image, change.record, change.type);
-    ASSERT_GE(writes.size(), 4u);
-    const std::set<uint64_t> log_pages{page_bytes_[image][0], page_bytes_[image][1]};
-    // The probe writes one unchanged sector, then the restart pages go out, then the rest.
+    // At least the probe, the restart pages and the change.
+    ASSERT_GE(writes.size(), 3u);
+    const std::vector<uint64_t> log_pages{page_bytes_[image][0], page_bytes_[image][1]};
+    // The probe writes one unchanged sector first, then the restart pages go out.
     EXPECT_EQ(writes[0].bytes.size(), 512u);
     EXPECT_TRUE(Unchanged(writes[0], original));
-    EXPECT_EQ(std::set<uint64_t>({writes[1].byte, writes[2].byte}), log_pages);
+    EXPECT_EQ(writes[1].byte, std::min(log_pages[0], log_pages[1]));
+    // Replaying the writes in order, the disk may stop after any of them: every write that changes
+    // a byte beside the log must find both restart pages reset on the disk already. Adjacent
+    // blocks may leave in one write, so bytes are compared, not write positions.
     Bytes crashed = original;
     bool changed = false;
     for (const Write& w : writes) {
-      std::copy(w.bytes.begin(), w.bytes.end(), crashed.begin() + static_cast<ptrdiff_t>(w.byte));
-      changed |= !log_pages.count(w.byte) && !Unchanged(w, original);
-      if (!changed) continue;
-      for (uint64_t page : log_pages) {
-        const Bytes stored(crashed.begin() + static_cast<ptrdiff_t>(page),
-                           crashed.begin() + static_cast<ptrdiff_t>(page + kPage));
-        EXPECT_EQ(LsnsOf(stored), kResetLsns) << "cut after the write at " << w.byte;
+      if (ChangesBesideTheLog(w, crashed, log_pages)) {
+        changed = true;
+        for (uint64_t page : log_pages) {
+          const Bytes stored(crashed.begin() + static_cast<ptrdiff_t>(page),
+                             crashed.begin() + static_cast<ptrdiff_t>(page + kPage));
+          EXPECT_EQ(LsnsOf(stored), kResetLsns) << "before the write at " << w.byte;
+        }
       }
+      std::copy(w.bytes.begin(), w.bytes.end(), crashed.begin() + static_cast<ptrdiff_t>(w.byte));
     }
     EXPECT_TRUE(changed);
   }

@@ -189,7 +189,7 @@ TEST(NtfsVolumeTest, EveryKindOfFileReadsAsNtfscatShowsIt) {
   ASSERT_TRUE(ntfs_test::RunInMount(image, kFillScript));
   NtfsVolume volume(image);
   ASSERT_NE(volume.driver, nullptr);
-  for (const char* path : {"/resident", "/fragmented", "/linked", "/packed/text"}) {
+  for (const char* path : {"/resident", "/fragmented", "/linked", "/packed/text", "/sparse"}) {
     SCOPED_TRACE(path);
     const uint32_t record = ntfs_test::RecordOf(image, path);
     ASSERT_NE(record, 0u);

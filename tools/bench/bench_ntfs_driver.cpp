@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "files/file_error.h"
@@ -37,6 +38,9 @@ fs::path workDirectory = ".";
 constexpr uint64_t kFileBytes = uint64_t(1) << 30;
 constexpr uint64_t kImageBytes = uint64_t(1536) << 20;
 constexpr uint32_t kChunk = 1 << 20;
+// Reads go out to the host file in pieces that stay in the processor's cache between the read and
+// the write: 1 MiB pieces cost the host copy about half again as much.
+constexpr uint32_t kReadChunk = 64 << 10;
 constexpr uint32_t kRounds = 3;
 constexpr uint32_t kDataType = 0x80;
 
@@ -109,8 +113,8 @@ std::string ThroughDriver(const fs::path& image, uint64_t record, const fs::path
     } else {
       std::ofstream out(host, std::ios::binary);
       const uint64_t size = data->GetSize();
-      for (uint64_t offset = 0; offset < size; offset += kChunk) {
-        const uint32_t read = data->Read(offset, kChunk, chunk.data());
+      for (uint64_t offset = 0; offset < size; offset += kReadChunk) {
+        const uint32_t read = data->Read(offset, kReadChunk, chunk.data());
         if (read == 0) return "short read";
         out.write(chunk.data(), read);
       }
@@ -162,9 +166,15 @@ void ReadBesideNtfscat(benchmark::State& state) {
   const fs::path out = fs::absolute(source->directory.path() / "out.bin");
   const std::string ntfscat =
       bench::WithTools("ntfscat " + Quoted(image) + " big") + " > " + Quoted(out) + " && sync";
+  // Each side writes a new host file: truncating the other side's 1 GiB costs more than the read.
+  const auto no_output = [&] {
+    std::error_code ignored;
+    fs::remove(out, ignored);
+    return Run("sync") ? "" : "sync failed";
+  };
   const bench::SideBySide result = bench::RunSideBySide(
-      kRounds, {nullptr, [&] { return ThroughDriver(image, record, out, false); }},
-      {nullptr, [&] { return bench::ShellStep(ntfscat, "ntfscat"); }});
+      kRounds, {no_output, [&] { return ThroughDriver(image, record, out, false); }},
+      {no_output, [&] { return bench::ShellStep(ntfscat, "ntfscat"); }});
   bench::ReportSideBySide(
       state, {"NTFS 1 GiB file read", double(kFileBytes) / 1e6, "NTFS driver", "ntfscat", 1.0},
       result);
