@@ -21,8 +21,6 @@ namespace {
 // A resident value that grows past what a record can hold is moved into clusters; so is one whose
 // length no longer fits its 32-bit field.
 constexpr uint64_t kMaxResidentValue = std::numeric_limits<uint32_t>::max();
-// A record rearranged again and again for one header gives up rather than loop.
-constexpr int kResizeAttempts = 16;
 
 std::unique_ptr<Attribute> MakeKind(NTFSDriver& volume, BaseFileRecord& file, uint8_t* header) {
   if (header[kAttrNonResident] == 0) return std::make_unique<ResAttribute>(volume, file, header);

@@ -16,6 +16,9 @@
 
 namespace ntfs {
 
+// A header that keeps being rearranged away gives up after this many tries rather than loop.
+inline constexpr int kResizeAttempts = 16;
+
 // What every kind holds: the volume, the file that made it and its header.
 class AttributeBase : public Attribute {
  public:

@@ -19,8 +19,6 @@ namespace {
 // No run takes more bytes than this in mapping pairs: while the room left holds two of them, runs
 // are appended without measuring.
 constexpr uint32_t kRunBytesBound = 17;
-// A header that keeps being rearranged away gives up rather than loop.
-constexpr int kResizeAttempts = 16;
 
 // Appends runs[from..] to list while its header (pairs at pairs_at) stays within max bytes; the
 // number appended.
