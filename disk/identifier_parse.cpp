@@ -23,7 +23,8 @@ std::optional<std::string> component(const identifier_unit* text, int n, bool& f
   std::string bytes;
   int depth = 0;
   for (; *text && *text != '\\'; ++text) {
-    char byte = char(uint8_t(*text));
+    // A unit beyond 8 bits would otherwise narrow onto a keyword letter or a digit.
+    char byte = *text > 0xFF ? '\0' : char(uint8_t(*text));
     if (byte == '(') ++depth;
     if (byte == ')' && depth > 0) --depth;
     bytes += depth == 0 && byte >= 'A' && byte <= 'Z' ? char(byte - 'A' + 'a') : byte;

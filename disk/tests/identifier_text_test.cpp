@@ -60,6 +60,12 @@ TEST_F(IdentifierTest, ASignedDiskIsNamedBySignatureAndFoundWhateverTheCase) {
   }
   EXPECT_EQ(parse_computer_identifier(Units("\\Local").c_str(), match_), local_.computer());
   EXPECT_EQ(ParseDisk("\\local\\hd_sign(0000ABCE)"), nullptr);
+  // A wide unit whose low byte is 'h' or '0' names nothing.
+  for (size_t at : {7u, 16u}) {
+    std::basic_string<identifier_unit> wide = Units("\\local\\hd_sign(0000ABCD)");
+    wide[at] += 0x100;
+    EXPECT_EQ(parse_disk_identifier(wide.c_str(), match_), nullptr) << at;
+  }
   EXPECT_EQ(ParseDisk("\\remote\\hd_sign(0000ABCD)"), nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include "fsdrivers/ntfs/ntfs_driver.h"
 #include "fsdrivers/ntfs/ntfs_file_record.h"
 #include "fsproc/ntfs/ntfs_fields.h"
+#include "fsproc/ntfs/ntfs_file_record.h"
 #include "fsproc/ntfs/ntfs_update_sequence.h"
 
 namespace ntfs {
@@ -19,6 +20,16 @@ namespace {
 
 uint32_t Strides(uint32_t record_size) { return record_size / resizer::kUpdateSequenceStride; }
 
+// Undoes the update sequence of a record read from the disk and checks that its headers stay
+// inside it, so that no walk over them can leave the record or stall on a zero length; 13 when
+// either fails.
+void UndoAndCheck(uint8_t* record, uint32_t size) {
+  if (!resizer::UndoUpdateSequence(record, Strides(size), kRecordUsaMinimum, false) ||
+      U32(record, kRecAllocatedSize) != size || !resizer::AttributesSound(record, size)) {
+    throw fe_corrupted;
+  }
+}
+
 }  // namespace
 
 Mft::Mft(NTFSDriver& volume) : volume_(volume) {
@@ -27,10 +38,7 @@ Mft::Mft(NTFSDriver& volume) : volume_(volume) {
   zero.references = 1;
   try {
     ReadRecordZero(zero.bytes.data());
-    if (!resizer::UndoUpdateSequence(zero.bytes.data(), Strides(volume.record_size),
-                                     kRecordUsaMinimum, false)) {
-      throw fe_corrupted;
-    }
+    UndoAndCheck(zero.bytes.data(), volume.record_size);
     mft_file_ = std::make_unique<MftBaseFileRecordImpl>(volume, *this, zero.bytes.data());
   } catch (...) {
     if (!mft_file_) cache_.erase(kMftRecord);
@@ -127,10 +135,7 @@ uint8_t* Mft::Load(uint64_t number) {
       throw fe_read;
     }
   }
-  if (!resizer::UndoUpdateSequence(bytes.data(), Strides(volume_.record_size), kRecordUsaMinimum,
-                                   false)) {
-    throw fe_corrupted;
-  }
+  UndoAndCheck(bytes.data(), volume_.record_size);
   // A recursive load (an extension record of $MFT) may have cached it meanwhile.
   Entry& entry = cache_[number];
   if (entry.references++ == 0) entry.bytes = std::move(bytes);

@@ -136,45 +136,26 @@ void FileRecord::CheckUpdateSequence(bool inUse) {
 }
 
 void FileRecord::CheckAttributes() {
-  const uint8_t* p = Data();
-  const uint32_t used = U32(p, kRecUsedSize);
-  const uint32_t first = U16(p, kRecFirstAttribute);
-  if (used > bytes_) Corrupted();
-  if (first < U16(p, kRecUsaOffset) + 2u * U16(p, kRecUsaCount) || first + 4 > used) Corrupted();
-  uint32_t position = first;
-  uint32_t previousType = 0;
-  while (true) {
-    if (position + 4 > used) Corrupted();
-    const uint32_t type = U32(p, position);
-    if (type == kEndMarker) {
-      if (used - position > 8) Corrupted();
-      return;
-    }
-    if (used - position < 24) Corrupted();
-    const uint32_t length = U32(p, position + kAttrLength);
-    if (length < kResidentHeader || length > used - position) Corrupted();
-    if (type < previousType) Corrupted();
-    CheckAttributeHeader(p + position, length);
-    previousType = type;
-    position += length;
-  }
+  if (!AttributesSound(Data(), bytes_)) Corrupted();
 }
 
-void FileRecord::CheckAttributeHeader(const uint8_t* a, uint32_t length) const {
+namespace {
+
+bool HeaderSound(const uint8_t* a, uint32_t length) {
   uint32_t headerEnd = kResidentHeader;
   uint32_t contentStart = 0;
   if (AttributeIsNonResident(a)) {
-    if (length < kNonResidentHeader) Corrupted();
+    if (length < kNonResidentHeader) return false;
     const uint32_t pairs = U16(a, kAttrPairsOffset);
-    if (U64(a, kAttrLowestVcn) > U64(a, kAttrHighestVcn)) Corrupted();
-    if (pairs < kNonResidentHeader || pairs >= length) Corrupted();
+    if (U64(a, kAttrLowestVcn) > U64(a, kAttrHighestVcn)) return false;
+    if (pairs < kNonResidentHeader || pairs >= length) return false;
     headerEnd = kNonResidentHeader;
     if (U64(a, kAttrLowestVcn) == 0) {
-      if (U64(a, kAttrInitializedSize) > U64(a, kAttrAllocatedSize)) Corrupted();
+      if (U64(a, kAttrInitializedSize) > U64(a, kAttrAllocatedSize)) return false;
       const uint16_t flags = U16(a, kAttrFlags);
       if (flags & (kAttrCompressionMask | kAttrSparse)) {
-        if (length < kCompressedHeader || pairs < kCompressedHeader) Corrupted();
-        if (U64(a, kAttrCompressedSize) > U64(a, kAttrAllocatedSize)) Corrupted();
+        if (length < kCompressedHeader || pairs < kCompressedHeader) return false;
+        if (U64(a, kAttrCompressedSize) > U64(a, kAttrAllocatedSize)) return false;
         headerEnd = kCompressedHeader;
       }
     }
@@ -182,13 +163,36 @@ void FileRecord::CheckAttributeHeader(const uint8_t* a, uint32_t length) const {
   } else {
     const uint32_t valueOffset = U16(a, kAttrValueOffset);
     const uint64_t valueEnd = uint64_t{valueOffset} + U32(a, kAttrValueLength);
-    if (valueOffset < kResidentHeader || valueEnd > length) Corrupted();
+    if (valueOffset < kResidentHeader || valueEnd > length) return false;
     contentStart = valueOffset;
   }
   const uint32_t nameLength = AttributeNameLength(a);
   if (nameLength) {
     const uint32_t nameOffset = U16(a, kAttrNameOffset);
-    if (nameOffset < headerEnd || nameOffset + 2 * nameLength > contentStart) Corrupted();
+    if (nameOffset < headerEnd || nameOffset + 2 * nameLength > contentStart) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool AttributesSound(const uint8_t* p, uint32_t bytes) {
+  const uint32_t used = U32(p, kRecUsedSize);
+  const uint32_t first = U16(p, kRecFirstAttribute);
+  if (used > bytes) return false;
+  if (first < U16(p, kRecUsaOffset) + 2u * U16(p, kRecUsaCount) || first + 4 > used) return false;
+  uint32_t position = first;
+  uint32_t previousType = 0;
+  while (true) {
+    if (position + 4 > used) return false;
+    const uint32_t type = U32(p, position);
+    if (type == kEndMarker) return used - position <= 8;
+    if (used - position < 24) return false;
+    const uint32_t length = U32(p, position + kAttrLength);
+    if (length < kResidentHeader || length > used - position) return false;
+    if (type < previousType || !HeaderSound(p + position, length)) return false;
+    previousType = type;
+    position += length;
   }
 }
 

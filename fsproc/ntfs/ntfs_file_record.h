@@ -55,7 +55,6 @@ class FileRecord {
   void ReadFromMft(uint32_t number);
   void CheckUpdateSequence(bool inUse);
   void CheckAttributes();
-  void CheckAttributeHeader(const uint8_t* attribute, uint32_t length) const;
   void RequireValid() const;
   void Grow(uint32_t bytes);
 
@@ -65,6 +64,11 @@ class FileRecord {
   uint32_t number_ = 0;
   bool valid_ = false;
 };
+
+// Whether the attribute headers of a record of bytes bytes (update sequence undone) are a chain
+// sorted by type inside its used bytes up to the end marker, each header's name, value or mapping
+// pairs inside the header.
+bool AttributesSound(const uint8_t* record, uint32_t bytes);
 
 // Name and value of an attribute header.
 uint32_t AttributeNameLength(const uint8_t* attribute);

@@ -1,0 +1,118 @@
+// The NTFS driver over any bytes. The first byte picks the disk's sector size (bits 0 and 1); the
+// rest is the volume, padded with zeros to at least 2 MiB: the smallest volume mkntfs makes is
+// larger than libFuzzer's inputs, so seeds leave out its last, backup boot sector and the zeros
+// before it. A mounted volume gives its sizes, label and free clusters; its first records
+// are opened through the file record table and their attributes read (at most 32 attributes of
+// 64 records, 64 KiB each, 8 extents), then one value is changed: the unnamed $DATA of the first
+// user file, else the volume name, written across its resident limit and cut again, which runs
+// the log reset of the first write.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "files/file_error.h"
+#include "fsdrivers/ntfs/ntfs_attr.h"
+#include "fsdrivers/ntfs/ntfs_base_file_record.h"
+#include "fsdrivers/ntfs/ntfs_driver.h"
+#include "fsdrivers/ntfs/ntfs_holders.h"
+#include "fsdrivers/ntfs/ntfs_mft.h"
+#include "fuzz/fuzz_support.h"
+#include "testing/disk_volume.h"
+
+namespace {
+
+constexpr uint64_t kMaxRecords = 64;
+constexpr int kMaxAttributes = 32;
+constexpr int kMaxExtents = 8;
+constexpr uint32_t kMaxRead = 65536;
+constexpr uint32_t kDataType = 0x80;
+constexpr uint32_t kVolumeNameType = 0x60;
+constexpr uint64_t kNoRecord = ~uint64_t{0};
+constexpr size_t kMinimumDiskBytes = size_t{2} << 20;
+
+void ReadAttribute(ntfs::Attribute& attribute, std::vector<uint8_t>& buffer) {
+  const uint64_t size = attribute.GetSize();
+  attribute.GetAllocatedSize();
+  const uint32_t length = uint32_t(std::min<uint64_t>(size, kMaxRead));
+  attribute.Read(0, length, buffer.data());
+  if (size > kMaxRead) attribute.Read(size - 1, 1, buffer.data());
+  ntfs::Attribute* extent = &attribute;
+  for (int count = 0; extent && count < kMaxExtents; ++count) {
+    extent->SectorOf(0);
+    extent = extent->NextExtent();
+  }
+}
+
+// Reads every attribute of the record; whether it has an unnamed $DATA.
+bool WalkRecord(ntfs::NTFSDriver& volume, uint64_t number, std::vector<uint8_t>& buffer) {
+  ntfs::RecordHolder file(volume);
+  file.Assign(volume.file_records->Open(number));
+  ntfs::Attribute* attribute = nullptr;
+  for (int count = 0; count < kMaxAttributes; ++count) {
+    attribute = file->NextAttribute(attribute);
+    if (!attribute) break;
+    try {
+      ReadAttribute(*attribute, buffer);
+    } catch (file_error) {
+      // A bad value spoils only itself: the walk goes on with the next attribute.
+    }
+  }
+  ntfs::AttributeHolder data(file->OpenAttribute(kDataType, 0, u""), file.get());
+  return bool(data);
+}
+
+// The first user record with an unnamed $DATA, or kNoRecord.
+uint64_t Walk(ntfs::NTFSDriver& volume) {
+  uint64_t total = 0, free = 0, available = 0;
+  volume.GetSizes(total, free, available);
+  char16_t label[64];
+  volume.GetLabel(label, 64);
+  volume.cluster_allocator->CountFree();
+  std::vector<uint8_t> buffer(kMaxRead);
+  uint64_t user_file = kNoRecord;
+  for (uint64_t number = 0; number < kMaxRecords; ++number) {
+    try {
+      if (WalkRecord(volume, number, buffer) && number >= ntfs::kFirstAllocatableRecord &&
+          user_file == kNoRecord)
+        user_file = number;
+    } catch (file_error) {
+      // Unused and broken records are refused; the next may still open.
+    }
+  }
+  return user_file;
+}
+
+void Change(ntfs::NTFSDriver& volume, uint64_t user_file) {
+  const bool has_user_file = user_file != kNoRecord;
+  ntfs::RecordHolder file(volume);
+  file.Assign(volume.file_records->Open(has_user_file ? user_file : ntfs::kVolumeRecord));
+  const uint32_t type = has_user_file ? kDataType : kVolumeNameType;
+  ntfs::AttributeHolder value(file->OpenAttribute(type, 0, u""), file.get());
+  if (!value) return;
+  const std::vector<uint8_t> bytes(has_user_file ? 5000 : 100, 'f');
+  value->Write(0, uint32_t(bytes.size()), bytes.data());
+  value->SetSize(10, true);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  std::vector<uint8_t> volume_bytes(std::max(size - 1, kMinimumDiskBytes), 0);
+  std::copy(data + 1, data + size, volume_bytes.begin());
+  auto disk = fuzz::MemoryDisk(volume_bytes, fuzz::SectorSizeOf(data[0]));
+  {
+    vtest::DiskVolume device(*disk, 0, disk->last_sector + 1);
+    std::unique_ptr<ntfs::NTFSDriver> volume(static_cast<ntfs::NTFSDriver*>(
+        ntfs::NTFSDriver::Probe(&device, 0, device.volume_sector_count(), nullptr)));
+    if (volume) {
+      try {
+        Change(*volume, Walk(*volume));
+      } catch (file_error) {
+        // Malformed volumes are refused; only a crash or a sanitizer report is a finding.
+      }
+    }
+  }
+  fuzz::ResetGlobals();
+  return 0;
+}
