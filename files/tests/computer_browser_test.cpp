@@ -16,6 +16,7 @@
 #include "files/browser/sockets.h"
 #include "files/logon_handler.h"
 #include "files/tests/browser_peer.h"
+#include "files/tests/private_network.h"
 #include "testing/checker.h"
 
 namespace {
@@ -527,16 +528,9 @@ TEST(ComputerRequest, AStallingPeerFailsInTime) {
 // Multicast and broadcast stay inside a network namespace of the test's own, with loopback up,
 // multicast on and routes for the groups and the broadcast address.
 TEST(ComputerBrowserNamespace, FindsRespondersThroughTheGroupAndTheBroadcast) {
-  // Back to the machine's namespace at the end, for tests run after this one in the same process.
-  struct NamespaceGuard {
-    int own = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-    ~NamespaceGuard() {
-      if (own >= 0) setns(own, CLONE_NEWNET);
-      if (own >= 0) close(own);
-    }
-  } guard;
-  if (guard.own < 0 || unshare(CLONE_NEWNET) != 0)
-    GTEST_SKIP() << "no private network namespace: " << std::strerror(errno);
+  const ftest::PrivateNetwork network;
+  if (!network.failure().empty())
+    GTEST_SKIP() << "no private network namespace: " << network.failure();
   for (std::vector<std::string> command :
        {std::vector<std::string>{"ip", "link", "set", "lo", "up", "multicast", "on"},
         {"ip", "route", "add", "224.0.0.0/4", "dev", "lo"},

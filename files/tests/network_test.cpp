@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "files/samba_browser.h"
+#include "files/tests/private_network.h"
 #include "files/tests/share_root.h"
 #include "testing/checker.h"
 #include "testing/temp_dir.h"
@@ -249,16 +250,9 @@ TEST(NetworkSettings, StopDhcpClientSignalsOnlyARealProcess) {
 }
 
 TEST(NetworkInterfaces, EthernetInterfacesWithCountersDescriptionsAndHardwareAddresses) {
-  // Back to the machine's namespace at the end, for the tests that run after this one.
-  struct NamespaceGuard {
-    int own = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-    ~NamespaceGuard() {
-      if (own >= 0) setns(own, CLONE_NEWNET);
-      if (own >= 0) close(own);
-    }
-  } guard;
-  if (guard.own < 0 || unshare(CLONE_NEWNET) != 0)
-    GTEST_SKIP() << "no private network namespace: " << std::strerror(errno);
+  const ftest::PrivateNetwork network;
+  if (!network.failure().empty())
+    GTEST_SKIP() << "no private network namespace: " << network.failure();
   const vtest::CheckerResult veth =
       vtest::RunChecker({"ip", "link", "add", "eth0", "address", "02:00:00:00:00:01", "type",
                          "veth", "peer", "name", "eth1", "address", "02:00:00:00:0a:02"});
