@@ -23,7 +23,7 @@ namespace {
 using vtest::LogClient;
 using vtest::NtfsVolume;
 using vtest::RestartPage;
-using vtest::RestartPageSpec;
+using vtest::RestartPageLayout;
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kPage = 4096;
@@ -126,7 +126,7 @@ std::vector<Write> WritesOfOneChange(const std::string& image, uint64_t record, 
   return writes;
 }
 
-const RestartPageSpec kLive{.clients = {LogClient{0x500, 0x300}}};
+const RestartPageLayout kLive{.clients = {LogClient{0x500, 0x300}}};
 const Lsns kLiveLsns{0x1000, 0x500, 0x300};
 const Lsns kResetLsns{0x300, 0, 0};
 
@@ -245,11 +245,11 @@ TEST_F(NtfsLogReset, NoPrefixOfTheWritesLeavesAChangeBesideALiveLog) {
 }
 
 TEST_F(NtfsLogReset, TakesPagesWholeOrByTheirFirstSectorAndWritesBackOnlyWhatPasses) {
-  const auto chkd = [] { return RestartPageSpec{.magic = 0x444B4843, .clients = kLive.clients}; };
-  const auto three_clients = RestartPageSpec{.clients = {{1, 2}, {3, 4}, {5, 6}}};
+  const auto chkd = [] { return RestartPageLayout{.magic = 0x444B4843, .clients = kLive.clients}; };
+  const auto three_clients = RestartPageLayout{.clients = {{1, 2}, {3, 4}, {5, 6}}};
   struct Case {
     const char* what;
-    RestartPageSpec spec;
+    RestartPageLayout layout;
     uint16_t area_offset;  // 0: as made
     bool spoil_last_stride;
     uint32_t length;  // taken; 0: none
@@ -258,14 +258,14 @@ TEST_F(NtfsLogReset, TakesPagesWholeOrByTheirFirstSectorAndWritesBackOnlyWhatPas
   const Case cases[] = {
       {"CHKD whole", chkd(), 0, false, kPage, true},
       {"CHKD with a bad area: its first sector", chkd(), 488, false, 512, true},
-      {"RSTR without clients in use", RestartPageSpec{.clients = {}}, 0, false, kPage, false},
+      {"RSTR without clients in use", RestartPageLayout{.clients = {}}, 0, false, kPage, false},
       {"RSTR, torn, area in the first stride", kLive, 0, true, kPage, true},
       {"RSTR, torn, area past the first stride", three_clients, 0, true, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string image = Make();
-    RestartPage page(c.spec);
+    RestartPage page(c.layout);
     if (c.area_offset) page.Put16(0x18, c.area_offset);
     Bytes stored = page.Protected();
     if (c.spoil_last_stride) stored[kPage - 2] ^= 0xFF;

@@ -13,39 +13,39 @@ namespace {
 constexpr uint16_t kUsaOffset = 0x1E;
 constexpr uint16_t kNoClient = 0xFFFF;
 
-uint16_t AutoArea(const RestartPageSpec& spec) {
-  return static_cast<uint16_t>((kUsaOffset + 2 * (spec.system_page / 512) + 2 + 7) / 8 * 8);
+uint16_t AutoArea(const RestartPageLayout& layout) {
+  return static_cast<uint16_t>((kUsaOffset + 2 * (layout.system_page / 512) + 2 + 7) / 8 * 8);
 }
 
 }  // namespace
 
-RestartPage::RestartPage(const RestartPageSpec& spec)
-    : bytes_(spec.system_page, 0),
-      area_(spec.area_offset ? spec.area_offset : AutoArea(spec)),
-      clients_(spec.major == 1 && spec.minor != 0 ? kClientArray : kPlainClientArray) {
-  const auto count = static_cast<uint16_t>(spec.clients.size());
-  Processor::StoreLe(bytes_.data(), spec.magic);
+RestartPage::RestartPage(const RestartPageLayout& layout)
+    : bytes_(layout.system_page, 0),
+      area_(layout.area_offset ? layout.area_offset : AutoArea(layout)),
+      clients_(layout.major == 1 && layout.minor != 0 ? kClientArray : kPlainClientArray) {
+  const auto count = static_cast<uint16_t>(layout.clients.size());
+  Processor::StoreLe(bytes_.data(), layout.magic);
   Put16(0x04, kUsaOffset);
-  Put16(0x06, static_cast<uint16_t>(spec.system_page / 512 + 1));
+  Put16(0x06, static_cast<uint16_t>(layout.system_page / 512 + 1));
   Put16(kUsaOffset, 1);
-  Processor::StoreLe(bytes_.data() + 0x10, spec.system_page);
-  Processor::StoreLe(bytes_.data() + 0x14, spec.log_page);
+  Processor::StoreLe(bytes_.data() + 0x10, layout.system_page);
+  Processor::StoreLe(bytes_.data() + 0x14, layout.log_page);
   Put16(0x18, static_cast<uint16_t>(area_));
-  Put16(0x1A, spec.minor);
-  Put16(0x1C, spec.major);
-  Put64(area_ + kCurrentLsn, spec.current_lsn);
+  Put16(0x1A, layout.minor);
+  Put16(0x1C, layout.major);
+  Put64(area_ + kCurrentLsn, layout.current_lsn);
   Put16(area_ + 0x08, count);
   Put16(area_ + 0x0A, kNoClient);
   Put16(area_ + kInUseList, count ? 0 : kNoClient);
-  const auto bits = static_cast<uint32_t>(67 - std::bit_width(spec.file_size));
+  const auto bits = static_cast<uint32_t>(67 - std::bit_width(layout.file_size));
   Processor::StoreLe(bytes_.data() + area_ + 0x10, bits);
   Put16(area_ + 0x14, static_cast<uint16_t>(clients_ + count * kClientBytes));
   Put16(area_ + 0x16, kClientArray);
-  Put64(area_ + 0x18, spec.file_size);
+  Put64(area_ + 0x18, layout.file_size);
   Put16(area_ + 0x24, 0x30);
   Put16(area_ + 0x26, 0x40);
   for (uint16_t i = 0; i < count; ++i) {
-    const LogClient& client = spec.clients[i];
+    const LogClient& client = layout.clients[i];
     const uint32_t at = ClientAt(i);
     if (at + kClientBytes > bytes_.size()) throw std::length_error("clients past the page");
     Put64(at, client.oldest_lsn);

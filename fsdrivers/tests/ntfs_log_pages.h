@@ -13,7 +13,7 @@ struct LogClient {
   const char16_t* name = u"NTFS";
 };
 
-struct RestartPageSpec {
+struct RestartPageLayout {
   uint32_t magic = 0x52545352;  // "RSTR"
   uint32_t system_page = 4096;
   uint32_t log_page = 4096;
@@ -34,7 +34,7 @@ class RestartPage {
   static constexpr uint32_t kPlainClientArray = 0x28;  // from the area, in the others
   static constexpr uint32_t kClientBytes = 160;
 
-  explicit RestartPage(const RestartPageSpec& spec = {});
+  explicit RestartPage(const RestartPageLayout& layout = {});
 
   // The in-memory page, update sequence undone.
   std::vector<uint8_t>& bytes() { return bytes_; }

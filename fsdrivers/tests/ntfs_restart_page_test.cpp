@@ -12,7 +12,7 @@ namespace {
 namespace restart = ntfs::restart;
 using vtest::LogClient;
 using vtest::RestartPage;
-using vtest::RestartPageSpec;
+using vtest::RestartPageLayout;
 
 bool Usable(RestartPage& page, uint64_t position = 0) {
   return restart::HeaderValid(page.bytes(), position) && restart::AreaValid(page.bytes()) &&

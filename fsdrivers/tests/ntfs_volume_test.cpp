@@ -652,7 +652,7 @@ TEST(NtfsVolumeTest, AResetThatCannotBeWrittenRefusesEveryChangeAndLeavesTheImag
     log_sector = static_cast<uint32_t>(log->SectorOf(0));
   }
   // A live restart page whose reset cannot reach the disk.
-  const vtest::RestartPageSpec live{.clients = {vtest::LogClient{0x500, 0x300}}};
+  const vtest::RestartPageLayout live{.clients = {vtest::LogClient{0x500, 0x300}}};
   Patch(image, uint64_t{log_sector} * 512, vtest::RestartPage(live).Protected());
   const std::string before = Sha256(image);
   {

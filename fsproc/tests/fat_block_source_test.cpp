@@ -38,7 +38,7 @@ constexpr uint32_t kStart = 64;     // the source partition's first sector on th
 constexpr uint32_t kDataStart = 8;  // reserved, FATs and a one-sector fixed root
 
 // One chain of a hand-built volume: cluster indexes in chain order and what it holds.
-struct ChainSpec {
+struct ChainLayout {
   std::vector<uint32_t> clusters;
   uint32_t sectors;  // a file's sectors, or the sectors a directory's used entries need
   bool directory = false;
@@ -53,7 +53,7 @@ struct LooseCluster {
 // A loaded volume as the load leaves it, without a device unless one is given. A FAT32 volume's
 // root is its first directory chain.
 std::unique_ptr<FATProcessor> MakeVolume(uint32_t type, uint32_t spc, uint32_t clusters,
-                                         const std::vector<ChainSpec>& chains,
+                                         const std::vector<ChainLayout>& chains,
                                          const std::vector<LooseCluster>& loose = {},
                                          vtest::FileDisk* disk = nullptr) {
   auto volume = NewProcessor(type);
@@ -66,7 +66,7 @@ std::unique_ptr<FATProcessor> MakeVolume(uint32_t type, uint32_t spc, uint32_t c
   volume->rootSectors = type == resizer::kFsFat32 ? 0 : 1;
   volume->rootEntries = 16;
   volume->usedClusters.Allocate(clusters);
-  for (const ChainSpec& chain : chains) {
+  for (const ChainLayout& chain : chains) {
     for (uint32_t cluster : chain.clusters) volume->usedClusters.Set(cluster);
   }
   for (const LooseCluster& cluster : loose) volume->usedClusters.Set(cluster.cluster);
@@ -84,7 +84,7 @@ std::unique_ptr<FATProcessor> MakeVolume(uint32_t type, uint32_t spc, uint32_t c
     volume->internalFAT.Set(volume->RankOf(cluster.cluster), cluster.link);
   }
   bool rootTaken = type != resizer::kFsFat32;
-  for (const ChainSpec& chain : chains) {
+  for (const ChainLayout& chain : chains) {
     for (size_t i = 0; i < chain.clusters.size(); ++i) {
       const uint32_t rank = volume->RankOf(chain.clusters[i]);
       const bool last = i + 1 == chain.clusters.size();
@@ -92,7 +92,7 @@ std::unique_ptr<FATProcessor> MakeVolume(uint32_t type, uint32_t spc, uint32_t c
       if (chain.directory) volume->directoryClusters.Set(rank);
     }
   }
-  for (const ChainSpec& chain : chains) {
+  for (const ChainLayout& chain : chains) {
     if (chain.directory && !rootTaken) {
       volume->rootCluster = chain.clusters[0];
       volume->rootEntries = chain.sectors * 16;
@@ -229,7 +229,7 @@ TEST(FatBlockSourceTest, GetBlocksOutsideACopyAndWithATooShortList) {
 TEST(FatBlockSourceTest, DirectoriesAreHandedOutWholeAndCompacted) {
   // The subdirectory's chain has three clusters of 4 sectors, but its entries need only five
   // sectors: the target gets what they need and the third cluster is never read.
-  const std::vector<ChainSpec> chains = {{{3}, 1, true}, {{0, 5, 6}, 5, true}, {{1, 2}, 8}};
+  const std::vector<ChainLayout> chains = {{{3}, 1, true}, {{0, 5, 6}, 5, true}, {{1, 2}, 8}};
   struct Part {
     uint32_t cluster, part;  // cluster 99: a zero block
   };
