@@ -16,8 +16,6 @@ using namespace network_names;
 
 namespace {
 
-constexpr char16_t kNetName[] = u"net";
-
 bool HasPathCharacter(const std::u16string& name) {
   return name.find_first_of(u"/\\:") != std::u16string::npos;
 }

@@ -1,16 +1,10 @@
 #include "mounting/network_iterators.h"
 
 #include "core/scoped_mutex.h"
+#include "mounting/network_names.h"
 
-namespace {
-
-constexpr char16_t kNetName[] = u"net";
-
-std::u16string Text(const Processor::String& text) {
-  return std::u16string(text.getBuffer(), size_t(text.length()));
-}
-
-}  // namespace
+using network_names::AsText;
+using network_names::kNetName;
 
 LinuxMountManager::LetterIteratorWithNetwork::LetterIteratorWithNetwork() : LetterIterator(0) {
   LetterIterator::next();
@@ -71,7 +65,7 @@ void LinuxMountManager::MapIterator<Record, Type>::TakeName() {
     name.clear();
     return;
   }
-  name = Text(current->second.name);
+  name = AsText(current->second.name);
 }
 
 template <class Record, LinuxMountManager::file_type Type>

@@ -11,6 +11,9 @@
 
 namespace network_names {
 
+// The network's entry in the computer directory's root.
+inline constexpr char16_t kNetName[] = u"net";
+
 // The share browser of the mount manager in place, or null.
 SambaBrowser* Browser();
 
