@@ -21,10 +21,10 @@ Processor::String FormatCatalogPattern(int slot,
   return out;
 }
 
-Processor::String DecimalText(int32_t value) {
+Processor::String NumberText(int32_t format_type, int32_t value, int32_t minimum_digits) {
   Processor::String out;
-  auto format = Processor::CreateNumberFormat(0);
-  if (format) format->Format(out, Processor::FormatArgument::Int32(value), 0);
+  auto format = Processor::CreateNumberFormat(format_type);
+  if (format) format->Format(out, Processor::FormatArgument::Int32(value), minimum_digits);
   return out;
 }
 

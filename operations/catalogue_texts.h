@@ -18,8 +18,11 @@ const char16_t* CatalogTextOrEmpty(int slot);
 Processor::String FormatCatalogPattern(int slot,
                                        const std::vector<Processor::FormatArgument>& arguments);
 
+// The number in a number format of Processor::CreateNumberFormat (0 the locale's decimal format,
+// 1 hexadecimal), with at least minimum_digits digits.
+Processor::String NumberText(int32_t format_type, int32_t value, int32_t minimum_digits);
 // The number in the default locale's decimal format.
-Processor::String DecimalText(int32_t value);
+inline Processor::String DecimalText(int32_t value) { return NumberText(0, value, 0); }
 
 // The zero-terminated UTF-16 text an engine query points at; empty for a null pointer.
 Processor::String EngineWideText(intptr_t pointer);

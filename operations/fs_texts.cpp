@@ -15,7 +15,6 @@ namespace {
 constexpr int kUnknownSlot = 2471;
 constexpr int kMismatchPatternSlot = 869;
 constexpr int32_t kTypeNameCapacity = 1024;
-constexpr int kArchiveComputer = 3;
 constexpr intptr_t kNoPartitionNumber = 0xFFFF;
 
 int KindSlot(int kind, int fat_width) {
@@ -47,13 +46,6 @@ int KindSlot(int kind, int fat_width) {
   }
 }
 
-Processor::String HexByte(uint8_t value) {
-  Processor::String out;
-  auto format = Processor::CreateNumberFormat(1);
-  if (format) format->Format(out, Processor::FormatArgument::Int32(value), 2);
-  return out;
-}
-
 Processor::String WidenedName(const char* name) {
   char16_t buffer[kTypeNameCapacity];
   auto converter = Processor::CreateFastConverter();
@@ -62,8 +54,6 @@ Processor::String WidenedName(const char* name) {
   int32_t units = converter ? converter->Decode(buffer, kTypeNameCapacity, name, length) : 0;
   return Processor::String(buffer, units);
 }
-
-bool IsArchiveComputer() { return Engine().Query(108) == kArchiveComputer; }
 
 // Style 1: d(BIOS number - 128)p(partition number).
 void BiosNameText(Processor::String& text, intptr_t number) {
@@ -128,14 +118,14 @@ Processor::String PartitionTypeName(uint8_t type) {
   if (const char* name = part_type_name(type)) return WidenedName(name);
   Processor::String out(CatalogTextOrEmpty(kUnknownSlot));
   out += u'(';
-  out += HexByte(type);
+  out += NumberText(1, type, 2);
   out += u')';
   return out;
 }
 
 int32_t PartitionTypeText(Processor::String& text, uint8_t type) {
   text = u"0x";
-  text += HexByte(type);
+  text += NumberText(1, type, 2);
   Processor::String name = PartitionTypeName(type);
   if (!name.isEmpty()) {
     text += u" (";

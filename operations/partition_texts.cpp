@@ -12,7 +12,6 @@
 namespace DaProcessor {
 namespace {
 
-constexpr int kArchiveComputer = 3;
 constexpr int kNoTextSlot = 2077;
 constexpr int kDiskPatternSlot = 626;
 constexpr int kNoDiskSlot = 654;
@@ -24,8 +23,6 @@ constexpr int kErrorSlots[kLastErrorCode + 1] = {
     0,    2049, 2064, 2078, 0,    2054, 2061, 2062, 2059, 2048, 2055, 2056, 2051,
     2063, 2047, 2058, 2057, 2076, 2080, 2052, 2074, 2046, 2045, 2067, 2053,
 };
-
-bool IsArchiveComputer() { return Engine().Query(108) == kArchiveComputer; }
 
 Processor::String EngineErrorText(const char* engine_text) {
   Processor::String out;
@@ -65,6 +62,8 @@ Processor::String PendingLabel() {
 }
 
 }  // namespace
+
+bool IsArchiveComputer() { return Engine().Query(108) == kArchiveComputer; }
 
 int32_t ErrorText(Processor::String& text, int code, const char* engine_text) {
   text.remove();

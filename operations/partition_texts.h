@@ -9,6 +9,11 @@
 
 namespace DaProcessor {
 
+inline constexpr int kArchiveComputer = 3;  // query 108
+
+// Whether the selected computer is the set of disks stored in an archive.
+bool IsArchiveComputer();
+
 // The text of a processor error code (1 to 37); engine_text is the 8-bit message that came with
 // it, or null. Code 0 gives an empty text. Returns the length.
 int32_t ErrorText(Processor::String& text, int code, const char* engine_text);

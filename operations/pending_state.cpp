@@ -5,12 +5,11 @@
 #include "operations/catalogue_texts.h"
 #include "operations/engine_seam.h"
 #include "operations/fs_texts.h"
+#include "operations/partition_texts.h"
 #include "operations/volume_label.h"
 
 namespace DaProcessor {
 namespace {
-
-constexpr int kArchiveComputer = 3;
 
 // A record of query 273: the disk's handle (0 when none), then the word that holds its number.
 struct DiskRecord {
@@ -95,7 +94,7 @@ PendingState ReadPendingState(bool read_is_partition) {
   Engine().Command(42, state.disk);  // the list may have selected other disks
   ReadLetter(state);
   PartitionDetailsText(state.device_text, kDetailsDeviceName, 0);
-  state.archive = Engine().Query(108) == kArchiveComputer;
+  state.archive = IsArchiveComputer();
   state.kind_name = FsKindName(state.kind, 16);
   GetVolumeLabel(state.label);
   state.query78_size =
