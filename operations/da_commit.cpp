@@ -93,6 +93,20 @@ String LogPartitionStep(int slot, uint16_t log_code, int partition) {
   return text;
 }
 
+// A record that starts a step: running, the total weight, nothing of the step done yet.
+ProgressRecord StepRecord(uint32_t step_mode) {
+  ProgressRecord record;
+  record.flags = Processor::kProgressState | Processor::kProgressStepMode |
+                 Processor::kProgressOverallTotal | Processor::kProgressStepDone |
+                 Processor::kProgressStepText | Processor::kProgressStatusText;
+  record.state = Processor::kRunStarted;
+  record.stepMode = step_mode;
+  record.overallTotal = DescriptionTotalWeight();
+  record.stepDone = 0;
+  record.statusText = OptionalCatalogText(kWorkingText);
+  return record;
+}
+
 }  // namespace
 
 Commit::Commit() = default;
@@ -189,18 +203,10 @@ void Commit::OnJournalStep(int code) {
 
 void Commit::PostEntryStart() {
   NextDescription();
-  ProgressRecord record;
-  record.flags = Processor::kProgressState | Processor::kProgressStepMode |
-                 Processor::kProgressOverallTotal | Processor::kProgressOverallDone |
-                 Processor::kProgressStepDone | Processor::kProgressStepText |
-                 Processor::kProgressStatusText;
-  record.state = Processor::kRunStarted;
-  record.stepMode = Processor::kStepWithoutProgress;
-  record.overallTotal = DescriptionTotalWeight();
+  ProgressRecord record = StepRecord(Processor::kStepWithoutProgress);
+  record.flags |= Processor::kProgressOverallDone;
   record.overallDone = DescriptionWeightBefore();
-  record.stepDone = 0;
   CurrentDescriptionText(record.stepText);
-  record.statusText = OptionalCatalogText(kWorkingText);
   Post(record);
 
   String title;
@@ -214,18 +220,10 @@ void Commit::PostEntryStart() {
 }
 
 void Commit::PostFinalStep() {
-  ProgressRecord record;
-  record.flags = Processor::kProgressState | Processor::kProgressStepMode |
-                 Processor::kProgressOverallTotal | Processor::kProgressStepTotal |
-                 Processor::kProgressStepDone | Processor::kProgressStepText |
-                 Processor::kProgressStatusText;
-  record.state = Processor::kRunStarted;
-  record.stepMode = Processor::kStepWithProgress;
-  record.overallTotal = DescriptionTotalWeight();
+  ProgressRecord record = StepRecord(Processor::kStepWithProgress);
+  record.flags |= Processor::kProgressStepTotal;
   record.stepTotal = 1;
-  record.stepDone = 0;
   record.stepText = OptionalCatalogText(kFinalStepText);
-  record.statusText = OptionalCatalogText(kWorkingText);
   Post(record);
 }
 
