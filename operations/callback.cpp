@@ -2,6 +2,7 @@
 
 #include "operations/callback_stack.h"
 #include "operations/engine_seam.h"
+#include "operations/user_operation.h"
 
 namespace DaProcessor {
 
@@ -25,9 +26,17 @@ void Callback::OnJournalStep(int) {}
 void Callback::OnOperationError(int, int, int, int, intptr_t, uint8_t) {}
 void Callback::OnProgress(uint32_t, uint32_t) {}
 
-bool Callback::RunUserOperation(int, int, intptr_t) { return false; }
-void Callback::DiscardUserOperation(int) {}
-void Callback::ModelUserOperation(int, intptr_t, intptr_t, intptr_t, intptr_t) {}
+namespace {
+int32_t IdAt(intptr_t id) { return id == 0 ? 0 : *reinterpret_cast<const int32_t*>(id); }
+}  // namespace
+
+bool Callback::RunUserOperation(int, int, intptr_t id) { return RunUserOperationById(IdAt(id)); }
+
+void Callback::DiscardUserOperation(int entry) { DiscardUserOperationByEntry(entry); }
+
+void Callback::ModelUserOperation(int, intptr_t, intptr_t, intptr_t id, intptr_t out) {
+  if (out != 0) ModelUserOperationById(IdAt(id), reinterpret_cast<int32_t*>(out));
+}
 
 intptr_t Callback::RunCall(const EngineCall& call) { return call(); }
 

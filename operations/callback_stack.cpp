@@ -12,6 +12,17 @@ CallbackStack& CallbackStack::Instance() {
 
 void CallbackStack::Push(Callback* callback) {
   std::lock_guard lock(stack_lock_);
+  PushLocked(callback);
+}
+
+bool CallbackStack::PushIfEmpty(Callback* callback) {
+  std::lock_guard lock(stack_lock_);
+  if (!entries_.empty()) return false;
+  PushLocked(callback);
+  return true;
+}
+
+void CallbackStack::PushLocked(Callback* callback) {
   if (entries_.empty()) {
     saved_ = Engine().GetHooks();
     Engine().SetHooks(Trampolines());

@@ -24,6 +24,8 @@ class CallbackStack {
   static CallbackStack& Instance();
 
   void Push(Callback* callback);
+  // Pushes only when no callback at all is on the stack; true when it pushed.
+  bool PushIfEmpty(Callback* callback);
   void Pop(Callback* callback);
   Callback* Top() const;
   // Removes every entry of the callback, then waits until no call of it runs.
@@ -37,6 +39,7 @@ class CallbackStack {
   intptr_t Answer(intptr_t fallback, Route route, const std::function<intptr_t(Callback&)>& call);
 
  private:
+  void PushLocked(Callback* callback);
   Callback* Acquire();
   void Release(Callback* callback);
 

@@ -5,6 +5,7 @@
 #include "operations/callback_stack.h"
 #include "operations/tests/recording_callback.h"
 #include "operations/tests/scripted_engine.h"
+#include "operations/user_operation.h"
 
 namespace DaProcessor {
 namespace {
@@ -143,6 +144,54 @@ TEST_F(CallbackStackTest, EachHookReachesItsOperation) {
   // Running and discarding user operations do not go through RunCall.
   EXPECT_EQ(callback.run_calls, 11);
   PopCallback(&callback);
+}
+
+class CountingOperation : public UserOperation {
+ public:
+  CountingOperation(int& runs, bool& destroyed) : runs_(runs), destroyed_(destroyed) {}
+  ~CountingOperation() override { destroyed_ = true; }
+  int32_t EngineValue() override { return 100; }
+  void Describe(Processor::String& text) override { text = u"counting"; }
+  bool Run() override { return ++runs_ > 0; }
+
+ private:
+  int& runs_;
+  bool& destroyed_;
+};
+
+// The base answers user operations from the registry; the discard is the base's even on a
+// callback that overrides it, so the registry always lets go of the operation.
+TEST_F(CallbackStackTest, UserOperationsAreRunModelledAndDiscardedByTheBase) {
+  Callback plain;
+  RecordingCallback overriding;
+  int runs = 0;
+  bool destroyed = false;
+  engine_.command_answers[67] = 81;
+  auto* operation = new CountingOperation(runs, destroyed);
+  operation->Enqueue();
+  ASSERT_EQ(operation->journal_entry(), 81);
+  int id = operation->id();
+  int unknown = id + 1;
+  int out = -1;
+  const intptr_t id_pointer = reinterpret_cast<intptr_t>(&id);
+
+  PushCallback(&plain);
+  const EngineHooks hooks = engine_.GetHooks();
+  EXPECT_TRUE(hooks.user_op_run(81, 0, id_pointer));
+  EXPECT_FALSE(hooks.user_op_run(81, 0, reinterpret_cast<intptr_t>(&unknown)));
+  EXPECT_EQ(runs, 1);
+  hooks.user_op_query(81, 0, 0, reinterpret_cast<intptr_t>(&unknown),
+                      reinterpret_cast<intptr_t>(&out));
+  EXPECT_EQ(out, -1);
+  hooks.user_op_query(81, 0, 0, id_pointer, reinterpret_cast<intptr_t>(&out));
+  EXPECT_EQ(out, 100);
+
+  PushCallback(&overriding);
+  hooks.user_op_release(81);
+  EXPECT_TRUE(destroyed);
+  EXPECT_TRUE(overriding.Calls().empty());
+  PopCallback(&overriding);
+  PopCallback(&plain);
 }
 
 TEST(EngineSelection, SavesTheDiskFilterOnlyWhenOneIsSet) {
