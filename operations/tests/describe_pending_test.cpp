@@ -11,116 +11,26 @@
 #include <vector>
 
 #include "core/message_catalogue.h"
-#include "core/size_formats.h"
-#include "core/tests/pinned_locale.h"
-#include "disk/fs_kind.h"
 #include "operations/description_list.h"
-#include "operations/tests/scripted_engine.h"
+#include "operations/tests/pending_items.h"
 #include "operations/user_operation.h"
 
 namespace DaProcessor {
 namespace {
 
+using testing::Entries;
+using testing::PendingItem;
+using testing::PendingItems;
+using testing::Queries;
 using testing::ScriptedEngine;
+using testing::Str;
 using Sent = ScriptedEngine::SentCommand;
-using Queries = std::map<int, intptr_t>;
 
-constexpr double kMiB = 1024.0 * 1024.0;
-
-// The ids a pending item answers; the rest answer 0.
-constexpr int kItemQueries[] = {6,  14, 43, 49, 52,  54,  65,  67,  74,  76,  78,  81,  82,
-                                83, 91, 92, 93, 108, 231, 244, 245, 249, 250, 256, 261, 272};
-
-struct PendingItem {
-  PendingItem(int code = 0, intptr_t weight = 0) : code(code), weight(weight) {}
-
-  int code;
-  intptr_t weight;
-  std::array<Queries, 3> states;  // B, A, S
-  Queries item;                   // answered in every state
-};
-
-// Plays the engine's pending-item list: 124 walks it, 125 and 122 choose the state.
-class PendingItems {
- public:
-  PendingItems() {
-    engine.command_effects[124] = [this](intptr_t next) { cursor_ = next ? cursor_ + 1 : 0; };
-    engine.command_effects[125] = [this](intptr_t after) { after_ = after != 0; };
-    engine.command_effects[122] = [this](intptr_t second) { second_ = second != 0; };
-    engine.query_functions[124] = [this] { return intptr_t{cursor_ < items.size()}; };
-    engine.query_functions[251] = [this] { return intptr_t{Current().code}; };
-    engine.query_functions[252] = [this] { return Current().weight; };
-    for (int id : kItemQueries) {
-      engine.query_functions[id] = [this, id] {
-        ++reads[id];
-        return Answer(id);
-      };
-    }
-  }
-
-  // A partition of kind and size (MiB) at start, on disk 1, 512-byte sectors, 255 heads.
-  static Queries Partition(int kind, uint32_t start, double mebibytes) {
-    return {{74, 1},    {82, kind}, {65, 0x83}, {76, start}, {93, intptr_t(mebibytes * 2048)},
-            {244, 254}, {245, 63},  {261, 512}, {91, 1},     {231, 1},
-            {43, 1},    {250, 1},   {184, 1}};
-  }
-
-  ScriptedEngine engine;
-  std::vector<PendingItem> items;
-  std::map<int, int> reads;
-
- private:
-  const PendingItem& Current() const { return items.at(cursor_); }
-  intptr_t Answer(int id) const {
-    if (cursor_ >= items.size()) return 0;
-    const PendingItem& item = Current();
-    const Queries& state = item.states[second_ ? 2 : after_ ? 1 : 0];
-    if (auto found = state.find(id); found != state.end()) return found->second;
-    if (auto found = item.item.find(id); found != item.item.end()) return found->second;
-    return 0;
-  }
-
-  size_t cursor_ = 0;
-  bool after_ = false;
-  bool second_ = false;
-};
-
-std::u16string Str(const Processor::String& text) {
-  return std::u16string(text.getBuffer(), text.length());
-}
-
-std::vector<const DescriptionEntry*> Entries() {
-  std::vector<const DescriptionEntry*> entries;
-  for (const DescriptionEntry* entry = FirstDescription(); entry; entry = entry->next) {
-    entries.push_back(entry);
-  }
-  return entries;
-}
-
-class DescribePendingTest : public ::testing::Test {
+class DescribePendingTest : public testing::OperationTextsTest {
  protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(LoadMessageCatalogFile(VELMORA_MESSAGE_CATALOGUE)); }
-  void SetUp() override {
-    ASSERT_TRUE(Processor::InitSizeFormats());
-    resize_enabled = 1;
-    SetDescriptionFlag(1);
+  static PendingItem Resize(intptr_t weight, double before_mib, double after_mib) {
+    return PendingItems::Resize(weight, before_mib, after_mib);
   }
-  void TearDown() override {
-    ClearDescriptions();
-    resize_enabled = 0;
-    Processor::FreeSizeFormats();
-  }
-
-  PendingItem Resize(intptr_t weight, double before_mib, double after_mib) {
-    PendingItem item{8, weight};
-    item.states[0] = PendingItems::Partition(4, 63, before_mib);
-    item.states[1] = PendingItems::Partition(4, 63, after_mib);
-    item.states[2] = {{231, 0}};
-    return item;
-  }
-
-  core_test::PinnedLocale locale_{"en_US"};
-  PendingItems pending_;
 };
 
 TEST_F(DescribePendingTest, NoPendingItemsLeaveTheListEmptyAndTheSwitchesAsTheyWere) {
@@ -152,65 +62,6 @@ TEST_F(DescribePendingTest, TheStatesAreChosenInOrderAndTheSecondCountsOnlyAsAPa
   ASSERT_EQ(Entries().size(), 1u);
   EXPECT_NE(Str(Entries()[0]->title), std::u16string(CatalogText(1666)));
   EXPECT_NE(Str(Entries()[0]->text).find(u"Disks: "), std::u16string::npos);
-}
-
-TEST_F(DescribePendingTest, TitlesOfAnEditedPartition) {
-  struct Case {
-    const char* name;
-    Queries before, after;
-    int title;
-  } cases[] = {
-      {"resized, kind and primary kept", PendingItems::Partition(4, 63, 100),
-       PendingItems::Partition(4, 63, 300), 1666},
-      {"resized, primary changed", PendingItems::Partition(4, 63, 100),
-       [] {
-         Queries q = PendingItems::Partition(4, 63, 300);
-         q[91] = 0;
-         return q;
-       }(),
-       1655},
-      {"moved to another disk", PendingItems::Partition(4, 63, 100),
-       [] {
-         Queries q = PendingItems::Partition(4, 63, 100);
-         q[74] = 2;
-         return q;
-       }(),
-       1662},
-      {"moved to another disk and resized", PendingItems::Partition(4, 63, 100),
-       [] {
-         Queries q = PendingItems::Partition(4, 63, 300);
-         q[74] = 2;
-         return q;
-       }(),
-       1663},
-  };
-  for (const Case& c : cases) {
-    ClearDescriptions();
-    PendingItem item{8, 1};
-    item.states = {c.before, c.after, Queries{}};
-    pending_.items = {item};
-    DescribePendingOperations(0, false);
-    ASSERT_EQ(Entries().size(), 1u) << c.name;
-    EXPECT_EQ(Str(Entries()[0]->title), CatalogText(c.title)) << c.name;
-  }
-}
-
-TEST_F(DescribePendingTest, WeightsAreScaledToAThousandOrLess) {
-  pending_.items = {{13, 1200}, {13, 800}, {13, 500}};
-  DescribePendingOperations(0, false);
-  std::vector<uint32_t> weights;
-  for (const DescriptionEntry* entry : Entries()) weights.push_back(entry->weight);
-  EXPECT_EQ(weights, (std::vector<uint32_t>{400, 266, 166}));
-  EXPECT_EQ(DescriptionTotalWeight(), 832u);
-
-  // A user operation's weight stays out of the total that sets the divisor.
-  ClearDescriptions();
-  pending_.items = {Resize(900, 100, 200), {67, 500}};
-  DescribePendingOperations(0, false);
-  weights.clear();
-  for (const DescriptionEntry* entry : Entries()) weights.push_back(entry->weight);
-  EXPECT_EQ(weights, (std::vector<uint32_t>{900, 500}));
-  EXPECT_EQ(DescriptionTotalWeight(), 1400u);
 }
 
 class NamedOperation : public UserOperation {
