@@ -91,19 +91,39 @@ TEST_F(DescribePendingTest, AUserOperationIsDescribedByItsOwnTitleAndReadsOnlyIt
   EXPECT_EQ(entries[0]->command_code, 67);
 }
 
+// Labels come from the disks: neither the old count placeholder nor a field in braces inside one
+// may change the text.
 TEST_F(DescribePendingTest, OnlyTheCountMarkerIsReplacedNotALabelThatLooksLikeIt) {
-  static const uint8_t kLabel[64] = {'%', '?', '?'};
+  static const uint8_t kBefore[64] = {'%', '?', '?', '{', '1', '}'};
+  static const uint8_t kAfter[64] = {'{', '3', '}', 'x'};
   PendingItem item{52, 1};
   item.states[0] = PendingItems::Partition(8, 63, 100);
-  item.states[0][52] = reinterpret_cast<intptr_t>(kLabel);
   item.states[1] = item.states[0];
+  item.states[0][52] = reinterpret_cast<intptr_t>(kBefore);
+  item.states[1][52] = reinterpret_cast<intptr_t>(kAfter);
   pending_.items = {item};
   DescribePendingOperations(0, false);
   ASSERT_EQ(Entries().size(), 1u);
   std::u16string text = Str(Entries()[0]->text);
   EXPECT_EQ(text.rfind(u"1/1: ", 0), 0u) << std::string(text.begin(), text.end());
-  EXPECT_NE(text.find(u"Label: %??"), std::u16string::npos);
+  EXPECT_NE(text.find(u"Label: %??{1} → {3}x"), std::u16string::npos)
+      << std::string(text.begin(), text.end());
   EXPECT_EQ(text.find(kDescriptionCountMarker), std::u16string::npos);
+}
+
+// Without the clear-first flag a build appends: what an earlier build or AddDescription left keeps
+// its weight, and only the new entries are scaled.
+TEST_F(DescribePendingTest, KeptEntriesAreNotScaledAgain) {
+  SetDescriptionFlag(0);
+  AddDescription(u"prepared", 100);
+  pending_.items = {{13, 3000}};
+  DescribePendingOperations(0, false);
+  pending_.items = {{13, 500}};
+  DescribePendingOperations(0, false);
+  std::vector<uint32_t> weights;
+  for (const DescriptionEntry* entry : Entries()) weights.push_back(entry->weight);
+  EXPECT_EQ(weights, (std::vector<uint32_t>{100, 750, 500}));
+  EXPECT_EQ(DescriptionTotalWeight(), 1350u);
 }
 
 TEST_F(DescribePendingTest, TheSizeUnitNeverFallsBelowTheLargerSize) {
