@@ -23,6 +23,8 @@ constexpr uint16_t kModule = 1;
 constexpr int kCancelRequest = 107;
 constexpr int kFinalStep = 279;
 constexpr int kProbeCommand = 24;
+// The engine's error when the application refuses a user operation.
+constexpr int32_t kUserOperationRefused = 23;
 
 // Log codes of module 1.
 constexpr uint16_t kLogOperationError = 502;
@@ -257,6 +259,14 @@ void Commit::OnProgress(uint32_t done, uint32_t total) {
   record.stepDone = done;
   record.overallDone = static_cast<uint32_t>(DescriptionWeightBefore() + share);
   Post(record);
+}
+
+bool Commit::RunUserOperation(int context, int entry, intptr_t id) {
+  const bool ran = Callback::RunUserOperation(context, entry, id);
+  // The engine stops the replay on a refusal but reports it through no hook: without this the
+  // run would end as a success.
+  if (!ran) last_error_ = kUserOperationRefused;
+  return ran;
 }
 
 }  // namespace DaProcessor

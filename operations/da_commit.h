@@ -43,6 +43,8 @@ class Commit : public Processor::Commit, public Callback {
   void OnOperationError(int disk, int partition, int command, int code, intptr_t text,
                         uint8_t flag) override;
   void OnProgress(uint32_t done, uint32_t total) override;
+  // Runs it as the base does; a refusal ends the run as failed.
+  bool RunUserOperation(int context, int entry, intptr_t id) override;
 
  private:
   void PostEntryStart();

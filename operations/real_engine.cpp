@@ -9,10 +9,17 @@
 namespace DaProcessor {
 namespace {
 
+constexpr int kCancelRequest = 107;
+
 class RealEngine final : public EngineSeam {
  public:
   int Command(int code, intptr_t value) override { return da_command(code, value); }
-  intptr_t Query(int id) override { return da_query(id); }
+  intptr_t Query(int id) override {
+    // The cancel request is read from the GUI thread while a commit runs: the atomic alone, as
+    // da_query would also clear last_error under the worker's feet.
+    if (id == kCancelRequest) return da_cancel_requested() ? 1 : 0;
+    return da_query(id);
+  }
   void CommitJournal() override { da_commit_journal(); }
 
   EngineHooks GetHooks() override {

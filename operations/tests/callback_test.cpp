@@ -194,6 +194,40 @@ TEST_F(CallbackStackTest, UserOperationsAreRunModelledAndDiscardedByTheBase) {
   PopCallback(&plain);
 }
 
+// The real engine's slots, each set and read back through its own accessor pair.
+TEST(RealEngineHooks, EachSlotOfTheEngineReachesItsOperation) {
+  RecordingCallback callback;
+  PushCallback(&callback);
+  int value = 17;
+  int out = 0;
+  uint8_t owned = 0;
+  EXPECT_EQ(call_hook_io_error(1, 2, 3, 4), 7);
+  EXPECT_EQ(call_hook_volume_lock_answer(2, 0, 0), 7);
+  call_hook_lock_progress(3, 1, 1);
+  call_hook_devices_changed();
+  EXPECT_EQ(call_hook_disk_lock_answer(5, 0), 7);
+  call_hook_disk_lock_text(&owned);
+  call_hook_step_progress(7, 0, 1, 2);
+  call_hook_status(8);
+  call_hook_error(9, 0, 0, 0, 0, 0);
+  call_hook_progress(10, 20);
+  EXPECT_TRUE(call_hook_user_op_run(11, 0, reinterpret_cast<intptr_t>(&value)));
+  call_hook_user_op_release(12);
+  call_hook_user_op_query(13, 0, reinterpret_cast<intptr_t>(&value),
+                          reinterpret_cast<intptr_t>(&value), reinterpret_cast<intptr_t>(&out));
+  std::vector<std::string> reached;
+  for (const Call& call : callback.Calls()) reached.push_back(call.operation);
+  const std::vector<std::string> expected = {
+      "OnSectorError",    "OnLockFailed",     "OnLockProgress",   "OnDisksChanged",
+      "OnDiskOpenFailed", "GetDiskOpenValue", "OnStepProgress",   "OnJournalStep",
+      "OnOperationError", "OnProgress",       "RunUserOperation", "ModelUserOperation"};
+  EXPECT_EQ(reached, expected);
+  PopCallback(&callback);
+  EXPECT_EQ(get_hook_io_error(), nullptr);
+  EXPECT_EQ(get_hook_user_op_query(), nullptr);
+  EXPECT_EQ(get_hook_status(), nullptr);
+}
+
 TEST(EngineSelection, SavesTheDiskFilterOnlyWhenOneIsSet) {
   for (intptr_t filter : {0, 3}) {
     ScriptedEngine engine;

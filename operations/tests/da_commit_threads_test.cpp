@@ -33,6 +33,11 @@ void ReportProgress(const EngineHooks& hooks) {
   hooks.progress(2, 2);
 }
 
+void RunUnknownUserOperation(const EngineHooks& hooks) {
+  int unknown_id = 999;
+  hooks.user_op_run(5, 0, reinterpret_cast<intptr_t>(&unknown_id));
+}
+
 uint32_t FinalState(Commit& commit) {
   ProgressRecord record;
   record.flags = Processor::kProgressState | Processor::kProgressRunning;
@@ -65,10 +70,12 @@ TEST_F(CommitRun, EndsInFiveSixOrFour) {
     std::vector<ScriptedEngine::Entry> journal;
     uint32_t state;
     int entries_started;
+    int errors_logged;
   };
   const Case cases[] = {
-      {"clean", {{2, ReportProgress}, {3, ReportProgress}, {13, ReportProgress}}, 5, 3},
-      {"an error", {{2, ReportProgress}, {3, ReportError}, {13, ReportProgress}}, 6, 3},
+      {"clean", {{2, ReportProgress}, {3, ReportProgress}, {13, ReportProgress}}, 5, 3, 0},
+      {"an error", {{2, ReportProgress}, {3, ReportError}, {13, ReportProgress}}, 6, 3, 1},
+      {"a refused user operation", {{2, ReportProgress}, {67, RunUnknownUserOperation}}, 6, 2, 0},
   };
   for (const Case& c : cases) {
     engine_.journal = c.journal;
@@ -78,8 +85,8 @@ TEST_F(CommitRun, EndsInFiveSixOrFour) {
     EXPECT_EQ(FinalState(commit), c.state) << c.name;
     EXPECT_EQ(engine_.entries_started, c.entries_started) << c.name;
     std::vector<uint16_t> logged = log.Numbers();
-    EXPECT_EQ(std::count(logged.begin(), logged.end(), 504), 3) << c.name;
-    EXPECT_EQ(std::count(logged.begin(), logged.end(), 502), c.state == 6 ? 1 : 0) << c.name;
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), 504), c.entries_started) << c.name;
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), 502), c.errors_logged) << c.name;
     EXPECT_EQ(TopCallback(), &commit) << "stays on the stack after End";
   }
 }
