@@ -109,6 +109,49 @@ TEST_F(TextsTest, DiskTexts) {
   EXPECT_EQ(Str(DiskListText()), u"2, 4, ?");
 }
 
+TEST_F(TextsTest, PartitionCaptions) {
+  static const uint8_t kPendingLabel[kRawLabelBytes] = {'N', 'E', 'W'};
+  static const char16_t kStoredName[] = u"hda1 copy";
+  const Queries local = {{54, 'D'}, {82, 9}};
+  struct Case {
+    const char* name;
+    Queries queries;
+    std::u16string label, detail, fallback, expected;
+  } cases[] = {
+      {"label and letter", local, u"DATA", u"", u"", u"DATA (D:)"},
+      {"detail given", local, u"DATA", u"first", u"", u"DATA (first)"},
+      {"the pending edit's label",
+       {{54, 'D'}, {82, 9}, {52, intptr_t(kPendingLabel)}},
+       u"",
+       u"",
+       u"spare",
+       u"NEW (D:)"},
+      {"the fallback", local, u"", u"", u"spare", u"spare (D:)"},
+      {"the kind's name", local, u"", u"", u"", Catalog(951) + u" (D:)"},
+      {"archive",
+       {{108, 3}, {250, 1}, {274, intptr_t(kStoredName)}},
+       u"DATA",
+       u"",
+       u"",
+       u"hda1 copy (DATA)"},
+      {"archive without label",
+       {{108, 3}, {250, 1}, {274, intptr_t(kStoredName)}},
+       u"",
+       u"",
+       u"",
+       u"hda1 copy"},
+  };
+  for (const Case& c : cases) {
+    engine_.queries = c.queries;
+    Processor::String text;
+    auto wide = [](const std::u16string& s) {
+      return Processor::String(s.data(), static_cast<int32_t>(s.size()));
+    };
+    PartitionCaption(text, wide(c.label), wide(c.detail), wide(c.fallback));
+    EXPECT_EQ(Str(text), c.expected) << c.name;
+  }
+}
+
 TEST_F(TextsTest, ErrorTexts) {
   struct Case {
     int code;
