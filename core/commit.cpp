@@ -56,6 +56,15 @@ uint32_t Commit::GetRevision() {
   return redirect_ ? redirect_->GetRevision() : CommitHandler::GetRevision();
 }
 
+void Commit::Reset() {
+  ScopedMutex hold(GetMutex());
+  if (redirect_) {
+    redirect_->Reset();
+  } else {
+    CommitHandler::Reset();
+  }
+}
+
 uint32_t Commit::EndState() { return kRunEnded; }
 
 void Commit::SetRedirect(CommitHandler* handler) {

@@ -1,7 +1,8 @@
 #pragma once
 // An operation with its progress record: posts the start, end and cancellation of its run into
 // the record, and can send all record traffic to another handler instead (the GUI's, say).
-// PostStarted, End and Cancel write through Write, so they reach that handler too. The Commit's
+// PostStarted, End and Cancel write through Write, and Reset goes the same way, so they reach that
+// handler too. The Commit's
 // lock is taken before the other handler's.
 
 #include <cstdint>
@@ -30,6 +31,7 @@ class Commit : public Operation, public CommitHandler {
   bool Read(ProgressRecord& record) override;
   void Write(const ProgressRecord& record) override;
   uint32_t GetRevision() override;
+  void Reset() override;
   // The state End posts.
   virtual uint32_t EndState();
 

@@ -102,4 +102,11 @@ uint32_t CommitHandler::GetRevision() {
   return revision_ - 1;
 }
 
+void CommitHandler::Reset() {
+  ScopedMutex hold(GetMutex());
+  stored_ = ProgressRecord();
+  stamps_.clear();
+  revision_ = 1;
+}
+
 }  // namespace Processor

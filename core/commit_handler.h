@@ -27,6 +27,9 @@ class CommitHandler : public ProtectedObject {
   virtual void Write(const ProgressRecord& record);
   // The stamp of the newest write.
   virtual uint32_t GetRevision();
+  // Forgets every field and stamp, as a new record. A run that reuses the record calls it first:
+  // stamps left from the last run would hand a new reader a revision above the next writes.
+  virtual void Reset();
 
   // What workers post their progress with.
   void Post(const ProgressRecord& record) { Write(record); }

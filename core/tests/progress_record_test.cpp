@@ -214,6 +214,31 @@ TEST(CommitHandlerTest, AFinalStateLeftInAReusedRecordDoesNotFreezeReaders) {
   EXPECT_EQ(poll.stepDone, 5u);
 }
 
+// The next run's reader starts at revision 0. Stamps kept from the last run would give it a
+// revision above the new run's first writes, and it would never see them.
+TEST(CommitHandlerTest, AResetRecordShowsTheNextRunFromItsFirstWrite) {
+  CountingHandler handler;
+  for (uint32_t done = 1; done <= 6; ++done) handler.Post(StepProgress(done, 10));
+  ProgressRecord end;
+  end.flags = kProgressState;
+  end.state = kRunEnded;
+  handler.Post(end);
+
+  handler.Reset();
+  EXPECT_EQ(handler.GetRevision(), 0u);
+  ProgressRecord empty = Wanted(kAllFields);
+  EXPECT_FALSE(handler.Read(empty));
+  handler.Post(StepProgress(1, 4));
+  ProgressRecord first = Wanted(kAllFields);
+  ASSERT_TRUE(handler.Read(first));
+  EXPECT_EQ(first.stepDone, 1u);
+  EXPECT_EQ(first.state, kRunIdle);
+  handler.Post(StepProgress(2, 4));
+  ProgressRecord second = Wanted(kProgressStepDone, first.revision);
+  ASSERT_TRUE(handler.Read(second));
+  EXPECT_EQ(second.stepDone, 2u);
+}
+
 class FailingCommit : public Commit {
  public:
   uint32_t EndState() override { return kRunFailed; }
@@ -270,6 +295,8 @@ TEST(CommitTest, ARedirectTakesAllRecordTraffic) {
   ASSERT_TRUE(commit.Read(through));
   EXPECT_EQ(through.state, kRunStarted);
   EXPECT_EQ(through.stepDone, 7u);
+  commit.Reset();
+  EXPECT_EQ(gui.GetRevision(), 0u);
 
   commit.SetRedirect(nullptr);
   EXPECT_EQ(commit.GetRevision(), 1u);
