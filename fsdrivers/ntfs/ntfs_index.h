@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,11 +80,17 @@ class IndexCursor {
  private:
   friend class Index;
   void DescendLeftmost();
+  // Step 2 of the walk: the next position in order, keyed or not; false at the end.
+  bool Advance();
+  // Pushes the current position and stands on next, a node below it; 13 when the walk comes to
+  // a block it has been in before (a loop or a block named twice).
+  void MoveDown(const IndexPosition& next);
 
   Index* index_;
   IndexPosition position_;
   // Ancestors: each entry's subnode holds the next lower level.
   std::vector<IndexPosition> path_;
+  std::set<uint64_t> visited_;
 };
 
 class Index {
@@ -132,6 +139,8 @@ class Index {
   friend class IndexCursor;
 
   int CompareWithKey(const uint8_t* entry, const uint8_t* key) const;
+  // The first entry of a node, checked.
+  IndexPosition FirstPosition(uint64_t vcn, uint8_t* node);
   void ReadRoot(std::u16string_view name);
   void WriteRoot();
   void SetRootSize(uint32_t size);
@@ -148,9 +157,11 @@ class Index {
   std::vector<uint8_t> SplitBlock(std::vector<IndexPosition>& path, IndexPosition& position,
                                   const uint8_t* entry);
   void RemoveFromNode(const IndexPosition& position);
+  // Puts the predecessor, with the subnode of the removed entry, in that entry's place.
+  void ReplaceWithPredecessor(const uint8_t* removed, std::vector<uint8_t> predecessor);
   IndexPosition CollapseEmptyNode(std::vector<IndexPosition>& path, IndexPosition position);
   // The entry before a node's end entry, each entry checked to lie inside the node.
-  uint8_t* LastKeyedEntry(uint8_t* node, uint64_t vcn);
+  uint8_t* LastKeyedEntry(uint8_t* node);
 
   void GetAllocation(bool create);
   void WriteBlock(uint64_t vcn);
