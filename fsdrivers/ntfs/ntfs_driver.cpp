@@ -77,6 +77,8 @@ NTFSDriver::~NTFSDriver() {
   cluster_allocator.reset();
   upcase.clear();
   attribute_definitions.clear();
+  if (mft) mft->FreeSpare();
+  if (file_records) file_records->CloseAll();
   file_records.reset();
   mft.reset();
   {

@@ -13,6 +13,7 @@ source "$(dirname "$0")/ntfs_fixture.sh"
 source "$(dirname "$0")/fat_driver_fixture.sh"
 source "$(dirname "$0")/fsdrv_ntfs_fixture.sh"
 enter_scratch "$scratch"
+trap 'umount ro 2>/dev/null || true' EXIT
 generated_tree tree 1000
 # Names that differ only in case, one per directory.
 echo "upper" >"tree/twins/one/CASE.txt" && echo "lower" >"tree/twins/two/case.TXT"

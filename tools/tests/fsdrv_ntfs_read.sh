@@ -13,6 +13,7 @@ source "$(dirname "$0")/fat_driver_fixture.sh"
 source "$(dirname "$0")/fsdrv_ntfs_fixture.sh"
 can_mount_ntfs || { echo "skipped: ntfs-3g cannot mount here (no /dev/fuse or not root)"; exit 77; }
 enter_scratch "$scratch"
+trap 'umount mnt ro 2>/dev/null || true' EXIT
 generated_tree tree 300
 
 mkntfs_volume v.img 64 4096
@@ -26,10 +27,13 @@ random_bytes 8192 | dd of=mnt/sparse bs=4096 seek=300 conv=notrunc status=none
 echo "linked" >mnt/linked && ln mnt/linked "mnt/big dir/second name"
 echo "dos" >"mnt/A long name.text"
 setfattr -n system.ntfs_dos_name -v "ALONGN~1.TEX" "mnt/A long name.text"
-setfattr -n system.ntfs_dos_name -v "LINKED~1" mnt/linked
+setfattr -n system.ntfs_dos_name -v "README~1.BAK" mnt/Readme.Txt.bak
 unmount_ntfs mnt
 
-mkdir -p model && ntfs-3g -o ro v.img ro && cp -r ro/. model/ && umount ro
+mkdir -p model ro
+ntfs-3g -o ro v.img ro || fail "ntfs-3g -o ro"
+cp -r ro/. model/
+umount ro
 fsdrv_reads_tree model v.img "ntfs-3g tree"
 
 "$fsdrv" v.img ls >root.txt || fail "fsdrv ls: $(cat root.txt)"
