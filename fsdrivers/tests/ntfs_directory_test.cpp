@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "files/file_error.h"
+#include "files/file_identifier.h"
 #include "fsdrivers/ntfs/ntfs_directory.h"
 #include "fsdrivers/ntfs/ntfs_file.h"
 #include "fsdrivers/ntfs/ntfs_file_name.h"
 #include "fsdrivers/ntfs/ntfs_iterator.h"
+#include "fsdrivers/ntfs/ntfs_mft.h"
 #include "fsdrivers/ntfs/ntfs_time.h"
 #include "fsdrivers/tests/ntfs_volume.h"
 #include "fsproc/tests/ntfs_fixture.h"
@@ -171,6 +173,15 @@ TEST_F(NtfsDirectoryTest, NewFilesArePosixNamesFoundInAnyCaseAsOneObject) {
   EXPECT_EQ(Keep(root.OpenFile(u"README.TXT")), file);
   EXPECT_EQ(ErrorOf([&] { root.MakeDirectory(u"readme.txt"); }), fe_exists);
   EXPECT_EQ(Listing(root, true), std::vector<std::string>{"Readme.txt -"});
+  // Identifiers name entries by their names, compared as the index compares them.
+  std::unique_ptr<FileSystemDriver::IteratorObject> entry(root.IterateFirst());
+  EXPECT_EQ(volume->driver->CompareIds(*entry->GetIdentifier(),
+                                       the_identifier(u"README.TXT", nullptr, 0)),
+            0);
+  EXPECT_LT(volume->driver->CompareIds(the_identifier(u"a", nullptr, 0), *entry->GetIdentifier()),
+            0);
+  EXPECT_EQ(Keep(root.OpenFileById(*entry->GetIdentifier())), file);
+  entry.reset();
   EXPECT_EQ(NameSpaces(*volume, file->GetReference()), std::multiset<std::string>{"Readme.txt:0"});
   // Version 3.1 volumes get the 72-byte $STANDARD_INFORMATION.
   EXPECT_EQ(vtest::OpenAttribute(*volume->driver, file->RecordNumber(), 0x10)->GetSize(), 72u);
@@ -255,6 +266,7 @@ TEST_F(NtfsDirectoryTest, DirectoriesAreMadeFoundAndRemovedOnlyWhenEmpty) {
   Keep(root.CreateFile(u"file"));
   const uint32_t sub_id = root.FindSubdirectory(u"SUB");
   NTFSDirectory& sub = Directory(sub_id);
+  EXPECT_EQ(sub_id + 5, ntfs::RecordNumberOf(sub.GetReference()));
   EXPECT_EQ(ErrorOf([&] { delete sub.IterateFirst(); }), fe_end_of_data);
   EXPECT_EQ(sub.CountParents(), 1u);
 
