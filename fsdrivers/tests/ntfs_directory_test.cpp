@@ -26,20 +26,13 @@
 
 namespace {
 
+using vtest::ErrorOf;
+
 using ntfs::NTFSDirectory;
 using ntfs::NTFSFile;
 using vtest::NtfsVolume;
 
 constexpr uint64_t kMiB = 1 << 20;
-
-int32_t ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (file_error code) {
-    return code;
-  }
-  return 0;
-}
 
 // The names the directory shows, in its order; the iterator's short names beside them.
 std::vector<std::string> Listing(NTFSDirectory& directory, bool with_short_names = false) {
