@@ -107,6 +107,19 @@ std::vector<std::string> NtfsLs(const std::string& image, const std::string& pat
   return names;
 }
 
+// The names only one of two sorted lists holds, marked with the list's sign.
+std::vector<std::string> Unmatched(const std::vector<std::string>& listed,
+                                   const std::vector<std::string>& expected) {
+  std::vector<std::string> extra, missing, out;
+  std::set_difference(listed.begin(), listed.end(), expected.begin(), expected.end(),
+                      std::back_inserter(extra));
+  std::set_difference(expected.begin(), expected.end(), listed.begin(), listed.end(),
+                      std::back_inserter(missing));
+  for (const std::string& name : extra) out.push_back("+" + name);
+  for (const std::string& name : missing) out.push_back("-" + name);
+  return out;
+}
+
 std::u16string Numbered(const char* prefix, int number, size_t width) {
   std::string text = prefix + std::to_string(number);
   text.insert(std::strlen(prefix), width - text.size(), '0');
@@ -177,6 +190,40 @@ TEST_F(NtfsIndex, CollationComparesUnitsThenLengths) {
   for (const Case& c : cases) {
     EXPECT_EQ(ntfs::CompareNames(upcase, c.a, c.b, c.exact), c.expected)
         << vtest::Utf8(c.a) << " " << vtest::Utf8(c.b);
+  }
+}
+
+TEST(NtfsIndexGeometry, VcnsCountClustersOrHalfKilobytesForBlocksBelowACluster) {
+  struct Case {
+    uint32_t block_size;
+    uint8_t byte;
+    uint32_t cluster_size;
+    uint32_t vcn_bytes;  // 0: refused with 13
+    uint32_t vcns_per_block;
+  } cases[] = {
+      {4096, 1, 4096, 4096, 1},      {4096, 8, 512, 512, 8},   {4096, 0xF4, 8192, 512, 8},
+      {4096, 0xF4, 65536, 512, 8},   {8192, 2, 4096, 4096, 2}, {4096, 8, 8192, 512, 8},
+      {4096, 0, 4096, 0, 0},         {4096, 2, 4096, 0, 0},    {4096, 1, 8192, 0, 0},
+      {4096, 0xF3, 8192, 0, 0},      {4095, 1, 4095, 0, 0},    {256, 0xF8, 4096, 0, 0},
+      {1u << 20, 1, 1u << 20, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.block_size) + " " + std::to_string(c.byte) + " " +
+                 std::to_string(c.cluster_size));
+    if (c.vcn_bytes == 0) {
+      EXPECT_EQ(ErrorOf([&] { ntfs::GeometryFromRoot(c.block_size, c.byte, c.cluster_size); }),
+                fe_corrupted);
+      continue;
+    }
+    const ntfs::IndexGeometry geometry =
+        ntfs::GeometryFromRoot(c.block_size, c.byte, c.cluster_size);
+    EXPECT_EQ(geometry.vcn_bytes, c.vcn_bytes);
+    EXPECT_EQ(geometry.vcns_per_block, c.vcns_per_block);
+    EXPECT_EQ(geometry.OffsetOfVcn(geometry.VcnOfBlock(3)), 3u * c.block_size);
+    // What the driver writes into a new root: the count of clusters, or minus log2.
+    if (c.block_size >= c.cluster_size || c.byte >= 0x80) {
+      EXPECT_EQ(ntfs::ClustersPerBlockByte(c.block_size, c.cluster_size), c.byte);
+    }
   }
 }
 
@@ -267,6 +314,8 @@ std::u16string RandomName(std::mt19937& random) {
   const size_t length = long_name ? 100 + random() % 156 : 1 + random() % 12;
   std::u16string name(length, u'a');
   for (char16_t& unit : name) unit = letters[random() % letters.size()];
+  // Listings never show the dot entries.
+  if (name == u"." || name == u"..") name += u'x';
   return name;
 }
 
@@ -319,7 +368,7 @@ TEST_P(NtfsIndexModel, RandomInsertsAndRemovesMatchASetUnderTheCollation) {
   std::vector<std::string> expected;
   for (const std::u16string& name : model) expected.push_back(vtest::Utf8(name));
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(NtfsLs(image, "/d"), expected);
+  EXPECT_EQ(Unmatched(NtfsLs(image, "/d"), expected), std::vector<std::string>{});
 }
 
 // 512-byte clusters give several clusters per block; 8 KiB clusters give blocks smaller than a
