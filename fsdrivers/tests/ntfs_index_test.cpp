@@ -25,18 +25,10 @@
 namespace {
 
 namespace fields = resizer::ntfs_fields;
+using vtest::ErrorOf;
 using vtest::IndexFaults;
 using vtest::IndexNames;
 using vtest::NtfsVolume;
-
-int32_t ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (file_error code) {
-    return code;
-  }
-  return 0;
-}
 
 // A $FILE_NAME key of a POSIX name in the parent directory.
 std::vector<uint8_t> NameKey(uint64_t parent, std::u16string_view name) {

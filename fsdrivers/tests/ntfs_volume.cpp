@@ -75,4 +75,13 @@ std::vector<uint8_t> ImageBytes(const std::string& image) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+int32_t ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (file_error code) {
+    return code;
+  }
+  return 0;
+}
+
 }  // namespace vtest
