@@ -264,15 +264,28 @@ TEST_F(NtfsIndex, RootMovesIntoBlockZeroAndFullBlocksSplitAtTheMedian) {
                  })->second;
       }
     }
-    const uint8_t* top = index.RootCopy().data() + fields::kRootHeader + ntfs::kNodeHeaderSize;
-    EXPECT_EQ(ntfs::KeyName(ntfs::EntryKey(top)), median);
-    EXPECT_EQ(ntfs::SubnodeVcn(top), 0u);
-    EXPECT_EQ(ntfs::SubnodeVcn(top + ntfs::EntryLength(top)), index.Geometry().VcnOfBlock(1));
+    // The root's first entry; the root copy is replaced when the root changes size.
+    const auto top = [&] {
+      return index.RootCopy().data() + fields::kRootHeader + ntfs::kNodeHeaderSize;
+    };
+    EXPECT_EQ(ntfs::KeyName(ntfs::EntryKey(top())), median);
+    EXPECT_EQ(ntfs::SubnodeVcn(top()), 0u);
+    EXPECT_EQ(ntfs::SubnodeVcn(top() + ntfs::EntryLength(top())), index.Geometry().VcnOfBlock(1));
     EXPECT_EQ(IndexFaults(index, open.Upcase()), "");
     EXPECT_EQ(IndexNames(index), names);
 
-    // Emptying the right block frees its bit and puts the median back as a plain entry.
-    const auto median_at = std::find(names.begin(), names.end(), median);
+    // The median's in-order predecessor, the last name of the left block, takes its place.
+    auto median_at = std::find(names.begin(), names.end(), median);
+    const std::u16string predecessor = *(median_at - 1);
+    open.Remove(u"ENTRY" + median.substr(5));
+    names.erase(median_at);
+    EXPECT_EQ(ntfs::KeyName(ntfs::EntryKey(top())), predecessor);
+    EXPECT_EQ(ntfs::SubnodeVcn(top()), 0u);
+    EXPECT_EQ(IndexFaults(index, open.Upcase()), "");
+    EXPECT_EQ(IndexNames(index), names);
+
+    // Emptying the right block frees its bit and puts the new median back as a plain entry.
+    median_at = std::find(names.begin(), names.end(), predecessor);
     std::vector<std::u16string> right(median_at + 1, names.end());
     for (const std::u16string& name : right) {
       open.Remove(name);
@@ -295,6 +308,46 @@ TEST_F(NtfsIndex, RootMovesIntoBlockZeroAndFullBlocksSplitAtTheMedian) {
   }
   EXPECT_EQ(vtest::Inconsistencies(image), "");
   EXPECT_EQ(NtfsLs(image, "/d"), std::vector<std::string>{});
+}
+
+TEST_F(NtfsIndex, DamagedBlockIsRefusedAsCorrupt) {
+  const std::string image = Make(4096);
+  {
+    OpenIndex open(image, directory_record, file_record);
+    for (int number = 0; open.index->RootCopy().size() != ntfs::kBlockRootSize; ++number) {
+      ASSERT_LT(number, 40);
+      open.Insert(Numbered("entry", number, 24));
+    }
+  }
+  uint64_t block_offset = 0;
+  {
+    ntfs_test::Opened opened = ntfs_test::Open(image);
+    opened.volume->ReadSuperblock();
+    opened.volume->LoadMFT();
+    const auto runs = ntfs_test::AttributeClusters(
+        *opened.volume, static_cast<uint32_t>(directory_record), fields::kIndexAllocation, u"$I30");
+    ASSERT_FALSE(runs.empty());
+    block_offset = uint64_t{runs.front().first} * 4096;
+  }
+  // Offsets in block 0: the node header at 24, the first entry at 64.
+  const struct {
+    const char* what;
+    uint32_t offset;
+    std::vector<uint8_t> bytes;
+  } damages[] = {
+      {"torn first sector", 510, {0x55, 0x55}},
+      {"first entry of length 0", 64 + 8, {0, 0}},
+      {"index length past the block", 24 + 4, {0xF0, 0x1F, 0, 0}},
+      {"subnode flag in a leaf", 64 + 12, {1}},
+  };
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(damage.what);
+    const std::string copy = ntfs_test::CopyOf(dir, image, "damaged.img");
+    ntfs_test::WriteBytes(copy, block_offset + damage.offset, damage.bytes);
+    OpenIndex open(copy, directory_record, file_record);
+    EXPECT_EQ(ErrorOf([&] { IndexNames(*open.index); }), fe_corrupted);
+    EXPECT_EQ(ErrorOf([&] { open.Insert(u"new name"); }), fe_corrupted);
+  }
 }
 
 // Random names of mixed case, some with letters outside ASCII, some up to 255 units long.
