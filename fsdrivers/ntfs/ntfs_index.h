@@ -77,7 +77,6 @@ class IndexCursor {
   // The current entry, null at no position.
   uint8_t* Entry() const { return position_.entry; }
   Index& Owner() const { return *index_; }
-  std::vector<IndexPosition>& Path() { return path_; }
 
  private:
   friend class Index;
