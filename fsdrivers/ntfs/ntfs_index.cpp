@@ -25,23 +25,22 @@ constexpr uint32_t kVcnUnitOfSmallBlocks = 512;
 
 }  // namespace
 
-IndexGeometry GeometryFromRoot(uint32_t block_size, uint8_t clusters_per_block) {
+IndexGeometry GeometryFromRoot(uint32_t block_size, uint8_t clusters_per_block,
+                               uint32_t cluster_size) {
   if (block_size < kVcnUnitOfSmallBlocks || block_size > kLargestBlock ||
       !std::has_single_bit(block_size)) {
     throw fe_corrupted;
   }
-  const auto signed_byte = static_cast<int8_t>(clusters_per_block);
-  if (signed_byte == 0) throw fe_corrupted;
-  if (signed_byte < 0) {
-    // Blocks smaller than a cluster count their VCNs in 512-byte units.
-    if (uint32_t{1} << std::min(-signed_byte, 31) != block_size) throw fe_corrupted;
-    return {block_size, kVcnUnitOfSmallBlocks, block_size / kVcnUnitOfSmallBlocks};
-  }
-  const auto per_block = static_cast<uint32_t>(signed_byte);
-  if (block_size % per_block != 0 || block_size / per_block % kVcnUnitOfSmallBlocks != 0) {
+  // VCNs count clusters, or 512-byte units for blocks smaller than a cluster, as other readers
+  // place them. Below a cluster the byte holds minus log2 of the block size, or (as ntfs-3g
+  // writes it) the count of 512-byte units.
+  const uint32_t vcn_bytes = block_size >= cluster_size ? cluster_size : kVcnUnitOfSmallBlocks;
+  const uint32_t vcns_per_block = block_size / vcn_bytes;
+  if (clusters_per_block != ClustersPerBlockByte(block_size, cluster_size) &&
+      clusters_per_block != vcns_per_block) {
     throw fe_corrupted;
   }
-  return {block_size, block_size / per_block, per_block};
+  return {block_size, vcn_bytes, vcns_per_block};
 }
 
 uint8_t ClustersPerBlockByte(uint32_t block_size, uint32_t cluster_size) {
@@ -90,7 +89,8 @@ void Index::ReadRoot(std::u16string_view name) {
   if (root_attribute_->Read(0, static_cast<uint32_t>(size), value.data()) != size) throw fe_read;
   if (U32(value.data(), kRootCollation) != kCollationFileName) throw fe_corrupted;
   CheckNode(value.data() + kRootHeader, static_cast<uint32_t>(size) - kRootHeader);
-  geometry_ = GeometryFromRoot(U32(value.data(), kRootBlockSize), value[kRootClustersPerBlock]);
+  geometry_ = GeometryFromRoot(U32(value.data(), kRootBlockSize), value[kRootClustersPerBlock],
+                               volume_.cluster_size);
   root_ = std::move(value);
 }
 
@@ -110,7 +110,8 @@ void Index::ResetRoot() {
     block_size = U32(root_.data(), kRootBlockSize);
     clusters_per_block = root_[kRootClustersPerBlock];
   }
-  const IndexGeometry geometry = GeometryFromRoot(block_size, clusters_per_block);
+  const IndexGeometry geometry =
+      GeometryFromRoot(block_size, clusters_per_block, volume_.cluster_size);
   std::vector<uint8_t> value(kEmptyRootSize, 0);
   Put32(value.data(), kRootIndexedType, type);
   Put32(value.data(), kRootCollation, kCollationFileName);

@@ -56,8 +56,10 @@ struct IndexGeometry {
   uint64_t OffsetOfVcn(uint64_t vcn) const { return vcn * vcn_bytes; }
 };
 
-// From a root value's block size and clusters-per-block byte; 13 when they describe no layout.
-IndexGeometry GeometryFromRoot(uint32_t block_size, uint8_t clusters_per_block);
+// From a root value's block size and clusters-per-block byte on a volume of cluster_size
+// clusters; 13 when they describe no layout or disagree with the volume.
+IndexGeometry GeometryFromRoot(uint32_t block_size, uint8_t clusters_per_block,
+                               uint32_t cluster_size);
 // The byte a new root records for the volume's index blocks.
 uint8_t ClustersPerBlockByte(uint32_t block_size, uint32_t cluster_size);
 
@@ -75,7 +77,6 @@ class IndexCursor {
   // The current entry, null at no position.
   uint8_t* Entry() const { return position_.entry; }
   Index& Owner() const { return *index_; }
-  std::vector<IndexPosition>& Path() { return path_; }
 
  private:
   friend class Index;

@@ -173,6 +173,7 @@ std::vector<uint8_t> Index::SplitBlock(std::vector<IndexPosition>& path, IndexPo
     const auto distance = into_left ? 0 : static_cast<uint32_t>(position.entry - after);
 
     const auto moved = static_cast<uint32_t>(UsedEnd(node) - after);
+    if (NodeAllocatedSize(right) - NodeIndexLength(right) < moved) throw fe_corrupted;
     std::memcpy(UsedEnd(right), after, moved);
     SetNodeIndexLength(right, NodeIndexLength(right) + moved);
     Put32(right, kHeaderFlags, U32(node, kHeaderFlags));

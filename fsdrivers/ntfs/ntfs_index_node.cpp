@@ -11,7 +11,10 @@ using namespace resizer::ntfs_fields;
 void CheckNode(const uint8_t* node, uint32_t capacity) {
   const uint32_t entries = NodeEntriesOffset(node);
   const uint32_t used = NodeIndexLength(node);
-  if (entries < kNodeHeaderSize || entries > used || used > capacity) throw fe_corrupted;
+  const uint32_t allocated = NodeAllocatedSize(node);
+  if (entries < kNodeHeaderSize || entries > used || used > allocated || allocated > capacity) {
+    throw fe_corrupted;
+  }
 }
 
 void CheckEntry(const uint8_t* node, const uint8_t* entry) {

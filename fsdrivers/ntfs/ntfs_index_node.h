@@ -29,8 +29,8 @@ inline uint8_t* UsedEnd(uint8_t* node) { return node + NodeIndexLength(node); }
 // The node header's bytes.
 inline constexpr uint32_t kNodeHeaderSize = 16;
 
-// 13 unless the node's entries offset, index length and allocated size fit in capacity bytes
-// from the node header (a node may hold no entry yet).
+// 13 unless entries offset <= index length <= allocated size <= capacity, the bytes from the
+// node header to the end of its buffer (a node may hold no entry yet).
 void CheckNode(const uint8_t* node, uint32_t capacity);
 // 13 unless the entry lies inside the used part of its node with a sound length, key and
 // subnode flag.

@@ -42,6 +42,7 @@ void AddSubnode(std::vector<uint8_t>& entry, uint64_t vcn) {
 }  // namespace
 
 void Index::Remove(std::unique_ptr<IndexCursor> cursor) {
+  if (!cursor) throw fe_not_found;
   std::vector<IndexPosition> path = std::move(cursor->path_);
   const IndexPosition removed = cursor->position_;
   cursor.reset();

@@ -25,7 +25,6 @@
 namespace {
 
 using vtest::ErrorOf;
-
 using vtest::NtfsVolume;
 
 constexpr uint64_t kMiB = 1 << 20;
