@@ -56,6 +56,8 @@ void NTFSFile::Write(const void* buffer, uint64_t position, uint32_t length, uin
   const uint64_t old_size = DataSize();
   done = data_->Write(position, length, buffer);
   NoteDataChange(position + done > old_size);
+  // The attribute writes less only when the volume runs out of clusters: no success.
+  if (done < length) throw fe_disk_full;
 }
 
 void NTFSFile::SetSize(uint64_t size) {

@@ -22,7 +22,9 @@ class NTFSFile : public FileSystemDriver::FileObject, public NTFSFileObject {
   uint32_t GetSector(uint64_t position) override;
   // 2 when position is past the data size.
   void Read(void* buffer, uint64_t position, uint32_t length, uint32_t& done) override;
+  // 4, after the part that fitted, when the volume is full.
   void Write(const void* buffer, uint64_t position, uint32_t length, uint32_t& done) override;
+  // 4, after the size reached, when the volume cannot give the size.
   void SetSize(uint64_t size) override;
   // Milliseconds since 1970.
   void SetTimes(uint64_t write_time, uint64_t create_time, uint64_t access_time) override;
