@@ -7,6 +7,7 @@
 #include <iterator>
 #include <random>
 
+#include "files/file_error.h"
 #include "fsdrivers/ntfs/ntfs_attr.h"
 #include "fsdrivers/ntfs/ntfs_base_file_record.h"
 #include "fsdrivers/ntfs/ntfs_mft.h"
@@ -70,11 +71,6 @@ std::string Difference(const std::string& actual, const std::string& expected) {
          ", first difference at " + std::to_string(a - actual.begin());
 }
 
-std::vector<uint8_t> ImageBytes(const std::string& image) {
-  std::ifstream file(image, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 int32_t ErrorOf(const std::function<void()>& action) {
   try {
     action();
@@ -82,6 +78,11 @@ int32_t ErrorOf(const std::function<void()>& action) {
     return code;
   }
   return 0;
+}
+
+std::vector<uint8_t> ImageBytes(const std::string& image) {
+  std::ifstream file(image, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace vtest

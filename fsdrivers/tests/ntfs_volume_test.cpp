@@ -25,6 +25,7 @@
 namespace {
 
 using vtest::ErrorOf;
+
 using vtest::NtfsVolume;
 
 constexpr uint64_t kMiB = 1 << 20;
