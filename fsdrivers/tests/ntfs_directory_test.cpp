@@ -154,6 +154,32 @@ TEST(NtfsNameTest, RefusesNamesTheIndexCannotHoldAndShortNamesThatAreNot83) {
   }
 }
 
+TEST(NtfsHiddenEntryTest, HidesSystemRecordsTheSystemDirectoriesContentsAndDosTwins) {
+  struct Case {
+    uint64_t record;
+    uint64_t parent;
+    uint8_t name_space;
+    bool hidden;
+  };
+  // References carry a sequence number in their top 16 bits; only the record number counts.
+  constexpr uint64_t kSequence = uint64_t{3} << 48;
+  const Case cases[] = {
+      {0, 5, 3, true},  // $MFT
+      {15, 5, 0, true},  {16, 5, 0, false},  {16 | kSequence, 5 | kSequence, 1, false},
+      {40, 5, 3, false}, {40, 5, 2, true},  // a DOS twin
+      {40, 11, 0, true},                    // inside $Extend
+      {40, 15, 0, true}, {40, 16, 0, false}, {40, 4, 1, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> key = ntfs::MakeKey(nullptr, u"name", c.name_space);
+    resizer::ntfs_fields::Put64(key.data(), resizer::ntfs_fields::kNameParent, c.parent);
+    const std::vector<uint8_t> entry =
+        ntfs::MakeEntry(c.record, key.data(), static_cast<uint32_t>(key.size()));
+    EXPECT_EQ(ntfs::IsHiddenEntry(entry.data()), c.hidden)
+        << c.record << " in " << c.parent << ", name space " << int(c.name_space);
+  }
+}
+
 TEST_F(NtfsDirectoryTest, NewFilesArePosixNamesFoundInAnyCaseAsOneObject) {
   NTFSDirectory& root = Directory();
   // The root holds only system files and its own "." entry, all hidden.
