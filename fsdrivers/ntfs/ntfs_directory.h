@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/fs_driver.h"
 #include "fsdrivers/ntfs/ntfs_file_object.h"
@@ -76,6 +77,17 @@ class NTFSDirectory : public FileSystemDriver::DirectoryObject, public NTFSFileO
   NTFSIterator* NewIterator(std::u16string_view name, bool hide);
 
  private:
+  // What a file's names in this directory hold for a new short name.
+  struct NamesHere {
+    bool win32_seen = false;
+    // The long name's own attribute, when it is to become the Win32 half.
+    AttributeHolder own;
+    AttributeHolder old_short;
+    std::vector<uint8_t> old_short_value;
+  };
+  // 9 when the long name is POSIX and a Win32 name of the file is here too.
+  void ExamineNamesHere(NTFSFileObject& file, const std::vector<uint8_t>& long_key,
+                        NamesHere& names);
   // The file object of an entry's record, for this call.
   NTFSFileObject EntryRecord(const uint8_t* entry);
   // Removes the names that keep an otherwise empty directory from being removed (DOS names

@@ -40,6 +40,32 @@ uint32_t ParentIdOf(NTFSDriver& volume, uint32_t id) {
 
 }  // namespace
 
+void NTFSDirectory::ExamineNamesHere(NTFSFileObject& file, const std::vector<uint8_t>& long_key,
+                                     NamesHere& names) {
+  const uint8_t long_space = KeyNamespace(long_key.data());
+  const std::u16string long_name = KeyName(long_key.data());
+  const uint64_t here = GetReference();
+  BaseFileRecord* record = file.Record();
+  file.ForEachName([&](AttributeHolder& attribute) {
+    std::vector<uint8_t> value = ReadFileName(*attribute.get());
+    if (KeyParent(value.data()) != here) return true;
+    const uint8_t space = KeyNamespace(value.data());
+    if (space & kNamespaceWin32) {
+      names.win32_seen = true;
+      // A POSIX name beside a Win32 one cannot become the Win32 half of a pair.
+      if (long_space == kNamespacePosix) throw fe_cannot_rename;
+    }
+    if (space == kNamespaceDos) {
+      names.old_short.Assign(attribute.Release(), record);
+      names.old_short_value = std::move(value);
+    } else if (long_space != kNamespaceWin32 && !names.own &&
+               CompareNames(volume_.upcase, KeyName(value.data()), long_name, false) == 0) {
+      names.own.Assign(attribute.Release(), record);
+    }
+    return true;
+  });
+}
+
 void NTFSDirectory::CheckNotBelow(uint32_t moved_id) {
   uint32_t current = id;
   for (uint32_t level = 0; level < kMostLevels; ++level) {
@@ -99,51 +125,29 @@ void NTFSDirectory::SetShortName(const char16_t* name, const char16_t* short_nam
   std::vector<uint8_t> long_entry = EntryCopy(Lookup(NameOf(name))->Entry());
   std::vector<uint8_t> long_key(EntryKey(long_entry.data()),
                                 EntryKey(long_entry.data()) + EntryKeyLength(long_entry.data()));
-  const uint8_t long_space = KeyNamespace(long_key.data());
-  const std::u16string long_name = KeyName(long_key.data());
-  const uint64_t here = GetReference();
   std::vector<uint8_t> dos_key = MakeKey(long_key.data(), short_view, kNamespaceDos);
-  Put64(dos_key.data(), kNameParent, here);
+  Put64(dos_key.data(), kNameParent, GetReference());
 
   NTFSFileObject file = EntryRecord(long_entry.data());
   BaseFileRecord* record = file.Record();
-  bool win32_seen = false;
-  AttributeHolder old_short;
-  std::vector<uint8_t> old_short_value;
-  AttributeHolder own;
-  file.ForEachName([&](AttributeHolder& attribute) {
-    std::vector<uint8_t> value = ReadFileName(*attribute.get());
-    if (KeyParent(value.data()) != here) return true;
-    const uint8_t space = KeyNamespace(value.data());
-    if (space & kNamespaceWin32) {
-      win32_seen = true;
-      if (long_space == kNamespacePosix) throw fe_cannot_rename;
-    }
-    if (space == kNamespaceDos) {
-      old_short.Assign(attribute.Release(), record);
-      old_short_value = std::move(value);
-    } else if (long_space != kNamespaceWin32 && !own &&
-               CompareNames(volume_.upcase, KeyName(value.data()), long_name, false) == 0) {
-      own.Assign(attribute.Release(), record);
-    }
-    return true;
-  });
-  if (!win32_seen && !own) dos_key[kNameNamespace] = kNamespaceWin32AndDos;
+  NamesHere names;
+  ExamineNamesHere(file, long_key, names);
+  if (!names.win32_seen && !names.own) dos_key[kNameNamespace] = kNamespaceWin32AndDos;
 
   const uint32_t dos_length = static_cast<uint32_t>(dos_key.size());
   AddEntry(file.GetReference(), dos_key.data(), dos_length);
   AttributeHolder added(record->CreateAttribute(kFileName, u"", true), record);
   if (!added) throw fe_cannot_rename;
   WriteValue(*added.get(), dos_key);
-  if (own) {
+  if (names.own) {
     long_key[kNameNamespace] = kNamespaceWin32;
-    WriteValue(*own.get(), long_key);
+    WriteValue(*names.own.get(), long_key);
     UpdateEntry(long_key.data());
   }
-  if (old_short) {
-    if (record->DeleteAttribute(old_short.get(), true) != nullptr) throw fe_ntfs_refused;
-    old_short.Release();
-    RemoveEntryByKey(old_short_value.data());
+  if (names.old_short) {
+    if (record->DeleteAttribute(names.old_short.get(), true) != nullptr) throw fe_ntfs_refused;
+    names.old_short.Release();
+    RemoveEntryByKey(names.old_short_value.data());
   }
 }
 
