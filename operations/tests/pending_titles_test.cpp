@@ -163,6 +163,8 @@ TEST(PendingTitleTest, TwoPartitionsJoined) {
          s.end_cylinder = a.end_cylinder = 249;
        },
        1661},
+      {"one cylinder between B and S", 8, [](auto&, auto&, auto& s) { s.start_cylinder = 101; },
+       1661},
       {"B and S overlap", 8, [](auto&, auto&, auto& s) { s.start_cylinder = 50; }, 1661},
       {"S from B's last cylinder on", 8, [](auto&, auto&, auto& s) { s.start_cylinder = 99; },
        1657},
