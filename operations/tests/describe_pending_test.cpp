@@ -206,6 +206,18 @@ Processor::String Named(const char16_t* prefix, char16_t suffix) {
   return text;
 }
 
+struct ExpectedArgument {
+  size_t index;
+  std::u16string text;
+};
+
+void ExpectArguments(int pattern, const PatternArguments& arguments,
+                     std::initializer_list<ExpectedArgument> expected) {
+  for (const ExpectedArgument& e : expected) {
+    EXPECT_EQ(ArgumentText(arguments.at(e.index)), e.text) << pattern << " argument " << e.index;
+  }
+}
+
 // A FAT state whose texts end in the letter and whose numbers are offset.
 PendingState DistinctState(char16_t disk, char16_t letter, uint8_t type, intptr_t offset) {
   PendingState state;
@@ -243,34 +255,28 @@ TEST_F(DescribePendingTest, EachFormPassesItsArgumentsInOrder) {
   ASSERT_EQ(full.size(), 50u);
   ASSERT_EQ(joined.size(), 52u);
 
-  struct Expected {
-    size_t index;
-    std::u16string text;
-  };
   const std::u16string marker(1, kDescriptionCountMarker);
-  const Expected full_expected[] = {
-      {0, u"2"},        {1, marker},      {2, u"1"},       {3, u"Title"},   {4, u"1"},
-      {5, u"1"},        {6, u"7"},        {7, u"1"},       {8, u"2"},       {9, u"7"},
-      {10, u"type C"},  {12, u"131"},     {13, u"type D"}, {15, u"1"},      {18, u"0"},
-      {19, u"label C"}, {20, u"label D"}, {21, u"1"},      {25, u"size C"}, {26, u"size D"},
-      {32, u"81"},      {33, u"181"},     {34, u"1"},      {38, u"92"},     {39, u"192"},
-      {40, u"1"},       {41, u"1"},       {42, u"C:"},     {43, u"D:"},     {44, u"1"},
-      {46, u"hda1"},    {47, u"1"},       {48, u"hda2"},   {49, u"0"},
-  };
-  for (const Expected& e : full_expected) {
-    EXPECT_EQ(ArgumentText(full[e.index]), e.text) << "943 argument " << e.index;
-  }
-  const Expected joined_expected[] = {
-      {3, u"Title"},    {4, u"1"},        {5, u"3"},       {6, u"2"},       {7, u"1"},
-      {8, u"0"},        {9, u"C:"},       {10, u"E:"},     {11, u"D:"},     {12, u"1"},
-      {13, u"7"},       {16, u"12"},      {17, u"type E"}, {19, u"131"},    {27, u"label C"},
-      {28, u"label E"}, {29, u"label D"}, {30, u"1"},      {32, u"size C"}, {33, u"size E"},
-      {34, u"size D"},  {40, u"81"},      {41, u"281"},    {42, u"181"},    {43, u"1"},
-      {48, u"92"},      {49, u"292"},     {50, u"192"},    {51, u"1"},
-  };
-  for (const Expected& e : joined_expected) {
-    EXPECT_EQ(ArgumentText(joined[e.index]), e.text) << "946 argument " << e.index;
-  }
+  ExpectArguments(
+      943, full,
+      {
+          {0, u"2"},        {1, marker},      {2, u"1"},       {3, u"Title"},   {4, u"1"},
+          {5, u"1"},        {6, u"7"},        {7, u"1"},       {8, u"2"},       {9, u"7"},
+          {10, u"type C"},  {12, u"131"},     {13, u"type D"}, {15, u"1"},      {18, u"0"},
+          {19, u"label C"}, {20, u"label D"}, {21, u"1"},      {25, u"size C"}, {26, u"size D"},
+          {32, u"81"},      {33, u"181"},     {34, u"1"},      {38, u"92"},     {39, u"192"},
+          {40, u"1"},       {41, u"1"},       {42, u"C:"},     {43, u"D:"},     {44, u"1"},
+          {46, u"hda1"},    {47, u"1"},       {48, u"hda2"},   {49, u"0"},
+      });
+  ExpectArguments(
+      946, joined,
+      {
+          {3, u"Title"},    {4, u"1"},        {5, u"3"},       {6, u"2"},       {7, u"1"},
+          {8, u"0"},        {9, u"C:"},       {10, u"E:"},     {11, u"D:"},     {12, u"1"},
+          {13, u"7"},       {16, u"12"},      {17, u"type E"}, {19, u"131"},    {27, u"label C"},
+          {28, u"label E"}, {29, u"label D"}, {30, u"1"},      {32, u"size C"}, {33, u"size E"},
+          {34, u"size D"},  {40, u"81"},      {41, u"281"},    {42, u"181"},    {43, u"1"},
+          {48, u"92"},      {49, u"292"},     {50, u"192"},    {51, u"1"},
+      });
 }
 
 }  // namespace
