@@ -124,12 +124,12 @@ class NtfsIndex : public ::testing::Test {
     if (!ntfs_test::HaveNtfsTools() || !ntfs_test::CanMountNtfs()) GTEST_SKIP() << "no ntfs-3g";
   }
 
-  // A volume of 16 MiB with a directory /d and a file /f made through ntfs-3g.
-  std::string Make(uint32_t cluster) {
+  // A volume of 16 MiB with a directory (by default /d) and a file /f made through ntfs-3g.
+  std::string Make(uint32_t cluster, const std::string& directory = "d") {
     const std::string image =
         ntfs_test::MakeNtfsImage(dir, "ntfs.img", 16 << 20, cluster, "-s 512");
-    EXPECT_TRUE(ntfs_test::RunInMount(image, "mkdir d && touch f"));
-    directory_record = ntfs_test::RecordOf(image, "/d");
+    EXPECT_TRUE(ntfs_test::RunInMount(image, "mkdir " + directory + " && touch f"));
+    directory_record = ntfs_test::RecordOf(image, "/" + directory);
     file_record = ntfs_test::RecordOf(image, "/f");
     return image;
   }
@@ -374,10 +374,18 @@ std::u16string Recased(const std::u16string& name, std::mt19937& random) {
   return twin;
 }
 
-class NtfsIndexModel : public NtfsIndex, public ::testing::WithParamInterface<uint32_t> {};
+struct ModelVolume {
+  uint32_t cluster;
+  // A directory whose own 255-unit name leaves its root too little room to leave the record,
+  // so that the record makes room around it.
+  bool long_directory_name;
+};
+
+class NtfsIndexModel : public NtfsIndex, public ::testing::WithParamInterface<ModelVolume> {};
 
 TEST_P(NtfsIndexModel, RandomInsertsAndRemovesMatchASetUnderTheCollation) {
-  const std::string image = Make(GetParam());
+  const std::string directory = GetParam().long_directory_name ? std::string(255, 'L') : "d";
+  const std::string image = Make(GetParam().cluster, directory);
   const uint32_t seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
@@ -413,11 +421,17 @@ TEST_P(NtfsIndexModel, RandomInsertsAndRemovesMatchASetUnderTheCollation) {
   std::vector<std::string> expected;
   for (const std::u16string& name : model) expected.push_back(vtest::Utf8(name));
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(Unmatched(NtfsLs(image, "/d"), expected), std::vector<std::string>{});
+  EXPECT_EQ(Unmatched(NtfsLs(image, "/" + directory), expected), std::vector<std::string>{});
 }
 
 // 512-byte clusters give several clusters per block; 8 KiB clusters give blocks smaller than a
 // cluster, whose VCNs count 512-byte units.
-INSTANTIATE_TEST_SUITE_P(Clusters, NtfsIndexModel, ::testing::Values(512u, 4096u, 8192u));
+INSTANTIATE_TEST_SUITE_P(Volumes, NtfsIndexModel,
+                         ::testing::Values(ModelVolume{512, false}, ModelVolume{4096, false},
+                                           ModelVolume{8192, false}, ModelVolume{4096, true}),
+                         [](const ::testing::TestParamInfo<ModelVolume>& info) {
+                           return "Clusters" + std::to_string(info.param.cluster) +
+                                  (info.param.long_directory_name ? "LongName" : "");
+                         });
 
 }  // namespace
