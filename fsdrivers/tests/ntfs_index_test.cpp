@@ -1,7 +1,7 @@
 // Directory indexes on mkntfs volumes: the empty root of a new index, the collation through the
-// upcase table, the root's move into block 0, the split at the median, the collapse of emptied
-// blocks, and thousands of random changes against a model set, each followed by the structural
-// check, with ntfs-3g's tools reading the result.
+// upcase table, the root's move into block 0, the split at the median, entries replaced in place,
+// the collapse of emptied blocks, damaged blocks, and thousands of random changes against a model
+// set, each followed by the structural check, with ntfs-3g's tools reading the result.
 #include "fsdrivers/ntfs/ntfs_index.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +61,20 @@ struct OpenIndex {
     auto cursor = Find(name);
     ASSERT_NE(cursor, nullptr) << vtest::Utf8(name);
     index->Remove(std::move(cursor));
+  }
+  // Gives the name's entry another file reference, in place.
+  void Rereference(std::u16string_view name, uint64_t reference) {
+    auto cursor = Find(name);
+    ASSERT_NE(cursor, nullptr);
+    std::vector<uint8_t> entry(cursor->Entry(),
+                               cursor->Entry() + ntfs::EntryLength(cursor->Entry()));
+    fields::Put64(entry.data(), fields::kEntryReference, reference);
+    index->Replace(cursor->Position(), entry.data());
+  }
+  uint64_t ReferenceOnDisk(std::u16string_view name) {
+    auto fresh = ntfs::Index::Open(*volume.driver, directory.get(), u"$I30", Upcase());
+    auto cursor = fresh->Find(ntfs::MakeSearchKey(name).data());
+    return cursor ? ntfs::EntryReference(cursor->Entry()) : 0;
   }
   // A second index over what is on the disk.
   std::vector<std::u16string> NamesOnDisk() {
@@ -244,6 +258,8 @@ TEST_F(NtfsIndex, RootMovesIntoBlockZeroAndFullBlocksSplitAtTheMedian) {
     EXPECT_TRUE(index.IsBlockInUse(0));
     EXPECT_EQ(IndexFaults(index, open.Upcase()), "");
     EXPECT_EQ(IndexNames(index), names);
+    open.Rereference(names[3], 77);
+    EXPECT_EQ(open.ReferenceOnDisk(names[3]), 77u);
 
     // The split of block 0: the median is the first entry that ends at or past half the block.
     uint8_t* block = index.LoadBlock(0);
@@ -273,6 +289,8 @@ TEST_F(NtfsIndex, RootMovesIntoBlockZeroAndFullBlocksSplitAtTheMedian) {
     EXPECT_EQ(ntfs::SubnodeVcn(top() + ntfs::EntryLength(top())), index.Geometry().VcnOfBlock(1));
     EXPECT_EQ(IndexFaults(index, open.Upcase()), "");
     EXPECT_EQ(IndexNames(index), names);
+    open.Rereference(median, 78);
+    EXPECT_EQ(open.ReferenceOnDisk(median), 78u);
 
     // The median's in-order predecessor, the last name of the left block, takes its place.
     auto median_at = std::find(names.begin(), names.end(), median);
