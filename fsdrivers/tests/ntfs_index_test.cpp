@@ -1,7 +1,7 @@
 // Directory indexes on mkntfs volumes: the empty root of a new index, the collation through the
-// upcase table, the root's move into block 0, the split at the median, the collapse of emptied
-// blocks, and thousands of random changes against a model set, each followed by the structural
-// check, with ntfs-3g's tools reading the result.
+// upcase table, the root's move into block 0, the split at the median, entries replaced in place,
+// the collapse of emptied blocks, damaged blocks, and thousands of random changes against a model
+// set, each followed by the structural check, with ntfs-3g's tools reading the result.
 #include "fsdrivers/ntfs/ntfs_index.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +61,20 @@ struct OpenIndex {
     auto cursor = Find(name);
     ASSERT_NE(cursor, nullptr) << vtest::Utf8(name);
     index->Remove(std::move(cursor));
+  }
+  // Gives the name's entry another file reference, in place.
+  void Rereference(std::u16string_view name, uint64_t reference) {
+    auto cursor = Find(name);
+    ASSERT_NE(cursor, nullptr);
+    std::vector<uint8_t> entry(cursor->Entry(),
+                               cursor->Entry() + ntfs::EntryLength(cursor->Entry()));
+    fields::Put64(entry.data(), fields::kEntryReference, reference);
+    index->Replace(cursor->Position(), entry.data());
+  }
+  uint64_t ReferenceOnDisk(std::u16string_view name) {
+    auto fresh = ntfs::Index::Open(*volume.driver, directory.get(), u"$I30", Upcase());
+    auto cursor = fresh->Find(ntfs::MakeSearchKey(name).data());
+    return cursor ? ntfs::EntryReference(cursor->Entry()) : 0;
   }
   // A second index over what is on the disk.
   std::vector<std::u16string> NamesOnDisk() {
@@ -124,12 +138,12 @@ class NtfsIndex : public ::testing::Test {
     if (!ntfs_test::HaveNtfsTools() || !ntfs_test::CanMountNtfs()) GTEST_SKIP() << "no ntfs-3g";
   }
 
-  // A volume of 16 MiB with a directory /d and a file /f made through ntfs-3g.
-  std::string Make(uint32_t cluster) {
+  // A volume of 16 MiB with a directory (by default /d) and a file /f made through ntfs-3g.
+  std::string Make(uint32_t cluster, const std::string& directory = "d") {
     const std::string image =
         ntfs_test::MakeNtfsImage(dir, "ntfs.img", 16 << 20, cluster, "-s 512");
-    EXPECT_TRUE(ntfs_test::RunInMount(image, "mkdir d && touch f"));
-    directory_record = ntfs_test::RecordOf(image, "/d");
+    EXPECT_TRUE(ntfs_test::RunInMount(image, "mkdir " + directory + " && touch f"));
+    directory_record = ntfs_test::RecordOf(image, "/" + directory);
     file_record = ntfs_test::RecordOf(image, "/f");
     return image;
   }
@@ -244,6 +258,8 @@ TEST_F(NtfsIndex, RootMovesIntoBlockZeroAndFullBlocksSplitAtTheMedian) {
     EXPECT_TRUE(index.IsBlockInUse(0));
     EXPECT_EQ(IndexFaults(index, open.Upcase()), "");
     EXPECT_EQ(IndexNames(index), names);
+    open.Rereference(names[3], 77);
+    EXPECT_EQ(open.ReferenceOnDisk(names[3]), 77u);
 
     // The split of block 0: the median is the first entry that ends at or past half the block.
     uint8_t* block = index.LoadBlock(0);
@@ -273,6 +289,8 @@ TEST_F(NtfsIndex, RootMovesIntoBlockZeroAndFullBlocksSplitAtTheMedian) {
     EXPECT_EQ(ntfs::SubnodeVcn(top() + ntfs::EntryLength(top())), index.Geometry().VcnOfBlock(1));
     EXPECT_EQ(IndexFaults(index, open.Upcase()), "");
     EXPECT_EQ(IndexNames(index), names);
+    open.Rereference(median, 78);
+    EXPECT_EQ(open.ReferenceOnDisk(median), 78u);
 
     // The median's in-order predecessor, the last name of the left block, takes its place.
     auto median_at = std::find(names.begin(), names.end(), median);
@@ -374,10 +392,18 @@ std::u16string Recased(const std::u16string& name, std::mt19937& random) {
   return twin;
 }
 
-class NtfsIndexModel : public NtfsIndex, public ::testing::WithParamInterface<uint32_t> {};
+struct ModelVolume {
+  uint32_t cluster;
+  // A directory whose own 255-unit name leaves its root too little room to leave the record,
+  // so that the record makes room around it.
+  bool long_directory_name;
+};
+
+class NtfsIndexModel : public NtfsIndex, public ::testing::WithParamInterface<ModelVolume> {};
 
 TEST_P(NtfsIndexModel, RandomInsertsAndRemovesMatchASetUnderTheCollation) {
-  const std::string image = Make(GetParam());
+  const std::string directory = GetParam().long_directory_name ? std::string(255, 'L') : "d";
+  const std::string image = Make(GetParam().cluster, directory);
   const uint32_t seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
@@ -413,11 +439,17 @@ TEST_P(NtfsIndexModel, RandomInsertsAndRemovesMatchASetUnderTheCollation) {
   std::vector<std::string> expected;
   for (const std::u16string& name : model) expected.push_back(vtest::Utf8(name));
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(Unmatched(NtfsLs(image, "/d"), expected), std::vector<std::string>{});
+  EXPECT_EQ(Unmatched(NtfsLs(image, "/" + directory), expected), std::vector<std::string>{});
 }
 
 // 512-byte clusters give several clusters per block; 8 KiB clusters give blocks smaller than a
 // cluster, whose VCNs count 512-byte units.
-INSTANTIATE_TEST_SUITE_P(Clusters, NtfsIndexModel, ::testing::Values(512u, 4096u, 8192u));
+INSTANTIATE_TEST_SUITE_P(Volumes, NtfsIndexModel,
+                         ::testing::Values(ModelVolume{512, false}, ModelVolume{4096, false},
+                                           ModelVolume{8192, false}, ModelVolume{4096, true}),
+                         [](const ::testing::TestParamInfo<ModelVolume>& info) {
+                           return "Clusters" + std::to_string(info.param.cluster) +
+                                  (info.param.long_directory_name ? "LongName" : "");
+                         });
 
 }  // namespace
