@@ -7,15 +7,7 @@
 // commands, the whole-disk operations, the archive computers and the backup; until then each
 // does nothing and leaves last_error as the command front set it.
 
-int pending_begin(int kind) { return kind; }
-void pending_mark_modified() {}
-void pending_set_field(int, intptr_t) {}
-void pending_recompute() {}
-void pending_end_edit(int, int&, intptr_t&) {}
 void pending_finish() {}
-void pending_reset() {}
-holder* pending_holder() { return nullptr; }
-void pending_drop_disk(stddisk*) {}
 
 void partition_command(int, intptr_t) {}
 void disk_operation(int, intptr_t) {}

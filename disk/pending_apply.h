@@ -9,6 +9,8 @@ class holder;
 void place_pending_partition();
 // Applies a modified pending operation when it ends (command 15, a new begin, whole-disk work).
 void finish_operation();
+// Finishes the pending operation and clears it.
+void end_operation();
 // Commands 84 (remove) and 85.
 void set_merge_partition(holder* partition, bool remove);
 // Reserves the pending partition's drive letter in its computer's free-letter mask, once.
