@@ -68,14 +68,14 @@ fs_record* find_free_record(holder* node) {
 
 void attach(fs_record* record, holder* node) {
   record->node = node;
-  if (virt_fs* fs = node_fs(node)) {
-    fs->record = record;
-    return;
+  virt_fs* fs = node_fs(node);
+  if (!fs) {
+    fs = new virt_fs;
+    fs->params = record->params;
+    node->set_user_data(fs);
   }
-  auto* fs = new virt_fs;
   fs->record = record;
-  fs->params = record->params;
-  node->set_user_data(fs);
+  record->owner = fs;
 }
 
 uint32_t effective_lock_mode(holder* node) {
@@ -114,7 +114,13 @@ uint64_t fs_record::snapshot_stamp() const {
 }
 
 virt_fs::virt_fs() = default;
-virt_fs::~virt_fs() { delete[] merge_folder; }
+virt_fs::~virt_fs() {
+  delete[] merge_folder;
+  if (record && record->owner == this) {
+    record->owner = nullptr;
+    record->node = nullptr;
+  }
+}
 
 bool virt_fs::probe_due() { return record && fs_record_probe_due(record); }
 
@@ -152,6 +158,9 @@ fs_record* first_fs_record() { return records_first; }
 
 fs_record* get_or_create_fs_record(holder* node, const cancel_byte* cancel, int bind_mode) {
   if (!node || !node->disk) return nullptr;
+  // A node asked again keeps the record it has.
+  if (virt_fs* fs = node_fs(node); fs && fs->record && fs->record->start() == node->start)
+    return fs->record;
   fs_record* record = find_free_record(node);
   const bool made = !record;
   if (made) {
@@ -213,7 +222,7 @@ const uint8_t* probe_fs_record(fs_record* record, bool report, bool& done, bool 
 }
 
 void delete_fs_record(fs_record* record) {
-  if (virt_fs* fs = node_fs(record->node); fs && fs->record == record) fs->record = nullptr;
+  if (record->owner) record->owner->record = nullptr;
   unlink(record);
   delete record;
 }
@@ -264,7 +273,8 @@ void delete_all_fs_records() {
 
 void detach_fs_records() {
   for (fs_record* record = records_first; record; record = record->next) {
-    if (virt_fs* fs = node_fs(record->node); fs && fs->record == record) fs->record = nullptr;
+    if (record->owner) record->owner->record = nullptr;
+    record->owner = nullptr;
     record->node = nullptr;
   }
 }

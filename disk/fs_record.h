@@ -16,6 +16,7 @@ class stddisk;
 class simpledisk;
 class snapshot_volume;
 class vol_handler;
+class virt_fs;
 
 using parameter_block = std::array<uint8_t, kPartitionParametersBytes>;
 using cancel_byte = std::atomic<uint8_t>;
@@ -62,6 +63,8 @@ class fs_record {
   uint8_t locked = 0;
   holder* node = nullptr;
   uint8_t probed = 0;
+  // The virt_fs of the node, which detaches the record when the node goes.
+  virt_fs* owner = nullptr;
   // The cancel request the processors poll; the block has no room for the pointer.
   const cancel_byte* cancel_flag = nullptr;
 

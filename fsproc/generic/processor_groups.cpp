@@ -5,6 +5,7 @@
 #include "fsproc/ext2/ext2_processor.h"
 #include "fsproc/fat/fat_processor.h"
 #include "fsproc/fsnone/no_fs_processor.h"
+#include "fsproc/generic/parameter_block.h"
 #include "fsproc/hpfs/hpfs_processor.h"
 #include "fsproc/jfs/jfs_processor.h"
 #include "fsproc/ntfs/ntfs_processor.h"
@@ -14,6 +15,7 @@
 
 void RegisterFSProcessors() {
   da_set_raw_processor_registrar(resizer::RegisterNoFSProcessor);
+  resizer::InstallEngineQueries();
   resizer::RegisterFATProcessors();
   resizer::RegisterHPFSProcessor();
   resizer::RegisterNTFSProcessor();
@@ -26,6 +28,7 @@ void RegisterFSProcessors() {
 
 void RegisterNoResizeFSProcessors() {
   da_set_raw_processor_registrar(resizer::RegisterNoFSProcessor);
+  resizer::InstallEngineQueries();
   resizer::RegisterXFSProcessor();
   resizer::RegisterJFSProcessor();
 }
