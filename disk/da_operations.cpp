@@ -29,8 +29,6 @@ void fs_scan_all(bool) {
 }
 bool load_disk_details(stddisk*) { return true; }
 
-void backup_command(int, intptr_t) {}
-
 bool is_archive_computer(da_computer*) { return false; }
 uint32_t disk_backup_set(stddisk*) { return 0; }
 int last_backup_set(da_computer*) { return -1; }
