@@ -411,14 +411,12 @@ void reset_pending_for_replay(bool keep_selection) {
   da_pending.pending_holder = nullptr;
 }
 
-void reset_pending_state() {
-  release_pending();
-  da_pending = pending_record{};
-}
+void reset_pending_state() { release_pending(); }
 
 void release_pending() {
   free_undo_snapshots();
   clear_pending_operation();
+  da_pending = pending_record{};
 }
 
 void forget_pending_disk(stddisk* disk) {
