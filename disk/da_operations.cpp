@@ -2,6 +2,8 @@
 
 #include "disk/da_computer.h"
 #include "disk/da_engine.h"
+#include "disk/partition_attributes.h"
+#include "disk/pending_operation.h"
 
 // The work behind these entry points is built with the pending operation, the attribute
 // commands, the whole-disk operations, the archive computers and the backup; until then each
@@ -12,12 +14,18 @@ void pending_mark_modified() {}
 void pending_set_field(int, intptr_t) {}
 void pending_recompute() {}
 void pending_end_edit(int, int&, intptr_t&) {}
-void pending_finish() {}
+void pending_finish() { end_operation(); }
 void pending_reset() {}
 holder* pending_holder() { return nullptr; }
 void pending_drop_disk(stddisk*) {}
 
-void partition_command(int, intptr_t) {}
+void partition_command(int code, intptr_t value) {
+  if (code == 13) {
+    remove_current_partition(false, false);
+  } else {
+    attribute_command(code, value);
+  }
+}
 void disk_operation(int, intptr_t) {}
 
 // Until the probes are built, the scan does what the model needs of it: every computer refreshed,

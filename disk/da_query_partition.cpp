@@ -8,6 +8,7 @@
 #include "disk/disk_lookup.h"
 #include "disk/holder.h"
 #include "disk/identifier_text.h"
+#include "disk/partition_attributes.h"
 #include "disk/stddisk.h"
 #include "disk/vol_handler.h"
 
@@ -91,7 +92,7 @@ const query_row<node> kPartitionRows[] = {
   {63, [](node n) { return pointer_answer(partition_identifier_text(n)); }},
   {65, [](node n) -> intptr_t { return n->get_type(); }},
   {66, no_fs_state},
-  {67, zero},  // the user word lives with the pending operation's hooks
+  {67, [](node) { return user_word(); }},
   {70, [](node n) -> intptr_t { return n->index; }},
   {72, zero},
   {73, [](node n) -> intptr_t { return has_fs_record(n); }},

@@ -15,5 +15,7 @@ void set_merge_partition(holder* partition, bool remove);
 void reserve_pending_letter();
 // Gives a reserved letter back, once.
 void release_pending_letter();
+// Drops the merge partition's record (freed when the pending operation made it).
+void clear_merge_record();
 // Command 13's removal of the partition from the model, the current partition kept.
 void remove_replaced_partition(holder* partition);

@@ -1,0 +1,169 @@
+#include "disk/pending_apply.h"
+
+#include "disk/apply_records.h"
+#include "disk/commit_execution.h"
+#include "disk/da_computer.h"
+#include "disk/da_engine.h"
+#include "disk/disk_locks.h"
+#include "disk/disk_lookup.h"
+#include "disk/letter_reservation.h"
+#include "disk/operation_items.h"
+#include "disk/partition_attributes.h"
+#include "disk/partition_copy.h"
+#include "disk/pending_operation.h"
+#include "disk/stddisk.h"
+#include "disk/table_editing.h"
+#include "disk/virt_fs.h"
+#include "disk/vol_handler.h"
+
+namespace {
+
+pending_record& p = da_pending;
+
+void fail(int error) { da_engine.last_error = error; }
+
+// Step 1 of placing: what the edits asked for goes into the pending virt_fs.
+void store_wishes(virt_fs& fs) {
+  fs.format = p.format_options;
+  fs.keep_fs_size = p.keep_fs_size;
+  fs.type_byte = p.type_byte;
+  fs.letter = p.drive_letter;
+  fs.letter_given = p.letter_given;
+  fs.letter_extra = p.letter_override;
+  fs.startSector = p.requested_start;
+  fs.regionSectors = p.requested_size;
+}
+
+// Takes the user data off the node without deleting it.
+virt_fs* detach_fs(holder* node) {
+  auto* partition = dynamic_cast<partition_holder*>(node);
+  if (!partition || !fs_of(node)) return nullptr;
+  return static_cast<virt_fs*>(partition->user_data.release());
+}
+
+void attach_pending_fs(holder* node) {
+  node->set_user_data(p.pending_fs);
+  p.pending_fs_owned = false;
+}
+
+// Removes the node the pending partition had, so that its handle and volume pass to the new one.
+// The kept record is the pending partition's own.
+fs_record* take_out_old_node(removal_record& removal) {
+  holder* old = p.pending_holder;
+  fs_record* kept = nullptr;
+  if (old && fs_of(old)) {
+    fs_record* record = fs_of(old)->record;
+    if (record && record->holder == old) kept = record;
+    virt_fs* fs = detach_fs(old);
+    if (fs == p.pending_fs)
+      p.pending_fs_owned = true;
+    else
+      delete fs;
+    stddisk* disk = old->get_disk();
+    old->remove_partition(da_engine.committing, false, &removal, false);
+    recompute_disk(disk);
+  }
+  p.pending_holder = nullptr;
+  return kept;
+}
+
+bool disk_allows_kind(stddisk* disk) {
+  if (!disk) return false;
+  return p.want_primary ? disk->get_option_byte3() != 0 : disk->get_align_check();
+}
+
+void create_pending_node(removal_record& removal, fs_record* kept) {
+  stddisk* disk = da_disk_by_handle(p.target_disk);
+  if (!disk_allows_kind(disk)) return fail(kDaKindNotPossible);
+  create_options options;
+  options.handle = removal.handle;
+  options.letter = p.reserved_letter;
+  options.keep_volume = removal.keep_volume;
+  options.volume = removal.volume;
+  removal.volume = nullptr;
+  uint32_t relative = p.want_primary ? p.work_start : p.data_offset;
+  partition_holder* node =
+      create_partition(p.work_start, relative, p.work_size, p.want_primary != 0, disk,
+                       pending_type_byte(), &options, da_engine.committing, p.table_slot);
+  if (options.volume) release_volume(options.volume);
+  if (!node) return fail(kDaKindNotPossible);
+  p.pending_holder = node;
+  node->set_letter_override(p.letter_override);
+  if (p.make_active) node->set_active(da_engine.committing);
+  set_entry_hide_state(node, p.wanted_hide_state, da_engine.committing);
+  if (kept) kept->holder = node;
+  attach_pending_fs(node);
+  recompute_disk(disk);
+}
+
+void lock_letter_of(holder* extent) {
+  da_computer* computer = extent ? extent->computer() : nullptr;
+  uint8_t letter = extent ? extent->get_letter() : 0;
+  if (computer && is_drive_letter(letter)) computer->letter_mask &= ~(1u << (letter - 'C'));
+}
+
+void free_undo_snapshots() {
+  for (holder** snapshot : {&p.undo_before, &p.undo_merge, &p.undo_extra}) {
+    delete *snapshot;
+    *snapshot = nullptr;
+  }
+}
+
+}  // namespace
+
+void place_pending_partition() {
+  if (!p.pending_fs) return;
+  store_wishes(*p.pending_fs);
+  if (fixed_place()) return;
+  bool was_current = p.pending_holder && p.pending_holder == da_engine.current_partition;
+  removal_record removal;
+  removal.keep_volume = p.in_place && da_engine.committing;
+  fs_record* kept = nullptr;
+  if (p.extent_adopted) {
+    p.extent_adopted = 0;
+  } else {
+    kept = take_out_old_node(removal);
+  }
+  if (p.volume_extent) {
+    p.pending_holder = p.volume_extent;
+    p.extent_adopted = 1;
+  } else {
+    create_pending_node(removal, kept);
+  }
+  if (was_current) da_engine.current_partition = p.pending_holder;
+  if (removal.volume) release_volume(removal.volume);
+}
+
+void reserve_pending_letter() {
+  holder* fixed = fixed_place();
+  if (p.lettered_extent != fixed) {
+    lock_letter_of(p.lettered_extent);
+    if (fixed)
+      give_back_letter(fixed->computer() ? fixed->computer()->handle : 0, fixed->get_letter());
+    p.lettered_extent = fixed;
+  }
+  reserve_letter(p.reserved_letter, p.letter_computer, pending_target_disk(), p.drive_letter,
+                 p.letter_given != 0, p.wanted_hide_state != 0, pending_type_byte());
+}
+
+void release_pending_letter() { release_letter(p.reserved_letter, p.letter_computer); }
+
+void clear_merge_record() {
+  if (p.merge_fs_owned) delete p.merge_fs;
+  p.merge_fs = nullptr;
+  p.merge_fs_owned = false;
+}
+
+void remove_replaced_partition(holder* partition) { remove_partition_as(partition, false, false); }
+
+void finish_operation() {
+  if (!p.pending_fs) return;
+  if (da_engine.journal_off) {
+    release_pending_letter();
+    if (p.pending_holder && p.pending_holder->hidden_mark == 0) lock_letter_of(p.pending_holder);
+    lock_letter_of(p.lettered_extent);
+    p.lettered_extent = nullptr;
+  }
+  if (!p.modified) return free_undo_snapshots();
+  apply_pending_operation();
+}

@@ -1,0 +1,122 @@
+// The attribute commands and the removal of partitions that are not pending: journaled, then
+// committed on a worker thread onto sfdisk-made images, which sfdisk -d reads back. A table
+// without an active entry is written with its first visible partition made active.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "disk/da_engine.h"
+#include "disk/da_journal.h"
+#include "disk/holder.h"
+#include "disk/stddisk.h"
+#include "disk/tests/apply_fixture.h"
+
+namespace {
+
+using dtest::ApplyTest;
+
+constexpr char kTwoPartitions[] =
+    "label: dos\nstart=2048, size=2048, type=6\nstart=4096, size=2048, type=83\n";
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct attribute_case {
+  const char* name;
+  int partition;
+  int code;
+  intptr_t value;
+  std::vector<std::string> dump;
+};
+
+class AttributeCommitTest : public ApplyTest,
+                            public ::testing::WithParamInterface<attribute_case> {};
+
+TEST_P(AttributeCommitTest, ReachesTheTableOnDisk) {
+  const attribute_case& step = GetParam();
+  stddisk* disk = Disk(kTwoPartitions);
+  ASSERT_TRUE(disk);
+  da_command(142, 0);
+  Select(disk, step.partition);
+  da_command(step.code, step.value);
+  EXPECT_EQ(da_engine.last_error, 0);
+  CommitOnWorker();
+  EXPECT_EQ(da_engine.last_error, 0);
+  EXPECT_EQ(Dump(0), step.dump);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, AttributeCommitTest,
+    ::testing::Values(
+        attribute_case{"Active",
+                       1,
+                       2,
+                       1,
+                       {"1 : start=        2048, size=        2048, type=6",
+                        "2 : start=        4096, size=        2048, type=83, bootable"}},
+        attribute_case{"HiddenFat",
+                       0,
+                       49,
+                       1,
+                       {"1 : start=        2048, size=        2048, type=16, bootable",
+                        "2 : start=        4096, size=        2048, type=83"}},
+        attribute_case{"Type",
+                       1,
+                       65,
+                       0x0B,
+                       {"1 : start=        2048, size=        2048, type=6, bootable",
+                        "2 : start=        4096, size=        2048, type=b"}},
+        attribute_case{"Slot",
+                       0,
+                       70,
+                       3,
+                       {"2 : start=        4096, size=        2048, type=83",
+                        "4 : start=        2048, size=        2048, type=6, bootable"}},
+        attribute_case{
+            "Remove", 0, 13, 0, {"2 : start=        4096, size=        2048, type=83, bootable"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ApplyTest, RefusedTypesAndRemovalInPreviewChangeNothing) {
+  stddisk* disk = Disk(kTwoPartitions);
+  ASSERT_TRUE(disk);
+  Select(disk, 0);
+  for (intptr_t type : {0x05, 0x0F, 0x00}) {
+    da_command(65, type);
+    EXPECT_EQ(da_engine.last_error, kDaForbiddenType) << type;
+  }
+  // The preview journals nothing and may not remove.
+  da_command(142, 1);
+  da_command(13, 0);
+  EXPECT_EQ(da_engine.last_error, kDaRemoveWhileOff);
+  EXPECT_EQ(Partitions(disk).size(), 2u);
+  EXPECT_EQ(Partitions(disk)[0]->get_type(), 0x06);
+}
+
+TEST_F(ApplyTest, AttributesNeedACurrentPartitionAndDisk) {
+  ASSERT_TRUE(Disk(kTwoPartitions));
+  for (int code : {2, 49, 54, 65, 70, 13}) {
+    da_command(code, 1);
+    EXPECT_EQ(da_engine.last_error, kDaNoPartition) << code;
+  }
+  da_command(53, 1);
+  EXPECT_EQ(da_engine.last_error, kDaNoDisk);
+}
+
+TEST_F(ApplyTest, GptDiskIsRefusedAndLeftUntouched) {
+  stddisk* disk = Disk("label: gpt\nstart=2048, size=2048\n");
+  ASSERT_TRUE(disk);
+  const std::string before = Bytes(Image(0));
+  da_command(142, 0);
+  Select(disk, 0);
+  da_command(65, 0x06);
+  EXPECT_EQ(da_engine.last_error, kDaNotWritable);
+  da_command(2, 1);
+  CommitOnWorker();
+  EXPECT_EQ(da_engine.last_error, kDaNotWritable);
+  EXPECT_EQ(Bytes(Image(0)), before);
+}
+
+}  // namespace
