@@ -12,6 +12,7 @@
 #include "disk/letter_reservation.h"
 #include "disk/operation_items.h"
 #include "disk/partition_types.h"
+#include "disk/pending_apply.h"
 #include "disk/pending_operation.h"
 #include "disk/stddisk.h"
 #include "disk/table_editing.h"

@@ -6,6 +6,7 @@
 #include "disk/da_engine.h"
 #include "disk/disk_locks.h"
 #include "disk/disk_lookup.h"
+#include "disk/disk_trees.h"
 #include "disk/letter_reservation.h"
 #include "disk/operation_items.h"
 #include "disk/partition_attributes.h"
@@ -19,6 +20,8 @@
 namespace {
 
 pending_record& p = da_pending;
+
+constexpr uint32_t kFsNtfsKind = 6;
 
 void fail(int error) { da_engine.last_error = error; }
 
@@ -148,13 +151,35 @@ void reserve_pending_letter() {
 
 void release_pending_letter() { release_letter(p.reserved_letter, p.letter_computer); }
 
-void clear_merge_record() {
-  if (p.merge_fs_owned) delete p.merge_fs;
-  p.merge_fs = nullptr;
-  p.merge_fs_owned = false;
+void remove_replaced_partition(holder* partition) { remove_partition_as(partition, false, false); }
+
+namespace {
+
+// The free-space copy that the result slot took is replaced by the free regions now inside it.
+void split_free_copy() {
+  stddisk* disk = pending_target_disk();
+  if (!disk || !p.modified || !p.result_valid) return;
+  holder* taken = nullptr;
+  take_free_copy(*disk, p.result_start, p.result_size, &taken);
+  if (!taken) return;
+  uint64_t end = uint64_t(taken->start) + taken->size;
+  for (holder* node = disk->partitions.first; node; node = node->next) {
+    if (!node->is_free() || node->start < taken->start) continue;
+    if (uint64_t(node->start) + node->size <= end)
+      list_append(disk->free_copies, new holder(*node));
+  }
+  delete taken;
 }
 
-void remove_replaced_partition(holder* partition) { remove_partition_as(partition, false, false); }
+}  // namespace
+
+void end_operation() {
+  finish_operation();
+  if (p.pending_fs) split_free_copy();
+  clear_pending_operation();
+  for (da_computer* computer = first_computer(); computer; computer = computer->next_computer)
+    unhide_all(computer);
+}
 
 void finish_operation() {
   if (!p.pending_fs) return;
@@ -166,4 +191,59 @@ void finish_operation() {
   }
   if (!p.modified) return free_undo_snapshots();
   apply_pending_operation();
+}
+
+namespace {
+
+// A merge that begins on an operation already merging, or of an NTFS copy source into a volume
+// of smaller blocks, starts the operation afresh.
+bool merge_restarts(holder* partition) {
+  if (p.merge_fs && !da_engine.journal_off) return true;
+  virt_fs* source = fs_of(p.source_holder);
+  virt_fs* merged = fs_of(partition);
+  return source && merged && merged->fsType != 0 && source->fsType == kFsNtfsKind &&
+         merged->blockSectors < source->blockSectors;
+}
+
+// The merged partition's file system must be readable before anything is merged into it.
+void probe_merge_fs() {
+  if (!p.merge_fs) return;
+  bool done = false;
+  const char* message = probe_virt_fs(*p.merge_fs, 0, false, done);
+  da_engine.probe_message = reinterpret_cast<const uint8_t*>(message);
+  if (message || da_cancel_requested()) fail(kDaFileSystem);
+}
+
+}  // namespace
+
+void set_merge_partition(holder* partition, bool remove) {
+  if (merge_restarts(partition)) {
+    end_operation();
+    begin_operation(kPendingEdit);
+    p.modified = 1;
+  }
+  p.merge_remove = remove ? 1 : 0;
+  if (partition && !partition->is_partition()) return fail(kDaNoPartition);
+  if (partition && remove && !all_pieces_writable(partition)) return fail(kDaNotWritable);
+  if (partition == p.merge_holder) return;
+  if (p.merge_holder && p.merge_holder->hidden_mark != 0) p.merge_holder->set_hidden(false);
+  p.merge_fs = fs_of(partition);
+  p.merge_fs_owned = false;
+  p.merge_holder = partition;
+  if (!partition) return;
+  if (!da_engine.journal_off) lock_partition_volume(partition, kLockWrite, false);
+  probe_merge_fs();
+  if (da_engine.replay_mode) {
+    delete p.undo_merge;
+    p.undo_merge = snapshot_of(partition);
+  }
+  if (!remove) return;
+  if (da_engine.journal_off || da_engine.committing) {
+    partition->set_hidden(true);
+    return;
+  }
+  // Outside preview and commit the merged partition leaves the model at once.
+  p.merge_fs_owned = detach_fs(partition) != nullptr;
+  p.merge_holder = nullptr;
+  remove_partition_as(partition, false, true);
 }

@@ -107,8 +107,10 @@ stddisk* pending_target_disk();
 
 // Begins an operation of kind 8, 10, 11 or 12 (ending the one before); the kind actually begun.
 uint32_t begin_operation(uint32_t kind);
-// Applies the pending operation when it was modified, then clears it.
-void end_operation();
+// The end of an operation (end_operation, disk/pending_apply.h) after it was applied: the merge
+// record and the pending file system go.
+void clear_pending_operation();
+void clear_merge_record();
 void discard_file_system();
 // The pending file system is made anew rather than kept.
 bool will_format();
@@ -123,6 +125,9 @@ void set_merge_folder(const char16_t* name);
 bool pending_set_attribute(int code, intptr_t value);
 // The type byte the pending partition gets: type_byte, or the one its file system asks for.
 uint8_t pending_type_byte();
+// A volume whose place is fixed: on a disk that cannot be written while every disk holding a
+// piece of it can, and no copy source.
+bool is_fixed_volume(holder* partition);
 // Whether the pending partition keeps a fixed place (a volume, or command 75 on a disk that
 // cannot be written); the place, or null.
 holder* fixed_place();

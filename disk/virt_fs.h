@@ -65,3 +65,15 @@ class virt_fs : public holder_user_data, public resizer::PartitionParameters {
   uint32_t word_a = 0;
   uint32_t word_b = 0;
 };
+
+// Unlinks the record from the engine's list and deletes it; null does nothing.
+void delete_fs_record(fs_record* record);
+
+// Probes the virt_fs's record when it is due; done tells whether a probe ran. When it ran, the
+// virt_fs takes the record's parameters (virt_fs_take_record). The message, or null.
+resizer::ErrorText probe_virt_fs(virt_fs& fs, uint8_t report, bool quiet, bool& done);
+// The record's parameters into the virt_fs, keeping a label the format block gives.
+void virt_fs_take_record(virt_fs& fs);
+// The record of a region that belongs to no node, created and bound with the mode when missing.
+fs_record* fs_record_for_region(stddisk* disk, uint32_t start, uint32_t size,
+                                const resizer::CancelFlag* cancel, int bind_mode);
