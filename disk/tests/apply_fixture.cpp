@@ -1,5 +1,6 @@
 #include "disk/tests/apply_fixture.h"
 
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -21,9 +22,18 @@ void ApplyTest::SetUp() {
   computer_->register_computer();
 }
 
-stddisk* ApplyTest::Disk(const std::string& script, uint32_t sectors) {
-  stddisk* disk = AddDisk(script, sectors);
-  if (disk) make_saved_copy(*disk);
+stddisk* ApplyTest::Disk(const std::string& script, uint32_t sectors,
+                         const std::function<void(const std::string&)>& prepare) {
+  const std::string name = "disk" + std::to_string(computer_->disk_count()) + ".img";
+  const std::string path = MakeImage(dir_, name, sectors, script);
+  if (prepare) prepare(path);
+  std::unique_ptr<vtest::FileDisk> opened = OpenDisk(path);
+  EXPECT_TRUE(opened);
+  if (!opened) return nullptr;
+  stddisk* disk = opened.release();
+  computer_->append_disk(disk);
+  refresh_computer(computer_);
+  make_saved_copy(*disk);
   da_refresh();
   return disk;
 }
@@ -38,6 +48,16 @@ void ApplyTest::Select(stddisk* disk, int i) {
 void ApplyTest::CommitOnWorker() {
   std::thread worker([] { da_commit_journal(); });
   worker.join();
+}
+
+std::string ApplyTest::Region(int i, uint32_t start, uint32_t size) {
+  std::ifstream in(Image(i), std::ios::binary);
+  in.seekg(std::streamoff(start) * 512);
+  std::string bytes(size_t(size) * 512, '\0');
+  in.read(bytes.data(), std::streamsize(bytes.size()));
+  std::string path = dir_ / ("region" + std::to_string(start) + ".img");
+  std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+  return path;
 }
 
 std::vector<std::string> ApplyTest::Dump(int i) const {
