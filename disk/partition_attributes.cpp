@@ -9,8 +9,12 @@
 #include "disk/disk_lookup.h"
 #include "disk/effective_type.h"
 #include "disk/engine_hooks.h"
+#include "disk/fs_kind.h"
+#include "disk/fs_label.h"
+#include "disk/fs_services.h"
 #include "disk/letter_reservation.h"
 #include "disk/operation_items.h"
+#include "disk/partition_copy.h"
 #include "disk/partition_types.h"
 #include "disk/pending_apply.h"
 #include "disk/pending_operation.h"
@@ -22,6 +26,8 @@
 namespace {
 
 intptr_t current_user_word = 0;
+
+constexpr uint8_t kCancelledCode = 34;
 
 bool fail(int error) {
   da_engine.last_error = error;
@@ -117,6 +123,49 @@ void disk_type_mode(intptr_t value) {
   if (da_engine.replay_mode) record_item(53, before, root ? snapshot_of(root) : nullptr);
 }
 
+void report_label_failure(holder* partition, const char* message) {
+  fail(kDaLabelNotSet);
+  uint8_t code = uint8_t(message[0]);
+  if (code != kCancelledCode)
+    call_hook_error(0, partition->get_handle(), 52, code, reinterpret_cast<intptr_t>(message + 1),
+                    0);
+}
+
+// At commit the label goes onto the volume, whose users are closed first.
+bool write_label(holder* partition, virt_fs& fs) {
+  call_hook_status(52);
+  if (!fs.record) return fail(kDaLabelNotSet);
+  lock_partition_volume(partition, kLockWrite, false);
+  if (partition->volume) partition->volume->close_users();
+  uint8_t changed = 0;
+  const char* message = partition_api().set_label(fs.record->params, fs.format, &changed);
+  if (message) {
+    report_label_failure(partition, message);
+    return false;
+  }
+  return true;
+}
+
+void label_command(intptr_t value) {
+  holder* partition = da_engine.current_partition;
+  if (!partition && !pending_is_current()) return void(fail(kDaNoPartition));
+  if (partition && !all_pieces_writable(partition)) return void(fail(kDaNotWritable));
+  if (pending_set_attribute(52, value)) return;
+  if (!partition->is_partition()) return void(fail(kDaNoPartition));
+  virt_fs* fs = fs_of(partition);
+  int kind = fs ? int(fs->fsType) : 0;
+  if (!fs || fs_kind_label_length(kind) == 0) return void(fail(kDaLabelNotSet));
+  partition_copy* before = da_engine.replay_mode ? snapshot_of(partition) : nullptr;
+  fs->format.label = label_in_fs_form(kind, reinterpret_cast<const char16_t*>(value));
+  fs->format.labelGiven = 1;
+  if (da_engine.committing && !write_label(partition, *fs)) {
+    delete before;
+    return;
+  }
+  virt_fs_take_record(*fs);
+  if (da_engine.replay_mode) record_item(52, before, snapshot_of(partition));
+}
+
 int replayed_sequence() { return da_engine.replaying ? da_engine.replaying->sequence : 0; }
 
 void user_word_command(intptr_t value) {
@@ -158,6 +207,9 @@ void attribute_command(int code, intptr_t value) {
       break;
     case 67:
       user_word_command(value);
+      break;
+    case 52:
+      label_command(value);
       break;
     default:
       entry_command(code, value);
