@@ -23,14 +23,6 @@ bool fail(int error) {
   return false;
 }
 
-void free_undo_snapshots() {
-  for (holder** snapshot :
-       {&da_pending.undo_before, &da_pending.undo_merge, &da_pending.undo_extra}) {
-    delete *snapshot;
-    *snapshot = nullptr;
-  }
-}
-
 // The merge partition goes too when it was given for removal: shown again first so its letter
 // comes back, then removed as a merge follower.
 void remove_merge_partition() {
@@ -104,7 +96,7 @@ void remove_current_partition(bool quiet, bool merge_follow) {
     recompute_disk(disk);
     if (computer) give_back_letter(computer->handle, letter);
   }
-  if (pending) free_undo_snapshots();
+  if (pending) free_pending_snapshots();
 }
 
 void remove_partition_as(holder* partition, bool quiet, bool merge_follow) {

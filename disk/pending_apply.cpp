@@ -105,14 +105,14 @@ void lock_letter_of(holder* extent) {
   if (computer && is_drive_letter(letter)) computer->letter_mask &= ~(1u << (letter - 'C'));
 }
 
-void free_undo_snapshots() {
+}  // namespace
+
+void free_pending_snapshots() {
   for (holder** snapshot : {&p.undo_before, &p.undo_merge, &p.undo_extra}) {
     delete *snapshot;
     *snapshot = nullptr;
   }
 }
-
-}  // namespace
 
 void place_pending_partition() {
   if (!p.pending_fs) return;
@@ -189,7 +189,7 @@ void finish_operation() {
     lock_letter_of(p.lettered_extent);
     p.lettered_extent = nullptr;
   }
-  if (!p.modified) return free_undo_snapshots();
+  if (!p.modified) return free_pending_snapshots();
   apply_pending_operation();
 }
 
