@@ -59,21 +59,28 @@ uint32_t last_allowed_sector() {
   return last;
 }
 
-// Rounds the last sector of a slot of size sectors at work_start: up to the end of its cylinder,
-// but never past the region or the disk, where it falls back to the last whole cylinder.
+// Rounds the last sector of a slot of size sectors at work_start to the end of its cylinder, or
+// down to the end of the cylinder before.
 uint32_t round_end(uint32_t size, bool down) {
   uint32_t last = da_pending.work_start + std::max(size, 1u) - 1;
-  if (down) {
-    move(kCylinderEndOrPrevious, last);
-    return last - da_pending.work_start + 1;
-  }
+  move(down ? kCylinderEndOrPrevious : kCylinderEnd, last);
+  return last - da_pending.work_start + 1;
+}
+
+// The slot's end rounded up, kept within the region and the disk: where the cylinder end lies
+// beyond them, the end falls back to the last whole cylinder before it. False when the slot
+// would then be smaller than the file system allows.
+bool round_slot_end() {
+  uint32_t last = da_pending.work_start + std::max(da_pending.work_size, 1u) - 1;
   move(kCylinderEnd, last);
   uint32_t allowed = last_allowed_sector();
-  if (da_pending.target_geometry && last > allowed) {
+  if (last > allowed) {
     last = allowed;
-    move(kCylinderEndOrPrevious, last);
+    if (!move(kCylinderEndOrPrevious, last)) return false;
   }
-  return last >= da_pending.work_start ? last - da_pending.work_start + 1 : 0;
+  if (last < da_pending.work_start) return false;
+  da_pending.work_size = last - da_pending.work_start + 1;
+  return da_pending.work_size >= da_pending.min_size;
 }
 
 void fill_placement(resizer::PartitionParameters& record) {
@@ -290,8 +297,7 @@ bool fit_slot() {
     }
     da_pending.work_start = region_end() - da_pending.work_size;
   }
-  da_pending.work_size = round_end(da_pending.work_size, false);
-  if (da_pending.work_size < da_pending.min_size) return fail(kDaSizeLimits);
+  if (!round_slot_end()) return fail(kDaSizeLimits);
   return true;
 }
 
