@@ -2,11 +2,14 @@
 
 #include "disk/fs_kind.h"
 #include "disk/holder.h"
+#include "disk/partition_copy.h"
 #include "disk/partition_parameter_block.h"
 
 namespace {
 
+// A snapshot keeps its parameters itself; a node in the model has them in its record.
 const uint8_t* parameters_of(holder* node) {
+  if (auto* snapshot = dynamic_cast<partition_copy*>(node)) return snapshot->parameters.data();
   holder_user_data* data = node->get_user_data();
   return data ? data->partition_parameters() : nullptr;
 }
@@ -20,6 +23,8 @@ uint8_t effective_type(holder* node, const uint8_t* parameters) {
   if (kind == 0) return 0;
   return part_type_for_fs_kind(kind, false, node->size, int(block_word(parameters, kBlockOptions)));
 }
+
+uint8_t effective_type(holder* node) { return effective_type(node, parameters_of(node)); }
 
 uint8_t fat16_type_of(holder* node) {
   if (!node->is_partition()) return 6;

@@ -8,5 +8,7 @@ class holder;
 
 // parameters: the node's 316-byte parameter block, or null.
 uint8_t effective_type(holder* node, const uint8_t* parameters);
+// The same with the node's own file-system record.
+uint8_t effective_type(holder* node);
 // The FAT16 family type a FAT partition should carry: 1 for FAT12, 4 below 65536 sectors, else 6.
 uint8_t fat16_type_of(holder* node);

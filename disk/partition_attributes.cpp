@@ -245,10 +245,7 @@ void reletter_partition(holder* partition) {
   uint8_t letter = 0;
   int32_t owner = 0;
   reserve_letter(letter, owner, partition->get_disk(), fs ? fs->letter : 0, fs && fs->letter_given,
-                 partition->get_hide_state() != 0,
-                 effective_type(partition, partition->get_user_data()
-                                               ? partition->get_user_data()->partition_parameters()
-                                               : nullptr));
+                 partition->get_hide_state() != 0, effective_type(partition));
   partition->change_letter(letter, da_engine.committing);
   // A partition without a volume cannot take the letter: it must not stay held for nobody.
   if (partition->get_letter() != letter) release_letter(letter, owner);

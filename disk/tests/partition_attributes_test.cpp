@@ -6,9 +6,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/byte_order.h"
 #include "disk/da_engine.h"
 #include "disk/da_journal.h"
+#include "disk/effective_type.h"
 #include "disk/holder.h"
+#include "disk/partition_copy.h"
+#include "disk/partition_parameter_block.h"
 #include "disk/stddisk.h"
 #include "disk/tests/apply_fixture.h"
 
@@ -117,6 +121,42 @@ TEST_F(ApplyTest, GptDiskIsRefusedAndLeftUntouched) {
   CommitOnWorker();
   EXPECT_EQ(da_engine.last_error, kDaNotWritable);
   EXPECT_EQ(Bytes(Image(0)), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A node outside any table takes the type its file system asks for; FAT16 partitions get the
+// type their size and FAT width call for.
+TEST_F(ApplyTest, TypesOfNodesFollowTheirFileSystems) {
+  stddisk* disk = Disk(kTwoPartitions);
+  ASSERT_TRUE(disk);
+  holder* fat = Partitions(disk)[0];
+  EXPECT_EQ(effective_type(fat, nullptr), 0x06) << "a table entry answers for itself";
+  struct type_case {
+    uint32_t fs_type;
+    uint32_t options;
+    uint32_t sectors;
+    uint8_t effective;
+    uint8_t fat16;
+  };
+  const type_case cases[] = {
+      {8, 1, 2048, 0x01, 0x01},  {8, 0, 2048, 0x04, 0x04}, {8, 0, 70000, 0x06, 0x06},
+      {6, 0, 70000, 0x07, 0x06}, {3, 0, 2048, 0x83, 0x04}, {0, 0, 2048, 0x00, 0x04},
+  };
+  for (const type_case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fs_type << "/" << c.options << "/" << c.sectors);
+    std::array<uint8_t, kPartitionParametersBytes> block{};
+    Processor::StoreLe<uint32_t>(block.data() + kBlockFsType, c.fs_type);
+    Processor::StoreLe<uint32_t>(block.data() + kBlockOptions, c.options);
+    partition_copy loose(fat, block.data());
+    loose.size = c.sectors;
+    EXPECT_EQ(effective_type(&loose, block.data()), c.effective);
+    EXPECT_EQ(effective_type(&loose), c.effective);
+    EXPECT_EQ(fat16_type_of(&loose), c.fat16);
+  }
+  EXPECT_EQ(fat16_type_of(disk->get_partition_root()), 0x06) << "not a partition";
 }
 
 }  // namespace
