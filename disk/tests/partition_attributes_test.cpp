@@ -10,7 +10,9 @@
 #include "disk/da_engine.h"
 #include "disk/da_journal.h"
 #include "disk/effective_type.h"
+#include "disk/engine_hooks.h"
 #include "disk/holder.h"
+#include "disk/partition_attributes.h"
 #include "disk/partition_copy.h"
 #include "disk/partition_parameter_block.h"
 #include "disk/stddisk.h"
@@ -47,6 +49,12 @@ TEST_P(AttributeCommitTest, ReachesTheTableOnDisk) {
   Select(disk, step.partition);
   da_command(step.code, step.value);
   EXPECT_EQ(da_engine.last_error, 0);
+  // The view replay lists the step with the partition's snapshots.
+  da_rebuild_views(1);
+  ASSERT_EQ(da_items_count(), 1);
+  EXPECT_EQ(da_engine.items_first->code, step.code);
+  ASSERT_TRUE(da_engine.items_first->first);
+  EXPECT_EQ(da_engine.items_first->second != nullptr, step.code != 13);
   CommitOnWorker();
   EXPECT_EQ(da_engine.last_error, 0);
   EXPECT_EQ(Dump(0), step.dump);
@@ -157,6 +165,36 @@ TEST_F(ApplyTest, TypesOfNodesFollowTheirFileSystems) {
     EXPECT_EQ(fat16_type_of(&loose), c.fat16);
   }
   EXPECT_EQ(fat16_type_of(disk->get_partition_root()), 0x06) << "not a partition";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ApplyTest, UserWordGoesThroughTheHooks) {
+  stddisk* disk = Disk(kTwoPartitions);
+  ASSERT_TRUE(disk);
+  da_command(142, 0);
+  Select(disk, 0);
+  da_command(67, 5);
+  EXPECT_EQ(user_word(), 5);
+  // The view replay asks the application, which may change the value and answers an out-value.
+  set_hook_user_op_query([](int, intptr_t, intptr_t, intptr_t value, intptr_t out_value) {
+    *reinterpret_cast<int*>(value) = 9;
+    *reinterpret_cast<int*>(out_value) = 3;
+  });
+  da_rebuild_views(1);
+  set_hook_user_op_query(nullptr);
+  ASSERT_EQ(da_items_count(), 1);
+  EXPECT_EQ(da_engine.items_first->code, 67);
+  EXPECT_EQ(da_engine.items_first->value, 3);
+  EXPECT_EQ(da_engine.items_first->words[1], 5);
+  EXPECT_EQ(user_word(), 9);
+  // At commit a refusal stops the commit.
+  set_hook_user_op_run([](int, int, intptr_t) { return false; });
+  CommitOnWorker();
+  set_hook_user_op_run(nullptr);
+  EXPECT_EQ(da_engine.last_error, kDaUserWordRefused);
 }
 
 }  // namespace
