@@ -1,6 +1,7 @@
 #include "disk/commit_execution.h"
 
-#include <memory>
+#include <algorithm>
+#include <string_view>
 
 #include "disk/apply_records.h"
 #include "disk/da_computer.h"
@@ -9,15 +10,16 @@
 #include "disk/disk_locks.h"
 #include "disk/disk_lookup.h"
 #include "disk/engine_hooks.h"
+#include "disk/fs_record.h"
 #include "disk/fs_services.h"
 #include "disk/loader_record.h"
 #include "disk/operation_items.h"
 #include "disk/partition_attributes.h"
 #include "disk/partition_copy.h"
+#include "disk/partition_parameter_block.h"
 #include "disk/pending_apply.h"
 #include "disk/pending_operation.h"
 #include "disk/stddisk.h"
-#include "disk/virt_fs.h"
 #include "disk/vol_handler.h"
 
 const char kSkippedWriteMessage[] = "\004Write error";
@@ -34,6 +36,7 @@ constexpr uint32_t kInPlaceCapability = 0x400;
 constexpr uint32_t kFsNtfs = 6;
 constexpr uint32_t kFsFat16 = 8;
 constexpr uint32_t kNearStart = 63;
+constexpr uint8_t kCancelledCode = 34;
 
 stddisk* disk_of(const PartitionParameters& parameters) {
   return dynamic_cast<stddisk*>(parameters.disk);
@@ -46,15 +49,17 @@ holder* source_or_pending() { return p.source_holder ? p.source_holder : p.pendi
 bool grows_in_place() {
   fs_record* record = p.pending_fs->record;
   stddisk* target = da_disk_by_handle(p.target_disk);
-  if (!p.in_place || !record || disk_of(record->params) != target || !target) return false;
+  if (!p.in_place || !record || !target || int32_t(record->disk_handle()) != target->handle)
+    return false;
   da_computer* computer = target->computer;
   if (!computer || !(computer->options & kInPlaceCapability)) return false;
-  const PartitionParameters& old = record->params;
-  uint64_t old_end = uint64_t(old.startSector) + old.regionSectors;
+  uint32_t old_start = record->start();
+  uint64_t old_end = uint64_t(old_start) + record->size();
   uint64_t new_end = uint64_t(p.work_start) + p.work_size;
-  bool start_near = p.work_start <= old.startSector && old.startSector - p.work_start <= kNearStart;
-  bool blocks_kept = p.format_options.blockSectorsWanted == 0 ||
-                     p.format_options.blockSectorsWanted == old.blockSectors;
+  bool start_near = p.work_start <= old_start && old_start - p.work_start <= kNearStart;
+  uint32_t old_blocks = record->word(kBlockBlockSectors);
+  bool blocks_kept =
+      p.format_options.blockSectorsWanted == 0 || p.format_options.blockSectorsWanted == old_blocks;
   holder* node = p.pending_holder;
   bool sized = node && node->volume && node->volume->get_size() != 0;
   return start_near && new_end > old_end && p.format_options.fsType == kFsNtfs && blocks_kept &&
@@ -68,16 +73,22 @@ void settle_in_place() {
 
 void adopt_extent_contents() {
   virt_fs* own = fs_of(p.volume_extent);
-  if (!own || own == p.pending_fs) return;
-  static_cast<PartitionParameters&>(*own) = *p.pending_fs;
-  own->record = p.pending_fs->record;
-  own->format = p.pending_fs->format;
-  own->keep_fs_size = p.pending_fs->keep_fs_size;
-  own->type_byte = p.pending_fs->type_byte;
-  own->loader = p.pending_fs->loader;
-  own->letter = p.pending_fs->letter;
-  own->letter_given = p.pending_fs->letter_given;
-  own->letter_extra = p.pending_fs->letter_extra;
+  virt_fs* pending = p.pending_fs;
+  if (!own || own == pending) return;
+  own->params = pending->params;
+  own->record = pending->record;
+  own->format = pending->format;
+  own->keep_flag = pending->keep_flag;
+  own->second_flag = pending->second_flag;
+  own->flag_148 = pending->flag_148;
+  own->user_bytes = pending->user_bytes;
+  delete[] own->merge_folder;
+  own->merge_folder = nullptr;
+  if (pending->merge_folder) {
+    std::u16string_view name(pending->merge_folder);
+    own->merge_folder = new char16_t[name.size() + 1]();
+    std::copy(name.begin(), name.end(), own->merge_folder);
+  }
 }
 
 void record_finished_item() {
@@ -94,10 +105,12 @@ void record_finished_item() {
   p.undo_extra = nullptr;
 }
 
-// What one execution works with; the new record is owned until it joins the engine's list.
+// What one execution works with: the old record and its parameters as the processors take them,
+// the target's parameters, and the loader records the copy carries along.
 struct execution {
   fs_record* old = nullptr;
-  std::unique_ptr<fs_record> fresh;
+  PartitionParameters source{};
+  PartitionParameters target{};
   resizer::FormatParameters format{};
   loader_record_result loader_a;
   loader_record_result loader_b;
@@ -107,14 +120,13 @@ struct execution {
 
 void prepare(execution& run) {
   run.old = p.pending_fs->record;
-  run.fresh = std::make_unique<fs_record>();
-  if (run.old) run.fresh->params = run.old->params;
-  PartitionParameters& target = run.fresh->params;
-  target.disk = da_disk_by_handle(p.target_disk);
-  target.startSector = p.work_start;
-  target.regionSectors = p.work_size;
-  target.cancelFlag = &da_engine.cancel_flag;
-  target.errorMessage = nullptr;
+  if (run.old) run.source = record_parameters(*run.old);
+  run.target = run.source;
+  run.target.disk = da_disk_by_handle(p.target_disk);
+  run.target.startSector = p.work_start;
+  run.target.regionSectors = p.work_size;
+  run.target.cancelFlag = &da_engine.cancel_flag;
+  run.target.errorMessage = nullptr;
   run.format = p.format_options;
   run.format.hiddenBase = p.want_primary ? 0 : p.work_start - p.data_offset;
   run.format.progressCallback = get_hook_progress() ? call_hook_progress : nullptr;
@@ -124,7 +136,7 @@ void prepare(execution& run) {
 }
 
 void look_up_loader_records(execution& run) {
-  PartitionParameters& source = run.old->params;
+  PartitionParameters& source = run.source;
   stddisk* source_disk = disk_of(source);
   stddisk* target_disk = da_disk_by_handle(p.target_disk);
   bool pending_existed = p.pending_holder != nullptr;
@@ -142,12 +154,13 @@ void look_up_loader_records(execution& run) {
   if (run.loader_a.holds_record() && run.loader_b.holds_record() &&
       run.loader_a.sector != run.loader_b.sector)
     run.loader_b = loader_record_result{};
-  uint32_t tracked = run.loader_a.holds_record() ? run.loader_a.sector : run.loader_b.sector;
-  source.trackedSectors[0] = tracked;
+  // The copy reports where this sector went, so that the loader record can follow it.
+  source.trackedSectors[0] =
+      run.loader_a.holds_record() ? run.loader_a.sector : run.loader_b.sector;
 }
 
 void carry_second_tracked_sector(execution& run) {
-  PartitionParameters& source = run.old->params;
+  PartitionParameters& source = run.source;
   stddisk* source_disk = disk_of(source);
   bool same_disk = source_disk && source_disk->handle == p.last_tracked_disk;
   uint32_t sector = p.last_tracked_sector;
@@ -158,8 +171,8 @@ void carry_second_tracked_sector(execution& run) {
 }
 
 ErrorText copy_or_merge(execution& run) {
-  PartitionParameters& source = run.old->params;
-  PartitionParameters& target = run.fresh->params;
+  PartitionParameters& source = run.source;
+  PartitionParameters& target = run.target;
   look_up_loader_records(run);
   carry_second_tracked_sector(run);
   run.format.newVolumeId = (run.looked_up_b || p.recover_mode) ? 0 : 1;
@@ -174,11 +187,12 @@ ErrorText copy_or_merge(execution& run) {
     target.trackedSectors = source.trackedSectors;
     return message;
   }
-  if (!p.merge_holder) return api.copy_partition(target, source, run.format, &run.changed);
   fs_record* second = p.merge_fs ? p.merge_fs->record : nullptr;
-  if (!second) return api.copy_partition(target, source, run.format, &run.changed);
+  if (!p.merge_holder || !second)
+    return api.copy_partition(target, source, run.format, &run.changed);
+  PartitionParameters merged = record_parameters(*second);
   run.format.mergeFolder = p.pending_fs->merge_folder;
-  return api.merge_partitions(target, source, second->params, run.format, &run.changed);
+  return api.merge_partitions(target, source, merged, run.format, &run.changed);
 }
 
 bool source_in_archive() {
@@ -191,19 +205,19 @@ ErrorText run_partition_api(execution& run) {
   if (holder* fixed = fixed_place(); fixed && fixed->volume) fixed->volume->close_users();
   const fs_services& api = partition_api();
   if (source_in_archive() && run.old)
-    return api.restore_from_image(run.fresh->params, run.old->params, run.format);
-  if (!run.old) return api.format_partition(run.fresh->params, run.format);
+    return api.restore_from_image(run.target, run.source, run.format);
+  if (!run.old) return api.format_partition(run.target, run.format);
   return copy_or_merge(run);
 }
 
 smart_op_disk* source_device(const execution& run) {
-  return run.old ? dynamic_cast<smart_op_disk*>(run.old->params.disk) : nullptr;
+  return run.old ? dynamic_cast<smart_op_disk*>(run.source.disk) : nullptr;
 }
 
 // A run the processors call a success can still have skipped sectors the user chose to skip:
 // skipped writes fail it, skipped reads are told as a notice.
 ErrorText check_skipped(const execution& run, ErrorText message) {
-  auto* target = dynamic_cast<smart_op_disk*>(run.fresh->params.disk);
+  auto* target = dynamic_cast<smart_op_disk*>(run.target.disk);
   skipped_sectors skipped = read_skip_counts(source_device(run), target);
   if (message) return message;
   if (skipped.writes != 0) return kSkippedWriteMessage;
@@ -215,14 +229,19 @@ ErrorText check_skipped(const execution& run, ErrorText message) {
   return nullptr;
 }
 
+// The processors already wrote the partition: its record keeps the failure for the screens.
+void mark_written_on_failure(fs_record* record, ErrorText message) {
+  if (record) record->set_byte(kBlockMessageCode, uint8_t(message[0]));
+}
+
 void report_failure(execution& run, ErrorText message) {
-  if (run.changed && run.old) run.old->params.errorMessage = message;
-  if (run.changed && p.merge_fs && p.merge_fs->record)
-    p.merge_fs->record->params.errorMessage = message;
-  run.fresh.reset();
+  if (run.changed) {
+    mark_written_on_failure(run.old, message);
+    if (p.merge_fs) mark_written_on_failure(p.merge_fs->record, message);
+  }
   release_pending_letter();
   uint8_t code = uint8_t(message[0]);
-  if (code != 34) {
+  if (code != kCancelledCode) {
     holder* node = source_or_pending();
     call_hook_error(0, node ? node->get_handle() : 0, int(p.pending_kind), code,
                     reinterpret_cast<intptr_t>(message + 1), 0);
@@ -231,13 +250,14 @@ void report_failure(execution& run, ErrorText message) {
 }
 
 void follow_new_place(execution& run) {
-  PartitionParameters& target = run.fresh->params;
+  PartitionParameters& target = run.target;
   p.data_offset += target.startSector - p.work_start;
   p.work_start = target.startSector;
   p.work_size = target.regionSectors;
+  // A sector copy leaves the file system as it was: its description moves along.
   if (target.fsType == 0 && run.old) {
     PartitionParameters placed = target;
-    target = run.old->params;
+    target = run.source;
     target.disk = placed.disk;
     target.startSector = placed.startSector;
     target.regionSectors = placed.regionSectors;
@@ -255,7 +275,7 @@ void remove_merged_partition() {
 }
 
 void loader_follows(execution& run, stddisk* target_disk) {
-  uint32_t sector = run.fresh ? run.fresh->params.trackedSectors[0] : 0;
+  uint32_t sector = run.target.trackedSectors[0];
   if (sector == 0 || !target_disk) return;
   if (run.loader_a.holds_record()) {
     run.loader_a.sector = sector;
@@ -285,7 +305,7 @@ void execute_at_commit() {
   call_hook_status(int(p.pending_kind));
   execution run;
   prepare(run);
-  stddisk* target_disk = disk_of(run.fresh->params);
+  stddisk* target_disk = disk_of(run.target);
   clear_skip_counts(source_device(run), target_disk);
   bool pending_existed = p.pending_holder != nullptr;
   ErrorText message = check_skipped(run, run_partition_api(run));
@@ -295,27 +315,23 @@ void execute_at_commit() {
     destroy_record(run.old);
     run.old = nullptr;
   }
-  uint32_t second_tracked = run.fresh->params.trackedSectors[1];
-  fs_record* record = run.fresh.release();
-  add_record(record);
-  p.pending_fs->record = record;
-  static_cast<PartitionParameters&>(*p.pending_fs) = record->params;
+  uint32_t second_tracked = run.target.trackedSectors[1];
   if (second_tracked != 0) {
     p.last_tracked_sector = second_tracked;
     p.last_tracked_disk = p.target_disk;
   }
   if (p.merge_remove && p.merge_holder) remove_merged_partition();
+  if (p.recover_mode) run.target.fsType = block_word(p.pending_fs->params.data(), kBlockFsType);
   place_pending_partition();
-  record->holder = p.pending_holder;
   if (p.extent_adopted && p.pending_holder) {
     p.pending_holder->set_user_data(p.pending_fs);
     p.pending_fs_owned = false;
     p.extent_adopted = 0;
   }
+  // The new record joins the engine's list as the placed partition's.
+  if (p.pending_holder && list_record(p.pending_holder, run.target)) refresh_fs(*p.pending_fs);
   if (holder* fixed = fixed_place()) fixed->change_letter(p.reserved_letter, true);
-  run.fresh.reset(record);
   loader_follows(run, target_disk);
-  run.fresh.release();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The engine's start, refresh, view rebuild, commit, device-change poll and shutdown.
 
+#include "disk/backup.h"
 #include "disk/change_notices.h"
 #include "disk/da_command_parts.h"
 #include "disk/da_computer.h"
@@ -305,6 +306,7 @@ void da_shutdown() {
   unlock_all(7);
   restore_handle_counter();
   fs_records_drop_all();
+  backup_release_settings();
   release_all_computers();
   disable_notices();
   notice_lock_control(1);

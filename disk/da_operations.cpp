@@ -29,16 +29,6 @@ void fs_scan_all(bool) {
   da_register_view_options();
 }
 bool load_disk_details(stddisk*) { return true; }
-const uint8_t* probe_partition(holder*) { return nullptr; }
-bool has_fs_record(holder*) { return false; }
-void set_fs_user_value(holder*, intptr_t) {}
-void fs_records_drop_disk(stddisk*) {}
-int fs_records_drop_region(stddisk*, uint32_t, uint32_t) { return 0; }
-void fs_records_drop_partition(holder*) {}
-void fs_records_drop_orphans() {}
-void fs_records_drop_all() {}
-
-void backup_command(int, intptr_t) {}
 
 bool is_archive_computer(da_computer*) { return false; }
 uint32_t disk_backup_set(stddisk*) { return 0; }

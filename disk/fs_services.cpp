@@ -20,8 +20,18 @@ ErrorText three_changed(Parameters&, Parameters&, Parameters&, Format&, uint8_t*
   return kUnsupported;
 }
 
-fs_services installed{one,         one,         one,   on_snapshot,   with_format, two, three,
-                      with_format, two_changed, label, three_changed, with_format, one, two};
+// Without the processors there is nothing to describe: an empty record, an untouched block.
+void load_block(const uint8_t*, simpledisk* device, const resizer::CancelFlag* cancel,
+                Parameters& partition) {
+  partition = Parameters{};
+  partition.disk = device;
+  partition.cancelFlag = cancel;
+}
+void store_block(const Parameters&, uint8_t*) {}
+
+fs_services installed{one,   one,         one,         on_snapshot, with_format,   two,
+                      three, with_format, two_changed, label,       three_changed, with_format,
+                      one,   two,         load_block,  store_block};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "disk/fs_parameters.h"
 
+class simpledisk;
 class snapshot_volume;
 
 struct fs_services {
@@ -31,6 +32,12 @@ struct fs_services {
   ErrorText (*update_boot_data)(Parameters& partition, Format& format);
   ErrorText (*load_image_parameters)(Parameters& partition);
   ErrorText (*restore_from_image)(Parameters& target, Parameters& source, Format& format);
+  // The engine's 316-byte parameter block (disk/partition_parameter_block.h) and the processors'
+  // record: the block keeps a message only as its code byte, which the processors turn back into
+  // their message; device and cancel are the pointers the block cannot carry.
+  void (*load_block)(const uint8_t* block, simpledisk* device, const resizer::CancelFlag* cancel,
+                     Parameters& partition);
+  void (*store_block)(const Parameters& partition, uint8_t* block);
 };
 
 // The installed table; every entry is set (unsupported answers until the processors install

@@ -9,18 +9,20 @@
 #include "disk/disk_lookup.h"
 #include "disk/effective_type.h"
 #include "disk/engine_hooks.h"
+#include "disk/format_conversion.h"
 #include "disk/fs_kind.h"
 #include "disk/fs_label.h"
+#include "disk/fs_record.h"
 #include "disk/fs_services.h"
 #include "disk/letter_reservation.h"
 #include "disk/operation_items.h"
 #include "disk/partition_copy.h"
+#include "disk/partition_parameter_block.h"
 #include "disk/partition_types.h"
 #include "disk/pending_apply.h"
 #include "disk/pending_operation.h"
 #include "disk/stddisk.h"
 #include "disk/table_editing.h"
-#include "disk/virt_fs.h"
 #include "disk/vol_handler.h"
 
 namespace {
@@ -46,7 +48,7 @@ bool reletters(int code) { return code == 49 || code == 54 || code == 65; }
 // A hidden or retyped partition no longer holds an explicitly given letter.
 void forget_given_letter(holder* partition) {
   virt_fs* fs = fs_of(partition);
-  if (fs && is_drive_letter(fs->letter)) fs->letter_given = 0;
+  if (fs && is_drive_letter(fs_letter(*fs))) fs_letter_given(*fs) = 0;
 }
 
 void set_letter_wish(holder* partition, intptr_t value) {
@@ -58,8 +60,8 @@ void set_letter_wish(holder* partition, intptr_t value) {
       da_pending.drive_letter != letter)
     end_operation();
   if (virt_fs* fs = fs_of(partition)) {
-    fs->letter = letter;
-    fs->letter_given = 1;
+    fs_letter(*fs) = letter;
+    fs_letter_given(*fs) = 1;
   }
 }
 
@@ -138,7 +140,10 @@ bool write_label(holder* partition, virt_fs& fs) {
   lock_partition_volume(partition, kLockWrite, false);
   if (partition->volume) partition->volume->close_users();
   uint8_t changed = 0;
-  const char* message = partition_api().set_label(fs.record->params, fs.format, &changed);
+  resizer::PartitionParameters parameters = record_parameters(*fs.record);
+  resizer::FormatParameters format = format_parameters_of(fs.format);
+  const char* message = partition_api().set_label(parameters, format, &changed);
+  store_record_parameters(*fs.record, parameters);
   if (message) {
     report_label_failure(partition, message);
     return false;
@@ -153,16 +158,16 @@ void label_command(intptr_t value) {
   if (pending_set_attribute(52, value)) return;
   if (!partition->is_partition()) return void(fail(kDaNoPartition));
   virt_fs* fs = fs_of(partition);
-  int kind = fs ? int(fs->fsType) : 0;
+  int kind = fs ? int(block_word(fs->params.data(), kBlockFsType)) : 0;
   if (!fs || fs_kind_label_length(kind) == 0) return void(fail(kDaLabelNotSet));
   partition_copy* before = da_engine.replay_mode ? snapshot_of(partition) : nullptr;
   fs->format.label = label_in_fs_form(kind, reinterpret_cast<const char16_t*>(value));
-  fs->format.labelGiven = 1;
+  fs->format.label_given = 1;
   if (da_engine.committing && !write_label(partition, *fs)) {
     delete before;
     return;
   }
-  virt_fs_take_record(*fs);
+  refresh_fs(*fs);
   if (da_engine.replay_mode) record_item(52, before, snapshot_of(partition));
 }
 
@@ -244,8 +249,9 @@ void reletter_partition(holder* partition) {
   virt_fs* fs = fs_of(partition);
   uint8_t letter = 0;
   int32_t owner = 0;
-  reserve_letter(letter, owner, partition->get_disk(), fs ? fs->letter : 0, fs && fs->letter_given,
-                 partition->get_hide_state() != 0, effective_type(partition));
+  reserve_letter(letter, owner, partition->get_disk(), fs ? fs_letter(*fs) : 0,
+                 fs && fs_letter_given(*fs), partition->get_hide_state() != 0,
+                 effective_type(partition));
   partition->change_letter(letter, da_engine.committing);
   // A partition without a volume cannot take the letter: it must not stay held for nobody.
   if (partition->get_letter() != letter) release_letter(letter, owner);

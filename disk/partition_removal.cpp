@@ -6,6 +6,7 @@
 #include "disk/da_engine.h"
 #include "disk/disk_locks.h"
 #include "disk/engine_hooks.h"
+#include "disk/fs_record.h"
 #include "disk/letter_reservation.h"
 #include "disk/operation_items.h"
 #include "disk/partition_attributes.h"
@@ -13,7 +14,6 @@
 #include "disk/pending_apply.h"
 #include "disk/pending_operation.h"
 #include "disk/stddisk.h"
-#include "disk/virt_fs.h"
 #include "disk/vol_handler.h"
 
 namespace {

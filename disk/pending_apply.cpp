@@ -1,5 +1,6 @@
 #include "disk/pending_apply.h"
 
+#include "core/byte_order.h"
 #include "disk/apply_records.h"
 #include "disk/commit_execution.h"
 #include "disk/da_computer.h"
@@ -7,14 +8,16 @@
 #include "disk/disk_locks.h"
 #include "disk/disk_lookup.h"
 #include "disk/disk_trees.h"
+#include "disk/format_conversion.h"
+#include "disk/fs_record.h"
 #include "disk/letter_reservation.h"
 #include "disk/operation_items.h"
 #include "disk/partition_attributes.h"
 #include "disk/partition_copy.h"
+#include "disk/partition_parameter_block.h"
 #include "disk/pending_operation.h"
 #include "disk/stddisk.h"
 #include "disk/table_editing.h"
-#include "disk/virt_fs.h"
 #include "disk/vol_handler.h"
 
 namespace {
@@ -27,14 +30,14 @@ void fail(int error) { da_engine.last_error = error; }
 
 // Step 1 of placing: what the edits asked for goes into the pending virt_fs.
 void store_wishes(virt_fs& fs) {
-  fs.format = p.format_options;
-  fs.keep_fs_size = p.keep_fs_size;
-  fs.type_byte = p.type_byte;
-  fs.letter = p.drive_letter;
-  fs.letter_given = p.letter_given;
-  fs.letter_extra = p.letter_override;
-  fs.startSector = p.requested_start;
-  fs.regionSectors = p.requested_size;
+  fs.format = format_request_of(p.format_options);
+  fs.keep_flag = p.keep_fs_size;
+  fs.second_flag = p.type_byte;
+  fs_letter(fs) = p.drive_letter;
+  fs_letter_given(fs) = p.letter_given;
+  fs_letter_override(fs) = p.letter_override;
+  Processor::StoreLe<uint32_t>(fs.params.data() + kBlockStartSector, p.requested_start);
+  Processor::StoreLe<uint32_t>(fs.params.data() + kBlockRegionSectors, p.requested_size);
 }
 
 // Takes the user data off the node without deleting it.
@@ -56,7 +59,7 @@ fs_record* take_out_old_node(removal_record& removal) {
   fs_record* kept = nullptr;
   if (old && fs_of(old)) {
     fs_record* record = fs_of(old)->record;
-    if (record && record->holder == old) kept = record;
+    if (record && record->node == old) kept = record;
     virt_fs* fs = detach_fs(old);
     if (fs == p.pending_fs)
       p.pending_fs_owned = true;
@@ -94,7 +97,7 @@ void create_pending_node(removal_record& removal, fs_record* kept) {
   node->set_letter_override(p.letter_override);
   if (p.make_active) node->set_active(da_engine.committing);
   set_entry_hide_state(node, p.wanted_hide_state, da_engine.committing);
-  if (kept) kept->holder = node;
+  if (kept) kept->node = node;
   attach_pending_fs(node);
   recompute_disk(disk);
 }
@@ -201,16 +204,20 @@ bool merge_restarts(holder* partition) {
   if (p.merge_fs && !da_engine.journal_off) return true;
   virt_fs* source = fs_of(p.source_holder);
   virt_fs* merged = fs_of(partition);
-  return source && merged && merged->fsType != 0 && source->fsType == kFsNtfsKind &&
-         merged->blockSectors < source->blockSectors;
+  if (!source || !merged) return false;
+  auto word = [](const virt_fs* fs, uint32_t offset) {
+    return block_word(fs->params.data(), offset);
+  };
+  return word(merged, kBlockFsType) != 0 && word(source, kBlockFsType) == kFsNtfsKind &&
+         word(merged, kBlockBlockSectors) < word(source, kBlockBlockSectors);
 }
 
 // The merged partition's file system must be readable before anything is merged into it.
 void probe_merge_fs() {
   if (!p.merge_fs) return;
   bool done = false;
-  const char* message = probe_virt_fs(*p.merge_fs, 0, false, done);
-  da_engine.probe_message = reinterpret_cast<const uint8_t*>(message);
+  const uint8_t* message = p.merge_fs->probe(false, false, done);
+  da_engine.probe_message = message;
   if (message || da_cancel_requested()) fail(kDaFileSystem);
 }
 

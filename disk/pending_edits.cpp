@@ -5,10 +5,11 @@
 #include "disk/da_operations.h"
 #include "disk/disk_lookup.h"
 #include "disk/fs_label.h"
+#include "disk/fs_record.h"
 #include "disk/holder.h"
+#include "disk/partition_parameter_block.h"
 #include "disk/pending_apply.h"
 #include "disk/pending_operation.h"
-#include "disk/virt_fs.h"
 
 namespace {
 
@@ -30,8 +31,9 @@ void copy_source_attributes(intptr_t value) {
     da_pending.want_primary = source->is_primary();
     uint8_t letter = source->get_letter();
     da_pending.letter_override = is_drive_letter(letter) ? letter : kNoLetterOverride;
-    auto* fs = dynamic_cast<virt_fs*>(source->get_user_data());
-    options().formatFlag = fs && fs->blockSectors == kLargestBlockSectors;
+    virt_fs* fs = node_fs(source);
+    options().formatFlag =
+        fs && block_word(fs->params.data(), kBlockBlockSectors) == kLargestBlockSectors;
   }
   da_pending.drive_letter = 0;
   da_pending.letter_given = 1;
@@ -90,7 +92,7 @@ void letter_no_longer_given() {
 // The kind the pending file system will have: the one asked for, else the one it has.
 int pending_fs_kind() {
   if (options().fsType != 0 || !da_pending.pending_fs) return int(options().fsType);
-  return int(da_pending.pending_fs->fsType);
+  return int(block_word(da_pending.pending_fs->params.data(), kBlockFsType));
 }
 
 }  // namespace

@@ -7,12 +7,15 @@
 #include "disk/da_engine.h"
 #include "disk/disk_locks.h"
 #include "disk/disk_lookup.h"
+#include "disk/format_conversion.h"
 #include "disk/fs_kind.h"
+#include "disk/fs_record.h"
+#include "disk/fs_services.h"
 #include "disk/holder.h"
 #include "disk/partition_copy.h"
+#include "disk/partition_parameter_block.h"
 #include "disk/pending_apply.h"
 #include "disk/stddisk.h"
-#include "disk/virt_fs.h"
 #include "disk/vol_handler.h"
 
 pending_record da_pending;
@@ -20,6 +23,11 @@ pending_record da_pending;
 namespace {
 
 constexpr uint8_t kBootDiskBiosNumber = 0x80;
+
+// The virt_fs's three letter bytes: the letter, whether it was given, and the override.
+constexpr size_t kLetterByte = 0;
+constexpr size_t kLetterGivenByte = 1;
+constexpr size_t kLetterOverrideByte = 2;
 
 bool is_drive_letter(uint8_t letter) { return letter >= 'C' && letter <= 'Z'; }
 
@@ -39,16 +47,19 @@ void drop_pending_fs() {
   da_pending.pending_fs_owned = false;
 }
 
+void set_block_word(parameter_block& block, uint32_t offset, uint32_t value) {
+  Processor::StoreLe<uint32_t>(block.data() + offset, value);
+}
+
 // The partition's virt_fs; a partition the file-system scan has not reached gets one over its
 // region, so that it can be edited all the same.
-virt_fs* node_fs(holder* partition) {
-  if (auto* fs = dynamic_cast<virt_fs*>(partition->get_user_data())) return fs;
+virt_fs* editable_fs(holder* partition) {
+  if (virt_fs* fs = node_fs(partition)) return fs;
   auto fs = std::make_unique<virt_fs>();
-  fs->disk = partition->get_disk();
-  fs->sectorSize = 512;
-  fs->startSector = partition->start;
-  fs->regionSectors = partition->size;
-  fs->letter = partition->get_letter();
+  set_block_word(fs->params, kBlockDiskHandle, uint32_t(handle_of(partition->get_disk())));
+  set_block_word(fs->params, kBlockStartSector, partition->start);
+  set_block_word(fs->params, kBlockRegionSectors, partition->size);
+  fs->user_bytes[kLetterByte] = partition->get_letter();
   partition->set_user_data(fs.get());
   return fs.release();
 }
@@ -87,7 +98,7 @@ void take_partition_state(holder* partition) {
 
 void begin_edit(holder* partition) {
   da_pending.table_slot = partition->index;
-  da_pending.pending_fs = node_fs(partition);
+  da_pending.pending_fs = editable_fs(partition);
   da_pending.pending_fs_owned = false;
   da_pending.target_disk = handle_of(partition->get_disk());
   da_pending.modified = 0;
@@ -102,26 +113,27 @@ void begin_edit(holder* partition) {
     // While previewed, the partition's own region counts as free.
     partition->set_hidden(true);
   }
-  da_pending.requested_start = da_pending.pending_fs->startSector;
+  da_pending.requested_start = block_word(da_pending.pending_fs->params.data(), kBlockStartSector);
 }
 
 void begin_new(uint32_t& kind, holder* source) {
   da_pending.table_slot = kAutomaticSlot;
   virt_fs* fs = nullptr;
   if (source) {
-    fs = node_fs(source)->clone();
+    fs = static_cast<virt_fs*>(editable_fs(source)->clone());
     if (kind == kPendingCopyFormatted || !fs->record) {
       kind = kPendingCopyFormatted;
       fs->record = nullptr;
     }
     da_pending.source_holder = source;
-    fs->letter = source->get_letter();
-    fs->letter_given = !is_drive_letter(fs->letter);
-    fs->letter_extra = 0;
+    uint8_t letter = source->get_letter();
+    fs->user_bytes[kLetterByte] = letter;
+    fs->user_bytes[kLetterGivenByte] = !is_drive_letter(letter);
+    fs->user_bytes[kLetterOverrideByte] = 0;
   } else {
     fs = new virt_fs;
   }
-  fs->loader = 0;
+  fs->flag_148 = 0;
   da_pending.pending_fs = fs;
   da_pending.pending_fs_owned = true;
   da_engine.current_partition = nullptr;
@@ -152,6 +164,13 @@ bool every_piece_writable(holder* partition) {
 }
 
 }  // namespace
+
+resizer::PartitionParameters parameters_of(const virt_fs& fs) {
+  resizer::PartitionParameters parameters;
+  stddisk* disk = da_disk_by_handle(int32_t(block_word(fs.params.data(), kBlockDiskHandle)));
+  partition_api().load_block(fs.params.data(), disk, &da_engine.cancel_flag, parameters);
+  return parameters;
+}
 
 bool has_pending_operation() { return da_pending.pending_fs != nullptr; }
 
@@ -204,16 +223,16 @@ uint32_t begin_operation(uint32_t kind) {
   da_pending.pending_kind = kind;
 
   virt_fs* fs = da_pending.pending_fs;
-  da_pending.drive_letter = fs->letter;
-  da_pending.letter_given = fs->letter_given;
-  da_pending.letter_override = fs->letter_extra;
+  da_pending.drive_letter = fs->user_bytes[kLetterByte];
+  da_pending.letter_given = fs->user_bytes[kLetterGivenByte];
+  da_pending.letter_override = fs->user_bytes[kLetterOverrideByte];
   da_pending.fs_dropped = 0;
-  da_pending.format_options = fs->format;
+  da_pending.format_options = format_parameters_of(fs->format);
   if (kind == kPendingCreate) {
     da_pending.format_options.fsType = resizer::kFsFat16;
     da_pending.requested_size = 0;
   } else {
-    da_pending.requested_size = fs->regionSectors;
+    da_pending.requested_size = block_word(fs->params.data(), kBlockRegionSectors);
   }
   da_pending.make_active = 0;
   if (kind == kPendingEdit) {
@@ -222,11 +241,12 @@ uint32_t begin_operation(uint32_t kind) {
   } else {
     da_pending.want_primary = default_want_primary(pending_target_disk());
   }
-  da_pending.keep_fs_size = fs->keep_fs_size;
-  if (part_type_matches_fs_kind(int(fs->fsType), da_pending.type_byte))
-    da_pending.type_byte = fs->type_byte;
+  da_pending.keep_fs_size = fs->keep_flag;
+  if (part_type_matches_fs_kind(int(block_word(fs->params.data(), kBlockFsType)),
+                                da_pending.type_byte))
+    da_pending.type_byte = fs->second_flag;
   clear_replacement_state();
-  da_pending.source_parameters = *fs;
+  da_pending.source_parameters = parameters_of(*fs);
   if (kind != kPendingEdit) recompute();
   return da_pending.pending_kind;
 }
@@ -252,12 +272,12 @@ void discard_file_system() {
   virt_fs* fs = da_pending.pending_fs;
   if (!fs) return;
   if (da_engine.committing) {
-    delete_fs_record(fs->record);
+    if (fs->record) delete_fs_record(fs->record);
     fs->record = nullptr;
   }
   if (!da_engine.journal_off) {
     fs->record = nullptr;
-    fs->loader = 0;
+    fs->flag_148 = 0;
   } else {
     da_pending.fs_dropped = 1;
   }

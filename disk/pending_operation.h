@@ -141,5 +141,8 @@ void release_pending();
 // Drops every pending reference into the disk, whose nodes are going.
 void forget_pending_disk(stddisk* disk);
 
+// The virt_fs's parameters as the processors take them.
+resizer::PartitionParameters parameters_of(const virt_fs& fs);
+
 // Placement (disk/placement.cpp).
 void recompute();

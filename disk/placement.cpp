@@ -7,12 +7,14 @@
 #include "disk/da_engine.h"
 #include "disk/disk_geometry.h"
 #include "disk/disk_locks.h"
+#include "disk/fs_record.h"
 #include "disk/fs_services.h"
 #include "disk/holder.h"
+#include "disk/partition_parameter_block.h"
 #include "disk/pending_apply.h"
 #include "disk/pending_operation.h"
+#include "disk/region_record.h"
 #include "disk/stddisk.h"
-#include "disk/virt_fs.h"
 
 namespace {
 
@@ -25,6 +27,13 @@ constexpr uint8_t kAskForLargestBlocks = 2;
 constexpr int kBindScan = 1;
 
 chs_geometry geometry;
+
+resizer::PartitionParameters record_parameters(const fs_record& record) {
+  resizer::PartitionParameters parameters;
+  partition_api().load_block(record.params.data(), pending_target_disk(), record.cancel_flag,
+                             parameters);
+  return parameters;
+}
 
 resizer::PartitionParameters& target() { return da_pending.target_parameters; }
 resizer::FormatParameters& options() { return da_pending.format_options; }
@@ -94,7 +103,7 @@ void fill_placement(resizer::PartitionParameters& record) {
 
 // An NTFS merge of volumes with different block sizes: the one with the larger blocks is
 // converted on paper first.
-resizer::ErrorText calculate_ntfs_merge(resizer::PartitionParameters& merge) {
+resizer::ErrorText calculate_ntfs_merge(resizer::PartitionParameters merge) {
   resizer::PartitionParameters& source = da_pending.source_parameters;
   bool source_larger = source.blockSectors > merge.blockSectors;
   resizer::PartitionParameters& larger = source_larger ? source : merge;
@@ -112,21 +121,23 @@ resizer::ErrorText calculate_ntfs_merge(resizer::PartitionParameters& merge) {
 
 resizer::ErrorText calculate_kept_file_system() {
   uint8_t wanted = options().blockSectorsWanted;
-  virt_fs* fs = da_pending.pending_fs;
-  if (fs->fsType == 0)
+  const uint8_t* kept = da_pending.pending_fs->params.data();
+  if (block_word(kept, kBlockFsType) == 0)
     options().blockSectorsWanted = wanted ? kAskForLargestBlocks : 0;
   else if (options().fsType == 0)
     options().blockSectorsWanted =
-        wanted == 0 || wanted == fs->blockSectors ? 0 : kAskForLargestBlocks;
+        wanted == 0 || wanted == block_word(kept, kBlockBlockSectors) ? 0 : kAskForLargestBlocks;
   resizer::ErrorText message;
   if (!da_pending.merge_fs) {
     message = partition_api().calculate_copy(target(), da_pending.source_parameters, options());
-  } else if (da_pending.source_parameters.fsType == kNtfs &&
-             da_pending.source_parameters.blockSectors != da_pending.merge_fs->blockSectors) {
-    message = calculate_ntfs_merge(*da_pending.merge_fs);
   } else {
-    message = partition_api().calculate_merge(target(), da_pending.source_parameters,
-                                              *da_pending.merge_fs, options());
+    resizer::PartitionParameters merge = parameters_of(*da_pending.merge_fs);
+    if (da_pending.source_parameters.fsType == kNtfs &&
+        da_pending.source_parameters.blockSectors != merge.blockSectors)
+      message = calculate_ntfs_merge(merge);
+    else
+      message =
+          partition_api().calculate_merge(target(), da_pending.source_parameters, merge, options());
   }
   options().blockSectorsWanted = wanted;
   return message;
@@ -227,16 +238,22 @@ bool choose_region(stddisk* disk) {
   return true;
 }
 
+// The record's probe results, with a label the format block gives.
+void take_record(virt_fs& fs) {
+  if (!fs.record) return;
+  fs.params = fs.record->params;
+  if (fs.format.label_given)
+    std::copy(fs.format.label.begin(), fs.format.label.end(), fs.params.begin() + kBlockLabel);
+}
+
 // The probe of a kept file system that is converted to another kind.
 bool probe_kept_file_system() {
   if (will_format() || options().fsType == 0) return true;
   bool done = false;
-  set_message(probe_virt_fs(*da_pending.pending_fs, 0, false, done));
+  da_engine.probe_message = da_pending.pending_fs->probe(false, false, done);
   if (done) {
-    da_pending.source_parameters = *da_pending.pending_fs;
-    if (da_pending.source_holder)
-      if (auto* source = dynamic_cast<virt_fs*>(da_pending.source_holder->get_user_data()))
-        virt_fs_take_record(*source);
+    da_pending.source_parameters = parameters_of(*da_pending.pending_fs);
+    if (virt_fs* source = node_fs(da_pending.source_holder)) take_record(*source);
   }
   if (message_pending() || da_cancel_requested()) return fail(kDaFileSystem);
   return true;
@@ -311,7 +328,7 @@ void place_at_fixed(holder* place) {
 void take_kept_record() {
   if (will_format() || options().fsType != 0) return;
   fs_record* record = da_pending.pending_fs->record;
-  if (record && record->params.fsType != 0) target() = record->params;
+  if (record && record->word(kBlockFsType) != 0) target() = record_parameters(*record);
 }
 
 bool kept_within_place() {
@@ -380,7 +397,7 @@ void recompute() {
   da_pending.placed = 1;
   reserve_pending_letter();
   if (da_engine.journal_off || da_engine.committing) return;
-  static_cast<resizer::PartitionParameters&>(*da_pending.pending_fs) = target();
+  partition_api().store_block(target(), da_pending.pending_fs->params.data());
   place_pending_partition();
 }
 
@@ -410,7 +427,7 @@ bool recovery_slot(bool can_primary) {
 
 // What a code byte from 1 to 6 says: nothing usable was found.
 bool found_nothing(const fs_record& record) {
-  uint8_t code = record.params.errorMessage ? uint8_t(record.params.errorMessage[0]) : 0;
+  uint8_t code = record.message_code();
   return code >= 1 && code <= 6;
 }
 
@@ -418,17 +435,21 @@ void recovery_placement(stddisk* disk) {
   bool can_primary = disk->get_option_byte3() != 0;
   if (!recovery_slot(can_primary)) return;
   if (da_engine.journal_off && da_pending.recover_mode == 2) return;
-  fs_record* record = fs_record_for_region(disk, da_pending.work_start, da_pending.work_size,
-                                           &da_engine.cancel_flag, kBindScan);
+  fs_record* record = get_or_create_region_record(disk, da_pending.work_start, da_pending.work_size,
+                                                  &da_engine.cancel_flag, kBindScan);
+  if (!record) {
+    fail(kDaNoFreeRegion);
+    return;
+  }
   virt_fs& fs = *da_pending.pending_fs;
   fs.record = record;
-  if (found_nothing(*record)) record->params.fsType = 0;
-  virt_fs_take_record(fs);
-  target() = record->params;
-  uint32_t kind = record->params.fsType;
+  if (found_nothing(*record)) record->set_word(kBlockFsType, 0);
+  take_record(fs);
+  target() = record_parameters(*record);
+  uint32_t kind = record->word(kBlockFsType);
   if (kind != 0) {
-    da_pending.work_size = round_end(record->params.fsSectors, false);
-    record->params.regionSectors = da_pending.work_size;
+    da_pending.work_size = round_end(record->word(kBlockFsSectors), false);
+    record->set_word(kBlockRegionSectors, da_pending.work_size);
   }
   fill_placement(target());
   da_pending.result_valid = 1;
@@ -446,7 +467,7 @@ void recovery_placement(stddisk* disk) {
   reserve_pending_letter();
   if (!da_engine.committing) place_pending_partition();
   end_operation();
-  if (record->holder) da_engine.current_partition = record->holder;
+  if (record->node) da_engine.current_partition = record->node;
 }
 
 }  // namespace

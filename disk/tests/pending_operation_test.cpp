@@ -9,12 +9,13 @@
 #include "disk/chs.h"
 #include "disk/da_engine.h"
 #include "disk/disk_geometry.h"
+#include "disk/fs_record.h"
 #include "disk/fs_services.h"
 #include "disk/holder.h"
+#include "disk/partition_parameter_block.h"
 #include "disk/pending_operation.h"
 #include "disk/stddisk.h"
 #include "disk/tests/engine_fixture.h"
-#include "disk/virt_fs.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ TEST_F(PendingTest, KindsFollowTheSourceAndTheDroppedFileSystem) {
   holder* first = Partitions(disk)[0];
   holder* second = Partitions(disk)[1];
   fs_record record;
-  record.params.fsType = 8;
+  record.set_word(kBlockFsType, 8);
 
   // Command 8 twice on one partition keeps one operation; on another, the first is ended.
   da_command(51, first->get_handle());
@@ -167,7 +168,7 @@ TEST_F(PendingTest, KindsFollowTheSourceAndTheDroppedFileSystem) {
   da_command(15, 0);
 
   // With a record: 8 stays 8 until 73 turns it into 73.
-  dynamic_cast<virt_fs*>(first->get_user_data())->record = &record;
+  node_fs(first)->record = &record;
   da_command(51, first->get_handle());
   da_command(8, 0);
   EXPECT_EQ(Query(160), 8);
@@ -190,7 +191,7 @@ TEST_F(PendingTest, KindsFollowTheSourceAndTheDroppedFileSystem) {
   da_command(10, 0);
   EXPECT_EQ(Query(160), 11);
   da_command(15, 0);
-  dynamic_cast<virt_fs*>(first->get_user_data())->record = nullptr;
+  node_fs(first)->record = nullptr;
 
   // A begin without a partition to work on.
   da_command(51, 0);

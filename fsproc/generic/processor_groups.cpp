@@ -6,6 +6,7 @@
 #include "fsproc/ext2/ext2_processor.h"
 #include "fsproc/fat/fat_processor.h"
 #include "fsproc/fsnone/no_fs_processor.h"
+#include "fsproc/generic/parameter_block.h"
 #include "fsproc/generic/partition_api.h"
 #include "fsproc/hpfs/hpfs_processor.h"
 #include "fsproc/jfs/jfs_processor.h"
@@ -52,7 +53,8 @@ void InstallPartitionApi() {
        resizer::CalculateFormatParameters, resizer::CalculateCopyParameters,
        resizer::CalculateMergeParameters, resizer::FormatPartition, resizer::CopyPartition,
        resizer::SetPartitionVolumeLabel, resizer::MergePartitions, UpdateBootDataGuarded,
-       LoadImageParametersGuarded, RestoreFromImageGuarded});
+       LoadImageParametersGuarded, RestoreFromImageGuarded, resizer::LoadParameterBlock,
+       resizer::StoreParameterBlock});
 }
 
 }  // namespace
@@ -60,6 +62,7 @@ void InstallPartitionApi() {
 void RegisterFSProcessors() {
   da_set_raw_processor_registrar(resizer::RegisterNoFSProcessor);
   InstallPartitionApi();
+  resizer::InstallEngineQueries();
   resizer::RegisterFATProcessors();
   resizer::RegisterHPFSProcessor();
   resizer::RegisterNTFSProcessor();
@@ -73,6 +76,7 @@ void RegisterFSProcessors() {
 void RegisterNoResizeFSProcessors() {
   da_set_raw_processor_registrar(resizer::RegisterNoFSProcessor);
   InstallPartitionApi();
+  resizer::InstallEngineQueries();
   resizer::RegisterXFSProcessor();
   resizer::RegisterJFSProcessor();
 }
