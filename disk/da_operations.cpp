@@ -2,17 +2,23 @@
 
 #include "disk/da_computer.h"
 #include "disk/da_engine.h"
+#include "disk/partition_attributes.h"
+#include "disk/pending_apply.h"
 #include "disk/pending_operation.h"
 
 // The work behind these entry points is built with the pending operation, the attribute
 // commands, the whole-disk operations, the archive computers and the backup; until then each
 // does nothing and leaves last_error as the command front set it.
 
-void pending_finish() {}
+void pending_finish() { end_operation(); }
 
-// The pending partition's attributes are the pending operation's; the other branch is built with
-// the partition operations.
-void partition_command(int code, intptr_t value) { pending_set_attribute(code, value); }
+void partition_command(int code, intptr_t value) {
+  if (code == 13) {
+    remove_current_partition(false, false);
+  } else {
+    attribute_command(code, value);
+  }
+}
 void disk_operation(int, intptr_t) {}
 
 // Until the probes are built, the scan does what the model needs of it: every computer refreshed,
