@@ -218,3 +218,39 @@ TEST_F(ExecutionFailureTest, FormatWriteFailureIsReportedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Command 52 on a FAT partition the scan knows: the label is written at commit.
+TEST_F(CommitTest, LabelReachesTheVolume) {
+  if (!vtest::HaveTool("mkfs.fat") || !vtest::HaveTool("mdir"))
+    GTEST_SKIP() << "needs mkfs.fat and mdir";
+  stddisk* disk =
+      Disk("label: dos\nstart=1008, size=8064, type=6\n", 16128, [](const std::string& image) {
+        vtest::CheckerResult made =
+            vtest::RunChecker({"mkfs.fat", "--offset=1008", "-n", "OLD", image, "4032"});
+        EXPECT_EQ(made.exit_code, 0) << made.err;
+      });
+  ASSERT_TRUE(disk);
+  holder* fat = Partitions(disk)[0];
+  ASSERT_TRUE(get_or_create_fs_record(fat, nullptr, 1));
+  da_command(142, 0);
+  Select(disk, 0);
+  da_command(52, Label(u"NEWNAME"));
+  EXPECT_EQ(da_engine.last_error, 0);
+  CommitOnWorker();
+  EXPECT_EQ(da_engine.last_error, 0);
+  vtest::CheckerResult dir = vtest::RunChecker({"mdir", "-i", Image(0) + "@@516096", "::"});
+  EXPECT_NE(dir.out.find("NEWNAME"), std::string::npos) << dir.out << dir.err;
+}
+
+// Without a file system that takes labels the command is refused.
+TEST_F(CommitTest, LabelNeedsAFileSystemWithLabels) {
+  stddisk* disk = SourceDisk();
+  ASSERT_TRUE(disk);
+  Select(disk, 0);
+  da_command(52, Label(u"X"));
+  EXPECT_EQ(da_engine.last_error, kDaLabelNotSet);
+}
+
+}  // namespace
