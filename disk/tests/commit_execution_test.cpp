@@ -195,6 +195,20 @@ TEST_F(ExecutionFailureTest, SkippedWriteFailsTheExecution) {
   EXPECT_EQ(reported[0].text, "Write error");
 }
 
+TEST_F(ExecutionFailureTest, SkippedReadIsANotice) {
+  io_answer = 2;
+  stddisk* disk = SourceDisk();
+  ASSERT_TRUE(disk);
+  JournalCopy(disk);
+  static_cast<vtest::FileDisk*>(disk)->FailReads(kSourceStart + 10);
+  CommitOnWorker();
+  EXPECT_EQ(da_engine.last_error, 0);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].code, 3);
+  EXPECT_EQ(reported[0].text, "Read error");
+  EXPECT_EQ(dtest::SfdiskPartitions(Image(0)).size(), 2u);
+}
+
 TEST_F(ExecutionFailureTest, CancelFromBelowIsNotReported) {
   set_hook_progress(CancelOnProgress);
   stddisk* disk = SourceDisk();
