@@ -3,6 +3,7 @@
 // choose; nothing is written, the journal stays off (the screens' preview).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "disk/pending_operation.h"
 #include "disk/stddisk.h"
 #include "disk/tests/engine_fixture.h"
+#include "fsproc/generic/processor_groups.h"
 
 namespace {
 
@@ -125,15 +127,22 @@ TEST_F(PendingTest, EditingCommandsStoreWhatTheQueriesReadBack) {
     intptr_t expected;
   };
   const Case cases[] = {
-      {92, 1, 169, 16},                        // one sector of 16 entries
-      {92, 17, 169, 32},                       // entries round up to whole sectors
-      {92, 0, 169, 0},       {89, 2, 167, 2},  // mask and value bit set
-      {89, 1, 167, 1},                         // mask set, value clear
-      {89, 0, 167, 0},                         // unset, whatever the value bit holds
-      {88, 2, 166, 2},       {90, 1, 168, 1}, {78, 0x140, 162, 0x40},  // low byte only
-      {81, 2, 163, 2},       {82, 9, 164, 9}, {83, 0x12345, 165, 0x12345}, {76, 5000, 161, 5000},
-      {93, 7000, 170, 7000}, {79, 5, 79, 1},  // pending partition current (both unplaced): the
-                                              // format flag
+      {92, 1, 169, 16},   // one sector of 16 entries
+      {92, 17, 169, 32},  // entries round up to whole sectors
+      {92, 0, 169, 0},
+      {89, 2, 167, 2},  // mask and value bit set
+      {89, 1, 167, 1},  // mask set, value clear
+      {89, 0, 167, 0},  // unset, whatever the value bit holds
+      {88, 2, 166, 2},
+      {90, 1, 168, 1},
+      {78, 0x140, 162, 0x40},  // low byte only
+      {81, 2, 163, 2},
+      {82, 9, 164, 9},
+      {83, 0x12345, 165, 0x12345},
+      {76, 5000, 161, 5000},
+      {93, 7000, 170, 7000},
+      {79, 5, 79, 1},  // pending partition current (both unplaced): the
+                       // format flag
       {87, 3, 87, 1},
   };
   for (const Case& c : cases) {
@@ -465,6 +474,101 @@ TEST_F(PendingTest, FixedPlaceAcceptsLessThanACylinderOfSlack) {
     EXPECT_EQ(da_pending.result_start, place->start);
     EXPECT_EQ(da_pending.result_size, place->size);
   }
+}
+
+TEST_F(PendingTest, PartitionQueriesAnswerForThePendingPartition) {
+  stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2) + Cylinders(4, 2), 8);
+  ASSERT_TRUE(disk);
+  holder* first = Partitions(disk)[0];
+  holder* second = Partitions(disk)[1];
+
+  // A new partition, not placed yet: no partition is current, the ids answer for it.
+  Create(disk);
+  da_command(91, 1);
+  da_command(65, 0x0B);
+  EXPECT_EQ(Query(74), disk->handle);
+  EXPECT_EQ(Query(91), 1);
+  EXPECT_EQ(Query(234), 1);
+  EXPECT_EQ(Query(65), 0x0B);
+  da_command(77, 1);
+  EXPECT_EQ(Query(77), 1);
+  EXPECT_EQ(Query(73), 1);  // a new file system
+  da_command(15, 0);
+
+  // A copy: the source answers 10, the pending partition's own answers stay its own.
+  da_command(51, first->get_handle());
+  da_command(10, 0);
+  da_command(51, first->get_handle());
+  EXPECT_EQ(Query(10), 1);
+  EXPECT_EQ(Query(222), 0);
+  da_command(51, second->get_handle());
+  EXPECT_EQ(Query(10), 0);
+  EXPECT_EQ(Query(84), 0);
+  da_command(15, 0);
+
+  // An edit in place: the edited partition is the pending one.
+  da_command(51, second->get_handle());
+  da_command(8, 0);
+  EXPECT_EQ(Query(222), 1);
+  EXPECT_EQ(Query(91), 1);
+  da_command(51, first->get_handle());
+  EXPECT_EQ(Query(222), 0);
+}
+
+TEST_F(PendingTest, LabelsAreKeptInTheFileSystemsForm) {
+  stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2), 8);
+  ASSERT_TRUE(disk);
+  const std::u16string text = u"Sicherung Maerz 2026";
+  struct Case {
+    uint32_t fs_type;
+    std::vector<uint8_t> expected_start;
+    size_t end;  // the label's bytes; zeros after them
+  };
+  const Case cases[] = {
+      {8, {'S', 'i', 'c', 'h', 'e', 'r', 'u', 'n', 'g', ' ', 'M'}, 11},  // FAT: 11 bytes
+      {4, {'S', 'i', 'c', 'h'}, 16},                                     // ext2: 16 bytes
+      {6, {'S', 0, 'i', 0, 'c', 0}, 40},                                 // NTFS: UTF-16
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fs_type);
+    da_command(15, 0);
+    Create(disk);
+    da_command(82, c.fs_type);
+    auto* label = new char16_t[text.size() + 1]();
+    std::copy(text.begin(), text.end(), label);
+    da_command(52, reinterpret_cast<intptr_t>(label));
+    const auto& stored = da_pending.format_options.label;
+    EXPECT_EQ(da_pending.format_options.labelGiven, 1);
+    EXPECT_TRUE(std::equal(c.expected_start.begin(), c.expected_start.end(), stored.begin()));
+    EXPECT_NE(stored[c.end - (c.fs_type == 6 ? 2 : 1)], 0);
+    EXPECT_TRUE(
+        std::all_of(stored.begin() + c.end, stored.end(), [](uint8_t b) { return b == 0; }));
+  }
+}
+
+// With the real processors: a new FAT16 partition on an empty 255x63 disk fills whole cylinders
+// and its file system fits its place.
+TEST_F(PendingTest, RealProcessorsPlaceANewFat16Partition) {
+  RegisterFSProcessors();
+  saved_api_ = partition_api();
+  stddisk* disk = AddBigDisk("label: dos\n", 20);
+  ASSERT_TRUE(disk);
+  Create(disk);
+  da_command(91, 1);
+  da_command(93, 10 * kCylinder);
+  ASSERT_EQ(da_engine.last_error, 0);
+  placed_slot got = Results();
+  EXPECT_EQ(got.region_start, kTrack);
+  EXPECT_EQ(got.start, kTrack);
+  EXPECT_EQ(got.start + got.size, 11 * kCylinder);  // the end rounded up to a cylinder end
+  EXPECT_LE(got.min, got.size);
+  EXPECT_LE(got.size, got.max);
+  const resizer::PartitionParameters& target = da_pending.target_parameters;
+  EXPECT_EQ(target.fsType, 8u);
+  EXPECT_EQ(target.startSector, kTrack);
+  EXPECT_EQ(target.regionSectors, got.size);
+  EXPECT_GT(target.fsSectors, got.size - kCylinder);
+  EXPECT_LE(target.fsSectors, got.size);
 }
 
 }  // namespace
