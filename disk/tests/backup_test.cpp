@@ -50,12 +50,13 @@ class recording_sink : public backup_sink {
     return answer("view");
   }
   const uint8_t* finish() override { return answer("finish"); }
-  bool wants_locked_volumes() override { return false; }
+  bool wants_locked_volumes() override { return wants_locks; }
   bool skip_target() override { return false; }
   file_object* target_object() override { return nullptr; }
 
   std::string fail_at;
   const uint8_t* message = nullptr;
+  bool wants_locks = false;
 
  private:
   const uint8_t* answer(const std::string& call) {
@@ -212,6 +213,24 @@ TEST_F(BackupTest, SkippedReadsAreReportedAsANoticeAndTheBackupGoesOn) {
   EXPECT_EQ(errors[0].partition, parts_[0]->get_handle());
   EXPECT_EQ(errors[0].code, 3);
   EXPECT_EQ(errors[0].text, "Read error");
+}
+
+// With a lock object and a sink that wants locked volumes, the partitions whose volumes hold a
+// read lock only go first.
+TEST_F(BackupTest, LockedVolumesAreImagedFirstWhenTheSinkWantsThem) {
+  std::vector<std::string> lock_log;
+  recording_sink lock_object(lock_log);
+  da_backup.lock_object = &lock_object;
+  Mark(0, 1, 1);
+  parts_[1]->set_backup_lock_flag(1);
+  recording_sink* sink = Sink();
+  sink->wants_locks = true;
+  da_command(100, reinterpret_cast<intptr_t>(sink));
+  const std::vector<std::string> expected = {
+      "prepare 2048",       "prepare 4096", "end",    "direct 4096 copy 0",
+      "direct 2048 copy 0", "finish",       "deleted"};
+  EXPECT_EQ(log_, expected);
+  EXPECT_EQ(da_backup.lock_object, nullptr);
 }
 
 TEST_F(BackupTest, WithoutASinkOrLockObjectTheBackupStopsWithError4) {
