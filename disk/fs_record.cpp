@@ -129,11 +129,13 @@ user_holder_data* virt_fs::clone() const {
   copy->params = params;
   copy->record = record;
   copy->format = format;
-  copy->keep_flag = keep_flag;
-  copy->second_flag = second_flag;
-  copy->flag_148 = flag_148;
+  copy->keep_fs_size = keep_fs_size;
+  copy->type_byte = type_byte;
+  copy->loader_byte = loader_byte;
   copy->user_value = user_value;
-  copy->user_bytes = user_bytes;
+  copy->letter = letter;
+  copy->letter_given = letter_given;
+  copy->letter_override = letter_override;
   copy->words = words;
   return copy;
 }

@@ -104,11 +104,14 @@ class virt_fs : public user_holder_data {
   parameter_block params{};
   fs_record* record = nullptr;
   format_request format;
-  uint8_t keep_flag = 0;  // 77
-  uint8_t second_flag = 0;
-  uint8_t flag_148 = 0;
-  int32_t user_value = 0;  // 66
-  std::array<uint8_t, 3> user_bytes{};
+  uint8_t keep_fs_size = 0;  // 77
+  uint8_t type_byte = 0;
+  uint8_t loader_byte = 0;  // 148: the partition holds the recovery loader
+  int32_t user_value = 0;   // 66
+  // The drive letter the partition keeps.
+  uint8_t letter = 0;
+  uint8_t letter_given = 0;
+  uint8_t letter_override = 0;
   // Owned; set by 86.
   char16_t* merge_folder = nullptr;
   std::array<uint32_t, 2> words{};
