@@ -77,10 +77,15 @@ BuilderSink::BuilderSink(std::unique_ptr<BackupImageBuilder> builder, bool wants
       wantsLockedVolumes_(wantsLockedVolumes),
       skipTarget_(skipTarget) {}
 
-// The builder has nothing to prepare: a new archive matches nothing.
-void BuilderSink::prepare_partition(fs_record&, const partition_info&) {}
+// A new archive matches nothing and answers both at once; an appender marks the partitions it
+// images again and loads their earlier chunk maps.
+void BuilderSink::prepare_partition(fs_record& record, const partition_info& info) {
+  builder_->MarkForIncrement(ParametersFromRecord(record), PlacementFromInfo(info));
+}
 
-const uint8_t* BuilderSink::end_preparation() { return nullptr; }
+const uint8_t* BuilderSink::end_preparation() {
+  return AsEngineMessage(builder_->PrepareIncrement());
+}
 
 // The three words are the options as the engine keeps them: the method, the chunk size, and the
 // digest and bitmap option bytes in the third.

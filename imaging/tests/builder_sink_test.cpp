@@ -14,6 +14,7 @@
 #include "disk/da_journal.h"
 #include "disk/holder.h"
 #include "fsproc/generic/processor_groups.h"
+#include "imaging/backup/backup_image_appender.h"
 #include "imaging/tests/fat_volume.h"
 #include "imaging/tests/imaging_test_support.h"
 #include "testing/checker.h"
@@ -51,6 +52,27 @@ std::unique_ptr<BackupImageBuilder> NewArchive(const std::string& path) {
   return builder;
 }
 
+std::unique_ptr<BackupImageBuilder> AppendTo(const std::string& path) {
+  std::unique_ptr<BackupImageBuilder> builder;
+  const resizer::ErrorText error =
+      OpenBackupImageAppender(std::make_unique<vtest::HostFile>(path), builder);
+  if (error) throw std::runtime_error("appender not opened: " + vtest::Text(error));
+  return builder;
+}
+
+std::unique_ptr<BackupImageReader> OpenReader(const std::string& path) {
+  std::unique_ptr<BackupImageReader> reader;
+  const resizer::ErrorText error =
+      OpenBackupImageReader(std::make_unique<vtest::HostFile>(path, true), reader);
+  if (error) throw std::runtime_error("archive not opened: " + vtest::Text(error));
+  return reader;
+}
+
+uint64_t FileSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  return uint64_t(in.tellg());
+}
+
 class BuilderSinkTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -76,6 +98,30 @@ class BuilderSinkTest : public testing::Test {
     if (da_is_initialized()) da_shutdown();
   }
 
+  // Marks the disk and the partition and runs command 100 into the sink.
+  void BackUp(uint32_t diskLevel, BackupImageBuilder* builder) {
+    da_command(42, disk_->handle);
+    da_command(101, diskLevel);
+    da_command(51, partition_->get_handle());
+    da_command(104, 1);
+    da_command(100, reinterpret_cast<intptr_t>(
+                        new BuilderSink(std::unique_ptr<BackupImageBuilder>(builder),
+                                        /*wantsLockedVolumes=*/false, /*skipTarget=*/true)));
+    ASSERT_EQ(da_query(116), 0) << vtest::Text(
+        reinterpret_cast<resizer::ErrorText>(da_engine.probe_message));
+  }
+
+  // The files of the partition item, restored, are the volume's.
+  void ExpectSameFiles(BackupImageReader& reader, uint32_t index, const std::string& name) {
+    const std::string restored = *volume_ / (name + ".img");
+    volume_->Restore(reader, index, restored);
+    FatVolume::Extract(volume_->image(), *volume_ / "original");
+    FatVolume::Extract(restored, *volume_ / name);
+    const vtest::CheckerResult same =
+        vtest::RunChecker({"diff", "-r", *volume_ / "original", *volume_ / name});
+    EXPECT_EQ(same.exit_code, 0) << same.out << same.err;
+  }
+
   std::unique_ptr<FatVolume> volume_;
   da_computer* computer_ = nullptr;
   stddisk* disk_ = nullptr;
@@ -84,26 +130,14 @@ class BuilderSinkTest : public testing::Test {
 
 TEST_F(BuilderSinkTest, TheArchivePassesTheCheckerAndRestoresTheSameFiles) {
   const std::string archive = *volume_ / "archive.img";
-  da_command(42, disk_->handle);
-  da_command(101, 1);
-  da_command(51, partition_->get_handle());
-  da_command(104, 1);
   // Deflate level 1 chunks of 64 KiB, digests on.
   da_command(103, reinterpret_cast<intptr_t>(new uint32_t[3]{1, 0x10000, 0x101}));
-  da_command(100, reinterpret_cast<intptr_t>(new BuilderSink(NewArchive(archive),
-                                                             /*wantsLockedVolumes=*/false,
-                                                             /*skipTarget=*/true)));
-  ASSERT_EQ(da_query(116), 0) << vtest::Text(
-      reinterpret_cast<resizer::ErrorText>(da_engine.probe_message));
+  BackUp(1, NewArchive(archive).release());
 
   const vtest::CheckerResult check = vtest::RunArchiveCheck(
       {archive, "--sector-size", "512", "--expect-items", "set,disk,partition"});
   EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
-
-  std::unique_ptr<BackupImageReader> reader;
-  ASSERT_EQ(
-      vtest::Text(OpenBackupImageReader(std::make_unique<vtest::HostFile>(archive, true), reader)),
-      vtest::Text(nullptr));
+  auto reader = OpenReader(archive);
   ASSERT_EQ(reader->GetItemCount(), 3u);
   resizer::PartitionParameters stored{};
   resizer::PartitionPlacement placement{};
@@ -113,14 +147,25 @@ TEST_F(BuilderSinkTest, TheArchivePassesTheCheckerAndRestoresTheSameFiles) {
   EXPECT_EQ(stored.startSector, kPartitionStart);
   EXPECT_EQ(placement.placementByte, 6);
   EXPECT_EQ(placement.flagA, 1);  // primary
+  ExpectSameFiles(*reader, 2, "restored");
+}
 
-  const std::string restored = *volume_ / "restored.img";
-  volume_->Restore(*reader, 2, restored);
-  FatVolume::Extract(volume_->image(), *volume_ / "original");
-  FatVolume::Extract(restored, *volume_ / "restored");
-  const vtest::CheckerResult same =
-      vtest::RunChecker({"diff", "-r", *volume_ / "original", *volume_ / "restored"});
-  EXPECT_EQ(same.exit_code, 0) << same.out << same.err;
+// The preparation reaches an appender: an unchanged partition backed up again adds little.
+TEST_F(BuilderSinkTest, AnAppenderImagesAnUnchangedPartitionIncrementally) {
+  const std::string archive = *volume_ / "archive.img";
+  BackUp(0, NewArchive(archive).release());
+  const uint64_t first = FileSize(archive);
+  BackUp(0, AppendTo(archive).release());
+  const uint64_t both = FileSize(archive);
+  EXPECT_GT(both, first);
+  EXPECT_LT(both - first, first / 50) << first << " bytes, then " << both - first << " more";
+
+  const vtest::CheckerResult check = vtest::RunArchiveCheck(
+      {archive, "--sector-size", "512", "--expect-items", "set,partition,set,partition"});
+  EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
+  auto reader = OpenReader(archive);
+  ASSERT_EQ(reader->GetItemCount(), 4u);
+  ExpectSameFiles(*reader, 3, "second");
 }
 
 }  // namespace
