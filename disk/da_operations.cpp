@@ -2,22 +2,17 @@
 
 #include "disk/da_computer.h"
 #include "disk/da_engine.h"
+#include "disk/pending_operation.h"
 
 // The work behind these entry points is built with the pending operation, the attribute
 // commands, the whole-disk operations, the archive computers and the backup; until then each
 // does nothing and leaves last_error as the command front set it.
 
-int pending_begin(int kind) { return kind; }
-void pending_mark_modified() {}
-void pending_set_field(int, intptr_t) {}
-void pending_recompute() {}
-void pending_end_edit(int, int&, intptr_t&) {}
 void pending_finish() {}
-void pending_reset() {}
-holder* pending_holder() { return nullptr; }
-void pending_drop_disk(stddisk*) {}
 
-void partition_command(int, intptr_t) {}
+// The pending partition's attributes are the pending operation's; the other branch is built with
+// the partition operations.
+void partition_command(int code, intptr_t value) { pending_set_attribute(code, value); }
 void disk_operation(int, intptr_t) {}
 
 // Until the probes are built, the scan does what the model needs of it: every computer refreshed,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "disk/holder.h"
 #include "disk/partition_parameter_block.h"
 #include "disk/tests/engine_fixture.h"
+#include "disk/tests/scripted_queries.h"
 #include "testing/file_disk.h"
 
 namespace dtest {
@@ -77,24 +79,13 @@ int note_error(int disk, int partition, int operation, int code, intptr_t text, 
 }
 int skip_sector(int, int, int, int) { return 4; }
 
-const uint8_t* loaded_query(parameter_block& params, simpledisk*, uint32_t, const cancel_byte*,
-                            bool) {
-  params[kBlockLoaded] = 1;
-  return nullptr;
-}
-const uint8_t* loaded_load(parameter_block& params, simpledisk*, uint32_t, const cancel_byte*,
-                           snapshot_volume*) {
-  params[kBlockLoaded] = 1;
-  return nullptr;
-}
-
 // Disk 1: a first partition at 2048 and a second at 4096; each with its file-system record.
 class BackupTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     if (IsSkipped()) return;
-    set_fs_query_functions(loaded_query, loaded_load);
+    queries_ = std::make_unique<ScriptedQueries>();
     errors.clear();
     set_hook_error(note_error);
     disk_ = AddDisk("label: dos\nstart=2048, size=2048, type=6\nstart=4096, size=2048, type=83\n");
@@ -106,7 +97,7 @@ class BackupTest : public EngineTest {
   void TearDown() override {
     set_hook_error(nullptr);
     set_hook_io_error(nullptr);
-    set_fs_query_functions(nullptr, nullptr);
+    queries_.reset();
     da_set_cancel(false);
     EngineTest::TearDown();
   }
@@ -128,6 +119,7 @@ class BackupTest : public EngineTest {
 
   recording_sink* Sink() { return new recording_sink(log_); }
 
+  std::unique_ptr<ScriptedQueries> queries_;
   stddisk* disk_ = nullptr;
   std::vector<holder*> parts_;
   std::vector<std::string> log_;
