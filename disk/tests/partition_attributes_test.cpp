@@ -216,12 +216,12 @@ TEST_F(ApplyTest, DriveLetterCommandKeepsTheWishInTheRecord) {
     Select(disk, 0);
     da_command(54, value);
     EXPECT_EQ(da_engine.last_error, 0);
-    EXPECT_EQ(fs_letter(*fs), letter);
-    EXPECT_EQ(fs_letter_given(*fs), 1);
+    EXPECT_EQ(fs->letter, letter);
+    EXPECT_EQ(fs->letter_given, 1);
   }
   // Hiding gives up an explicitly chosen letter.
   da_command(49, 1);
-  EXPECT_EQ(fs_letter_given(*fs), 0);
+  EXPECT_EQ(fs->letter_given, 0);
 }
 
 }  // namespace
