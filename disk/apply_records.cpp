@@ -9,15 +9,6 @@
 #include "disk/partition_parameter_block.h"
 #include "disk/stddisk.h"
 
-namespace {
-
-// The order the pending operation keeps them in.
-constexpr size_t kLetterByte = 0;
-constexpr size_t kLetterGivenByte = 1;
-constexpr size_t kLetterOverrideByte = 2;
-
-}  // namespace
-
 virt_fs* fs_of(holder* node) { return node_fs(node); }
 
 fs_record* record_of(holder* node) {
@@ -56,7 +47,3 @@ void refresh_fs(virt_fs& fs) {
   if (fs.format.label_given)
     std::memcpy(fs.params.data() + kBlockLabel, fs.format.label.data(), fs.format.label.size());
 }
-
-uint8_t& fs_letter(virt_fs& fs) { return fs.user_bytes[kLetterByte]; }
-uint8_t& fs_letter_given(virt_fs& fs) { return fs.user_bytes[kLetterGivenByte]; }
-uint8_t& fs_letter_override(virt_fs& fs) { return fs.user_bytes[kLetterOverrideByte]; }

@@ -1,7 +1,6 @@
 #pragma once
 // What applying operations needs of the file-system records, in one place: a node's virt_fs and
-// record, the records' parameters as the processors take them, and the letter bytes the virt_fs
-// keeps for its partition. Engine thread only.
+// record, and the records' parameters as the processors take them. Engine thread only.
 
 #include <cstdint>
 
@@ -24,8 +23,3 @@ resizer::PartitionParameters record_parameters(const fs_record& record);
 void store_record_parameters(fs_record& record, const resizer::PartitionParameters& parameters);
 // The virt_fs takes its record's parameters again, keeping a label it was given.
 void refresh_fs(virt_fs& fs);
-
-// The virt_fs's drive letter, whether it was given explicitly, and the letter override.
-uint8_t& fs_letter(virt_fs& fs);
-uint8_t& fs_letter_given(virt_fs& fs);
-uint8_t& fs_letter_override(virt_fs& fs);

@@ -78,10 +78,12 @@ void adopt_extent_contents() {
   own->params = pending->params;
   own->record = pending->record;
   own->format = pending->format;
-  own->keep_flag = pending->keep_flag;
-  own->second_flag = pending->second_flag;
-  own->flag_148 = pending->flag_148;
-  own->user_bytes = pending->user_bytes;
+  own->keep_fs_size = pending->keep_fs_size;
+  own->type_byte = pending->type_byte;
+  own->loader_byte = pending->loader_byte;
+  own->letter = pending->letter;
+  own->letter_given = pending->letter_given;
+  own->letter_override = pending->letter_override;
   delete[] own->merge_folder;
   own->merge_folder = nullptr;
   if (pending->merge_folder) {

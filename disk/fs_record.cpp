@@ -3,9 +3,12 @@
 #include <cstring>
 
 #include "core/byte_order.h"
+#include "disk/disk_lookup.h"
 #include "disk/engine_hooks.h"
 #include "disk/fs_kind.h"
+#include "disk/fs_services.h"
 #include "disk/partition_parameter_block.h"
+#include "disk/region_record.h"
 #include "disk/snapshot_volume.h"
 #include "disk/stddisk.h"
 #include "disk/vol_handler.h"
@@ -14,9 +17,6 @@ namespace {
 
 fs_record* records_first = nullptr;
 fs_record* records_last = nullptr;
-
-fs_query_function query_function = nullptr;
-fs_load_function load_function = nullptr;
 
 constexpr uint8_t kMessageCancelled = 34;
 
@@ -40,11 +40,23 @@ bool overlaps(const fs_record* record, uint32_t start, uint32_t size) {
   return record->start() < start + size + 1 && start < record->start() + record->size();
 }
 
-void place(fs_record* record, holder* node) {
-  record->set_word(kBlockDiskHandle, uint32_t(node->disk->handle));
-  record->set_word(kBlockSectorSize, node->disk->sector_size);
-  record->set_word(kBlockStartSector, node->start);
-  record->set_word(kBlockRegionSectors, node->size);
+fs_record* make_record(stddisk* disk, uint32_t start, uint32_t size) {
+  auto* record = new fs_record;
+  record->set_word(kBlockDiskHandle, uint32_t(disk->handle));
+  record->set_word(kBlockSectorSize, disk->sector_size);
+  record->set_word(kBlockStartSector, start);
+  record->set_word(kBlockRegionSectors, size);
+  record->extra.disk_handle = uint32_t(disk->handle);
+  link_last(record);
+  return record;
+}
+
+// The type is only a hint: the probe tries every file system.
+void bind_with_hint(fs_record* record, uint32_t kind, const cancel_byte* cancel, int mode) {
+  record->set_word(kBlockFsType, kind);
+  record->set_byte(kBlockProbe, 1);
+  record->cancel_flag = cancel;
+  bind_fs_record(record, mode);
 }
 
 fs_extra extra_of(holder* node) {
@@ -129,11 +141,13 @@ user_holder_data* virt_fs::clone() const {
   copy->params = params;
   copy->record = record;
   copy->format = format;
-  copy->keep_flag = keep_flag;
-  copy->second_flag = second_flag;
-  copy->flag_148 = flag_148;
+  copy->keep_fs_size = keep_fs_size;
+  copy->type_byte = type_byte;
+  copy->loader_byte = loader_byte;
   copy->user_value = user_value;
-  copy->user_bytes = user_bytes;
+  copy->letter = letter;
+  copy->letter_given = letter_given;
+  copy->letter_override = letter_override;
   copy->words = words;
   return copy;
 }
@@ -164,25 +178,30 @@ fs_record* get_or_create_fs_record(holder* node, const cancel_byte* cancel, int 
   fs_record* record = find_free_record(node);
   const bool made = !record;
   if (made) {
-    record = new fs_record;
-    place(record, node);
+    record = make_record(node->disk, node->start, node->size);
     record->extra = extra_of(node);
-    link_last(record);
   }
   attach(record, node);
-  if (made || (bind_mode && !record->loaded() && !record->locked)) {
-    record->set_word(kBlockFsType, uint32_t(fs_kind_from_part_type(node->get_type())));
-    record->set_byte(kBlockProbe, 1);
-    record->cancel_flag = cancel;
-    bind_fs_record(record, bind_mode);
-  }
+  if (made || (bind_mode && !record->loaded() && !record->locked))
+    bind_with_hint(record, uint32_t(fs_kind_from_part_type(node->get_type())), cancel, bind_mode);
+  return record;
+}
+
+fs_record* get_or_create_region_record(stddisk* disk, uint32_t start, uint32_t size,
+                                       const cancel_byte* cancel, int bind_mode) {
+  if (!disk || !size) return nullptr;
+  if (fs_record* record = find_fs_record(disk, start, size)) return record;
+  fs_record* record = make_record(disk, start, size);
+  record->extra.letters.fill(kNoLetter);
+  record->extra.extra_values.fill(0xFFFF);
+  bind_with_hint(record, 0, cancel, bind_mode);
   return record;
 }
 
 void bind_fs_record(fs_record* record, int mode) {
   if (!resize_enabled) mode = 0;
   holder* node = record->node;
-  query_through_volume(record->params, node, node ? node->volume : nullptr, record->cancel_flag,
+  query_through_volume(record->params, node ? node->volume : nullptr, record->cancel_flag,
                        mode != 0);
   record->locked = uint8_t(mode);
   if (virt_fs* fs = node_fs(node)) fs->params = record->params;
@@ -213,7 +232,7 @@ const uint8_t* probe_fs_record(fs_record* record, bool report, bool& done, bool 
   StepProgressBegin(node ? node->get_handle() : 0);
   vol_handler* volume = node ? node->volume : nullptr;
   if (volume && is_access_locked(volume->lock_mode)) volume = nullptr;
-  const uint8_t* message = load_through_volume(record->params, node, volume, record->cancel_flag);
+  const uint8_t* message = load_through_volume(record->params, volume, record->cancel_flag);
   StepProgressAdvance();
   done = true;
   if (message && message[0] == kMessageCancelled) quiet = true;
@@ -295,45 +314,69 @@ void copy_fs_params_keep_place(fs_record& to, const fs_record& from) {
     std::memcpy(to.params.data() + offset, kept.data() + offset, 4);
 }
 
-void set_fs_query_functions(fs_query_function query, fs_load_function load) {
-  query_function = query;
-  load_function = load;
-}
-
 namespace {
 
-// The device a query reads and its first sector: the volume over the region, else the disk.
-simpledisk* query_device(holder* node, vol_handler* volume, uint32_t& first) {
-  first = 0;
-  if (volume) return volume;
-  if (!node) return nullptr;
-  first = node->start;
-  return node->disk;
+using resizer::PartitionParameters;
+
+const uint8_t* engine_message(resizer::ErrorText message) {
+  return reinterpret_cast<const uint8_t*>(message);
+}
+
+// The processors' record of the block, reading the volume from its sector 0 or else the region's
+// disk at the region's start.
+PartitionParameters query_record(const parameter_block& params, vol_handler* volume,
+                                 const cancel_byte* cancel) {
+  simpledisk* device = volume;
+  uint32_t first = 0;
+  if (!device) {
+    device = da_disk_by_handle(int32_t(block_word(params.data(), kBlockDiskHandle)));
+    first = block_word(params.data(), kBlockStartSector);
+  }
+  PartitionParameters partition;
+  partition_api().load_block(params.data(), device, cancel, partition);
+  partition.startSector = first;
+  if (device) partition.sectorSize = device->sector_size;
+  return partition;
+}
+
+// Back into the block, which keeps its own placement.
+void store_queried(const PartitionParameters& partition, parameter_block& params) {
+  uint8_t place[kBlockTrackedSectors];
+  std::memcpy(place, params.data(), sizeof place);
+  partition_api().store_block(partition, params.data());
+  std::memcpy(params.data(), place, sizeof place);
 }
 
 }  // namespace
 
-const uint8_t* query_through_volume(parameter_block& params, holder* node, vol_handler* volume,
+const uint8_t* query_through_volume(parameter_block& params, vol_handler* volume,
                                     const cancel_byte* cancel, bool scan) {
-  if (!query_function) return nullptr;
-  uint32_t first = 0;
-  simpledisk* device = query_device(node, volume, first);
-  if (!scan || !volume) return query_function(params, device, first, cancel, scan);
-  // A volume in use is made safe for reading first; the mount manager's handlers answer the size
-  // question with 0 when they hold nothing.
-  const bool held = volume->try_lock() || volume->get_size() != 0;
-  const uint8_t* message = query_function(params, device, first, cancel, true);
-  if (held) volume->on_unlocked();
-  return message;
+  PartitionParameters partition = query_record(params, volume, cancel);
+  const fs_services& api = partition_api();
+  resizer::ErrorText message;
+  if (!scan) {
+    message = api.get_parameters(partition);
+  } else if (!volume) {
+    message = api.scan_parameters(partition);
+  } else {
+    // A volume in use is made safe for reading first; the mount manager's handlers answer the
+    // size question with 0 when they hold nothing.
+    const bool held = volume->try_lock() || volume->get_size() != 0;
+    message = api.scan_parameters(partition);
+    if (held) volume->on_unlocked();
+  }
+  store_queried(partition, params);
+  return engine_message(message);
 }
 
-const uint8_t* load_through_volume(parameter_block& params, holder* node, vol_handler* volume,
+const uint8_t* load_through_volume(parameter_block& params, vol_handler* volume,
                                    const cancel_byte* cancel) {
-  if (!load_function) return nullptr;
+  PartitionParameters partition = query_record(params, volume, cancel);
   snapshot_volume* snapshot = volume ? volume->open_snapshot(false) : nullptr;
-  uint32_t first = 0;
-  simpledisk* device = query_device(node, volume, first);
-  const uint8_t* message = load_function(params, device, first, cancel, snapshot);
+  const resizer::ErrorText message =
+      snapshot ? partition_api().get_parameters_on_snapshot(partition, snapshot)
+               : partition_api().load_parameters(partition);
   delete snapshot;
-  return message;
+  store_queried(partition, params);
+  return engine_message(message);
 }

@@ -104,11 +104,14 @@ class virt_fs : public user_holder_data {
   parameter_block params{};
   fs_record* record = nullptr;
   format_request format;
-  uint8_t keep_flag = 0;  // 77
-  uint8_t second_flag = 0;
-  uint8_t flag_148 = 0;
-  int32_t user_value = 0;  // 66
-  std::array<uint8_t, 3> user_bytes{};
+  uint8_t keep_fs_size = 0;  // 77
+  uint8_t type_byte = 0;
+  uint8_t loader_byte = 0;  // 148: the partition holds the recovery loader
+  int32_t user_value = 0;   // 66
+  // The drive letter the partition keeps.
+  uint8_t letter = 0;
+  uint8_t letter_given = 0;
+  uint8_t letter_override = 0;
   // Owned; set by 86.
   char16_t* merge_folder = nullptr;
   std::array<uint32_t, 2> words{};
@@ -149,15 +152,10 @@ void copy_fs_extra(fs_record& to, const fs_record& from);
 // tracked word.
 void copy_fs_params_keep_place(fs_record& to, const fs_record& from);
 
-// The query and load through a volume, served by the processors above the engine; null device
-// means the volume cannot be had and the node's disk is read at the region's start instead.
-using fs_query_function = const uint8_t* (*)(parameter_block& params, simpledisk* device,
-                                             uint32_t first, const cancel_byte* cancel, bool scan);
-using fs_load_function = const uint8_t* (*)(parameter_block& params, simpledisk* device,
-                                            uint32_t first, const cancel_byte* cancel,
-                                            snapshot_volume* snapshot);
-void set_fs_query_functions(fs_query_function query, fs_load_function load);
-const uint8_t* query_through_volume(parameter_block& params, holder* node, vol_handler* volume,
+// The query and load through a volume (the partition interface's Get/Scan and Load, Part of the
+// processors reached through partition_api()). The volume reads the region from its sector 0;
+// without one the region's disk is read at the region's start.
+const uint8_t* query_through_volume(parameter_block& params, vol_handler* volume,
                                     const cancel_byte* cancel, bool scan);
-const uint8_t* load_through_volume(parameter_block& params, holder* node, vol_handler* volume,
+const uint8_t* load_through_volume(parameter_block& params, vol_handler* volume,
                                    const cancel_byte* cancel);

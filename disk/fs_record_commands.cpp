@@ -18,10 +18,7 @@ bool has_fs_record(holder* partition) {
 }
 
 void set_fs_user_value(holder* partition, intptr_t value) {
-  if (virt_fs* fs = node_fs(partition); fs && fs->record) {
-    fs->user_value = int32_t(value);
-    fs->user_bytes.fill(0);
-  }
+  if (virt_fs* fs = node_fs(partition); fs && fs->record) fs->user_value = int32_t(value);
 }
 
 void fs_records_drop_disk(stddisk* disk) { delete_fs_records(disk, 0, 0); }

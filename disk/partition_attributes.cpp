@@ -48,7 +48,7 @@ bool reletters(int code) { return code == 49 || code == 54 || code == 65; }
 // A hidden or retyped partition no longer holds an explicitly given letter.
 void forget_given_letter(holder* partition) {
   virt_fs* fs = fs_of(partition);
-  if (fs && is_drive_letter(fs_letter(*fs))) fs_letter_given(*fs) = 0;
+  if (fs && is_drive_letter(fs->letter)) fs->letter_given = 0;
 }
 
 void set_letter_wish(holder* partition, intptr_t value) {
@@ -60,8 +60,8 @@ void set_letter_wish(holder* partition, intptr_t value) {
       da_pending.drive_letter != letter)
     end_operation();
   if (virt_fs* fs = fs_of(partition)) {
-    fs_letter(*fs) = letter;
-    fs_letter_given(*fs) = 1;
+    fs->letter = letter;
+    fs->letter_given = 1;
   }
 }
 
@@ -249,9 +249,8 @@ void reletter_partition(holder* partition) {
   virt_fs* fs = fs_of(partition);
   uint8_t letter = 0;
   int32_t owner = 0;
-  reserve_letter(letter, owner, partition->get_disk(), fs ? fs_letter(*fs) : 0,
-                 fs && fs_letter_given(*fs), partition->get_hide_state() != 0,
-                 effective_type(partition));
+  reserve_letter(letter, owner, partition->get_disk(), fs ? fs->letter : 0, fs && fs->letter_given,
+                 partition->get_hide_state() != 0, effective_type(partition));
   partition->change_letter(letter, da_engine.committing);
   // A partition without a volume cannot take the letter: it must not stay held for nobody.
   if (partition->get_letter() != letter) release_letter(letter, owner);

@@ -31,11 +31,11 @@ void fail(int error) { da_engine.last_error = error; }
 // Step 1 of placing: what the edits asked for goes into the pending virt_fs.
 void store_wishes(virt_fs& fs) {
   fs.format = format_request_of(p.format_options);
-  fs.keep_flag = p.keep_fs_size;
-  fs.second_flag = p.type_byte;
-  fs_letter(fs) = p.drive_letter;
-  fs_letter_given(fs) = p.letter_given;
-  fs_letter_override(fs) = p.letter_override;
+  fs.keep_fs_size = p.keep_fs_size;
+  fs.type_byte = p.type_byte;
+  fs.letter = p.drive_letter;
+  fs.letter_given = p.letter_given;
+  fs.letter_override = p.letter_override;
   Processor::StoreLe<uint32_t>(fs.params.data() + kBlockStartSector, p.requested_start);
   Processor::StoreLe<uint32_t>(fs.params.data() + kBlockRegionSectors, p.requested_size);
 }

@@ -24,11 +24,6 @@ namespace {
 
 constexpr uint8_t kBootDiskBiosNumber = 0x80;
 
-// The virt_fs's three letter bytes: the letter, whether it was given, and the override.
-constexpr size_t kLetterByte = 0;
-constexpr size_t kLetterGivenByte = 1;
-constexpr size_t kLetterOverrideByte = 2;
-
 bool is_drive_letter(uint8_t letter) { return letter >= 'C' && letter <= 'Z'; }
 
 bool is_lba_type(uint8_t type) { return type == 0x0C || type == 0x0E || type == 0x0F; }
@@ -59,7 +54,7 @@ virt_fs* editable_fs(holder* partition) {
   set_block_word(fs->params, kBlockDiskHandle, uint32_t(handle_of(partition->get_disk())));
   set_block_word(fs->params, kBlockStartSector, partition->start);
   set_block_word(fs->params, kBlockRegionSectors, partition->size);
-  fs->user_bytes[kLetterByte] = partition->get_letter();
+  fs->letter = partition->get_letter();
   partition->set_user_data(fs.get());
   return fs.release();
 }
@@ -127,13 +122,13 @@ void begin_new(uint32_t& kind, holder* source) {
     }
     da_pending.source_holder = source;
     uint8_t letter = source->get_letter();
-    fs->user_bytes[kLetterByte] = letter;
-    fs->user_bytes[kLetterGivenByte] = !is_drive_letter(letter);
-    fs->user_bytes[kLetterOverrideByte] = 0;
+    fs->letter = letter;
+    fs->letter_given = !is_drive_letter(letter);
+    fs->letter_override = 0;
   } else {
     fs = new virt_fs;
   }
-  fs->flag_148 = 0;
+  fs->loader_byte = 0;
   da_pending.pending_fs = fs;
   da_pending.pending_fs_owned = true;
   da_engine.current_partition = nullptr;
@@ -223,9 +218,9 @@ uint32_t begin_operation(uint32_t kind) {
   da_pending.pending_kind = kind;
 
   virt_fs* fs = da_pending.pending_fs;
-  da_pending.drive_letter = fs->user_bytes[kLetterByte];
-  da_pending.letter_given = fs->user_bytes[kLetterGivenByte];
-  da_pending.letter_override = fs->user_bytes[kLetterOverrideByte];
+  da_pending.drive_letter = fs->letter;
+  da_pending.letter_given = fs->letter_given;
+  da_pending.letter_override = fs->letter_override;
   da_pending.fs_dropped = 0;
   da_pending.format_options = format_parameters_of(fs->format);
   if (kind == kPendingCreate) {
@@ -241,10 +236,10 @@ uint32_t begin_operation(uint32_t kind) {
   } else {
     da_pending.want_primary = default_want_primary(pending_target_disk());
   }
-  da_pending.keep_fs_size = fs->keep_flag;
+  da_pending.keep_fs_size = fs->keep_fs_size;
   if (part_type_matches_fs_kind(int(block_word(fs->params.data(), kBlockFsType)),
                                 da_pending.type_byte))
-    da_pending.type_byte = fs->second_flag;
+    da_pending.type_byte = fs->type_byte;
   clear_replacement_state();
   da_pending.source_parameters = parameters_of(*fs);
   if (kind != kPendingEdit) recompute();
@@ -277,7 +272,7 @@ void discard_file_system() {
   }
   if (!da_engine.journal_off) {
     fs->record = nullptr;
-    fs->flag_148 = 0;
+    fs->loader_byte = 0;
   } else {
     da_pending.fs_dropped = 1;
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "disk/holder.h"
 #include "disk/partition_parameter_block.h"
 #include "disk/tests/engine_fixture.h"
+#include "disk/tests/scripted_queries.h"
 #include "testing/file_disk.h"
 
 namespace dtest {
@@ -50,12 +52,13 @@ class recording_sink : public backup_sink {
     return answer("view");
   }
   const uint8_t* finish() override { return answer("finish"); }
-  bool wants_locked_volumes() override { return false; }
+  bool wants_locked_volumes() override { return wants_locks; }
   bool skip_target() override { return false; }
   file_object* target_object() override { return nullptr; }
 
   std::string fail_at;
   const uint8_t* message = nullptr;
+  bool wants_locks = false;
 
  private:
   const uint8_t* answer(const std::string& call) {
@@ -76,24 +79,13 @@ int note_error(int disk, int partition, int operation, int code, intptr_t text, 
 }
 int skip_sector(int, int, int, int) { return 4; }
 
-const uint8_t* loaded_query(parameter_block& params, simpledisk*, uint32_t, const cancel_byte*,
-                            bool) {
-  params[kBlockLoaded] = 1;
-  return nullptr;
-}
-const uint8_t* loaded_load(parameter_block& params, simpledisk*, uint32_t, const cancel_byte*,
-                           snapshot_volume*) {
-  params[kBlockLoaded] = 1;
-  return nullptr;
-}
-
 // Disk 1: a first partition at 2048 and a second at 4096; each with its file-system record.
 class BackupTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     if (IsSkipped()) return;
-    set_fs_query_functions(loaded_query, loaded_load);
+    queries_ = std::make_unique<ScriptedQueries>();
     errors.clear();
     set_hook_error(note_error);
     disk_ = AddDisk("label: dos\nstart=2048, size=2048, type=6\nstart=4096, size=2048, type=83\n");
@@ -105,7 +97,7 @@ class BackupTest : public EngineTest {
   void TearDown() override {
     set_hook_error(nullptr);
     set_hook_io_error(nullptr);
-    set_fs_query_functions(nullptr, nullptr);
+    queries_.reset();
     da_set_cancel(false);
     EngineTest::TearDown();
   }
@@ -127,6 +119,7 @@ class BackupTest : public EngineTest {
 
   recording_sink* Sink() { return new recording_sink(log_); }
 
+  std::unique_ptr<ScriptedQueries> queries_;
   stddisk* disk_ = nullptr;
   std::vector<holder*> parts_;
   std::vector<std::string> log_;
@@ -212,6 +205,24 @@ TEST_F(BackupTest, SkippedReadsAreReportedAsANoticeAndTheBackupGoesOn) {
   EXPECT_EQ(errors[0].partition, parts_[0]->get_handle());
   EXPECT_EQ(errors[0].code, 3);
   EXPECT_EQ(errors[0].text, "Read error");
+}
+
+// With a lock object and a sink that wants locked volumes, the partitions whose volumes hold a
+// read lock only go first.
+TEST_F(BackupTest, LockedVolumesAreImagedFirstWhenTheSinkWantsThem) {
+  std::vector<std::string> lock_log;
+  recording_sink lock_object(lock_log);
+  da_backup.lock_object = &lock_object;
+  Mark(0, 1, 1);
+  parts_[1]->set_backup_lock_flag(1);
+  recording_sink* sink = Sink();
+  sink->wants_locks = true;
+  da_command(100, reinterpret_cast<intptr_t>(sink));
+  const std::vector<std::string> expected = {
+      "prepare 2048",       "prepare 4096", "end",    "direct 4096 copy 0",
+      "direct 2048 copy 0", "finish",       "deleted"};
+  EXPECT_EQ(log_, expected);
+  EXPECT_EQ(da_backup.lock_object, nullptr);
 }
 
 TEST_F(BackupTest, WithoutASinkOrLockObjectTheBackupStopsWithError4) {

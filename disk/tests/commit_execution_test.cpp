@@ -11,6 +11,7 @@
 #include "disk/da_engine.h"
 #include "disk/da_journal.h"
 #include "disk/engine_hooks.h"
+#include "disk/fs_record.h"
 #include "disk/holder.h"
 #include "disk/stddisk.h"
 #include "disk/tests/apply_fixture.h"
@@ -29,8 +30,6 @@ intptr_t Label(const std::u16string& text) {
   return reinterpret_cast<intptr_t>(buffer);
 }
 
-bool HaveFatTools() { return vtest::HaveTool("fsck.fat") && vtest::HaveTool("mdir"); }
-
 // The screens' create script: a FAT16 primary of the largest size, labelled MARK.
 void JournalCreate(stddisk* disk) {
   da_command(142, 0);
@@ -48,8 +47,53 @@ void JournalCreate(stddisk* disk) {
   EXPECT_EQ(da_engine.last_error, 0);
 }
 
-TEST_F(ApplyTest, CreateScriptMakesAFormattedLabelledPrimary) {
-  if (!HaveFatTools()) GTEST_SKIP() << "needs fsck.fat and mdir";
+// The source of the copies: one partition of seeded bytes.
+constexpr char kSourceTable[] = "label: dos\nstart=1008, size=2016, type=83\n";
+constexpr uint32_t kSourceStart = 1008;
+constexpr uint32_t kSourceSize = 2016;
+// Where the copy lands: the first cylinder boundary after the source (16 heads, 63 sectors).
+constexpr uint32_t kCopyStart = 3024;
+
+void FillRegion(const std::string& image, uint32_t start, uint32_t sectors, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size_t(sectors) * 512, '\0');
+  for (char& byte : bytes) byte = char(random());
+  std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekp(std::streamoff(start) * 512);
+  file.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// The screens' copy script: the disk's first partition copied into a primary of its size.
+void JournalCopy(stddisk* disk) {
+  da_command(142, 0);
+  da_command(42, disk->handle);
+  da_command(41, 1);
+  da_command(10, 0);
+  da_command(74, disk->handle);
+  da_command(91, 1);
+  da_command(93, kSourceSize);
+  da_command(15, 0);
+  da_command(142, 1);
+  EXPECT_EQ(da_engine.last_error, 0);
+}
+
+class CommitTest : public ApplyTest {
+ protected:
+  // The source disk with a record for its partition, as the file-system scan leaves it.
+  stddisk* SourceDisk() {
+    stddisk* disk = Disk(kSourceTable, 16128, [](const std::string& image) {
+      FillRegion(image, kSourceStart, kSourceSize, 7);
+    });
+    if (disk) {
+      EXPECT_TRUE(get_or_create_fs_record(Partitions(disk)[0], nullptr, 1));
+    }
+    return disk;
+  }
+};
+
+TEST_F(CommitTest, CreateMakesAFormattedLabelledPrimary) {
+  if (!vtest::HaveTool("fsck.fat") || !vtest::HaveTool("mdir"))
+    GTEST_SKIP() << "needs fsck.fat and mdir";
   stddisk* disk = Disk("label: dos\n", 65536);
   ASSERT_TRUE(disk);
   JournalCreate(disk);
@@ -70,9 +114,22 @@ TEST_F(ApplyTest, CreateScriptMakesAFormattedLabelledPrimary) {
   EXPECT_NE(dir.out.find("MARK"), std::string::npos) << dir.out << dir.err;
 }
 
-}  // namespace
-
-namespace {
+TEST_F(CommitTest, CopyCopiesTheRegion) {
+  stddisk* disk = SourceDisk();
+  ASSERT_TRUE(disk);
+  JournalCopy(disk);
+  CommitOnWorker();
+  EXPECT_EQ(da_engine.last_error, 0);
+  std::vector<dtest::listed> partitions = dtest::SfdiskPartitions(Image(0));
+  ASSERT_EQ(partitions.size(), 2u);
+  const dtest::listed& copy = partitions[1];
+  EXPECT_EQ(copy.start, kCopyStart);
+  EXPECT_EQ(copy.size, kSourceSize);
+  EXPECT_EQ(copy.type, 0x83);
+  const std::string source = Region(0, kSourceStart, kSourceSize);
+  const std::string target = Region(0, copy.start, copy.size);
+  EXPECT_EQ(vtest::RunChecker({"cmp", source, target}).exit_code, 0);
+}
 
 // What hook_error was told, on the commit's worker thread.
 struct reported_error {
@@ -94,10 +151,10 @@ int CancelOnProgress(uint32_t, uint32_t) {
   return 0;
 }
 
-class ExecutionFailureTest : public ApplyTest {
+class ExecutionFailureTest : public CommitTest {
  protected:
   void SetUp() override {
-    ApplyTest::SetUp();
+    CommitTest::SetUp();
     if (IsSkipped()) return;
     reported.clear();
     io_answer = 1;
@@ -108,44 +165,106 @@ class ExecutionFailureTest : public ApplyTest {
     set_hook_error(nullptr);
     set_hook_io_error(nullptr);
     set_hook_progress(nullptr);
-    ApplyTest::TearDown();
+    CommitTest::TearDown();
   }
 
-  // The create script committed onto a disk whose sector 100, inside the new FAT, fails to write.
-  void CommitOntoBadSector() {
-    stddisk* disk = Disk("label: dos\n", 65536);
+  // The copy committed onto a target whose 100th sector fails to write.
+  void CopyOntoBadSector() {
+    stddisk* disk = SourceDisk();
     ASSERT_TRUE(disk);
-    JournalCreate(disk);
-    static_cast<vtest::FileDisk*>(disk)->FailWrites(100);
+    JournalCopy(disk);
+    static_cast<vtest::FileDisk*>(disk)->FailWrites(kCopyStart + 100);
     CommitOnWorker();
   }
 };
 
 TEST_F(ExecutionFailureTest, WriteFailureIsReportedOnce) {
-  CommitOntoBadSector();
+  CopyOntoBadSector();
   EXPECT_EQ(da_engine.last_error, kDaExecutionFailed);
   ASSERT_EQ(reported.size(), 1u);
-  EXPECT_EQ(reported[0].operation, 12);
+  EXPECT_EQ(reported[0].operation, 10);
   EXPECT_EQ(reported[0].code, 4);
 }
 
 TEST_F(ExecutionFailureTest, SkippedWriteFailsTheExecution) {
   io_answer = 2;  // skip the sector
-  CommitOntoBadSector();
+  CopyOntoBadSector();
   EXPECT_EQ(da_engine.last_error, kDaExecutionFailed);
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_EQ(reported[0].code, 4);
   EXPECT_EQ(reported[0].text, "Write error");
 }
 
+TEST_F(ExecutionFailureTest, SkippedReadIsANotice) {
+  io_answer = 2;
+  stddisk* disk = SourceDisk();
+  ASSERT_TRUE(disk);
+  JournalCopy(disk);
+  static_cast<vtest::FileDisk*>(disk)->FailReads(kSourceStart + 10);
+  CommitOnWorker();
+  EXPECT_EQ(da_engine.last_error, 0);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].code, 3);
+  EXPECT_EQ(reported[0].text, "Read error");
+  EXPECT_EQ(dtest::SfdiskPartitions(Image(0)).size(), 2u);
+}
+
 TEST_F(ExecutionFailureTest, CancelFromBelowIsNotReported) {
   set_hook_progress(CancelOnProgress);
-  stddisk* disk = Disk("label: dos\n", 65536);
+  stddisk* disk = SourceDisk();
   ASSERT_TRUE(disk);
-  JournalCreate(disk);
+  JournalCopy(disk);
   CommitOnWorker();
   EXPECT_EQ(da_engine.last_error, kDaExecutionFailed);
   EXPECT_TRUE(reported.empty());
+}
+
+// A create formats instead of copying: its write failure takes the same way.
+TEST_F(ExecutionFailureTest, FormatWriteFailureIsReportedOnce) {
+  stddisk* disk = Disk("label: dos\n", 65536);
+  ASSERT_TRUE(disk);
+  JournalCreate(disk);
+  static_cast<vtest::FileDisk*>(disk)->FailWrites(100);
+  CommitOnWorker();
+  EXPECT_EQ(da_engine.last_error, kDaExecutionFailed);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].operation, 12);
+}
+
+}  // namespace
+
+namespace {
+
+// Command 52 on a FAT partition the scan knows: the label is written at commit.
+TEST_F(CommitTest, LabelReachesTheVolume) {
+  if (!vtest::HaveTool("mkfs.fat") || !vtest::HaveTool("mdir"))
+    GTEST_SKIP() << "needs mkfs.fat and mdir";
+  stddisk* disk =
+      Disk("label: dos\nstart=1008, size=8064, type=6\n", 16128, [](const std::string& image) {
+        vtest::CheckerResult made =
+            vtest::RunChecker({"mkfs.fat", "--offset=1008", "-n", "OLD", image, "4032"});
+        EXPECT_EQ(made.exit_code, 0) << made.err;
+      });
+  ASSERT_TRUE(disk);
+  holder* fat = Partitions(disk)[0];
+  ASSERT_TRUE(get_or_create_fs_record(fat, nullptr, 1));
+  da_command(142, 0);
+  Select(disk, 0);
+  da_command(52, Label(u"NEWNAME"));
+  EXPECT_EQ(da_engine.last_error, 0);
+  CommitOnWorker();
+  EXPECT_EQ(da_engine.last_error, 0);
+  vtest::CheckerResult dir = vtest::RunChecker({"mdir", "-i", Image(0) + "@@516096", "::"});
+  EXPECT_NE(dir.out.find("NEWNAME"), std::string::npos) << dir.out << dir.err;
+}
+
+// Without a file system that takes labels the command is refused.
+TEST_F(CommitTest, LabelNeedsAFileSystemWithLabels) {
+  stddisk* disk = SourceDisk();
+  ASSERT_TRUE(disk);
+  Select(disk, 0);
+  da_command(52, Label(u"X"));
+  EXPECT_EQ(da_engine.last_error, kDaLabelNotSet);
 }
 
 }  // namespace

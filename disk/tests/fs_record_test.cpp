@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "core/byte_order.h"
 #include "disk/engine_hooks.h"
 #include "disk/fs_kind.h"
 #include "disk/partition_parameter_block.h"
+#include "disk/region_record.h"
 #include "disk/tests/engine_fixture.h"
+#include "disk/tests/scripted_queries.h"
 #include "disk/vol_handler.h"
 #include "fsproc/generic/processor_groups.h"
 
@@ -27,50 +30,35 @@ class stamped_volume : public vol_handler {
   uint64_t stamp = 1;
 };
 
-// Scripted processors: every load counts and ends as the script says.
-struct scripted_processors {
-  static inline int loads = 0;
-  static inline const uint8_t* answer = nullptr;
-
-  static const uint8_t* query(parameter_block& params, simpledisk*, uint32_t, const cancel_byte*,
-                              bool) {
-    params[kBlockLoaded] = 0;
-    return nullptr;
-  }
-  static const uint8_t* load(parameter_block& params, simpledisk*, uint32_t, const cancel_byte*,
-                             snapshot_volume*) {
-    ++loads;
-    params[kBlockLoaded] = answer ? 0 : 1;
-    params[kBlockMessageCode] = answer ? answer[0] : 0;
-    return answer;
-  }
-};
-
 int error_reports = 0;
 int count_error(int, int, int, int, intptr_t, uint8_t flag) {
   ++error_reports;
   return flag;
 }
 
-const uint8_t kCancelled[] = "\042Operation canceled by user";
-const uint8_t kReadFailed[] = "\003Read error";
+const char kCancelled[] = "\042Operation canceled by user";
+const char kReadFailed[] = "\003Read error";
+
+const uint8_t* AsEngineMessage(const char* message) {
+  return reinterpret_cast<const uint8_t*>(message);
+}
 
 class FsRecordTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     if (IsSkipped()) return;
-    set_fs_query_functions(scripted_processors::query, scripted_processors::load);
-    scripted_processors::loads = 0;
-    scripted_processors::answer = nullptr;
+    queries_ = std::make_unique<ScriptedQueries>();
     error_reports = 0;
     set_hook_error(count_error);
   }
   void TearDown() override {
     set_hook_error(nullptr);
-    set_fs_query_functions(nullptr, nullptr);
+    queries_.reset();
     EngineTest::TearDown();
   }
+
+  std::unique_ptr<ScriptedQueries> queries_;
 
   holder* FirstPartition() {
     stddisk* disk = AddDisk("label: dos\nstart=2048, size=4096, type=6\n");
@@ -108,6 +96,21 @@ TEST_F(FsRecordTest, GetOrCreateFindsTheFreeRecordOfTheRegionAgain) {
   delete_unowned_fs_records();
   EXPECT_FALSE(fs_record_listed(record));
   EXPECT_TRUE(fs_record_listed(other));
+}
+
+TEST_F(FsRecordTest, ARegionWithoutANodeGetsARecordOfItsOwn) {
+  holder* node = FirstPartition();
+  ASSERT_TRUE(node);
+  fs_record* region = get_or_create_region_record(node->disk, 100, 900, nullptr, 0);
+  ASSERT_TRUE(region);
+  EXPECT_EQ(region->node, nullptr);
+  EXPECT_EQ(region->start(), 100u);
+  EXPECT_EQ(region->byte(kBlockProbe), 1);
+  EXPECT_EQ(region->extra.letters[0], kNoLetter);
+  EXPECT_EQ(get_or_create_region_record(node->disk, 100, 900, nullptr, 0), region);
+  EXPECT_EQ(get_or_create_region_record(node->disk, 100, 0, nullptr, 0), nullptr);
+  delete_unowned_fs_records();
+  EXPECT_EQ(first_fs_record(), nullptr);
 }
 
 TEST_F(FsRecordTest, DeletingANodeLeavesItsRecordToTheOrphanSweep) {
@@ -161,11 +164,11 @@ TEST_F(FsRecordTest, AChangedSnapshotStampReprobesUnlessForcedAndAccessLocked) {
     Processor::StoreLe<uint64_t>(record->params.data() + kBlockSnapshotStamp, 1);
     volume->stamp = c.stamp;
     volume->lock_mode = c.lock_mode;
-    scripted_processors::loads = 0;
+    ScriptedQueries::loads = 0;
     bool done = false;
     EXPECT_EQ(probe_fs_record(record, false, done, false), nullptr);
     EXPECT_EQ(done, c.probed_again);
-    EXPECT_EQ(scripted_processors::loads, c.probed_again ? 1 : 0);
+    EXPECT_EQ(ScriptedQueries::loads, c.probed_again ? 1 : 0);
     EXPECT_EQ(record->snapshot_stamp(), c.stamp);
     EXPECT_EQ(record->probed, 1);
     volume->lock_mode = 0;
@@ -178,7 +181,7 @@ TEST_F(FsRecordTest, ACancelledProbeIsNotReported) {
   holder* node = FirstPartition();
   ASSERT_TRUE(node);
   struct answer_case {
-    const uint8_t* message;
+    const char* message;
     bool quiet;
     int reports;
   };
@@ -190,10 +193,10 @@ TEST_F(FsRecordTest, ACancelledProbeIsNotReported) {
   for (const answer_case& c : cases) {
     delete_all_fs_records();
     fs_record* record = get_or_create_fs_record(node, nullptr, 0);
-    scripted_processors::answer = c.message;
+    ScriptedQueries::answer = c.message;
     error_reports = 0;
     bool done = false;
-    EXPECT_EQ(probe_fs_record(record, true, done, c.quiet), c.message);
+    EXPECT_EQ(probe_fs_record(record, true, done, c.quiet), AsEngineMessage(c.message));
     EXPECT_TRUE(done);
     EXPECT_EQ(error_reports, c.reports);
   }
@@ -230,6 +233,7 @@ TEST_F(FsRecordTest, TheProcessorsProbeAFatPartitionThroughItsDisk) {
   const std::string command =
       "mkfs.fat -F 12 -n PROBED --offset=2048 " + image + " 2048 >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0) GTEST_SKIP() << "needs mkfs.fat";
+  queries_.reset();
   RegisterFSProcessors();
   fs_record* record = get_or_create_fs_record(node, nullptr, 0);
   bool done = false;

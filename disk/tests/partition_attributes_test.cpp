@@ -7,10 +7,12 @@
 #include <iterator>
 
 #include "core/byte_order.h"
+#include "disk/apply_records.h"
 #include "disk/da_engine.h"
 #include "disk/da_journal.h"
 #include "disk/effective_type.h"
 #include "disk/engine_hooks.h"
+#include "disk/fs_record.h"
 #include "disk/holder.h"
 #include "disk/partition_attributes.h"
 #include "disk/partition_copy.h"
@@ -195,6 +197,31 @@ TEST_F(ApplyTest, UserWordGoesThroughTheHooks) {
   CommitOnWorker();
   set_hook_user_op_run(nullptr);
   EXPECT_EQ(da_engine.last_error, kDaUserWordRefused);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ApplyTest, DriveLetterCommandKeepsTheWishInTheRecord) {
+  stddisk* disk = Disk(kTwoPartitions);
+  ASSERT_TRUE(disk);
+  holder* partition = Partitions(disk)[0];
+  ASSERT_TRUE(get_or_create_fs_record(partition, nullptr, 0));
+  virt_fs* fs = node_fs(partition);
+  ASSERT_TRUE(fs);
+  const std::pair<intptr_t, uint8_t> cases[] = {{'E', 'E'}, {'B', 0}, {0x7F, 0}, {'Z', 'Z'}};
+  for (auto [value, letter] : cases) {
+    SCOPED_TRACE(value);
+    Select(disk, 0);
+    da_command(54, value);
+    EXPECT_EQ(da_engine.last_error, 0);
+    EXPECT_EQ(fs->letter, letter);
+    EXPECT_EQ(fs->letter_given, 1);
+  }
+  // Hiding gives up an explicitly chosen letter.
+  da_command(49, 1);
+  EXPECT_EQ(fs->letter_given, 0);
 }
 
 }  // namespace

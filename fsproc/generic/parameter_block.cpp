@@ -3,9 +3,8 @@
 #include <cstring>
 
 #include "core/byte_order.h"
+#include "disk/partition_copy.h"
 #include "disk/partition_parameter_block.h"
-#include "disk/simpledisk.h"
-#include "fsproc/generic/partition_api.h"
 
 namespace resizer {
 
@@ -55,45 +54,6 @@ void StoreWords(const std::array<T, N>& words, uint8_t* block, uint32_t offset) 
   for (size_t i = 0; i < N; ++i) Processor::StoreLe<T>(block + offset + 4 * i, words[i]);
 }
 
-const uint8_t* AsEngineMessage(ErrorText message) {
-  return reinterpret_cast<const uint8_t*>(message);
-}
-
-// The record a query reads: the device and its first sector instead of the block's placement.
-PartitionParameters QueryRecord(const parameter_block& params, simpledisk* device, uint32_t first,
-                                const cancel_byte* cancel) {
-  PartitionParameters partition;
-  LoadParameterBlock(params.data(), device, cancel, partition);
-  partition.startSector = first;
-  if (device) partition.sectorSize = device->sector_size;
-  return partition;
-}
-
-// Back into the block, with the block's own placement kept.
-void StoreQueried(const PartitionParameters& partition, parameter_block& params) {
-  uint8_t place[kBlockTrackedSectors];
-  std::memcpy(place, params.data(), sizeof place);
-  StoreParameterBlock(partition, params.data());
-  std::memcpy(params.data(), place, sizeof place);
-}
-
-const uint8_t* EngineQuery(parameter_block& params, simpledisk* device, uint32_t first,
-                           const cancel_byte* cancel, bool scan) {
-  PartitionParameters partition = QueryRecord(params, device, first, cancel);
-  ErrorText message = scan ? ScanPartitionParameters(partition) : GetPartitionParameters(partition);
-  StoreQueried(partition, params);
-  return AsEngineMessage(message);
-}
-
-const uint8_t* EngineLoad(parameter_block& params, simpledisk* device, uint32_t first,
-                          const cancel_byte* cancel, snapshot_volume* snapshot) {
-  PartitionParameters partition = QueryRecord(params, device, first, cancel);
-  ErrorText message = snapshot ? GetPartitionParametersOnSnapshot(partition, snapshot)
-                               : LoadPartitionParameters(partition);
-  StoreQueried(partition, params);
-  return AsEngineMessage(message);
-}
-
 }  // namespace
 
 void LoadParameterBlock(const uint8_t* block, simpledisk* device, const CancelFlag* cancel,
@@ -134,7 +94,5 @@ void StoreParameterBlock(const PartitionParameters& partition, uint8_t* block) {
   StoreWords(partition.unixCounts, block, kBlockUnixCounts);
   StoreWords(partition.fsData, block, kBlockFsData);
 }
-
-void InstallEngineQueries() { set_fs_query_functions(EngineQuery, EngineLoad); }
 
 }  // namespace resizer

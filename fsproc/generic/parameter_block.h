@@ -1,13 +1,14 @@
 #pragma once
-// The disk engine's 316-byte copy of a partition record (disk/partition_parameter_block.h) and
-// its format request, turned into the processors' records and back. The engine keeps the disk
+// The disk engine's 316-byte copy of a partition record (disk/partition_parameter_block.h),
+// turned into the processors' record and back. The engine keeps the disk
 // handle where the record has its device pointer and the message's code byte where it has the
 // message, so the caller supplies the device and the code becomes the numbered message again.
 
 #include <cstdint>
 
-#include "disk/fs_record.h"
 #include "fsproc/generic/partition_parameters.h"
+
+class simpledisk;
 
 namespace resizer {
 
@@ -16,8 +17,5 @@ void LoadParameterBlock(const uint8_t* block, simpledisk* device, const CancelFl
                         PartitionParameters& partition);
 // Stores partition into the block, keeping the block's disk handle.
 void StoreParameterBlock(const PartitionParameters& partition, uint8_t* block);
-
-// Installs the engine's query and load through a volume.
-void InstallEngineQueries();
 
 }  // namespace resizer

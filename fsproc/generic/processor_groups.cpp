@@ -62,7 +62,6 @@ void InstallPartitionApi() {
 void RegisterFSProcessors() {
   da_set_raw_processor_registrar(resizer::RegisterNoFSProcessor);
   InstallPartitionApi();
-  resizer::InstallEngineQueries();
   resizer::RegisterFATProcessors();
   resizer::RegisterHPFSProcessor();
   resizer::RegisterNTFSProcessor();
@@ -76,7 +75,6 @@ void RegisterFSProcessors() {
 void RegisterNoResizeFSProcessors() {
   da_set_raw_processor_registrar(resizer::RegisterNoFSProcessor);
   InstallPartitionApi();
-  resizer::InstallEngineQueries();
   resizer::RegisterXFSProcessor();
   resizer::RegisterJFSProcessor();
 }
