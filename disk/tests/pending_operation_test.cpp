@@ -19,6 +19,7 @@
 #include "disk/stddisk.h"
 #include "disk/tests/engine_fixture.h"
 #include "fsproc/generic/processor_groups.h"
+#include "testing/checker.h"
 
 namespace {
 
@@ -585,6 +586,47 @@ TEST_F(PendingTest, RealProcessorsPlaceANewFat16Partition) {
   EXPECT_EQ(target.regionSectors, got.size);
   EXPECT_GT(target.fsSectors, got.size - kCylinder);
   EXPECT_LE(target.fsSectors, got.size);
+}
+
+// Recovery: a partition placed exactly where a lost file system starts, taking what is found
+// there; logical whenever a logical partition is possible.
+TEST_F(PendingTest, RecoveryPlacesThePartitionAtTheFileSystemFound) {
+  if (!vtest::HaveTool("mkfs.fat")) GTEST_SKIP() << "needs mkfs.fat";
+  RegisterFSProcessors();
+  stddisk* disk = AddBigDisk("label: dos\n", 5);
+  ASSERT_TRUE(disk);
+  const uint32_t lost = 2 * kCylinder + kTrack;
+  const std::string image = dir_.path() + "/disk0.img";
+  vtest::CheckerResult made = vtest::RunChecker(
+      {"mkfs.fat", "-F", "16", "-s", "1", "--offset=" + std::to_string(lost), image, "8000"});
+  ASSERT_EQ(made.exit_code, 0) << made.out << made.err;
+
+  struct Case {
+    uint32_t start, size;
+    int error;
+  };
+  const Case refused[] = {{0, 0, kDaNoFreeRegion}, {lost, 5 * kCylinder, kDaNoFreeRegion}};
+  for (const Case& c : refused) {
+    da_command(15, 0);
+    Create(disk);
+    da_command(76, c.start);
+    da_command(93, c.size);
+    da_command(94, 1);
+    EXPECT_EQ(da_engine.last_error, c.error) << c.start << " " << c.size;
+  }
+
+  da_command(15, 0);
+  Create(disk);
+  da_command(76, lost);
+  da_command(93, 0);
+  da_command(94, 1);
+  ASSERT_EQ(da_engine.last_error, 0);
+  EXPECT_EQ(Query(216), 2 * kCylinder);  // the slot starts with its table track
+  EXPECT_EQ(Query(217), kCylinder);      // the file system's end rounded to the cylinder's
+  EXPECT_EQ(Query(164), 8);
+  EXPECT_EQ(Query(91), 0);
+  EXPECT_EQ(Query(223), 1);
+  EXPECT_NE(da_pending.type_byte, 0);
 }
 
 }  // namespace
