@@ -629,4 +629,31 @@ TEST_F(PendingTest, RecoveryPlacesThePartitionAtTheFileSystemFound) {
   EXPECT_NE(da_pending.type_byte, 0);
 }
 
+// With the journal on, an edit places the changed partition in the model; the partition then
+// shows the file system computed for it.
+TEST_F(PendingTest, ThePlacedPendingPartitionShowsItsComputedFileSystem) {
+  RegisterFSProcessors();
+  fs_services fake = partition_api();
+  fake.calculate_format = calculate_format;
+  fake.calculate_copy = calculate_copy;
+  install_partition_api(fake);
+  stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2), 8);
+  ASSERT_TRUE(disk);
+  sizes.shortfall = 100;
+  da_command(142, 0);
+  da_command(51, Partitions(disk)[0]->get_handle());
+  da_command(8, 0);
+  da_command(93, 4 * kCylinder);
+  ASSERT_EQ(da_engine.last_error, 0);
+  holder* placed = da_pending.pending_holder;
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(da_engine.current_partition, placed);
+  EXPECT_EQ(placed->start, kCylinder);
+  EXPECT_EQ(placed->size, 4 * kCylinder);
+  EXPECT_EQ(Query(222), 1);
+  EXPECT_EQ(Query(214), 4 * kCylinder - 100);  // fsSectors of the computed file system
+  da_command(15, 0);
+  da_command(142, 1);
+}
+
 }  // namespace
