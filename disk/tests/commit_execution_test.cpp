@@ -13,6 +13,7 @@
 #include "disk/engine_hooks.h"
 #include "disk/fs_record.h"
 #include "disk/holder.h"
+#include "disk/loader_record.h"
 #include "disk/stddisk.h"
 #include "disk/tests/apply_fixture.h"
 #include "disk/tests/disk_fixture.h"
@@ -265,6 +266,55 @@ TEST_F(CommitTest, LabelNeedsAFileSystemWithLabels) {
   Select(disk, 0);
   da_command(52, Label(u"X"));
   EXPECT_EQ(da_engine.last_error, kDaLabelNotSet);
+}
+
+}  // namespace
+
+namespace {
+
+// A partition moved at commit takes the recovery loader's record with it: the record in the boot
+// disk's MBR names the sector where the copy put it.
+TEST_F(CommitTest, LoaderRecordFollowsAMove) {
+  stddisk* boot = Disk("label: dos\nstart=2048, size=2048, type=83\n", 8192);
+  ASSERT_TRUE(boot);
+  // The loader's partition keeps a saved boot sector where its record points.
+  stddisk* disk = Disk(kSourceTable, 16128, [](const std::string& image) {
+    FillRegion(image, kSourceStart, kSourceSize, 7);
+    std::string sector(512, '\0');
+    sector[0] = char(0xEB);
+    sector[510] = char(0x55);
+    sector[511] = char(0xAA);
+    std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(std::streamoff(kSourceStart + 500) * 512);
+    file.write(sector.data(), 512);
+  });
+  ASSERT_TRUE(disk);
+  ASSERT_TRUE(get_or_create_fs_record(Partitions(disk)[0], nullptr, 1));
+  boot->bios_number = 0x80;
+  disk->bios_number = 0x81;
+  boot->bios_number_known = disk->bios_number_known = 1;
+  loader_record_result installed;
+  installed.disk = boot;
+  installed.sector = kSourceStart + 500;
+  installed.bios_drive = 0x81;
+  write_loader_record(installed, true);
+  da_command(142, 0);
+  da_command(42, disk->handle);
+  da_command(41, 1);
+  da_command(76, kCopyStart);
+  da_command(15, 0);
+  da_command(142, 1);
+  EXPECT_EQ(da_engine.last_error, 0);
+  CommitOnWorker();
+  EXPECT_EQ(da_engine.last_error, 0);
+  std::vector<dtest::listed> partitions = dtest::SfdiskPartitions(Image(1));
+  ASSERT_EQ(partitions.size(), 1u);
+  ASSERT_EQ(partitions[0].start, kCopyStart);
+  loader_record_result found;
+  found.mode = kLoaderOnBootDisk;
+  ASSERT_TRUE(lookup_loader_record(found, disk, kCopyStart, kSourceSize, false));
+  EXPECT_EQ(found.sector, kCopyStart + 500);
+  EXPECT_EQ(found.bios_drive, 0x81);
 }
 
 }  // namespace
