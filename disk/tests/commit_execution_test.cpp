@@ -318,3 +318,49 @@ TEST_F(CommitTest, LoaderRecordFollowsAMove) {
 }
 
 }  // namespace
+
+namespace {
+
+// Command 84 on an edit: the second FAT volume is merged into the first as a folder of its root
+// (86 names it) and its partition removed; the first grows over both regions.
+TEST_F(CommitTest, MergeFoldsTheSecondVolumeIn) {
+  if (!vtest::HaveTool("mkfs.fat") || !vtest::HaveTool("mcopy") || !vtest::HaveTool("mdir"))
+    GTEST_SKIP() << "needs mkfs.fat, mcopy and mdir";
+  const std::string table =
+      "label: dos\nstart=1008, size=8064, type=1\nstart=9072, size=8064, type=1\n";
+  stddisk* disk = Disk(table, 18144, [](const std::string& image) {
+    for (const char* offset : {"1008", "9072"}) {
+      vtest::CheckerResult made =
+          vtest::RunChecker({"mkfs.fat", "--offset=" + std::string(offset), image, "4032"});
+      EXPECT_EQ(made.exit_code, 0) << made.err;
+    }
+    const std::string second = image + "@@" + std::to_string(9072 * 512);
+    vtest::CheckerResult copied =
+        vtest::RunChecker({"mcopy", "-i", second, "-", "::/NOTE.TXT"}, "merged\n");
+    EXPECT_EQ(copied.exit_code, 0) << copied.err;
+  });
+  ASSERT_TRUE(disk);
+  std::vector<holder*> partitions = Partitions(disk);
+  ASSERT_TRUE(get_or_create_fs_record(partitions[0], nullptr, 1));
+  ASSERT_TRUE(get_or_create_fs_record(partitions[1], nullptr, 1));
+  const int second = partitions[1]->get_handle();
+  da_command(142, 0);
+  Select(disk, 0);
+  da_command(84, second);
+  auto* folder = new char16_t[7]{u'S', u'E', u'C', u'O', u'N', u'D', 0};
+  da_command(86, reinterpret_cast<intptr_t>(folder));
+  da_command(82, 8);
+  da_command(93, 16128);
+  EXPECT_EQ(da_engine.last_error, 0);
+  da_command(15, 0);
+  da_command(142, 1);
+  CommitOnWorker();
+  EXPECT_EQ(da_engine.last_error, 0);
+  std::vector<dtest::listed> left = dtest::SfdiskPartitions(Image(0));
+  ASSERT_EQ(left.size(), 1u);
+  vtest::CheckerResult listing = vtest::RunChecker(
+      {"mdir", "-/", "-i", Image(0) + "@@" + std::to_string(left[0].start * 512), "::"});
+  EXPECT_NE(listing.out.find("NOTE"), std::string::npos) << listing.out << listing.err;
+}
+
+}  // namespace
