@@ -187,5 +187,5 @@ bool any_backup_item() {
 
 void backup_release_settings() {
   delete[] da_backup.image_options;
-  da_backup.image_options = nullptr;
+  da_backup = backup_settings{};
 }
