@@ -13,6 +13,7 @@
 #include "disk/holder.h"
 #include "disk/local_computer.h"
 #include "disk/mbr_services.h"
+#include "disk/pending_operation.h"
 #include "disk/stddisk.h"
 #include "disk/vol_handler.h"
 
@@ -151,6 +152,7 @@ bool da_init(int flags) {
     da_engine.ntfs_type_byte = 0;
     da_engine.fat32_type_byte = 1;
     if (raw_processor_registrar) raw_processor_registrar();
+    reset_pending_state();
     notice_lock_control(0);
   }
   da_engine.journal_off = (flags & kInitJournalOn) == 0;
@@ -305,6 +307,7 @@ void da_shutdown() {
   da_engine.recording = false;
   unlock_all(7);
   restore_handle_counter();
+  release_pending();
   fs_records_drop_all();
   backup_release_settings();
   release_all_computers();

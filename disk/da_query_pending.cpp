@@ -1,7 +1,12 @@
 // Table G: the pending operation's values and results, and the ids of table E that answer for
 // the pending partition.
+#include <array>
+
 #include "disk/da_engine.h"
 #include "disk/da_query_tables.h"
+#include "disk/fs_services.h"
+#include "disk/holder.h"
+#include "disk/partition_copy.h"
 #include "disk/pending_operation.h"
 
 namespace {
@@ -142,6 +147,30 @@ bool pending_partition(int id, intptr_t& answer) {
   }
 }
 
+// The pending partition's computed file system as a parameter block; answers may point into it,
+// so it lives until the next such query.
+const uint8_t* target_block() {
+  static std::array<uint8_t, kPartitionParametersBytes> block;
+  block.fill(0);
+  partition_api().store_block(da_pending.target_parameters, block.data());
+  return block.data();
+}
+
+// The placed pending partition, once modified, shows its computed file system and the letter
+// reserved for it.
+bool placed_partition(int id, intptr_t& answer) {
+  holder* current = da_engine.current_partition;
+  if (!current || current != da_pending.pending_holder || !has_pending_operation()) return false;
+  if (id == 54) {
+    if (!pending_target_disk() || da_engine.option_block.letter_set != 8) return false;
+    answer = da_pending.letter_override ? da_pending.letter_override : da_pending.reserved_letter;
+    return true;
+  }
+  if (!da_pending.modified || !is_parameter_block_id(id)) return false;
+  query_parameter_block(id, target_block(), answer);
+  return true;
+}
+
 }  // namespace
 
 bool is_pending_id(int id) {
@@ -151,7 +180,8 @@ bool is_pending_id(int id) {
 }
 
 bool query_pending(int id, intptr_t& answer) {
-  if (stored_field(id, answer) || unplaced_partition(id, answer) || pending_partition(id, answer))
+  if (stored_field(id, answer) || unplaced_partition(id, answer) || pending_partition(id, answer) ||
+      placed_partition(id, answer))
     return true;
   if (!is_pending_id(id)) return false;
   answer = has_pending_operation() ? result(id) : query_failure(kDaNoPendingOperation);

@@ -17,5 +17,7 @@ void set_merge_partition(holder* partition, bool remove);
 void reserve_pending_letter();
 // Gives a reserved letter back, once.
 void release_pending_letter();
+// Frees the three snapshots of the operation list.
+void free_pending_snapshots();
 // Command 13's removal of the partition from the model, the current partition kept.
 void remove_replaced_partition(holder* partition);

@@ -302,28 +302,28 @@ void set_target_disk(int32_t handle) {
 
 namespace {
 
+// Pairs every field command 75 saves with its saved copy.
+template <typename Assign>
+void each_saved_field(Assign assign) {
+  pending_record& p = da_pending;
+  assign(p.saved_disk, p.target_disk);
+  assign(p.saved_start, p.requested_start);
+  assign(p.saved_size, p.requested_size);
+  assign(p.saved_primary, p.want_primary);
+  assign(p.saved_active, p.make_active);
+  assign(p.saved_slot, p.table_slot);
+  assign(p.saved_letter, p.drive_letter);
+  assign(p.saved_letter_given, p.letter_given);
+}
+
 void save_placement() {
-  da_pending.saved_disk = da_pending.target_disk;
-  da_pending.saved_start = da_pending.requested_start;
-  da_pending.saved_size = da_pending.requested_size;
-  da_pending.saved_primary = da_pending.want_primary;
-  da_pending.saved_active = da_pending.make_active;
-  da_pending.saved_slot = da_pending.table_slot;
-  da_pending.saved_letter = da_pending.drive_letter;
-  da_pending.saved_letter_given = da_pending.letter_given;
+  each_saved_field([](auto& saved, const auto& field) { saved = field; });
   da_pending.saved_valid = 1;
 }
 
 void restore_placement() {
-  da_pending.target_disk = da_pending.saved_disk;
-  da_engine.current_disk = da_disk_by_handle(da_pending.saved_disk) ? da_pending.saved_disk : 0;
-  da_pending.requested_start = da_pending.saved_start;
-  da_pending.requested_size = da_pending.saved_size;
-  da_pending.want_primary = da_pending.saved_primary;
-  da_pending.make_active = da_pending.saved_active;
-  da_pending.table_slot = da_pending.saved_slot;
-  da_pending.drive_letter = da_pending.saved_letter;
-  da_pending.letter_given = da_pending.saved_letter_given;
+  each_saved_field([](const auto& saved, auto& field) { field = saved; });
+  da_engine.current_disk = pending_target_disk() ? da_pending.target_disk : 0;
   da_pending.saved_valid = 0;
 }
 
@@ -406,14 +406,12 @@ void reset_pending_for_replay(bool keep_selection) {
   da_pending.pending_holder = nullptr;
 }
 
-void reset_pending_state() {
-  release_pending();
-  da_pending = pending_record{};
-}
+void reset_pending_state() { release_pending(); }
 
 void release_pending() {
   free_undo_snapshots();
   clear_pending_operation();
+  da_pending = pending_record{};
 }
 
 void forget_pending_disk(stddisk* disk) {

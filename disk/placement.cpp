@@ -2,6 +2,7 @@
 // the file system's limits, the slot within the region and the target file system's parameters.
 
 #include <algorithm>
+#include <array>
 
 #include "disk/chs.h"
 #include "disk/da_engine.h"
@@ -10,6 +11,7 @@
 #include "disk/fs_record.h"
 #include "disk/fs_services.h"
 #include "disk/holder.h"
+#include "disk/partition_copy.h"
 #include "disk/partition_parameter_block.h"
 #include "disk/pending_apply.h"
 #include "disk/pending_operation.h"
@@ -101,6 +103,18 @@ void fill_placement(resizer::PartitionParameters& record) {
   record.regionSectors = da_pending.work_size;
 }
 
+// For the operation list: the volume with the larger blocks as the conversion leaves it.
+void snapshot_converted(bool source_larger, const resizer::PartitionParameters& converted) {
+  holder* volume = source_larger ? (da_pending.source_holder ? da_pending.source_holder
+                                                             : da_pending.pending_holder)
+                                 : da_pending.merge_holder;
+  if (!volume) return;
+  std::array<uint8_t, kPartitionParametersBytes> block{};
+  partition_api().store_block(converted, block.data());
+  delete da_pending.undo_extra;
+  da_pending.undo_extra = new partition_copy(volume, block.data());
+}
+
 // An NTFS merge of volumes with different block sizes: the one with the larger blocks is
 // converted on paper first.
 resizer::ErrorText calculate_ntfs_merge(resizer::PartitionParameters merge) {
@@ -114,6 +128,7 @@ resizer::ErrorText calculate_ntfs_merge(resizer::PartitionParameters merge) {
   conversion.minimalSize = 1;
   resizer::ErrorText message = partition_api().calculate_copy(converted, larger, conversion);
   if (message) return message;
+  if (da_engine.replay_mode) snapshot_converted(source_larger, converted);
   resizer::PartitionParameters& first = source_larger ? converted : source;
   resizer::PartitionParameters& second = source_larger ? merge : converted;
   return partition_api().calculate_merge(target(), first, second, options());

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "disk/chs.h"
@@ -18,6 +19,7 @@
 #include "disk/stddisk.h"
 #include "disk/tests/engine_fixture.h"
 #include "fsproc/generic/processor_groups.h"
+#include "testing/checker.h"
 
 namespace {
 
@@ -114,164 +116,249 @@ std::string Cylinders(uint32_t first, uint32_t count, const char* type = "6") {
          ", size=" + std::to_string(count * kCylinder) + ", type=" + type + "\n";
 }
 
-// --- The record and its editing commands ---
-
-TEST_F(PendingTest, EditingCommandsStoreWhatTheQueriesReadBack) {
-  stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2), 8);
-  ASSERT_TRUE(disk);
-  Create(disk);
+// The record and its editing commands, case by case; each case works on a disk of its own.
+TEST_F(PendingTest, EditCases) {
   struct Case {
-    int code;
-    intptr_t value;
-    int query;
-    intptr_t expected;
+    const char* name;
+    std::function<void()> run;
   };
   const Case cases[] = {
-      {92, 1, 169, 16},   // one sector of 16 entries
-      {92, 17, 169, 32},  // entries round up to whole sectors
-      {92, 0, 169, 0},
-      {89, 2, 167, 2},  // mask and value bit set
-      {89, 1, 167, 1},  // mask set, value clear
-      {89, 0, 167, 0},  // unset, whatever the value bit holds
-      {88, 2, 166, 2},
-      {90, 1, 168, 1},
-      {78, 0x140, 162, 0x40},  // low byte only
-      {81, 2, 163, 2},
-      {82, 9, 164, 9},
-      {83, 0x12345, 165, 0x12345},
-      {76, 5000, 161, 5000},
-      {93, 7000, 170, 7000},
-      {79, 5, 79, 1},  // pending partition current (both unplaced): the
-                       // format flag
-      {87, 3, 87, 1},
+      {"the editing commands store what the queries read back",
+       [this] {
+         stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2), 8);
+         ASSERT_TRUE(disk);
+         Create(disk);
+         struct Edit {
+           int code;
+           intptr_t value;
+           int query;
+           intptr_t expected;
+         };
+         const Edit edits[] = {
+             {92, 1, 169, 16},   // one sector of 16 entries
+             {92, 17, 169, 32},  // entries round up to whole sectors
+             {92, 0, 169, 0},
+             {89, 2, 167, 2},  // mask and value bit set
+             {89, 1, 167, 1},  // mask set, value clear
+             {89, 0, 167, 0},  // unset, whatever the value bit holds
+             {88, 2, 166, 2},
+             {90, 1, 168, 1},
+             {78, 0x140, 162, 0x40},  // low byte only
+             {81, 2, 163, 2},
+             {82, 9, 164, 9},
+             {83, 0x12345, 165, 0x12345},
+             {76, 5000, 161, 5000},
+             {93, 7000, 170, 7000},
+             {79, 5, 79, 1},  // the format flag of the unplaced pending partition
+             {87, 3, 87, 1},
+         };
+         for (const Edit& e : edits) {
+           SCOPED_TRACE(testing::Message() << "command " << e.code << " with " << e.value);
+           da_command(e.code, e.value);
+           EXPECT_EQ(Query(e.query), e.expected);
+         }
+         // The other mask bits survive the tri-states' changes.
+         EXPECT_EQ(Query(166), 2);
+         EXPECT_EQ(Query(168), 1);
+       }},
+      {"the kinds follow the source and the dropped file system",
+       [this] {
+         stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2) + Cylinders(4, 2), 8);
+         ASSERT_TRUE(disk);
+         holder* first = Partitions(disk)[0];
+         holder* second = Partitions(disk)[1];
+         fs_record record;
+         record.set_word(kBlockFsType, 8);
+
+         // Command 8 twice on one partition keeps one operation; on another, the first is ended.
+         da_command(51, first->get_handle());
+         da_command(8, 0);
+         EXPECT_EQ(Query(160), 73);  // no file-system record: the file system is made anew
+         virt_fs* edited = da_pending.pending_fs;
+         da_command(8, 0);
+         EXPECT_EQ(da_pending.pending_fs, edited);
+         EXPECT_EQ(da_pending.pending_holder, first);
+         da_command(51, second->get_handle());
+         da_command(8, 0);
+         EXPECT_EQ(da_pending.pending_holder, second);
+         da_command(15, 0);
+
+         // With a record: 8 stays 8 until 73 turns it into 73.
+         node_fs(first)->record = &record;
+         da_command(51, first->get_handle());
+         da_command(8, 0);
+         EXPECT_EQ(Query(160), 8);
+         EXPECT_EQ(Query(73), 0);
+         da_command(73, 8);
+         EXPECT_EQ(Query(160), 73);
+         EXPECT_EQ(Query(73), 1);
+         da_command(15, 0);
+
+         // Copy: 10 with a record, 12 once its file system is dropped; 11 without a record.
+         da_command(51, first->get_handle());
+         da_command(10, 0);
+         EXPECT_EQ(Query(160), 10);
+         EXPECT_EQ(da_pending.source_holder, first);
+         EXPECT_EQ(da_engine.current_partition, nullptr);
+         da_command(73, 8);
+         EXPECT_EQ(Query(160), 12);
+         da_command(15, 0);
+         da_command(51, second->get_handle());
+         da_command(10, 0);
+         EXPECT_EQ(Query(160), 11);
+         da_command(15, 0);
+         node_fs(first)->record = nullptr;
+
+         // A begin without a partition to work on.
+         da_command(51, 0);
+         da_command(10, 0);
+         EXPECT_EQ(da_engine.last_error, kDaNoPartition);
+         EXPECT_FALSE(has_pending_operation());
+       }},
+      {"copying attributes without a source, replacement and its undoing",
+       [this] {
+         stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2) + Cylinders(4, 2), 10);
+         ASSERT_TRUE(disk);
+         holder* second = Partitions(disk)[1];
+         Create(disk);
+
+         // 72 without a copy source: nothing to copy, yet the letter becomes the source's choice.
+         da_pending.drive_letter = 'E';
+         da_pending.letter_given = 0;
+         da_command(72, 1);
+         EXPECT_EQ(Query(72), 0);
+         EXPECT_EQ(da_pending.drive_letter, 0);
+         EXPECT_EQ(da_pending.letter_given, 1);
+
+         // 75 takes the partition's place and hides it for the preview; 75 with 0 restores it all.
+         da_command(76, 7 * kCylinder);
+         da_command(93, 2 * kCylinder);
+         da_command(91, 0);
+         da_command(54, 'K');
+         const pending_record before = da_pending;
+         da_command(75, second->get_handle());
+         EXPECT_EQ(da_engine.last_error, 0);
+         EXPECT_EQ(Query(161), 4 * kCylinder);
+         EXPECT_EQ(Query(170), 2 * kCylinder);
+         EXPECT_EQ(da_pending.want_primary, 1);
+         EXPECT_EQ(da_pending.replaced_partition, second);
+         EXPECT_EQ(second->hidden_mark, 2u);
+         da_command(75, 0);
+         EXPECT_EQ(second->hidden_mark, 0u);
+         EXPECT_EQ(da_pending.target_disk, before.target_disk);
+         EXPECT_EQ(da_pending.requested_start, before.requested_start);
+         EXPECT_EQ(da_pending.requested_size, before.requested_size);
+         EXPECT_EQ(da_pending.want_primary, before.want_primary);
+         EXPECT_EQ(da_pending.make_active, before.make_active);
+         EXPECT_EQ(da_pending.table_slot, before.table_slot);
+         EXPECT_EQ(da_pending.drive_letter, 'K');
+         EXPECT_EQ(da_pending.letter_given, before.letter_given);
+         EXPECT_EQ(da_pending.saved_valid, 0);
+
+         // The extended types are refused as the pending partition's type.
+         da_command(65, 0x0F);
+         EXPECT_EQ(da_engine.last_error, kDaForbiddenType);
+       }},
+      {"result queries need an operation and a computation",
+       [this] {
+         stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2), 8);
+         ASSERT_TRUE(disk);
+         for (int id : {160, 207, 216, 246, 223}) {
+           EXPECT_EQ(Query(id), 0);
+           EXPECT_EQ(da_engine.last_error, kDaNoPendingOperation) << id;
+         }
+         // The stored fields answer in any state: what the last operation left.
+         EXPECT_EQ(Query(161), da_pending.requested_start);
+         EXPECT_EQ(da_engine.last_error, 0);
+
+         da_command(42, 0);
+         da_command(12, 0);  // no target disk: nothing is computed
+         EXPECT_EQ(da_engine.last_error, kDaDiskMissing);
+         for (int id : {207, 216, 246}) {
+           EXPECT_EQ(Query(id), 0);
+           EXPECT_EQ(da_engine.last_error, kDaNotComputed) << id;
+         }
+         EXPECT_EQ(Query(160), 12);
+         EXPECT_EQ(Query(164), 8);  // FAT16 by default
+       }},
+      {"partition queries answer for the pending partition",
+       [this] {
+         stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2) + Cylinders(4, 2), 8);
+         ASSERT_TRUE(disk);
+         holder* first = Partitions(disk)[0];
+         holder* second = Partitions(disk)[1];
+
+         // A new partition, not placed yet: no partition is current, the ids answer for it.
+         Create(disk);
+         da_command(91, 1);
+         da_command(65, 0x0B);
+         EXPECT_EQ(Query(74), disk->handle);
+         EXPECT_EQ(Query(91), 1);
+         EXPECT_EQ(Query(234), 1);
+         EXPECT_EQ(Query(65), 0x0B);
+         da_command(77, 1);
+         EXPECT_EQ(Query(77), 1);
+         EXPECT_EQ(Query(73), 1);  // a new file system
+         da_command(15, 0);
+
+         // A copy: the source answers 10, the pending partition's own answers stay its own.
+         da_command(51, first->get_handle());
+         da_command(10, 0);
+         da_command(51, first->get_handle());
+         EXPECT_EQ(Query(10), 1);
+         EXPECT_EQ(Query(222), 0);
+         da_command(51, second->get_handle());
+         EXPECT_EQ(Query(10), 0);
+         EXPECT_EQ(Query(84), 0);
+         da_command(15, 0);
+
+         // An edit in place: the edited partition is the pending one.
+         da_command(51, second->get_handle());
+         da_command(8, 0);
+         EXPECT_EQ(Query(222), 1);
+         EXPECT_EQ(Query(91), 1);
+         da_command(51, first->get_handle());
+         EXPECT_EQ(Query(222), 0);
+       }},
+      {"labels are kept in the file system's form",
+       [this] {
+         stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2), 8);
+         ASSERT_TRUE(disk);
+         const std::u16string text = u"Sicherung Maerz 2026";
+         struct Label {
+           uint32_t fs_type;
+           std::vector<uint8_t> expected_start;
+           size_t end;  // the label's bytes; zeros after them
+         };
+         const Label labels[] = {
+             {8, {'S', 'i', 'c', 'h', 'e', 'r', 'u', 'n', 'g', ' ', 'M'}, 11},  // FAT: 11 bytes
+             {4, {'S', 'i', 'c', 'h'}, 16},                                     // ext2: 16 bytes
+             {6, {'S', 0, 'i', 0, 'c', 0}, 40},                                 // NTFS: UTF-16
+         };
+         for (const Label& c : labels) {
+           SCOPED_TRACE(c.fs_type);
+           da_command(15, 0);
+           Create(disk);
+           da_command(82, c.fs_type);
+           auto* label = new char16_t[text.size() + 1]();
+           std::copy(text.begin(), text.end(), label);
+           da_command(52, reinterpret_cast<intptr_t>(label));
+           const auto& stored = da_pending.format_options.label;
+           EXPECT_EQ(da_pending.format_options.labelGiven, 1);
+           EXPECT_TRUE(
+               std::equal(c.expected_start.begin(), c.expected_start.end(), stored.begin()));
+           EXPECT_NE(stored[c.end - (c.fs_type == 6 ? 2 : 1)], 0);
+           EXPECT_TRUE(
+               std::all_of(stored.begin() + c.end, stored.end(), [](uint8_t b) { return b == 0; }));
+         }
+       }},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "command " << c.code << " with " << c.value);
-    da_command(c.code, c.value);
-    EXPECT_EQ(Query(c.query), c.expected);
+    SCOPED_TRACE(c.name);
+    da_command(15, 0);
+    da_command(51, 0);
+    c.run();
   }
-  // The other mask bits survive the tri-states' changes.
-  EXPECT_EQ(Query(166), 2);
-  EXPECT_EQ(Query(168), 1);
-}
-
-TEST_F(PendingTest, KindsFollowTheSourceAndTheDroppedFileSystem) {
-  stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2) + Cylinders(4, 2), 8);
-  ASSERT_TRUE(disk);
-  holder* first = Partitions(disk)[0];
-  holder* second = Partitions(disk)[1];
-  fs_record record;
-  record.set_word(kBlockFsType, 8);
-
-  // Command 8 twice on one partition keeps one operation; on another, the first is ended.
-  da_command(51, first->get_handle());
-  da_command(8, 0);
-  EXPECT_EQ(Query(160), 73);  // no file-system record: the file system is made anew
-  virt_fs* edited = da_pending.pending_fs;
-  da_command(8, 0);
-  EXPECT_EQ(da_pending.pending_fs, edited);
-  EXPECT_EQ(da_pending.pending_holder, first);
-  da_command(51, second->get_handle());
-  da_command(8, 0);
-  EXPECT_EQ(da_pending.pending_holder, second);
-  da_command(15, 0);
-
-  // With a record: 8 stays 8 until 73 turns it into 73.
-  node_fs(first)->record = &record;
-  da_command(51, first->get_handle());
-  da_command(8, 0);
-  EXPECT_EQ(Query(160), 8);
-  EXPECT_EQ(Query(73), 0);
-  da_command(73, 8);
-  EXPECT_EQ(Query(160), 73);
-  EXPECT_EQ(Query(73), 1);
-  da_command(15, 0);
-
-  // Copy: 10 with a record, 12 once its file system is dropped; 11 without a record.
-  da_command(51, first->get_handle());
-  da_command(10, 0);
-  EXPECT_EQ(Query(160), 10);
-  EXPECT_EQ(da_pending.source_holder, first);
-  EXPECT_EQ(da_engine.current_partition, nullptr);
-  da_command(73, 8);
-  EXPECT_EQ(Query(160), 12);
-  da_command(15, 0);
-  da_command(51, second->get_handle());
-  da_command(10, 0);
-  EXPECT_EQ(Query(160), 11);
-  da_command(15, 0);
-  node_fs(first)->record = nullptr;
-
-  // A begin without a partition to work on.
-  da_command(51, 0);
-  da_command(10, 0);
-  EXPECT_EQ(da_engine.last_error, kDaNoPartition);
-  EXPECT_FALSE(has_pending_operation());
-}
-
-TEST_F(PendingTest, CopyAttributesAndReplacementAreUndone) {
-  stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2) + Cylinders(4, 2), 10);
-  ASSERT_TRUE(disk);
-  holder* second = Partitions(disk)[1];
-  Create(disk);
-
-  // 72 without a copy source: nothing to copy, yet the letter becomes the source's choice.
-  da_pending.drive_letter = 'E';
-  da_pending.letter_given = 0;
-  da_command(72, 1);
-  EXPECT_EQ(Query(72), 0);
-  EXPECT_EQ(da_pending.drive_letter, 0);
-  EXPECT_EQ(da_pending.letter_given, 1);
-
-  // 75 takes the partition's place and hides it for the preview; 75 with 0 restores it all.
-  da_command(76, 7 * kCylinder);
-  da_command(93, 2 * kCylinder);
-  da_command(91, 0);
-  da_command(54, 'K');
-  const pending_record before = da_pending;
-  da_command(75, second->get_handle());
-  EXPECT_EQ(da_engine.last_error, 0);
-  EXPECT_EQ(Query(161), 4 * kCylinder);
-  EXPECT_EQ(Query(170), 2 * kCylinder);
-  EXPECT_EQ(da_pending.want_primary, 1);
-  EXPECT_EQ(da_pending.replaced_partition, second);
-  EXPECT_EQ(second->hidden_mark, 2u);
-  da_command(75, 0);
-  EXPECT_EQ(second->hidden_mark, 0u);
-  EXPECT_EQ(da_pending.target_disk, before.target_disk);
-  EXPECT_EQ(da_pending.requested_start, before.requested_start);
-  EXPECT_EQ(da_pending.requested_size, before.requested_size);
-  EXPECT_EQ(da_pending.want_primary, before.want_primary);
-  EXPECT_EQ(da_pending.make_active, before.make_active);
-  EXPECT_EQ(da_pending.table_slot, before.table_slot);
-  EXPECT_EQ(da_pending.drive_letter, 'K');
-  EXPECT_EQ(da_pending.letter_given, before.letter_given);
-  EXPECT_EQ(da_pending.saved_valid, 0);
-
-  // The extended types are refused as the pending partition's type.
-  da_command(65, 0x0F);
-  EXPECT_EQ(da_engine.last_error, kDaForbiddenType);
-}
-
-TEST_F(PendingTest, ResultQueriesNeedAnOperationAndAComputation) {
-  stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2), 8);
-  ASSERT_TRUE(disk);
-  for (int id : {160, 207, 216, 246, 223}) {
-    EXPECT_EQ(Query(id), 0);
-    EXPECT_EQ(da_engine.last_error, kDaNoPendingOperation) << id;
-  }
-  EXPECT_EQ(Query(161), 0);  // the stored fields answer in any state
-  EXPECT_EQ(da_engine.last_error, 0);
-
-  da_command(42, 0);
-  da_command(12, 0);  // no target disk: nothing is computed
-  EXPECT_EQ(da_engine.last_error, kDaDiskMissing);
-  for (int id : {207, 216, 246}) {
-    EXPECT_EQ(Query(id), 0);
-    EXPECT_EQ(da_engine.last_error, kDaNotComputed) << id;
-  }
-  EXPECT_EQ(Query(160), 12);
-  EXPECT_EQ(Query(164), 8);  // FAT16 by default
 }
 
 // --- Placement ---
@@ -476,76 +563,6 @@ TEST_F(PendingTest, FixedPlaceAcceptsLessThanACylinderOfSlack) {
   }
 }
 
-TEST_F(PendingTest, PartitionQueriesAnswerForThePendingPartition) {
-  stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2) + Cylinders(4, 2), 8);
-  ASSERT_TRUE(disk);
-  holder* first = Partitions(disk)[0];
-  holder* second = Partitions(disk)[1];
-
-  // A new partition, not placed yet: no partition is current, the ids answer for it.
-  Create(disk);
-  da_command(91, 1);
-  da_command(65, 0x0B);
-  EXPECT_EQ(Query(74), disk->handle);
-  EXPECT_EQ(Query(91), 1);
-  EXPECT_EQ(Query(234), 1);
-  EXPECT_EQ(Query(65), 0x0B);
-  da_command(77, 1);
-  EXPECT_EQ(Query(77), 1);
-  EXPECT_EQ(Query(73), 1);  // a new file system
-  da_command(15, 0);
-
-  // A copy: the source answers 10, the pending partition's own answers stay its own.
-  da_command(51, first->get_handle());
-  da_command(10, 0);
-  da_command(51, first->get_handle());
-  EXPECT_EQ(Query(10), 1);
-  EXPECT_EQ(Query(222), 0);
-  da_command(51, second->get_handle());
-  EXPECT_EQ(Query(10), 0);
-  EXPECT_EQ(Query(84), 0);
-  da_command(15, 0);
-
-  // An edit in place: the edited partition is the pending one.
-  da_command(51, second->get_handle());
-  da_command(8, 0);
-  EXPECT_EQ(Query(222), 1);
-  EXPECT_EQ(Query(91), 1);
-  da_command(51, first->get_handle());
-  EXPECT_EQ(Query(222), 0);
-}
-
-TEST_F(PendingTest, LabelsAreKeptInTheFileSystemsForm) {
-  stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2), 8);
-  ASSERT_TRUE(disk);
-  const std::u16string text = u"Sicherung Maerz 2026";
-  struct Case {
-    uint32_t fs_type;
-    std::vector<uint8_t> expected_start;
-    size_t end;  // the label's bytes; zeros after them
-  };
-  const Case cases[] = {
-      {8, {'S', 'i', 'c', 'h', 'e', 'r', 'u', 'n', 'g', ' ', 'M'}, 11},  // FAT: 11 bytes
-      {4, {'S', 'i', 'c', 'h'}, 16},                                     // ext2: 16 bytes
-      {6, {'S', 0, 'i', 0, 'c', 0}, 40},                                 // NTFS: UTF-16
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.fs_type);
-    da_command(15, 0);
-    Create(disk);
-    da_command(82, c.fs_type);
-    auto* label = new char16_t[text.size() + 1]();
-    std::copy(text.begin(), text.end(), label);
-    da_command(52, reinterpret_cast<intptr_t>(label));
-    const auto& stored = da_pending.format_options.label;
-    EXPECT_EQ(da_pending.format_options.labelGiven, 1);
-    EXPECT_TRUE(std::equal(c.expected_start.begin(), c.expected_start.end(), stored.begin()));
-    EXPECT_NE(stored[c.end - (c.fs_type == 6 ? 2 : 1)], 0);
-    EXPECT_TRUE(
-        std::all_of(stored.begin() + c.end, stored.end(), [](uint8_t b) { return b == 0; }));
-  }
-}
-
 // With the real processors: a new FAT16 partition on an empty 255x63 disk fills whole cylinders
 // and its file system fits its place.
 TEST_F(PendingTest, RealProcessorsPlaceANewFat16Partition) {
@@ -569,6 +586,47 @@ TEST_F(PendingTest, RealProcessorsPlaceANewFat16Partition) {
   EXPECT_EQ(target.regionSectors, got.size);
   EXPECT_GT(target.fsSectors, got.size - kCylinder);
   EXPECT_LE(target.fsSectors, got.size);
+}
+
+// Recovery: a partition placed exactly where a lost file system starts, taking what is found
+// there; logical whenever a logical partition is possible.
+TEST_F(PendingTest, RecoveryPlacesThePartitionAtTheFileSystemFound) {
+  if (!vtest::HaveTool("mkfs.fat")) GTEST_SKIP() << "needs mkfs.fat";
+  RegisterFSProcessors();
+  stddisk* disk = AddBigDisk("label: dos\n", 5);
+  ASSERT_TRUE(disk);
+  const uint32_t lost = 2 * kCylinder + kTrack;
+  const std::string image = dir_.path() + "/disk0.img";
+  vtest::CheckerResult made = vtest::RunChecker(
+      {"mkfs.fat", "-F", "16", "-s", "1", "--offset=" + std::to_string(lost), image, "8000"});
+  ASSERT_EQ(made.exit_code, 0) << made.out << made.err;
+
+  struct Case {
+    uint32_t start, size;
+    int error;
+  };
+  const Case refused[] = {{0, 0, kDaNoFreeRegion}, {lost, 5 * kCylinder, kDaNoFreeRegion}};
+  for (const Case& c : refused) {
+    da_command(15, 0);
+    Create(disk);
+    da_command(76, c.start);
+    da_command(93, c.size);
+    da_command(94, 1);
+    EXPECT_EQ(da_engine.last_error, c.error) << c.start << " " << c.size;
+  }
+
+  da_command(15, 0);
+  Create(disk);
+  da_command(76, lost);
+  da_command(93, 0);
+  da_command(94, 1);
+  ASSERT_EQ(da_engine.last_error, 0);
+  EXPECT_EQ(Query(216), 2 * kCylinder);  // the slot starts with its table track
+  EXPECT_EQ(Query(217), kCylinder);      // the file system's end rounded to the cylinder's
+  EXPECT_EQ(Query(164), 8);
+  EXPECT_EQ(Query(91), 0);
+  EXPECT_EQ(Query(223), 1);
+  EXPECT_NE(da_pending.type_byte, 0);
 }
 
 }  // namespace
