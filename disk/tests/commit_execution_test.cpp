@@ -232,10 +232,6 @@ TEST_F(ExecutionFailureTest, FormatWriteFailureIsReportedOnce) {
   EXPECT_EQ(reported[0].operation, 12);
 }
 
-}  // namespace
-
-namespace {
-
 // Command 52 on a FAT partition the scan knows: the label is written at commit.
 TEST_F(CommitTest, LabelReachesTheVolume) {
   if (!vtest::HaveTool("mkfs.fat") || !vtest::HaveTool("mdir"))
@@ -267,10 +263,6 @@ TEST_F(CommitTest, LabelNeedsAFileSystemWithLabels) {
   da_command(52, Label(u"X"));
   EXPECT_EQ(da_engine.last_error, kDaLabelNotSet);
 }
-
-}  // namespace
-
-namespace {
 
 // A partition moved at commit takes the recovery loader's record with it: the record in the boot
 // disk's MBR names the sector where the copy put it.
@@ -316,10 +308,6 @@ TEST_F(CommitTest, LoaderRecordFollowsAMove) {
   EXPECT_EQ(found.sector, kCopyStart + 500);
   EXPECT_EQ(found.bios_drive, 0x81);
 }
-
-}  // namespace
-
-namespace {
 
 // Command 84 on an edit: the second FAT volume is merged into the first as a folder of its root
 // (86 names it) and its partition removed; the first grows over both regions.
