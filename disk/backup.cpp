@@ -7,6 +7,7 @@
 #include "core/byte_order.h"
 #include "disk/da_computer.h"
 #include "disk/disk_lookup.h"
+#include "disk/effective_type.h"
 #include "disk/holder.h"
 #include "disk/identifier_text.h"
 #include "disk/identifier_volume.h"
@@ -96,7 +97,7 @@ partition_info build_partition_info(holder* node, fs_record* record) {
   info[kInfoPrimary] = node->is_primary() ? 1 : 0;
   info[kInfoActive] = node->is_active() ? 1 : 0;
   Processor::StoreLe<uint32_t>(&info[kInfoHideState], node->get_hide_state());
-  info[kInfoType] = node->get_type();
+  info[kInfoType] = effective_type(node);
   for (int set = 0; set < 9; ++set) info[kInfoLetters + size_t(set)] = node->get_os_letter(set);
   const uint8_t last = info[kInfoLetters + 8];
   if (last < 'C' || last > 'Z') info[kInfoLetters + 8] = 0;
@@ -187,5 +188,5 @@ bool any_backup_item() {
 
 void backup_release_settings() {
   delete[] da_backup.image_options;
-  da_backup.image_options = nullptr;
+  da_backup = backup_settings{};
 }

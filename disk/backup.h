@@ -58,5 +58,5 @@ void ordered_backup_walk(da_backup_base_loop& loop);
 
 // Query 100: some partition passes the gate.
 bool any_backup_item();
-// Frees the settings' owned block (exit).
+// Frees the image options and forgets every setting (command 22, exit).
 void backup_release_settings();

@@ -293,10 +293,7 @@ void describe(bool on) {
 }
 
 void reset_backup() {
-  da_backup.total_weight = 0;
-  da_backup.excluded_handle = 0;
   backup_release_settings();
-  da_backup.lock_object = nullptr;
   clear_levels(false);
 }
 
@@ -320,7 +317,7 @@ void backup_command(int code, intptr_t value) {
       describe(value != 0);
       return;
     case 103:
-      backup_release_settings();
+      delete[] da_backup.image_options;
       da_backup.image_options = reinterpret_cast<uint32_t*>(value);
       return;
     case 104:

@@ -13,6 +13,7 @@
 #include "disk/partition_parameter_block.h"
 #include "disk/tests/engine_fixture.h"
 #include "disk/tests/scripted_queries.h"
+#include "disk/vol_handler.h"
 #include "testing/file_disk.h"
 
 namespace dtest {
@@ -79,6 +80,12 @@ int note_error(int disk, int partition, int operation, int code, intptr_t text, 
 }
 int skip_sector(int, int, int, int) { return 4; }
 
+std::vector<std::pair<int, int>> lock_reports;
+int note_lock_progress(int, int done, int total) {
+  lock_reports.emplace_back(done, total);
+  return 0;
+}
+
 // Disk 1: a first partition at 2048 and a second at 4096; each with its file-system record.
 class BackupTest : public EngineTest {
  protected:
@@ -97,6 +104,7 @@ class BackupTest : public EngineTest {
   void TearDown() override {
     set_hook_error(nullptr);
     set_hook_io_error(nullptr);
+    set_hook_lock_progress(nullptr);
     queries_.reset();
     da_set_cancel(false);
     EngineTest::TearDown();
@@ -223,6 +231,28 @@ TEST_F(BackupTest, LockedVolumesAreImagedFirstWhenTheSinkWantsThem) {
       "direct 2048 copy 0", "finish",       "deleted"};
   EXPECT_EQ(log_, expected);
   EXPECT_EQ(da_backup.lock_object, nullptr);
+}
+
+TEST_F(BackupTest, TheLockStepLocksTheMarkedVolumesThatAreFree) {
+  for (holder* node : parts_) node->volume = new vol_handler;
+  lock_reports.clear();
+  set_hook_lock_progress(note_lock_progress);
+  std::vector<std::string> lock_log;
+  recording_sink lock_object(lock_log);
+  lock_object.wants_locks = true;
+  Mark(0, 1, kExcludedLevel);
+  da_command(105, reinterpret_cast<intptr_t>(&lock_object));
+  EXPECT_EQ(da_query(116), 0);
+  EXPECT_EQ(lock_reports.back(), std::make_pair(1, 1));
+  EXPECT_NE(parts_[0]->volume->lock_mode, 0u);
+  EXPECT_EQ(parts_[1]->volume->lock_mode, 0u);
+  // The write request of a mode-3 lock leaves an access lock: the volume is held for reading only.
+  EXPECT_EQ(parts_[0]->volume->lock_mode, uint32_t(kLockAccess));
+  EXPECT_EQ(parts_[0]->get_backup_lock_flag(), 1);
+  EXPECT_EQ(parts_[1]->get_backup_lock_flag(), 0);
+  da_command(100, reinterpret_cast<intptr_t>(Sink()));
+  EXPECT_EQ(log_[log_.size() - 2], "finish");
+  ExpectLevelsCleared();
 }
 
 TEST_F(BackupTest, WithoutASinkOrLockObjectTheBackupStopsWithError4) {

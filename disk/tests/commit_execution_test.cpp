@@ -13,6 +13,7 @@
 #include "disk/engine_hooks.h"
 #include "disk/fs_record.h"
 #include "disk/holder.h"
+#include "disk/loader_record.h"
 #include "disk/stddisk.h"
 #include "disk/tests/apply_fixture.h"
 #include "disk/tests/disk_fixture.h"
@@ -231,10 +232,6 @@ TEST_F(ExecutionFailureTest, FormatWriteFailureIsReportedOnce) {
   EXPECT_EQ(reported[0].operation, 12);
 }
 
-}  // namespace
-
-namespace {
-
 // Command 52 on a FAT partition the scan knows: the label is written at commit.
 TEST_F(CommitTest, LabelReachesTheVolume) {
   if (!vtest::HaveTool("mkfs.fat") || !vtest::HaveTool("mdir"))
@@ -265,6 +262,93 @@ TEST_F(CommitTest, LabelNeedsAFileSystemWithLabels) {
   Select(disk, 0);
   da_command(52, Label(u"X"));
   EXPECT_EQ(da_engine.last_error, kDaLabelNotSet);
+}
+
+// A partition moved at commit takes the recovery loader's record with it: the record in the boot
+// disk's MBR names the sector where the copy put it.
+TEST_F(CommitTest, LoaderRecordFollowsAMove) {
+  stddisk* boot = Disk("label: dos\nstart=2048, size=2048, type=83\n", 8192);
+  ASSERT_TRUE(boot);
+  // The loader's partition keeps a saved boot sector where its record points.
+  stddisk* disk = Disk(kSourceTable, 16128, [](const std::string& image) {
+    FillRegion(image, kSourceStart, kSourceSize, 7);
+    std::string sector(512, '\0');
+    sector[0] = char(0xEB);
+    sector[510] = char(0x55);
+    sector[511] = char(0xAA);
+    std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(std::streamoff(kSourceStart + 500) * 512);
+    file.write(sector.data(), 512);
+  });
+  ASSERT_TRUE(disk);
+  ASSERT_TRUE(get_or_create_fs_record(Partitions(disk)[0], nullptr, 1));
+  boot->bios_number = 0x80;
+  disk->bios_number = 0x81;
+  boot->bios_number_known = disk->bios_number_known = 1;
+  loader_record_result installed;
+  installed.disk = boot;
+  installed.sector = kSourceStart + 500;
+  installed.bios_drive = 0x81;
+  write_loader_record(installed, true);
+  da_command(142, 0);
+  da_command(42, disk->handle);
+  da_command(41, 1);
+  da_command(76, kCopyStart);
+  da_command(15, 0);
+  da_command(142, 1);
+  EXPECT_EQ(da_engine.last_error, 0);
+  CommitOnWorker();
+  EXPECT_EQ(da_engine.last_error, 0);
+  std::vector<dtest::listed> partitions = dtest::SfdiskPartitions(Image(1));
+  ASSERT_EQ(partitions.size(), 1u);
+  ASSERT_EQ(partitions[0].start, kCopyStart);
+  loader_record_result found;
+  found.mode = kLoaderOnBootDisk;
+  ASSERT_TRUE(lookup_loader_record(found, disk, kCopyStart, kSourceSize, false));
+  EXPECT_EQ(found.sector, kCopyStart + 500);
+  EXPECT_EQ(found.bios_drive, 0x81);
+}
+
+// Command 84 on an edit: the second FAT volume is merged into the first as a folder of its root
+// (86 names it) and its partition removed; the first grows over both regions.
+TEST_F(CommitTest, MergeFoldsTheSecondVolumeIn) {
+  if (!vtest::HaveTool("mkfs.fat") || !vtest::HaveTool("mcopy") || !vtest::HaveTool("mdir"))
+    GTEST_SKIP() << "needs mkfs.fat, mcopy and mdir";
+  const std::string table =
+      "label: dos\nstart=1008, size=8064, type=1\nstart=9072, size=8064, type=1\n";
+  stddisk* disk = Disk(table, 18144, [](const std::string& image) {
+    for (const char* offset : {"1008", "9072"}) {
+      vtest::CheckerResult made =
+          vtest::RunChecker({"mkfs.fat", "--offset=" + std::string(offset), image, "4032"});
+      EXPECT_EQ(made.exit_code, 0) << made.err;
+    }
+    const std::string second = image + "@@" + std::to_string(9072 * 512);
+    vtest::CheckerResult copied =
+        vtest::RunChecker({"mcopy", "-i", second, "-", "::/NOTE.TXT"}, "merged\n");
+    EXPECT_EQ(copied.exit_code, 0) << copied.err;
+  });
+  ASSERT_TRUE(disk);
+  std::vector<holder*> partitions = Partitions(disk);
+  ASSERT_TRUE(get_or_create_fs_record(partitions[0], nullptr, 1));
+  ASSERT_TRUE(get_or_create_fs_record(partitions[1], nullptr, 1));
+  const int second = partitions[1]->get_handle();
+  da_command(142, 0);
+  Select(disk, 0);
+  da_command(84, second);
+  auto* folder = new char16_t[7]{u'S', u'E', u'C', u'O', u'N', u'D', 0};
+  da_command(86, reinterpret_cast<intptr_t>(folder));
+  da_command(82, 8);
+  da_command(93, 16128);
+  EXPECT_EQ(da_engine.last_error, 0);
+  da_command(15, 0);
+  da_command(142, 1);
+  CommitOnWorker();
+  EXPECT_EQ(da_engine.last_error, 0);
+  std::vector<dtest::listed> left = dtest::SfdiskPartitions(Image(0));
+  ASSERT_EQ(left.size(), 1u);
+  vtest::CheckerResult listing = vtest::RunChecker(
+      {"mdir", "-/", "-i", Image(0) + "@@" + std::to_string(left[0].start * 512), "::"});
+  EXPECT_NE(listing.out.find("NOTE"), std::string::npos) << listing.out << listing.err;
 }
 
 }  // namespace

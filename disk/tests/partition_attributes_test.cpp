@@ -133,10 +133,6 @@ TEST_F(ApplyTest, GptDiskIsRefusedAndLeftUntouched) {
   EXPECT_EQ(Bytes(Image(0)), before);
 }
 
-}  // namespace
-
-namespace {
-
 // A node outside any table takes the type its file system asks for; FAT16 partitions get the
 // type their size and FAT width call for.
 TEST_F(ApplyTest, TypesOfNodesFollowTheirFileSystems) {
@@ -169,10 +165,6 @@ TEST_F(ApplyTest, TypesOfNodesFollowTheirFileSystems) {
   EXPECT_EQ(fat16_type_of(disk->get_partition_root()), 0x06) << "not a partition";
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(ApplyTest, UserWordGoesThroughTheHooks) {
   stddisk* disk = Disk(kTwoPartitions);
   ASSERT_TRUE(disk);
@@ -198,10 +190,6 @@ TEST_F(ApplyTest, UserWordGoesThroughTheHooks) {
   set_hook_user_op_run(nullptr);
   EXPECT_EQ(da_engine.last_error, kDaUserWordRefused);
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(ApplyTest, DriveLetterCommandKeepsTheWishInTheRecord) {
   stddisk* disk = Disk(kTwoPartitions);
