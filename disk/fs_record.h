@@ -152,9 +152,9 @@ void copy_fs_extra(fs_record& to, const fs_record& from);
 // tracked word.
 void copy_fs_params_keep_place(fs_record& to, const fs_record& from);
 
-// The query and load through a volume (the partition interface's Get/Scan and Load, Part of the
-// processors reached through partition_api()). The volume reads the region from its sector 0;
-// without one the region's disk is read at the region's start.
+// The query and load through a volume: the partition interface's Get/Scan and Load, reached
+// through partition_api(). The volume reads the region from its sector 0; without one the
+// region's disk is read at the region's start.
 const uint8_t* query_through_volume(parameter_block& params, vol_handler* volume,
                                     const cancel_byte* cancel, bool scan);
 const uint8_t* load_through_volume(parameter_block& params, vol_handler* volume,
