@@ -1,5 +1,6 @@
 // The engine's start, refresh, view rebuild, commit, device-change poll and shutdown.
 
+#include "disk/backup.h"
 #include "disk/change_notices.h"
 #include "disk/da_command_parts.h"
 #include "disk/da_computer.h"
@@ -12,6 +13,7 @@
 #include "disk/holder.h"
 #include "disk/local_computer.h"
 #include "disk/mbr_services.h"
+#include "disk/pending_operation.h"
 #include "disk/stddisk.h"
 #include "disk/vol_handler.h"
 
@@ -150,6 +152,7 @@ bool da_init(int flags) {
     da_engine.ntfs_type_byte = 0;
     da_engine.fat32_type_byte = 1;
     if (raw_processor_registrar) raw_processor_registrar();
+    reset_pending_state();
     notice_lock_control(0);
   }
   da_engine.journal_off = (flags & kInitJournalOn) == 0;
@@ -304,7 +307,9 @@ void da_shutdown() {
   da_engine.recording = false;
   unlock_all(7);
   restore_handle_counter();
+  release_pending();
   fs_records_drop_all();
+  backup_release_settings();
   release_all_computers();
   disable_notices();
   notice_lock_control(1);

@@ -1,43 +1,55 @@
 #include "disk/da_operations.h"
 
+#include "disk/apply_records.h"
 #include "disk/da_computer.h"
 #include "disk/da_engine.h"
+#include "disk/fs_record.h"
+#include "disk/holder.h"
+#include "disk/partition_attributes.h"
+#include "disk/pending_apply.h"
+#include "disk/pending_operation.h"
+#include "disk/stddisk.h"
 
 // The work behind these entry points is built with the pending operation, the attribute
 // commands, the whole-disk operations, the archive computers and the backup; until then each
 // does nothing and leaves last_error as the command front set it.
 
-int pending_begin(int kind) { return kind; }
-void pending_mark_modified() {}
-void pending_set_field(int, intptr_t) {}
-void pending_recompute() {}
-void pending_end_edit(int, int&, intptr_t&) {}
-void pending_finish() {}
-void pending_reset() {}
-holder* pending_holder() { return nullptr; }
-void pending_drop_disk(stddisk*) {}
+void pending_finish() { end_operation(); }
 
-void partition_command(int, intptr_t) {}
+void partition_command(int code, intptr_t value) {
+  if (code == 13) {
+    remove_current_partition(false, false);
+  } else {
+    attribute_command(code, value);
+  }
+}
 void disk_operation(int, intptr_t) {}
 
+namespace {
+
+// A re-read model finds the records that were made for its regions before.
+void reattach_records(da_computer* computer) {
+  for (stddisk* disk = computer->first_disk; disk; disk = disk->next_disk) {
+    for (holder* node = disk->partitions.first; node; node = node->next) {
+      if (!node->is_partition() || record_of(node)) continue;
+      fs_record* record = find_fs_record(disk, node->start, node->size);
+      if (record && !record->node) get_or_create_fs_record(node, nullptr, 0);
+    }
+  }
+}
+
+}  // namespace
+
 // Until the probes are built, the scan does what the model needs of it: every computer refreshed,
-// and the view list registered with the option block.
+// the records made before found again, and the view list registered with the option block.
 void fs_scan_all(bool) {
-  for (da_computer* computer = first_computer(); computer; computer = computer->next_computer)
+  for (da_computer* computer = first_computer(); computer; computer = computer->next_computer) {
     refresh_computer(computer, false, nullptr, 1);
+    reattach_records(computer);
+  }
   da_register_view_options();
 }
 bool load_disk_details(stddisk*) { return true; }
-const uint8_t* probe_partition(holder*) { return nullptr; }
-bool has_fs_record(holder*) { return false; }
-void set_fs_user_value(holder*, intptr_t) {}
-void fs_records_drop_disk(stddisk*) {}
-int fs_records_drop_region(stddisk*, uint32_t, uint32_t) { return 0; }
-void fs_records_drop_partition(holder*) {}
-void fs_records_drop_orphans() {}
-void fs_records_drop_all() {}
-
-void backup_command(int, intptr_t) {}
 
 bool is_archive_computer(da_computer*) { return false; }
 uint32_t disk_backup_set(stddisk*) { return 0; }

@@ -30,8 +30,7 @@ const query_row<disk> kDiskRows[] = {
   {45, [](disk d) -> intptr_t { return d->get_number(); }},
   {53, [](disk d) -> intptr_t { return d->get_lba_mode(); }},
   {62, [](disk d) { return pointer_answer(disk_identifier_text(d)); }},
-  // The disk's backup level belongs to the backup, which is not built yet.
-  {101, [](disk) -> intptr_t { return 0; }},
+  {101, [](disk d) -> intptr_t { return d->backup_level; }},
   {112, every_partition_locked},
   {114, [](disk d) -> intptr_t { return d->get_option_byte(); }},
   {118, root_volume_state},

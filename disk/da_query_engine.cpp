@@ -1,4 +1,5 @@
 // Table A: the engine's own state.
+#include "disk/backup.h"
 #include "disk/change_notices.h"
 #include "disk/da_journal.h"
 #include "disk/da_query.h"
@@ -17,18 +18,6 @@ intptr_t count_list(const Node* first) {
   return count;
 }
 
-constexpr uint32_t kExcludedLevel = 3;
-
-// The backup gate: some partition has an effective backup level. The disks' own levels belong
-// to the backup, which is not built yet, so a partition's level is its own unless excluded.
-intptr_t any_partition_in_backup(engine) {
-  for (holder* node = holder_iter(nullptr, nullptr); node; node = holder_iter(node, nullptr)) {
-    uint32_t level = node->is_partition() ? node->get_link() : 0;
-    if (level != 0 && level != kExcludedLevel) return 1;
-  }
-  return 0;
-}
-
 const char* probe_text(const uint8_t* message) {
   return message ? reinterpret_cast<const char*>(message + 1) : kNoErrorText;
 }
@@ -39,10 +28,9 @@ const query_row<engine> kEngineRows[] = {
   {42, [](engine e) -> intptr_t { return e.current_disk; }},
   {46, [](engine e) -> intptr_t { return e.include_volume_disk; }},
   {50, [](engine e) { return pointer_answer(e.current_partition); }},
-  {100, any_partition_in_backup},
+  {100, [](engine) -> intptr_t { return any_backup_item() ? 1 : 0; }},
   {102, [](engine e) -> intptr_t { return e.description_mode; }},
-  // The image options are kept by the backup, which is not built yet.
-  {103, [](engine) -> intptr_t { return 0; }},
+  {103, [](engine) { return reinterpret_cast<intptr_t>(da_backup.image_options); }},
   {106, [](engine e) -> intptr_t { return e.rate_divisor; }},
   {107, [](engine) -> intptr_t { return da_cancel_requested(); }},
   {109, [](engine e) -> intptr_t { return e.frozen; }},

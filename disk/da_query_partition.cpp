@@ -6,8 +6,10 @@
 #include "disk/da_query_tables.h"
 #include "disk/disk_geometry.h"
 #include "disk/disk_lookup.h"
+#include "disk/effective_type.h"
 #include "disk/holder.h"
 #include "disk/identifier_text.h"
+#include "disk/partition_attributes.h"
 #include "disk/stddisk.h"
 #include "disk/vol_handler.h"
 
@@ -89,9 +91,9 @@ const query_row<node> kPartitionRows[] = {
   {54, [](node n) -> intptr_t { return n->get_os_letter(letter_set()); }},
   {58, zero},
   {63, [](node n) { return pointer_answer(partition_identifier_text(n)); }},
-  {65, [](node n) -> intptr_t { return n->get_type(); }},
+  {65, [](node n) -> intptr_t { return effective_type(n); }},
   {66, no_fs_state},
-  {67, zero},  // the user word lives with the pending operation's hooks
+  {67, [](node) { return user_word(); }},
   {70, [](node n) -> intptr_t { return n->index; }},
   {72, zero},
   {73, [](node n) -> intptr_t { return has_fs_record(n); }},

@@ -1,11 +1,175 @@
-// Table G: the pending operation's values and results.
+// Table G: the pending operation's values and results, and the ids of table E that answer for
+// the pending partition.
+#include <array>
+
 #include "disk/da_engine.h"
 #include "disk/da_query_tables.h"
+#include "disk/fs_services.h"
+#include "disk/holder.h"
+#include "disk/partition_copy.h"
+#include "disk/pending_operation.h"
 
 namespace {
 
 constexpr int kPendingIds[] = {160, 161, 162, 163, 164, 165, 166, 167, 168, 169,
                                170, 207, 210, 216, 217, 223, 232, 246, 247};
+
+const resizer::FormatParameters& options() { return da_pending.format_options; }
+
+// 0 unset, 1 off, 2 on.
+intptr_t tri_state(uint32_t bit) {
+  if (!(options().fsOptionMask & bit)) return 0;
+  return options().fsOptions & bit ? 2 : 1;
+}
+
+// The stored fields: answered in any state.
+bool stored_field(int id, intptr_t& answer) {
+  switch (id) {
+    case 72:
+      answer = da_pending.copy_attributes;
+      return true;
+    case 161:
+      answer = da_pending.requested_start;
+      return true;
+    case 162:
+      answer = options().blockSectorsWanted;
+      return true;
+    case 163:
+      answer = options().fatCountWanted;
+      return true;
+    case 164:
+      answer = options().fsType;
+      return true;
+    case 165:
+      answer = options().fsWordBWanted;
+      return true;
+    case 166:
+      answer = tri_state(0x4);
+      return true;
+    case 167:
+      answer = tri_state(0x8);
+      return true;
+    case 168:
+      answer = tri_state(0x2);
+      return true;
+    case 169:
+      answer = intptr_t(options().rootDirWanted) * 16;
+      return true;
+    case 170:
+      answer = da_pending.requested_size;
+      return true;
+    default:
+      return false;
+  }
+}
+
+intptr_t valid_or_not_computed(uint8_t valid, uint32_t value) {
+  return valid ? intptr_t(value) : query_failure(kDaNotComputed);
+}
+
+intptr_t result(int id) {
+  switch (id) {
+    case 160:
+      return da_pending.pending_kind;
+    case 207:
+      return valid_or_not_computed(da_pending.region_valid, da_pending.region_start);
+    case 210:
+      return valid_or_not_computed(da_pending.region_valid, da_pending.region_size);
+    case 232:
+      return valid_or_not_computed(da_pending.region_valid, da_pending.one_kind_only);
+    case 216:
+      return valid_or_not_computed(da_pending.result_valid, da_pending.result_start);
+    case 217:
+      return valid_or_not_computed(da_pending.result_valid, da_pending.result_size);
+    case 246:
+      return valid_or_not_computed(da_pending.limits_valid, da_pending.max_size);
+    case 247:
+      return valid_or_not_computed(da_pending.limits_valid, da_pending.min_size);
+    default:
+      return da_pending.placed;  // 223
+  }
+}
+
+// Table E while no partition is current and the new partition is not placed yet.
+bool unplaced_partition(int id, intptr_t& answer) {
+  if (da_engine.current_partition || da_pending.pending_holder || !has_pending_operation())
+    return false;
+  switch (id) {
+    case 65:
+      answer = pending_type_byte();
+      return true;
+    case 74:
+      answer = da_pending.target_disk;
+      return true;
+    case 91:
+      answer = da_pending.want_primary;
+      return true;
+    case 234:
+      answer = 1;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Table E ids that answer from the record when the current partition is the pending one, or is
+// the pending operation's copy source or merge partition.
+bool pending_partition(int id, intptr_t& answer) {
+  holder* current = da_engine.current_partition;
+  bool pending = pending_is_current();
+  switch (id) {
+    case 10:
+      answer = current && current == da_pending.source_holder;
+      return current != nullptr;
+    case 84:
+      answer = current && current == da_pending.merge_holder;
+      return current != nullptr;
+    case 222:
+      answer = pending && current;
+      return current != nullptr;
+    case 73:
+      answer = will_format();
+      return pending;
+    case 77:
+      answer = da_pending.keep_fs_size;
+      return pending;
+    case 79:
+      answer = options().formatFlag;
+      return pending;
+    case 87:
+      answer = options().fsByte;
+      return pending;
+    case 91:
+      answer = da_pending.want_primary;
+      return pending;
+    default:
+      return false;
+  }
+}
+
+// The pending partition's computed file system as a parameter block; answers may point into it,
+// so it lives until the next such query.
+const uint8_t* target_block() {
+  static std::array<uint8_t, kPartitionParametersBytes> block;
+  block.fill(0);
+  partition_api().store_block(da_pending.target_parameters, block.data());
+  return block.data();
+}
+
+// The placed pending partition, once modified, shows its computed file system and the letter
+// reserved for it.
+bool placed_partition(int id, intptr_t& answer) {
+  holder* current = da_engine.current_partition;
+  if (!current || current != da_pending.pending_holder || !has_pending_operation()) return false;
+  if (id == 54) {
+    if (!pending_target_disk() || da_engine.option_block.letter_set != 8) return false;
+    answer = da_pending.letter_override ? da_pending.letter_override : da_pending.reserved_letter;
+    return true;
+  }
+  if (!da_pending.modified || !is_parameter_block_id(id)) return false;
+  query_parameter_block(id, target_block(), answer);
+  return true;
+}
 
 }  // namespace
 
@@ -15,9 +179,11 @@ bool is_pending_id(int id) {
   return false;
 }
 
-// The pending operation is not built yet: there never is one.
 bool query_pending(int id, intptr_t& answer) {
+  if (stored_field(id, answer) || unplaced_partition(id, answer) || pending_partition(id, answer) ||
+      placed_partition(id, answer))
+    return true;
   if (!is_pending_id(id)) return false;
-  answer = query_failure(kDaNoPendingOperation);
+  answer = has_pending_operation() ? result(id) : query_failure(kDaNoPendingOperation);
   return true;
 }

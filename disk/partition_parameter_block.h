@@ -12,9 +12,12 @@
 
 enum parameter_block_offset : uint32_t {
   kBlockDiskHandle = 0,
+  kBlockSectorSize = 4,
   kBlockStartSector = 8,
   kBlockRegionSectors = 12,
+  kBlockTrackedSectors = 16,
   kBlockFsType = 36,
+  kBlockProbe = 40,
   kBlockMessageCode = 44,
   kBlockFlags = 48,
   kBlockFsSectors = 52,
@@ -32,6 +35,7 @@ enum parameter_block_offset : uint32_t {
   kBlockFsWordB = 100,
   kBlockLabel = 104,
   kBlockVolumeId = 168,
+  kBlockSnapshotStamp = 184,
   kBlockLoaded = 192,
   kBlockFileBytes = 196,
   kBlockBadBlocks = 204,

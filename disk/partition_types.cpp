@@ -4,6 +4,7 @@
 #include "disk/da_computer.h"
 #include "disk/disk_geometry.h"
 #include "disk/disk_lookup.h"
+#include "disk/effective_type.h"
 #include "disk/holder.h"
 #include "disk/sector_buffer.h"
 #include "disk/stddisk.h"
@@ -61,11 +62,6 @@ namespace {
 
 bool letter_in_c_to_z(uint8_t letter) { return letter >= 'C' && letter <= 'Z'; }
 
-uint8_t chs_fat_type(holder& node) {
-  if (node.get_type() == 0x01) return 0x01;  // FAT12 stays FAT12
-  return node.size < 65536 ? 0x04 : 0x06;
-}
-
 void mark_table(table_holder* table, bool mark_changed) {
   if (mark_changed) table->set_dirty(true);
 }
@@ -79,7 +75,7 @@ void normalize_to_chs(da_computer* computer, stddisk* disk, bool mark_changed) {
     table_entry* entry = node->parent_entry();
     uint8_t type = entry->type;
     if (is_fat16_type(type)) {
-      type = chs_fat_type(*node);
+      type = fat16_type_of(node);
     } else if (is_fat32_type(type)) {
       type = 0x0B;
     } else if (is_extended_type(type)) {

@@ -122,6 +122,8 @@ class stddisk : public smart_op_disk {
   uint32_t sampled_sectors = 0;
   uint32_t sampled_ms = 0;
   uint32_t speed = 1000;  // bytes per second
+  // Command 101: what a backup images of the disk itself (1 the table sectors, 2 also the gaps).
+  uint32_t backup_level = 0;
 
  private:
   bool relocated_sector_op(int32_t op, void* buffer, uint32_t count, uint32_t& done);

@@ -55,6 +55,8 @@ void vol_handler::on_unlocked() {}
 
 snapshot_volume* vol_handler::open_snapshot(bool) { return nullptr; }
 
+bool vol_handler::get_snapshot_stamp(uint64_t&) { return false; }
+
 uint64_t ldm_stub_vol_handler::get_device_id() { return 1; }
 
 bool is_access_locked(uint32_t mode) {

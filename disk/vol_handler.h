@@ -48,6 +48,9 @@ class vol_handler : public smart_op_disk {
   // volume cannot give one, and the engine then locks the partition and reads it in place. No
   // handler of this system gives one.
   virtual snapshot_volume* open_snapshot(bool without_locks);
+  // The stamp of the volume's current state, when the volume keeps one; a file-system record
+  // probed under another stamp is probed again.
+  virtual bool get_snapshot_stamp(uint64_t& stamp);
 
   uint32_t base_sector = 0;
   uint32_t error_id = 0;

@@ -18,6 +18,11 @@ struct DescriptionList {
 
 DescriptionList list;
 
+// Empties the list when the program ends.
+struct ListCleanup {
+  ~ListCleanup() { ClearDescriptions(); }
+} list_cleanup;
+
 DescriptionEntry* Append(const Processor::String& text, const Processor::String& title,
                          int32_t command_code, uint32_t weight) {
   auto* entry = new DescriptionEntry{nullptr, list.last, text, title, command_code, weight};

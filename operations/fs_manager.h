@@ -9,7 +9,6 @@ namespace DaProcessor {
 class FsManager {
  public:
   FsManager();
-  virtual ~FsManager() = default;
 
   virtual bool Offers(int kind) const;
   virtual int DefaultKind() const;
@@ -18,6 +17,8 @@ class FsManager {
   virtual uint32_t Count() const;
   // index must be below Count().
   virtual int KindAt(uint32_t index) const;
+  // Declared after the operations so that they keep the first five slots.
+  virtual ~FsManager() = default;
 
  private:
   const int32_t* kinds_;

@@ -6,7 +6,10 @@
 #include "core/scoped_mutex.h"
 #include "files/file_error.h"
 #include "fsdrivers/ntfs/ntfs_attr.h"
+#include "fsdrivers/ntfs/ntfs_directory.h"
+#include "fsdrivers/ntfs/ntfs_file.h"
 #include "fsdrivers/ntfs/ntfs_file_record.h"
+#include "fsdrivers/ntfs/ntfs_index_entry.h"
 #include "fsdrivers/ntfs/ntfs_mft.h"
 #include "fsproc/ntfs/ntfs_fields.h"
 
@@ -74,6 +77,8 @@ NTFSDriver::~NTFSDriver() {
   cluster_allocator.reset();
   upcase.clear();
   attribute_definitions.clear();
+  if (mft) mft->FreeSpare();
+  if (file_records) file_records->CloseAll();
   file_records.reset();
   mft.reset();
   {
@@ -154,9 +159,8 @@ const uint8_t* NTFSDriver::AttrDefEntry(uint32_t type) const {
   return found == attribute_definitions.end() ? nullptr : found->second.data();
 }
 
-FileSystemDriver::DirectoryObject* NTFSDriver::CreateDirectoryObject(uint32_t) {
-  // Directories come with the directory index; until then the volume has none to offer.
-  throw fe_not_supported;
+FileSystemDriver::DirectoryObject* NTFSDriver::CreateDirectoryObject(uint32_t id) {
+  return new NTFSDirectory(*this, id);
 }
 
 void NTFSDriver::GetSizes(uint64_t& total, uint64_t& free, uint64_t& available) {
@@ -178,9 +182,11 @@ void NTFSDriver::GetLabel(char16_t* buffer, uint32_t capacity) {
   buffer[units] = 0;
 }
 
-int32_t NTFSDriver::CompareIds(const file_identifier&, const file_identifier&) {
-  // Identifiers name files through the directory index, which brings their comparison.
-  throw fe_not_supported;
+int32_t NTFSDriver::CompareIds(const file_identifier& a, const file_identifier& b) {
+  const auto* first = dynamic_cast<const the_identifier*>(&a);
+  const auto* second = dynamic_cast<const the_identifier*>(&b);
+  if (!first || !second) throw fe_cannot_open;
+  return CompareNames(upcase, first->name(), second->name(), false);
 }
 
 void NTFSDriver::TransformName(std::u16string& name) {
@@ -192,9 +198,12 @@ NTFSFile* NTFSDriver::FindOpenFile(uint64_t record) const {
   return found == open_files.end() ? nullptr : found->second;
 }
 
-void NTFSDriver::RegisterOpenFile(uint64_t record, NTFSFile* file) { open_files[record] = file; }
+void NTFSDriver::RegisterOpenFile(NTFSFile* file) { open_files[file->RecordNumber()] = file; }
 
-void NTFSDriver::UnregisterOpenFile(uint64_t record) { open_files.erase(record); }
+void NTFSDriver::UnregisterOpenFile(NTFSFile* file) {
+  auto found = open_files.find(file->RecordNumber());
+  if (found != open_files.end() && found->second == file) open_files.erase(found);
+}
 
 void NTFSDriver::BeforeWrite(const BlockRef& block) {
   ProbeWrite(block);

@@ -53,8 +53,9 @@ class NTFSDriver : public FileSystemDriver {
 
   // Open files by record number.
   NTFSFile* FindOpenFile(uint64_t record) const;
-  void RegisterOpenFile(uint64_t record, NTFSFile* file);
-  void UnregisterOpenFile(uint64_t record);
+  // Enter and remove a file under its record number.
+  void RegisterOpenFile(NTFSFile* file);
+  void UnregisterOpenFile(NTFSFile* file);
 
   // The first-write hook, run before a block of the volume is changed: before the first change
   // the block's first sector is written back unchanged (12 when that fails, and nothing has

@@ -5,7 +5,9 @@
 
 namespace ntfs {
 
-FileRecordTable::~FileRecordTable() {
+FileRecordTable::~FileRecordTable() { CloseAll(); }
+
+void FileRecordTable::CloseAll() {
   // Destroyed one by one: a file's destruction may still reach the table's other files.
   while (!files_.empty()) {
     auto last = std::prev(files_.end());

@@ -48,6 +48,13 @@ Mft::Mft(NTFSDriver& volume) : volume_(volume) {
 }
 
 Mft::~Mft() {
+  FreeSpare();
+  allocator_.reset();
+  mft_file_.reset();
+  cache_.clear();
+}
+
+void Mft::FreeSpare() {
   try {
     if (spare_number_ != kNoSpare) {
       const uint64_t spare = spare_number_;
@@ -58,9 +65,6 @@ Mft::~Mft() {
   } catch (...) {
     // An unfreed spare is an in-use record without links: the volume stays consistent.
   }
-  allocator_.reset();
-  mft_file_.reset();
-  cache_.clear();
 }
 
 uint32_t Mft::References(uint64_t number) const {
@@ -110,7 +114,14 @@ void Mft::WriteThroughMft(uint64_t number, const uint8_t* record) {
   }
 }
 
+uint64_t Mft::MirroredRecords() const {
+  // A mirror of one cluster larger than four records is checked whole by the real tools.
+  return std::max<uint64_t>(kMirroredRecords, volume_.cluster_size / volume_.record_size);
+}
+
 void Mft::WriteMirror(uint64_t number, const uint8_t* record) {
+  // Past the unmount's closing of the table nothing reaches $MFTMirr any more.
+  if (!volume_.file_records) return;
   RecordHolder mirror(volume_, volume_.file_records->Open(kMftMirrRecord));
   AttributeHolder data(mirror->OpenAttribute(kData, 0, u""), mirror.get());
   if (!data) return;
@@ -164,7 +175,7 @@ void Mft::Write(uint64_t number) {
   } else {
     WriteThroughMft(number, image.data());
   }
-  if (number < kMirroredRecords) WriteMirror(number, image.data());
+  if (number < MirroredRecords()) WriteMirror(number, image.data());
 }
 
 void Mft::InitialiseRecord(uint8_t* record, uint32_t size) {

@@ -49,6 +49,8 @@ class Mft {
   explicit Mft(NTFSDriver& volume);
   // Frees the spare and drops every cache entry.
   ~Mft();
+  // Frees the spare record while the volume's table still reaches the mirror.
+  void FreeSpare();
   Mft(const Mft&) = delete;
   Mft& operator=(const Mft&) = delete;
 
@@ -88,6 +90,8 @@ class Mft {
   void WriteRecordZero(const uint8_t* record);
   void WriteThroughMft(uint64_t number, const uint8_t* record);
   void WriteMirror(uint64_t number, const uint8_t* record);
+  // Records kept in $MFTMirr: the first four, or one cluster's worth when that is more.
+  uint64_t MirroredRecords() const;
   uint8_t* MakeNewRecord(uint64_t& reference);
   void FreeNow(uint64_t number, uint8_t* record);
   void EnsureSpare();
@@ -126,6 +130,9 @@ class FileRecordTable {
   // Drops one open; the object is destroyed at zero.
   void Release(BaseFileRecord* file);
   uint32_t OpenCount(uint64_t number) const;
+  // Destroys every file, one by one, while the volume still reaches the table (their records'
+  // last writes go to the mirror through it).
+  void CloseAll();
 
  private:
   struct Entry {

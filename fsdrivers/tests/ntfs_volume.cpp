@@ -7,6 +7,7 @@
 #include <iterator>
 #include <random>
 
+#include "files/file_error.h"
 #include "fsdrivers/ntfs/ntfs_attr.h"
 #include "fsdrivers/ntfs/ntfs_base_file_record.h"
 #include "fsdrivers/ntfs/ntfs_mft.h"
@@ -68,6 +69,15 @@ std::string Difference(const std::string& actual, const std::string& expected) {
   const auto [a, e] = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
   return "sizes " + std::to_string(actual.size()) + " and " + std::to_string(expected.size()) +
          ", first difference at " + std::to_string(a - actual.begin());
+}
+
+int32_t ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (file_error code) {
+    return code;
+  }
+  return 0;
 }
 
 std::vector<uint8_t> ImageBytes(const std::string& image) {

@@ -4,6 +4,7 @@
 // Images are made and filled by the processor tests' helpers (mkntfs, ntfs-3g).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,5 +50,7 @@ std::string RandomText(size_t count, uint32_t seed);
 // "" when equal, else where the two first differ (large values print badly).
 std::string Difference(const std::string& actual, const std::string& expected);
 std::vector<uint8_t> ImageBytes(const std::string& image);
+// The file_error the action throws, 0 when none.
+int32_t ErrorOf(const std::function<void()>& action);
 
 }  // namespace vtest

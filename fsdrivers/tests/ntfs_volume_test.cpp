@@ -24,6 +24,7 @@
 
 namespace {
 
+using vtest::ErrorOf;
 using vtest::NtfsVolume;
 
 constexpr uint64_t kMiB = 1 << 20;
@@ -68,15 +69,6 @@ std::string ReadData(ntfs::NTFSDriver& volume, uint64_t record) {
   const uint32_t read = data->Read(0, static_cast<uint32_t>(bytes.size()), bytes.data());
   bytes.resize(read);
   return bytes;
-}
-
-int32_t ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (file_error code) {
-    return code;
-  }
-  return 0;
 }
 
 TEST(NtfsVolumeTest, FixturesOfEveryGeometryMountWithNtfsinfosFreeSpace) {

@@ -5,7 +5,8 @@
 // are opened through the file record table and their attributes read (at most 32 attributes of
 // 64 records, 64 KiB each, 8 extents), then one value is changed: the unnamed $DATA of the first
 // user file, else the volume name, written across its resident limit and cut again, which runs
-// the log reset of the first write.
+// the log reset of the first write. The "$I30" indexes of the first records are enumerated and
+// searched, and a name is put into the root directory's index and taken out again.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "fsdrivers/ntfs/ntfs_base_file_record.h"
 #include "fsdrivers/ntfs/ntfs_driver.h"
 #include "fsdrivers/ntfs/ntfs_holders.h"
+#include "fsdrivers/ntfs/ntfs_index.h"
 #include "fsdrivers/ntfs/ntfs_mft.h"
 #include "fuzz/fuzz_support.h"
 #include "testing/disk_volume.h"
@@ -29,6 +31,8 @@ constexpr uint32_t kDataType = 0x80;
 constexpr uint32_t kVolumeNameType = 0x60;
 constexpr uint64_t kNoRecord = ~uint64_t{0};
 constexpr size_t kMinimumDiskBytes = size_t{2} << 20;
+constexpr int kMaxIndexEntries = 4096;
+constexpr uint64_t kRootDirectory = 5;
 
 void ReadAttribute(ntfs::Attribute& attribute, std::vector<uint8_t>& buffer) {
   const uint64_t size = attribute.GetSize();
@@ -82,6 +86,40 @@ uint64_t Walk(ntfs::NTFSDriver& volume) {
   return user_file;
 }
 
+// Walks the record's index in order and looks its first name up again.
+void WalkIndex(ntfs::NTFSDriver& volume, uint64_t number) {
+  ntfs::RecordHolder directory(volume);
+  directory.Assign(volume.file_records->Open(number));
+  auto index = ntfs::Index::Open(volume, directory.get(), u"$I30", volume.upcase);
+  ntfs::IndexCursor cursor(*index);
+  std::u16string first;
+  for (int count = 0; count < kMaxIndexEntries && cursor.Next(); ++count) {
+    if (count == 0) first = ntfs::KeyName(ntfs::EntryKey(cursor.Entry()));
+  }
+  index->Find(ntfs::MakeSearchKey(first).data());
+}
+
+void WalkIndexes(ntfs::NTFSDriver& volume) {
+  for (uint64_t number = 0; number < kMaxRecords; ++number) {
+    try {
+      WalkIndex(volume, number);
+    } catch (file_error) {
+      // Records without an index, and broken indexes, are refused one by one.
+    }
+  }
+}
+
+// A name put into the root directory's index and removed again.
+void ChangeIndex(ntfs::NTFSDriver& volume) {
+  ntfs::RecordHolder directory(volume);
+  directory.Assign(volume.file_records->Open(kRootDirectory));
+  auto index = ntfs::Index::Open(volume, directory.get(), u"$I30", volume.upcase);
+  const std::vector<uint8_t> key = ntfs::MakeSearchKey(u"fuzzed name");
+  index->Insert(
+      ntfs::MakeEntry(directory->GetReference(), key.data(), uint32_t(key.size())).data());
+  if (auto inserted = index->Find(key.data())) index->Remove(std::move(inserted));
+}
+
 void Change(ntfs::NTFSDriver& volume, uint64_t user_file) {
   const bool has_user_file = user_file != kNoRecord;
   ntfs::RecordHolder file(volume);
@@ -107,9 +145,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ntfs::NTFSDriver::Probe(&device, 0, device.volume_sector_count(), nullptr)));
     if (volume) {
       try {
-        Change(*volume, Walk(*volume));
+        const uint64_t user_file = Walk(*volume);
+        WalkIndexes(*volume);
+        Change(*volume, user_file);
       } catch (file_error) {
         // Malformed volumes are refused; only a crash or a sanitizer report is a finding.
+      }
+      try {
+        ChangeIndex(*volume);
+      } catch (file_error) {
+        // So is a directory index that cannot take the name.
       }
     }
   }

@@ -16,7 +16,7 @@ enum RecordId : uint32_t {
   kHiddenByEmptyTypeMarker = 59,
   kPlacementByte = 60,
   kSectorCopy = 90,
-  kTrackedSectors = 106,
+  kVolumeGuid = 106,
 };
 
 constexpr std::array<uint32_t, kPlacementByteCount> kPlacementByteIds = {61, 62, 63, 64, 65,
@@ -68,10 +68,10 @@ void EncodePartitionExtra(const PartitionPlacement& placement, RecordWriter& wri
     if (placement.placementWords[i] == kPlacementWordUnset) continue;
     writer.AddInteger(kPlacementWordIds[i], placement.placementWords[i], /*force=*/true);
   }
-  uint8_t tracked[4 * 4];
-  for (size_t i = 0; i < placement.trackedSectors.size(); ++i)
-    Processor::StoreLe(&tracked[4 * i], placement.trackedSectors[i]);
-  writer.Add(kTrackedSectors, tracked, sizeof tracked);
+  uint8_t guid[4 * 4];
+  for (size_t i = 0; i < placement.volumeGuid.size(); ++i)
+    Processor::StoreLe(&guid[4 * i], placement.volumeGuid[i]);
+  writer.Add(kVolumeGuid, guid, sizeof guid);
   EncodeNameRecord(writer, placement.name);
 }
 
@@ -90,10 +90,10 @@ void DecodePartitionExtra(PartitionPlacement& placement, RecordReader& reader) {
     uint32_t value = 0;
     if (reader.GetInteger(kPlacementWordIds[i], value)) placement.placementWords[i] = value;
   }
-  uint8_t tracked[4 * 4];
-  reader.Get(kTrackedSectors, tracked, sizeof tracked);
-  for (size_t i = 0; i < placement.trackedSectors.size(); ++i)
-    placement.trackedSectors[i] = Processor::LoadLe<uint32_t>(&tracked[4 * i]);
+  uint8_t guid[4 * 4];
+  reader.Get(kVolumeGuid, guid, sizeof guid);
+  for (size_t i = 0; i < placement.volumeGuid.size(); ++i)
+    placement.volumeGuid[i] = Processor::LoadLe<uint32_t>(&guid[4 * i]);
   DecodeNameRecord(reader, placement.name);
 }
 

@@ -28,7 +28,8 @@ struct PartitionPlacement {
   // 127 = not set. The last one is a drive letter 'C' to 'Z', or 0.
   std::array<uint8_t, kPlacementByteCount> placementBytes;
   std::array<uint32_t, kPlacementWordCount> placementWords;  // 0xFFFF = not set
-  std::array<uint32_t, 4> trackedSectors;    // the four words that PartitionParameters carries
+  // The partition's volume GUID as four words; an appender matches partitions by it.
+  std::array<uint32_t, 4> volumeGuid;
   std::array<char16_t, kNameCapacity> name;  // zero-terminated, at most 255 characters stored
 };
 

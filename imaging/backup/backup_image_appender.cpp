@@ -164,7 +164,7 @@ bool SamePartition(const PartitionItem& item, const PartitionParameters& block,
          old.metaStart == block.metaStart && old.fatSectors == block.fatSectors &&
          old.fatCount == block.fatCount && old.rootDirSectors == block.rootDirSectors &&
          old.recordSize == block.recordSize && old.volumeId == block.volumeId &&
-         item.placement.trackedSectors == placementWords;
+         item.placement.volumeGuid == placementWords;
 }
 
 bool SameSectorCopyFlag(const PartitionPlacement& a, const PartitionPlacement& b) {
@@ -245,7 +245,7 @@ bool BackupImageAppender::MarkForIncrement(const PartitionParameters& block,
   uint32_t index = 0;
   for (ImageItem* item = FirstItem(); item && index < archiveItems_; item = item->Next(), ++index) {
     PartitionItem* partition = item->AsPartition();
-    if (!partition || !SamePartition(*partition, block, placement.trackedSectors)) continue;
+    if (!partition || !SamePartition(*partition, block, placement.volumeGuid)) continue;
     if (!firstMatch) firstMatch = partition;
     if (SameSectorCopyFlag(partition->placement, placement)) lastSameFlag = partition;
   }

@@ -577,7 +577,7 @@ TEST(Appender, MarkForIncrementTakesTheLastMatchWithTheSameSectorCopyFlagElseThe
       {"another volume", copied, [](auto& block, auto&) { block.volumeId[0] = 1; }, {}},
       {"other placement words",
        copied,
-       [](auto&, auto& placement) { placement.trackedSectors[2] = 7; },
+       [](auto&, auto& placement) { placement.volumeGuid[2] = 7; },
        {}},
       {"another file-system size", copied, [](auto& block, auto&) { ++block.fsSectors; }, {}},
       {"another geometry byte", copied, [](auto& block, auto&) { block.fatCount = 2; }, {}},

@@ -602,7 +602,7 @@ Bytes BuildPartitionArchive(int method, const std::vector<uint32_t>& chunkOrder 
   block.trackedSectors[0] = kPartitionStart + 3;
   if (tweak) tweak(block);
   resizer::PartitionPlacement placement = resizer::UnsetPartitionPlacement();
-  placement.trackedSectors = {kPartitionStart + 3, 0, 0, 0};
+  placement.volumeGuid = {kPartitionStart + 3, 0, 0, 0};
   builder.AddPartition(block, placement, Layout(method), PartitionSource(), StoredClusters(),
                        chunkOrder);
   if (ErrorText error = builder.Close()) throw std::runtime_error("close failed: " + Text(error));
@@ -626,7 +626,7 @@ TEST(ReaderPartitionStream, ReadsStoredClustersAndZerosElsewhere) {
     EXPECT_EQ(block.fsSectors, kFsSectors);
     EXPECT_EQ(block.startSector, kPartitionStart);
     EXPECT_EQ(block.trackedSectors[0], kPartitionStart + 3);
-    EXPECT_EQ(placement.trackedSectors[0], kPartitionStart + 3);
+    EXPECT_EQ(placement.volumeGuid[0], kPartitionStart + 3);
 
     std::unique_ptr<simpledisk> stream = reader.OpenPartitionStream(1);
     ASSERT_NE(stream, nullptr);

@@ -163,7 +163,7 @@ struct RawItem {
     block.regionSectors = kFsSectors + 24;
     block.fsType = resizer::kFsExt2;
     block.trackedSectors = {kItemStart + 10, 0, 0, 0};
-    placement.trackedSectors = block.trackedSectors;
+    placement.volumeGuid = block.trackedSectors;
   }
 
   // The chunks go into the archive last chunk first.
@@ -480,7 +480,7 @@ TEST(ProcessorPartitionRestore, HandsTheItemStreamToTheProcessorsAndPlacesTheWor
     ProcessorDoubles doubles;
     RawItem item;
     item.block.trackedSectors = {c.itemWord, 0, 0, 0};
-    item.placement.trackedSectors = item.block.trackedSectors;
+    item.placement.volumeGuid = item.block.trackedSectors;
     auto reader = OpenReader(std::make_unique<vtest::MemFile>(item.Archive()));
     ASSERT_TRUE(reader);
     auto disk = FileDisk::InMemory(2000);

@@ -502,7 +502,7 @@ TEST(PartitionPlacement, RoundTripsEveryField) {
   placement.placementByte = 0x83;
   placement.placementBytes = {0, 1, 127, 3, 4, 5, 6, 7, 'E'};
   placement.placementWords = {0, 0x12345678, 0xFFFF};
-  placement.trackedSectors = {1, 0, 0xFFFFFFFF, 4};
+  placement.volumeGuid = {1, 0, 0xFFFFFFFF, 4};
   const char16_t name[] = u"Syst\u00E8me \u0416";
   std::memcpy(placement.name.data(), name, sizeof name);
 
@@ -522,7 +522,7 @@ TEST(PartitionPlacement, RoundTripsEveryField) {
   EXPECT_EQ(decoded.placementByte, 0x83);
   EXPECT_EQ(decoded.placementBytes, placement.placementBytes);
   EXPECT_EQ(decoded.placementWords, placement.placementWords);
-  EXPECT_EQ(decoded.trackedSectors, placement.trackedSectors);
+  EXPECT_EQ(decoded.volumeGuid, placement.volumeGuid);
   EXPECT_EQ(decoded.name, placement.name);
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/message_catalogue.h"
 #include "operations/description_list.h"
+#include "operations/pending_patterns.h"
 #include "operations/tests/pending_items.h"
 #include "operations/user_operation.h"
 
@@ -190,6 +191,92 @@ TEST_F(DescribePendingTest, PatternsReferToNoArgumentBeyondTheirCount) {
   for (const DescriptionEntry* entry : Entries()) {
     EXPECT_EQ(Str(entry->text).find(u'{'), std::u16string::npos) << entry->command_code;
   }
+}
+
+// One argument as text: a string as it is, a number in plain digits.
+std::u16string ArgumentText(const Processor::FormatArgument& argument) {
+  if (const Processor::String* text = argument.AsString()) return Str(*text);
+  std::string digits = std::to_string(argument.AsInt32());
+  return std::u16string(digits.begin(), digits.end());
+}
+
+Processor::String Named(const char16_t* prefix, char16_t suffix) {
+  Processor::String text(prefix);
+  text += suffix;
+  return text;
+}
+
+struct ExpectedArgument {
+  size_t index;
+  std::u16string text;
+};
+
+void ExpectArguments(int pattern, const PatternArguments& arguments,
+                     std::initializer_list<ExpectedArgument> expected) {
+  for (const ExpectedArgument& e : expected) {
+    EXPECT_EQ(ArgumentText(arguments.at(e.index)), e.text) << pattern << " argument " << e.index;
+  }
+}
+
+// A FAT state whose texts end in the letter and whose numbers are offset.
+PendingState DistinctState(char16_t disk, char16_t letter, uint8_t type, intptr_t offset) {
+  PendingState state;
+  state.kind = 8;
+  state.disk_list = Named(u"", disk);
+  state.letter = letter;
+  state.letter_text = Named(u"", letter) + u":";
+  state.type = type;
+  state.type_name = Named(u"type ", letter);
+  state.kind_name = u"FAT";
+  state.label = Named(u"label ", letter);
+  state.size_text = Named(u"size ", letter);
+  state.device_text = Named(u"hda", disk);
+  state.query81 = 81 + offset;
+  state.query92 = 92 + offset;
+  return state;
+}
+
+TEST_F(DescribePendingTest, EachFormPassesItsArgumentsInOrder) {
+  DaProcessor::PendingItem item;  // the builder's item, not the scripted one
+  item.number = 2;
+  item.count_marker = kDescriptionCountMarker;
+  item.query249 = true;
+  item.title = u"Title";
+  item.query256 = 7;
+  item.special = true;
+  item.before = DistinctState(u'1', u'C', 7, 0);
+  item.after = DistinctState(u'2', u'D', 0x83, 100);
+  item.second = DistinctState(u'3', u'E', 0x0C, 200);
+  auto sizes = Processor::CreateSizeFormat();
+  EXPECT_EQ(CommonArguments(item).size(), 4u);
+  EXPECT_EQ(ShortArguments(item).size(), 9u);
+  PatternArguments full = FullArguments(item, *sizes);
+  PatternArguments joined = JoinedArguments(item, *sizes);
+  ASSERT_EQ(full.size(), 50u);
+  ASSERT_EQ(joined.size(), 52u);
+
+  const std::u16string marker(1, kDescriptionCountMarker);
+  ExpectArguments(
+      943, full,
+      {
+          {0, u"2"},        {1, marker},      {2, u"1"},       {3, u"Title"},   {4, u"1"},
+          {5, u"1"},        {6, u"7"},        {7, u"1"},       {8, u"2"},       {9, u"7"},
+          {10, u"type C"},  {12, u"131"},     {13, u"type D"}, {15, u"1"},      {18, u"0"},
+          {19, u"label C"}, {20, u"label D"}, {21, u"1"},      {25, u"size C"}, {26, u"size D"},
+          {32, u"81"},      {33, u"181"},     {34, u"1"},      {38, u"92"},     {39, u"192"},
+          {40, u"1"},       {41, u"1"},       {42, u"C:"},     {43, u"D:"},     {44, u"1"},
+          {46, u"hda1"},    {47, u"1"},       {48, u"hda2"},   {49, u"0"},
+      });
+  ExpectArguments(
+      946, joined,
+      {
+          {3, u"Title"},    {4, u"1"},        {5, u"3"},       {6, u"2"},       {7, u"1"},
+          {8, u"0"},        {9, u"C:"},       {10, u"E:"},     {11, u"D:"},     {12, u"1"},
+          {13, u"7"},       {16, u"12"},      {17, u"type E"}, {19, u"131"},    {27, u"label C"},
+          {28, u"label E"}, {29, u"label D"}, {30, u"1"},      {32, u"size C"}, {33, u"size E"},
+          {34, u"size D"},  {40, u"81"},      {41, u"281"},    {42, u"181"},    {43, u"1"},
+          {48, u"92"},      {49, u"292"},     {50, u"192"},    {51, u"1"},
+      });
 }
 
 }  // namespace

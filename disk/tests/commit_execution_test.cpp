@@ -1,0 +1,354 @@
+// The pending operation executed at commit: journaled command scripts replayed by
+// da_commit_journal on a worker thread onto sfdisk-made images, checked with sfdisk, fsck.fat,
+// mdir and cmp.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "disk/da_engine.h"
+#include "disk/da_journal.h"
+#include "disk/engine_hooks.h"
+#include "disk/fs_record.h"
+#include "disk/holder.h"
+#include "disk/loader_record.h"
+#include "disk/stddisk.h"
+#include "disk/tests/apply_fixture.h"
+#include "disk/tests/disk_fixture.h"
+#include "testing/checker.h"
+#include "testing/file_disk.h"
+
+namespace {
+
+using dtest::ApplyTest;
+
+// Command 52's label: a 64-byte UTF-16 buffer that the command takes over.
+intptr_t Label(const std::u16string& text) {
+  auto* buffer = new char16_t[32]();
+  std::copy(text.begin(), text.end(), buffer);
+  return reinterpret_cast<intptr_t>(buffer);
+}
+
+// The screens' create script: a FAT16 primary of the largest size, labelled MARK.
+void JournalCreate(stddisk* disk) {
+  da_command(142, 0);
+  da_command(55, 0);
+  da_command(42, disk->handle);
+  da_command(12, 0);
+  da_command(74, disk->handle);
+  da_command(76, 0);
+  da_command(93, 0);
+  da_command(91, 1);
+  da_command(82, 8);
+  da_command(52, Label(u"MARK"));
+  da_command(15, 0);
+  da_command(142, 1);
+  EXPECT_EQ(da_engine.last_error, 0);
+}
+
+// The source of the copies: one partition of seeded bytes.
+constexpr char kSourceTable[] = "label: dos\nstart=1008, size=2016, type=83\n";
+constexpr uint32_t kSourceStart = 1008;
+constexpr uint32_t kSourceSize = 2016;
+// Where the copy lands: the first cylinder boundary after the source (16 heads, 63 sectors).
+constexpr uint32_t kCopyStart = 3024;
+
+void FillRegion(const std::string& image, uint32_t start, uint32_t sectors, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size_t(sectors) * 512, '\0');
+  for (char& byte : bytes) byte = char(random());
+  std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekp(std::streamoff(start) * 512);
+  file.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// The screens' copy script: the disk's first partition copied into a primary of its size.
+void JournalCopy(stddisk* disk) {
+  da_command(142, 0);
+  da_command(42, disk->handle);
+  da_command(41, 1);
+  da_command(10, 0);
+  da_command(74, disk->handle);
+  da_command(91, 1);
+  da_command(93, kSourceSize);
+  da_command(15, 0);
+  da_command(142, 1);
+  EXPECT_EQ(da_engine.last_error, 0);
+}
+
+class CommitTest : public ApplyTest {
+ protected:
+  // The source disk with a record for its partition, as the file-system scan leaves it.
+  stddisk* SourceDisk() {
+    stddisk* disk = Disk(kSourceTable, 16128, [](const std::string& image) {
+      FillRegion(image, kSourceStart, kSourceSize, 7);
+    });
+    if (disk) {
+      EXPECT_TRUE(get_or_create_fs_record(Partitions(disk)[0], nullptr, 1));
+    }
+    return disk;
+  }
+};
+
+TEST_F(CommitTest, CreateMakesAFormattedLabelledPrimary) {
+  if (!vtest::HaveTool("fsck.fat") || !vtest::HaveTool("mdir"))
+    GTEST_SKIP() << "needs fsck.fat and mdir";
+  stddisk* disk = Disk("label: dos\n", 65536);
+  ASSERT_TRUE(disk);
+  JournalCreate(disk);
+  CommitOnWorker();
+  EXPECT_EQ(da_engine.last_error, 0);
+  std::vector<dtest::listed> partitions = dtest::SfdiskPartitions(Image(0));
+  ASSERT_EQ(partitions.size(), 1u);
+  const dtest::listed& made = partitions[0];
+  EXPECT_TRUE(made.type == 0x06 || made.type == 0x0E) << int(made.type);
+  // Both ends on the disk's cylinder grid (63 sectors a track, 16 heads for this size).
+  EXPECT_EQ(made.start, 63u);
+  EXPECT_EQ((made.start + made.size) % (63 * 16), 0u);
+  vtest::CheckerResult check =
+      vtest::RunChecker({"fsck.fat", "-n", Region(0, made.start, made.size)});
+  EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
+  vtest::CheckerResult dir =
+      vtest::RunChecker({"mdir", "-i", Image(0) + "@@" + std::to_string(made.start * 512), "::"});
+  EXPECT_NE(dir.out.find("MARK"), std::string::npos) << dir.out << dir.err;
+}
+
+TEST_F(CommitTest, CopyCopiesTheRegion) {
+  stddisk* disk = SourceDisk();
+  ASSERT_TRUE(disk);
+  JournalCopy(disk);
+  CommitOnWorker();
+  EXPECT_EQ(da_engine.last_error, 0);
+  std::vector<dtest::listed> partitions = dtest::SfdiskPartitions(Image(0));
+  ASSERT_EQ(partitions.size(), 2u);
+  const dtest::listed& copy = partitions[1];
+  EXPECT_EQ(copy.start, kCopyStart);
+  EXPECT_EQ(copy.size, kSourceSize);
+  EXPECT_EQ(copy.type, 0x83);
+  const std::string source = Region(0, kSourceStart, kSourceSize);
+  const std::string target = Region(0, copy.start, copy.size);
+  EXPECT_EQ(vtest::RunChecker({"cmp", source, target}).exit_code, 0);
+}
+
+// What hook_error was told, on the commit's worker thread.
+struct reported_error {
+  int operation;
+  int code;
+  std::string text;
+};
+std::vector<reported_error> reported;
+int io_answer = 1;
+
+int RecordError(int, int, int operation, int code, intptr_t text, uint8_t flag) {
+  reported.push_back({operation, code, reinterpret_cast<const char*>(text)});
+  return flag;
+}
+int AnswerIoError(int, int, int, int) { return io_answer; }
+// A Cancel pressed while the processors run.
+int CancelOnProgress(uint32_t, uint32_t) {
+  da_command(107, 1);
+  return 0;
+}
+
+class ExecutionFailureTest : public CommitTest {
+ protected:
+  void SetUp() override {
+    CommitTest::SetUp();
+    if (IsSkipped()) return;
+    reported.clear();
+    io_answer = 1;
+    set_hook_error(RecordError);
+    set_hook_io_error(AnswerIoError);
+  }
+  void TearDown() override {
+    set_hook_error(nullptr);
+    set_hook_io_error(nullptr);
+    set_hook_progress(nullptr);
+    CommitTest::TearDown();
+  }
+
+  // The copy committed onto a target whose 100th sector fails to write.
+  void CopyOntoBadSector() {
+    stddisk* disk = SourceDisk();
+    ASSERT_TRUE(disk);
+    JournalCopy(disk);
+    static_cast<vtest::FileDisk*>(disk)->FailWrites(kCopyStart + 100);
+    CommitOnWorker();
+  }
+};
+
+TEST_F(ExecutionFailureTest, WriteFailureIsReportedOnce) {
+  CopyOntoBadSector();
+  EXPECT_EQ(da_engine.last_error, kDaExecutionFailed);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].operation, 10);
+  EXPECT_EQ(reported[0].code, 4);
+}
+
+TEST_F(ExecutionFailureTest, SkippedWriteFailsTheExecution) {
+  io_answer = 2;  // skip the sector
+  CopyOntoBadSector();
+  EXPECT_EQ(da_engine.last_error, kDaExecutionFailed);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].code, 4);
+  EXPECT_EQ(reported[0].text, "Write error");
+}
+
+TEST_F(ExecutionFailureTest, SkippedReadIsANotice) {
+  io_answer = 2;
+  stddisk* disk = SourceDisk();
+  ASSERT_TRUE(disk);
+  JournalCopy(disk);
+  static_cast<vtest::FileDisk*>(disk)->FailReads(kSourceStart + 10);
+  CommitOnWorker();
+  EXPECT_EQ(da_engine.last_error, 0);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].code, 3);
+  EXPECT_EQ(reported[0].text, "Read error");
+  EXPECT_EQ(dtest::SfdiskPartitions(Image(0)).size(), 2u);
+}
+
+TEST_F(ExecutionFailureTest, CancelFromBelowIsNotReported) {
+  set_hook_progress(CancelOnProgress);
+  stddisk* disk = SourceDisk();
+  ASSERT_TRUE(disk);
+  JournalCopy(disk);
+  CommitOnWorker();
+  EXPECT_EQ(da_engine.last_error, kDaExecutionFailed);
+  EXPECT_TRUE(reported.empty());
+}
+
+// A create formats instead of copying: its write failure takes the same way.
+TEST_F(ExecutionFailureTest, FormatWriteFailureIsReportedOnce) {
+  stddisk* disk = Disk("label: dos\n", 65536);
+  ASSERT_TRUE(disk);
+  JournalCreate(disk);
+  static_cast<vtest::FileDisk*>(disk)->FailWrites(100);
+  CommitOnWorker();
+  EXPECT_EQ(da_engine.last_error, kDaExecutionFailed);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].operation, 12);
+}
+
+// Command 52 on a FAT partition the scan knows: the label is written at commit.
+TEST_F(CommitTest, LabelReachesTheVolume) {
+  if (!vtest::HaveTool("mkfs.fat") || !vtest::HaveTool("mdir"))
+    GTEST_SKIP() << "needs mkfs.fat and mdir";
+  stddisk* disk =
+      Disk("label: dos\nstart=1008, size=8064, type=6\n", 16128, [](const std::string& image) {
+        vtest::CheckerResult made =
+            vtest::RunChecker({"mkfs.fat", "--offset=1008", "-n", "OLD", image, "4032"});
+        EXPECT_EQ(made.exit_code, 0) << made.err;
+      });
+  ASSERT_TRUE(disk);
+  holder* fat = Partitions(disk)[0];
+  ASSERT_TRUE(get_or_create_fs_record(fat, nullptr, 1));
+  da_command(142, 0);
+  Select(disk, 0);
+  da_command(52, Label(u"NEWNAME"));
+  EXPECT_EQ(da_engine.last_error, 0);
+  CommitOnWorker();
+  EXPECT_EQ(da_engine.last_error, 0);
+  vtest::CheckerResult dir = vtest::RunChecker({"mdir", "-i", Image(0) + "@@516096", "::"});
+  EXPECT_NE(dir.out.find("NEWNAME"), std::string::npos) << dir.out << dir.err;
+}
+
+// Without a file system that takes labels the command is refused.
+TEST_F(CommitTest, LabelNeedsAFileSystemWithLabels) {
+  stddisk* disk = SourceDisk();
+  ASSERT_TRUE(disk);
+  Select(disk, 0);
+  da_command(52, Label(u"X"));
+  EXPECT_EQ(da_engine.last_error, kDaLabelNotSet);
+}
+
+// A partition moved at commit takes the recovery loader's record with it: the record in the boot
+// disk's MBR names the sector where the copy put it.
+TEST_F(CommitTest, LoaderRecordFollowsAMove) {
+  stddisk* boot = Disk("label: dos\nstart=2048, size=2048, type=83\n", 8192);
+  ASSERT_TRUE(boot);
+  // The loader's partition keeps a saved boot sector where its record points.
+  stddisk* disk = Disk(kSourceTable, 16128, [](const std::string& image) {
+    FillRegion(image, kSourceStart, kSourceSize, 7);
+    std::string sector(512, '\0');
+    sector[0] = char(0xEB);
+    sector[510] = char(0x55);
+    sector[511] = char(0xAA);
+    std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(std::streamoff(kSourceStart + 500) * 512);
+    file.write(sector.data(), 512);
+  });
+  ASSERT_TRUE(disk);
+  ASSERT_TRUE(get_or_create_fs_record(Partitions(disk)[0], nullptr, 1));
+  boot->bios_number = 0x80;
+  disk->bios_number = 0x81;
+  boot->bios_number_known = disk->bios_number_known = 1;
+  loader_record_result installed;
+  installed.disk = boot;
+  installed.sector = kSourceStart + 500;
+  installed.bios_drive = 0x81;
+  write_loader_record(installed, true);
+  da_command(142, 0);
+  da_command(42, disk->handle);
+  da_command(41, 1);
+  da_command(76, kCopyStart);
+  da_command(15, 0);
+  da_command(142, 1);
+  EXPECT_EQ(da_engine.last_error, 0);
+  CommitOnWorker();
+  EXPECT_EQ(da_engine.last_error, 0);
+  std::vector<dtest::listed> partitions = dtest::SfdiskPartitions(Image(1));
+  ASSERT_EQ(partitions.size(), 1u);
+  ASSERT_EQ(partitions[0].start, kCopyStart);
+  loader_record_result found;
+  found.mode = kLoaderOnBootDisk;
+  ASSERT_TRUE(lookup_loader_record(found, disk, kCopyStart, kSourceSize, false));
+  EXPECT_EQ(found.sector, kCopyStart + 500);
+  EXPECT_EQ(found.bios_drive, 0x81);
+}
+
+// Command 84 on an edit: the second FAT volume is merged into the first as a folder of its root
+// (86 names it) and its partition removed; the first grows over both regions.
+TEST_F(CommitTest, MergeFoldsTheSecondVolumeIn) {
+  if (!vtest::HaveTool("mkfs.fat") || !vtest::HaveTool("mcopy") || !vtest::HaveTool("mdir"))
+    GTEST_SKIP() << "needs mkfs.fat, mcopy and mdir";
+  const std::string table =
+      "label: dos\nstart=1008, size=8064, type=1\nstart=9072, size=8064, type=1\n";
+  stddisk* disk = Disk(table, 18144, [](const std::string& image) {
+    for (const char* offset : {"1008", "9072"}) {
+      vtest::CheckerResult made =
+          vtest::RunChecker({"mkfs.fat", "--offset=" + std::string(offset), image, "4032"});
+      EXPECT_EQ(made.exit_code, 0) << made.err;
+    }
+    const std::string second = image + "@@" + std::to_string(9072 * 512);
+    vtest::CheckerResult copied =
+        vtest::RunChecker({"mcopy", "-i", second, "-", "::/NOTE.TXT"}, "merged\n");
+    EXPECT_EQ(copied.exit_code, 0) << copied.err;
+  });
+  ASSERT_TRUE(disk);
+  std::vector<holder*> partitions = Partitions(disk);
+  ASSERT_TRUE(get_or_create_fs_record(partitions[0], nullptr, 1));
+  ASSERT_TRUE(get_or_create_fs_record(partitions[1], nullptr, 1));
+  const int second = partitions[1]->get_handle();
+  da_command(142, 0);
+  Select(disk, 0);
+  da_command(84, second);
+  auto* folder = new char16_t[7]{u'S', u'E', u'C', u'O', u'N', u'D', 0};
+  da_command(86, reinterpret_cast<intptr_t>(folder));
+  da_command(82, 8);
+  da_command(93, 16128);
+  EXPECT_EQ(da_engine.last_error, 0);
+  da_command(15, 0);
+  da_command(142, 1);
+  CommitOnWorker();
+  EXPECT_EQ(da_engine.last_error, 0);
+  std::vector<dtest::listed> left = dtest::SfdiskPartitions(Image(0));
+  ASSERT_EQ(left.size(), 1u);
+  vtest::CheckerResult listing = vtest::RunChecker(
+      {"mdir", "-/", "-i", Image(0) + "@@" + std::to_string(left[0].start * 512), "::"});
+  EXPECT_NE(listing.out.find("NOTE"), std::string::npos) << listing.out << listing.err;
+}
+
+}  // namespace

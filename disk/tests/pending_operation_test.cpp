@@ -1,0 +1,659 @@
+// The pending operation's record and its editing commands, and the placement of its slot on
+// 255-head, 63-sector disks. The file-system calculations are a stand-in whose sizes the tests
+// choose; nothing is written, the journal stays off (the screens' preview).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "disk/chs.h"
+#include "disk/da_engine.h"
+#include "disk/disk_geometry.h"
+#include "disk/fs_record.h"
+#include "disk/fs_services.h"
+#include "disk/holder.h"
+#include "disk/partition_parameter_block.h"
+#include "disk/pending_operation.h"
+#include "disk/stddisk.h"
+#include "disk/tests/engine_fixture.h"
+#include "fsproc/generic/processor_groups.h"
+#include "testing/checker.h"
+
+namespace {
+
+using dtest::EngineTest;
+using resizer::ErrorText;
+using resizer::FormatParameters;
+using resizer::PartitionParameters;
+
+constexpr uint32_t kTrack = 63;
+constexpr uint32_t kCylinder = 255 * 63;
+constexpr char kFailure[] = "\006Invalid partition size";
+
+// The sizes the stand-in calculations give: the smallest file system, how much of its place a
+// full one leaves unused, its block size, and whether they fail.
+struct calculation {
+  uint32_t min = kCylinder;
+  uint32_t shortfall = 0;
+  uint32_t block = 8;
+  bool fail = false;
+} sizes;
+
+ErrorText calculate(PartitionParameters& target, uint32_t fs_type, const FormatParameters& format) {
+  if (sizes.fail) return kFailure;
+  target.fsType = fs_type;
+  target.blockSectors = sizes.block;
+  uint32_t place = target.regionSectors;
+  target.fsSectors = format.minimalSize        ? sizes.min
+                     : place > sizes.shortfall ? place - sizes.shortfall
+                                               : 1;
+  return nullptr;
+}
+
+ErrorText calculate_format(PartitionParameters& target, FormatParameters& format) {
+  return calculate(target, format.fsType, format);
+}
+
+ErrorText calculate_copy(PartitionParameters& target, PartitionParameters& source,
+                         FormatParameters& format) {
+  return calculate(target, format.fsType ? format.fsType : source.fsType, format);
+}
+
+class PendingTest : public EngineTest {
+ public:
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (IsSkipped()) return;
+    saved_api_ = partition_api();
+    fs_services fake = saved_api_;
+    fake.calculate_format = calculate_format;
+    fake.calculate_copy = calculate_copy;
+    install_partition_api(fake);
+    sizes = calculation{};
+    da_command(36, computer_->handle);
+  }
+
+  void TearDown() override {
+    if (!IsSkipped()) {
+      da_command(15, 0);
+      reset_pending_state();
+      install_partition_api(saved_api_);
+    }
+    EngineTest::TearDown();
+  }
+
+  // A disk of the given cylinders (plus extra sectors) with the 255x63 geometry, partitioned by
+  // the sfdisk script, on which both kinds of partition may be made.
+  stddisk* AddBigDisk(const std::string& script, uint32_t cylinders, uint32_t extra = 0) {
+    stddisk* disk = AddDisk(script, cylinders * kCylinder + extra);
+    if (!disk) return nullptr;
+    set_geometry(*disk, 63, 254);
+    refresh_computer(computer_);
+    AllowBothKinds(disk);
+    return disk;
+  }
+
+  static void AllowBothKinds(stddisk* disk) {
+    disk->set_align_check(true);
+    disk->set_option_byte3(1);
+  }
+
+  // Begins a new partition on the disk.
+  static void Create(stddisk* disk) {
+    da_command(42, disk->handle);
+    da_command(12, 0);
+  }
+
+  static intptr_t Query(int id) { return da_query(id); }
+
+  fs_services saved_api_{};
+};
+
+std::string Cylinders(uint32_t first, uint32_t count, const char* type = "6") {
+  return "start=" + std::to_string(first * kCylinder) +
+         ", size=" + std::to_string(count * kCylinder) + ", type=" + type + "\n";
+}
+
+// The record and its editing commands, case by case; each case works on a disk of its own.
+TEST_F(PendingTest, EditCases) {
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"the editing commands store what the queries read back",
+       [this] {
+         stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2), 8);
+         ASSERT_TRUE(disk);
+         Create(disk);
+         struct Edit {
+           int code;
+           intptr_t value;
+           int query;
+           intptr_t expected;
+         };
+         const Edit edits[] = {
+             {92, 1, 169, 16},   // one sector of 16 entries
+             {92, 17, 169, 32},  // entries round up to whole sectors
+             {92, 0, 169, 0},
+             {89, 2, 167, 2},  // mask and value bit set
+             {89, 1, 167, 1},  // mask set, value clear
+             {89, 0, 167, 0},  // unset, whatever the value bit holds
+             {88, 2, 166, 2},
+             {90, 1, 168, 1},
+             {78, 0x140, 162, 0x40},  // low byte only
+             {81, 2, 163, 2},
+             {82, 9, 164, 9},
+             {83, 0x12345, 165, 0x12345},
+             {76, 5000, 161, 5000},
+             {93, 7000, 170, 7000},
+             {79, 5, 79, 1},  // the format flag of the unplaced pending partition
+             {87, 3, 87, 1},
+         };
+         for (const Edit& e : edits) {
+           SCOPED_TRACE(testing::Message() << "command " << e.code << " with " << e.value);
+           da_command(e.code, e.value);
+           EXPECT_EQ(Query(e.query), e.expected);
+         }
+         // The other mask bits survive the tri-states' changes.
+         EXPECT_EQ(Query(166), 2);
+         EXPECT_EQ(Query(168), 1);
+       }},
+      {"the kinds follow the source and the dropped file system",
+       [this] {
+         stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2) + Cylinders(4, 2), 8);
+         ASSERT_TRUE(disk);
+         holder* first = Partitions(disk)[0];
+         holder* second = Partitions(disk)[1];
+         fs_record record;
+         record.set_word(kBlockFsType, 8);
+
+         // Command 8 twice on one partition keeps one operation; on another, the first is ended.
+         da_command(51, first->get_handle());
+         da_command(8, 0);
+         EXPECT_EQ(Query(160), 73);  // no file-system record: the file system is made anew
+         virt_fs* edited = da_pending.pending_fs;
+         da_command(8, 0);
+         EXPECT_EQ(da_pending.pending_fs, edited);
+         EXPECT_EQ(da_pending.pending_holder, first);
+         da_command(51, second->get_handle());
+         da_command(8, 0);
+         EXPECT_EQ(da_pending.pending_holder, second);
+         da_command(15, 0);
+
+         // With a record: 8 stays 8 until 73 turns it into 73.
+         node_fs(first)->record = &record;
+         da_command(51, first->get_handle());
+         da_command(8, 0);
+         EXPECT_EQ(Query(160), 8);
+         EXPECT_EQ(Query(73), 0);
+         da_command(73, 8);
+         EXPECT_EQ(Query(160), 73);
+         EXPECT_EQ(Query(73), 1);
+         da_command(15, 0);
+
+         // Copy: 10 with a record, 12 once its file system is dropped; 11 without a record.
+         da_command(51, first->get_handle());
+         da_command(10, 0);
+         EXPECT_EQ(Query(160), 10);
+         EXPECT_EQ(da_pending.source_holder, first);
+         EXPECT_EQ(da_engine.current_partition, nullptr);
+         da_command(73, 8);
+         EXPECT_EQ(Query(160), 12);
+         da_command(15, 0);
+         da_command(51, second->get_handle());
+         da_command(10, 0);
+         EXPECT_EQ(Query(160), 11);
+         da_command(15, 0);
+         node_fs(first)->record = nullptr;
+
+         // A begin without a partition to work on.
+         da_command(51, 0);
+         da_command(10, 0);
+         EXPECT_EQ(da_engine.last_error, kDaNoPartition);
+         EXPECT_FALSE(has_pending_operation());
+       }},
+      {"copying attributes without a source, replacement and its undoing",
+       [this] {
+         stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2) + Cylinders(4, 2), 10);
+         ASSERT_TRUE(disk);
+         holder* second = Partitions(disk)[1];
+         Create(disk);
+
+         // 72 without a copy source: nothing to copy, yet the letter becomes the source's choice.
+         da_pending.drive_letter = 'E';
+         da_pending.letter_given = 0;
+         da_command(72, 1);
+         EXPECT_EQ(Query(72), 0);
+         EXPECT_EQ(da_pending.drive_letter, 0);
+         EXPECT_EQ(da_pending.letter_given, 1);
+
+         // 75 takes the partition's place and hides it for the preview; 75 with 0 restores it all.
+         da_command(76, 7 * kCylinder);
+         da_command(93, 2 * kCylinder);
+         da_command(91, 0);
+         da_command(54, 'K');
+         const pending_record before = da_pending;
+         da_command(75, second->get_handle());
+         EXPECT_EQ(da_engine.last_error, 0);
+         EXPECT_EQ(Query(161), 4 * kCylinder);
+         EXPECT_EQ(Query(170), 2 * kCylinder);
+         EXPECT_EQ(da_pending.want_primary, 1);
+         EXPECT_EQ(da_pending.replaced_partition, second);
+         EXPECT_EQ(second->hidden_mark, 2u);
+         da_command(75, 0);
+         EXPECT_EQ(second->hidden_mark, 0u);
+         EXPECT_EQ(da_pending.target_disk, before.target_disk);
+         EXPECT_EQ(da_pending.requested_start, before.requested_start);
+         EXPECT_EQ(da_pending.requested_size, before.requested_size);
+         EXPECT_EQ(da_pending.want_primary, before.want_primary);
+         EXPECT_EQ(da_pending.make_active, before.make_active);
+         EXPECT_EQ(da_pending.table_slot, before.table_slot);
+         EXPECT_EQ(da_pending.drive_letter, 'K');
+         EXPECT_EQ(da_pending.letter_given, before.letter_given);
+         EXPECT_EQ(da_pending.saved_valid, 0);
+
+         // The extended types are refused as the pending partition's type.
+         da_command(65, 0x0F);
+         EXPECT_EQ(da_engine.last_error, kDaForbiddenType);
+       }},
+      {"result queries need an operation and a computation",
+       [this] {
+         stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2), 8);
+         ASSERT_TRUE(disk);
+         for (int id : {160, 207, 216, 246, 223}) {
+           EXPECT_EQ(Query(id), 0);
+           EXPECT_EQ(da_engine.last_error, kDaNoPendingOperation) << id;
+         }
+         // The stored fields answer in any state: what the last operation left.
+         EXPECT_EQ(Query(161), da_pending.requested_start);
+         EXPECT_EQ(da_engine.last_error, 0);
+
+         da_command(42, 0);
+         da_command(12, 0);  // no target disk: nothing is computed
+         EXPECT_EQ(da_engine.last_error, kDaDiskMissing);
+         for (int id : {207, 216, 246}) {
+           EXPECT_EQ(Query(id), 0);
+           EXPECT_EQ(da_engine.last_error, kDaNotComputed) << id;
+         }
+         EXPECT_EQ(Query(160), 12);
+         EXPECT_EQ(Query(164), 8);  // FAT16 by default
+       }},
+      {"partition queries answer for the pending partition",
+       [this] {
+         stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2) + Cylinders(4, 2), 8);
+         ASSERT_TRUE(disk);
+         holder* first = Partitions(disk)[0];
+         holder* second = Partitions(disk)[1];
+
+         // A new partition, not placed yet: no partition is current, the ids answer for it.
+         Create(disk);
+         da_command(91, 1);
+         da_command(65, 0x0B);
+         EXPECT_EQ(Query(74), disk->handle);
+         EXPECT_EQ(Query(91), 1);
+         EXPECT_EQ(Query(234), 1);
+         EXPECT_EQ(Query(65), 0x0B);
+         da_command(77, 1);
+         EXPECT_EQ(Query(77), 1);
+         EXPECT_EQ(Query(73), 1);  // a new file system
+         da_command(15, 0);
+
+         // A copy: the source answers 10, the pending partition's own answers stay its own.
+         da_command(51, first->get_handle());
+         da_command(10, 0);
+         da_command(51, first->get_handle());
+         EXPECT_EQ(Query(10), 1);
+         EXPECT_EQ(Query(222), 0);
+         da_command(51, second->get_handle());
+         EXPECT_EQ(Query(10), 0);
+         EXPECT_EQ(Query(84), 0);
+         da_command(15, 0);
+
+         // An edit in place: the edited partition is the pending one.
+         da_command(51, second->get_handle());
+         da_command(8, 0);
+         EXPECT_EQ(Query(222), 1);
+         EXPECT_EQ(Query(91), 1);
+         da_command(51, first->get_handle());
+         EXPECT_EQ(Query(222), 0);
+       }},
+      {"labels are kept in the file system's form",
+       [this] {
+         stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2), 8);
+         ASSERT_TRUE(disk);
+         const std::u16string text = u"Sicherung Maerz 2026";
+         struct Label {
+           uint32_t fs_type;
+           std::vector<uint8_t> expected_start;
+           size_t end;  // the label's bytes; zeros after them
+         };
+         const Label labels[] = {
+             {8, {'S', 'i', 'c', 'h', 'e', 'r', 'u', 'n', 'g', ' ', 'M'}, 11},  // FAT: 11 bytes
+             {4, {'S', 'i', 'c', 'h'}, 16},                                     // ext2: 16 bytes
+             {6, {'S', 0, 'i', 0, 'c', 0}, 40},                                 // NTFS: UTF-16
+         };
+         for (const Label& c : labels) {
+           SCOPED_TRACE(c.fs_type);
+           da_command(15, 0);
+           Create(disk);
+           da_command(82, c.fs_type);
+           auto* label = new char16_t[text.size() + 1]();
+           std::copy(text.begin(), text.end(), label);
+           da_command(52, reinterpret_cast<intptr_t>(label));
+           const auto& stored = da_pending.format_options.label;
+           EXPECT_EQ(da_pending.format_options.labelGiven, 1);
+           EXPECT_TRUE(
+               std::equal(c.expected_start.begin(), c.expected_start.end(), stored.begin()));
+           EXPECT_NE(stored[c.end - (c.fs_type == 6 ? 2 : 1)], 0);
+           EXPECT_TRUE(
+               std::all_of(stored.begin() + c.end, stored.end(), [](uint8_t b) { return b == 0; }));
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    da_command(15, 0);
+    da_command(51, 0);
+    c.run();
+  }
+}
+
+// --- Placement ---
+
+struct placed_slot {
+  uint32_t region_start, region_size, start, size, min, max;
+};
+
+placed_slot Results() {
+  return {uint32_t(da_query(207)), uint32_t(da_query(210)), uint32_t(da_query(216)),
+          uint32_t(da_query(217)), uint32_t(da_query(247)), uint32_t(da_query(246))};
+}
+
+bool EndsOnCylinder(uint32_t start, uint32_t size) { return (start + size) % kCylinder == 0; }
+
+// The first partition of a disk fills cylinder 0 after its table track.
+const std::string kFirstCylinder = "start=63, size=16002, type=6\n";
+
+TEST_F(PendingTest, PlacementCases) {
+  struct Case {
+    const char* name;
+    std::string script;
+    uint32_t cylinders;
+    bool primary;
+    uint32_t start, size;  // requested
+    calculation sizes;
+    placed_slot expected;
+  };
+  // Free: cylinders 1 to 3 and 5 to 7.
+  const std::string equal_gaps =
+      "label: dos\n" + kFirstCylinder + Cylinders(4, 1) + Cylinders(8, 1);
+  // Free: cylinders 1 to 3.
+  const std::string one_gap = "label: dos\n" + kFirstCylinder + Cylinders(4, 5);
+  const calculation fat16_gains_cluster{kCylinder, 100, 64, false};
+  const Case cases[] = {
+      {"of two equal largest regions the first is taken",
+       equal_gaps,
+       9,
+       true,
+       0,
+       0,
+       {},
+       {kCylinder, 3 * kCylinder, kCylinder, 3 * kCylinder, kCylinder, 3 * kCylinder}},
+      {"a start in the first cylinder takes the track-aligned region start and its minimum",
+       "label: dos\n" + Cylinders(5, 1),
+       6,
+       true,
+       200,
+       kCylinder,
+       {},
+       // The region begins after the table sector: move 5 takes it to the second track.
+       {kTrack, 5 * kCylinder - kTrack, kTrack, 2 * kCylinder - kTrack, 2 * kCylinder - kTrack,
+        5 * kCylinder - kTrack}},
+      {"a region starting the second track moves to the third",
+       "label: dos\nstart=2, size=61, type=6\n" + Cylinders(3, 1),
+       4,
+       true,
+       0,
+       0,
+       {},
+       {2 * kTrack, 3 * kCylinder - 2 * kTrack, 2 * kTrack, 3 * kCylinder - 2 * kTrack,
+        2 * kCylinder - 2 * kTrack, 3 * kCylinder - 2 * kTrack}},
+      {"a size beyond the region moves the start back to end at the region's end",
+       one_gap,
+       9,
+       true,
+       2 * kCylinder,
+       5 * kCylinder,
+       {},
+       {kCylinder, 3 * kCylinder, kCylinder, 3 * kCylinder, kCylinder, 3 * kCylinder}},
+      {"a logical partition's limits include its table track",
+       equal_gaps,
+       9,
+       false,
+       0,
+       0,
+       {},
+       {kCylinder, 3 * kCylinder, kCylinder, 3 * kCylinder, 2 * kCylinder, 3 * kCylinder}},
+      {"a FAT16 maximum that would gain a cluster is rounded down",
+       equal_gaps,
+       9,
+       true,
+       0,
+       0,
+       fat16_gains_cluster,
+       {kCylinder, 3 * kCylinder, kCylinder, 2 * kCylinder, kCylinder, 2 * kCylinder}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    da_command(15, 0);
+    stddisk* disk = AddBigDisk(c.script, c.cylinders);
+    ASSERT_TRUE(disk);
+    sizes = c.sizes;
+    Create(disk);
+    da_command(91, c.primary);
+    da_command(76, c.start);
+    da_command(93, c.size);
+    ASSERT_EQ(da_engine.last_error, 0);
+    placed_slot got = Results();
+    EXPECT_EQ(got.region_start, c.expected.region_start);
+    EXPECT_EQ(got.region_size, c.expected.region_size);
+    EXPECT_EQ(got.start, c.expected.start);
+    EXPECT_EQ(got.size, c.expected.size);
+    EXPECT_EQ(got.min, c.expected.min);
+    EXPECT_EQ(got.max, c.expected.max);
+    EXPECT_TRUE(EndsOnCylinder(got.start, got.size));
+    EXPECT_EQ(Query(223), 1);
+    EXPECT_EQ(Query(232), 0);  // both kinds possible
+  }
+}
+
+// Whatever is asked for, a slot stays inside its region and the disk and ends on a cylinder end.
+TEST_F(PendingTest, NoSlotPassesItsRegionOrTheDiskEnd) {
+  // Free: cylinders 1 to 3, and 6 to the last whole cylinder of a disk that ends mid-cylinder.
+  stddisk* disk = AddBigDisk("label: dos\n" + kFirstCylinder + Cylinders(4, 2), 9, kCylinder / 2);
+  ASSERT_TRUE(disk);
+  const uint32_t starts[] = {0,
+                             1,
+                             kCylinder + 5,
+                             3 * kCylinder - 1,
+                             6 * kCylinder,
+                             8 * kCylinder + 100,
+                             disk->last_sector};
+  const uint32_t requested_sizes[] = {0, 1, kCylinder, 3 * kCylinder + 7, 50 * kCylinder};
+  int placed = 0;
+  for (bool primary : {true, false})
+    for (uint32_t start : starts)
+      for (uint32_t size : requested_sizes) {
+        SCOPED_TRACE(testing::Message() << primary << " " << start << " " << size);
+        da_command(15, 0);
+        Create(disk);
+        da_command(91, primary);
+        da_command(76, start);
+        da_command(93, size);
+        if (da_engine.last_error != 0) continue;
+        ++placed;
+        placed_slot got = Results();
+        EXPECT_LE(uint64_t(got.start) + got.size, uint64_t(got.region_start) + got.region_size);
+        EXPECT_LE(got.start + got.size - 1, disk->last_sector);
+        EXPECT_GE(got.start, got.region_start);
+        EXPECT_TRUE(EndsOnCylinder(got.start, got.size));
+      }
+  EXPECT_GE(placed, 40);
+}
+
+TEST_F(PendingTest, PlacementFailures) {
+  // Free: cylinder 0 after its table sector, where only a primary partition fits.
+  stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 3) + Cylinders(4, 1), 5);
+  ASSERT_TRUE(disk);
+  Create(disk);
+  EXPECT_EQ(da_engine.last_error, kDaKindNotPossible);  // a logical partition by default
+  EXPECT_EQ(Query(207), 0);
+  EXPECT_EQ(da_engine.last_error, kDaNotComputed);
+
+  // A file system larger than its region: the slot is not let past the region's end.
+  sizes.min = 2 * kCylinder;
+  da_command(91, 1);
+  EXPECT_EQ(da_engine.last_error, kDaSizeLimits);
+  EXPECT_EQ(Query(216), 0);
+  EXPECT_EQ(da_engine.last_error, kDaNotComputed);
+  EXPECT_EQ(Query(207), kTrack);  // the region was chosen
+  EXPECT_EQ(Query(232), 1);       // one kind only
+
+  // Limits that cannot be computed.
+  sizes = calculation{};
+  sizes.fail = true;
+  da_command(93, 0);
+  EXPECT_EQ(da_engine.last_error, kDaSizeLimits);
+
+  // No free region at the requested place; a file system that fits its region.
+  sizes = calculation{};
+  sizes.min = kCylinder / 2;
+  da_command(76, 2 * kCylinder);
+  EXPECT_EQ(da_engine.last_error, kDaNoFreeRegion);
+  da_command(76, 0);
+  EXPECT_EQ(da_engine.last_error, 0);
+  EXPECT_EQ(Query(216), kTrack);
+  EXPECT_EQ(Query(217), kCylinder - kTrack);
+}
+
+// A fixed place keeps its start and size; the file system must fill it to within a cylinder.
+TEST_F(PendingTest, FixedPlaceAcceptsLessThanACylinderOfSlack) {
+  stddisk* disk = AddBigDisk("label: dos\n" + kFirstCylinder + Cylinders(1, 3), 5);
+  ASSERT_TRUE(disk);
+  holder* place = Partitions(disk)[1];
+  struct Case {
+    uint32_t shortfall;
+    bool keep_size;
+    int error;
+  };
+  const Case cases[] = {{16064, false, 0}, {16065, false, kDaSizeLimits}, {16065, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.shortfall << " " << c.keep_size);
+    da_command(15, 0);
+    Create(disk);
+    sizes.shortfall = c.shortfall;
+    da_pending.volume_extent = place;
+    da_command(77, c.keep_size);
+    EXPECT_EQ(da_engine.last_error, c.error);
+    EXPECT_EQ(da_pending.result_start, place->start);
+    EXPECT_EQ(da_pending.result_size, place->size);
+  }
+}
+
+// With the real processors: a new FAT16 partition on an empty 255x63 disk fills whole cylinders
+// and its file system fits its place.
+TEST_F(PendingTest, RealProcessorsPlaceANewFat16Partition) {
+  RegisterFSProcessors();
+  saved_api_ = partition_api();
+  stddisk* disk = AddBigDisk("label: dos\n", 20);
+  ASSERT_TRUE(disk);
+  Create(disk);
+  da_command(91, 1);
+  da_command(93, 10 * kCylinder);
+  ASSERT_EQ(da_engine.last_error, 0);
+  placed_slot got = Results();
+  EXPECT_EQ(got.region_start, kTrack);
+  EXPECT_EQ(got.start, kTrack);
+  EXPECT_EQ(got.start + got.size, 11 * kCylinder);  // the end rounded up to a cylinder end
+  EXPECT_LE(got.min, got.size);
+  EXPECT_LE(got.size, got.max);
+  const resizer::PartitionParameters& target = da_pending.target_parameters;
+  EXPECT_EQ(target.fsType, 8u);
+  EXPECT_EQ(target.startSector, kTrack);
+  EXPECT_EQ(target.regionSectors, got.size);
+  EXPECT_GT(target.fsSectors, got.size - kCylinder);
+  EXPECT_LE(target.fsSectors, got.size);
+}
+
+// Recovery: a partition placed exactly where a lost file system starts, taking what is found
+// there; logical whenever a logical partition is possible.
+TEST_F(PendingTest, RecoveryPlacesThePartitionAtTheFileSystemFound) {
+  if (!vtest::HaveTool("mkfs.fat")) GTEST_SKIP() << "needs mkfs.fat";
+  RegisterFSProcessors();
+  stddisk* disk = AddBigDisk("label: dos\n", 5);
+  ASSERT_TRUE(disk);
+  const uint32_t lost = 2 * kCylinder + kTrack;
+  const std::string image = dir_.path() + "/disk0.img";
+  vtest::CheckerResult made = vtest::RunChecker(
+      {"mkfs.fat", "-F", "16", "-s", "1", "--offset=" + std::to_string(lost), image, "8000"});
+  ASSERT_EQ(made.exit_code, 0) << made.out << made.err;
+
+  struct Case {
+    uint32_t start, size;
+    int error;
+  };
+  const Case refused[] = {{0, 0, kDaNoFreeRegion}, {lost, 5 * kCylinder, kDaNoFreeRegion}};
+  for (const Case& c : refused) {
+    da_command(15, 0);
+    Create(disk);
+    da_command(76, c.start);
+    da_command(93, c.size);
+    da_command(94, 1);
+    EXPECT_EQ(da_engine.last_error, c.error) << c.start << " " << c.size;
+  }
+
+  da_command(15, 0);
+  Create(disk);
+  da_command(76, lost);
+  da_command(93, 0);
+  da_command(94, 1);
+  ASSERT_EQ(da_engine.last_error, 0);
+  EXPECT_EQ(Query(216), 2 * kCylinder);  // the slot starts with its table track
+  EXPECT_EQ(Query(217), kCylinder);      // the file system's end rounded to the cylinder's
+  EXPECT_EQ(Query(164), 8);
+  EXPECT_EQ(Query(91), 0);
+  EXPECT_EQ(Query(223), 1);
+  EXPECT_NE(da_pending.type_byte, 0);
+}
+
+// With the journal on, an edit places the changed partition in the model; the partition then
+// shows the file system computed for it.
+TEST_F(PendingTest, ThePlacedPendingPartitionShowsItsComputedFileSystem) {
+  RegisterFSProcessors();
+  fs_services fake = partition_api();
+  fake.calculate_format = calculate_format;
+  fake.calculate_copy = calculate_copy;
+  install_partition_api(fake);
+  stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2), 8);
+  ASSERT_TRUE(disk);
+  sizes.shortfall = 100;
+  da_command(142, 0);
+  da_command(51, Partitions(disk)[0]->get_handle());
+  da_command(8, 0);
+  da_command(93, 4 * kCylinder);
+  ASSERT_EQ(da_engine.last_error, 0);
+  holder* placed = da_pending.pending_holder;
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(da_engine.current_partition, placed);
+  EXPECT_EQ(placed->start, kCylinder);
+  EXPECT_EQ(placed->size, 4 * kCylinder);
+  EXPECT_EQ(Query(222), 1);
+  EXPECT_EQ(Query(214), 4 * kCylinder - 100);  // fsSectors of the computed file system
+  da_command(15, 0);
+  da_command(142, 1);
+}
+
+}  // namespace

@@ -1,0 +1,457 @@
+// NTFS directories, files and iterators on mkntfs volumes: what the driver writes is checked by
+// ntfsfix, ntfsresize, ntfsls and ntfscat; names, short names, moves, removal, times, attributes
+// and sizes through the directory objects, and the refusals that change nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/file_error.h"
+#include "files/file_identifier.h"
+#include "fsdrivers/ntfs/ntfs_directory.h"
+#include "fsdrivers/ntfs/ntfs_file.h"
+#include "fsdrivers/ntfs/ntfs_file_name.h"
+#include "fsdrivers/ntfs/ntfs_iterator.h"
+#include "fsdrivers/ntfs/ntfs_mft.h"
+#include "fsdrivers/ntfs/ntfs_time.h"
+#include "fsdrivers/tests/ntfs_volume.h"
+#include "fsproc/tests/ntfs_fixture.h"
+#include "testing/checker.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+using vtest::ErrorOf;
+
+using ntfs::NTFSDirectory;
+using ntfs::NTFSFile;
+using vtest::NtfsVolume;
+
+constexpr uint64_t kMiB = 1 << 20;
+
+// The names the directory shows, in its order; the iterator's short names beside them.
+std::vector<std::string> Listing(NTFSDirectory& directory, bool with_short_names = false) {
+  std::vector<std::string> names;
+  std::unique_ptr<FileSystemDriver::IteratorObject> iterator;
+  try {
+    iterator.reset(directory.IterateFirst());
+    for (;;) {
+      std::u16string name = iterator->GetName();
+      std::string line(name.begin(), name.end());
+      if (with_short_names) {
+        const char16_t* short_name = iterator->GetShortName();
+        const std::u16string text = short_name ? short_name : u"-";
+        line += " " + std::string(text.begin(), text.end());
+      }
+      names.push_back(line);
+      iterator->Next();
+    }
+  } catch (file_error code) {
+    EXPECT_EQ(code, fe_end_of_data);
+  }
+  return names;
+}
+
+// The name spaces of a record's names, by name.
+std::multiset<std::string> NameSpaces(NtfsVolume& volume, uint64_t reference) {
+  std::multiset<std::string> spaces;
+  ntfs::NTFSFileObject file =
+      ntfs::NTFSFileObject::OpenRecord(*volume.driver, static_cast<uint32_t>(reference));
+  file.ForEachName([&](ntfs::AttributeHolder& name) {
+    const std::vector<uint8_t> value = ntfs::ReadFileName(*name.get());
+    const std::u16string text = ntfs::KeyName(value.data());
+    spaces.insert(std::string(text.begin(), text.end()) + ":" +
+                  std::to_string(ntfs::KeyNamespace(value.data())));
+    return true;
+  });
+  return spaces;
+}
+
+class NtfsDirectoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!ntfs_test::HaveNtfsTools()) GTEST_SKIP() << "the ntfs-3g tools are not installed";
+    image = ntfs_test::MakeNtfsImage(dir, "v.img", 8 * kMiB, 4096);
+    ASSERT_FALSE(image.empty());
+    Mount();
+  }
+
+  void Mount() {
+    volume = std::make_unique<NtfsVolume>(image);
+    ASSERT_TRUE(volume->driver);
+  }
+  // Unmounts for the real tools, which must find nothing wrong, and mounts again.
+  void Remount() {
+    files.clear();
+    volume.reset();
+    EXPECT_EQ(vtest::Inconsistencies(image), "");
+    Mount();
+  }
+  NTFSDirectory& Directory(uint32_t id = 0) {
+    return *static_cast<NTFSDirectory*>(volume->driver->OpenDirectoryObject(id));
+  }
+  NTFSDirectory& Sub(const char16_t* name, NTFSDirectory& parent) {
+    return Directory(parent.FindSubdirectory(name));
+  }
+  // The file objects the test opened, destroyed with it (the adapters' part).
+  NTFSFile* Keep(FileSystemDriver::FileObject* file) {
+    auto* ntfs_file = static_cast<NTFSFile*>(file);
+    if (std::none_of(files.begin(), files.end(), [&](auto& kept) { return kept.get() == file; })) {
+      files.emplace_back(ntfs_file);
+    }
+    return ntfs_file;
+  }
+  std::string Cat(const std::string& path) {
+    return vtest::RunChecker({"ntfscat", image, path}).out;
+  }
+
+  vtest::TempDir dir;
+  std::string image;
+  std::unique_ptr<NtfsVolume> volume;
+  std::vector<std::unique_ptr<NTFSFile>> files;
+};
+
+TEST(NtfsTimeTest, ConvertsMillisecondsSince1970ToDiskUnitsAndBackTruncating) {
+  struct Case {
+    int64_t ms;
+    uint64_t disk;
+  };
+  for (const Case& c :
+       {Case{0, 116444736000000000ull}, Case{1, 116444736000010000ull},
+        Case{-1, 116444735999990000ull}, Case{1700000000123, 133444736001230000ull}}) {
+    EXPECT_EQ(ntfs::DiskTimeOf(c.ms), c.disk) << c.ms;
+    EXPECT_EQ(ntfs::MsOfDiskTime(c.disk), c.ms) << c.ms;
+  }
+  // Parts of a millisecond are cut toward zero on both sides of 1970.
+  EXPECT_EQ(ntfs::MsOfDiskTime(116444736000019999ull), 1);
+  EXPECT_EQ(ntfs::MsOfDiskTime(116444735999990001ull), 0);
+}
+
+TEST(NtfsNameTest, RefusesNamesTheIndexCannotHoldAndShortNamesThatAreNot83) {
+  const std::u16string longest(255, u'n');
+  for (std::u16string_view good : {std::u16string_view(u"a"), std::u16string_view(longest),
+                                   std::u16string_view(u"Überprüfung – ½ 日本語.txt")}) {
+    EXPECT_EQ(ErrorOf([&] { ntfs::CheckName(good); }), 0);
+  }
+  const std::u16string too_long(256, u'n');
+  const std::u16string with_nul(u"a\0b", 3);
+  for (std::u16string_view bad :
+       {std::u16string_view(u""), std::u16string_view(too_long), std::u16string_view(with_nul),
+        std::u16string_view(u"a/b"), std::u16string_view(u"a\\b")}) {
+    EXPECT_EQ(ErrorOf([&] { ntfs::CheckName(bad); }), fe_cannot_create);
+  }
+  for (const char16_t* good : {u"A", u"README.TXT", u"A_B~1.TX", u"12345678.123", u"$-!#{}~.@"}) {
+    EXPECT_EQ(ErrorOf([&] { ntfs::CheckShortName(good); }), 0);
+  }
+  for (const char16_t* bad : {u"", u"readme.txt", u"NINECHARS.TXT", u"A.TEXT", u"A B.TXT", u"A.B.C",
+                              u"A.", u".TXT", u"A+B.TXT", u"Ä.TXT"}) {
+    EXPECT_EQ(ErrorOf([&] { ntfs::CheckShortName(bad); }), fe_cannot_create);
+  }
+}
+
+TEST(NtfsHiddenEntryTest, HidesSystemRecordsTheSystemDirectoriesContentsAndDosTwins) {
+  struct Case {
+    uint64_t record;
+    uint64_t parent;
+    uint8_t name_space;
+    bool hidden;
+  };
+  // References carry a sequence number in their top 16 bits; only the record number counts.
+  constexpr uint64_t kSequence = uint64_t{3} << 48;
+  const Case cases[] = {
+      {0, 5, 3, true},  // $MFT
+      {15, 5, 0, true},  {16, 5, 0, false},  {16 | kSequence, 5 | kSequence, 1, false},
+      {40, 5, 3, false}, {40, 5, 2, true},  // a DOS twin
+      {40, 11, 0, true},                    // inside $Extend
+      {40, 15, 0, true}, {40, 16, 0, false}, {40, 4, 1, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> key = ntfs::MakeKey(nullptr, u"name", c.name_space);
+    resizer::ntfs_fields::Put64(key.data(), resizer::ntfs_fields::kNameParent, c.parent);
+    const std::vector<uint8_t> entry =
+        ntfs::MakeEntry(c.record, key.data(), static_cast<uint32_t>(key.size()));
+    EXPECT_EQ(ntfs::IsHiddenEntry(entry.data()), c.hidden)
+        << c.record << " in " << c.parent << ", name space " << int(c.name_space);
+  }
+}
+
+TEST_F(NtfsDirectoryTest, NewFilesArePosixNamesFoundInAnyCaseAsOneObject) {
+  NTFSDirectory& root = Directory();
+  // The root holds only system files and its own "." entry, all hidden.
+  EXPECT_EQ(ErrorOf([&] { delete root.IterateFirst(); }), fe_end_of_data);
+  EXPECT_EQ(ErrorOf([&] { delete root.IterateAt(u"$MFT"); }), fe_not_found);
+  EXPECT_EQ(ErrorOf([&] { root.OpenFile(u"$MFT"); }), fe_not_found);
+  EXPECT_EQ(ErrorOf([&] { root.DeleteFile(u"$MFT"); }), fe_cannot_delete);
+
+  NTFSFile* file = Keep(root.CreateFile(u"Readme.txt"));
+  EXPECT_EQ(Keep(root.OpenFile(u"README.TXT")), file);
+  EXPECT_EQ(ErrorOf([&] { root.MakeDirectory(u"readme.txt"); }), fe_exists);
+  EXPECT_EQ(Listing(root, true), std::vector<std::string>{"Readme.txt -"});
+  // Identifiers name entries by their names, compared as the index compares them.
+  std::unique_ptr<FileSystemDriver::IteratorObject> entry(root.IterateFirst());
+  EXPECT_EQ(volume->driver->CompareIds(*entry->GetIdentifier(),
+                                       the_identifier(u"README.TXT", nullptr, 0)),
+            0);
+  EXPECT_LT(volume->driver->CompareIds(the_identifier(u"a", nullptr, 0), *entry->GetIdentifier()),
+            0);
+  EXPECT_EQ(Keep(root.OpenFileById(*entry->GetIdentifier())), file);
+  entry.reset();
+  EXPECT_EQ(NameSpaces(*volume, file->GetReference()), std::multiset<std::string>{"Readme.txt:0"});
+  // Version 3.1 volumes get the 72-byte $STANDARD_INFORMATION.
+  EXPECT_EQ(vtest::OpenAttribute(*volume->driver, file->RecordNumber(), 0x10)->GetSize(), 72u);
+
+  const std::string text = vtest::RandomText(5000, 1);
+  uint32_t done = 0;
+  file->Write(text.data(), 0, static_cast<uint32_t>(text.size()), done);
+  EXPECT_EQ(done, text.size());
+  // CreateFile of an existing name hands back the same file, truncated.
+  EXPECT_EQ(Keep(root.CreateFile(u"readme.TXT")), file);
+  EXPECT_EQ(file->GetSize(), 0u);
+  file->Write(text.data(), 0, static_cast<uint32_t>(text.size()), done);
+  Remount();
+  EXPECT_EQ(vtest::Difference(Cat("/Readme.txt"), text), "");
+}
+
+TEST_F(NtfsDirectoryTest, ReadsStopAtTheDataSizeAndWritesKeepEveryNameInStep) {
+  NTFSDirectory& root = Directory();
+  NTFSFile* file = Keep(root.CreateFile(u"data.bin"));
+  std::string text = vtest::RandomText(3000, 2);
+  uint32_t done = 0;
+  file->Write(text.data(), 0, 3000, done);
+
+  char buffer[16];
+  done = 0;
+  file->Read(buffer, 3000, sizeof buffer, done);
+  EXPECT_EQ(done, 0u);
+  EXPECT_EQ(ErrorOf([&] { file->Read(buffer, 3001, sizeof buffer, done); }), fe_end_of_data);
+
+  // Times set are read back to the millisecond through every name.
+  const uint64_t write = 1600000000123, create = 1500000000456, access = 1650000000789;
+  file->SetTimes(write, create, access);
+  std::unique_ptr<FileSystemDriver::IteratorObject> entry(root.IterateAt(u"data.bin"));
+  EXPECT_EQ(entry->GetWriteTime(), write);
+  EXPECT_EQ(entry->GetCreateTime(), create);
+  EXPECT_EQ(entry->GetAccessTime(), access);
+  EXPECT_EQ(entry->GetSize(), 3000u);
+  entry.reset();
+
+  // Setting the current size changes nothing, not even the times.
+  file->SetSize(3000);
+  entry.reset(root.IterateAt(u"data.bin"));
+  EXPECT_EQ(entry->GetWriteTime(), write);
+  entry.reset();
+
+  // A write past the end grows the sizes of the name; one inside only its times.
+  text += vtest::RandomText(10000, 3);
+  file->Write(text.data() + 3000, 3000, 10000, done);
+  entry.reset(root.IterateAt(u"data.bin"));
+  EXPECT_EQ(entry->GetSize(), 13000u);
+  EXPECT_EQ(entry->GetAllocatedSize(), 16384u);
+  EXPECT_NE(entry->GetWriteTime(), write);
+  entry.reset();
+  file->SetSize(5000);
+  text.resize(5000);
+  entry.reset(root.IterateAt(u"data.bin"));
+  EXPECT_EQ(entry->GetSize(), 5000u);
+  entry.reset();
+  Remount();
+  EXPECT_EQ(vtest::Difference(Cat("/data.bin"), text), "");
+  const std::string listing = vtest::RunChecker({"ntfsls", "-l", image}).out;
+  EXPECT_NE(listing.find("5000"), std::string::npos) << listing;
+}
+
+TEST_F(NtfsDirectoryTest, AttributesChangeOnlyTheSettableBits) {
+  NTFSDirectory& root = Directory();
+  Keep(root.CreateFile(u"plain"));
+  root.MakeDirectory(u"folder");
+  root.SetAttributes(u"plain", 0xFF);
+  root.SetAttributes(u"folder", 0x00);
+  std::unique_ptr<FileSystemDriver::IteratorObject> entry(root.IterateAt(u"plain"));
+  EXPECT_EQ(entry->GetAttributes(), 0x27);
+  EXPECT_TRUE(entry->IsHidden());
+  entry.reset(root.IterateAt(u"folder"));
+  EXPECT_EQ(static_cast<uint32_t>(entry->GetAttributes()), ntfs::kDirectoryAttribute);
+  EXPECT_EQ(entry->GetType(), 0x80);
+}
+
+TEST_F(NtfsDirectoryTest, DirectoriesAreMadeFoundAndRemovedOnlyWhenEmpty) {
+  NTFSDirectory& root = Directory();
+  root.MakeDirectory(u"sub");
+  Keep(root.CreateFile(u"file"));
+  const uint32_t sub_id = root.FindSubdirectory(u"SUB");
+  NTFSDirectory& sub = Directory(sub_id);
+  EXPECT_EQ(sub_id + 5, ntfs::RecordNumberOf(sub.GetReference()));
+  EXPECT_EQ(ErrorOf([&] { delete sub.IterateFirst(); }), fe_end_of_data);
+  EXPECT_EQ(sub.CountParents(), 1u);
+
+  struct Refusal {
+    const char* what;
+    std::function<void()> action;
+    int32_t code;
+  };
+  Keep(sub.CreateFile(u"inside"));
+  const std::vector<Refusal> refusals = {
+      {"subdirectory id of a file", [&] { root.FindSubdirectory(u"file"); }, fe_cannot_open},
+      {"absent name", [&] { root.FindSubdirectory(u"none"); }, fe_not_found},
+      {"delete a directory", [&] { root.DeleteFile(u"sub"); }, fe_cannot_delete},
+      {"remove a file", [&] { root.RemoveEntry(u"file"); }, fe_cannot_delete},
+      {"remove a non-empty directory", [&] { root.RemoveEntry(u"sub"); }, fe_cannot_delete},
+      {"make an existing name", [&] { root.MakeDirectory(u"FILE"); }, fe_exists},
+  };
+  for (const Refusal& refusal : refusals) {
+    EXPECT_EQ(ErrorOf(refusal.action), refusal.code) << refusal.what;
+  }
+  for (uint32_t id = 1; id <= 10; ++id) {
+    EXPECT_EQ(ErrorOf([&] { delete volume->driver->CreateDirectoryObject(id); }), fe_not_found)
+        << id;
+  }
+  EXPECT_EQ(Listing(root), (std::vector<std::string>{"file", "sub"}));
+  EXPECT_EQ(Listing(sub), std::vector<std::string>{"inside"});
+  Remount();
+
+  NTFSDirectory& root2 = Directory();
+  Sub(u"sub", root2).DeleteFile(u"inside");
+  root2.RemoveEntry(u"sub");
+  EXPECT_EQ(Listing(root2), std::vector<std::string>{"file"});
+  Remount();
+}
+
+TEST_F(NtfsDirectoryTest, BadNamesAreRefusedAndChangeNothing) {
+  NTFSDirectory& root = Directory();
+  Keep(root.CreateFile(u"kept"));
+  const std::u16string too_long(256, u'x');
+  const std::u16string longest(255, u'y');
+  for (const std::u16string& bad :
+       {std::u16string(), too_long, std::u16string(u"a/b"), std::u16string(u"a\\b")}) {
+    EXPECT_EQ(ErrorOf([&] { root.CreateFile(bad.c_str()); }), fe_cannot_create);
+    EXPECT_EQ(ErrorOf([&] { root.MakeDirectory(bad.c_str()); }), fe_cannot_create);
+    EXPECT_EQ(ErrorOf([&] { root.MoveEntry(u"kept", root, bad.c_str()); }), fe_cannot_create);
+  }
+  EXPECT_EQ(ErrorOf([&] { root.SetShortName(u"kept", u"kept.txt"); }), fe_cannot_create);
+  EXPECT_EQ(Listing(root), std::vector<std::string>{"kept"});
+  Keep(root.CreateFile(longest.c_str()));
+  EXPECT_EQ(Listing(root).size(), 2u);
+  Remount();
+  EXPECT_NE(vtest::RunChecker({"ntfsls", image}).out.find(std::string(255, 'y')),
+            std::string::npos);
+}
+
+TEST_F(NtfsDirectoryTest, MovesAndRenamesKeepContentsAndRefuseTheOwnSubtree) {
+  NTFSDirectory& root = Directory();
+  root.MakeDirectory(u"a");
+  NTFSDirectory& a = Sub(u"a", root);
+  a.MakeDirectory(u"b");
+  NTFSDirectory& b = Sub(u"b", a);
+  NTFSFile* file = Keep(b.CreateFile(u"deep.txt"));
+  uint32_t done = 0;
+  file->Write("deep", 0, 4, done);
+  Keep(root.CreateFile(u"top.txt"));
+
+  // A directory into its own subtree: refused, nothing changed.
+  EXPECT_EQ(ErrorOf([&] { root.MoveEntry(u"a", b, u"a"); }), fe_cannot_rename);
+  EXPECT_EQ(ErrorOf([&] { root.MoveEntry(u"a", a, u"x"); }), fe_cannot_rename);
+  EXPECT_EQ(ErrorOf([&] { root.MoveEntry(u"top.txt", root, u"A"); }), fe_exists);
+  EXPECT_EQ(Listing(root), (std::vector<std::string>{"a", "top.txt"}));
+
+  // A directory with contents renamed within its parent keeps them.
+  a.MoveEntry(u"b", a, u"renamed b");
+  EXPECT_EQ(Listing(a), std::vector<std::string>{"renamed b"});
+  NTFSDirectory& renamed = Sub(u"renamed b", a);
+  EXPECT_EQ(renamed.CountParents(), 1u);
+  EXPECT_EQ(Listing(renamed), std::vector<std::string>{"deep.txt"});
+  // A file moved to another directory: one name, the target's, in the POSIX name space.
+  root.MoveEntry(u"top.txt", renamed, u"Moved.txt");
+  EXPECT_EQ(Listing(root), std::vector<std::string>{"a"});
+  EXPECT_EQ(Listing(renamed), (std::vector<std::string>{"deep.txt", "Moved.txt"}));
+  NTFSFile* moved = Keep(renamed.OpenFile(u"moved.txt"));
+  EXPECT_EQ(NameSpaces(*volume, moved->GetReference()), std::multiset<std::string>{"Moved.txt:0"});
+  // A directory moved up to the root keeps its contents.
+  a.MoveEntry(u"renamed b", root, u"up");
+  EXPECT_EQ(Listing(root), (std::vector<std::string>{"a", "up"}));
+  EXPECT_EQ(Listing(a), std::vector<std::string>{});
+  Remount();
+  EXPECT_EQ(Cat("/up/deep.txt"), "deep");
+  EXPECT_EQ(Cat("/up/Moved.txt"), "");
+}
+
+TEST_F(NtfsDirectoryTest, ShortNamesPairWithTheLongNameAndOpenTheSameFile) {
+  NTFSDirectory& root = Directory();
+  NTFSFile* file = Keep(root.CreateFile(u"A long file name.text"));
+  root.SetShortName(u"a long file name.text", u"ALONGF~1.TEX");
+  EXPECT_EQ(NameSpaces(*volume, file->GetReference()),
+            (std::multiset<std::string>{"A long file name.text:1", "ALONGF~1.TEX:2"}));
+  EXPECT_EQ(Listing(root, true), std::vector<std::string>{"A long file name.text ALONGF~1.TEX"});
+  EXPECT_EQ(Keep(root.OpenFile(u"alongf~1.tex")), file);
+  // A second short name replaces the first; one that exists is refused.
+  Keep(root.CreateFile(u"OTHER.TXT"));
+  EXPECT_EQ(ErrorOf([&] { root.SetShortName(u"A long file name.text", u"OTHER.TXT"); }),
+            fe_cannot_rename);
+  root.SetShortName(u"A long file name.text", u"LONGNA~2.TEX");
+  EXPECT_EQ(NameSpaces(*volume, file->GetReference()),
+            (std::multiset<std::string>{"A long file name.text:1", "LONGNA~2.TEX:2"}));
+  EXPECT_EQ(ErrorOf([&] { root.OpenFile(u"ALONGF~1.TEX"); }), fe_not_found);
+  Remount();
+  const std::string listing = vtest::RunChecker({"ntfsls", "-x", image}).out;
+  EXPECT_NE(listing.find("LONGNA~2.TEX"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("ALONGF~1.TEX"), std::string::npos) << listing;
+
+  // Deleting by either name removes both.
+  Directory().DeleteFile(u"longna~2.tex");
+  EXPECT_EQ(Listing(Directory()), std::vector<std::string>{"OTHER.TXT"});
+  Remount();
+}
+
+TEST_F(NtfsDirectoryTest, AThousandNamesListCompletelyInOrderAndGoAgain) {
+  NTFSDirectory& root = Directory();
+  root.MakeDirectory(u"many");
+  NTFSDirectory& many = Sub(u"many", root);
+  std::set<std::string> expected;
+  for (int i = 0; i < 1000; ++i) {
+    const std::string name = "Entry number " + std::to_string(i * 7919 % 1000) + ".txt";
+    delete many.CreateFile(std::u16string(name.begin(), name.end()).c_str());
+    expected.insert(name);
+  }
+  std::vector<std::string> listed = Listing(many);
+  EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), expected);
+  EXPECT_EQ(listed.size(), 1000u);
+  Remount();
+  std::istringstream ntfsls(vtest::RunChecker({"ntfsls", "-p", "/many", image}).out);
+  std::set<std::string> real;
+  for (std::string line; std::getline(ntfsls, line);) {
+    if (line != ".") real.insert(line);
+  }
+  EXPECT_EQ(real, expected);
+
+  NTFSDirectory& again = Sub(u"many", Directory());
+  for (const std::string& name : expected) {
+    again.DeleteFile(std::u16string(name.begin(), name.end()).c_str());
+  }
+  EXPECT_EQ(Listing(again), std::vector<std::string>{});
+  Directory().RemoveEntry(u"many");
+  Remount();
+}
+
+TEST_F(NtfsDirectoryTest, CompressedFilesWrittenByNtfs3gReadButRefuseWrites) {
+  if (!ntfs_test::CanMountNtfs()) GTEST_SKIP() << "ntfs-3g cannot mount here";
+  volume.reset();
+  ASSERT_TRUE(ntfs_test::RunInMount(
+      image,
+      "mkdir packed && setfattr -n system.ntfs_attrib_be -v 0x00000810 packed && "
+      "python3 -c \"print('compressible text ' * 4000, end='')\" >packed/text.txt"));
+  Mount();
+  NTFSFile* file = Keep(Sub(u"packed", Directory()).OpenFile(u"text.txt"));
+  std::string text(72000, '\0');
+  uint32_t done = 0;
+  file->Read(text.data(), 0, 72000, done);
+  EXPECT_EQ(done, 72000u);
+  EXPECT_EQ(text.substr(0, 36), "compressible text compressible text ");
+  EXPECT_EQ(ErrorOf([&] { file->Write("x", 0, 1, done); }), fe_write_protected);
+  Remount();
+}
+
+}  // namespace
