@@ -33,11 +33,6 @@ void ReportProgress(const EngineHooks& hooks) {
   hooks.progress(2, 2);
 }
 
-void RunUnknownUserOperation(const EngineHooks& hooks) {
-  int unknown_id = 999;
-  hooks.user_op_run(5, 0, reinterpret_cast<intptr_t>(&unknown_id));
-}
-
 uint32_t FinalState(Commit& commit) {
   ProgressRecord record;
   record.flags = Processor::kProgressState | Processor::kProgressRunning;
@@ -75,7 +70,11 @@ TEST_F(CommitRun, EndsInFiveSixOrFour) {
   const Case cases[] = {
       {"clean", {{2, ReportProgress}, {3, ReportProgress}, {13, ReportProgress}}, 5, 3, 0},
       {"an error", {{2, ReportProgress}, {3, ReportError}, {13, ReportProgress}}, 6, 3, 1},
-      {"a refused user operation", {{2, ReportProgress}, {67, RunUnknownUserOperation}}, 6, 2, 0},
+      {"an unknown user operation",
+       {{2, ReportProgress}, {67, nullptr, 999}, {13, ReportProgress}},
+       6,
+       2,
+       0},
   };
   for (const Case& c : cases) {
     engine_.journal = c.journal;
@@ -84,6 +83,7 @@ TEST_F(CommitRun, EndsInFiveSixOrFour) {
     Run(commit);
     EXPECT_EQ(FinalState(commit), c.state) << c.name;
     EXPECT_EQ(engine_.entries_started, c.entries_started) << c.name;
+    EXPECT_EQ(engine_.Query(116), c.entries_started < 3 ? 23 : 0) << c.name;
     std::vector<uint16_t> logged = log.Numbers();
     EXPECT_EQ(std::count(logged.begin(), logged.end(), 504), c.entries_started) << c.name;
     EXPECT_EQ(std::count(logged.begin(), logged.end(), 502), c.errors_logged) << c.name;

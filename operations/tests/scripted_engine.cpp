@@ -5,6 +5,9 @@ namespace DaProcessor::testing {
 namespace {
 constexpr int kCancelRequest = 107;
 constexpr int kFinalStep = 279;
+constexpr int kUserOperation = 67;
+constexpr int kQueryLastError = 116;
+constexpr int kUserOperationRefused = 23;
 }  // namespace
 
 ScriptedEngine::ScriptedEngine() { SetEngine(this); }
@@ -38,13 +41,24 @@ intptr_t ScriptedEngine::Query(int id) {
 
 void ScriptedEngine::CommitJournal() {
   entries_started = 0;
+  queries[kQueryLastError] = 0;
   for (const Entry& entry : journal) {
     if (cancel_) return;
     ++entries_started;
-    Announce(entry.code);
-    if (entry.events) entry.events(GetHooks());
+    if (!Replay(entry, entries_started)) break;
   }
   Announce(kFinalStep);
+}
+
+bool ScriptedEngine::Replay(const Entry& entry, int sequence) {
+  Announce(entry.code);
+  if (entry.events) entry.events(GetHooks());
+  if (entry.code != kUserOperation) return true;
+  int id = entry.user_operation_id;
+  UserOpRunHook run = GetHooks().user_op_run;
+  if (run == nullptr || run(sequence, 0, reinterpret_cast<intptr_t>(&id))) return true;
+  queries[kQueryLastError] = kUserOperationRefused;
+  return false;
 }
 
 void ScriptedEngine::Announce(int code) {

@@ -21,10 +21,13 @@ namespace DaProcessor::testing {
 class ScriptedEngine : public EngineSeam {
  public:
   using SentCommand = std::pair<int, intptr_t>;
-  // One journal entry: its command code, and what it does through the hooks when replayed.
+  // One journal entry: its command code, and what it does through the hooks when replayed. An
+  // entry of code 67 runs the user operation of the id, as the engine does: a refusal stops the
+  // replay with error 23 (query 116).
   struct Entry {
     int code = 0;
     std::function<void(const EngineHooks&)> events;
+    int user_operation_id = 0;
   };
 
   ScriptedEngine();
@@ -56,6 +59,8 @@ class ScriptedEngine : public EngineSeam {
 
  private:
   void Announce(int code);
+  // False when the entry stops the replay.
+  bool Replay(const Entry& entry, int sequence);
 
   std::mutex lock_;
   std::vector<SentCommand> commands_;
