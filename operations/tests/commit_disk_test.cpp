@@ -201,5 +201,15 @@ TEST_F(CommitDiskTest, AReadFaultAnsweredRetryEndsWell) {
   EXPECT_EQ(Listed().size(), 2u);
 }
 
+// The disk check walks the real engine's disks of the selected computer.
+TEST_F(CommitDiskTest, DescribeDiskFindsTheUsableImageDisk) {
+  Engine().Command(36, computer_->handle);
+  ASSERT_NE(Engine().Query(36), 0);
+  EXPECT_TRUE(DescribeDisk(messenger_, 0, true));
+  EXPECT_TRUE(messenger_.Asked().empty());
+  EXPECT_EQ(Engine().Query(42), 0) << "the walk leaves no disk selected";
+  EXPECT_EQ(Engine().Query(36), computer_->handle) << "a usable computer stays open";
+}
+
 }  // namespace
 }  // namespace DaProcessor
