@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/message_catalogue.h"
@@ -162,18 +163,35 @@ TEST_F(CommitTest, AfterACancelProgressPostsNothing) {
   EXPECT_EQ(commit_.EndState(), 4u);
 }
 
-TEST_F(CommitTest, AnOperationErrorIsLoggedAndKept) {
+// Logged with its six arguments in order and kept; any reported error fails the run, one without
+// a code too. The next run starts clean.
+TEST_F(CommitTest, AnOperationErrorIsLoggedAndFailsTheRun) {
+  struct Case {
+    int disk;
+    int command;
+    int code;
+    uint8_t flag;
+  };
+  const Case cases[] = {{1, 24, 9, 0}, {4, 38, 17, 2}, {5, 38, 0, 1}};
   static const char kText[] = "Disk full";
-  Hooks().error(1, 3, 24, 9, reinterpret_cast<intptr_t>(kText), 0);
-  EXPECT_EQ(commit_.LastError(), 9);
-  EXPECT_EQ(commit_.EndState(), 6u);
-  const std::vector<testing::LoggedLine> lines = log_.Lines();
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].level, Processor::kLogError);
-  EXPECT_EQ(lines[0].module, 1);
-  EXPECT_EQ(lines[0].number, 502);
+  for (const Case& c : cases) {
+    commit_.Begin(false);
+    Hooks().error(c.disk, 3, c.command, c.code, reinterpret_cast<intptr_t>(kText), c.flag);
+    EXPECT_EQ(commit_.LastError(), c.code);
+    EXPECT_EQ(commit_.EndState(), 6u) << "code " << c.code;
+    const testing::LoggedLine line = log_.Lines().back();
+    EXPECT_EQ(line.level, Processor::kLogError);
+    EXPECT_EQ(line.module, 1);
+    EXPECT_EQ(line.number, 502);
+    const auto logged = [&](const std::string& part) {
+      return line.text.indexOf(String::fromUTF8(part)) != -1;
+    };
+    EXPECT_TRUE(logged("disk " + std::to_string(c.disk) + ",")) << c.code;
+    EXPECT_TRUE(logged("error " + std::to_string(c.code) + ":")) << c.code;
+    EXPECT_TRUE(logged("(flag " + std::to_string(c.flag))) << c.code;
+    EXPECT_EQ(logged("probed"), c.command == 24) << c.code;
+  }
   EXPECT_TRUE(messenger_.Asked().empty());
-  // The next run starts clean.
   commit_.Begin(false);
   EXPECT_EQ(commit_.LastError(), 0);
   EXPECT_EQ(commit_.EndState(), 5u);
