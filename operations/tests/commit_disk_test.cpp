@@ -16,6 +16,7 @@
 #include "disk/simpledisk.h"
 #include "disk/tests/apply_fixture.h"
 #include "disk/tests/disk_fixture.h"
+#include "operations/callback.h"
 #include "operations/da_commit.h"
 #include "operations/engine_seam.h"
 #include "operations/tests/test_messenger.h"
@@ -209,6 +210,25 @@ TEST_F(CommitDiskTest, DescribeDiskFindsTheUsableImageDisk) {
   EXPECT_TRUE(messenger_.Asked().empty());
   EXPECT_EQ(Engine().Query(42), 0) << "the walk leaves no disk selected";
   EXPECT_EQ(Engine().Query(36), computer_->handle) << "a usable computer stays open";
+}
+
+// Code that moves the selection between the pair finds computer, disk and partition back.
+TEST_F(CommitDiskTest, ThePushedEngineSelectionComesBack) {
+  stddisk* other =
+      Disk("label: dos\nstart=2048, size=8192\nstart=12288, size=8192\n", kDiskSectors);
+  ASSERT_NE(other, nullptr);
+  Engine().Command(36, computer_->handle);
+  Select(other, 1);
+  const intptr_t partition = Engine().Query(51);
+  ASSERT_NE(partition, 0);
+  PushEngineSelection2();
+  Select(other, 0);
+  ASSERT_NE(Engine().Query(51), partition);
+  Engine().Command(42, disk_->handle);
+  PopEngineSelection2();
+  EXPECT_EQ(Engine().Query(36), computer_->handle);
+  EXPECT_EQ(Engine().Query(42), other->handle);
+  EXPECT_EQ(Engine().Query(51), partition);
 }
 
 }  // namespace

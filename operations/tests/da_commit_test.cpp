@@ -8,6 +8,7 @@
 
 #include "core/message_catalogue.h"
 #include "operations/catalogue_texts.h"
+#include "operations/describe_pending.h"
 #include "operations/description_list.h"
 #include "operations/tests/scripted_engine.h"
 #include "operations/tests/test_messenger.h"
@@ -106,10 +107,11 @@ TEST_F(CommitTest, ProgressAddsTheDoneShareOfTheCurrentEntry) {
 }
 
 TEST_F(CommitTest, AJournalStepPostsTheEntryAndLogsItsCodeAndTitle) {
-  AddDescription(u"first", 100);
-  AddDescription(u"second", 300);
-  Hooks().status(2);
-  Hooks().status(3);
+  AppendDescription(u"first", u"Delete", 13, 100);
+  AppendDescription(u"second", u"Create", 12, 300);
+  FinishDescriptions(kDescriptionCountMarker, u"2", 1);
+  Hooks().status(13);
+  Hooks().status(12);
   ProgressRecord record = ReadRecord(commit_);
   EXPECT_EQ(record.state, 2u);
   EXPECT_EQ(record.stepMode, 1u);
@@ -119,6 +121,7 @@ TEST_F(CommitTest, AJournalStepPostsTheEntryAndLogsItsCodeAndTitle) {
   EXPECT_EQ(record.stepText, String(u"second"));
   EXPECT_EQ(record.statusText, Slot(1915));
   EXPECT_EQ(log_.Numbers(), (std::vector<uint16_t>{504, 504}));
+  EXPECT_EQ(log_.Lines().back().text, String(u"Step 12: Create"));
 
   Hooks().status(279);
   record = ReadRecord(commit_);
