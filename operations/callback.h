@@ -7,7 +7,8 @@
 // a job's worker). A callback may answer elsewhere: RunCall receives the bound call and may run it
 // on the GUI thread, waiting for it. Engine calls are answered one at a time. The stack lock is
 // held only to pick the top callback, never while a call runs, so the answering thread may push
-// and pop meanwhile; a callback destroyed while a call of it runs waits for that call.
+// and pop meanwhile; a callback destroyed while a call of it runs waits for that call, unless it
+// is destroyed from inside that call.
 
 #include <atomic>
 #include <cstdint>
@@ -69,8 +70,9 @@ class Callback {
 
  protected:
   // Removes every entry of this callback, restores the engine hooks when the stack empties, and
-  // waits for a call of it still running. A derived callback calls it first in its destructor,
-  // so no call reaches a half-destroyed object.
+  // waits for a call of it still running on another thread. A derived callback calls it first in
+  // its destructor, so no call reaches a half-destroyed object. One destroyed from inside its own
+  // call does not wait for that call, which must touch nothing of it on the way out.
   void LeaveCallbackStack();
 
  private:

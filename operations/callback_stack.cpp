@@ -1,8 +1,28 @@
 #include "operations/callback_stack.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace DaProcessor {
+namespace {
+
+// The callbacks whose calls run on this thread, innermost last. Such a call cannot end while this
+// thread waits in RemoveAll: the callback is being destroyed from inside it.
+thread_local std::vector<const Callback*> answering_here;
+
+class AnsweringHere {
+ public:
+  explicit AnsweringHere(const Callback* callback) { answering_here.push_back(callback); }
+  ~AnsweringHere() { answering_here.pop_back(); }
+  AnsweringHere(const AnsweringHere&) = delete;
+  AnsweringHere& operator=(const AnsweringHere&) = delete;
+};
+
+int CallsAnsweredHere(const Callback* callback) {
+  return int(std::count(answering_here.begin(), answering_here.end(), callback));
+}
+
+}  // namespace
 
 CallbackStack& CallbackStack::Instance() {
   // Never destroyed: callbacks with static storage may leave it during exit.
@@ -43,7 +63,13 @@ void CallbackStack::RemoveAll(Callback* callback) {
   std::unique_lock lock(stack_lock_);
   bool was_on_stack = std::erase(entries_, callback) != 0;
   if (was_on_stack && entries_.empty()) Engine().SetHooks(saved_);
-  call_finished_.wait(lock, [&] { return !calls_running_.contains(callback); });
+  const int answered_here = CallsAnsweredHere(callback);
+  call_finished_.wait(lock, [&] { return CallsRunning(callback) <= answered_here; });
+}
+
+int CallbackStack::CallsRunning(Callback* callback) const {
+  const auto running = calls_running_.find(callback);
+  return running == calls_running_.end() ? 0 : running->second;
 }
 
 void CallbackStack::SaveHooks() {
@@ -66,8 +92,12 @@ intptr_t CallbackStack::Answer(intptr_t fallback, Route route,
     Callback* callback;
     ~InUse() { stack.Release(callback); }
   } in_use{*this, callback};
-  if (route == Route::kDirect) return call(*callback);
-  return callback->RunCall([&] { return call(*callback); });
+  const auto answer = [&] {
+    AnsweringHere here(callback);
+    return call(*callback);
+  };
+  if (route == Route::kDirect) return answer();
+  return callback->RunCall(answer);
 }
 
 Callback* CallbackStack::Acquire() {

@@ -28,7 +28,8 @@ class CallbackStack {
   bool PushIfEmpty(Callback* callback);
   void Pop(Callback* callback);
   Callback* Top() const;
-  // Removes every entry of the callback, then waits until no call of it runs.
+  // Removes every entry of the callback, then waits until no call of it runs, but for calls that
+  // the calling thread itself is answering (a callback destroyed from inside its own call).
   void RemoveAll(Callback* callback);
   void SaveHooks();
   void RestoreHooks();
@@ -42,6 +43,8 @@ class CallbackStack {
   void PushLocked(Callback* callback);
   Callback* Acquire();
   void Release(Callback* callback);
+  // With the stack lock held.
+  int CallsRunning(Callback* callback) const;
 
   mutable std::mutex stack_lock_;
   std::condition_variable call_finished_;

@@ -122,6 +122,7 @@ bool Commit::Begin(bool flag) {
   CallbackStack::Instance().PushIfEmpty(this);
   PostStarted();
   last_error_ = 0;
+  failed_ = false;
   SetFlags(Flags() & ~kCallbackCancelled);
   return true;
 }
@@ -146,7 +147,7 @@ bool Commit::IsCancelled() {
 
 uint32_t Commit::EndState() {
   if (IsCancelled()) return Processor::kRunCancelled;
-  return LastError() == 0 ? Processor::kRunEnded : Processor::kRunFailed;
+  return LastError() == 0 && !failed_ ? Processor::kRunEnded : Processor::kRunFailed;
 }
 
 int32_t Commit::LastError() { return last_error_; }
@@ -244,6 +245,7 @@ void Commit::OnOperationError(int disk, int partition, int command, int code, in
                         CatalogTextOrEmpty(kOperationErrorPattern), arguments.data(),
                         static_cast<int32_t>(arguments.size()));
   last_error_ = code;
+  failed_ = true;
 }
 
 void Commit::OnProgress(uint32_t done, uint32_t total) {

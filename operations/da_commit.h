@@ -26,7 +26,7 @@ class Commit : public Processor::Commit, public Callback {
   void End() override;
   // Asks the engine to stop before its next entry and posts state 4.
   void Cancel() override;
-  // 4 when cancelled, else 5 without an error and 6 with one.
+  // 4 when cancelled, else 6 when an error was reported (whatever its code) and 5 without one.
   uint32_t EndState() override;
 
   // Clears the record, describes the pending operations (flag: the backup mode), pushes this
@@ -51,6 +51,8 @@ class Commit : public Processor::Commit, public Callback {
   void PostFinalStep();
 
   std::atomic<int32_t> last_error_{0};
+  // An error was reported this run, even one without a code: the run has failed.
+  std::atomic<bool> failed_{false};
 };
 
 // Whether the selected computer has a disk that can be worked on. When it has none, tells the user

@@ -47,13 +47,14 @@ bool DiskUsable(EngineSeam& engine) {
   return state == 0 || (state == kDiskBusy && (engine.InitFlags() & kInitBusyDisksUsable) != 0);
 }
 
-// Visits every disk of the computer, which leaves none selected.
+// Visits every disk of the computer, which leaves none selected. Selecting disk 0 selects none;
+// the next-disk step from none gives the first disk.
 bool AnyDiskUsable(EngineSeam& engine) {
   bool usable = false;
   engine.Command(kCommandSelectDisk, 0);
-  while (engine.Query(kQuerySelectedDisk) != 0) {
+  for (engine.Command(kCommandNextDisk, 0); engine.Query(kQuerySelectedDisk) != 0;
+       engine.Command(kCommandNextDisk, 0)) {
     usable = DiskUsable(engine) || usable;
-    engine.Command(kCommandNextDisk, 0);
   }
   return usable;
 }

@@ -193,5 +193,29 @@ TEST(CallbackThreads, DestroyingACallbackInUseWaitsForItsCall) {
   EXPECT_EQ(engine.GetHooks(), EngineHooks{});
 }
 
+// Closes itself while answering: a screen whose question ends it.
+class SelfClosingCallback : public GuiCallback {
+ public:
+  using GuiCallback::GuiCallback;
+
+  int OnSectorError(int, int, int, int) override {
+    delete this;
+    return 1;
+  }
+};
+
+TEST(CallbackThreads, ACallbackDestroyedInsideItsOwnCallDoesNotWaitForIt) {
+  ScriptedEngine engine;
+  GuiThread gui;
+  PushCallback(new SelfClosingCallback(gui));
+  core_test::FinishWithin("a callback destroyed inside its call", [&] {
+    int answer = 0;
+    std::thread worker([&] { answer = AskSectorError(engine); });
+    worker.join();
+    EXPECT_EQ(answer, 1);
+  });
+  EXPECT_EQ(engine.GetHooks(), EngineHooks{});
+}
+
 }  // namespace
 }  // namespace DaProcessor

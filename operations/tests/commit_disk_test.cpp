@@ -16,6 +16,7 @@
 #include "disk/simpledisk.h"
 #include "disk/tests/apply_fixture.h"
 #include "disk/tests/disk_fixture.h"
+#include "operations/callback.h"
 #include "operations/da_commit.h"
 #include "operations/engine_seam.h"
 #include "operations/tests/test_messenger.h"
@@ -199,6 +200,35 @@ TEST_F(CommitDiskTest, AReadFaultAnsweredRetryEndsWell) {
   EXPECT_EQ(asked[0].flags, 0x20E11u);
   EXPECT_EQ(runs_.load(), 1);
   EXPECT_EQ(Listed().size(), 2u);
+}
+
+// The disk check walks the real engine's disks of the selected computer.
+TEST_F(CommitDiskTest, DescribeDiskFindsTheUsableImageDisk) {
+  Engine().Command(36, computer_->handle);
+  ASSERT_NE(Engine().Query(36), 0);
+  EXPECT_TRUE(DescribeDisk(messenger_, 0, true));
+  EXPECT_TRUE(messenger_.Asked().empty());
+  EXPECT_EQ(Engine().Query(42), 0) << "the walk leaves no disk selected";
+  EXPECT_EQ(Engine().Query(36), computer_->handle) << "a usable computer stays open";
+}
+
+// Code that moves the selection between the pair finds computer, disk and partition back.
+TEST_F(CommitDiskTest, ThePushedEngineSelectionComesBack) {
+  stddisk* other =
+      Disk("label: dos\nstart=2048, size=8192\nstart=12288, size=8192\n", kDiskSectors);
+  ASSERT_NE(other, nullptr);
+  Engine().Command(36, computer_->handle);
+  Select(other, 1);
+  const intptr_t partition = Engine().Query(51);
+  ASSERT_NE(partition, 0);
+  PushEngineSelection2();
+  Select(other, 0);
+  ASSERT_NE(Engine().Query(51), partition);
+  Engine().Command(42, disk_->handle);
+  PopEngineSelection2();
+  EXPECT_EQ(Engine().Query(36), computer_->handle);
+  EXPECT_EQ(Engine().Query(42), other->handle);
+  EXPECT_EQ(Engine().Query(51), partition);
 }
 
 }  // namespace

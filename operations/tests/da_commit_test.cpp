@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/message_catalogue.h"
 #include "operations/catalogue_texts.h"
+#include "operations/describe_pending.h"
 #include "operations/description_list.h"
 #include "operations/tests/scripted_engine.h"
 #include "operations/tests/test_messenger.h"
@@ -105,10 +107,11 @@ TEST_F(CommitTest, ProgressAddsTheDoneShareOfTheCurrentEntry) {
 }
 
 TEST_F(CommitTest, AJournalStepPostsTheEntryAndLogsItsCodeAndTitle) {
-  AddDescription(u"first", 100);
-  AddDescription(u"second", 300);
-  Hooks().status(2);
-  Hooks().status(3);
+  AppendDescription(u"first", u"Delete", 13, 100);
+  AppendDescription(u"second", u"Create", 12, 300);
+  FinishDescriptions(kDescriptionCountMarker, u"2", 1);
+  Hooks().status(13);
+  Hooks().status(12);
   ProgressRecord record = ReadRecord(commit_);
   EXPECT_EQ(record.state, 2u);
   EXPECT_EQ(record.stepMode, 1u);
@@ -118,6 +121,7 @@ TEST_F(CommitTest, AJournalStepPostsTheEntryAndLogsItsCodeAndTitle) {
   EXPECT_EQ(record.stepText, String(u"second"));
   EXPECT_EQ(record.statusText, Slot(1915));
   EXPECT_EQ(log_.Numbers(), (std::vector<uint16_t>{504, 504}));
+  EXPECT_EQ(log_.Lines().back().text, String(u"Step 12: Create"));
 
   Hooks().status(279);
   record = ReadRecord(commit_);
@@ -162,18 +166,35 @@ TEST_F(CommitTest, AfterACancelProgressPostsNothing) {
   EXPECT_EQ(commit_.EndState(), 4u);
 }
 
-TEST_F(CommitTest, AnOperationErrorIsLoggedAndKept) {
+// Logged with its six arguments in order and kept; any reported error fails the run, one without
+// a code too. The next run starts clean.
+TEST_F(CommitTest, AnOperationErrorIsLoggedAndFailsTheRun) {
+  struct Case {
+    int disk;
+    int command;
+    int code;
+    uint8_t flag;
+  };
+  const Case cases[] = {{1, 24, 9, 0}, {4, 38, 17, 2}, {5, 38, 0, 1}};
   static const char kText[] = "Disk full";
-  Hooks().error(1, 3, 24, 9, reinterpret_cast<intptr_t>(kText), 0);
-  EXPECT_EQ(commit_.LastError(), 9);
-  EXPECT_EQ(commit_.EndState(), 6u);
-  const std::vector<testing::LoggedLine> lines = log_.Lines();
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].level, Processor::kLogError);
-  EXPECT_EQ(lines[0].module, 1);
-  EXPECT_EQ(lines[0].number, 502);
+  for (const Case& c : cases) {
+    commit_.Begin(false);
+    Hooks().error(c.disk, 3, c.command, c.code, reinterpret_cast<intptr_t>(kText), c.flag);
+    EXPECT_EQ(commit_.LastError(), c.code);
+    EXPECT_EQ(commit_.EndState(), 6u) << "code " << c.code;
+    const testing::LoggedLine line = log_.Lines().back();
+    EXPECT_EQ(line.level, Processor::kLogError);
+    EXPECT_EQ(line.module, 1);
+    EXPECT_EQ(line.number, 502);
+    const auto logged = [&](const std::string& part) {
+      return line.text.indexOf(String::fromUTF8(part)) != -1;
+    };
+    EXPECT_TRUE(logged("disk " + std::to_string(c.disk) + ",")) << c.code;
+    EXPECT_TRUE(logged("error " + std::to_string(c.code) + ":")) << c.code;
+    EXPECT_TRUE(logged("(flag " + std::to_string(c.flag))) << c.code;
+    EXPECT_EQ(logged("probed"), c.command == 24) << c.code;
+  }
   EXPECT_TRUE(messenger_.Asked().empty());
-  // The next run starts clean.
   commit_.Begin(false);
   EXPECT_EQ(commit_.LastError(), 0);
   EXPECT_EQ(commit_.EndState(), 5u);

@@ -119,15 +119,29 @@ TEST_F(CommitRun, ACancelWinsOverErrorsAndStopsBeforeTheNextEntry) {
   EXPECT_EQ(commit.LastError(), 17);
 }
 
-// A screen's callback on the stack stays on top; it hands the engine's calls to the commit.
+// A screen's callback on the stack stays on top; it hands the engine's calls, questions
+// included, to the commit, and asks its own questions through the commit's messenger.
 TEST_F(CommitRun, AScreensCallbackForwardsToTheCommit) {
-  engine_.journal = {{2, ReportProgress}, {3, ReportError}};
+  const auto ask_about_a_sector = [](const EngineHooks& hooks) {
+    EXPECT_EQ(hooks.io_error(1, 2, 40, 0), 5);
+  };
+  engine_.journal = {{2, ReportProgress}, {3, ReportError}, {13, ask_about_a_sector}};
+  testing::ScriptedMessenger messenger;
+  messenger.answers = {Processor::kButtonRetry, Processor::kButtonOk};
   Commit commit;
+  commit.SetDelegate(&messenger);
   CallbackDelegator screen(commit);
   PushCallback(&screen);
   Run(commit);
   EXPECT_EQ(TopCallback(), &screen);
   EXPECT_EQ(FinalState(commit), 6u);
+  Processor::Message notice;
+  notice.code = Processor::MakeMessageCode(1, 501);
+  EXPECT_EQ(screen.Ask(notice), Processor::kButtonOk);
+  const std::vector<Processor::Message> asked = messenger.Asked();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].flags, 0x20E11u);
+  EXPECT_EQ(asked[1].code, notice.code);
   PopCallback(&screen);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "core/message_catalogue.h"
@@ -14,11 +15,16 @@ namespace {
 using testing::ScriptedEngine;
 using testing::ScriptedMessenger;
 
-// A computer whose disks the engine walks with commands 42 (first) and 115 (next).
+constexpr size_t kNoDisk = SIZE_MAX;
+
+// A computer whose disks the engine walks as the real one does: command 42 with 0 selects no
+// disk, and 115 steps from none to the first disk, then to each next one.
 void ScriptDisks(ScriptedEngine& engine, const std::vector<intptr_t>& states, size_t& current) {
   engine.queries[201] = intptr_t(states.size());
-  engine.command_effects[42] = [&current](intptr_t) { current = 0; };
-  engine.command_effects[115] = [&current](intptr_t) { ++current; };
+  engine.command_effects[42] = [&current](intptr_t) { current = kNoDisk; };
+  engine.command_effects[115] = [&current](intptr_t) {
+    current = current == kNoDisk ? 0 : current + 1;
+  };
   engine.query_functions[42] = [&states, &current] {
     return current < states.size() ? intptr_t(100 + current) : intptr_t(0);
   };
