@@ -279,6 +279,51 @@ TEST_F(NtfsDirectoryTest, AttributesChangeOnlyTheSettableBits) {
   EXPECT_EQ(entry->GetType(), 0x80);
 }
 
+TEST_F(NtfsDirectoryTest, UpdatesTakeOnlyTheMaskBitsAndKeepTheDirectoryFlag) {
+  NTFSDirectory& root = Directory();
+  const uint64_t file = Keep(root.CreateFile(u"plain"))->GetReference();
+  root.MakeDirectory(u"folder");
+  const uint64_t folder = Directory(root.FindSubdirectory(u"folder")).GetReference();
+  struct Case {
+    uint64_t reference;
+    const char16_t* name;
+    uint32_t set;
+    uint32_t stored;
+  };
+  const Case cases[] = {
+      {file, u"plain", 0xFFFFFFFF, 0x3127},
+      {file, u"plain", 0, 0},
+      {folder, u"folder", 0xFFFFFFFF, ntfs::kDirectoryAttribute | 0x3127},
+      {folder, u"folder", 0, ntfs::kDirectoryAttribute},
+  };
+  for (const Case& c : cases) {
+    ntfs::FileInfoUpdate update;
+    update.attribute_flags = &c.set;
+    ntfs::NTFSFileObject object =
+        ntfs::NTFSFileObject::OpenRecord(*volume->driver, ntfs::RecordNumberOf(c.reference));
+    object.UpdateStandardInformation(update);
+    object.UpdateFileNames(update);
+    std::unique_ptr<FileSystemDriver::IteratorObject> entry(root.IterateAt(c.name));
+    EXPECT_EQ(static_cast<uint32_t>(entry->GetAttributes()), c.stored) << std::hex << c.set;
+    uint8_t flags[4];
+    vtest::OpenAttribute(*volume->driver, ntfs::RecordNumberOf(c.reference), 0x10)
+        ->Read(32, 4, flags);
+    EXPECT_EQ(resizer::ntfs_fields::U32(flags, 0), c.stored) << std::hex << c.set;
+  }
+  Remount();
+}
+
+TEST_F(NtfsDirectoryTest, ResidentDataHasNoSectorAndFilesCannotBeMadeContiguous) {
+  NTFSFile* file = Keep(Directory().CreateFile(u"small"));
+  uint32_t done = 0;
+  file->Write("resident", 0, 8, done);
+  EXPECT_EQ(ErrorOf([&] { file->GetSector(0); }), fe_not_supported);
+  EXPECT_EQ(ErrorOf([&] { file->Relocate(0, 0); }), fe_not_supported);
+  const std::string text = vtest::RandomText(20000, 4);
+  file->Write(text.data(), 0, static_cast<uint32_t>(text.size()), done);
+  EXPECT_EQ(ErrorOf([&] { file->GetSector(4096); }), 0);
+}
+
 TEST_F(NtfsDirectoryTest, DirectoriesAreMadeFoundAndRemovedOnlyWhenEmpty) {
   NTFSDirectory& root = Directory();
   root.MakeDirectory(u"sub");
@@ -404,6 +449,70 @@ TEST_F(NtfsDirectoryTest, ShortNamesPairWithTheLongNameAndOpenTheSameFile) {
   Directory().DeleteFile(u"longna~2.tex");
   EXPECT_EQ(Listing(Directory()), std::vector<std::string>{"OTHER.TXT"});
   Remount();
+}
+
+TEST_F(NtfsDirectoryTest, DosNamesAreHiddenFromIteratorsAndGoWithTheirDirectory) {
+  NTFSDirectory& root = Directory();
+  root.MakeDirectory(u"Long directory name");
+  root.SetShortName(u"Long directory name", u"LONGDI~1");
+  std::unique_ptr<FileSystemDriver::IteratorObject> entry(root.IterateAt(u"long directory name"));
+  const std::unique_ptr<file_identifier> id = entry->GetIdentifier();
+  entry.reset();
+  EXPECT_EQ(ErrorOf([&] { delete root.IterateAt(u"LONGDI~1"); }), fe_not_found);
+  EXPECT_EQ(ErrorOf([&] { delete root.IterateAtId(the_identifier(u"LONGDI~1", nullptr, 0)); }),
+            fe_not_found);
+  entry.reset(root.IterateAtId(*id));
+  EXPECT_EQ(std::u16string(entry->GetShortName()), u"LONGDI~1");
+  entry.reset();
+  EXPECT_EQ(root.FindSubdirectory(u"longdi~1"), root.FindSubdirectory(u"Long directory name"));
+  // An empty directory goes with both its names; the record is freed.
+  root.RemoveEntry(u"LONGDI~1");
+  EXPECT_EQ(Listing(root), std::vector<std::string>{});
+  EXPECT_EQ(ErrorOf([&] { root.FindSubdirectory(u"Long directory name"); }), fe_not_found);
+  Remount();
+}
+
+TEST_F(NtfsDirectoryTest, WritesThroughOneLinkReachTheEntriesInEveryParent) {
+  if (!ntfs_test::CanMountNtfs()) GTEST_SKIP() << "ntfs-3g cannot mount here";
+  volume.reset();
+  ASSERT_TRUE(ntfs_test::RunInMount(
+      image, "mkdir one two && printf 'ab' >one/linked && ln one/linked two/other"));
+  Mount();
+  NTFSDirectory& one = Sub(u"one", Directory());
+  NTFSDirectory& two = Sub(u"two", Directory());
+  NTFSFile* file = Keep(one.OpenFile(u"linked"));
+  EXPECT_EQ(Keep(two.OpenFile(u"OTHER")), file);
+
+  struct Expected {
+    uint64_t size;
+    uint64_t write_time;
+  };
+  auto in_both = [&](const Expected& expected, const char* step) {
+    for (auto [directory, name] :
+         {std::pair{&one, u"linked"}, std::pair<NTFSDirectory*, const char16_t*>{&two, u"other"}}) {
+      std::unique_ptr<FileSystemDriver::IteratorObject> entry(directory->IterateAt(name));
+      EXPECT_EQ(entry->GetSize(), expected.size) << step;
+      if (expected.write_time) {
+        EXPECT_EQ(entry->GetWriteTime(), expected.write_time) << step;
+      }
+    }
+  };
+  // Past the end: the sizes reach every entry (ntfs-3g left its own there).
+  std::string text = vtest::RandomText(10000, 5);
+  uint32_t done = 0;
+  file->Write(text.data(), 0, 10000, done);
+  in_both({10000, 0}, "a write past the end");
+  file->SetTimes(1600000000123, 1500000000456, 1650000000789);
+  in_both({10000, 1600000000123}, "times set");
+  // Inside the file: the times change in every entry, the sizes stay.
+  file->Write("x", 0, 1, done);
+  text[0] = 'x';
+  in_both({10000, 0}, "a write inside");
+  std::unique_ptr<FileSystemDriver::IteratorObject> entry(two.IterateAt(u"other"));
+  EXPECT_NE(entry->GetWriteTime(), 1600000000123u);
+  entry.reset();
+  Remount();
+  EXPECT_EQ(vtest::Difference(Cat("/two/other"), text), "");
 }
 
 TEST_F(NtfsDirectoryTest, AThousandNamesListCompletelyInOrderAndGoAgain) {
