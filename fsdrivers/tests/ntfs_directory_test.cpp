@@ -200,6 +200,12 @@ TEST_F(NtfsDirectoryTest, NewFilesArePosixNamesFoundInAnyCaseAsOneObject) {
   EXPECT_LT(volume->driver->CompareIds(the_identifier(u"a", nullptr, 0), *entry->GetIdentifier()),
             0);
   EXPECT_EQ(Keep(root.OpenFileById(*entry->GetIdentifier())), file);
+  // Past the last name the iterator stays there.
+  for (int again = 0; again < 2; ++again) {
+    EXPECT_EQ(ErrorOf([&] { entry->Next(); }), fe_end_of_data);
+  }
+  EXPECT_EQ(ErrorOf([&] { entry->GetName(); }), fe_end_of_data);
+  EXPECT_EQ(ErrorOf([&] { root.OpenFileAt(*entry); }), fe_cannot_open);
   entry.reset();
   EXPECT_EQ(NameSpaces(*volume, file->GetReference()), std::multiset<std::string>{"Readme.txt:0"});
   // Version 3.1 volumes get the 72-byte $STANDARD_INFORMATION.
