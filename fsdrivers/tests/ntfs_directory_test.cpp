@@ -478,6 +478,23 @@ TEST_F(NtfsDirectoryTest, DosNamesAreHiddenFromIteratorsAndGoWithTheirDirectory)
   Remount();
 }
 
+TEST_F(NtfsDirectoryTest, APosixLinkBesideAWin32NameTakesNoShortName) {
+  if (!ntfs_test::CanMountNtfs()) GTEST_SKIP() << "ntfs-3g cannot mount here";
+  volume.reset();
+  ASSERT_TRUE(ntfs_test::RunInMount(image, "printf 'ab' >first && ln first second"));
+  Mount();
+  NTFSDirectory& root = Directory();
+  const uint64_t reference = Keep(root.OpenFile(u"first"))->GetReference();
+  root.SetShortName(u"first", u"FIRST~1");
+  const std::multiset<std::string> named = {"FIRST~1:2", "first:1", "second:0"};
+  EXPECT_EQ(NameSpaces(*volume, reference), named);
+  // A DOS name pairs with one Win32 name only: the file has one here already.
+  EXPECT_EQ(ErrorOf([&] { root.SetShortName(u"second", u"SECOND~1"); }), fe_cannot_rename);
+  EXPECT_EQ(NameSpaces(*volume, reference), named);
+  EXPECT_EQ(Listing(root, true), (std::vector<std::string>{"first FIRST~1", "second -"}));
+  Remount();
+}
+
 TEST_F(NtfsDirectoryTest, WritesThroughOneLinkReachTheEntriesInEveryParent) {
   if (!ntfs_test::CanMountNtfs()) GTEST_SKIP() << "ntfs-3g cannot mount here";
   volume.reset();
