@@ -337,6 +337,8 @@ TEST_F(NtfsDirectoryTest, DirectoriesAreMadeFoundAndRemovedOnlyWhenEmpty) {
   const uint32_t sub_id = root.FindSubdirectory(u"SUB");
   NTFSDirectory& sub = Directory(sub_id);
   EXPECT_EQ(sub_id + 5, ntfs::RecordNumberOf(sub.GetReference()));
+  // A new directory's index is the empty 48-byte root.
+  EXPECT_EQ(vtest::OpenAttribute(*volume->driver, sub_id + 5, 0x90, u"$I30")->GetSize(), 48u);
   EXPECT_EQ(ErrorOf([&] { delete sub.IterateFirst(); }), fe_end_of_data);
   EXPECT_EQ(sub.CountParents(), 1u);
 
