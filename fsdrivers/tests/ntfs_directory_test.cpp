@@ -409,6 +409,9 @@ TEST_F(NtfsDirectoryTest, MovesAndRenamesKeepContentsAndRefuseTheOwnSubtree) {
   EXPECT_EQ(ErrorOf([&] { root.MoveEntry(u"a", b, u"a"); }), fe_cannot_rename);
   EXPECT_EQ(ErrorOf([&] { root.MoveEntry(u"a", a, u"x"); }), fe_cannot_rename);
   EXPECT_EQ(ErrorOf([&] { root.MoveEntry(u"top.txt", root, u"A"); }), fe_exists);
+  // The volume's own files stay where its boot code and the tools look for them.
+  EXPECT_EQ(ErrorOf([&] { root.MoveEntry(u"$MFT", a, u"mft"); }), fe_cannot_rename);
+  EXPECT_EQ(ErrorOf([&] { root.MoveEntry(u"$Extend", root, u"extend"); }), fe_cannot_rename);
   EXPECT_EQ(Listing(root), (std::vector<std::string>{"a", "top.txt"}));
 
   // A directory with contents renamed within its parent keeps them.
