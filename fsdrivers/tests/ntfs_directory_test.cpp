@@ -462,6 +462,35 @@ TEST_F(NtfsDirectoryTest, ShortNamesPairWithTheLongNameAndOpenTheSameFile) {
   Remount();
 }
 
+TEST_F(NtfsDirectoryTest, AShortNameThatFindsNoRoomLeavesNoEntry) {
+  NTFSDirectory& root = Directory();
+  // A record nearly full: the longest name and a resident value.
+  const std::u16string longest(255, u'f');
+  NTFSFile* file = Keep(root.CreateFile(longest.c_str()));
+  uint32_t done = 0;
+  file->Write(std::string(200, 'r').data(), 0, 200, done);
+  // Then no cluster and no record left for the name's room.
+  NTFSFile* big = Keep(root.CreateFile(u"big"));
+  const std::string chunk(1 << 20, 'b');
+  for (uint64_t at = 0; ErrorOf([&] { big->Write(chunk.data(), at, 1 << 20, done); }) == 0;) {
+    at += done;
+  }
+  for (int made = 0; made < 1000; ++made) {
+    const std::string name = "n" + std::to_string(made);
+    if (ErrorOf(
+            [&] { delete root.CreateFile(std::u16string(name.begin(), name.end()).c_str()); })) {
+      break;
+    }
+  }
+  EXPECT_NE(ErrorOf([&] { root.SetShortName(longest.c_str(), u"FFFFFF~1"); }), 0);
+  EXPECT_EQ(ErrorOf([&] { root.OpenFile(u"FFFFFF~1"); }), fe_not_found);
+  EXPECT_EQ(NameSpaces(*volume, file->GetReference()),
+            std::multiset<std::string>{std::string(255, 'f') + ":0"});
+  files.clear();
+  Directory().DeleteFile(u"big");
+  Remount();
+}
+
 TEST_F(NtfsDirectoryTest, DosNamesAreHiddenFromIteratorsAndGoWithTheirDirectory) {
   NTFSDirectory& root = Directory();
   root.MakeDirectory(u"Long directory name");
