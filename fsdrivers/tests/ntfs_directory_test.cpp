@@ -386,6 +386,12 @@ TEST_F(NtfsDirectoryTest, BadNamesAreRefusedAndChangeNothing) {
     EXPECT_EQ(ErrorOf([&] { root.MoveEntry(u"kept", root, bad.c_str()); }), fe_cannot_create);
   }
   EXPECT_EQ(ErrorOf([&] { root.SetShortName(u"kept", u"kept.txt"); }), fe_cannot_create);
+  // A name the index cannot hold is in no directory; its length would not fit the key's byte.
+  const std::u16string wrapping = u"kept" + std::u16string(256, u'x');
+  for (const std::u16string& absent : {too_long, wrapping}) {
+    EXPECT_EQ(ErrorOf([&] { root.OpenFile(absent.c_str()); }), fe_not_found);
+    EXPECT_EQ(ErrorOf([&] { root.DeleteFile(absent.c_str()); }), fe_not_found);
+  }
   EXPECT_EQ(Listing(root), std::vector<std::string>{"kept"});
   Keep(root.CreateFile(longest.c_str()));
   EXPECT_EQ(Listing(root).size(), 2u);
