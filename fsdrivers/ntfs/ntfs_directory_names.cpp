@@ -38,6 +38,19 @@ uint32_t ParentIdOf(NTFSDriver& volume, uint32_t id) {
   return DirectoryIdOf(parent);
 }
 
+// The new short name's $FILE_NAME; 9 when the record makes none. A value that cannot be written
+// takes its attribute away again.
+void AddShortNameAttribute(BaseFileRecord& record, const std::vector<uint8_t>& key) {
+  AttributeHolder added(record.CreateAttribute(kFileName, u"", true), &record);
+  if (!added) throw fe_cannot_rename;
+  try {
+    WriteValue(*added.get(), key);
+  } catch (file_error) {
+    if (record.DeleteAttribute(added.get(), true) == nullptr) added.Release();
+    throw;
+  }
+}
+
 }  // namespace
 
 void NTFSDirectory::ExamineNamesHere(NTFSFileObject& file, const std::vector<uint8_t>& long_key,
@@ -136,9 +149,13 @@ void NTFSDirectory::SetShortName(const char16_t* name, const char16_t* short_nam
 
   const uint32_t dos_length = static_cast<uint32_t>(dos_key.size());
   AddEntry(file.GetReference(), dos_key.data(), dos_length);
-  AttributeHolder added(record->CreateAttribute(kFileName, u"", true), record);
-  if (!added) throw fe_cannot_rename;
-  WriteValue(*added.get(), dos_key);
+  try {
+    AddShortNameAttribute(*record, dos_key);
+  } catch (file_error) {
+    // An entry whose name the record lacks would open the file by a name it does not have.
+    RemoveEntryByKey(dos_key.data());
+    throw;
+  }
   if (names.own) {
     long_key[kNameNamespace] = kNamespaceWin32;
     WriteValue(*names.own.get(), long_key);

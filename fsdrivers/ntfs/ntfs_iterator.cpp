@@ -62,7 +62,8 @@ void NTFSIterator::SkipHidden() {
 }
 
 void NTFSIterator::Next() {
-  if (!cursor_->Next()) throw fe_end_of_data;
+  // A cursor past the last entry would start over from the first.
+  if (!Entry() || !cursor_->Next()) throw fe_end_of_data;
   if (hide_) SkipHidden();
 }
 

@@ -200,6 +200,12 @@ TEST_F(NtfsDirectoryTest, NewFilesArePosixNamesFoundInAnyCaseAsOneObject) {
   EXPECT_LT(volume->driver->CompareIds(the_identifier(u"a", nullptr, 0), *entry->GetIdentifier()),
             0);
   EXPECT_EQ(Keep(root.OpenFileById(*entry->GetIdentifier())), file);
+  // Past the last name the iterator stays there.
+  for (int again = 0; again < 2; ++again) {
+    EXPECT_EQ(ErrorOf([&] { entry->Next(); }), fe_end_of_data);
+  }
+  EXPECT_EQ(ErrorOf([&] { entry->GetName(); }), fe_end_of_data);
+  EXPECT_EQ(ErrorOf([&] { root.OpenFileAt(*entry); }), fe_cannot_open);
   entry.reset();
   EXPECT_EQ(NameSpaces(*volume, file->GetReference()), std::multiset<std::string>{"Readme.txt:0"});
   // Version 3.1 volumes get the 72-byte $STANDARD_INFORMATION.
@@ -279,6 +285,51 @@ TEST_F(NtfsDirectoryTest, AttributesChangeOnlyTheSettableBits) {
   EXPECT_EQ(entry->GetType(), 0x80);
 }
 
+TEST_F(NtfsDirectoryTest, UpdatesTakeOnlyTheMaskBitsAndKeepTheDirectoryFlag) {
+  NTFSDirectory& root = Directory();
+  const uint64_t file = Keep(root.CreateFile(u"plain"))->GetReference();
+  root.MakeDirectory(u"folder");
+  const uint64_t folder = Directory(root.FindSubdirectory(u"folder")).GetReference();
+  struct Case {
+    uint64_t reference;
+    const char16_t* name;
+    uint32_t set;
+    uint32_t stored;
+  };
+  const Case cases[] = {
+      {file, u"plain", 0xFFFFFFFF, 0x3127},
+      {file, u"plain", 0, 0},
+      {folder, u"folder", 0xFFFFFFFF, ntfs::kDirectoryAttribute | 0x3127},
+      {folder, u"folder", 0, ntfs::kDirectoryAttribute},
+  };
+  for (const Case& c : cases) {
+    ntfs::FileInfoUpdate update;
+    update.attribute_flags = &c.set;
+    ntfs::NTFSFileObject object =
+        ntfs::NTFSFileObject::OpenRecord(*volume->driver, ntfs::RecordNumberOf(c.reference));
+    object.UpdateStandardInformation(update);
+    object.UpdateFileNames(update);
+    std::unique_ptr<FileSystemDriver::IteratorObject> entry(root.IterateAt(c.name));
+    EXPECT_EQ(static_cast<uint32_t>(entry->GetAttributes()), c.stored) << std::hex << c.set;
+    uint8_t flags[4];
+    vtest::OpenAttribute(*volume->driver, ntfs::RecordNumberOf(c.reference), 0x10)
+        ->Read(32, 4, flags);
+    EXPECT_EQ(resizer::ntfs_fields::U32(flags, 0), c.stored) << std::hex << c.set;
+  }
+  Remount();
+}
+
+TEST_F(NtfsDirectoryTest, ResidentDataHasNoSectorAndFilesCannotBeMadeContiguous) {
+  NTFSFile* file = Keep(Directory().CreateFile(u"small"));
+  uint32_t done = 0;
+  file->Write("resident", 0, 8, done);
+  EXPECT_EQ(ErrorOf([&] { file->GetSector(0); }), fe_not_supported);
+  EXPECT_EQ(ErrorOf([&] { file->Relocate(0, 0); }), fe_not_supported);
+  const std::string text = vtest::RandomText(20000, 4);
+  file->Write(text.data(), 0, static_cast<uint32_t>(text.size()), done);
+  EXPECT_EQ(ErrorOf([&] { file->GetSector(4096); }), 0);
+}
+
 TEST_F(NtfsDirectoryTest, DirectoriesAreMadeFoundAndRemovedOnlyWhenEmpty) {
   NTFSDirectory& root = Directory();
   root.MakeDirectory(u"sub");
@@ -286,6 +337,8 @@ TEST_F(NtfsDirectoryTest, DirectoriesAreMadeFoundAndRemovedOnlyWhenEmpty) {
   const uint32_t sub_id = root.FindSubdirectory(u"SUB");
   NTFSDirectory& sub = Directory(sub_id);
   EXPECT_EQ(sub_id + 5, ntfs::RecordNumberOf(sub.GetReference()));
+  // A new directory's index is the empty 48-byte root.
+  EXPECT_EQ(vtest::OpenAttribute(*volume->driver, sub_id + 5, 0x90, u"$I30")->GetSize(), 48u);
   EXPECT_EQ(ErrorOf([&] { delete sub.IterateFirst(); }), fe_end_of_data);
   EXPECT_EQ(sub.CountParents(), 1u);
 
@@ -333,6 +386,12 @@ TEST_F(NtfsDirectoryTest, BadNamesAreRefusedAndChangeNothing) {
     EXPECT_EQ(ErrorOf([&] { root.MoveEntry(u"kept", root, bad.c_str()); }), fe_cannot_create);
   }
   EXPECT_EQ(ErrorOf([&] { root.SetShortName(u"kept", u"kept.txt"); }), fe_cannot_create);
+  // A name the index cannot hold is in no directory; its length would not fit the key's byte.
+  const std::u16string wrapping = u"kept" + std::u16string(256, u'x');
+  for (const std::u16string& absent : {too_long, wrapping}) {
+    EXPECT_EQ(ErrorOf([&] { root.OpenFile(absent.c_str()); }), fe_not_found);
+    EXPECT_EQ(ErrorOf([&] { root.DeleteFile(absent.c_str()); }), fe_not_found);
+  }
   EXPECT_EQ(Listing(root), std::vector<std::string>{"kept"});
   Keep(root.CreateFile(longest.c_str()));
   EXPECT_EQ(Listing(root).size(), 2u);
@@ -356,6 +415,9 @@ TEST_F(NtfsDirectoryTest, MovesAndRenamesKeepContentsAndRefuseTheOwnSubtree) {
   EXPECT_EQ(ErrorOf([&] { root.MoveEntry(u"a", b, u"a"); }), fe_cannot_rename);
   EXPECT_EQ(ErrorOf([&] { root.MoveEntry(u"a", a, u"x"); }), fe_cannot_rename);
   EXPECT_EQ(ErrorOf([&] { root.MoveEntry(u"top.txt", root, u"A"); }), fe_exists);
+  // The volume's own files stay where its boot code and the tools look for them.
+  EXPECT_EQ(ErrorOf([&] { root.MoveEntry(u"$MFT", a, u"mft"); }), fe_cannot_rename);
+  EXPECT_EQ(ErrorOf([&] { root.MoveEntry(u"$Extend", root, u"extend"); }), fe_cannot_rename);
   EXPECT_EQ(Listing(root), (std::vector<std::string>{"a", "top.txt"}));
 
   // A directory with contents renamed within its parent keeps them.
@@ -404,6 +466,116 @@ TEST_F(NtfsDirectoryTest, ShortNamesPairWithTheLongNameAndOpenTheSameFile) {
   Directory().DeleteFile(u"longna~2.tex");
   EXPECT_EQ(Listing(Directory()), std::vector<std::string>{"OTHER.TXT"});
   Remount();
+}
+
+TEST_F(NtfsDirectoryTest, AShortNameThatFindsNoRoomLeavesNoEntry) {
+  NTFSDirectory& root = Directory();
+  // A record nearly full: the longest name and a resident value.
+  const std::u16string longest(255, u'f');
+  NTFSFile* file = Keep(root.CreateFile(longest.c_str()));
+  uint32_t done = 0;
+  file->Write(std::string(200, 'r').data(), 0, 200, done);
+  // Then no cluster and no record left for the name's room.
+  NTFSFile* big = Keep(root.CreateFile(u"big"));
+  const std::string chunk(1 << 20, 'b');
+  for (uint64_t at = 0; ErrorOf([&] { big->Write(chunk.data(), at, 1 << 20, done); }) == 0;) {
+    at += done;
+  }
+  for (int made = 0; made < 1000; ++made) {
+    const std::string name = "n" + std::to_string(made);
+    if (ErrorOf(
+            [&] { delete root.CreateFile(std::u16string(name.begin(), name.end()).c_str()); })) {
+      break;
+    }
+  }
+  EXPECT_NE(ErrorOf([&] { root.SetShortName(longest.c_str(), u"FFFFFF~1"); }), 0);
+  EXPECT_EQ(ErrorOf([&] { root.OpenFile(u"FFFFFF~1"); }), fe_not_found);
+  EXPECT_EQ(NameSpaces(*volume, file->GetReference()),
+            std::multiset<std::string>{std::string(255, 'f') + ":0"});
+  files.clear();
+  Directory().DeleteFile(u"big");
+  Remount();
+}
+
+TEST_F(NtfsDirectoryTest, DosNamesAreHiddenFromIteratorsAndGoWithTheirDirectory) {
+  NTFSDirectory& root = Directory();
+  root.MakeDirectory(u"Long directory name");
+  root.SetShortName(u"Long directory name", u"LONGDI~1");
+  std::unique_ptr<FileSystemDriver::IteratorObject> entry(root.IterateAt(u"long directory name"));
+  const std::unique_ptr<file_identifier> id = entry->GetIdentifier();
+  entry.reset();
+  EXPECT_EQ(ErrorOf([&] { delete root.IterateAt(u"LONGDI~1"); }), fe_not_found);
+  EXPECT_EQ(ErrorOf([&] { delete root.IterateAtId(the_identifier(u"LONGDI~1", nullptr, 0)); }),
+            fe_not_found);
+  entry.reset(root.IterateAtId(*id));
+  EXPECT_EQ(std::u16string(entry->GetShortName()), u"LONGDI~1");
+  entry.reset();
+  EXPECT_EQ(root.FindSubdirectory(u"longdi~1"), root.FindSubdirectory(u"Long directory name"));
+  // An empty directory goes with both its names; the record is freed.
+  root.RemoveEntry(u"LONGDI~1");
+  EXPECT_EQ(Listing(root), std::vector<std::string>{});
+  EXPECT_EQ(ErrorOf([&] { root.FindSubdirectory(u"Long directory name"); }), fe_not_found);
+  Remount();
+}
+
+TEST_F(NtfsDirectoryTest, APosixLinkBesideAWin32NameTakesNoShortName) {
+  if (!ntfs_test::CanMountNtfs()) GTEST_SKIP() << "ntfs-3g cannot mount here";
+  volume.reset();
+  ASSERT_TRUE(ntfs_test::RunInMount(image, "printf 'ab' >first && ln first second"));
+  Mount();
+  NTFSDirectory& root = Directory();
+  const uint64_t reference = Keep(root.OpenFile(u"first"))->GetReference();
+  root.SetShortName(u"first", u"FIRST~1");
+  const std::multiset<std::string> named = {"FIRST~1:2", "first:1", "second:0"};
+  EXPECT_EQ(NameSpaces(*volume, reference), named);
+  // A DOS name pairs with one Win32 name only: the file has one here already.
+  EXPECT_EQ(ErrorOf([&] { root.SetShortName(u"second", u"SECOND~1"); }), fe_cannot_rename);
+  EXPECT_EQ(NameSpaces(*volume, reference), named);
+  EXPECT_EQ(Listing(root, true), (std::vector<std::string>{"first FIRST~1", "second -"}));
+  Remount();
+}
+
+TEST_F(NtfsDirectoryTest, WritesThroughOneLinkReachTheEntriesInEveryParent) {
+  if (!ntfs_test::CanMountNtfs()) GTEST_SKIP() << "ntfs-3g cannot mount here";
+  volume.reset();
+  ASSERT_TRUE(ntfs_test::RunInMount(
+      image, "mkdir one two && printf 'ab' >one/linked && ln one/linked two/other"));
+  Mount();
+  NTFSDirectory& one = Sub(u"one", Directory());
+  NTFSDirectory& two = Sub(u"two", Directory());
+  NTFSFile* file = Keep(one.OpenFile(u"linked"));
+  EXPECT_EQ(Keep(two.OpenFile(u"OTHER")), file);
+
+  struct Expected {
+    uint64_t size;
+    uint64_t write_time;
+  };
+  auto in_both = [&](const Expected& expected, const char* step) {
+    for (auto [directory, name] :
+         {std::pair{&one, u"linked"}, std::pair<NTFSDirectory*, const char16_t*>{&two, u"other"}}) {
+      std::unique_ptr<FileSystemDriver::IteratorObject> entry(directory->IterateAt(name));
+      EXPECT_EQ(entry->GetSize(), expected.size) << step;
+      if (expected.write_time) {
+        EXPECT_EQ(entry->GetWriteTime(), expected.write_time) << step;
+      }
+    }
+  };
+  // Past the end: the sizes reach every entry (ntfs-3g left its own there).
+  std::string text = vtest::RandomText(10000, 5);
+  uint32_t done = 0;
+  file->Write(text.data(), 0, 10000, done);
+  in_both({10000, 0}, "a write past the end");
+  file->SetTimes(1600000000123, 1500000000456, 1650000000789);
+  in_both({10000, 1600000000123}, "times set");
+  // Inside the file: the times change in every entry, the sizes stay.
+  file->Write("x", 0, 1, done);
+  text[0] = 'x';
+  in_both({10000, 0}, "a write inside");
+  std::unique_ptr<FileSystemDriver::IteratorObject> entry(two.IterateAt(u"other"));
+  EXPECT_NE(entry->GetWriteTime(), 1600000000123u);
+  entry.reset();
+  Remount();
+  EXPECT_EQ(vtest::Difference(Cat("/two/other"), text), "");
 }
 
 TEST_F(NtfsDirectoryTest, AThousandNamesListCompletelyInOrderAndGoAgain) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Seeds of ntfs_driver, made at test time: a small mkntfs volume of 512-byte clusters behind the
 # selector byte of 512-byte sectors, and the same volume with a resident and a non-resident file
-# copied in by ntfscp. The target pads its disk with zeros, so each seed leaves out the volume's
+# copied in by ntfscp; where ntfs-3g can mount, also one with a small tree (a subdirectory, a DOS
+# name, a hard link) for the directory walk. The target pads its disk with zeros, so each seed leaves out the volume's
 # last sector (the backup boot sector) and the zeros before it, which keeps it under libFuzzer's
 # 1 MiB inputs.
 # Usage: ntfs_driver.sh OUTPUT_DIR
@@ -28,6 +29,16 @@ if command -v mkntfs >/dev/null; then
       head -c 6000 /dev/zero | tr '\0' 'n' >spread.bin
       ntfscp -q ntfs.img note.txt note.txt >/dev/null 2>&1 &&
         ntfscp -q ntfs.img spread.bin spread.bin >/dev/null 2>&1 && seed ntfs-files ntfs.img
+    fi
+    if [[ -c /dev/fuse && $(id -u) -eq 0 ]] && command -v ntfs-3g setfattr >/dev/null &&
+      mkdir mnt && ntfs-3g ntfs.img mnt 2>/dev/null; then
+      made=yes
+      (mkdir "mnt/A directory" && printf 'inner\n' >"mnt/A directory/Inner file.txt" &&
+        setfattr -n system.ntfs_dos_name -v "INNERF~1.TXT" "mnt/A directory/Inner file.txt" &&
+        ln mnt/note.txt "mnt/A directory/link.txt") || made=no
+      umount mnt || made=no
+      [[ $made == yes ]] && seed ntfs-tree ntfs.img
+      rmdir mnt
     fi
   fi
 fi

@@ -6,14 +6,19 @@
 // 64 records, 64 KiB each, 8 extents), then one value is changed: the unnamed $DATA of the first
 // user file, else the volume name, written across its resident limit and cut again, which runs
 // the log reset of the first write. The "$I30" indexes of the first records are enumerated and
-// searched, and a name is put into the root directory's index and taken out again.
+// searched, and a name is put into the root directory's index and taken out again. The tree is
+// walked through the directory objects from the root (at most 256 entries, three levels): every
+// entry's fields and short name, its subdirectory or its file opened and read, and each name
+// looked up again, as the file access layer would.
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "files/file_error.h"
 #include "fsdrivers/ntfs/ntfs_attr.h"
 #include "fsdrivers/ntfs/ntfs_base_file_record.h"
+#include "fsdrivers/ntfs/ntfs_directory.h"
 #include "fsdrivers/ntfs/ntfs_driver.h"
 #include "fsdrivers/ntfs/ntfs_holders.h"
 #include "fsdrivers/ntfs/ntfs_index.h"
@@ -33,6 +38,9 @@ constexpr uint64_t kNoRecord = ~uint64_t{0};
 constexpr size_t kMinimumDiskBytes = size_t{2} << 20;
 constexpr int kMaxIndexEntries = 4096;
 constexpr uint64_t kRootDirectory = 5;
+constexpr int kMaxTreeEntries = 256;
+constexpr int kMaxTreeLevels = 3;
+constexpr uint32_t kMaxFileRead = 4096;
 
 void ReadAttribute(ntfs::Attribute& attribute, std::vector<uint8_t>& buffer) {
   const uint64_t size = attribute.GetSize();
@@ -109,6 +117,69 @@ void WalkIndexes(ntfs::NTFSDriver& volume) {
   }
 }
 
+// The fields the file access layer asks of a listed entry.
+void ReadEntryFields(FileSystemDriver::IteratorObject& entry) {
+  entry.GetShortName();
+  entry.GetSize();
+  entry.GetAllocatedSize();
+  entry.GetWriteTime();
+  entry.GetCreateTime();
+  entry.GetAccessTime();
+  entry.GetAttributes();
+  entry.IsHidden();
+  entry.GetIdentifier();
+}
+
+void ReadFile(FileSystemDriver::FileObject* opened) {
+  std::unique_ptr<FileSystemDriver::FileObject> file(opened);
+  std::vector<uint8_t> buffer(kMaxFileRead);
+  uint32_t done = 0;
+  file->Read(buffer.data(), 0, kMaxFileRead, done);
+  const uint64_t size = file->GetSize();
+  if (size > 0) file->Read(buffer.data(), size - 1, 1, done);
+  file->GetSector(0);
+}
+
+void WalkTree(ntfs::NTFSDriver& volume, uint32_t id, int level, int& budget);
+
+// One listed entry: looked up again by name, then its subdirectory walked or its file read.
+void VisitEntry(ntfs::NTFSDirectory& directory, FileSystemDriver::IteratorObject& entry, int level,
+                int& budget) {
+  const std::u16string name = entry.GetName();
+  ReadEntryFields(entry);
+  delete directory.IterateAt(name.c_str());
+  if (entry.GetType() != 0) {
+    if (level + 1 < kMaxTreeLevels) {
+      WalkTree(directory.Driver(), directory.FindSubdirectory(name.c_str()), level + 1, budget);
+    }
+    return;
+  }
+  ReadFile(directory.OpenFileAt(entry));
+  ReadFile(directory.OpenFile(name.c_str()));
+}
+
+void WalkTree(ntfs::NTFSDriver& volume, uint32_t id, int level, int& budget) {
+  auto* directory = static_cast<ntfs::NTFSDirectory*>(volume.OpenDirectoryObject(id));
+  std::unique_ptr<FileSystemDriver::IteratorObject> entry(directory->IterateFirst());
+  for (; budget > 0; --budget) {
+    try {
+      VisitEntry(*directory, *entry, level, budget);
+    } catch (file_error) {
+      // A broken entry spoils only itself: the listing goes on.
+    }
+    entry->Next();
+  }
+}
+
+void WalkDirectories(ntfs::NTFSDriver& volume) {
+  int budget = kMaxTreeEntries;
+  try {
+    WalkTree(volume, 0, 0, budget);
+  } catch (file_error) {
+    // The listing ends here, by its last name or at a broken node.
+  }
+}
+
 // A name put into the root directory's index and removed again.
 void ChangeIndex(ntfs::NTFSDriver& volume) {
   ntfs::RecordHolder directory(volume);
@@ -147,6 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       try {
         const uint64_t user_file = Walk(*volume);
         WalkIndexes(*volume);
+        WalkDirectories(*volume);
         Change(*volume, user_file);
       } catch (file_error) {
         // Malformed volumes are refused; only a crash or a sanitizer report is a finding.
