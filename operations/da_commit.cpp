@@ -195,7 +195,12 @@ void Commit::OnStepProgress(int partition, uint8_t, int done, int total) {
 
 void Commit::OnJournalStep(int code) {
   // After a cancel the run is over for the GUI: a step record would take its state back to 2.
-  if (IsCancelled()) return;
+  if (IsCancelled()) {
+    // The engine drops a Cancel sent before its replay began; ours still holds, so say it again
+    // before this entry writes anything.
+    Engine().Command(kCancelRequest, 1);
+    return;
+  }
   ScopedMutex hold(GetMutex());
   if (code == kFinalStep) {
     PostFinalStep();

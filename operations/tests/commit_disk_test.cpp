@@ -175,6 +175,21 @@ TEST_F(CommitDiskTest, ACancelAfterTheFirstStepLeavesOnePartition) {
   EXPECT_EQ(runs_.load(), 0);
 }
 
+TEST_F(CommitDiskTest, ACancelBeforeTheReplayBeginsWritesNothing) {
+  JournalThreeSteps();
+  const std::vector<dtest::listed> before = Listed();
+  Commit commit;
+  commit.SetDelegate(&messenger_);
+  commit.Begin(false);
+  commit.Cancel();
+  core_test::FinishWithin("the commit",
+                          [&] { std::thread([] { Engine().CommitJournal(); }).join(); });
+  commit.End();
+  EXPECT_EQ(commit.EndState(), 4u);
+  EXPECT_EQ(Listed().size(), before.size());
+  EXPECT_EQ(runs_.load(), 0);
+}
+
 TEST_F(CommitDiskTest, AWriteFaultInTheSecondStepFailsTheRun) {
   JournalThreeSteps();
   File().FailWrites(kSecondStart + 1);
