@@ -32,27 +32,27 @@ class recording_sink : public backup_sink {
     log_.push_back("prepare " + std::to_string(record.start()));
   }
   const uint8_t* end_preparation() override { return answer("end"); }
-  void set_options(const uint32_t* words) override {
+  void SetOptions(const uint32_t* words) override {
     log_.push_back("options " + std::to_string(words[1]));
   }
-  const uint8_t* backup_disk(const backup_disk_parameters& parameters, stddisk*, const region*,
-                             uint32_t count, const cancel_byte*, ProgressHook, bool) override {
+  const uint8_t* BackupHardDisk(const backup_disk_parameters& parameters, stddisk*, const region*,
+                                uint32_t count, const cancel_byte*, ProgressHook, bool) override {
     return answer("disk " + std::to_string(parameters.index) + " " + std::to_string(count));
   }
-  const uint8_t* backup_partition_direct(fs_record& record, const partition_info& info,
-                                         ProgressHook, bool) override {
+  const uint8_t* BackupPartitionDirect(fs_record& record, const partition_info& info, ProgressHook,
+                                       bool) override {
     // Reads the partition's first sectors as the builder would.
     std::vector<uint8_t> sectors(4 * 512);
     uint32_t done = 0;
-    record.node->disk->sector_op(kSectorRead, record.start(), sectors.data(), 4, done);
+    record.holder->disk->sector_op(kSectorRead, record.start(), sectors.data(), 4, done);
     return answer("direct " + std::to_string(record.start()) + " copy " +
                   std::to_string(info[kInfoSectorCopy]));
   }
-  const uint8_t* backup_partition(snapshot_volume*, fs_record&, const partition_info&, ProgressHook,
-                                  bool) override {
+  const uint8_t* BackupPartition(snapshot_volume*, fs_record&, const partition_info&, ProgressHook,
+                                 bool) override {
     return answer("view");
   }
-  const uint8_t* finish() override { return answer("finish"); }
+  const uint8_t* Finish() override { return answer("finish"); }
   bool wants_locked_volumes() override { return wants_locks; }
   bool skip_target() override { return false; }
   file_object* target_object() override { return nullptr; }

@@ -103,7 +103,7 @@ TEST_F(FsRecordTest, ARegionWithoutANodeGetsARecordOfItsOwn) {
   ASSERT_TRUE(node);
   fs_record* region = get_or_create_region_record(node->disk, 100, 900, nullptr, 0);
   ASSERT_TRUE(region);
-  EXPECT_EQ(region->node, nullptr);
+  EXPECT_EQ(region->holder, nullptr);
   EXPECT_EQ(region->start(), 100u);
   EXPECT_EQ(region->byte(kBlockProbe), 1);
   EXPECT_EQ(region->extra.letters[0], kNoLetter);
@@ -118,7 +118,7 @@ TEST_F(FsRecordTest, DeletingANodeLeavesItsRecordToTheOrphanSweep) {
   ASSERT_TRUE(node);
   fs_record* record = get_or_create_fs_record(node, nullptr, 0);
   node->set_user_data(nullptr);
-  EXPECT_EQ(record->node, nullptr);
+  EXPECT_EQ(record->holder, nullptr);
   delete_unowned_fs_records();
   EXPECT_EQ(first_fs_record(), nullptr);
 }
