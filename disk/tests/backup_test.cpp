@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/byte_order.h"
 #include "disk/da_engine.h"
 #include "disk/da_journal.h"
 #include "disk/engine_hooks.h"
@@ -80,6 +81,12 @@ int note_error(int disk, int partition, int operation, int code, intptr_t text, 
 }
 int skip_sector(int, int, int, int) { return 4; }
 
+std::vector<std::pair<int, int>> step_reports;
+int note_step_progress(int, uint8_t, int done, int total) {
+  step_reports.emplace_back(done, total);
+  return 0;
+}
+
 std::vector<std::pair<int, int>> lock_reports;
 int note_lock_progress(int, int done, int total) {
   lock_reports.emplace_back(done, total);
@@ -105,6 +112,7 @@ class BackupTest : public EngineTest {
     set_hook_error(nullptr);
     set_hook_io_error(nullptr);
     set_hook_lock_progress(nullptr);
+    set_hook_step_progress(nullptr);
     queries_.reset();
     da_set_cancel(false);
     EngineTest::TearDown();
@@ -213,6 +221,49 @@ TEST_F(BackupTest, SkippedReadsAreReportedAsANoticeAndTheBackupGoesOn) {
   EXPECT_EQ(errors[0].partition, parts_[0]->get_handle());
   EXPECT_EQ(errors[0].code, 3);
   EXPECT_EQ(errors[0].text, "Read error");
+}
+
+// Before imaging, the records of access-locked volumes are checked: a loaded record whose volume
+// reports another snapshot stamp is loaded again, unless a forced lock holds the volume.
+TEST_F(BackupTest, AChangedSnapshotStampIsProbedAgainBeforeTheBackup) {
+  struct stamp_case {
+    uint64_t stamp;
+    uint32_t lock_mode;
+    bool probed;
+  };
+  const stamp_case cases[] = {
+      {2, kLockAccess, true},
+      {1, kLockAccess, false},
+      {2, kLockForced | kLockAccess, false},
+      {2, 0, false},  // a free volume is read through its handler, unchecked
+  };
+  set_hook_step_progress(note_step_progress);
+  holder* node = parts_[0];
+  for (const stamp_case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "stamp " << c.stamp << " lock " << c.lock_mode);
+    auto* volume = new StampedVolume;
+    node->volume = volume;
+    fs_record* record = node_fs(node)->record;
+    record->set_byte(kBlockLoaded, 1);
+    Processor::StoreLe<uint64_t>(record->params.data() + kBlockSnapshotStamp, 1);
+    volume->stamp = c.stamp;
+    volume->lock_mode = c.lock_mode;
+    ScriptedQueries::loads = 0;
+    step_reports.clear();
+    Mark(0, 1, 0);
+    da_command(100, reinterpret_cast<intptr_t>(Sink()));
+    EXPECT_EQ(da_query(116), 0);
+    EXPECT_EQ(ScriptedQueries::loads, c.probed ? 1 : 0);
+    if (c.probed) {
+      ASSERT_FALSE(step_reports.empty());
+      EXPECT_EQ(step_reports.back(), std::make_pair(1, 1));
+    } else {
+      EXPECT_TRUE(step_reports.empty());
+    }
+    volume->lock_mode = 0;
+    node->volume = nullptr;
+    delete volume;
+  }
 }
 
 // With a lock object and a sink that wants locked volumes, the partitions whose volumes hold a

@@ -19,17 +19,6 @@
 namespace dtest {
 namespace {
 
-// A mounted volume that keeps a snapshot stamp.
-class stamped_volume : public vol_handler {
- public:
-  uint64_t get_device_id() override { return 7; }
-  bool get_snapshot_stamp(uint64_t& value) override {
-    value = stamp;
-    return true;
-  }
-  uint64_t stamp = 1;
-};
-
 int error_reports = 0;
 int count_error(int, int, int, int, intptr_t, uint8_t flag) {
   ++error_reports;
@@ -156,7 +145,7 @@ TEST_F(FsRecordTest, AChangedSnapshotStampReprobesUnlessForcedAndAccessLocked) {
   ASSERT_TRUE(node);
   for (const lock_case& c : cases) {
     SCOPED_TRACE(testing::Message() << "stamp " << c.stamp << " lock " << c.lock_mode);
-    auto* volume = new stamped_volume;
+    auto* volume = new StampedVolume;
     vol_handler* bound = node->volume;
     node->volume = volume;
     fs_record* record = get_or_create_fs_record(node, nullptr, 0);
