@@ -260,6 +260,8 @@ TEST_F(BackupTest, AChangedSnapshotStampIsProbedAgainBeforeTheBackup) {
     } else {
       EXPECT_TRUE(step_reports.empty());
     }
+    // The forced lock was set by hand: the release at the end of the run counted it down.
+    forced_lock_count = forced_write_count = 0;
     volume->lock_mode = 0;
     node->volume = nullptr;
     delete volume;
