@@ -7,6 +7,7 @@
 #include "disk/disk_geometry.h"
 #include "disk/disk_lookup.h"
 #include "disk/effective_type.h"
+#include "disk/fs_record.h"
 #include "disk/holder.h"
 #include "disk/identifier_text.h"
 #include "disk/partition_attributes.h"
@@ -62,9 +63,31 @@ intptr_t listed_free_copy(node n) {
   return 0;
 }
 
-// The partition's file-system state (its record, folder name, bytes) is not built yet: every
-// id that needs it finds none.
-intptr_t no_fs_state(node) { return query_failure(kDaNoPartition); }
+// A field of the partition's file-system state; error 7 for a node without one.
+template <typename Field>
+intptr_t fs_state(node n, Field field) {
+  const virt_fs* fs = node_fs(n);
+  return fs ? intptr_t(field(*fs)) : query_failure(kDaNoPartition);
+}
+
+intptr_t fs_user_value(node n) {
+  return fs_state(n, [](const virt_fs& fs) { return fs.user_value; });
+}
+intptr_t fs_keep_size(node n) {
+  return fs_state(n, [](const virt_fs& fs) { return fs.keep_fs_size; });
+}
+intptr_t fs_format_flag(node n) {
+  return fs_state(n, [](const virt_fs& fs) { return fs.format.format_flag; });
+}
+intptr_t fs_merge_folder(node n) {
+  return fs_state(n, [](const virt_fs& fs) { return pointer_answer(fs.merge_folder); });
+}
+intptr_t fs_grid_byte(node n) {
+  return fs_state(n, [](const virt_fs& fs) { return fs.format.fs_byte; });
+}
+intptr_t fs_loader_byte(node n) {
+  return fs_state(n, [](const virt_fs& fs) { return fs.loader_byte; });
+}
 
 intptr_t is_pending_holder(node n) {
   holder* pending = pending_holder();
@@ -92,18 +115,18 @@ const query_row<node> kPartitionRows[] = {
   {58, zero},
   {63, [](node n) { return pointer_answer(partition_identifier_text(n)); }},
   {65, [](node n) -> intptr_t { return effective_type(n); }},
-  {66, no_fs_state},
+  {66, fs_user_value},
   {67, [](node) { return user_word(); }},
   {70, [](node n) -> intptr_t { return n->index; }},
   {72, zero},
   {73, [](node n) -> intptr_t { return has_fs_record(n); }},
   {74, [](node n) -> intptr_t { return handle_of(n->get_disk()); }},
   {76, [](node n) -> intptr_t { return n->start; }},
-  {77, no_fs_state},
-  {79, no_fs_state},
+  {77, fs_keep_size},
+  {79, fs_format_flag},
   {84, zero},  // the pending operation's merge partition
-  {86, no_fs_state},
-  {87, no_fs_state},
+  {86, fs_merge_folder},
+  {87, fs_grid_byte},
   {91, [](node n) -> intptr_t { return n->is_primary(); }},
   {93, [](node n) -> intptr_t { return n->size; }},
   {94, listed_free_copy},
@@ -111,7 +134,7 @@ const query_row<node> kPartitionRows[] = {
   {111, access_locked_for_read},
   {117, volume_state},
   {119, [](node n) -> intptr_t { return n->get_archive_byte(); }},
-  {148, no_fs_state},
+  {148, fs_loader_byte},
   {149, zero},  // no partition of this system is an archive partition yet
   {155, [](node n) { return parameters_answer(n, 154); }},
   {208, [](node n) { return parameters_answer(n, 206); }},

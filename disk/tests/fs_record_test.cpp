@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/byte_order.h"
+#include "disk/da_engine.h"
 #include "disk/engine_hooks.h"
 #include "disk/fs_kind.h"
 #include "disk/partition_parameter_block.h"
@@ -212,6 +213,49 @@ TEST_F(FsRecordTest, VirtFsProbeTakesTheResultsAndKeepsAGivenLabel) {
   ASSERT_TRUE(cloned);
   EXPECT_EQ(cloned->record, fs->record);
   EXPECT_EQ(cloned->format.label[0], 'X');
+}
+
+// Commands 24 and 66 and the state queries need the partition's virt_fs, not its record.
+TEST_F(FsRecordTest, TheStateCommandsAndQueriesReachTheVirtFs) {
+  holder* node = FirstPartition();
+  ASSERT_TRUE(node);
+  da_command(42, node->disk->handle);
+  da_command(51, node->get_handle());
+  da_command(66, 5);
+  EXPECT_EQ(da_query(66), 0);
+  EXPECT_EQ(da_query(116), kDaNoPartition);
+  da_command(24, 0);
+  EXPECT_EQ(da_query(116), kDaNoPartition);
+
+  fs_record* record = get_or_create_fs_record(node, nullptr, 0);
+  virt_fs* fs = node_fs(node);
+  fs->keep_fs_size = 1;
+  fs->format.format_flag = 2;
+  fs->format.fs_byte = 3;
+  fs->loader_byte = 4;
+  const std::u16string folder = u"MERGED";
+  fs->merge_folder = new char16_t[folder.size() + 1]{};
+  folder.copy(fs->merge_folder, folder.size());
+  // Without its record the state stays.
+  delete_fs_record(record);
+  da_command(66, 9);
+  const std::pair<int, intptr_t> answers[] = {
+      {66, 9},
+      {77, 1},
+      {79, 2},
+      {87, 3},
+      {148, 4},
+      {73, 0},
+      {86, reinterpret_cast<intptr_t>(fs->merge_folder)},
+  };
+  for (const auto& [id, expected] : answers) {
+    EXPECT_EQ(da_query(id), expected) << "query " << id;
+    EXPECT_EQ(da_query(116), 0) << "query " << id;
+  }
+  ScriptedQueries::loads = 0;
+  da_command(24, 0);
+  EXPECT_EQ(da_query(116), 0);
+  EXPECT_EQ(ScriptedQueries::loads, 0);
 }
 
 // The real processors behind the queries: a FAT12 volume made by mkfs.fat inside the partition.
