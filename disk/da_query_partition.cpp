@@ -8,6 +8,7 @@
 #include "disk/disk_lookup.h"
 #include "disk/effective_type.h"
 #include "disk/fs_record.h"
+#include "disk/fs_services.h"
 #include "disk/holder.h"
 #include "disk/identifier_text.h"
 #include "disk/partition_attributes.h"
@@ -89,6 +90,60 @@ intptr_t fs_loader_byte(node n) {
   return fs_state(n, [](const virt_fs& fs) { return fs.loader_byte; });
 }
 
+const fs_record* saved_record(node n) {
+  const virt_fs* fs = node_fs(n);
+  return fs ? fs->record : nullptr;
+}
+
+template <size_t N, typename T>
+intptr_t indexed(const std::array<T, N>& values, int index) {
+  return index >= 0 && size_t(index) < N ? intptr_t(values[size_t(index)]) : 0;
+}
+
+// Variant 126: the record the partition's region was last probed into, not the live node.
+intptr_t saved_record_answer(node n, int id) {
+  const fs_record* record = saved_record(n);
+  if (!record) return query_failure(kDaNoPartition);
+  switch (id) {
+    case 54:
+      return indexed(record->extra.letters, letter_set());
+    case 74:
+      return record->extra.disk_handle;
+    case 76:
+      return record->start();
+    case 93:
+      return record->size();
+    case 238:
+      return indexed(record->extra.letter_values, letter_set());
+    case 250:
+      return indexed(record->extra.extra_values, extra_index());
+    default: {
+      intptr_t answer = 0;
+      query_parameter_block(id, record->params.data(), answer);
+      return answer;
+    }
+  }
+}
+
+// The block keeps the code byte only; the processors give back their message for it.
+resizer::ErrorText saved_probe_message(node n) {
+  const fs_record* record = saved_record(n);
+  if (!record || !record->message_code()) return nullptr;
+  resizer::PartitionParameters partition;
+  partition_api().load_block(record->params.data(), nullptr, nullptr, partition);
+  return partition.errorMessage;
+}
+
+intptr_t saved_probe_code(node n) {
+  const fs_record* record = saved_record(n);
+  return record ? record->message_code() : 0;
+}
+
+intptr_t saved_probe_text(node n) {
+  const resizer::ErrorText message = saved_probe_message(n);
+  return pointer_answer(message ? message + 1 : kNoErrorText);
+}
+
 intptr_t is_pending_holder(node n) {
   holder* pending = pending_holder();
   return pending && pending == n;
@@ -139,9 +194,8 @@ const query_row<node> kPartitionRows[] = {
   {155, [](node n) { return parameters_answer(n, 154); }},
   {208, [](node n) { return parameters_answer(n, 206); }},
   {156, [](node) -> intptr_t { return any_refresh_flag(); }},
-  // The saved file-system record's probe message: no record keeps one yet.
-  {211, zero},
-  {212, [](node) { return pointer_answer(kNoErrorText); }},
+  {211, saved_probe_code},
+  {212, saved_probe_text},
   {222, is_pending_holder},
   {224, [](node n) -> intptr_t { return free_for_alignment(n) || free_for_option3(n); }},
   {225, free_for_alignment},
@@ -207,10 +261,12 @@ bool query_partition(int id, intptr_t& answer) {
   }
   if (!is_partition_id(id)) return false;
   holder* current = da_engine.current_partition;
-  // No saved file-system record exists yet, and no pending operation whose new partition could
-  // stand in for a missing current one.
-  if (!current || (da_engine.partition_variant && saved_record_id(id))) {
+  if (!current) {
     answer = query_failure(kDaNoPartition);
+    return true;
+  }
+  if (da_engine.partition_variant && saved_record_id(id)) {
+    answer = saved_record_answer(current, id);
     return true;
   }
   if (!answer_from(kPartitionRows, id, current, answer)) answer = parameters_answer(current, id);

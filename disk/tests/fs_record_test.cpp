@@ -258,6 +258,39 @@ TEST_F(FsRecordTest, TheStateCommandsAndQueriesReachTheVirtFs) {
   EXPECT_EQ(ScriptedQueries::loads, 0);
 }
 
+// Variant 126 and queries 211/212 answer from the record of the region, not from the live node.
+TEST_F(FsRecordTest, TheSavedRecordAnswersForThePartition) {
+  holder* node = FirstPartition();
+  ASSERT_TRUE(node);
+  da_command(42, node->disk->handle);
+  da_command(51, node->get_handle());
+  fs_record* record = get_or_create_fs_record(node, nullptr, 0);
+  record->set_word(kBlockRegionSectors, 4000);
+  record->set_byte(kBlockMessageCode, 3);
+  record->extra.letters[2] = 'E';
+  record->extra.letter_values[2] = 7;
+  record->extra.extra_values[1] = 9;
+  da_engine.option_block.letter_set = 2;
+  da_engine.option_block.extra_value_index = 1;
+  EXPECT_EQ(da_query(211), 3);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(da_query(212))), "Read error");
+  EXPECT_EQ(da_query(93), 4096);
+  da_engine.partition_variant = true;
+  const std::pair<int, intptr_t> answers[] = {
+      {76, 2048}, {93, 4000}, {54, 'E'}, {238, 7}, {250, 9}, {74, node->disk->handle}, {24, 0},
+  };
+  for (const auto& [id, expected] : answers) {
+    EXPECT_EQ(da_query(id), expected) << "query " << id;
+    EXPECT_EQ(da_query(116), 0) << "query " << id;
+  }
+  delete_fs_record(record);
+  EXPECT_EQ(da_query(76), 0);
+  EXPECT_EQ(da_query(116), kDaNoPartition);
+  da_engine.partition_variant = false;
+  EXPECT_EQ(da_query(211), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(da_query(212))), "No error");
+}
+
 // The real processors behind the queries: a FAT12 volume made by mkfs.fat inside the partition.
 TEST_F(FsRecordTest, TheProcessorsProbeAFatPartitionThroughItsDisk) {
   holder* node = FirstPartition();
