@@ -78,6 +78,13 @@ fs_record* find_free_record(holder* node) {
   return nullptr;
 }
 
+// The record of a region the node left belongs to no node any more: the orphan sweep takes it.
+void detach(fs_record* record) {
+  if (record->owner) record->owner->record = nullptr;
+  record->owner = nullptr;
+  record->holder = nullptr;
+}
+
 void attach(fs_record* record, holder* node) {
   record->holder = node;
   virt_fs* fs = node_fs(node);
@@ -86,6 +93,7 @@ void attach(fs_record* record, holder* node) {
     fs->params = record->params;
     node->set_user_data(fs);
   }
+  if (fs->record && fs->record != record && fs->record->owner == fs) detach(fs->record);
   fs->record = record;
   record->owner = fs;
 }
@@ -291,11 +299,7 @@ void delete_all_fs_records() {
 }
 
 void detach_fs_records() {
-  for (fs_record* record = records_first; record; record = record->next) {
-    if (record->owner) record->owner->record = nullptr;
-    record->owner = nullptr;
-    record->holder = nullptr;
-  }
+  for (fs_record* record = records_first; record; record = record->next) detach(record);
 }
 
 void clear_probed_flags() {

@@ -88,6 +88,23 @@ TEST_F(FsRecordTest, GetOrCreateFindsTheFreeRecordOfTheRegionAgain) {
   EXPECT_TRUE(fs_record_listed(other));
 }
 
+// A node that moved gets the record of its new region and lets the old one go.
+TEST_F(FsRecordTest, AMovedNodeLetsItsOldRecordGo) {
+  holder* node = FirstPartition();
+  ASSERT_TRUE(node);
+  fs_record* old = get_or_create_fs_record(node, nullptr, 0);
+  node->start += 8;
+  fs_record* moved = get_or_create_fs_record(node, nullptr, 0);
+  ASSERT_NE(moved, old);
+  EXPECT_EQ(node_fs(node)->record, moved);
+  EXPECT_EQ(old->holder, nullptr);
+  EXPECT_EQ(old->owner, nullptr);
+  node->set_user_data(nullptr);
+  EXPECT_EQ(moved->holder, nullptr);
+  delete_unowned_fs_records();
+  EXPECT_EQ(first_fs_record(), nullptr);
+}
+
 TEST_F(FsRecordTest, ARegionWithoutANodeGetsARecordOfItsOwn) {
   holder* node = FirstPartition();
   ASSERT_TRUE(node);
