@@ -21,7 +21,7 @@ void destroy_record(fs_record* record) {
 }
 
 void unlink_record(fs_record* record, holder* node) {
-  if (record && record->node == node) record->node = nullptr;
+  if (record && record->holder == node) record->holder = nullptr;
 }
 
 fs_record* list_record(holder* node, const resizer::PartitionParameters& parameters) {

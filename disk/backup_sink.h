@@ -54,17 +54,17 @@ class backup_sink {
   virtual void prepare_partition(fs_record& record, const partition_info& info) = 0;
   virtual const uint8_t* end_preparation() = 0;
   // Three words: compression code, chunk size, a third option word.
-  virtual void set_options(const uint32_t* words) = 0;
-  virtual const uint8_t* backup_disk(const backup_disk_parameters& parameters, stddisk* disk,
-                                     const region* sectors, uint32_t count,
-                                     const cancel_byte* cancel, ProgressHook progress,
-                                     bool holds_target) = 0;
-  virtual const uint8_t* backup_partition_direct(fs_record& record, const partition_info& info,
-                                                 ProgressHook progress, bool holds_target) = 0;
-  virtual const uint8_t* backup_partition(snapshot_volume* view, fs_record& record,
-                                          const partition_info& info, ProgressHook progress,
-                                          bool holds_target) = 0;
-  virtual const uint8_t* finish() = 0;
+  virtual void SetOptions(const uint32_t* words) = 0;
+  virtual const uint8_t* BackupHardDisk(const backup_disk_parameters& parameters, stddisk* disk,
+                                        const region* sectors, uint32_t count,
+                                        const cancel_byte* cancel, ProgressHook progress,
+                                        bool holds_target) = 0;
+  virtual const uint8_t* BackupPartitionDirect(fs_record& record, const partition_info& info,
+                                               ProgressHook progress, bool holds_target) = 0;
+  virtual const uint8_t* BackupPartition(snapshot_volume* view, fs_record& record,
+                                         const partition_info& info, ProgressHook progress,
+                                         bool holds_target) = 0;
+  virtual const uint8_t* Finish() = 0;
   virtual bool wants_locked_volumes() = 0;
   // Whether the partition that holds the archive is left out.
   virtual bool skip_target() = 0;

@@ -93,9 +93,9 @@ class da_backup_main_loop : public da_backup_base_loop {
     uint32_t count = 0;
     std::unique_ptr<region[]> sectors = region_list(*disk, level >= 2, count);
     disk->clear_skipped();
-    message = sink->backup_disk(build_disk_parameters(disk), disk, sectors.get(), count,
-                                &da_engine.cancel_flag, call_hook_progress,
-                                target && target->disk == disk);
+    message = sink->BackupHardDisk(build_disk_parameters(disk), disk, sectors.get(), count,
+                                   &da_engine.cancel_flag, call_hook_progress,
+                                   target && target->disk == disk);
     report_skipped_reads(disk, 0);
     if (message) failed_disk = disk->handle;
     return message != nullptr;
@@ -115,11 +115,11 @@ class da_backup_main_loop : public da_backup_base_loop {
     snapshot_volume* view =
         node->volume ? node->volume->open_snapshot(!sink->wants_locked_volumes()) : nullptr;
     if (view) {
-      message = sink->backup_partition(view, record, info, call_hook_progress, holds_target);
+      message = sink->BackupPartition(view, record, info, call_hook_progress, holds_target);
       delete view;
     } else {
       lock_partition_volume(node, kLockForBackup, false);
-      message = sink->backup_partition_direct(record, info, call_hook_progress, holds_target);
+      message = sink->BackupPartitionDirect(record, info, call_hook_progress, holds_target);
       unlock_partition_volume(node, kReleaseAfterBackup);
     }
     report_skipped_reads(node->disk, node->get_handle());
@@ -243,7 +243,7 @@ run_result image_everything(backup_sink* sink) {
     result.message = sink->end_preparation();
   }
   if (!result.message && !cancelled()) {
-    if (da_backup.image_options) sink->set_options(da_backup.image_options);
+    if (da_backup.image_options) sink->SetOptions(da_backup.image_options);
     da_backup_main_loop imager(sink);
     ordered_backup_walk(imager);
     result = {imager.message, imager.failed_disk, imager.failed_partition};
@@ -257,7 +257,7 @@ run_result image_everything(backup_sink* sink) {
   if (!result.message && !cancelled()) {
     if (da_backup.total_weight) call_hook_status(99);
     call_hook_backup_start();
-    result.message = sink->finish();
+    result.message = sink->Finish();
   }
   return result;
 }

@@ -30,7 +30,7 @@ void verify_archive(intptr_t value) {
 
 void probe() {
   holder* partition = da_engine.current_partition;
-  if (!partition || !has_fs_record(partition)) {
+  if (!partition || !has_virt_fs(partition)) {
     da_engine.last_error = kDaNoPartition;
     return;
   }

@@ -33,7 +33,7 @@ void reattach_records(da_computer* computer) {
     for (holder* node = disk->partitions.first; node; node = node->next) {
       if (!node->is_partition() || record_of(node)) continue;
       fs_record* record = find_fs_record(disk, node->start, node->size);
-      if (record && !record->node) get_or_create_fs_record(node, nullptr, 0);
+      if (record && !record->holder) get_or_create_fs_record(node, nullptr, 0);
     }
   }
 }

@@ -57,8 +57,10 @@ void fs_scan_all(bool probe_again);
 bool load_disk_details(stddisk* disk);
 // Code 24: the probe's message (code byte and text), null when the file system is fine.
 const uint8_t* probe_partition(holder* partition);
+// The partition has its file-system state; and, in it, a file-system record.
+bool has_virt_fs(holder* partition);
 bool has_fs_record(holder* partition);
-// Code 66: stores the value in the partition's file-system record, when it has one.
+// Code 66: stores the value in the partition's file-system state, when it has one.
 void set_fs_user_value(holder* partition, intptr_t value);
 void fs_records_drop_disk(stddisk* disk);
 // The number of records it deleted.

@@ -7,6 +7,8 @@
 #include "disk/disk_geometry.h"
 #include "disk/disk_lookup.h"
 #include "disk/effective_type.h"
+#include "disk/fs_record.h"
+#include "disk/fs_services.h"
 #include "disk/holder.h"
 #include "disk/identifier_text.h"
 #include "disk/partition_attributes.h"
@@ -62,9 +64,85 @@ intptr_t listed_free_copy(node n) {
   return 0;
 }
 
-// The partition's file-system state (its record, folder name, bytes) is not built yet: every
-// id that needs it finds none.
-intptr_t no_fs_state(node) { return query_failure(kDaNoPartition); }
+// A field of the partition's file-system state; error 7 for a node without one.
+template <typename Field>
+intptr_t fs_state(node n, Field field) {
+  const virt_fs* fs = node_fs(n);
+  return fs ? intptr_t(field(*fs)) : query_failure(kDaNoPartition);
+}
+
+intptr_t fs_user_value(node n) {
+  return fs_state(n, [](const virt_fs& fs) { return fs.user_value; });
+}
+intptr_t fs_keep_size(node n) {
+  return fs_state(n, [](const virt_fs& fs) { return fs.keep_fs_size; });
+}
+intptr_t fs_format_flag(node n) {
+  return fs_state(n, [](const virt_fs& fs) { return fs.format.format_flag; });
+}
+intptr_t fs_merge_folder(node n) {
+  return fs_state(n, [](const virt_fs& fs) { return pointer_answer(fs.merge_folder); });
+}
+intptr_t fs_grid_byte(node n) {
+  return fs_state(n, [](const virt_fs& fs) { return fs.format.fs_byte; });
+}
+intptr_t fs_loader_byte(node n) {
+  return fs_state(n, [](const virt_fs& fs) { return fs.loader_byte; });
+}
+
+const fs_record* saved_record(node n) {
+  const virt_fs* fs = node_fs(n);
+  return fs ? fs->record : nullptr;
+}
+
+template <size_t N, typename T>
+intptr_t indexed(const std::array<T, N>& values, int index) {
+  return index >= 0 && size_t(index) < N ? intptr_t(values[size_t(index)]) : 0;
+}
+
+// Variant 126: the record the partition's region was last probed into, not the live node.
+intptr_t saved_record_answer(node n, int id) {
+  const fs_record* record = saved_record(n);
+  if (!record) return query_failure(kDaNoPartition);
+  switch (id) {
+    case 54:
+      return indexed(record->extra.letters, letter_set());
+    case 74:
+      return record->extra.disk_handle;
+    case 76:
+      return record->start();
+    case 93:
+      return record->size();
+    case 238:
+      return indexed(record->extra.letter_values, letter_set());
+    case 250:
+      return indexed(record->extra.extra_values, extra_index());
+    default: {
+      intptr_t answer = 0;
+      query_parameter_block(id, record->params.data(), answer);
+      return answer;
+    }
+  }
+}
+
+// The block keeps the code byte only; the processors give back their message for it.
+resizer::ErrorText saved_probe_message(node n) {
+  const fs_record* record = saved_record(n);
+  if (!record || !record->message_code()) return nullptr;
+  resizer::PartitionParameters partition;
+  partition_api().load_block(record->params.data(), nullptr, nullptr, partition);
+  return partition.errorMessage;
+}
+
+intptr_t saved_probe_code(node n) {
+  const fs_record* record = saved_record(n);
+  return record ? record->message_code() : 0;
+}
+
+intptr_t saved_probe_text(node n) {
+  const resizer::ErrorText message = saved_probe_message(n);
+  return pointer_answer(message ? message + 1 : kNoErrorText);
+}
 
 intptr_t is_pending_holder(node n) {
   holder* pending = pending_holder();
@@ -92,18 +170,18 @@ const query_row<node> kPartitionRows[] = {
   {58, zero},
   {63, [](node n) { return pointer_answer(partition_identifier_text(n)); }},
   {65, [](node n) -> intptr_t { return effective_type(n); }},
-  {66, no_fs_state},
+  {66, fs_user_value},
   {67, [](node) { return user_word(); }},
   {70, [](node n) -> intptr_t { return n->index; }},
   {72, zero},
   {73, [](node n) -> intptr_t { return has_fs_record(n); }},
   {74, [](node n) -> intptr_t { return handle_of(n->get_disk()); }},
   {76, [](node n) -> intptr_t { return n->start; }},
-  {77, no_fs_state},
-  {79, no_fs_state},
+  {77, fs_keep_size},
+  {79, fs_format_flag},
   {84, zero},  // the pending operation's merge partition
-  {86, no_fs_state},
-  {87, no_fs_state},
+  {86, fs_merge_folder},
+  {87, fs_grid_byte},
   {91, [](node n) -> intptr_t { return n->is_primary(); }},
   {93, [](node n) -> intptr_t { return n->size; }},
   {94, listed_free_copy},
@@ -111,14 +189,13 @@ const query_row<node> kPartitionRows[] = {
   {111, access_locked_for_read},
   {117, volume_state},
   {119, [](node n) -> intptr_t { return n->get_archive_byte(); }},
-  {148, no_fs_state},
+  {148, fs_loader_byte},
   {149, zero},  // no partition of this system is an archive partition yet
   {155, [](node n) { return parameters_answer(n, 154); }},
   {208, [](node n) { return parameters_answer(n, 206); }},
   {156, [](node) -> intptr_t { return any_refresh_flag(); }},
-  // The saved file-system record's probe message: no record keeps one yet.
-  {211, zero},
-  {212, [](node) { return pointer_answer(kNoErrorText); }},
+  {211, saved_probe_code},
+  {212, saved_probe_text},
   {222, is_pending_holder},
   {224, [](node n) -> intptr_t { return free_for_alignment(n) || free_for_option3(n); }},
   {225, free_for_alignment},
@@ -184,10 +261,12 @@ bool query_partition(int id, intptr_t& answer) {
   }
   if (!is_partition_id(id)) return false;
   holder* current = da_engine.current_partition;
-  // No saved file-system record exists yet, and no pending operation whose new partition could
-  // stand in for a missing current one.
-  if (!current || (da_engine.partition_variant && saved_record_id(id))) {
+  if (!current) {
     answer = query_failure(kDaNoPartition);
+    return true;
+  }
+  if (da_engine.partition_variant && saved_record_id(id)) {
+    answer = saved_record_answer(current, id);
     return true;
   }
   if (!answer_from(kPartitionRows, id, current, answer)) answer = parameters_answer(current, id);

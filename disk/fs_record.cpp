@@ -72,20 +72,28 @@ fs_extra extra_of(holder* node) {
 
 fs_record* find_free_record(holder* node) {
   for (fs_record* record = records_first; record; record = record->next)
-    if (!record->node && same_disk(record, node->disk) && record->start() == node->start &&
+    if (!record->holder && same_disk(record, node->disk) && record->start() == node->start &&
         record->size() <= node->size)
       return record;
   return nullptr;
 }
 
+// The record of a region the node left belongs to no node any more: the orphan sweep takes it.
+void detach(fs_record* record) {
+  if (record->owner) record->owner->record = nullptr;
+  record->owner = nullptr;
+  record->holder = nullptr;
+}
+
 void attach(fs_record* record, holder* node) {
-  record->node = node;
+  record->holder = node;
   virt_fs* fs = node_fs(node);
   if (!fs) {
     fs = new virt_fs;
     fs->params = record->params;
     node->set_user_data(fs);
   }
+  if (fs->record && fs->record != record && fs->record->owner == fs) detach(fs->record);
   fs->record = record;
   record->owner = fs;
 }
@@ -95,7 +103,7 @@ uint32_t effective_lock_mode(holder* node) {
 }
 
 void report_probe(fs_record* record, const uint8_t* message, bool report) {
-  const int handle = record->node ? record->node->get_handle() : 0;
+  const int handle = record->holder ? record->holder->get_handle() : 0;
   call_hook_error(0, handle, 24, message[0], reinterpret_cast<intptr_t>(message + 1),
                   report ? 1 : 0);
 }
@@ -130,7 +138,7 @@ virt_fs::~virt_fs() {
   delete[] merge_folder;
   if (record && record->owner == this) {
     record->owner = nullptr;
-    record->node = nullptr;
+    record->holder = nullptr;
   }
 }
 
@@ -200,7 +208,7 @@ fs_record* get_or_create_region_record(stddisk* disk, uint32_t start, uint32_t s
 
 void bind_fs_record(fs_record* record, int mode) {
   if (!resize_enabled) mode = 0;
-  holder* node = record->node;
+  holder* node = record->holder;
   query_through_volume(record->params, node ? node->volume : nullptr, record->cancel_flag,
                        mode != 0);
   record->locked = uint8_t(mode);
@@ -208,12 +216,12 @@ void bind_fs_record(fs_record* record, int mode) {
 }
 
 bool fs_record_probe_due(fs_record* record) {
-  vol_handler* volume = record->node ? record->node->volume : nullptr;
+  vol_handler* volume = record->holder ? record->holder->volume : nullptr;
   uint64_t stamp = 0;
   if (volume && volume->get_device_id() && volume->get_snapshot_stamp(stamp) &&
       stamp != record->snapshot_stamp()) {
     Processor::StoreLe<uint64_t>(record->params.data() + kBlockSnapshotStamp, stamp);
-    const uint32_t mode = effective_lock_mode(record->node);
+    const uint32_t mode = effective_lock_mode(record->holder);
     const bool forced_and_held = (mode & kLockForced) && (mode & (kLockAccess | kLockWrite));
     if (record->loaded() && !forced_and_held) {
       record->locked = 1;
@@ -228,7 +236,7 @@ const uint8_t* probe_fs_record(fs_record* record, bool report, bool& done, bool 
   record->probed = 1;
   done = false;
   if (!fs_record_probe_due(record)) return nullptr;
-  holder* node = record->node;
+  holder* node = record->holder;
   StepProgressBegin(node ? node->get_handle() : 0);
   vol_handler* volume = node ? node->volume : nullptr;
   if (volume && is_access_locked(volume->lock_mode)) volume = nullptr;
@@ -281,7 +289,7 @@ int delete_fs_records(stddisk* disk, uint32_t start, uint32_t size) {
 void delete_unowned_fs_records() {
   for (fs_record* record = records_first; record;) {
     fs_record* next = record->next;
-    if (!record->node) delete_fs_record(record);
+    if (!record->holder) delete_fs_record(record);
     record = next;
   }
 }
@@ -291,11 +299,7 @@ void delete_all_fs_records() {
 }
 
 void detach_fs_records() {
-  for (fs_record* record = records_first; record; record = record->next) {
-    if (record->owner) record->owner->record = nullptr;
-    record->owner = nullptr;
-    record->node = nullptr;
-  }
+  for (fs_record* record = records_first; record; record = record->next) detach(record);
 }
 
 void clear_probed_flags() {

@@ -61,7 +61,7 @@ class fs_record {
   fs_record* previous = nullptr;
   // The scan mode of the last bind; also 1 once a changed snapshot stamp invalidated the record.
   uint8_t locked = 0;
-  holder* node = nullptr;
+  ::holder* holder = nullptr;
   uint8_t probed = 0;
   // The virt_fs of the node, which detaches the record when the node goes.
   virt_fs* owner = nullptr;

@@ -12,13 +12,15 @@ const uint8_t* probe_partition(holder* partition) {
   return fs->probe(true, false, done);
 }
 
+bool has_virt_fs(holder* partition) { return node_fs(partition) != nullptr; }
+
 bool has_fs_record(holder* partition) {
   const virt_fs* fs = node_fs(partition);
   return fs && fs->record;
 }
 
 void set_fs_user_value(holder* partition, intptr_t value) {
-  if (virt_fs* fs = node_fs(partition); fs && fs->record) fs->user_value = int32_t(value);
+  if (virt_fs* fs = node_fs(partition)) fs->user_value = int32_t(value);
 }
 
 void fs_records_drop_disk(stddisk* disk) { delete_fs_records(disk, 0, 0); }

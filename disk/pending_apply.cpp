@@ -59,7 +59,7 @@ fs_record* take_out_old_node(removal_record& removal) {
   fs_record* kept = nullptr;
   if (old && fs_of(old)) {
     fs_record* record = fs_of(old)->record;
-    if (record && record->node == old) kept = record;
+    if (record && record->holder == old) kept = record;
     virt_fs* fs = detach_fs(old);
     if (fs == p.pending_fs)
       p.pending_fs_owned = true;
@@ -97,7 +97,7 @@ void create_pending_node(removal_record& removal, fs_record* kept) {
   node->set_letter_override(p.letter_override);
   if (p.make_active) node->set_active(da_engine.committing);
   set_entry_hide_state(node, p.wanted_hide_state, da_engine.committing);
-  if (kept) kept->node = node;
+  if (kept) kept->holder = node;
   attach_pending_fs(node);
   recompute_disk(disk);
 }

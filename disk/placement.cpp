@@ -482,7 +482,7 @@ void recovery_placement(stddisk* disk) {
   reserve_pending_letter();
   if (!da_engine.committing) place_pending_partition();
   end_operation();
-  if (record->node) da_engine.current_partition = record->node;
+  if (record->holder) da_engine.current_partition = record->holder;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/byte_order.h"
 #include "disk/da_engine.h"
 #include "disk/da_journal.h"
 #include "disk/engine_hooks.h"
@@ -32,27 +33,27 @@ class recording_sink : public backup_sink {
     log_.push_back("prepare " + std::to_string(record.start()));
   }
   const uint8_t* end_preparation() override { return answer("end"); }
-  void set_options(const uint32_t* words) override {
+  void SetOptions(const uint32_t* words) override {
     log_.push_back("options " + std::to_string(words[1]));
   }
-  const uint8_t* backup_disk(const backup_disk_parameters& parameters, stddisk*, const region*,
-                             uint32_t count, const cancel_byte*, ProgressHook, bool) override {
+  const uint8_t* BackupHardDisk(const backup_disk_parameters& parameters, stddisk*, const region*,
+                                uint32_t count, const cancel_byte*, ProgressHook, bool) override {
     return answer("disk " + std::to_string(parameters.index) + " " + std::to_string(count));
   }
-  const uint8_t* backup_partition_direct(fs_record& record, const partition_info& info,
-                                         ProgressHook, bool) override {
+  const uint8_t* BackupPartitionDirect(fs_record& record, const partition_info& info, ProgressHook,
+                                       bool) override {
     // Reads the partition's first sectors as the builder would.
     std::vector<uint8_t> sectors(4 * 512);
     uint32_t done = 0;
-    record.node->disk->sector_op(kSectorRead, record.start(), sectors.data(), 4, done);
+    record.holder->disk->sector_op(kSectorRead, record.start(), sectors.data(), 4, done);
     return answer("direct " + std::to_string(record.start()) + " copy " +
                   std::to_string(info[kInfoSectorCopy]));
   }
-  const uint8_t* backup_partition(snapshot_volume*, fs_record&, const partition_info&, ProgressHook,
-                                  bool) override {
+  const uint8_t* BackupPartition(snapshot_volume*, fs_record&, const partition_info&, ProgressHook,
+                                 bool) override {
     return answer("view");
   }
-  const uint8_t* finish() override { return answer("finish"); }
+  const uint8_t* Finish() override { return answer("finish"); }
   bool wants_locked_volumes() override { return wants_locks; }
   bool skip_target() override { return false; }
   file_object* target_object() override { return nullptr; }
@@ -80,6 +81,12 @@ int note_error(int disk, int partition, int operation, int code, intptr_t text, 
 }
 int skip_sector(int, int, int, int) { return 4; }
 
+std::vector<std::pair<int, int>> step_reports;
+int note_step_progress(int, uint8_t, int done, int total) {
+  step_reports.emplace_back(done, total);
+  return 0;
+}
+
 std::vector<std::pair<int, int>> lock_reports;
 int note_lock_progress(int, int done, int total) {
   lock_reports.emplace_back(done, total);
@@ -105,6 +112,7 @@ class BackupTest : public EngineTest {
     set_hook_error(nullptr);
     set_hook_io_error(nullptr);
     set_hook_lock_progress(nullptr);
+    set_hook_step_progress(nullptr);
     queries_.reset();
     da_set_cancel(false);
     EngineTest::TearDown();
@@ -213,6 +221,51 @@ TEST_F(BackupTest, SkippedReadsAreReportedAsANoticeAndTheBackupGoesOn) {
   EXPECT_EQ(errors[0].partition, parts_[0]->get_handle());
   EXPECT_EQ(errors[0].code, 3);
   EXPECT_EQ(errors[0].text, "Read error");
+}
+
+// Before imaging, the records of access-locked volumes are checked: a loaded record whose volume
+// reports another snapshot stamp is loaded again, unless a forced lock holds the volume.
+TEST_F(BackupTest, AChangedSnapshotStampIsProbedAgainBeforeTheBackup) {
+  struct stamp_case {
+    uint64_t stamp;
+    uint32_t lock_mode;
+    bool probed;
+  };
+  const stamp_case cases[] = {
+      {2, kLockAccess, true},
+      {1, kLockAccess, false},
+      {2, kLockForced | kLockAccess, false},
+      {2, 0, false},  // a free volume is read through its handler, unchecked
+  };
+  set_hook_step_progress(note_step_progress);
+  holder* node = parts_[0];
+  for (const stamp_case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "stamp " << c.stamp << " lock " << c.lock_mode);
+    auto* volume = new StampedVolume;
+    node->volume = volume;
+    fs_record* record = node_fs(node)->record;
+    record->set_byte(kBlockLoaded, 1);
+    Processor::StoreLe<uint64_t>(record->params.data() + kBlockSnapshotStamp, 1);
+    volume->stamp = c.stamp;
+    volume->lock_mode = c.lock_mode;
+    ScriptedQueries::loads = 0;
+    step_reports.clear();
+    Mark(0, 1, 0);
+    da_command(100, reinterpret_cast<intptr_t>(Sink()));
+    EXPECT_EQ(da_query(116), 0);
+    EXPECT_EQ(ScriptedQueries::loads, c.probed ? 1 : 0);
+    if (c.probed) {
+      ASSERT_FALSE(step_reports.empty());
+      EXPECT_EQ(step_reports.back(), std::make_pair(1, 1));
+    } else {
+      EXPECT_TRUE(step_reports.empty());
+    }
+    // The forced lock was set by hand: the release at the end of the run counted it down.
+    forced_lock_count = forced_write_count = 0;
+    volume->lock_mode = 0;
+    node->volume = nullptr;
+    delete volume;
+  }
 }
 
 // With a lock object and a sink that wants locked volumes, the partitions whose volumes hold a

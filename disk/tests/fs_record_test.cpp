@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/byte_order.h"
+#include "disk/da_engine.h"
 #include "disk/engine_hooks.h"
 #include "disk/fs_kind.h"
 #include "disk/partition_parameter_block.h"
@@ -18,17 +19,6 @@
 
 namespace dtest {
 namespace {
-
-// A mounted volume that keeps a snapshot stamp.
-class stamped_volume : public vol_handler {
- public:
-  uint64_t get_device_id() override { return 7; }
-  bool get_snapshot_stamp(uint64_t& value) override {
-    value = stamp;
-    return true;
-  }
-  uint64_t stamp = 1;
-};
 
 int error_reports = 0;
 int count_error(int, int, int, int, intptr_t, uint8_t flag) {
@@ -98,12 +88,29 @@ TEST_F(FsRecordTest, GetOrCreateFindsTheFreeRecordOfTheRegionAgain) {
   EXPECT_TRUE(fs_record_listed(other));
 }
 
+// A node that moved gets the record of its new region and lets the old one go.
+TEST_F(FsRecordTest, AMovedNodeLetsItsOldRecordGo) {
+  holder* node = FirstPartition();
+  ASSERT_TRUE(node);
+  fs_record* old = get_or_create_fs_record(node, nullptr, 0);
+  node->start += 8;
+  fs_record* moved = get_or_create_fs_record(node, nullptr, 0);
+  ASSERT_NE(moved, old);
+  EXPECT_EQ(node_fs(node)->record, moved);
+  EXPECT_EQ(old->holder, nullptr);
+  EXPECT_EQ(old->owner, nullptr);
+  node->set_user_data(nullptr);
+  EXPECT_EQ(moved->holder, nullptr);
+  delete_unowned_fs_records();
+  EXPECT_EQ(first_fs_record(), nullptr);
+}
+
 TEST_F(FsRecordTest, ARegionWithoutANodeGetsARecordOfItsOwn) {
   holder* node = FirstPartition();
   ASSERT_TRUE(node);
   fs_record* region = get_or_create_region_record(node->disk, 100, 900, nullptr, 0);
   ASSERT_TRUE(region);
-  EXPECT_EQ(region->node, nullptr);
+  EXPECT_EQ(region->holder, nullptr);
   EXPECT_EQ(region->start(), 100u);
   EXPECT_EQ(region->byte(kBlockProbe), 1);
   EXPECT_EQ(region->extra.letters[0], kNoLetter);
@@ -118,7 +125,7 @@ TEST_F(FsRecordTest, DeletingANodeLeavesItsRecordToTheOrphanSweep) {
   ASSERT_TRUE(node);
   fs_record* record = get_or_create_fs_record(node, nullptr, 0);
   node->set_user_data(nullptr);
-  EXPECT_EQ(record->node, nullptr);
+  EXPECT_EQ(record->holder, nullptr);
   delete_unowned_fs_records();
   EXPECT_EQ(first_fs_record(), nullptr);
 }
@@ -156,7 +163,7 @@ TEST_F(FsRecordTest, AChangedSnapshotStampReprobesUnlessForcedAndAccessLocked) {
   ASSERT_TRUE(node);
   for (const lock_case& c : cases) {
     SCOPED_TRACE(testing::Message() << "stamp " << c.stamp << " lock " << c.lock_mode);
-    auto* volume = new stamped_volume;
+    auto* volume = new StampedVolume;
     vol_handler* bound = node->volume;
     node->volume = volume;
     fs_record* record = get_or_create_fs_record(node, nullptr, 0);
@@ -223,6 +230,82 @@ TEST_F(FsRecordTest, VirtFsProbeTakesTheResultsAndKeepsAGivenLabel) {
   ASSERT_TRUE(cloned);
   EXPECT_EQ(cloned->record, fs->record);
   EXPECT_EQ(cloned->format.label[0], 'X');
+}
+
+// Commands 24 and 66 and the state queries need the partition's virt_fs, not its record.
+TEST_F(FsRecordTest, TheStateCommandsAndQueriesReachTheVirtFs) {
+  holder* node = FirstPartition();
+  ASSERT_TRUE(node);
+  da_command(42, node->disk->handle);
+  da_command(51, node->get_handle());
+  da_command(66, 5);
+  EXPECT_EQ(da_query(66), 0);
+  EXPECT_EQ(da_query(116), kDaNoPartition);
+  da_command(24, 0);
+  EXPECT_EQ(da_query(116), kDaNoPartition);
+
+  fs_record* record = get_or_create_fs_record(node, nullptr, 0);
+  virt_fs* fs = node_fs(node);
+  fs->keep_fs_size = 1;
+  fs->format.format_flag = 2;
+  fs->format.fs_byte = 3;
+  fs->loader_byte = 4;
+  const std::u16string folder = u"MERGED";
+  fs->merge_folder = new char16_t[folder.size() + 1]{};
+  folder.copy(fs->merge_folder, folder.size());
+  // Without its record the state stays.
+  delete_fs_record(record);
+  da_command(66, 9);
+  const std::pair<int, intptr_t> answers[] = {
+      {66, 9},
+      {77, 1},
+      {79, 2},
+      {87, 3},
+      {148, 4},
+      {73, 0},
+      {86, reinterpret_cast<intptr_t>(fs->merge_folder)},
+  };
+  for (const auto& [id, expected] : answers) {
+    EXPECT_EQ(da_query(id), expected) << "query " << id;
+    EXPECT_EQ(da_query(116), 0) << "query " << id;
+  }
+  ScriptedQueries::loads = 0;
+  da_command(24, 0);
+  EXPECT_EQ(da_query(116), 0);
+  EXPECT_EQ(ScriptedQueries::loads, 0);
+}
+
+// Variant 126 and queries 211/212 answer from the record of the region, not from the live node.
+TEST_F(FsRecordTest, TheSavedRecordAnswersForThePartition) {
+  holder* node = FirstPartition();
+  ASSERT_TRUE(node);
+  da_command(42, node->disk->handle);
+  da_command(51, node->get_handle());
+  fs_record* record = get_or_create_fs_record(node, nullptr, 0);
+  record->set_word(kBlockRegionSectors, 4000);
+  record->set_byte(kBlockMessageCode, 3);
+  record->extra.letters[2] = 'E';
+  record->extra.letter_values[2] = 7;
+  record->extra.extra_values[1] = 9;
+  da_engine.option_block.letter_set = 2;
+  da_engine.option_block.extra_value_index = 1;
+  EXPECT_EQ(da_query(211), 3);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(da_query(212))), "Read error");
+  EXPECT_EQ(da_query(93), 4096);
+  da_engine.partition_variant = true;
+  const std::pair<int, intptr_t> answers[] = {
+      {76, 2048}, {93, 4000}, {54, 'E'}, {238, 7}, {250, 9}, {74, node->disk->handle}, {24, 0},
+  };
+  for (const auto& [id, expected] : answers) {
+    EXPECT_EQ(da_query(id), expected) << "query " << id;
+    EXPECT_EQ(da_query(116), 0) << "query " << id;
+  }
+  delete_fs_record(record);
+  EXPECT_EQ(da_query(76), 0);
+  EXPECT_EQ(da_query(116), kDaNoPartition);
+  da_engine.partition_variant = false;
+  EXPECT_EQ(da_query(211), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(da_query(212))), "No error");
 }
 
 // The real processors behind the queries: a FAT12 volume made by mkfs.fat inside the partition.

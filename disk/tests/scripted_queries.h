@@ -2,7 +2,10 @@
 // The partition interface's queries replaced for a test: a query finds nothing loaded and a load
 // answers as the test scripts it; the parameter block converters stay the processors' own.
 
+#include <cstdint>
+
 #include "disk/fs_services.h"
+#include "disk/vol_handler.h"
 
 namespace dtest {
 
@@ -20,6 +23,17 @@ class ScriptedQueries {
 
  private:
   fs_services saved_;
+};
+
+// A mounted volume that keeps a snapshot stamp.
+class StampedVolume : public vol_handler {
+ public:
+  uint64_t get_device_id() override { return 7; }
+  bool get_snapshot_stamp(uint64_t& value) override {
+    value = stamp;
+    return true;
+  }
+  uint64_t stamp = 1;
 };
 
 }  // namespace dtest

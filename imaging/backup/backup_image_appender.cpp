@@ -276,7 +276,9 @@ ErrorText BackupImageAppender::PrepareIncrement() {
 BackupImageAppender::ChunkMapAndHash* BackupImageAppender::CompatibleMap(
     PartitionItem& item, const PartitionParameters& block, bool sectorCopy) const {
   auto* map = dynamic_cast<ChunkMapAndHash*>(item.additions.get());
-  if (!map || !SamePartition(item, block, block.trackedSectors)) return nullptr;
+  // Only marked items hold a map, and marking matched the volume GUID already; the block's own
+  // tracked words are no GUID (the recovery loader's sector may sit in the first).
+  if (!map || !SamePartition(item, block, item.placement.volumeGuid)) return nullptr;
   if (map->SectorSize() != block.sectorSize) return nullptr;
   if ((map->Coding() == 0) != (options().compressionMethod == 0)) return nullptr;
   if (sectorCopy) return map->GridOffset() == 0 ? map : nullptr;

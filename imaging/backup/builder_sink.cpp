@@ -65,7 +65,7 @@ DiskParameters DiskParametersFrom(const backup_disk_parameters& parameters) {
 
 PartitionParameters ParametersFromRecord(const fs_record& record) {
   stddisk* disk =
-      record.node ? record.node->disk : da_disk_by_handle(int32_t(record.disk_handle()));
+      record.holder ? record.holder->disk : da_disk_by_handle(int32_t(record.disk_handle()));
   PartitionParameters block;
   LoadParameterBlock(record.params.data(), disk, &da_engine.cancel_flag, block);
   return block;
@@ -89,7 +89,7 @@ const uint8_t* BuilderSink::end_preparation() {
 
 // The three words are the options as the engine keeps them: the method, the chunk size, and the
 // digest and bitmap option bytes in the third.
-void BuilderSink::set_options(const uint32_t* words) {
+void BuilderSink::SetOptions(const uint32_t* words) {
   BackupImageBuilder::Parameters options;
   builder_->GetOptions(options);
   options.compressionMethod = int32_t(words[0]);
@@ -99,32 +99,32 @@ void BuilderSink::set_options(const uint32_t* words) {
   builder_->SetOptions(options);
 }
 
-const uint8_t* BuilderSink::backup_disk(const backup_disk_parameters& parameters, stddisk* disk,
-                                        const region* sectors, uint32_t count,
-                                        const cancel_byte* cancel, ProgressHook progress,
-                                        bool holds_target) {
+const uint8_t* BuilderSink::BackupHardDisk(const backup_disk_parameters& parameters, stddisk* disk,
+                                           const region* sectors, uint32_t count,
+                                           const cancel_byte* cancel, ProgressHook progress,
+                                           bool holds_target) {
   std::vector<BackupImageBuilder::SectorRange> ranges(count);
   for (uint32_t i = 0; i < count; ++i) ranges[i] = {sectors[i].start, sectors[i].length};
   return AsEngineMessage(builder_->BackupHardDisk(
       DiskParametersFrom(parameters), disk, ranges.data(), count, cancel, progress, holds_target));
 }
 
-const uint8_t* BuilderSink::backup_partition_direct(fs_record& record, const partition_info& info,
-                                                    ProgressHook progress, bool holds_target) {
+const uint8_t* BuilderSink::BackupPartitionDirect(fs_record& record, const partition_info& info,
+                                                  ProgressHook progress, bool holds_target) {
   PartitionParameters block = ParametersFromRecord(record);
   return AsEngineMessage(
       builder_->BackupPartitionDirect(block, PlacementFromInfo(info), progress, holds_target));
 }
 
-const uint8_t* BuilderSink::backup_partition(snapshot_volume* view, fs_record& record,
-                                             const partition_info& info, ProgressHook progress,
-                                             bool holds_target) {
+const uint8_t* BuilderSink::BackupPartition(snapshot_volume* view, fs_record& record,
+                                            const partition_info& info, ProgressHook progress,
+                                            bool holds_target) {
   PartitionParameters block = ParametersFromRecord(record);
   return AsEngineMessage(
       builder_->BackupPartition(view, block, PlacementFromInfo(info), progress, holds_target));
 }
 
-const uint8_t* BuilderSink::finish() { return AsEngineMessage(builder_->Close()); }
+const uint8_t* BuilderSink::Finish() { return AsEngineMessage(builder_->Close()); }
 
 file_object* BuilderSink::target_object() { return builder_->GetOutputFile(); }
 

@@ -20,16 +20,16 @@ class BuilderSink : public backup_sink {
 
   void prepare_partition(fs_record& record, const partition_info& info) override;
   const uint8_t* end_preparation() override;
-  void set_options(const uint32_t* words) override;
-  const uint8_t* backup_disk(const backup_disk_parameters& parameters, stddisk* disk,
-                             const region* sectors, uint32_t count, const cancel_byte* cancel,
-                             ProgressHook progress, bool holds_target) override;
-  const uint8_t* backup_partition_direct(fs_record& record, const partition_info& info,
-                                         ProgressHook progress, bool holds_target) override;
-  const uint8_t* backup_partition(snapshot_volume* view, fs_record& record,
-                                  const partition_info& info, ProgressHook progress,
-                                  bool holds_target) override;
-  const uint8_t* finish() override;
+  void SetOptions(const uint32_t* words) override;
+  const uint8_t* BackupHardDisk(const backup_disk_parameters& parameters, stddisk* disk,
+                                const region* sectors, uint32_t count, const cancel_byte* cancel,
+                                ProgressHook progress, bool holds_target) override;
+  const uint8_t* BackupPartitionDirect(fs_record& record, const partition_info& info,
+                                       ProgressHook progress, bool holds_target) override;
+  const uint8_t* BackupPartition(snapshot_volume* view, fs_record& record,
+                                 const partition_info& info, ProgressHook progress,
+                                 bool holds_target) override;
+  const uint8_t* Finish() override;
   bool wants_locked_volumes() override { return wantsLockedVolumes_; }
   bool skip_target() override { return skipTarget_; }
   file_object* target_object() override;

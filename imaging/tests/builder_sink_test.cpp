@@ -13,6 +13,7 @@
 #include "disk/da_engine.h"
 #include "disk/da_journal.h"
 #include "disk/holder.h"
+#include "disk/loader_record.h"
 #include "fsproc/generic/processor_groups.h"
 #include "imaging/backup/backup_image_appender.h"
 #include "imaging/tests/fat_volume.h"
@@ -150,8 +151,17 @@ TEST_F(BuilderSinkTest, TheArchivePassesTheCheckerAndRestoresTheSameFiles) {
   ExpectSameFiles(*reader, 2, "restored");
 }
 
-// The preparation reaches an appender: an unchanged partition backed up again adds little.
+// The preparation reaches an appender: an unchanged partition backed up again adds little, also
+// when the recovery loader's record points into it, which puts the loader's sector into the first
+// tracked word while the volume GUID stays the placement's.
 TEST_F(BuilderSinkTest, AnAppenderImagesAnUnchangedPartitionIncrementally) {
+  disk_->bios_number_known = 1;
+  disk_->bios_number = 0x80;
+  loader_record_result loader;
+  loader.disk = disk_;
+  loader.sector = kPartitionStart + 10;
+  loader.bios_drive = 0x80;
+  write_loader_record(loader, true);
   const std::string archive = *volume_ / "archive.img";
   BackUp(0, NewArchive(archive).release());
   const uint64_t first = FileSize(archive);
