@@ -593,33 +593,37 @@ TEST_F(PendingTest, RealProcessorsPlaceANewFat16Partition) {
 TEST_F(PendingTest, RecoveryPlacesThePartitionAtTheFileSystemFound) {
   if (!vtest::HaveTool("mkfs.fat")) GTEST_SKIP() << "needs mkfs.fat";
   RegisterFSProcessors();
-  stddisk* disk = AddBigDisk("label: dos\n", 5);
-  ASSERT_TRUE(disk);
+  // 16000 sectors: the file system ends inside the cylinder it starts in.
   const uint32_t lost = 2 * kCylinder + kTrack;
-  const std::string image = dir_.path() + "/disk0.img";
-  vtest::CheckerResult made = vtest::RunChecker(
-      {"mkfs.fat", "-F", "16", "-s", "1", "--offset=" + std::to_string(lost), image, "8000"});
-  ASSERT_EQ(made.exit_code, 0) << made.out << made.err;
-
-  struct Case {
-    uint32_t start, size;
-    int error;
+  auto lose_fat16 = [this](uint32_t at) {
+    const std::string image =
+        dir_.path() + "/disk" + std::to_string(computer_->disk_count() - 1) + ".img";
+    vtest::CheckerResult made = vtest::RunChecker(
+        {"mkfs.fat", "-F", "16", "-s", "1", "--offset=" + std::to_string(at), image, "8000"});
+    ASSERT_EQ(made.exit_code, 0) << made.out << made.err;
   };
-  const Case refused[] = {{0, 0, kDaNoFreeRegion}, {lost, 5 * kCylinder, kDaNoFreeRegion}};
-  for (const Case& c : refused) {
+  // The request is made in the preview; the journal may be on for the recovery itself.
+  auto recover = [](stddisk* disk, uint32_t start, uint32_t size, bool journal_on = false) {
     da_command(15, 0);
     Create(disk);
-    da_command(76, c.start);
-    da_command(93, c.size);
+    da_command(76, start);
+    da_command(93, size);
+    if (journal_on) da_command(142, 0);
     da_command(94, 1);
-    EXPECT_EQ(da_engine.last_error, c.error) << c.start << " " << c.size;
+  };
+
+  stddisk* disk = AddBigDisk("label: dos\n", 5);
+  ASSERT_TRUE(disk);
+  lose_fat16(lost);
+  struct Refused {
+    uint32_t start, size;
+  };
+  for (const Refused& c : {Refused{0, 0}, Refused{lost, 5 * kCylinder}}) {
+    recover(disk, c.start, c.size);
+    EXPECT_EQ(da_engine.last_error, kDaNoFreeRegion) << c.start << " " << c.size;
   }
 
-  da_command(15, 0);
-  Create(disk);
-  da_command(76, lost);
-  da_command(93, 0);
-  da_command(94, 1);
+  recover(disk, lost, 0);
   ASSERT_EQ(da_engine.last_error, 0);
   EXPECT_EQ(Query(216), 2 * kCylinder);  // the slot starts with its table track
   EXPECT_EQ(Query(217), kCylinder);      // the file system's end rounded to the cylinder's
@@ -627,6 +631,41 @@ TEST_F(PendingTest, RecoveryPlacesThePartitionAtTheFileSystemFound) {
   EXPECT_EQ(Query(91), 0);
   EXPECT_EQ(Query(223), 1);
   EXPECT_NE(da_pending.type_byte, 0);
+
+  // A disk that allows no logical partition gets a primary one at the file system's start.
+  disk->set_align_check(false);
+  recover(disk, lost, 0);
+  ASSERT_EQ(da_engine.last_error, 0);
+  EXPECT_EQ(Query(91), 1);
+  EXPECT_EQ(Query(216), lost);
+  EXPECT_EQ(Query(217), 3 * kCylinder - lost);
+  AllowBothKinds(disk);
+
+  // With the journal on, the partition is made at once and becomes the current one.
+  recover(disk, lost, 0, true);
+  ASSERT_EQ(da_engine.last_error, 0);
+  EXPECT_FALSE(has_pending_operation());
+  holder* made = da_engine.current_partition;
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->start, lost);
+  EXPECT_EQ(made->start + made->size, 3 * kCylinder);
+  EXPECT_FALSE(made->is_primary());
+  da_command(142, 1);
+
+  // A file system reaching past its free region into the partition after it is not recovered.
+  fs_services finds_fat16 = partition_api();
+  finds_fat16.get_parameters = finds_fat16.scan_parameters = [](PartitionParameters& found) {
+    found.fsType = 8;
+    found.fsSectors = 16000;
+    found.blockSectors = 1;
+    return ErrorText(nullptr);
+  };
+  install_partition_api(finds_fat16);
+  stddisk* crowded = AddBigDisk("label: dos\n" + Cylinders(3, 2), 5);
+  ASSERT_TRUE(crowded);
+  recover(crowded, 2 * kCylinder + 200 * kTrack, 0);
+  EXPECT_EQ(da_engine.last_error, kDaNoFreeRegion);
+  EXPECT_EQ(Query(223), 0);
 }
 
 // With the journal on, an edit places the changed partition in the model; the partition then
