@@ -14,6 +14,7 @@
 #include "disk/fs_record.h"
 #include "disk/fs_services.h"
 #include "disk/holder.h"
+#include "disk/partition_attributes.h"
 #include "disk/partition_parameter_block.h"
 #include "disk/pending_operation.h"
 #include "disk/stddisk.h"
@@ -358,6 +359,38 @@ TEST_F(PendingTest, EditCases) {
     da_command(15, 0);
     da_command(51, 0);
     c.run();
+  }
+}
+
+// Before a replay the modes are set and the item-list switches go off; the selection, the last
+// error, the user word and the pending operation go too unless the selection is kept.
+TEST_F(PendingTest, AResetForReplayClearsTheSelectionUnlessKept) {
+  stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2), 8);
+  ASSERT_TRUE(disk);
+  holder* partition = Partitions(disk)[0];
+  for (bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    da_command(51, partition->get_handle());
+    da_command(67, 5);
+    da_command(8, 0);
+    ASSERT_TRUE(has_pending_operation());
+    da_engine.frozen = da_engine.list_mode = true;
+    da_engine.item_variant_a = da_engine.item_variant_b = true;
+    da_engine.last_error = kDaSizeLimits;
+
+    reset_for_replay(true, 2, keep);
+    EXPECT_EQ(da_engine.replay_mode, 2);
+    EXPECT_TRUE(da_engine.committing);
+    EXPECT_FALSE(da_engine.frozen || da_engine.list_mode || da_engine.item_variant_a ||
+                 da_engine.item_variant_b);
+    EXPECT_EQ(da_engine.last_error, keep ? kDaSizeLimits : kDaNoError);
+    EXPECT_EQ(da_engine.current_partition, keep ? partition : nullptr);
+    EXPECT_EQ(da_engine.current_disk, keep ? disk->handle : 0);
+    EXPECT_EQ(user_word(), keep ? 5 : 0);
+    EXPECT_EQ(has_pending_operation(), keep);
+    EXPECT_EQ(da_pending.pending_holder, keep ? partition : nullptr);
+    reset_for_replay(false, 0, false);
+    da_command(36, computer_->handle);
   }
 }
 
