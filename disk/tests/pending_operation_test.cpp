@@ -68,10 +68,7 @@ class PendingTest : public EngineTest {
     EngineTest::SetUp();
     if (IsSkipped()) return;
     saved_api_ = partition_api();
-    fs_services fake = saved_api_;
-    fake.calculate_format = calculate_format;
-    fake.calculate_copy = calculate_copy;
-    install_partition_api(fake);
+    InstallStandInCalculations();
     sizes = calculation{};
     da_command(36, computer_->handle);
   }
@@ -83,6 +80,21 @@ class PendingTest : public EngineTest {
       install_partition_api(saved_api_);
     }
     EngineTest::TearDown();
+  }
+
+  // The stand-in calculations over whatever partition interface is installed.
+  static void InstallStandInCalculations() {
+    fs_services fake = partition_api();
+    fake.calculate_format = calculate_format;
+    fake.calculate_copy = calculate_copy;
+    install_partition_api(fake);
+  }
+
+  // The processors' parameter blocks, so that queries can read the computed file system, with the
+  // stand-in calculations.
+  static void UseProcessorBlocks() {
+    RegisterFSProcessors();
+    InstallStandInCalculations();
   }
 
   // A disk of the given cylinders (plus extra sectors) with the 255x63 geometry, partitioned by
@@ -290,6 +302,7 @@ TEST_F(PendingTest, EditCases) {
          holder* second = Partitions(disk)[1];
 
          // A new partition, not placed yet: no partition is current, the ids answer for it.
+         UseProcessorBlocks();
          Create(disk);
          da_command(91, 1);
          da_command(65, 0x0B);
@@ -297,6 +310,13 @@ TEST_F(PendingTest, EditCases) {
          EXPECT_EQ(Query(91), 1);
          EXPECT_EQ(Query(234), 1);
          EXPECT_EQ(Query(65), 0x0B);
+         // The file-system ids answer from the parameters computed for it.
+         const PartitionParameters& target = da_pending.target_parameters;
+         EXPECT_EQ(Query(76), target.startSector);
+         EXPECT_EQ(Query(93), target.regionSectors);
+         EXPECT_EQ(Query(214), target.fsSectors);
+         EXPECT_EQ(Query(82), 8);
+         EXPECT_EQ(da_engine.last_error, 0);
          da_command(77, 1);
          EXPECT_EQ(Query(77), 1);
          EXPECT_EQ(Query(73), 1);  // a new file system
@@ -704,11 +724,7 @@ TEST_F(PendingTest, RecoveryPlacesThePartitionAtTheFileSystemFound) {
 // With the journal on, an edit places the changed partition in the model; the partition then
 // shows the file system computed for it.
 TEST_F(PendingTest, ThePlacedPendingPartitionShowsItsComputedFileSystem) {
-  RegisterFSProcessors();
-  fs_services fake = partition_api();
-  fake.calculate_format = calculate_format;
-  fake.calculate_copy = calculate_copy;
-  install_partition_api(fake);
+  UseProcessorBlocks();
   stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2), 8);
   ASSERT_TRUE(disk);
   sizes.shortfall = 100;
