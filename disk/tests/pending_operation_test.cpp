@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "core/byte_order.h"
 #include "disk/chs.h"
 #include "disk/da_engine.h"
 #include "disk/disk_geometry.h"
@@ -15,6 +16,7 @@
 #include "disk/fs_services.h"
 #include "disk/holder.h"
 #include "disk/partition_attributes.h"
+#include "disk/partition_copy.h"
 #include "disk/partition_parameter_block.h"
 #include "disk/pending_operation.h"
 #include "disk/stddisk.h"
@@ -719,6 +721,119 @@ TEST_F(PendingTest, RecoveryPlacesThePartitionAtTheFileSystemFound) {
   recover(crowded, 2 * kCylinder + 200 * kTrack, 0);
   EXPECT_EQ(da_engine.last_error, kDaNoFreeRegion);
   EXPECT_EQ(Query(223), 0);
+}
+
+// What the stand-in calculations of a merge were given.
+struct merge_log {
+  bool conversion_fails = false;
+  int conversions = 0;
+  uint32_t converted_from = 0;  // the block size of the volume converted
+  FormatParameters conversion{};
+  int merges = 0;
+  PartitionParameters first{}, second{};
+} merging;
+
+// Marks the parameters a conversion computed.
+constexpr uint32_t kConverted = 0xC0DE;
+
+ErrorText convert(PartitionParameters& target, PartitionParameters& source,
+                  FormatParameters& format) {
+  ++merging.conversions;
+  merging.converted_from = source.blockSectors;
+  merging.conversion = format;
+  if (merging.conversion_fails) return kFailure;
+  target.blockSectors = format.blockSectorsWanted;
+  target.fsWordA = kConverted;
+  return nullptr;
+}
+
+ErrorText merge(PartitionParameters& target, PartitionParameters& first,
+                PartitionParameters& second, FormatParameters& format) {
+  ++merging.merges;
+  merging.first = first;
+  merging.second = second;
+  return calculate(target, 6, format);
+}
+
+// An NTFS volume merged into another of other block size: the one with the larger blocks is
+// converted to the smaller size on paper first and takes its place in the merge.
+TEST_F(PendingTest, AnNtfsMergeConvertsTheVolumeWithTheLargerBlocksFirst) {
+  UseProcessorBlocks();
+  fs_services fake = partition_api();
+  fake.calculate_copy = convert;
+  fake.calculate_merge = merge;
+  install_partition_api(fake);
+  struct Case {
+    const char* name;
+    uint32_t edited_blocks, merged_blocks;
+    bool conversion_fails;
+    int conversions;  // 0: none; else the block size converted from
+    bool first_converted, second_converted;
+    int error;
+  };
+  const Case cases[] = {
+      {"the edited volume has the larger blocks", 8, 2, false, 8, true, false, 0},
+      {"the merged volume has the larger blocks", 2, 8, false, 8, false, true, 0},
+      {"equal blocks are merged as they are", 8, 8, false, 0, false, false, 0},
+      {"a conversion that fails leaves the limits unknown", 8, 2, true, 8, false, false,
+       kDaSizeLimits},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    da_command(15, 0);
+    stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2) + Cylinders(4, 2), 8);
+    ASSERT_TRUE(disk);
+    holder* edited = Partitions(disk)[0];
+    holder* merged = Partitions(disk)[1];
+    fs_record record;
+    record.set_word(kBlockFsType, 6);
+    for (auto [node, blocks] : {std::pair{edited, c.edited_blocks}, {merged, c.merged_blocks}}) {
+      auto* fs = new virt_fs;
+      node->set_user_data(fs);
+      Processor::StoreLe<uint32_t>(fs->params.data() + kBlockFsType, 6);
+      Processor::StoreLe<uint32_t>(fs->params.data() + kBlockBlockSectors, blocks);
+    }
+    node_fs(edited)->record = &record;
+    da_command(51, edited->get_handle());
+    da_command(8, 0);
+    ASSERT_EQ(da_engine.last_error, 0);
+
+    merging = merge_log{};
+    merging.conversion_fails = c.conversion_fails;
+    da_engine.replay_mode = 1;
+    da_command(85, merged->get_handle());
+    da_engine.replay_mode = 0;
+    EXPECT_EQ(da_engine.last_error, c.error);
+    if (c.conversions) {
+      EXPECT_GT(merging.conversions, 0);
+      EXPECT_EQ(merging.converted_from, uint32_t(c.conversions));
+      EXPECT_EQ(merging.conversion.fsType, 6u);
+      EXPECT_EQ(merging.conversion.blockSectorsWanted, std::min(c.edited_blocks, c.merged_blocks));
+      EXPECT_EQ(merging.conversion.minimalSize, 1u);
+    } else {
+      EXPECT_EQ(merging.conversions, 0);
+    }
+    if (c.error) {
+      EXPECT_EQ(merging.merges, 0);
+    } else {
+      ASSERT_GT(merging.merges, 0);
+      EXPECT_EQ(merging.first.fsWordA == kConverted, c.first_converted);
+      EXPECT_EQ(merging.second.fsWordA == kConverted, c.second_converted);
+      // Both take part at the smaller block size, the edited volume first.
+      EXPECT_EQ(merging.first.blockSectors, std::min(c.edited_blocks, c.merged_blocks));
+      EXPECT_EQ(merging.second.blockSectors, std::min(c.edited_blocks, c.merged_blocks));
+    }
+    // The operation list shows the converted volume as the conversion leaves it.
+    holder* converted = c.first_converted ? edited : c.second_converted ? merged : nullptr;
+    if (converted) {
+      auto* snapshot = dynamic_cast<partition_copy*>(da_pending.undo_extra);
+      ASSERT_TRUE(snapshot);
+      EXPECT_EQ(snapshot->get_handle(), converted->get_handle());
+      EXPECT_EQ(block_word(snapshot->parameters.data(), kBlockBlockSectors), 2u);
+    }
+    da_command(15, 0);
+    node_fs(edited)->record = nullptr;
+  }
 }
 
 // With the journal on, an edit places the changed partition in the model; the partition then
