@@ -64,6 +64,14 @@ ErrorText calculate_copy(PartitionParameters& target, PartitionParameters& sourc
   return calculate(target, format.fsType ? format.fsType : source.fsType, format);
 }
 
+std::string Cylinders(uint32_t first, uint32_t count, const char* type = "6") {
+  return "start=" + std::to_string(first * kCylinder) +
+         ", size=" + std::to_string(count * kCylinder) + ", type=" + type + "\n";
+}
+
+// Two partitions: cylinders 1 and 2, and 4 and 5.
+const std::string kTwoPartitions = "label: dos\n" + Cylinders(1, 2) + Cylinders(4, 2);
+
 class PendingTest : public EngineTest {
  public:
   void SetUp() override {
@@ -126,11 +134,6 @@ class PendingTest : public EngineTest {
   fs_services saved_api_{};
 };
 
-std::string Cylinders(uint32_t first, uint32_t count, const char* type = "6") {
-  return "start=" + std::to_string(first * kCylinder) +
-         ", size=" + std::to_string(count * kCylinder) + ", type=" + type + "\n";
-}
-
 // The record and its editing commands, case by case; each case works on a disk of its own.
 TEST_F(PendingTest, EditCases) {
   struct Case {
@@ -178,7 +181,7 @@ TEST_F(PendingTest, EditCases) {
        }},
       {"the kinds follow the source and the dropped file system",
        [this] {
-         stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2) + Cylinders(4, 2), 8);
+         stddisk* disk = AddBigDisk(kTwoPartitions, 8);
          ASSERT_TRUE(disk);
          holder* first = Partitions(disk)[0];
          holder* second = Partitions(disk)[1];
@@ -232,7 +235,7 @@ TEST_F(PendingTest, EditCases) {
        }},
       {"copying attributes without a source, replacement and its undoing",
        [this] {
-         stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2) + Cylinders(4, 2), 10);
+         stddisk* disk = AddBigDisk(kTwoPartitions, 10);
          ASSERT_TRUE(disk);
          holder* second = Partitions(disk)[1];
          Create(disk);
@@ -298,7 +301,7 @@ TEST_F(PendingTest, EditCases) {
        }},
       {"partition queries answer for the pending partition",
        [this] {
-         stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2) + Cylinders(4, 2), 8);
+         stddisk* disk = AddBigDisk(kTwoPartitions, 8);
          ASSERT_TRUE(disk);
          holder* first = Partitions(disk)[0];
          holder* second = Partitions(disk)[1];
@@ -781,18 +784,19 @@ TEST_F(PendingTest, AnNtfsMergeConvertsTheVolumeWithTheLargerBlocksFirst) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     da_command(15, 0);
-    stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2) + Cylinders(4, 2), 8);
+    stddisk* disk = AddBigDisk(kTwoPartitions, 8);
     ASSERT_TRUE(disk);
     holder* edited = Partitions(disk)[0];
     holder* merged = Partitions(disk)[1];
-    fs_record record;
-    record.set_word(kBlockFsType, 6);
     for (auto [node, blocks] : {std::pair{edited, c.edited_blocks}, {merged, c.merged_blocks}}) {
       auto* fs = new virt_fs;
       node->set_user_data(fs);
       Processor::StoreLe<uint32_t>(fs->params.data() + kBlockFsType, 6);
       Processor::StoreLe<uint32_t>(fs->params.data() + kBlockBlockSectors, blocks);
     }
+    // The edited volume's file system is kept: it has a record.
+    fs_record record;
+    record.set_word(kBlockFsType, 6);
     node_fs(edited)->record = &record;
     da_command(51, edited->get_handle());
     da_command(8, 0);
