@@ -114,6 +114,7 @@ bool unplaced_partition(int id, intptr_t& answer) {
     case 91:
       answer = da_pending.want_primary;
       return true;
+    case 222:  // the new partition is the pending one
     case 234:
       answer = 1;
       return true;

@@ -314,6 +314,7 @@ TEST_F(PendingTest, EditCases) {
          EXPECT_EQ(Query(74), disk->handle);
          EXPECT_EQ(Query(91), 1);
          EXPECT_EQ(Query(234), 1);
+         EXPECT_EQ(Query(222), 1);
          EXPECT_EQ(Query(65), 0x0B);
          // The file-system ids answer from the parameters computed for it.
          const PartitionParameters& target = da_pending.target_parameters;
