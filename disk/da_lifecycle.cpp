@@ -39,18 +39,9 @@ void back_to_baseline() {
 }
 
 void reset_modes() {
-  da_engine.replay_mode = 0;
-  da_engine.committing = false;
-  da_engine.last_error = kDaNoError;
-  da_engine.list_mode = false;
+  reset_for_replay(false, 0, false);
   da_engine.description_mode = false;
-  da_engine.item_cursor = nullptr;
-  da_engine.item_variant_a = false;
-  da_engine.item_variant_b = false;
   da_engine.partition_variant = false;
-  da_engine.frozen = false;
-  reset_selection();
-  pending_reset();
 }
 
 // Calls visit for every node of every disk's saved tree.
@@ -90,12 +81,8 @@ void unlock_after_lock_pass() {
   });
 }
 
-// Selection and pending operation reset; the switches stay as they are.
 void enter_replay(int replay_mode, bool committing) {
-  reset_selection();
-  pending_reset();
-  da_engine.replay_mode = replay_mode;
-  da_engine.committing = committing;
+  reset_for_replay(committing, replay_mode, false);
 }
 
 void replay_views(int reason, bool to_end) {

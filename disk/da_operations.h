@@ -23,8 +23,6 @@ void pending_recompute();
 void pending_end_edit(int code, int& journal_code, intptr_t& journal_value);
 // Code 15, the end of a replay and of a commit.
 void pending_finish();
-// Back to no pending operation (selection reset).
-void pending_reset();
 // The partition the pending operation edits or has placed; null when none.
 holder* pending_holder();
 // Drops every pending reference into the disk.

@@ -90,7 +90,17 @@ intptr_t result(int id) {
   }
 }
 
-// Table E while no partition is current and the new partition is not placed yet.
+// The pending partition's computed file system as a parameter block; answers may point into it,
+// so it lives until the next such query.
+const uint8_t* target_block() {
+  static std::array<uint8_t, kPartitionParametersBytes> block;
+  block.fill(0);
+  partition_api().store_block(da_pending.target_parameters, block.data());
+  return block.data();
+}
+
+// Table E while no partition is current and the new partition is not placed yet: the file-system
+// ids answer from its computed parameters.
 bool unplaced_partition(int id, intptr_t& answer) {
   if (da_engine.current_partition || da_pending.pending_holder || !has_pending_operation())
     return false;
@@ -104,11 +114,12 @@ bool unplaced_partition(int id, intptr_t& answer) {
     case 91:
       answer = da_pending.want_primary;
       return true;
+    case 222:  // the new partition is the pending one
     case 234:
       answer = 1;
       return true;
     default:
-      return false;
+      return is_parameter_block_id(id) && query_parameter_block(id, target_block(), answer);
   }
 }
 
@@ -145,15 +156,6 @@ bool pending_partition(int id, intptr_t& answer) {
     default:
       return false;
   }
-}
-
-// The pending partition's computed file system as a parameter block; answers may point into it,
-// so it lives until the next such query.
-const uint8_t* target_block() {
-  static std::array<uint8_t, kPartitionParametersBytes> block;
-  block.fill(0);
-  partition_api().store_block(da_pending.target_parameters, block.data());
-  return block.data();
 }
 
 // The placed pending partition, once modified, shows its computed file system and the letter

@@ -203,8 +203,6 @@ void pending_end_edit(int code, int& journal_code, intptr_t& journal_value) {
   recompute();
 }
 
-void pending_reset() { reset_pending_for_replay(false); }
-
 holder* pending_holder() { return da_pending.pending_holder; }
 
 void pending_drop_disk(stddisk* disk) { forget_pending_disk(disk); }

@@ -12,6 +12,7 @@
 #include "disk/fs_record.h"
 #include "disk/fs_services.h"
 #include "disk/holder.h"
+#include "disk/partition_attributes.h"
 #include "disk/partition_copy.h"
 #include "disk/partition_parameter_block.h"
 #include "disk/pending_apply.h"
@@ -99,7 +100,7 @@ void begin_edit(holder* partition) {
   da_pending.modified = 0;
   da_pending.pending_holder = partition;
   if (!da_engine.journal_off) {
-    if (fixed_place() != partition) {
+    if (!is_fixed_volume(partition)) {
       da_pending.reserved_letter = partition->get_letter();
       da_computer* computer = partition->computer();
       da_pending.letter_computer = computer ? computer->handle : 0;
@@ -400,13 +401,32 @@ void set_merge_folder(const char16_t* name) {
   std::copy(name, name + length + 1, fs->merge_folder);
 }
 
-void reset_pending_for_replay(bool keep_selection) {
+void reset_for_replay(bool committing, int replay, bool keep_selection) {
+  da_engine.replay_mode = replay;
+  da_engine.committing = committing;
+  if (!keep_selection) {
+    da_engine.last_error = kDaNoError;
+    reset_selection();
+    clear_user_word();
+  }
+  da_engine.frozen = false;
+  da_engine.list_mode = false;
+  da_engine.item_cursor = nullptr;
+  da_engine.item_variant_a = false;
+  da_engine.item_variant_b = false;
   if (keep_selection) return;
   clear_pending_operation();
   da_pending.pending_holder = nullptr;
 }
 
-void reset_pending_state() { release_pending(); }
+void reset_pending_state() {
+  release_pending();
+  da_set_cancel(false);
+  da_engine.init_flags = 0;
+  da_engine.include_volume_disk = false;
+  da_engine.keep_locks = false;
+  da_engine.word_110 = 0;
+}
 
 void release_pending() {
   free_undo_snapshots();

@@ -132,8 +132,10 @@ bool is_fixed_volume(holder* partition);
 // cannot be written); the place, or null.
 holder* fixed_place();
 
-// Before a replay; keep_selection leaves the selection and the pending references alone.
-void reset_pending_for_replay(bool keep_selection);
+// Before a replay and at the engine's resets: the replay modes are set and the switches that
+// answer from the item list go off; unless keep_selection, the selection, the last error, the
+// user word and the pending references are cleared too.
+void reset_for_replay(bool committing, int replay, bool keep_selection);
 // Engine initialisation.
 void reset_pending_state();
 // Engine shutdown.

@@ -30,6 +30,12 @@ constexpr int kBindScan = 1;
 
 chs_geometry geometry;
 
+// What the chosen region allows; recovery narrows it.
+struct region_kinds {
+  bool logical = false;
+  bool primary = false;
+} region_allows;
+
 resizer::PartitionParameters record_parameters(const fs_record& record) {
   resizer::PartitionParameters parameters;
   partition_api().load_block(record.params.data(), pending_target_disk(), record.cancel_flag,
@@ -246,6 +252,7 @@ bool choose_region(stddisk* disk) {
   bool can_logical = disk->get_align_check() && move(kCylinderStartOrNext, logical_start) &&
                      logical_start < region.start + region.size;
   bool can_primary = disk->get_option_byte3() != 0;
+  region_allows = {can_logical, can_primary};
   da_pending.one_kind_only = int(can_logical) + int(can_primary) < 2;
   bool wanted = da_pending.want_primary ? can_primary : can_logical;
   if (!da_pending.recover_mode && !wanted) return fail(kDaKindNotPossible);
@@ -382,6 +389,7 @@ void recompute() {
   }
   holder* place = fixed_place();
   da_pending.target_geometry = nullptr;
+  region_allows = {};
   if (!place) {
     geometry = geometry_of(*disk);
     da_pending.target_geometry = &geometry;
@@ -419,7 +427,7 @@ void recompute() {
 namespace {
 
 // Recovery: the partition starts exactly at the requested sector and takes what is found there.
-bool recovery_slot(bool can_primary) {
+bool recovery_slot() {
   if (!da_pending.requested_start || da_pending.requested_start < da_pending.region_start ||
       da_pending.pending_fs->record)
     return fail(kDaNoFreeRegion);
@@ -428,16 +436,29 @@ bool recovery_slot(bool can_primary) {
   da_pending.work_size = da_pending.requested_size ? da_pending.requested_size : room;
   if (da_pending.requested_size > room) return fail(kDaNoFreeRegion);
   uint32_t cylinder_before = da_pending.work_start;
-  bool can_logical =
-      move(kCylinderStartOrPrevious, cylinder_before) && cylinder_before >= da_pending.region_start;
-  if (!can_logical) {
-    if (!can_primary) return fail(kDaKindNotPossible);
+  bool can_logical = region_allows.logical;
+  if (!move(kCylinderStartOrPrevious, cylinder_before) ||
+      cylinder_before < da_pending.region_start) {
+    can_logical = false;
+    if (!region_allows.primary) return fail(kDaKindNotPossible);
   } else {
     da_pending.one_kind_only = 1;
   }
   if (da_engine.journal_off || da_pending.one_kind_only) da_pending.want_primary = !can_logical;
   da_pending.data_offset = da_pending.want_primary ? 0 : da_pending.work_start - cylinder_before;
   return true;
+}
+
+// The record found becomes the pending file system's: linked both ways, so that whichever goes
+// first leaves the other no dangling pointer once the virt_fs is attached to the new partition.
+void link_record(virt_fs& fs, fs_record* record) {
+  fs.record = record;
+  if (!record->owner) record->owner = &fs;
+}
+
+void unlink_record(virt_fs& fs) {
+  if (fs.record && fs.record->owner == &fs) fs.record->owner = nullptr;
+  fs.record = nullptr;
 }
 
 // What a code byte from 1 to 6 says: nothing usable was found.
@@ -447,8 +468,7 @@ bool found_nothing(const fs_record& record) {
 }
 
 void recovery_placement(stddisk* disk) {
-  bool can_primary = disk->get_option_byte3() != 0;
-  if (!recovery_slot(can_primary)) return;
+  if (!recovery_slot()) return;
   if (da_engine.journal_off && da_pending.recover_mode == 2) return;
   fs_record* record = get_or_create_region_record(disk, da_pending.work_start, da_pending.work_size,
                                                   &da_engine.cancel_flag, kBindScan);
@@ -456,15 +476,21 @@ void recovery_placement(stddisk* disk) {
     fail(kDaNoFreeRegion);
     return;
   }
-  virt_fs& fs = *da_pending.pending_fs;
-  fs.record = record;
   if (found_nothing(*record)) record->set_word(kBlockFsType, 0);
+  uint32_t kind = record->word(kBlockFsType);
+  uint32_t found_size = kind ? round_end(record->word(kBlockFsSectors), false) : 0;
+  // A file system that reaches past the free room would get a slot over its neighbour.
+  if (found_size > remaining_region()) {
+    fail(kDaNoFreeRegion);
+    return;
+  }
+  virt_fs& fs = *da_pending.pending_fs;
+  link_record(fs, record);
   take_record(fs);
   target() = record_parameters(*record);
-  uint32_t kind = record->word(kBlockFsType);
   if (kind != 0) {
-    da_pending.work_size = round_end(record->word(kBlockFsSectors), false);
-    record->set_word(kBlockRegionSectors, da_pending.work_size);
+    da_pending.work_size = found_size;
+    record->set_word(kBlockRegionSectors, found_size);
   }
   fill_placement(target());
   da_pending.result_valid = 1;
@@ -475,12 +501,15 @@ void recovery_placement(stddisk* disk) {
   options().fsType = kind;
   if (da_engine.journal_off) {
     da_pending.type_byte = pending_type_byte();
+    unlink_record(fs);
     if (kind == 0) delete_fs_record(record);
-    fs.record = nullptr;
     return;
   }
   reserve_pending_letter();
-  if (!da_engine.committing) place_pending_partition();
+  if (!da_engine.committing) {
+    place_pending_partition();
+    record->node = da_pending.pending_holder;
+  }
   end_operation();
   if (record->holder) da_engine.current_partition = record->holder;
 }

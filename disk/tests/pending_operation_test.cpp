@@ -8,12 +8,15 @@
 #include <functional>
 #include <string>
 
+#include "core/byte_order.h"
 #include "disk/chs.h"
 #include "disk/da_engine.h"
 #include "disk/disk_geometry.h"
 #include "disk/fs_record.h"
 #include "disk/fs_services.h"
 #include "disk/holder.h"
+#include "disk/partition_attributes.h"
+#include "disk/partition_copy.h"
 #include "disk/partition_parameter_block.h"
 #include "disk/pending_operation.h"
 #include "disk/stddisk.h"
@@ -61,16 +64,21 @@ ErrorText calculate_copy(PartitionParameters& target, PartitionParameters& sourc
   return calculate(target, format.fsType ? format.fsType : source.fsType, format);
 }
 
+std::string Cylinders(uint32_t first, uint32_t count, const char* type = "6") {
+  return "start=" + std::to_string(first * kCylinder) +
+         ", size=" + std::to_string(count * kCylinder) + ", type=" + type + "\n";
+}
+
+// Two partitions: cylinders 1 and 2, and 4 and 5.
+const std::string kTwoPartitions = "label: dos\n" + Cylinders(1, 2) + Cylinders(4, 2);
+
 class PendingTest : public EngineTest {
  public:
   void SetUp() override {
     EngineTest::SetUp();
     if (IsSkipped()) return;
     saved_api_ = partition_api();
-    fs_services fake = saved_api_;
-    fake.calculate_format = calculate_format;
-    fake.calculate_copy = calculate_copy;
-    install_partition_api(fake);
+    InstallStandInCalculations();
     sizes = calculation{};
     da_command(36, computer_->handle);
   }
@@ -82,6 +90,21 @@ class PendingTest : public EngineTest {
       install_partition_api(saved_api_);
     }
     EngineTest::TearDown();
+  }
+
+  // The stand-in calculations over whatever partition interface is installed.
+  static void InstallStandInCalculations() {
+    fs_services fake = partition_api();
+    fake.calculate_format = calculate_format;
+    fake.calculate_copy = calculate_copy;
+    install_partition_api(fake);
+  }
+
+  // The processors' parameter blocks, so that queries can read the computed file system, with the
+  // stand-in calculations.
+  static void UseProcessorBlocks() {
+    RegisterFSProcessors();
+    InstallStandInCalculations();
   }
 
   // A disk of the given cylinders (plus extra sectors) with the 255x63 geometry, partitioned by
@@ -110,11 +133,6 @@ class PendingTest : public EngineTest {
 
   fs_services saved_api_{};
 };
-
-std::string Cylinders(uint32_t first, uint32_t count, const char* type = "6") {
-  return "start=" + std::to_string(first * kCylinder) +
-         ", size=" + std::to_string(count * kCylinder) + ", type=" + type + "\n";
-}
 
 // The record and its editing commands, case by case; each case works on a disk of its own.
 TEST_F(PendingTest, EditCases) {
@@ -163,7 +181,7 @@ TEST_F(PendingTest, EditCases) {
        }},
       {"the kinds follow the source and the dropped file system",
        [this] {
-         stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2) + Cylinders(4, 2), 8);
+         stddisk* disk = AddBigDisk(kTwoPartitions, 8);
          ASSERT_TRUE(disk);
          holder* first = Partitions(disk)[0];
          holder* second = Partitions(disk)[1];
@@ -217,7 +235,7 @@ TEST_F(PendingTest, EditCases) {
        }},
       {"copying attributes without a source, replacement and its undoing",
        [this] {
-         stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2) + Cylinders(4, 2), 10);
+         stddisk* disk = AddBigDisk(kTwoPartitions, 10);
          ASSERT_TRUE(disk);
          holder* second = Partitions(disk)[1];
          Create(disk);
@@ -283,19 +301,28 @@ TEST_F(PendingTest, EditCases) {
        }},
       {"partition queries answer for the pending partition",
        [this] {
-         stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2) + Cylinders(4, 2), 8);
+         stddisk* disk = AddBigDisk(kTwoPartitions, 8);
          ASSERT_TRUE(disk);
          holder* first = Partitions(disk)[0];
          holder* second = Partitions(disk)[1];
 
          // A new partition, not placed yet: no partition is current, the ids answer for it.
+         UseProcessorBlocks();
          Create(disk);
          da_command(91, 1);
          da_command(65, 0x0B);
          EXPECT_EQ(Query(74), disk->handle);
          EXPECT_EQ(Query(91), 1);
          EXPECT_EQ(Query(234), 1);
+         EXPECT_EQ(Query(222), 1);
          EXPECT_EQ(Query(65), 0x0B);
+         // The file-system ids answer from the parameters computed for it.
+         const PartitionParameters& target = da_pending.target_parameters;
+         EXPECT_EQ(Query(76), target.startSector);
+         EXPECT_EQ(Query(93), target.regionSectors);
+         EXPECT_EQ(Query(214), target.fsSectors);
+         EXPECT_EQ(Query(82), 8);
+         EXPECT_EQ(da_engine.last_error, 0);
          da_command(77, 1);
          EXPECT_EQ(Query(77), 1);
          EXPECT_EQ(Query(73), 1);  // a new file system
@@ -358,6 +385,38 @@ TEST_F(PendingTest, EditCases) {
     da_command(15, 0);
     da_command(51, 0);
     c.run();
+  }
+}
+
+// Before a replay the modes are set and the item-list switches go off; the selection, the last
+// error, the user word and the pending operation go too unless the selection is kept.
+TEST_F(PendingTest, AResetForReplayClearsTheSelectionUnlessKept) {
+  stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2), 8);
+  ASSERT_TRUE(disk);
+  holder* partition = Partitions(disk)[0];
+  for (bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    da_command(51, partition->get_handle());
+    da_command(67, 5);
+    da_command(8, 0);
+    ASSERT_TRUE(has_pending_operation());
+    da_engine.frozen = da_engine.list_mode = true;
+    da_engine.item_variant_a = da_engine.item_variant_b = true;
+    da_engine.last_error = kDaSizeLimits;
+
+    reset_for_replay(true, 2, keep);
+    EXPECT_EQ(da_engine.replay_mode, 2);
+    EXPECT_TRUE(da_engine.committing);
+    EXPECT_FALSE(da_engine.frozen || da_engine.list_mode || da_engine.item_variant_a ||
+                 da_engine.item_variant_b);
+    EXPECT_EQ(da_engine.last_error, keep ? kDaSizeLimits : kDaNoError);
+    EXPECT_EQ(da_engine.current_partition, keep ? partition : nullptr);
+    EXPECT_EQ(da_engine.current_disk, keep ? disk->handle : 0);
+    EXPECT_EQ(user_word(), keep ? 5 : 0);
+    EXPECT_EQ(has_pending_operation(), keep);
+    EXPECT_EQ(da_pending.pending_holder, keep ? partition : nullptr);
+    reset_for_replay(false, 0, false);
+    da_command(36, computer_->handle);
   }
 }
 
@@ -593,33 +652,37 @@ TEST_F(PendingTest, RealProcessorsPlaceANewFat16Partition) {
 TEST_F(PendingTest, RecoveryPlacesThePartitionAtTheFileSystemFound) {
   if (!vtest::HaveTool("mkfs.fat")) GTEST_SKIP() << "needs mkfs.fat";
   RegisterFSProcessors();
-  stddisk* disk = AddBigDisk("label: dos\n", 5);
-  ASSERT_TRUE(disk);
+  // 16000 sectors: the file system ends inside the cylinder it starts in.
   const uint32_t lost = 2 * kCylinder + kTrack;
-  const std::string image = dir_.path() + "/disk0.img";
-  vtest::CheckerResult made = vtest::RunChecker(
-      {"mkfs.fat", "-F", "16", "-s", "1", "--offset=" + std::to_string(lost), image, "8000"});
-  ASSERT_EQ(made.exit_code, 0) << made.out << made.err;
-
-  struct Case {
-    uint32_t start, size;
-    int error;
+  auto lose_fat16 = [this](uint32_t at) {
+    const std::string image =
+        dir_.path() + "/disk" + std::to_string(computer_->disk_count() - 1) + ".img";
+    vtest::CheckerResult made = vtest::RunChecker(
+        {"mkfs.fat", "-F", "16", "-s", "1", "--offset=" + std::to_string(at), image, "8000"});
+    ASSERT_EQ(made.exit_code, 0) << made.out << made.err;
   };
-  const Case refused[] = {{0, 0, kDaNoFreeRegion}, {lost, 5 * kCylinder, kDaNoFreeRegion}};
-  for (const Case& c : refused) {
+  // The request is made in the preview; the journal may be on for the recovery itself.
+  auto recover = [](stddisk* disk, uint32_t start, uint32_t size, bool journal_on = false) {
     da_command(15, 0);
     Create(disk);
-    da_command(76, c.start);
-    da_command(93, c.size);
+    da_command(76, start);
+    da_command(93, size);
+    if (journal_on) da_command(142, 0);
     da_command(94, 1);
-    EXPECT_EQ(da_engine.last_error, c.error) << c.start << " " << c.size;
+  };
+
+  stddisk* disk = AddBigDisk("label: dos\n", 5);
+  ASSERT_TRUE(disk);
+  lose_fat16(lost);
+  struct Refused {
+    uint32_t start, size;
+  };
+  for (const Refused& c : {Refused{0, 0}, Refused{lost, 5 * kCylinder}}) {
+    recover(disk, c.start, c.size);
+    EXPECT_EQ(da_engine.last_error, kDaNoFreeRegion) << c.start << " " << c.size;
   }
 
-  da_command(15, 0);
-  Create(disk);
-  da_command(76, lost);
-  da_command(93, 0);
-  da_command(94, 1);
+  recover(disk, lost, 0);
   ASSERT_EQ(da_engine.last_error, 0);
   EXPECT_EQ(Query(216), 2 * kCylinder);  // the slot starts with its table track
   EXPECT_EQ(Query(217), kCylinder);      // the file system's end rounded to the cylinder's
@@ -627,16 +690,161 @@ TEST_F(PendingTest, RecoveryPlacesThePartitionAtTheFileSystemFound) {
   EXPECT_EQ(Query(91), 0);
   EXPECT_EQ(Query(223), 1);
   EXPECT_NE(da_pending.type_byte, 0);
+
+  // A disk that allows no logical partition gets a primary one at the file system's start.
+  disk->set_align_check(false);
+  recover(disk, lost, 0);
+  ASSERT_EQ(da_engine.last_error, 0);
+  EXPECT_EQ(Query(91), 1);
+  EXPECT_EQ(Query(216), lost);
+  EXPECT_EQ(Query(217), 3 * kCylinder - lost);
+  AllowBothKinds(disk);
+
+  // With the journal on, the partition is made at once and becomes the current one.
+  recover(disk, lost, 0, true);
+  ASSERT_EQ(da_engine.last_error, 0);
+  EXPECT_FALSE(has_pending_operation());
+  holder* made = da_engine.current_partition;
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->start, lost);
+  EXPECT_EQ(made->start + made->size, 3 * kCylinder);
+  EXPECT_FALSE(made->is_primary());
+  da_command(142, 1);
+
+  // A file system reaching past its free region into the partition after it is not recovered.
+  fs_services finds_fat16 = partition_api();
+  finds_fat16.get_parameters = finds_fat16.scan_parameters = [](PartitionParameters& found) {
+    found.fsType = 8;
+    found.fsSectors = 16000;
+    found.blockSectors = 1;
+    return ErrorText(nullptr);
+  };
+  install_partition_api(finds_fat16);
+  stddisk* crowded = AddBigDisk("label: dos\n" + Cylinders(3, 2), 5);
+  ASSERT_TRUE(crowded);
+  recover(crowded, 2 * kCylinder + 200 * kTrack, 0);
+  EXPECT_EQ(da_engine.last_error, kDaNoFreeRegion);
+  EXPECT_EQ(Query(223), 0);
+}
+
+// What the stand-in calculations of a merge were given.
+struct merge_log {
+  bool conversion_fails = false;
+  int conversions = 0;
+  uint32_t converted_from = 0;  // the block size of the volume converted
+  FormatParameters conversion{};
+  int merges = 0;
+  PartitionParameters first{}, second{};
+} merging;
+
+// Marks the parameters a conversion computed.
+constexpr uint32_t kConverted = 0xC0DE;
+
+ErrorText convert(PartitionParameters& target, PartitionParameters& source,
+                  FormatParameters& format) {
+  ++merging.conversions;
+  merging.converted_from = source.blockSectors;
+  merging.conversion = format;
+  if (merging.conversion_fails) return kFailure;
+  target.blockSectors = format.blockSectorsWanted;
+  target.fsWordA = kConverted;
+  return nullptr;
+}
+
+ErrorText merge(PartitionParameters& target, PartitionParameters& first,
+                PartitionParameters& second, FormatParameters& format) {
+  ++merging.merges;
+  merging.first = first;
+  merging.second = second;
+  return calculate(target, 6, format);
+}
+
+// An NTFS volume merged into another of other block size: the one with the larger blocks is
+// converted to the smaller size on paper first and takes its place in the merge.
+TEST_F(PendingTest, AnNtfsMergeConvertsTheVolumeWithTheLargerBlocksFirst) {
+  UseProcessorBlocks();
+  fs_services fake = partition_api();
+  fake.calculate_copy = convert;
+  fake.calculate_merge = merge;
+  install_partition_api(fake);
+  struct Case {
+    const char* name;
+    uint32_t edited_blocks, merged_blocks;
+    bool conversion_fails;
+    int conversions;  // 0: none; else the block size converted from
+    bool first_converted, second_converted;
+    int error;
+  };
+  const Case cases[] = {
+      {"the edited volume has the larger blocks", 8, 2, false, 8, true, false, 0},
+      {"the merged volume has the larger blocks", 2, 8, false, 8, false, true, 0},
+      {"equal blocks are merged as they are", 8, 8, false, 0, false, false, 0},
+      {"a conversion that fails leaves the limits unknown", 8, 2, true, 8, false, false,
+       kDaSizeLimits},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    da_command(15, 0);
+    stddisk* disk = AddBigDisk(kTwoPartitions, 8);
+    ASSERT_TRUE(disk);
+    holder* edited = Partitions(disk)[0];
+    holder* merged = Partitions(disk)[1];
+    for (auto [node, blocks] : {std::pair{edited, c.edited_blocks}, {merged, c.merged_blocks}}) {
+      auto* fs = new virt_fs;
+      node->set_user_data(fs);
+      Processor::StoreLe<uint32_t>(fs->params.data() + kBlockFsType, 6);
+      Processor::StoreLe<uint32_t>(fs->params.data() + kBlockBlockSectors, blocks);
+    }
+    // The edited volume's file system is kept: it has a record.
+    fs_record record;
+    record.set_word(kBlockFsType, 6);
+    node_fs(edited)->record = &record;
+    da_command(51, edited->get_handle());
+    da_command(8, 0);
+    ASSERT_EQ(da_engine.last_error, 0);
+
+    merging = merge_log{};
+    merging.conversion_fails = c.conversion_fails;
+    da_engine.replay_mode = 1;
+    da_command(85, merged->get_handle());
+    da_engine.replay_mode = 0;
+    EXPECT_EQ(da_engine.last_error, c.error);
+    if (c.conversions) {
+      EXPECT_GT(merging.conversions, 0);
+      EXPECT_EQ(merging.converted_from, uint32_t(c.conversions));
+      EXPECT_EQ(merging.conversion.fsType, 6u);
+      EXPECT_EQ(merging.conversion.blockSectorsWanted, std::min(c.edited_blocks, c.merged_blocks));
+      EXPECT_EQ(merging.conversion.minimalSize, 1u);
+    } else {
+      EXPECT_EQ(merging.conversions, 0);
+    }
+    if (c.error) {
+      EXPECT_EQ(merging.merges, 0);
+    } else {
+      ASSERT_GT(merging.merges, 0);
+      EXPECT_EQ(merging.first.fsWordA == kConverted, c.first_converted);
+      EXPECT_EQ(merging.second.fsWordA == kConverted, c.second_converted);
+      // Both take part at the smaller block size, the edited volume first.
+      EXPECT_EQ(merging.first.blockSectors, std::min(c.edited_blocks, c.merged_blocks));
+      EXPECT_EQ(merging.second.blockSectors, std::min(c.edited_blocks, c.merged_blocks));
+    }
+    // The operation list shows the converted volume as the conversion leaves it.
+    holder* converted = c.first_converted ? edited : c.second_converted ? merged : nullptr;
+    if (converted) {
+      auto* snapshot = dynamic_cast<partition_copy*>(da_pending.undo_extra);
+      ASSERT_TRUE(snapshot);
+      EXPECT_EQ(snapshot->get_handle(), converted->get_handle());
+      EXPECT_EQ(block_word(snapshot->parameters.data(), kBlockBlockSectors), 2u);
+    }
+    da_command(15, 0);
+    node_fs(edited)->record = nullptr;
+  }
 }
 
 // With the journal on, an edit places the changed partition in the model; the partition then
 // shows the file system computed for it.
 TEST_F(PendingTest, ThePlacedPendingPartitionShowsItsComputedFileSystem) {
-  RegisterFSProcessors();
-  fs_services fake = partition_api();
-  fake.calculate_format = calculate_format;
-  fake.calculate_copy = calculate_copy;
-  install_partition_api(fake);
+  UseProcessorBlocks();
   stddisk* disk = AddBigDisk("label: dos\n" + Cylinders(1, 2), 8);
   ASSERT_TRUE(disk);
   sizes.shortfall = 100;
