@@ -309,6 +309,32 @@ TEST_F(CommitTest, LoaderRecordFollowsAMove) {
   EXPECT_EQ(found.bios_drive, 0x81);
 }
 
+// Removing an edit that merges with removal takes the merge partition off the disk too.
+TEST_F(CommitTest, RemovedEditTakesItsMergePartitionAlong) {
+  stddisk* disk =
+      Disk("label: dos\nstart=1008, size=2016, type=83\nstart=3024, size=2016, type=83\n", 8192);
+  ASSERT_TRUE(disk);
+  std::vector<holder*> partitions = Partitions(disk);
+  ASSERT_EQ(partitions.size(), 2u);
+  for (holder* partition : partitions) ASSERT_TRUE(get_or_create_fs_record(partition, nullptr, 1));
+  da_command(142, 0);
+  Select(disk, 0);
+  da_command(84, partitions[1]->get_handle());
+  da_command(13, 0);
+  da_command(142, 1);
+  EXPECT_EQ(da_engine.last_error, 0);
+  // Both removals are listed: the merge partition's first.
+  da_rebuild_views(1);
+  ASSERT_EQ(da_items_count(), 2);
+  EXPECT_EQ(da_engine.items_first->code, 13);
+  EXPECT_EQ(da_engine.items_first->first->start, 3024u);
+  EXPECT_EQ(da_engine.items_first->next->code, 13);
+  EXPECT_EQ(da_engine.items_first->next->first->start, 1008u);
+  CommitOnWorker();
+  EXPECT_EQ(da_engine.last_error, 0);
+  EXPECT_TRUE(Dump(0).empty());
+}
+
 // Command 84 on an edit: the second FAT volume is merged into the first as a folder of its root
 // (86 names it) and its partition removed; the first grows over both regions.
 TEST_F(CommitTest, MergeFoldsTheSecondVolumeIn) {
