@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/byte_order.h"
+
 #include "disk/apply_records.h"
 #include "disk/da_computer.h"
 #include "disk/da_engine.h"
@@ -93,18 +95,40 @@ void adopt_extent_contents() {
   }
 }
 
+// The placed partition as the commit will treat it: with the kind the processors will work
+// with, so that a raw copy weighs as one of every sector.
+partition_copy* placed_snapshot() {
+  if (!p.pending_holder) return nullptr;
+  parameter_block block = p.pending_fs->params;
+  Processor::StoreLe<uint32_t>(block.data() + kBlockFsType, p.format_options.fsType);
+  return snapshot_of(p.pending_holder, block.data());
+}
+
+bool source_in_archive() {
+  holder* source = p.source_holder;
+  da_computer* computer = source ? source->computer() : nullptr;
+  return computer && is_archive_computer(computer);
+}
+
+// The item takes over the snapshots.
 void record_finished_item() {
-  partition_copy* placed = p.pending_holder ? snapshot_of(p.pending_holder) : nullptr;
-  bool ntfs_conversion = p.undo_extra != nullptr;
-  if (ntfs_conversion) {
-    record_item(8, static_cast<partition_copy*>(p.undo_extra), snapshot_of(p.undo_extra));
-    p.undo_extra = nullptr;
+  partition_copy* placed = placed_snapshot();
+  auto* before = static_cast<partition_copy*>(p.undo_before);
+  auto* merged = static_cast<partition_copy*>(p.undo_merge);
+  auto* converted = static_cast<partition_copy*>(p.undo_extra);
+  p.undo_before = p.undo_merge = p.undo_extra = nullptr;
+  intptr_t from_archive = source_in_archive() ? 1 : 0;
+  if (!converted) {
+    record_item(int(p.pending_kind), before, placed, merged, from_archive);
+    return;
   }
-  record_item(int(p.pending_kind), static_cast<partition_copy*>(p.undo_before), placed,
-              static_cast<partition_copy*>(p.undo_merge));
-  p.undo_before = p.undo_merge = nullptr;
-  delete p.undo_extra;
-  p.undo_extra = nullptr;
+  // NTFS volumes of different block sizes: the one with the larger blocks is converted first.
+  bool merged_larger = merged && merged->get_handle() == converted->get_handle();
+  partition_copy* larger = merged_larger ? merged : before;
+  partition_copy* other = merged_larger ? before : merged;
+  partition_copy* converted_again = snapshot_of(converted, converted->parameters.data());
+  record_item(8, larger, converted);
+  record_item(int(p.pending_kind), other, placed, converted_again, from_archive);
 }
 
 // What one execution works with: the old record and its parameters as the processors take them,
@@ -195,12 +219,6 @@ ErrorText copy_or_merge(execution& run) {
   PartitionParameters merged = record_parameters(*second);
   run.format.mergeFolder = p.pending_fs->merge_folder;
   return api.merge_partitions(target, source, merged, run.format, &run.changed);
-}
-
-bool source_in_archive() {
-  holder* source = p.source_holder;
-  da_computer* computer = source ? source->computer() : nullptr;
-  return computer && is_archive_computer(computer);
 }
 
 ErrorText run_partition_api(execution& run) {
