@@ -23,6 +23,7 @@
 #include "disk/pending_operation.h"
 #include "disk/stddisk.h"
 #include "disk/vol_handler.h"
+#include "disk/volume_binding.h"
 
 const char kSkippedWriteMessage[] = "\004Write error";
 const char kSkippedReadMessage[] = "\003Read error";
@@ -196,6 +197,20 @@ void carry_second_tracked_sector(execution& run) {
   if (p.copy_attributes) call_hook_commit_notice(1);
 }
 
+void keep_placement(PartitionParameters& parameters, const PartitionParameters& placed) {
+  parameters.disk = placed.disk;
+  parameters.startSector = placed.startSector;
+  parameters.regionSectors = placed.regionSectors;
+  parameters.cancelFlag = placed.cancelFlag;
+}
+
+// The volume in use grows with its partition: the file system is enlarged through it.
+void grow_volume(const PartitionParameters& target) {
+  vol_handler* volume = p.pending_holder ? p.pending_holder->volume : nullptr;
+  stddisk* disk = disk_of(target);
+  if (volume && disk) bind_volume_region(volume, disk, target.startSector, target.regionSectors);
+}
+
 ErrorText copy_or_merge(execution& run) {
   PartitionParameters& source = run.source;
   PartitionParameters& target = run.target;
@@ -209,7 +224,11 @@ ErrorText copy_or_merge(execution& run) {
     p.work_size += target.startSector - source.startSector;
     target.startSector = source.startSector;
     target.regionSectors = p.work_size;
+    grow_volume(target);
+    // The calculation places its record nowhere: the partition stays where it is.
+    PartitionParameters placed = target;
     ErrorText message = api.calculate_copy(target, source, run.format);
+    keep_placement(target, placed);
     target.trackedSectors = source.trackedSectors;
     return message;
   }
@@ -278,11 +297,8 @@ void follow_new_place(execution& run) {
   if (target.fsType == 0 && run.old) {
     PartitionParameters placed = target;
     target = run.source;
-    target.disk = placed.disk;
-    target.startSector = placed.startSector;
-    target.regionSectors = placed.regionSectors;
+    keep_placement(target, placed);
     target.trackedSectors = placed.trackedSectors;
-    target.cancelFlag = placed.cancelFlag;
   }
 }
 

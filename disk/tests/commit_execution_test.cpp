@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "disk/da_computer.h"
 #include "disk/da_engine.h"
 #include "disk/da_journal.h"
 #include "disk/engine_hooks.h"
@@ -17,6 +18,7 @@
 #include "disk/stddisk.h"
 #include "disk/tests/apply_fixture.h"
 #include "disk/tests/disk_fixture.h"
+#include "disk/vol_handler.h"
 #include "testing/checker.h"
 #include "testing/file_disk.h"
 
@@ -376,5 +378,93 @@ TEST_F(CommitTest, MergeFoldsTheSecondVolumeIn) {
       {"mdir", "-/", "-i", Image(0) + "@@" + std::to_string(left[0].start * 512), "::"});
   EXPECT_NE(listing.out.find("NOTE"), std::string::npos) << listing.out << listing.err;
 }
+
+// An NTFS volume in use: mounted read-write by the system, which grows it in place.
+struct volume_in_use : vol_handler {
+  uint32_t get_use_flags() override { return 4; }
+  uint64_t get_size() override { return last_sector + 1; }
+};
+
+std::string Sectors(const std::string& image, uint32_t start, uint32_t count) {
+  std::ifstream in(image, std::ios::binary);
+  in.seekg(std::streamoff(start) * 512);
+  std::string bytes(size_t(count) * 512, '\0');
+  in.read(bytes.data(), std::streamsize(bytes.size()));
+  return bytes;
+}
+
+struct growth_case {
+  const char* name;
+  uint32_t computer_options;
+  bool in_place;
+};
+
+volume_in_use* growing = nullptr;
+stddisk* growing_disk = nullptr;
+
+void BindGrowingVolume(uint8_t) {
+  holder* node = growing_disk->partitions.first;
+  while (node && !node->is_partition()) node = node->next;
+  if (!node || node->volume == growing) return;
+  growing->references++;
+  bind_volume_ref(node, growing);
+}
+
+class GrowthTest : public ApplyTest, public ::testing::WithParamInterface<growth_case> {
+ protected:
+  void TearDown() override {
+    set_hook_commit_notice(nullptr);
+    ApplyTest::TearDown();
+    release_volume(growing);
+    growing = nullptr;
+  }
+};
+
+// Enlarged at its end, the volume grows in place where the computer allows it: only the
+// calculation runs and the volume takes the new size. Elsewhere the file system is copied.
+TEST_P(GrowthTest, NtfsEnlargedAtItsEnd) {
+  if (!vtest::HaveTool("mkntfs")) GTEST_SKIP() << "needs mkntfs";
+  const growth_case& growth = GetParam();
+  stddisk* disk =
+      Disk("label: dos\nstart=1008, size=4032, type=7\n", 10080, [](const std::string& image) {
+        const std::string volume = image + ".ntfs";
+        vtest::CheckerResult made =
+            vtest::RunChecker({"sh", "-c",
+                               "truncate -s 2064384 " + volume + " && mkntfs -F -Q -q -p 1008 " +
+                                   volume + " && dd if=" + volume + " of=" + image +
+                                   " bs=512 seek=1008 conv=notrunc status=none && rm " + volume});
+        EXPECT_EQ(made.exit_code, 0) << made.err;
+      });
+  ASSERT_TRUE(disk);
+  disk->computer->options |= growth.computer_options;
+  ASSERT_TRUE(get_or_create_fs_record(Partitions(disk)[0], nullptr, 1));
+  // The system's volume is bound again to the partition of every tree the commit works on.
+  growing = new volume_in_use;
+  growing->last_sector = 4031;
+  growing_disk = disk;
+  set_hook_commit_notice(BindGrowingVolume);
+  BindGrowingVolume(0);
+  const std::string before = Sectors(Image(0), 1008, 4032);
+  da_command(142, 0);
+  Select(disk, 0);
+  da_command(82, 6);
+  da_command(93, 8064);
+  da_command(15, 0);
+  da_command(142, 1);
+  EXPECT_EQ(da_engine.last_error, 0);
+  CommitOnWorker();
+  EXPECT_EQ(da_engine.last_error, 0);
+  std::vector<dtest::listed> partitions = dtest::SfdiskPartitions(Image(0));
+  ASSERT_EQ(partitions.size(), 1u);
+  EXPECT_EQ(partitions[0].start, 1008u);
+  EXPECT_EQ(partitions[0].size, 8064u);
+  EXPECT_EQ(Sectors(Image(0), 1008, 4032) == before, growth.in_place);
+  EXPECT_EQ(growing->last_sector == 8063, growth.in_place);
+}
+
+INSTANTIATE_TEST_SUITE_P(Computers, GrowthTest,
+                         ::testing::Values(growth_case{"AllowingInPlaceWork", 0x400, true},
+                                           growth_case{"Other", 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
