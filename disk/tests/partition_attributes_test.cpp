@@ -120,6 +120,20 @@ TEST_F(ApplyTest, AttributesNeedACurrentPartitionAndDisk) {
   EXPECT_EQ(da_engine.last_error, kDaNoDisk);
 }
 
+// A disk or partition is selected on its own computer.
+TEST_F(ApplyTest, SelectionFollowsTheComputer) {
+  stddisk* disk = Disk(kTwoPartitions);
+  ASSERT_TRUE(disk);
+  for (int code : {42, 51}) {
+    SCOPED_TRACE(code);
+    da_command(7, 0);
+    ASSERT_NE(da_engine.current_computer, disk->computer->handle);
+    da_command(code, code == 42 ? disk->handle : Partitions(disk)[1]->get_handle());
+    EXPECT_EQ(da_engine.current_disk, disk->handle);
+    EXPECT_EQ(da_engine.current_computer, disk->computer->handle);
+  }
+}
+
 TEST_F(ApplyTest, GptDiskIsRefusedAndLeftUntouched) {
   stddisk* disk = Disk("label: gpt\nstart=2048, size=2048\n");
   ASSERT_TRUE(disk);
