@@ -134,6 +134,23 @@ TEST_F(ApplyTest, SelectionFollowsTheComputer) {
   }
 }
 
+// A computer closed under an edit of one of its partitions takes the edit with it.
+TEST_F(ApplyTest, ClosedComputerEndsTheEditOfItsPartition) {
+  stddisk* disk = Disk(kTwoPartitions);
+  ASSERT_TRUE(disk);
+  ASSERT_TRUE(get_or_create_fs_record(Partitions(disk)[0], nullptr, 0));
+  Select(disk, 0);
+  da_command(8, 0);
+  da_command(93, 4032);
+  ASSERT_EQ(da_query(160), 8);
+  da_command(36, disk->computer->handle);
+  da_command(25, 0);
+  da_query(160);
+  EXPECT_EQ(da_engine.last_error, 1) << "no pending operation";
+  da_command(15, 0);
+  EXPECT_EQ(da_engine.last_error, 0);
+}
+
 TEST_F(ApplyTest, GptDiskIsRefusedAndLeftUntouched) {
   stddisk* disk = Disk("label: gpt\nstart=2048, size=2048\n");
   ASSERT_TRUE(disk);
