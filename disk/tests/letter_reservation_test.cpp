@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "disk/da_computer.h"
+#include "disk/da_engine.h"
 #include "disk/letter_reservation.h"
 #include "disk/stddisk.h"
 #include "disk/tests/apply_fixture.h"
@@ -51,10 +52,18 @@ TEST_F(ApplyTest, ReserveLetterChoosesByTheRules) {
     EXPECT_EQ(computer_->letter_mask, expected_mask);
     EXPECT_EQ(owner, c.expected ? computer_->handle : 0);
   }
-  computer_->options &= ~kComputerOption2;
+  // The engine's switches turn the letters of both kinds around.
+  da_engine.fat32_type_byte = 0;
+  da_engine.ntfs_type_byte = 1;
   computer_->letter_mask = all;
   uint8_t letter = 0;
   int32_t owner = 0;
+  reserve_letter(letter, owner, disk, 0, false, false, 0x0B);
+  EXPECT_EQ(letter, 0) << "FAT32 letters off";
+  reserve_letter(letter, owner, disk, 0, false, false, 0x07);
+  EXPECT_EQ(letter, 'C') << "NTFS letters on";
+  release_letter(letter, owner);
+  computer_->options &= ~kComputerOption2;
   reserve_letter(letter, owner, disk, 'E', true, false, 0x06);
   EXPECT_EQ(letter, 0) << "a computer that assigns no letters reserves none";
 }
