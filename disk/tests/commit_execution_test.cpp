@@ -92,6 +92,17 @@ class CommitTest : public ApplyTest {
     }
     return disk;
   }
+
+  // An edit of the disk's first partition as the screens journal it, then committed.
+  static void CommitEdit(stddisk* disk, std::initializer_list<std::pair<int, intptr_t>> edits) {
+    da_command(142, 0);
+    Select(disk, 0);
+    for (auto [code, value] : edits) da_command(code, value);
+    EXPECT_EQ(da_engine.last_error, 0);
+    da_command(15, 0);
+    da_command(142, 1);
+    CommitOnWorker();
+  }
 };
 
 TEST_F(CommitTest, CreateMakesAFormattedLabelledPrimary) {
@@ -360,17 +371,8 @@ TEST_F(CommitTest, MergeFoldsTheSecondVolumeIn) {
   ASSERT_TRUE(get_or_create_fs_record(partitions[0], nullptr, 1));
   ASSERT_TRUE(get_or_create_fs_record(partitions[1], nullptr, 1));
   const int second = partitions[1]->get_handle();
-  da_command(142, 0);
-  Select(disk, 0);
-  da_command(84, second);
   auto* folder = new char16_t[7]{u'S', u'E', u'C', u'O', u'N', u'D', 0};
-  da_command(86, reinterpret_cast<intptr_t>(folder));
-  da_command(82, 8);
-  da_command(93, 16128);
-  EXPECT_EQ(da_engine.last_error, 0);
-  da_command(15, 0);
-  da_command(142, 1);
-  CommitOnWorker();
+  CommitEdit(disk, {{84, second}, {86, reinterpret_cast<intptr_t>(folder)}, {82, 8}, {93, 16128}});
   EXPECT_EQ(da_engine.last_error, 0);
   std::vector<dtest::listed> left = dtest::SfdiskPartitions(Image(0));
   ASSERT_EQ(left.size(), 1u);
@@ -410,11 +412,11 @@ void BindGrowingVolume(uint8_t) {
   bind_volume_ref(node, growing);
 }
 
-class GrowthTest : public ApplyTest, public ::testing::WithParamInterface<growth_case> {
+class GrowthTest : public CommitTest, public ::testing::WithParamInterface<growth_case> {
  protected:
   void TearDown() override {
     set_hook_commit_notice(nullptr);
-    ApplyTest::TearDown();
+    CommitTest::TearDown();
     release_volume(growing);
     growing = nullptr;
   }
@@ -445,14 +447,7 @@ TEST_P(GrowthTest, NtfsEnlargedAtItsEnd) {
   set_hook_commit_notice(BindGrowingVolume);
   BindGrowingVolume(0);
   const std::string before = Sectors(Image(0), 1008, 4032);
-  da_command(142, 0);
-  Select(disk, 0);
-  da_command(82, 6);
-  da_command(93, 8064);
-  da_command(15, 0);
-  da_command(142, 1);
-  EXPECT_EQ(da_engine.last_error, 0);
-  CommitOnWorker();
+  CommitEdit(disk, {{82, 6}, {93, 8064}});
   EXPECT_EQ(da_engine.last_error, 0);
   std::vector<dtest::listed> partitions = dtest::SfdiskPartitions(Image(0));
   ASSERT_EQ(partitions.size(), 1u);
