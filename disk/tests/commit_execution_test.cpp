@@ -36,7 +36,8 @@ intptr_t Label(const std::u16string& text) {
 // The screens' create script: a FAT16 primary of the largest size, labelled MARK.
 void JournalCreate(stddisk* disk) {
   da_command(142, 0);
-  da_command(55, 0);
+  static const char16_t kMark[] = u"MARK";
+  da_command(55, reinterpret_cast<intptr_t>(kMark));
   da_command(42, disk->handle);
   da_command(12, 0);
   da_command(74, disk->handle);
