@@ -399,7 +399,12 @@ std::string Sectors(const std::string& image, uint32_t start, uint32_t count) {
 struct growth_case {
   const char* name;
   uint32_t computer_options;
+  // Where the partition starts; the edit asks for the cylinder start at 1008.
+  uint32_t start;
   bool in_place;
+  // Where the grown partition lies: in place it keeps its start and its end moves to 9071.
+  uint32_t grown_start;
+  uint32_t grown_size;
 };
 
 volume_in_use* growing = nullptr;
@@ -423,21 +428,24 @@ class GrowthTest : public CommitTest, public ::testing::WithParamInterface<growt
   }
 };
 
-// Enlarged at its end, the volume grows in place where the computer allows it: only the
-// calculation runs and the volume takes the new size. Elsewhere the file system is copied.
+// Enlarged at its end, the volume grows in place where the computer allows it and its start moves
+// back by at most 63 sectors: only the calculation runs and the volume takes the new size.
+// Otherwise the file system is copied.
 TEST_P(GrowthTest, NtfsEnlargedAtItsEnd) {
   if (!vtest::HaveTool("mkntfs")) GTEST_SKIP() << "needs mkntfs";
   const growth_case& growth = GetParam();
+  const std::string start = std::to_string(growth.start);
   stddisk* disk =
-      Disk("label: dos\nstart=1008, size=4032, type=7\n", 10080, [](const std::string& image) {
-        const std::string volume = image + ".ntfs";
-        vtest::CheckerResult made =
-            vtest::RunChecker({"sh", "-c",
-                               "truncate -s 2064384 " + volume + " && mkntfs -F -Q -q -p 1008 " +
-                                   volume + " && dd if=" + volume + " of=" + image +
-                                   " bs=512 seek=1008 conv=notrunc status=none && rm " + volume});
-        EXPECT_EQ(made.exit_code, 0) << made.err;
-      });
+      Disk("label: dos\nstart=" + start + ", size=4032, type=7\n", 10080,
+           [&start](const std::string& image) {
+             const std::string volume = image + ".ntfs";
+             vtest::CheckerResult made = vtest::RunChecker(
+                 {"sh", "-c",
+                  "truncate -s 2064384 " + volume + " && mkntfs -F -Q -q -p " + start + " " +
+                      volume + " && dd if=" + volume + " of=" + image + " bs=512 seek=" + start +
+                      " conv=notrunc status=none && rm " + volume});
+             EXPECT_EQ(made.exit_code, 0) << made.err;
+           });
   ASSERT_TRUE(disk);
   disk->computer->options |= growth.computer_options;
   ASSERT_TRUE(get_or_create_fs_record(Partitions(disk)[0], nullptr, 1));
@@ -447,20 +455,23 @@ TEST_P(GrowthTest, NtfsEnlargedAtItsEnd) {
   growing_disk = disk;
   set_hook_commit_notice(BindGrowingVolume);
   BindGrowingVolume(0);
-  const std::string before = Sectors(Image(0), 1008, 4032);
-  CommitEdit(disk, {{82, 6}, {93, 8064}});
+  const std::string before = Sectors(Image(0), growth.start, 4032);
+  CommitEdit(disk, {{82, 6}, {76, 1008}, {93, 8064}});
   EXPECT_EQ(da_engine.last_error, 0);
   std::vector<dtest::listed> partitions = dtest::SfdiskPartitions(Image(0));
   ASSERT_EQ(partitions.size(), 1u);
-  EXPECT_EQ(partitions[0].start, 1008u);
-  EXPECT_EQ(partitions[0].size, 8064u);
-  EXPECT_EQ(Sectors(Image(0), 1008, 4032) == before, growth.in_place);
-  EXPECT_EQ(growing->last_sector == 8063, growth.in_place);
+  EXPECT_EQ(partitions[0].start, growth.grown_start);
+  EXPECT_EQ(partitions[0].size, growth.grown_size);
+  EXPECT_EQ(Sectors(Image(0), growth.start, 4032) == before, growth.in_place);
+  EXPECT_EQ(growing->last_sector == growth.grown_size - 1, growth.in_place);
 }
 
-INSTANTIATE_TEST_SUITE_P(Computers, GrowthTest,
-                         ::testing::Values(growth_case{"AllowingInPlaceWork", 0x400, true},
-                                           growth_case{"Other", 0, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Computers, GrowthTest,
+    ::testing::Values(growth_case{"InPlace", 0x400, 1008, true, 1008, 8064},
+                      growth_case{"InPlaceStartKept", 0x400, 1071, true, 1071, 8001},
+                      growth_case{"MovedTooFar", 0x400, 1072, false, 1008, 8064},
+                      growth_case{"ComputerWithoutInPlaceWork", 0, 1008, false, 1008, 8064}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
