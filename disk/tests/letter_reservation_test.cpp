@@ -92,4 +92,26 @@ TEST_F(ApplyTest, EachReservationIsGivenBackOnce) {
   EXPECT_EQ(computer_->letter_mask, Bit('D') | Bit('E'));
 }
 
+// A new partition previewed holds a letter while the edit runs and gives it back when it ends.
+TEST_F(ApplyTest, PreviewedPartitionHoldsItsLetterUntilTheEditEnds) {
+  stddisk* disk = Disk("label: dos\n", 65536);
+  ASSERT_TRUE(disk);
+  computer_->options |= kComputerOption2;
+  const uint32_t all = (1u << 24) - 1;
+  computer_->letter_mask = all;
+  da_command(142, 1);
+  da_command(42, disk->handle);
+  da_command(12, 0);
+  da_command(74, disk->handle);
+  da_command(91, 1);
+  da_command(82, 8);
+  da_command(93, 20000);
+  ASSERT_EQ(da_engine.last_error, 0);
+  EXPECT_EQ(computer_->letter_mask, all & ~Bit('C'));
+  da_command(15, 0);
+  EXPECT_EQ(computer_->letter_mask, all);
+  da_command(15, 0);
+  EXPECT_EQ(computer_->letter_mask, all) << "given back once";
+}
+
 }  // namespace
