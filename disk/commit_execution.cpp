@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/byte_order.h"
+
 #include "disk/apply_records.h"
 #include "disk/da_computer.h"
 #include "disk/da_engine.h"
@@ -21,6 +23,7 @@
 #include "disk/pending_operation.h"
 #include "disk/stddisk.h"
 #include "disk/vol_handler.h"
+#include "disk/volume_binding.h"
 
 const char kSkippedWriteMessage[] = "\004Write error";
 const char kSkippedReadMessage[] = "\003Read error";
@@ -93,18 +96,40 @@ void adopt_extent_contents() {
   }
 }
 
+// The placed partition as the commit will treat it: with the kind the processors will work
+// with, so that a raw copy weighs as one of every sector.
+partition_copy* placed_snapshot() {
+  if (!p.pending_holder) return nullptr;
+  parameter_block block = p.pending_fs->params;
+  Processor::StoreLe<uint32_t>(block.data() + kBlockFsType, p.format_options.fsType);
+  return snapshot_of(p.pending_holder, block.data());
+}
+
+bool source_in_archive() {
+  holder* source = p.source_holder;
+  da_computer* computer = source ? source->computer() : nullptr;
+  return computer && is_archive_computer(computer);
+}
+
+// The item takes over the snapshots.
 void record_finished_item() {
-  partition_copy* placed = p.pending_holder ? snapshot_of(p.pending_holder) : nullptr;
-  bool ntfs_conversion = p.undo_extra != nullptr;
-  if (ntfs_conversion) {
-    record_item(8, static_cast<partition_copy*>(p.undo_extra), snapshot_of(p.undo_extra));
-    p.undo_extra = nullptr;
+  partition_copy* placed = placed_snapshot();
+  auto* before = static_cast<partition_copy*>(p.undo_before);
+  auto* merged = static_cast<partition_copy*>(p.undo_merge);
+  auto* converted = static_cast<partition_copy*>(p.undo_extra);
+  p.undo_before = p.undo_merge = p.undo_extra = nullptr;
+  intptr_t from_archive = source_in_archive() ? 1 : 0;
+  if (!converted) {
+    record_item(int(p.pending_kind), before, placed, merged, from_archive);
+    return;
   }
-  record_item(int(p.pending_kind), static_cast<partition_copy*>(p.undo_before), placed,
-              static_cast<partition_copy*>(p.undo_merge));
-  p.undo_before = p.undo_merge = nullptr;
-  delete p.undo_extra;
-  p.undo_extra = nullptr;
+  // NTFS volumes of different block sizes: the one with the larger blocks is converted first.
+  bool merged_larger = merged && merged->get_handle() == converted->get_handle();
+  partition_copy* larger = merged_larger ? merged : before;
+  partition_copy* other = merged_larger ? before : merged;
+  partition_copy* converted_again = snapshot_of(converted, converted->parameters.data());
+  record_item(8, larger, converted);
+  record_item(int(p.pending_kind), other, placed, converted_again, from_archive);
 }
 
 // What one execution works with: the old record and its parameters as the processors take them,
@@ -172,6 +197,20 @@ void carry_second_tracked_sector(execution& run) {
   if (p.copy_attributes) call_hook_commit_notice(1);
 }
 
+void keep_placement(PartitionParameters& parameters, const PartitionParameters& placed) {
+  parameters.disk = placed.disk;
+  parameters.startSector = placed.startSector;
+  parameters.regionSectors = placed.regionSectors;
+  parameters.cancelFlag = placed.cancelFlag;
+}
+
+// The volume in use grows with its partition: the file system is enlarged through it.
+void grow_volume(const PartitionParameters& target) {
+  vol_handler* volume = p.pending_holder ? p.pending_holder->volume : nullptr;
+  stddisk* disk = disk_of(target);
+  if (volume && disk) bind_volume_region(volume, disk, target.startSector, target.regionSectors);
+}
+
 ErrorText copy_or_merge(execution& run) {
   PartitionParameters& source = run.source;
   PartitionParameters& target = run.target;
@@ -185,7 +224,11 @@ ErrorText copy_or_merge(execution& run) {
     p.work_size += target.startSector - source.startSector;
     target.startSector = source.startSector;
     target.regionSectors = p.work_size;
+    grow_volume(target);
+    // The calculation places its record nowhere: the partition stays where it is.
+    PartitionParameters placed = target;
     ErrorText message = api.calculate_copy(target, source, run.format);
+    keep_placement(target, placed);
     target.trackedSectors = source.trackedSectors;
     return message;
   }
@@ -195,12 +238,6 @@ ErrorText copy_or_merge(execution& run) {
   PartitionParameters merged = record_parameters(*second);
   run.format.mergeFolder = p.pending_fs->merge_folder;
   return api.merge_partitions(target, source, merged, run.format, &run.changed);
-}
-
-bool source_in_archive() {
-  holder* source = p.source_holder;
-  da_computer* computer = source ? source->computer() : nullptr;
-  return computer && is_archive_computer(computer);
 }
 
 ErrorText run_partition_api(execution& run) {
@@ -260,11 +297,8 @@ void follow_new_place(execution& run) {
   if (target.fsType == 0 && run.old) {
     PartitionParameters placed = target;
     target = run.source;
-    target.disk = placed.disk;
-    target.startSector = placed.startSector;
-    target.regionSectors = placed.regionSectors;
+    keep_placement(target, placed);
     target.trackedSectors = placed.trackedSectors;
-    target.cancelFlag = placed.cancelFlag;
   }
 }
 

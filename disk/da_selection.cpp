@@ -39,7 +39,10 @@ void select_computer(da_computer* computer) {
   da_engine.disk_filter = computer ? last_backup_set(computer) : -1;
 }
 
-void select_disk(stddisk* disk) { da_engine.current_disk = disk ? disk->handle : 0; }
+void select_disk(stddisk* disk) {
+  da_engine.current_disk = disk ? disk->handle : 0;
+  if (disk && disk->computer) da_engine.current_computer = disk->computer->handle;
+}
 
 void select_partition(holder* partition) {
   da_engine.current_partition = partition;

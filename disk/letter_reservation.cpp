@@ -1,9 +1,8 @@
 #include "disk/letter_reservation.h"
 
 #include "disk/da_computer.h"
+#include "disk/da_engine.h"
 #include "disk/stddisk.h"
-
-letter_switches automatic_letters;
 
 namespace {
 
@@ -32,9 +31,9 @@ bool gets_automatic_letter(uint8_t type) {
       return true;
     case 0x0B:
     case 0x0C:
-      return automatic_letters.fat32;
+      return da_engine.fat32_type_byte != 0;
     case 0x07:
-      return automatic_letters.ntfs;
+      return da_engine.ntfs_type_byte != 0;
     default:
       return false;
   }

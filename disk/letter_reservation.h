@@ -9,12 +9,8 @@
 class stddisk;
 
 // Which partition types get a letter without asking: 0x01, 0x04, 0x06 and 0x0E always, 0x0B and
-// 0x0C with FAT32 letters on (the default), 0x07 with NTFS letters on (off by default).
-struct letter_switches {
-  bool fat32 = true;
-  bool ntfs = false;
-};
-extern letter_switches automatic_letters;
+// 0x0C with the engine's FAT32 letters on (the default), 0x07 with its NTFS letters on (off by
+// default).
 bool gets_automatic_letter(uint8_t type);
 
 bool is_drive_letter(uint8_t letter);

@@ -25,23 +25,23 @@ bool fail(int error) {
 
 // The merge partition goes too when it was given for removal: shown again first so its letter
 // comes back, then removed as a merge follower.
-void remove_merge_partition() {
-  holder* merge = da_pending.merge_holder;
+void remove_merge_partition(holder* merge) {
   if (!merge) return;
   merge->set_hidden(false);
   remove_partition_as(merge, false, true);
 }
 
 void drop_pending_operation(holder* placed) {
+  // Clearing the merge record forgets the merge partition, which may still have to go.
+  holder* merge = da_pending.merge_holder;
   clear_merge_record();
   if (da_pending.merge_remove) {
     if (da_engine.replay_mode && da_pending.undo_merge) {
       record_item(13, static_cast<partition_copy*>(da_pending.undo_merge), nullptr);
       da_pending.undo_merge = nullptr;
     }
-    if (da_engine.committing) remove_merge_partition();
+    if (da_engine.committing) remove_merge_partition(merge);
   }
-  da_pending.merge_holder = nullptr;
   virt_fs* fs = da_pending.pending_fs;
   if (da_engine.committing && fs && fs->record) destroy_record(fs->record);
   if (!placed) release_pending_letter();

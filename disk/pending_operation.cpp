@@ -436,7 +436,11 @@ void release_pending() {
 
 void forget_pending_disk(stddisk* disk) {
   auto on_disk = [disk](holder* node) { return node && node->get_disk() == disk; };
-  if (on_disk(da_pending.pending_holder)) da_pending.pending_holder = nullptr;
+  if (on_disk(da_pending.pending_holder)) {
+    // The partition's virt_fs goes with it: an edit of it has nothing left to work on.
+    if (node_fs(da_pending.pending_holder) == da_pending.pending_fs) drop_pending_fs();
+    da_pending.pending_holder = nullptr;
+  }
   if (on_disk(da_pending.source_holder)) da_pending.source_holder = nullptr;
   if (on_disk(da_pending.merge_holder)) clear_merge_record();
   if (on_disk(da_pending.replaced_partition)) da_pending.replaced_partition = nullptr;

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "disk/da_computer.h"
 #include "disk/da_engine.h"
 #include "disk/da_journal.h"
 #include "disk/engine_hooks.h"
@@ -17,6 +18,7 @@
 #include "disk/stddisk.h"
 #include "disk/tests/apply_fixture.h"
 #include "disk/tests/disk_fixture.h"
+#include "disk/vol_handler.h"
 #include "testing/checker.h"
 #include "testing/file_disk.h"
 
@@ -34,7 +36,8 @@ intptr_t Label(const std::u16string& text) {
 // The screens' create script: a FAT16 primary of the largest size, labelled MARK.
 void JournalCreate(stddisk* disk) {
   da_command(142, 0);
-  da_command(55, 0);
+  static const char16_t kMark[] = u"MARK";
+  da_command(55, reinterpret_cast<intptr_t>(kMark));
   da_command(42, disk->handle);
   da_command(12, 0);
   da_command(74, disk->handle);
@@ -89,6 +92,17 @@ class CommitTest : public ApplyTest {
       EXPECT_TRUE(get_or_create_fs_record(Partitions(disk)[0], nullptr, 1));
     }
     return disk;
+  }
+
+  // An edit of the disk's first partition as the screens journal it, then committed.
+  static void CommitEdit(stddisk* disk, std::initializer_list<std::pair<int, intptr_t>> edits) {
+    da_command(142, 0);
+    Select(disk, 0);
+    for (auto [code, value] : edits) da_command(code, value);
+    EXPECT_EQ(da_engine.last_error, 0);
+    da_command(15, 0);
+    da_command(142, 1);
+    CommitOnWorker();
   }
 };
 
@@ -309,6 +323,32 @@ TEST_F(CommitTest, LoaderRecordFollowsAMove) {
   EXPECT_EQ(found.bios_drive, 0x81);
 }
 
+// Removing an edit that merges with removal takes the merge partition off the disk too.
+TEST_F(CommitTest, RemovedEditTakesItsMergePartitionAlong) {
+  stddisk* disk =
+      Disk("label: dos\nstart=1008, size=2016, type=83\nstart=3024, size=2016, type=83\n", 8192);
+  ASSERT_TRUE(disk);
+  std::vector<holder*> partitions = Partitions(disk);
+  ASSERT_EQ(partitions.size(), 2u);
+  for (holder* partition : partitions) ASSERT_TRUE(get_or_create_fs_record(partition, nullptr, 1));
+  da_command(142, 0);
+  Select(disk, 0);
+  da_command(84, partitions[1]->get_handle());
+  da_command(13, 0);
+  da_command(142, 1);
+  EXPECT_EQ(da_engine.last_error, 0);
+  // Both removals are listed: the merge partition's first.
+  da_rebuild_views(1);
+  ASSERT_EQ(da_items_count(), 2);
+  EXPECT_EQ(da_engine.items_first->code, 13);
+  EXPECT_EQ(da_engine.items_first->first->start, 3024u);
+  EXPECT_EQ(da_engine.items_first->next->code, 13);
+  EXPECT_EQ(da_engine.items_first->next->first->start, 1008u);
+  CommitOnWorker();
+  EXPECT_EQ(da_engine.last_error, 0);
+  EXPECT_TRUE(Dump(0).empty());
+}
+
 // Command 84 on an edit: the second FAT volume is merged into the first as a folder of its root
 // (86 names it) and its partition removed; the first grows over both regions.
 TEST_F(CommitTest, MergeFoldsTheSecondVolumeIn) {
@@ -332,17 +372,8 @@ TEST_F(CommitTest, MergeFoldsTheSecondVolumeIn) {
   ASSERT_TRUE(get_or_create_fs_record(partitions[0], nullptr, 1));
   ASSERT_TRUE(get_or_create_fs_record(partitions[1], nullptr, 1));
   const int second = partitions[1]->get_handle();
-  da_command(142, 0);
-  Select(disk, 0);
-  da_command(84, second);
   auto* folder = new char16_t[7]{u'S', u'E', u'C', u'O', u'N', u'D', 0};
-  da_command(86, reinterpret_cast<intptr_t>(folder));
-  da_command(82, 8);
-  da_command(93, 16128);
-  EXPECT_EQ(da_engine.last_error, 0);
-  da_command(15, 0);
-  da_command(142, 1);
-  CommitOnWorker();
+  CommitEdit(disk, {{84, second}, {86, reinterpret_cast<intptr_t>(folder)}, {82, 8}, {93, 16128}});
   EXPECT_EQ(da_engine.last_error, 0);
   std::vector<dtest::listed> left = dtest::SfdiskPartitions(Image(0));
   ASSERT_EQ(left.size(), 1u);
@@ -350,5 +381,97 @@ TEST_F(CommitTest, MergeFoldsTheSecondVolumeIn) {
       {"mdir", "-/", "-i", Image(0) + "@@" + std::to_string(left[0].start * 512), "::"});
   EXPECT_NE(listing.out.find("NOTE"), std::string::npos) << listing.out << listing.err;
 }
+
+// An NTFS volume in use: mounted read-write by the system, which grows it in place.
+struct volume_in_use : vol_handler {
+  uint32_t get_use_flags() override { return 4; }
+  uint64_t get_size() override { return last_sector + 1; }
+};
+
+std::string Sectors(const std::string& image, uint32_t start, uint32_t count) {
+  std::ifstream in(image, std::ios::binary);
+  in.seekg(std::streamoff(start) * 512);
+  std::string bytes(size_t(count) * 512, '\0');
+  in.read(bytes.data(), std::streamsize(bytes.size()));
+  return bytes;
+}
+
+struct growth_case {
+  const char* name;
+  uint32_t computer_options;
+  // Where the partition starts; the edit asks for the cylinder start at 1008.
+  uint32_t start;
+  bool in_place;
+  // Where the grown partition lies: in place it keeps its start and its end moves to 9071.
+  uint32_t grown_start;
+  uint32_t grown_size;
+};
+
+volume_in_use* growing = nullptr;
+stddisk* growing_disk = nullptr;
+
+void BindGrowingVolume(uint8_t) {
+  holder* node = growing_disk->partitions.first;
+  while (node && !node->is_partition()) node = node->next;
+  if (!node || node->volume == growing) return;
+  growing->references++;
+  bind_volume_ref(node, growing);
+}
+
+class GrowthTest : public CommitTest, public ::testing::WithParamInterface<growth_case> {
+ protected:
+  void TearDown() override {
+    set_hook_commit_notice(nullptr);
+    CommitTest::TearDown();
+    release_volume(growing);
+    growing = nullptr;
+  }
+};
+
+// Enlarged at its end, the volume grows in place where the computer allows it and its start moves
+// back by at most 63 sectors: only the calculation runs and the volume takes the new size.
+// Otherwise the file system is copied.
+TEST_P(GrowthTest, NtfsEnlargedAtItsEnd) {
+  if (!vtest::HaveTool("mkntfs")) GTEST_SKIP() << "needs mkntfs";
+  const growth_case& growth = GetParam();
+  const std::string start = std::to_string(growth.start);
+  stddisk* disk =
+      Disk("label: dos\nstart=" + start + ", size=4032, type=7\n", 10080,
+           [&start](const std::string& image) {
+             const std::string volume = image + ".ntfs";
+             vtest::CheckerResult made = vtest::RunChecker(
+                 {"sh", "-c",
+                  "truncate -s 2064384 " + volume + " && mkntfs -F -Q -q -p " + start + " " +
+                      volume + " && dd if=" + volume + " of=" + image + " bs=512 seek=" + start +
+                      " conv=notrunc status=none && rm " + volume});
+             EXPECT_EQ(made.exit_code, 0) << made.err;
+           });
+  ASSERT_TRUE(disk);
+  disk->computer->options |= growth.computer_options;
+  ASSERT_TRUE(get_or_create_fs_record(Partitions(disk)[0], nullptr, 1));
+  // The system's volume is bound again to the partition of every tree the commit works on.
+  growing = new volume_in_use;
+  growing->last_sector = 4031;
+  growing_disk = disk;
+  set_hook_commit_notice(BindGrowingVolume);
+  BindGrowingVolume(0);
+  const std::string before = Sectors(Image(0), growth.start, 4032);
+  CommitEdit(disk, {{82, 6}, {76, 1008}, {93, 8064}});
+  EXPECT_EQ(da_engine.last_error, 0);
+  std::vector<dtest::listed> partitions = dtest::SfdiskPartitions(Image(0));
+  ASSERT_EQ(partitions.size(), 1u);
+  EXPECT_EQ(partitions[0].start, growth.grown_start);
+  EXPECT_EQ(partitions[0].size, growth.grown_size);
+  EXPECT_EQ(Sectors(Image(0), growth.start, 4032) == before, growth.in_place);
+  EXPECT_EQ(growing->last_sector == growth.grown_size - 1, growth.in_place);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Computers, GrowthTest,
+    ::testing::Values(growth_case{"InPlace", 0x400, 1008, true, 1008, 8064},
+                      growth_case{"InPlaceStartKept", 0x400, 1071, true, 1071, 8001},
+                      growth_case{"MovedTooFar", 0x400, 1072, false, 1008, 8064},
+                      growth_case{"ComputerWithoutInPlaceWork", 0, 1008, false, 1008, 8064}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

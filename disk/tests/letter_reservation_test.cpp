@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "disk/da_computer.h"
+#include "disk/da_engine.h"
 #include "disk/letter_reservation.h"
 #include "disk/stddisk.h"
 #include "disk/tests/apply_fixture.h"
@@ -51,10 +52,18 @@ TEST_F(ApplyTest, ReserveLetterChoosesByTheRules) {
     EXPECT_EQ(computer_->letter_mask, expected_mask);
     EXPECT_EQ(owner, c.expected ? computer_->handle : 0);
   }
-  computer_->options &= ~kComputerOption2;
+  // The engine's switches turn the letters of both kinds around.
+  da_engine.fat32_type_byte = 0;
+  da_engine.ntfs_type_byte = 1;
   computer_->letter_mask = all;
   uint8_t letter = 0;
   int32_t owner = 0;
+  reserve_letter(letter, owner, disk, 0, false, false, 0x0B);
+  EXPECT_EQ(letter, 0) << "FAT32 letters off";
+  reserve_letter(letter, owner, disk, 0, false, false, 0x07);
+  EXPECT_EQ(letter, 'C') << "NTFS letters on";
+  release_letter(letter, owner);
+  computer_->options &= ~kComputerOption2;
   reserve_letter(letter, owner, disk, 'E', true, false, 0x06);
   EXPECT_EQ(letter, 0) << "a computer that assigns no letters reserves none";
 }
@@ -81,6 +90,28 @@ TEST_F(ApplyTest, EachReservationIsGivenBackOnce) {
   give_back_letter(owner, 'E');
   release_letter(letter, owner);
   EXPECT_EQ(computer_->letter_mask, Bit('D') | Bit('E'));
+}
+
+// A new partition previewed holds a letter while the edit runs and gives it back when it ends.
+TEST_F(ApplyTest, PreviewedPartitionHoldsItsLetterUntilTheEditEnds) {
+  stddisk* disk = Disk("label: dos\n", 65536);
+  ASSERT_TRUE(disk);
+  computer_->options |= kComputerOption2;
+  const uint32_t all = (1u << 24) - 1;
+  computer_->letter_mask = all;
+  da_command(142, 1);
+  da_command(42, disk->handle);
+  da_command(12, 0);
+  da_command(74, disk->handle);
+  da_command(91, 1);
+  da_command(82, 8);
+  da_command(93, 20000);
+  ASSERT_EQ(da_engine.last_error, 0);
+  EXPECT_EQ(computer_->letter_mask, all & ~Bit('C'));
+  da_command(15, 0);
+  EXPECT_EQ(computer_->letter_mask, all);
+  da_command(15, 0);
+  EXPECT_EQ(computer_->letter_mask, all) << "given back once";
 }
 
 }  // namespace

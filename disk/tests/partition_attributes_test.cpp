@@ -19,6 +19,7 @@
 #include "disk/partition_parameter_block.h"
 #include "disk/stddisk.h"
 #include "disk/tests/apply_fixture.h"
+#include "testing/checker.h"
 
 namespace {
 
@@ -119,6 +120,37 @@ TEST_F(ApplyTest, AttributesNeedACurrentPartitionAndDisk) {
   EXPECT_EQ(da_engine.last_error, kDaNoDisk);
 }
 
+// A disk or partition is selected on its own computer.
+TEST_F(ApplyTest, SelectionFollowsTheComputer) {
+  stddisk* disk = Disk(kTwoPartitions);
+  ASSERT_TRUE(disk);
+  for (int code : {42, 51}) {
+    SCOPED_TRACE(code);
+    da_command(7, 0);
+    ASSERT_NE(da_engine.current_computer, disk->computer->handle);
+    da_command(code, code == 42 ? disk->handle : Partitions(disk)[1]->get_handle());
+    EXPECT_EQ(da_engine.current_disk, disk->handle);
+    EXPECT_EQ(da_engine.current_computer, disk->computer->handle);
+  }
+}
+
+// A computer closed under an edit of one of its partitions takes the edit with it.
+TEST_F(ApplyTest, ClosedComputerEndsTheEditOfItsPartition) {
+  stddisk* disk = Disk(kTwoPartitions);
+  ASSERT_TRUE(disk);
+  ASSERT_TRUE(get_or_create_fs_record(Partitions(disk)[0], nullptr, 0));
+  Select(disk, 0);
+  da_command(8, 0);
+  da_command(93, 4032);
+  ASSERT_EQ(da_query(160), 8);
+  da_command(36, disk->computer->handle);
+  da_command(25, 0);
+  da_query(160);
+  EXPECT_EQ(da_engine.last_error, 1) << "no pending operation";
+  da_command(15, 0);
+  EXPECT_EQ(da_engine.last_error, 0);
+}
+
 TEST_F(ApplyTest, GptDiskIsRefusedAndLeftUntouched) {
   stddisk* disk = Disk("label: gpt\nstart=2048, size=2048\n");
   ASSERT_TRUE(disk);
@@ -210,6 +242,43 @@ TEST_F(ApplyTest, DriveLetterCommandKeepsTheWishInTheRecord) {
   // Hiding gives up an explicitly chosen letter.
   da_command(49, 1);
   EXPECT_EQ(fs->letter_given, 0);
+}
+
+// The merge partition of an edit: refused when it must be removed from a disk that cannot be
+// written, or when its file system cannot be read.
+TEST_F(ApplyTest, MergePartitionIsRefusedWhenItCannotServe) {
+  if (!vtest::HaveTool("mkfs.fat")) GTEST_SKIP() << "needs mkfs.fat";
+  // The second volume's boot sector is sound, its FATs are not.
+  stddisk* disk = Disk(
+      "label: dos\nstart=2048, size=2048, type=6\nstart=4096, size=2048, type=6\n", 8192,
+      [](const std::string& image) {
+        vtest::CheckerResult made = vtest::RunChecker(
+            {"sh", "-c",
+             "mkfs.fat --offset=4096 " + image + " 1024 >/dev/null && seq 1 3000 | dd of=" + image +
+                 " bs=512 seek=4097 count=16 iflag=fullblock conv=notrunc status=none"});
+        EXPECT_EQ(made.exit_code, 0) << made.err;
+      });
+  stddisk* gpt = Disk("label: gpt\nstart=2048, size=2048\n");
+  ASSERT_TRUE(disk && gpt);
+  for (holder* partition : {Partitions(disk)[0], Partitions(disk)[1], Partitions(gpt)[0]})
+    ASSERT_TRUE(get_or_create_fs_record(partition, nullptr, 0));
+  struct merge_case {
+    const char* name;
+    int code;
+    holder* merged;
+    int error;
+  };
+  const merge_case cases[] = {
+      {"removed from a read-only disk", 84, Partitions(gpt)[0], kDaNotWritable},
+      {"no file system in it", 85, Partitions(disk)[1], kDaFileSystem},
+  };
+  for (const merge_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Select(disk, 0);
+    da_command(c.code, c.merged->get_handle());
+    EXPECT_EQ(da_engine.last_error, c.error);
+    da_command(15, 0);
+  }
 }
 
 }  // namespace
