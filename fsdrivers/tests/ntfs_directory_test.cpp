@@ -72,13 +72,14 @@ std::multiset<std::string> NameSpaces(NtfsVolume& volume, uint64_t reference) {
   return spaces;
 }
 
-// What a refused allocation must leave as it was: $MFT's $DATA size, its $BITMAP and the free
-// clusters.
+// What a refused allocation must leave as it was: $MFT's $DATA size, the bits of its $BITMAP (a
+// tail of clear bytes that it grew by may stay) and the free clusters.
 std::string MftState(NtfsVolume& volume) {
   vtest::OpenAttribute data(*volume.driver, ntfs::kMftRecord);
   vtest::OpenAttribute bitmap(*volume.driver, ntfs::kMftRecord, 0xB0);
   std::string bits(bitmap->GetSize(), '\0');
   bitmap->Read(0, static_cast<uint32_t>(bits.size()), bits.data());
+  bits.erase(bits.find_last_not_of('\0') + 1);
   return std::to_string(data->GetSize()) + " " +
          std::to_string(volume.driver->cluster_allocator->CountFree()) + " " + bits;
 }
@@ -541,37 +542,57 @@ TEST_F(NtfsDirectoryTest, AFullVolumeRefusesNewRecordsAndNamesWithNoSpaceAndKeep
   Remount();
 }
 
-TEST(NtfsMftTest, AGrowthShortOfClustersIsCutBackWithNoRecordTaken) {
+TEST(NtfsMftTest, AGrowthShortOfClustersIsUndoneWithNoRecordTaken) {
   if (!ntfs_test::HaveNtfsTools()) GTEST_SKIP() << "the ntfs-3g tools are not installed";
-  vtest::TempDir dir;
-  // 512-byte clusters: one free cluster holds half of the next 1024-byte record.
-  const std::string image = ntfs_test::MakeNtfsImage(dir, "c512.img", 8 * kMiB, 512);
-  ASSERT_FALSE(image.empty());
-  uint64_t big_size = 0;
-  {
-    NtfsVolume volume(image);
-    ASSERT_TRUE(volume.driver);
-    auto& root = *static_cast<NTFSDirectory*>(volume.driver->OpenDirectoryObject(0));
-    std::unique_ptr<NTFSFile> big(static_cast<NTFSFile*>(root.CreateFile(u"big")));
-    big_size = Fill(*big) - 512;
-    big->SetSize(big_size);
-    ASSERT_EQ(volume.driver->cluster_allocator->CountFree(), 1u);
-    std::vector<std::unique_ptr<ntfs::RecordHolder>> held;
-    std::string before;
-    int32_t refusal = 0;
-    for (int count = 0; count < 1000 && refusal == 0; ++count) {
-      before = MftState(volume);
-      refusal = ErrorOf([&] {
+  struct Case {
+    uint32_t cluster_size;
+    // Records held before the volume is filled.
+    uint64_t held_first;
+    // Clusters given back after filling.
+    uint64_t clusters_left;
+  };
+  const Case cases[] = {
+      // One cluster holds half of the next 1024-byte record: $DATA grows short.
+      {512, 0, 1},
+      // The MFT bitmap's 64 bits are taken: it grows by 8 bytes before $DATA is refused.
+      {4096, 64, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cluster_size);
+    vtest::TempDir dir;
+    const std::string image = ntfs_test::MakeNtfsImage(dir, "v.img", 8 * kMiB, c.cluster_size);
+    ASSERT_FALSE(image.empty());
+    uint64_t big_size = 0;
+    {
+      NtfsVolume volume(image);
+      ASSERT_TRUE(volume.driver);
+      auto& root = *static_cast<NTFSDirectory*>(volume.driver->OpenDirectoryObject(0));
+      std::unique_ptr<NTFSFile> big(static_cast<NTFSFile*>(root.CreateFile(u"big")));
+      std::vector<std::unique_ptr<ntfs::RecordHolder>> held;
+      const auto hold = [&] {
         held.push_back(std::make_unique<ntfs::RecordHolder>(*volume.driver,
                                                             volume.driver->file_records->Create()));
-      });
+      };
+      while (ntfs::RecordNumberOf(held.empty() ? 0 : held.back()->get()->GetReference()) + 1 <
+             c.held_first) {
+        hold();
+      }
+      big_size = Fill(*big) - c.clusters_left * c.cluster_size;
+      big->SetSize(big_size);
+      ASSERT_EQ(volume.driver->cluster_allocator->CountFree(), c.clusters_left);
+      std::string before;
+      int32_t refusal = 0;
+      for (int count = 0; count < 1000 && refusal == 0; ++count) {
+        before = MftState(volume);
+        refusal = ErrorOf(hold);
+      }
+      EXPECT_EQ(refusal, fe_disk_full);
+      EXPECT_EQ(MftState(volume), before);
+      EXPECT_EQ(vtest::OpenAttribute(*volume.driver, ntfs::kMftRecord)->GetSize() % 1024, 0u);
     }
-    EXPECT_EQ(refusal, fe_disk_full);
-    EXPECT_EQ(MftState(volume), before);
-    EXPECT_EQ(vtest::OpenAttribute(*volume.driver, ntfs::kMftRecord)->GetSize() % 1024, 0u);
+    EXPECT_EQ(InconsistenciesWhenFull(image), "");
+    EXPECT_TRUE(vtest::RunChecker({"ntfscat", image, "/big"}).out == std::string(big_size, 'b'));
   }
-  EXPECT_EQ(InconsistenciesWhenFull(image), "");
-  EXPECT_TRUE(vtest::RunChecker({"ntfscat", image, "/big"}).out == std::string(big_size, 'b'));
 }
 
 TEST_F(NtfsDirectoryTest, DosNamesAreHiddenFromIteratorsAndGoWithTheirDirectory) {
