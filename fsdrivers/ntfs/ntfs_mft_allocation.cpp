@@ -79,13 +79,7 @@ uint8_t* Mft::MakeNewRecord(uint64_t& reference) {
     entry.bytes = std::move(bytes);
     entry.references = 1;
     entry.free_on_release = 0;
-    try {
-      Write(number);
-    } catch (...) {
-      cache_.erase(number);
-      Allocator().Free(number, 1);
-      throw;
-    }
+    Write(number);
     reference = MakeReference(number, U16(entry.bytes.data(), kRecSequence));
     return entry.bytes.data();
   }
@@ -96,8 +90,9 @@ void Mft::ReadNewRecord(uint64_t number, uint8_t* record) {
   AttributeHolder data(mft_file_->OpenAttribute(kData, 0, u""), mft_file_.get());
   if (!data) throw fe_corrupted;
   const uint64_t size = data->GetSize();
-  if (number * volume_.record_size >= size)
+  if (number * volume_.record_size >= size) {
     GrowData(*data.get(), (number + 1) * volume_.record_size);
+  }
   if (data->Read(number * volume_.record_size, volume_.record_size, record) !=
       volume_.record_size) {
     throw fe_read;

@@ -546,7 +546,7 @@ TEST(NtfsMftTest, AGrowthShortOfClustersIsUndoneWithNoRecordTaken) {
   if (!ntfs_test::HaveNtfsTools()) GTEST_SKIP() << "the ntfs-3g tools are not installed";
   struct Case {
     uint32_t cluster_size;
-    // Records held before the volume is filled.
+    // Before the volume is filled, new records are held until every number below this is taken.
     uint64_t held_first;
     // Clusters given back after filling.
     uint64_t clusters_left;
