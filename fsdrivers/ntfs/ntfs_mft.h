@@ -93,6 +93,10 @@ class Mft {
   // Records kept in $MFTMirr: the first four, or one cluster's worth when that is more.
   uint64_t MirroredRecords() const;
   uint8_t* MakeNewRecord(uint64_t& reference);
+  // Reads record number into record, growing $MFT's $DATA to reach it.
+  void ReadNewRecord(uint64_t number, uint8_t* record);
+  // Grows $MFT's $DATA to end bytes; 4, with $DATA as it was, when the volume has no room.
+  void GrowData(Attribute& data, uint64_t end);
   void FreeNow(uint64_t number, uint8_t* record);
   void EnsureSpare();
   FileRecordAllocator& Allocator();

@@ -63,19 +63,13 @@ uint8_t* Mft::MakeNewRecord(uint64_t& reference) {
     const BitRuns runs = Allocator().Allocate(1, got, true);
     if (got == 0) throw fe_disk_full;
     const uint64_t number = runs.front().first;
-    const uint64_t end = (number + 1) * volume_.record_size;
     std::vector<uint8_t> bytes(volume_.record_size);
-    {
-      AttributeHolder data(mft_file_->OpenAttribute(kData, 0, u""), mft_file_.get());
-      if (!data) throw fe_corrupted;
-      const uint64_t size = data->GetSize();
-      if (number * volume_.record_size >= size) {
-        data->Write(size, static_cast<uint32_t>(end - size), nullptr);
-      }
-      if (data->Read(number * volume_.record_size, volume_.record_size, bytes.data()) !=
-          volume_.record_size) {
-        throw fe_read;
-      }
+    try {
+      ReadNewRecord(number, bytes.data());
+    } catch (...) {
+      // The number goes back, so that a full volume is left as it was.
+      Allocator().Free(number, 1);
+      throw;
     }
     // A record still in use under a clear bit keeps its (now set) bit; the next number is
     // offered instead.
@@ -90,6 +84,29 @@ uint8_t* Mft::MakeNewRecord(uint64_t& reference) {
     return entry.bytes.data();
   }
   throw fe_corrupted;
+}
+
+void Mft::ReadNewRecord(uint64_t number, uint8_t* record) {
+  AttributeHolder data(mft_file_->OpenAttribute(kData, 0, u""), mft_file_.get());
+  if (!data) throw fe_corrupted;
+  const uint64_t size = data->GetSize();
+  if (number * volume_.record_size >= size) {
+    GrowData(*data.get(), (number + 1) * volume_.record_size);
+  }
+  if (data->Read(number * volume_.record_size, volume_.record_size, record) !=
+      volume_.record_size) {
+    throw fe_read;
+  }
+}
+
+void Mft::GrowData(Attribute& data, uint64_t end) {
+  const uint64_t size = data.GetSize();
+  const auto length = static_cast<uint32_t>(end - size);
+  if (data.Write(size, length, nullptr) == length) return;
+  // Out of clusters: a part-grown $MFT would end inside a record, so the part is cut off again
+  // with its clusters.
+  data.SetSize(size, false);
+  throw fe_disk_full;
 }
 
 void Mft::FreeRecord(uint64_t reference) {

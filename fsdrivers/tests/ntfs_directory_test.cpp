@@ -72,6 +72,35 @@ std::multiset<std::string> NameSpaces(NtfsVolume& volume, uint64_t reference) {
   return spaces;
 }
 
+// What a refused allocation must leave as it was: $MFT's $DATA size, the bits of its $BITMAP (a
+// tail of clear bytes that it grew by may stay) and the free clusters.
+std::string MftState(NtfsVolume& volume) {
+  vtest::OpenAttribute data(*volume.driver, ntfs::kMftRecord);
+  vtest::OpenAttribute bitmap(*volume.driver, ntfs::kMftRecord, 0xB0);
+  std::string bits(bitmap->GetSize(), '\0');
+  bitmap->Read(0, static_cast<uint32_t>(bits.size()), bits.data());
+  bits.erase(bits.find_last_not_of('\0') + 1);
+  return std::to_string(data->GetSize()) + " " +
+         std::to_string(volume.driver->cluster_allocator->CountFree()) + " " + bits;
+}
+
+// The checkers' complaints but ntfsresize's refusal to shrink a full volume.
+std::string InconsistenciesWhenFull(const std::string& image) {
+  const std::string complaints = vtest::Inconsistencies(image);
+  const bool only_full = complaints.find("ntfsfix") == std::string::npos &&
+                         complaints.find("ERROR") == complaints.find("ERROR: Volume is full");
+  return only_full ? "" : complaints;
+}
+
+// Fills the volume with one file of 'b's; its size.
+uint64_t Fill(NTFSFile& big) {
+  const std::string chunk(1 << 20, 'b');
+  uint32_t done = 0;
+  uint64_t at = 0;
+  while (ErrorOf([&] { big.Write(chunk.data(), at, 1 << 20, done); }) == 0) at += done;
+  return big.GetSize();
+}
+
 class NtfsDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -468,33 +497,102 @@ TEST_F(NtfsDirectoryTest, ShortNamesPairWithTheLongNameAndOpenTheSameFile) {
   Remount();
 }
 
-TEST_F(NtfsDirectoryTest, AShortNameThatFindsNoRoomLeavesNoEntry) {
+TEST_F(NtfsDirectoryTest, AFullVolumeRefusesNewRecordsAndNamesWithNoSpaceAndKeepsAllElse) {
   NTFSDirectory& root = Directory();
   // A record nearly full: the longest name and a resident value.
   const std::u16string longest(255, u'f');
   NTFSFile* file = Keep(root.CreateFile(longest.c_str()));
   uint32_t done = 0;
   file->Write(std::string(200, 'r').data(), 0, 200, done);
-  // Then no cluster and no record left for the name's room.
-  NTFSFile* big = Keep(root.CreateFile(u"big"));
-  const std::string chunk(1 << 20, 'b');
-  for (uint64_t at = 0; ErrorOf([&] { big->Write(chunk.data(), at, 1 << 20, done); }) == 0;) {
-    at += done;
+  // Then no cluster and no record left for new files or the name's room.
+  const uint64_t big_size = Fill(*Keep(root.CreateFile(u"big")));
+  std::vector<std::string> made{"big", std::string(255, 'f')};
+  std::string before;
+  int32_t refusal = 0;
+  for (int count = 0; count < 1000 && refusal == 0; ++count) {
+    const std::string name = "n" + std::to_string(count);
+    before = MftState(*volume);
+    refusal =
+        ErrorOf([&] { delete root.CreateFile(std::u16string(name.begin(), name.end()).c_str()); });
+    if (refusal == 0) made.push_back(name);
   }
-  for (int made = 0; made < 1000; ++made) {
-    const std::string name = "n" + std::to_string(made);
-    if (ErrorOf(
-            [&] { delete root.CreateFile(std::u16string(name.begin(), name.end()).c_str()); })) {
-      break;
-    }
-  }
-  EXPECT_NE(ErrorOf([&] { root.SetShortName(longest.c_str(), u"FFFFFF~1"); }), 0);
+  EXPECT_EQ(refusal, fe_disk_full);
+  EXPECT_EQ(MftState(*volume), before);
+  EXPECT_EQ(ErrorOf([&] { root.SetShortName(longest.c_str(), u"FFFFFF~1"); }), fe_disk_full);
+  EXPECT_EQ(MftState(*volume), before);
   EXPECT_EQ(ErrorOf([&] { root.OpenFile(u"FFFFFF~1"); }), fe_not_found);
   EXPECT_EQ(NameSpaces(*volume, file->GetReference()),
             std::multiset<std::string>{std::string(255, 'f') + ":0"});
+  // Full as it is, the volume passes the checkers (ntfsresize only refuses to shrink it) and
+  // reads whole on both sides.
   files.clear();
+  volume.reset();
+  EXPECT_EQ(InconsistenciesWhenFull(image), "");
+  Mount();
+  std::sort(made.begin(), made.end());
+  std::vector<std::string> listed = Listing(Directory());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, made);
+  const std::string real = vtest::RunChecker({"ntfsls", image}).out;
+  for (const std::string& name : made) {
+    EXPECT_NE(real.find(name + "\n"), std::string::npos) << name;
+  }
+  EXPECT_TRUE(Cat("/big") == std::string(big_size, 'b'));
   Directory().DeleteFile(u"big");
   Remount();
+}
+
+TEST(NtfsMftTest, AGrowthShortOfClustersIsUndoneWithNoRecordTaken) {
+  if (!ntfs_test::HaveNtfsTools()) GTEST_SKIP() << "the ntfs-3g tools are not installed";
+  struct Case {
+    uint32_t cluster_size;
+    // Before the volume is filled, new records are held until every number below this is taken.
+    uint64_t held_first;
+    // Clusters given back after filling.
+    uint64_t clusters_left;
+  };
+  const Case cases[] = {
+      // One cluster holds half of the next 1024-byte record: $DATA grows short.
+      {512, 0, 1},
+      // The MFT bitmap's 64 bits are taken: it grows by 8 bytes before $DATA is refused.
+      {4096, 64, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cluster_size);
+    vtest::TempDir dir;
+    const std::string image = ntfs_test::MakeNtfsImage(dir, "v.img", 8 * kMiB, c.cluster_size);
+    ASSERT_FALSE(image.empty());
+    uint64_t big_size = 0;
+    {
+      NtfsVolume volume(image);
+      ASSERT_TRUE(volume.driver);
+      auto& root = *static_cast<NTFSDirectory*>(volume.driver->OpenDirectoryObject(0));
+      std::unique_ptr<NTFSFile> big(static_cast<NTFSFile*>(root.CreateFile(u"big")));
+      std::vector<std::unique_ptr<ntfs::RecordHolder>> held;
+      const auto hold = [&] {
+        held.push_back(std::make_unique<ntfs::RecordHolder>(*volume.driver,
+                                                            volume.driver->file_records->Create()));
+      };
+      while (ntfs::RecordNumberOf(held.empty() ? 0 : held.back()->get()->GetReference()) + 1 <
+             c.held_first) {
+        hold();
+      }
+      big_size = Fill(*big) - c.clusters_left * c.cluster_size;
+      big->SetSize(big_size);
+      ASSERT_EQ(volume.driver->cluster_allocator->CountFree(), c.clusters_left);
+      std::string before;
+      int32_t refusal = 0;
+      for (int count = 0; count < 1000 && refusal == 0; ++count) {
+        before = MftState(volume);
+        refusal = ErrorOf(hold);
+      }
+      EXPECT_EQ(refusal, fe_disk_full);
+      EXPECT_EQ(MftState(volume), before);
+      EXPECT_EQ(vtest::OpenAttribute(*volume.driver, ntfs::kMftRecord)->GetSize() % 1024, 0u);
+    }
+    EXPECT_EQ(InconsistenciesWhenFull(image), "");
+    EXPECT_TRUE(vtest::RunChecker({"ntfscat", image, "/big"}).out == std::string(big_size, 'b'));
+  }
 }
 
 TEST_F(NtfsDirectoryTest, DosNamesAreHiddenFromIteratorsAndGoWithTheirDirectory) {
