@@ -14,6 +14,7 @@
 
 #include "files/file_error.h"
 #include "fsdrivers/ntfs/ntfs_base_file_record.h"
+#include "fsdrivers/ntfs/ntfs_index_allocator.h"
 #include "fsdrivers/ntfs/ntfs_index_node.h"
 #include "fsdrivers/ntfs/ntfs_mft.h"
 #include "fsdrivers/tests/ntfs_index_check.h"
@@ -366,6 +367,79 @@ TEST_F(NtfsIndex, DamagedBlockIsRefusedAsCorrupt) {
     EXPECT_EQ(ErrorOf([&] { IndexNames(*open.index); }), fe_corrupted);
     EXPECT_EQ(ErrorOf([&] { open.Insert(u"new name"); }), fe_corrupted);
   }
+}
+
+// A full volume refuses an insertion whose splits need more blocks than it has, and the index
+// keeps every name: the volume's clusters are handed back one at a time, so that splits that
+// reach a full parent, and the root's move out of its record, find too few.
+TEST_F(NtfsIndex, FullVolumeRefusesASplitWholeAndLosesNoName) {
+  const std::string image = Make(4096);
+  {
+    OpenIndex open(image, directory_record, file_record);
+    ntfs::Index& index = *open.index;
+    auto& clusters = *open.volume.driver->cluster_allocator;
+    uint64_t got = 0;
+    ntfs::BitRuns held = clusters.Allocate(clusters.CountFree(), got, false);
+    const auto hand_back_one = [&] {
+      ASSERT_FALSE(held.empty());
+      ntfs::BitRun& run = held.back();
+      clusters.Free(run.first + --run.length, 1);
+      if (run.length == 0) held.pop_back();
+    };
+    std::vector<std::u16string> names;
+    int refused = 0;
+    // Runs the change until the volume has room for it; each refusal leaves the index as it was.
+    const auto change = [&](const std::u16string& name, const std::function<void()>& action) {
+      for (int32_t error; (error = ErrorOf(action)) != 0;) {
+        // A block written at the end of $INDEX_ALLOCATION is written short.
+        ASSERT_TRUE(error == fe_disk_full || error == fe_write) << error << vtest::Utf8(name);
+        ++refused;
+        ASSERT_EQ(IndexFaults(index, open.Upcase()), "") << vtest::Utf8(name);
+        ASSERT_EQ(IndexNames(index), names) << vtest::Utf8(name);
+        ASSERT_EQ(open.NamesOnDisk(), names) << vtest::Utf8(name);
+        hand_back_one();
+      }
+    };
+    // Ascending names fill the rightmost nodes of every level; their lengths vary, so that a
+    // predecessor may be longer than the entry it replaces.
+    const auto name_of = [](int number) {
+      return Numbered("entry", number, 24) + std::u16string(number * 7 % 40, u'x');
+    };
+    for (int number = 0; number < 700 && !HasFailure(); ++number) {
+      const std::u16string name = name_of(number);
+      change(name, [&] { open.Insert(name); });
+      names.push_back(name);
+    }
+    EXPECT_GT(refused, 20);
+    refused = 0;
+    // Entries with subnodes give way to their predecessors, longer ones among them, while the
+    // index has no free block bit either.
+    std::vector<std::u16string> inner;
+    for (ntfs::IndexCursor cursor(index); cursor.Next();) {
+      if (ntfs::HasSubnode(cursor.Entry()))
+        inner.push_back(ntfs::KeyName(ntfs::EntryKey(cursor.Entry())));
+    }
+    const auto bits = [&] {
+      return ntfs::IndexBufferAllocator(*open.volume.driver, open.directory.get(), u"$I30",
+                                        index.Geometry().vcns_per_block);
+    };
+    const auto remove_with_no_free_bit = [&](const std::u16string& name) {
+      const ntfs::BitRuns taken = bits().Allocate(index.BlockBitCount(), got, false);
+      const int32_t error = ErrorOf([&] { open.index->Remove(open.Find(name)); });
+      bits().Free(taken);
+      if (error != 0) throw static_cast<file_error>(error);
+    };
+    for (const std::u16string& name : inner) {
+      if (HasFailure()) break;
+      change(name, [&] { remove_with_no_free_bit(name); });
+      names.erase(std::find(names.begin(), names.end(), name));
+      ASSERT_EQ(IndexFaults(index, open.Upcase()), "") << vtest::Utf8(name);
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(IndexNames(index), names);
+    clusters.Free(held);
+  }
+  EXPECT_EQ(vtest::Inconsistencies(image), "");
 }
 
 // Random names of mixed case, some with letters outside ASCII, some up to 255 units long.
