@@ -398,6 +398,7 @@ TEST_F(NtfsIndex, FullVolumeRefusesASplitWholeAndLosesNoName) {
         ASSERT_EQ(IndexNames(index), names) << vtest::Utf8(name);
         ASSERT_EQ(open.NamesOnDisk(), names) << vtest::Utf8(name);
         hand_back_one();
+        if (HasFatalFailure()) return;
       }
     };
     // Ascending names fill the rightmost nodes of every level; their lengths vary, so that a
@@ -415,27 +416,58 @@ TEST_F(NtfsIndex, FullVolumeRefusesASplitWholeAndLosesNoName) {
     // Entries with subnodes give way to their predecessors, longer ones among them, while the
     // index has no free block bit either.
     std::vector<std::u16string> inner;
+    // Those whose block has too little room for the predecessor, which then splits it.
+    std::set<std::u16string> splitting;
+    uint32_t previous_length = 0;
     for (ntfs::IndexCursor cursor(index); cursor.Next();) {
-      if (ntfs::HasSubnode(cursor.Entry()))
-        inner.push_back(ntfs::KeyName(ntfs::EntryKey(cursor.Entry())));
+      const uint8_t* entry = cursor.Entry();
+      const uint8_t* node = cursor.Position().node;
+      if (ntfs::HasSubnode(entry)) {
+        inner.push_back(ntfs::KeyName(ntfs::EntryKey(entry)));
+        const uint32_t room = ntfs::NodeAllocatedSize(node) - ntfs::NodeIndexLength(node);
+        if (!cursor.Position().InRoot() && previous_length + 8 > ntfs::EntryLength(entry) + room) {
+          splitting.insert(inner.back());
+        }
+      }
+      previous_length = ntfs::EntryLength(entry);
     }
+    ASSERT_FALSE(splitting.empty());
+    // Those first, while their blocks are as full as they were.
+    std::stable_partition(inner.begin(), inner.end(),
+                          [&](const std::u16string& name) { return splitting.count(name) != 0; });
     const auto bits = [&] {
       return ntfs::IndexBufferAllocator(*open.volume.driver, open.directory.get(), u"$I30",
                                         index.Geometry().vcns_per_block);
     };
     const auto remove_with_no_free_bit = [&](const std::u16string& name) {
-      const ntfs::BitRuns taken = bits().Allocate(index.BlockBitCount(), got, false);
+      // Only the bits of blocks $INDEX_ALLOCATION holds already: any other needs clusters.
+      const uint64_t blocks = vtest::OpenAttribute(*open.volume.driver, directory_record,
+                                                   fields::kIndexAllocation, u"$I30")
+                                  ->GetSize() /
+                              index.Geometry().block_size;
+      uint64_t free_bits = 0;
+      for (uint64_t bit = 0; bit < blocks; ++bit) free_bits += !index.IsBlockInUse(bit);
+      const ntfs::BitRuns taken = bits().Allocate(free_bits, got, false);
       const int32_t error = ErrorOf([&] { open.index->Remove(open.Find(name)); });
       bits().Free(taken);
       if (error != 0) throw static_cast<file_error>(error);
     };
+    const auto blocks_in_use = [&] {
+      uint64_t count = 0;
+      for (uint64_t bit = 0; bit < index.BlockBitCount(); ++bit) count += index.IsBlockInUse(bit);
+      return count;
+    };
+    int splitting_removals = 0;
     for (const std::u16string& name : inner) {
       if (HasFailure()) break;
+      const uint64_t before = blocks_in_use();
       change(name, [&] { remove_with_no_free_bit(name); });
+      splitting_removals += blocks_in_use() > before;
       names.erase(std::find(names.begin(), names.end(), name));
       ASSERT_EQ(IndexFaults(index, open.Upcase()), "") << vtest::Utf8(name);
     }
     EXPECT_GT(refused, 0);
+    EXPECT_GT(splitting_removals, 0);
     EXPECT_EQ(IndexNames(index), names);
     clusters.Free(held);
   }
