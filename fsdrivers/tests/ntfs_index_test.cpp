@@ -257,6 +257,10 @@ TEST_F(NtfsIndex, RootMovesIntoBlockZeroAndFullBlocksSplitAtTheMedian) {
     EXPECT_EQ(ntfs::EntryFlags(end), 3u);
     EXPECT_EQ(ntfs::SubnodeVcn(end), 0u);
     EXPECT_TRUE(index.IsBlockInUse(0));
+    // Block 0's entries start at the first 8-byte boundary after its 9-word update sequence
+    // array: ((2 x 9 + 47) & ~7) - 24 from the node header.
+    EXPECT_EQ(ntfs::NodeEntriesOffset(index.LoadBlock(0)), 40u);
+    EXPECT_EQ(ntfs::NodeAllocatedSize(index.LoadBlock(0)), 4096u - 24u);
     EXPECT_EQ(IndexFaults(index, open.Upcase()), "");
     EXPECT_EQ(IndexNames(index), names);
     open.Rereference(names[3], 77);
@@ -288,6 +292,7 @@ TEST_F(NtfsIndex, RootMovesIntoBlockZeroAndFullBlocksSplitAtTheMedian) {
     EXPECT_EQ(ntfs::KeyName(ntfs::EntryKey(top())), median);
     EXPECT_EQ(ntfs::SubnodeVcn(top()), 0u);
     EXPECT_EQ(ntfs::SubnodeVcn(top() + ntfs::EntryLength(top())), index.Geometry().VcnOfBlock(1));
+    EXPECT_EQ(ntfs::NodeEntriesOffset(index.LoadBlock(index.Geometry().VcnOfBlock(1))), 40u);
     EXPECT_EQ(IndexFaults(index, open.Upcase()), "");
     EXPECT_EQ(IndexNames(index), names);
     open.Rereference(median, 78);
