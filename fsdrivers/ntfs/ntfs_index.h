@@ -164,9 +164,38 @@ class Index {
   // The entry before a node's end entry, each entry checked to lie inside the node.
   uint8_t* LastKeyedEntry(uint8_t* node);
 
+  // Blocks an insertion of length bytes at the position may take: one for each block that
+  // splits, and one when the root, reached by a split or in a change already under way, has no
+  // room left in its record and would move into a block (the first move undoes itself).
+  uint32_t BlocksForInsert(const std::vector<IndexPosition>& path, const IndexPosition& position,
+                           uint32_t length, bool under_way);
+  // Whether the root can grow by length bytes in its record: grown, then shrunk back.
+  bool RootHasRoom(uint32_t length);
+  // Takes blocks until count are spare, so that a full volume refuses a change before anything
+  // is changed (4 or 3, and no spare kept); AllocateBlock hands the spare ones out first. In a
+  // change already under way a refusal would lose the entry, so there the blocks are only taken
+  // as far as there are any.
+  void ReserveBlocks(uint32_t count);
+  // Frees the spare blocks that no split took.
+  void FreeSpareBlocks() noexcept;
+  // Frees the spare blocks when the outermost change that holds them ends, however it ends.
+  class SpareBlocksGuard {
+   public:
+    explicit SpareBlocksGuard(Index& index) : index_(index) { ++index_.spare_holders_; }
+    ~SpareBlocksGuard() {
+      if (--index_.spare_holders_ == 0) index_.FreeSpareBlocks();
+    }
+    SpareBlocksGuard(const SpareBlocksGuard&) = delete;
+    SpareBlocksGuard& operator=(const SpareBlocksGuard&) = delete;
+
+   private:
+    Index& index_;
+  };
+
   void GetAllocation(bool create);
   void WriteBlock(uint64_t vcn);
   uint8_t* AllocateBlock(uint64_t& vcn);
+  uint8_t* AllocateNewBlock(uint64_t& vcn);
   void FreeBlock(uint64_t vcn);
   void InitBlock(uint8_t* block, uint64_t vcn) const;
 
@@ -177,6 +206,10 @@ class Index {
   AttributeHolder allocation_;
   std::map<uint64_t, std::vector<uint8_t>> blocks_;
   AttributeHolder bitmap_;
+  // Blocks taken ahead of the splits of one change, or emptied by it, and the guards open on
+  // them.
+  std::vector<uint64_t> spare_blocks_;
+  int spare_holders_ = 0;
   const std::vector<char16_t>& upcase_;
   uint32_t indexed_type_;
   std::u16string name_;

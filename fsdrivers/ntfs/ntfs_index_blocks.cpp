@@ -94,6 +94,42 @@ void Index::InitBlock(uint8_t* block, uint64_t vcn) const {
 }
 
 uint8_t* Index::AllocateBlock(uint64_t& vcn) {
+  if (spare_blocks_.empty()) return AllocateNewBlock(vcn);
+  vcn = spare_blocks_.back();
+  spare_blocks_.pop_back();
+  // A spare block may be one the change emptied: it starts again as a new block.
+  uint8_t* node = LoadBlock(vcn);
+  InitBlock(node - kBlockNodeOffset, vcn);
+  return node;
+}
+
+void Index::ReserveBlocks(uint32_t count) {
+  try {
+    while (spare_blocks_.size() < count) {
+      uint64_t vcn = 0;
+      AllocateNewBlock(vcn);
+      spare_blocks_.push_back(vcn);
+    }
+  } catch (file_error code) {
+    // A block written past the end of $INDEX_ALLOCATION comes back short on a full volume.
+    const bool no_room = code == fe_disk_full || code == fe_write;
+    if (no_room && spare_holders_ > 1) return;
+    FreeSpareBlocks();
+    throw;
+  }
+}
+
+void Index::FreeSpareBlocks() noexcept {
+  for (; !spare_blocks_.empty(); spare_blocks_.pop_back()) {
+    try {
+      FreeBlock(spare_blocks_.back());
+    } catch (...) {
+      // The block stays marked in use: space lost to the directory, no name lost.
+    }
+  }
+}
+
+uint8_t* Index::AllocateNewBlock(uint64_t& vcn) {
   GetAllocation(true);
   if (!allocation_) throw fe_disk_full;
   uint64_t allocated = 0;

@@ -1,6 +1,7 @@
 // Insertion into an index: into a node with room, into the root as far as its record allows,
 // with the root moved into block 0 once it may leave the record, and with full blocks split at
 // their median.
+#include <algorithm>
 #include <cstring>
 
 #include "files/file_error.h"
@@ -25,7 +26,37 @@ std::unique_ptr<IndexCursor> Index::Insert(const uint8_t* entry) {
 
 void Index::InsertAt(std::vector<IndexPosition>& path, IndexPosition position,
                      std::vector<uint8_t> entry) {
+  // A split writes its halves before its median reaches the parent: every block the splits may
+  // need is taken first, so that a full volume refuses the insertion before anything changes.
+  SpareBlocksGuard spares(*this);
+  ReserveBlocks(BlocksForInsert(path, position, EntryLength(entry.data()), spare_holders_ > 1));
   while (!entry.empty()) entry = InsertIntoNode(path, position, std::move(entry));
+}
+
+uint32_t Index::BlocksForInsert(const std::vector<IndexPosition>& path,
+                                const IndexPosition& position, uint32_t length, bool under_way) {
+  uint32_t blocks = 0;
+  size_t level = path.size();
+  for (IndexPosition at = position; !at.InRoot(); at = path[--level]) {
+    if (NodeAllocatedSize(at.node) - NodeIndexLength(at.node) >= length) return blocks;
+    ++blocks;
+    // The median that moves up is one of the node's entries, with a subnode VCN.
+    length = 0;
+    for (uint8_t* entry = FirstEntry(at.node); !IsEndEntry(entry); entry += EntryLength(entry)) {
+      CheckEntry(at.node, entry);
+      length = std::max<uint32_t>(length, EntryLength(entry) + (HasSubnode(entry) ? 0 : 8));
+    }
+    if (level == 0) throw fe_corrupted;
+  }
+  if (blocks == 0 && !under_way) return 0;
+  const bool moves = !RootHasRoom(length) && record_->IsMovable(root_attribute_->GetHeader());
+  return blocks + (moves ? 1 : 0);
+}
+
+bool Index::RootHasRoom(uint32_t length) {
+  if (!GrowRootInPlace(length)) return false;
+  SetRootSize(static_cast<uint32_t>(root_.size()));
+  return true;
 }
 
 std::vector<uint8_t> Index::InsertIntoNode(std::vector<IndexPosition>& path,

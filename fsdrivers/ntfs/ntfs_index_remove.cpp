@@ -50,10 +50,13 @@ void Index::Remove(std::unique_ptr<IndexCursor> cursor) {
   const bool had_subnode = HasSubnode(removed.entry);
   // The removed entry's key, for the fresh descent once the tree below it has changed.
   const std::vector<uint8_t> removed_copy = CopyWithSpare(removed.entry);
+  // Blocks emptied by the removal stay spare until it ends, for the entries it puts back.
+  SpareBlocksGuard spares(*this);
 
   IndexPosition leaf = removed;
   std::vector<uint8_t> predecessor;
   if (had_subnode) {
+    const std::vector<IndexPosition> ancestors = path;
     path.push_back(removed);
     IndexPosition walk = Child(removed);
     while (HasSubnode(walk.entry)) {
@@ -64,6 +67,12 @@ void Index::Remove(std::unique_ptr<IndexCursor> cursor) {
     }
     leaf = {walk.vcn, walk.node, LastKeyedEntry(walk.node)};
     predecessor = CopyWithSpare(leaf.entry);
+    // The predecessor gains a subnode VCN in the removed entry's place: when it is then longer,
+    // that node may split, and the blocks for it are taken before anything changes.
+    const uint32_t grown = EntryLength(leaf.entry) + 8u;
+    if (grown > EntryLength(removed.entry)) {
+      ReserveBlocks(BlocksForInsert(ancestors, removed, grown - EntryLength(removed.entry), true));
+    }
   }
 
   RemoveFromNode(leaf);
@@ -127,7 +136,8 @@ uint8_t* Index::LastKeyedEntry(uint8_t* node) {
 
 IndexPosition Index::CollapseEmptyNode(std::vector<IndexPosition>& path, IndexPosition position) {
   while (IsEndEntry(FirstEntry(position.node))) {
-    FreeBlock(position.vcn);
+    // Freed when the removal ends; until then it serves the splits of what is put back.
+    spare_blocks_.push_back(position.vcn);
     if (path.empty()) throw fe_corrupted;
     const IndexPosition parent = path.back();
     path.pop_back();

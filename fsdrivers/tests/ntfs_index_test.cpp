@@ -14,6 +14,7 @@
 
 #include "files/file_error.h"
 #include "fsdrivers/ntfs/ntfs_base_file_record.h"
+#include "fsdrivers/ntfs/ntfs_index_allocator.h"
 #include "fsdrivers/ntfs/ntfs_index_node.h"
 #include "fsdrivers/ntfs/ntfs_mft.h"
 #include "fsdrivers/tests/ntfs_index_check.h"
@@ -256,6 +257,10 @@ TEST_F(NtfsIndex, RootMovesIntoBlockZeroAndFullBlocksSplitAtTheMedian) {
     EXPECT_EQ(ntfs::EntryFlags(end), 3u);
     EXPECT_EQ(ntfs::SubnodeVcn(end), 0u);
     EXPECT_TRUE(index.IsBlockInUse(0));
+    // Block 0's entries start at the first 8-byte boundary after its 9-word update sequence
+    // array: ((2 x 9 + 47) & ~7) - 24 from the node header.
+    EXPECT_EQ(ntfs::NodeEntriesOffset(index.LoadBlock(0)), 40u);
+    EXPECT_EQ(ntfs::NodeAllocatedSize(index.LoadBlock(0)), 4096u - 24u);
     EXPECT_EQ(IndexFaults(index, open.Upcase()), "");
     EXPECT_EQ(IndexNames(index), names);
     open.Rereference(names[3], 77);
@@ -287,6 +292,7 @@ TEST_F(NtfsIndex, RootMovesIntoBlockZeroAndFullBlocksSplitAtTheMedian) {
     EXPECT_EQ(ntfs::KeyName(ntfs::EntryKey(top())), median);
     EXPECT_EQ(ntfs::SubnodeVcn(top()), 0u);
     EXPECT_EQ(ntfs::SubnodeVcn(top() + ntfs::EntryLength(top())), index.Geometry().VcnOfBlock(1));
+    EXPECT_EQ(ntfs::NodeEntriesOffset(index.LoadBlock(index.Geometry().VcnOfBlock(1))), 40u);
     EXPECT_EQ(IndexFaults(index, open.Upcase()), "");
     EXPECT_EQ(IndexNames(index), names);
     open.Rereference(median, 78);
@@ -366,6 +372,111 @@ TEST_F(NtfsIndex, DamagedBlockIsRefusedAsCorrupt) {
     EXPECT_EQ(ErrorOf([&] { IndexNames(*open.index); }), fe_corrupted);
     EXPECT_EQ(ErrorOf([&] { open.Insert(u"new name"); }), fe_corrupted);
   }
+}
+
+// A full volume refuses an insertion whose splits need more blocks than it has, and the index
+// keeps every name: the volume's clusters are handed back one at a time, so that splits that
+// reach a full parent, and the root's move out of its record, find too few.
+TEST_F(NtfsIndex, FullVolumeRefusesASplitWholeAndLosesNoName) {
+  const std::string image = Make(4096);
+  {
+    OpenIndex open(image, directory_record, file_record);
+    ntfs::Index& index = *open.index;
+    auto& clusters = *open.volume.driver->cluster_allocator;
+    uint64_t got = 0;
+    ntfs::BitRuns held = clusters.Allocate(clusters.CountFree(), got, false);
+    const auto hand_back_one = [&] {
+      ASSERT_FALSE(held.empty());
+      ntfs::BitRun& run = held.back();
+      clusters.Free(run.first + --run.length, 1);
+      if (run.length == 0) held.pop_back();
+    };
+    std::vector<std::u16string> names;
+    int refused = 0;
+    // Runs the change until the volume has room for it; each refusal leaves the index as it was.
+    const auto change = [&](const std::u16string& name, const std::function<void()>& action) {
+      for (int32_t error; (error = ErrorOf(action)) != 0;) {
+        // A block written at the end of $INDEX_ALLOCATION is written short.
+        ASSERT_TRUE(error == fe_disk_full || error == fe_write) << error << vtest::Utf8(name);
+        ++refused;
+        ASSERT_EQ(IndexFaults(index, open.Upcase()), "") << vtest::Utf8(name);
+        ASSERT_EQ(IndexNames(index), names) << vtest::Utf8(name);
+        ASSERT_EQ(open.NamesOnDisk(), names) << vtest::Utf8(name);
+        hand_back_one();
+        if (HasFatalFailure()) return;
+      }
+    };
+    // Ascending names fill the rightmost nodes of every level; their lengths vary, so that a
+    // predecessor may be longer than the entry it replaces.
+    const auto name_of = [](int number) {
+      return Numbered("entry", number, 24) + std::u16string(number * 7 % 40, u'x');
+    };
+    for (int number = 0; number < 700 && !HasFailure(); ++number) {
+      const std::u16string name = name_of(number);
+      change(name, [&] { open.Insert(name); });
+      names.push_back(name);
+    }
+    EXPECT_GT(refused, 20);
+    refused = 0;
+    // Entries with subnodes give way to their predecessors, longer ones among them, while the
+    // index has no free block bit either.
+    std::vector<std::u16string> inner;
+    // Those whose block has too little room for the predecessor, which then splits it.
+    std::set<std::u16string> splitting;
+    uint32_t previous_length = 0;
+    for (ntfs::IndexCursor cursor(index); cursor.Next();) {
+      const uint8_t* entry = cursor.Entry();
+      const uint8_t* node = cursor.Position().node;
+      if (ntfs::HasSubnode(entry)) {
+        inner.push_back(ntfs::KeyName(ntfs::EntryKey(entry)));
+        const uint32_t room = ntfs::NodeAllocatedSize(node) - ntfs::NodeIndexLength(node);
+        if (!cursor.Position().InRoot() && previous_length + 8 > ntfs::EntryLength(entry) + room) {
+          splitting.insert(inner.back());
+        }
+      }
+      previous_length = ntfs::EntryLength(entry);
+    }
+    ASSERT_FALSE(splitting.empty());
+    // Those first, while their blocks are as full as they were.
+    std::stable_partition(inner.begin(), inner.end(),
+                          [&](const std::u16string& name) { return splitting.count(name) != 0; });
+    const auto bits = [&] {
+      return ntfs::IndexBufferAllocator(*open.volume.driver, open.directory.get(), u"$I30",
+                                        index.Geometry().vcns_per_block);
+    };
+    const auto remove_with_no_free_bit = [&](const std::u16string& name) {
+      // Only the bits of blocks $INDEX_ALLOCATION holds already: any other needs clusters.
+      const uint64_t blocks = vtest::OpenAttribute(*open.volume.driver, directory_record,
+                                                   fields::kIndexAllocation, u"$I30")
+                                  ->GetSize() /
+                              index.Geometry().block_size;
+      uint64_t free_bits = 0;
+      for (uint64_t bit = 0; bit < blocks; ++bit) free_bits += !index.IsBlockInUse(bit);
+      const ntfs::BitRuns taken = bits().Allocate(free_bits, got, false);
+      const int32_t error = ErrorOf([&] { open.index->Remove(open.Find(name)); });
+      bits().Free(taken);
+      if (error != 0) throw static_cast<file_error>(error);
+    };
+    const auto blocks_in_use = [&] {
+      uint64_t count = 0;
+      for (uint64_t bit = 0; bit < index.BlockBitCount(); ++bit) count += index.IsBlockInUse(bit);
+      return count;
+    };
+    int splitting_removals = 0;
+    for (const std::u16string& name : inner) {
+      if (HasFailure()) break;
+      const uint64_t before = blocks_in_use();
+      change(name, [&] { remove_with_no_free_bit(name); });
+      splitting_removals += blocks_in_use() > before;
+      names.erase(std::find(names.begin(), names.end(), name));
+      ASSERT_EQ(IndexFaults(index, open.Upcase()), "") << vtest::Utf8(name);
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(splitting_removals, 0);
+    EXPECT_EQ(IndexNames(index), names);
+    clusters.Free(held);
+  }
+  EXPECT_EQ(vtest::Inconsistencies(image), "");
 }
 
 // Random names of mixed case, some with letters outside ASCII, some up to 255 units long.
