@@ -508,7 +508,7 @@ void recovery_placement(stddisk* disk) {
   reserve_pending_letter();
   if (!da_engine.committing) {
     place_pending_partition();
-    record->node = da_pending.pending_holder;
+    record->holder = da_pending.pending_holder;
   }
   end_operation();
   if (record->holder) da_engine.current_partition = record->holder;
