@@ -231,13 +231,8 @@ region_choice find_free_region(stddisk* disk) {
   return choice;
 }
 
-// The free region the slot is fitted into; the pending partition's own space counts as free.
-bool choose_region(stddisk* disk) {
-  holder* own = da_pending.pending_holder;
-  bool hide_own = own && own->hidden_mark != 2;
-  if (hide_own) own->set_hidden(true);
+bool take_region(stddisk* disk) {
   region_choice region = find_free_region(disk);
-  if (hide_own) own->set_hidden(false);
   if (!region.found || !disk->can_write()) return fail(kDaNoFreeRegion);
 
   uint32_t start = region.start;
@@ -258,6 +253,17 @@ bool choose_region(stddisk* disk) {
   if (!da_pending.recover_mode && !wanted) return fail(kDaKindNotPossible);
   da_pending.region_valid = 1;
   return true;
+}
+
+// The free region the slot is fitted into. The pending partition's own space counts as free, also
+// for the kinds of partition the disk allows: a partition that fills its disk leaves none.
+bool choose_region(stddisk* disk) {
+  holder* own = da_pending.pending_holder;
+  bool hide_own = own && own->hidden_mark != 2;
+  if (hide_own) own->set_hidden(true);
+  bool chosen = take_region(disk);
+  if (hide_own) own->set_hidden(false);
+  return chosen;
 }
 
 // The record's probe results, with a label the format block gives.
