@@ -103,13 +103,15 @@ class CommitTest : public ApplyTest {
     return disk;
   }
 
-  // An edit of the disk's first partition as the screens journal it, then committed.
+  // An edit of the disk's first partition as the screens journal it, then committed. Its last
+  // edit and the end of the operation leave no error.
   static void CommitEdit(stddisk* disk, std::initializer_list<std::pair<int, intptr_t>> edits) {
     da_command(142, 0);
     Select(disk, 0);
     for (auto [code, value] : edits) da_command(code, value);
     EXPECT_EQ(da_engine.last_error, 0);
     da_command(15, 0);
+    EXPECT_EQ(da_engine.last_error, 0);
     da_command(142, 1);
     CommitOnWorker();
   }
@@ -300,7 +302,8 @@ TEST_F(CommitTest, LabelNeedsAFileSystemWithLabels) {
 }
 
 // A partition moved at commit takes the recovery loader's record with it: the record in the boot
-// disk's MBR names the sector where the copy put it.
+// disk's MBR names the sector where the copy put it. The move to a later cylinder, its size left
+// as it was, is accepted while it is journaled.
 TEST_F(CommitTest, LoaderRecordFollowsAMove) {
   stddisk* boot = Disk("label: dos\nstart=2048, size=2048, type=83\n", 8192);
   ASSERT_TRUE(boot);
@@ -325,14 +328,7 @@ TEST_F(CommitTest, LoaderRecordFollowsAMove) {
   installed.sector = kSourceStart + 500;
   installed.bios_drive = 0x81;
   write_loader_record(installed, true);
-  da_command(142, 0);
-  da_command(42, disk->handle);
-  da_command(41, 1);
-  da_command(76, kCopyStart);
-  da_command(15, 0);
-  da_command(142, 1);
-  EXPECT_EQ(da_engine.last_error, 0);
-  CommitOnWorker();
+  CommitEdit(disk, {{76, kCopyStart}});
   EXPECT_EQ(da_engine.last_error, 0);
   std::vector<dtest::listed> partitions = dtest::SfdiskPartitions(Image(1));
   ASSERT_EQ(partitions.size(), 1u);
