@@ -121,7 +121,9 @@ void place_pending_partition() {
   if (!p.pending_fs) return;
   store_wishes(*p.pending_fs);
   if (fixed_place()) return;
-  bool was_current = p.pending_holder && p.pending_holder == da_engine.current_partition;
+  // A new partition not placed yet counts as current while no partition is selected, so the
+  // edits after its first placement still find it.
+  bool was_current = p.pending_holder == da_engine.current_partition;
   removal_record removal;
   removal.keep_volume = p.in_place && da_engine.committing;
   fs_record* kept = nullptr;

@@ -86,8 +86,9 @@ uint32_t round_end(uint32_t size, bool down) {
 
 // The slot's end rounded up, kept within the region and the disk: where the cylinder end lies
 // beyond them, the end falls back to the last whole cylinder before it. False when the slot
-// would then be smaller than the file system allows.
-bool round_slot_end() {
+// would then hold fewer than needed sectors, the file system's own minimum: min_size is that
+// minimum rounded from the region's start, more than a slot starting elsewhere may need.
+bool round_slot_end(uint32_t needed) {
   uint32_t last = da_pending.work_start + std::max(da_pending.work_size, 1u) - 1;
   move(kCylinderEnd, last);
   uint32_t allowed = last_allowed_sector();
@@ -97,7 +98,7 @@ bool round_slot_end() {
   }
   if (last < da_pending.work_start) return false;
   da_pending.work_size = last - da_pending.work_start + 1;
-  return da_pending.work_size >= da_pending.min_size;
+  return da_pending.work_size >= needed;
 }
 
 void fill_placement(resizer::PartitionParameters& record) {
@@ -179,6 +180,7 @@ void calculate_target() {
 }
 
 struct slot_limits {
+  uint32_t needed = 0;  // the file system's minimum, not rounded
   uint32_t min = 0;
   uint32_t max = 0;
   uint32_t full = 0;
@@ -191,7 +193,8 @@ slot_limits limits(bool want_max) {
   options().minimalSize = 1;
   calculate_target();
   options().minimalSize = 0;
-  found.min = round_end(target().fsSectors, false);
+  found.needed = target().fsSectors;
+  found.min = round_end(found.needed, false);
   if (!want_max) return found;
   const uint8_t* first_message = da_engine.probe_message;
   da_pending.work_size = remaining_region();
@@ -231,13 +234,8 @@ region_choice find_free_region(stddisk* disk) {
   return choice;
 }
 
-// The free region the slot is fitted into; the pending partition's own space counts as free.
-bool choose_region(stddisk* disk) {
-  holder* own = da_pending.pending_holder;
-  bool hide_own = own && own->hidden_mark != 2;
-  if (hide_own) own->set_hidden(true);
+bool take_region(stddisk* disk) {
   region_choice region = find_free_region(disk);
-  if (hide_own) own->set_hidden(false);
   if (!region.found || !disk->can_write()) return fail(kDaNoFreeRegion);
 
   uint32_t start = region.start;
@@ -258,6 +256,17 @@ bool choose_region(stddisk* disk) {
   if (!da_pending.recover_mode && !wanted) return fail(kDaKindNotPossible);
   da_pending.region_valid = 1;
   return true;
+}
+
+// The free region the slot is fitted into. The pending partition's own space counts as free, also
+// for the kinds of partition the disk allows: a partition that fills its disk leaves none.
+bool choose_region(stddisk* disk) {
+  holder* own = da_pending.pending_holder;
+  bool hide_own = own && own->hidden_mark != 2;
+  if (hide_own) own->set_hidden(true);
+  bool chosen = take_region(disk);
+  if (hide_own) own->set_hidden(false);
+  return chosen;
 }
 
 // The record's probe results, with a label the format block gives.
@@ -309,6 +318,7 @@ bool fit_slot() {
     found.min += da_pending.data_offset;
     found.max += da_pending.data_offset;
     found.full += da_pending.data_offset;
+    found.needed += da_pending.data_offset;
     min_here = found.min;
     first_cylinder = cylinder_start;
   }
@@ -336,7 +346,7 @@ bool fit_slot() {
     }
     da_pending.work_start = region_end() - da_pending.work_size;
   }
-  if (!round_slot_end()) return fail(kDaSizeLimits);
+  if (!round_slot_end(found.needed)) return fail(kDaSizeLimits);
   return true;
 }
 

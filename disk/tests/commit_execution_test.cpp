@@ -15,6 +15,7 @@
 #include "disk/fs_record.h"
 #include "disk/holder.h"
 #include "disk/loader_record.h"
+#include "disk/pending_operation.h"
 #include "disk/stddisk.h"
 #include "disk/tests/apply_fixture.h"
 #include "disk/tests/disk_fixture.h"
@@ -33,22 +34,30 @@ intptr_t Label(const std::u16string& text) {
   return reinterpret_cast<intptr_t>(buffer);
 }
 
-// The screens' create script: a FAT16 primary of the largest size, labelled MARK.
-void JournalCreate(stddisk* disk) {
+// The screens' create script: a FAT16 primary labelled MARK, of the size asked (0: the largest).
+// With the journal on, each edit acts on the partition the create placed, which stays current;
+// returns that partition's place as the last edit left it.
+dtest::listed JournalCreate(stddisk* disk, uint32_t size = 0) {
   da_command(142, 0);
   static const char16_t kMark[] = u"MARK";
   da_command(55, reinterpret_cast<intptr_t>(kMark));
   da_command(42, disk->handle);
-  da_command(12, 0);
-  da_command(74, disk->handle);
-  da_command(76, 0);
-  da_command(93, 0);
-  da_command(91, 1);
-  da_command(82, 8);
-  da_command(52, Label(u"MARK"));
+  const std::pair<int, intptr_t> edits[] = {
+      {12, 0}, {74, disk->handle}, {76, 0}, {93, size}, {91, 1}, {82, 8}, {52, Label(u"MARK")}};
+  dtest::listed placed{};
+  for (auto [code, value] : edits) {
+    da_command(code, value);
+    SCOPED_TRACE(testing::Message() << "command " << code);
+    EXPECT_EQ(da_engine.last_error, 0);
+    holder* node = da_engine.current_partition;
+    EXPECT_TRUE(node && node == da_pending.pending_holder);
+    if (node) placed = {node->start, node->size, 0};
+  }
   da_command(15, 0);
+  EXPECT_EQ(da_engine.last_error, 0);
   da_command(142, 1);
   EXPECT_EQ(da_engine.last_error, 0);
+  return placed;
 }
 
 // The source of the copies: one partition of seeded bytes.
@@ -94,39 +103,53 @@ class CommitTest : public ApplyTest {
     return disk;
   }
 
-  // An edit of the disk's first partition as the screens journal it, then committed.
+  // An edit of the disk's first partition as the screens journal it, then committed. Its last
+  // edit and the end of the operation leave no error.
   static void CommitEdit(stddisk* disk, std::initializer_list<std::pair<int, intptr_t>> edits) {
     da_command(142, 0);
     Select(disk, 0);
     for (auto [code, value] : edits) da_command(code, value);
     EXPECT_EQ(da_engine.last_error, 0);
     da_command(15, 0);
+    EXPECT_EQ(da_engine.last_error, 0);
     da_command(142, 1);
     CommitOnWorker();
   }
 };
 
+// The largest size and one asked for: the table on disk is the place the edits showed, on the
+// disk's cylinder grid (63 sectors a track, 16 heads for this size).
 TEST_F(CommitTest, CreateMakesAFormattedLabelledPrimary) {
   if (!vtest::HaveTool("fsck.fat") || !vtest::HaveTool("mdir"))
     GTEST_SKIP() << "needs fsck.fat and mdir";
-  stddisk* disk = Disk("label: dos\n", 65536);
-  ASSERT_TRUE(disk);
-  JournalCreate(disk);
-  CommitOnWorker();
-  EXPECT_EQ(da_engine.last_error, 0);
-  std::vector<dtest::listed> partitions = dtest::SfdiskPartitions(Image(0));
-  ASSERT_EQ(partitions.size(), 1u);
-  const dtest::listed& made = partitions[0];
-  EXPECT_TRUE(made.type == 0x06 || made.type == 0x0E) << int(made.type);
-  // Both ends on the disk's cylinder grid (63 sectors a track, 16 heads for this size).
-  EXPECT_EQ(made.start, 63u);
-  EXPECT_EQ((made.start + made.size) % (63 * 16), 0u);
-  vtest::CheckerResult check =
-      vtest::RunChecker({"fsck.fat", "-n", Region(0, made.start, made.size)});
-  EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
-  vtest::CheckerResult dir =
-      vtest::RunChecker({"mdir", "-i", Image(0) + "@@" + std::to_string(made.start * 512), "::"});
-  EXPECT_NE(dir.out.find("MARK"), std::string::npos) << dir.out << dir.err;
+  constexpr uint32_t kCylinder = 63 * 16;
+  const uint32_t asked_sizes[] = {0, 20 * kCylinder - 63};
+  for (int i = 0; i < 2; ++i) {
+    const uint32_t asked = asked_sizes[i];
+    SCOPED_TRACE(testing::Message() << "size " << asked);
+    stddisk* disk = Disk("label: dos\n", 65536);
+    ASSERT_TRUE(disk);
+    const dtest::listed placed = JournalCreate(disk, asked);
+    EXPECT_EQ(placed.start, 63u);
+    if (asked) {
+      EXPECT_EQ(placed.size, asked);
+    }
+    CommitOnWorker();
+    EXPECT_EQ(da_engine.last_error, 0);
+    std::vector<dtest::listed> partitions = dtest::SfdiskPartitions(Image(i));
+    ASSERT_EQ(partitions.size(), 1u);
+    const dtest::listed& made = partitions[0];
+    EXPECT_TRUE(made.type == 0x06 || made.type == 0x0E) << int(made.type);
+    EXPECT_EQ(made.start, placed.start);
+    EXPECT_EQ(made.size, placed.size);
+    EXPECT_EQ((made.start + made.size) % kCylinder, 0u);
+    vtest::CheckerResult check =
+        vtest::RunChecker({"fsck.fat", "-n", Region(i, made.start, made.size)});
+    EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
+    vtest::CheckerResult dir =
+        vtest::RunChecker({"mdir", "-i", Image(i) + "@@" + std::to_string(made.start * 512), "::"});
+    EXPECT_NE(dir.out.find("MARK"), std::string::npos) << dir.out << dir.err;
+  }
 }
 
 TEST_F(CommitTest, CopyCopiesTheRegion) {
@@ -279,7 +302,8 @@ TEST_F(CommitTest, LabelNeedsAFileSystemWithLabels) {
 }
 
 // A partition moved at commit takes the recovery loader's record with it: the record in the boot
-// disk's MBR names the sector where the copy put it.
+// disk's MBR names the sector where the copy put it. The move to a later cylinder, its size left
+// as it was, is accepted while it is journaled.
 TEST_F(CommitTest, LoaderRecordFollowsAMove) {
   stddisk* boot = Disk("label: dos\nstart=2048, size=2048, type=83\n", 8192);
   ASSERT_TRUE(boot);
@@ -304,14 +328,7 @@ TEST_F(CommitTest, LoaderRecordFollowsAMove) {
   installed.sector = kSourceStart + 500;
   installed.bios_drive = 0x81;
   write_loader_record(installed, true);
-  da_command(142, 0);
-  da_command(42, disk->handle);
-  da_command(41, 1);
-  da_command(76, kCopyStart);
-  da_command(15, 0);
-  da_command(142, 1);
-  EXPECT_EQ(da_engine.last_error, 0);
-  CommitOnWorker();
+  CommitEdit(disk, {{76, kCopyStart}});
   EXPECT_EQ(da_engine.last_error, 0);
   std::vector<dtest::listed> partitions = dtest::SfdiskPartitions(Image(1));
   ASSERT_EQ(partitions.size(), 1u);

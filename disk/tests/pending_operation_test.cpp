@@ -110,9 +110,15 @@ class PendingTest : public EngineTest {
   // A disk of the given cylinders (plus extra sectors) with the 255x63 geometry, partitioned by
   // the sfdisk script, on which both kinds of partition may be made.
   stddisk* AddBigDisk(const std::string& script, uint32_t cylinders, uint32_t extra = 0) {
-    stddisk* disk = AddDisk(script, cylinders * kCylinder + extra);
+    return AddDiskWithGeometry(script, cylinders * kCylinder + extra, 63, 254);
+  }
+
+  // The same of any size and geometry.
+  stddisk* AddDiskWithGeometry(const std::string& script, uint32_t sectors, uint8_t track,
+                               uint8_t highest_head) {
+    stddisk* disk = AddDisk(script, sectors);
     if (!disk) return nullptr;
-    set_geometry(*disk, 63, 254);
+    set_geometry(*disk, track, highest_head);
     refresh_computer(computer_);
     AllowBothKinds(disk);
     return disk;
@@ -561,6 +567,65 @@ TEST_F(PendingTest, NoSlotPassesItsRegionOrTheDiskEnd) {
         EXPECT_TRUE(EndsOnCylinder(got.start, got.size));
       }
   EXPECT_GE(placed, 40);
+}
+
+// A slot is measured against the file system's own minimum wherever it starts, not against that
+// minimum rounded up from the region's start; one that cannot hold it is refused. Sizes in
+// cylinders (C) and tracks (T) of each geometry.
+TEST_F(PendingTest, SlotHoldingTheMinimumIsAcceptedWhereverItStarts) {
+  struct Geometry {
+    uint8_t sectors, highest_head;
+  };
+  struct Case {
+    const char* name;
+    bool edit_first_partition;  // a move of the partition at cylinder 1, else a create
+    bool primary;
+    uint32_t disk_halves;           // the disk's size in half cylinders
+    uint32_t start_cylinder;        // requested start
+    uint32_t size_cylinders;        // requested size; 0 leaves it as it is
+    int min_cylinders, min_tracks;  // the file system's minimum, C and T
+    int error;
+    uint32_t slot_cylinders, slot_tracks;  // the slot starts at C and T and ends with that cylinder
+  };
+  const Geometry geometries[] = {{63, 254}, {63, 15}, {17, 3}};
+  const Case cases[] = {
+      {"a create at a later cylinder", false, true, 8, 2, 1, 1, 0, 0, 2, 0},
+      {"a move with its size left as it was", true, true, 8, 3, 0, 1, 0, 0, 3, 0},
+      {"a move to a later cylinder, size given", true, true, 8, 2, 1, 1, 0, 0, 2, 0},
+      {"a logical create holds its table track too", false, false, 8, 2, 1, 1, -1, 0, 2, 0},
+      {"a region holding exactly the minimum", false, true, 3, 0, 0, 1, -1, 0, 0, 1},
+      {"a region a track short of the minimum", false, true, 3, 0, 0, 1, 0, kDaSizeLimits, 0, 0},
+  };
+  for (const Geometry& g : geometries) {
+    const uint32_t track = g.sectors;
+    const uint32_t cylinder = track * (g.highest_head + 1u);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << ", " << int(g.highest_head) + 1 << " heads");
+      da_command(15, 0);
+      const std::string script = c.edit_first_partition
+                                     ? "label: dos\nstart=" + std::to_string(cylinder) +
+                                           ", size=" + std::to_string(cylinder) + ", type=83\n"
+                                     : "label: dos\n";
+      stddisk* disk =
+          AddDiskWithGeometry(script, c.disk_halves * cylinder / 2, g.sectors, g.highest_head);
+      ASSERT_TRUE(disk);
+      sizes.min = uint32_t(c.min_cylinders * int(cylinder) + c.min_tracks * int(track));
+      if (c.edit_first_partition) {
+        da_command(51, Partitions(disk)[0]->get_handle());
+      } else {
+        Create(disk);
+        da_command(91, c.primary);
+      }
+      if (c.size_cylinders) da_command(93, c.size_cylinders * cylinder);
+      da_command(76, c.start_cylinder * cylinder);
+      EXPECT_EQ(da_engine.last_error, c.error);
+      if (c.error || da_engine.last_error) continue;
+      placed_slot got = Results();
+      EXPECT_EQ(got.start, c.slot_cylinders * cylinder + c.slot_tracks * track);
+      EXPECT_EQ(got.start + got.size, (c.slot_cylinders + 1) * cylinder);
+      EXPECT_GE(uint64_t(got.size) - (c.primary ? 0 : track), sizes.min);
+    }
+  }
 }
 
 TEST_F(PendingTest, PlacementFailures) {
