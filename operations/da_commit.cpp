@@ -20,7 +20,6 @@ using Processor::ProgressRecord;
 using Processor::String;
 
 constexpr uint16_t kModule = 1;
-constexpr int kCancelRequest = 107;
 constexpr int kFinalStep = 279;
 constexpr int kProbeCommand = 24;
 // The engine's error when the application refuses a user operation.

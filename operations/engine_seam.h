@@ -15,6 +15,9 @@
 
 namespace DaProcessor {
 
+// Command 107 sets the engine's cancel request; query 107 reads it.
+inline constexpr int kCancelRequest = 107;
+
 // The hook slots routed to callbacks, in the order of the callback operations they reach.
 struct EngineHooks {
   IoErrorHook io_error = nullptr;

@@ -9,8 +9,6 @@
 namespace DaProcessor {
 namespace {
 
-constexpr int kCancelRequest = 107;
-
 class RealEngine final : public EngineSeam {
  public:
   int Command(int code, intptr_t value) override { return da_command(code, value); }
