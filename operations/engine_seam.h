@@ -55,6 +55,8 @@ class EngineSeam {
   virtual int DiskNumber(int disk_handle) = 0;
   // The flags the engine was started with (da_get_init_flags).
   virtual int InitFlags() = 0;
+  // Frees an identifier text that query 141 handed out; a double that owns its texts keeps them.
+  virtual void FreeIdentifierText(const uint32_t* /*text*/) {}
 };
 
 // The engine the operations layer talks to: the real one unless a test installed another.
