@@ -187,10 +187,13 @@ TEST(BrowserItemTest, ReadingTheEngineThroughAnItemKeepsTheSelection) {
 TEST(BrowserItemTest, GetTextCopiesTheIdentifierOrLeavesTheString) {
   ScriptedEngine engine;
   const uint32_t identifier[] = {'h', 'd', '_', 0x1F600, 0};
+  engine.queries = {{50, 1}, {231, 1}, {51, 13}};
   Processor::String text = u"before";
-  EXPECT_FALSE(DaPartition(13).GetText(text)) << "no text: the object vanished";
+  EXPECT_FALSE(DaPartition(13).GetText(text)) << "the engine has no text";
   EXPECT_EQ(text, u"before");
   engine.queries[141] = reinterpret_cast<intptr_t>(identifier);
+  EXPECT_FALSE(DaPartition(14).GetText(text)) << "14 vanished: 13 stayed selected";
+  EXPECT_EQ(text, u"before");
   EXPECT_TRUE(DaPartition(13).GetText(text));
   EXPECT_EQ(text, Processor::String(u"hd_\U0001F600"));
   EXPECT_EQ(engine.Commands().back(), Sent(59, 139));
