@@ -16,7 +16,7 @@ bool Decrease::ComputeLimits() {
   if (!SelectUsableDisk()) return false;
   target()->Select();
   sector_size_ = uint32_t(Engine().Query(261));
-  Engine().Command(8, 0);
+  OpenResizeEdit();
   largest_size_ = uint32_t(Engine().Query(217));
   smallest_size_ = uint32_t(Engine().Query(247));
   Engine().Command(15, 0);
@@ -29,7 +29,9 @@ bool Decrease::Prepare() {
   if (new_size == 0) return AbandonPlan();
   if (partitions_.empty()) {
     target()->Select();
-    Engine().Command(8, 0);
+    intptr_t start = Engine().Query(76);
+    OpenResizeEdit();
+    Engine().Command(76, start);
     Engine().Command(93, new_size);
     EndPlan();
     return true;
@@ -44,7 +46,7 @@ bool Decrease::Prepare() {
   LayoutPartitions(TargetPosition(target()->Handle()), count, false);
   Plan before = ReadPlan();
   target()->Select();
-  Engine().Command(8, 0);
+  OpenResizeEdit();
   Engine().Command(93, new_size);
   Engine().Command(76, Engine().Query(207));
   int64_t gain = int64_t(Engine().Query(207)) + int64_t(Engine().Query(210)) - int64_t(new_size) -

@@ -10,7 +10,7 @@ bool Increase::ComputeLimits() {
   if (!SelectUsableDisk()) return false;
   target()->Select();
   sector_size_ = uint32_t(Engine().Query(261));
-  Engine().Command(8, 0);
+  OpenResizeEdit();
   smallest_size_ = uint32_t(Engine().Query(217));
   Engine().Command(15, 0);
   Engine().Command(133, target()->DiskHandle());
@@ -52,7 +52,7 @@ bool Increase::Prepare() {
     return AbandonPlan();
   }
   target()->Select();
-  Engine().Command(8, 0);
+  OpenResizeEdit();
   uint32_t room = uint32_t(Engine().Query(210));
   std::vector<uint32_t> sizes;
   for (const PlannedPartition& entry : laid_out) sizes.push_back(entry.size);
@@ -71,7 +71,7 @@ bool Increase::Prepare() {
   // starts from the largest size, so the size is given again.
   target()->Select();
   if (Engine().Query(82) != fs_kind_ && new_size > kind_most_) {
-    Engine().Command(8, 0);
+    OpenResizeEdit();
     Engine().Command(82, fs_kind_);
     Engine().Command(93, new_size);
   }

@@ -21,6 +21,13 @@ uint32_t Query32(int id) { return uint32_t(Engine().Query(id)); }
 
 }  // namespace
 
+void NameOwnKind() { Engine().Command(82, Engine().Query(82)); }
+
+void OpenResizeEdit() {
+  Engine().Command(8, 0);
+  NameOwnKind();
+}
+
 uint32_t LeastWithMargin(uint32_t least) { return uint32_t(double(least) * 1.1); }
 
 uint32_t ShrunkShare(uint32_t size, uint32_t shrunk, uint64_t deficit, double can_give) {
@@ -92,7 +99,12 @@ void SizeOperation::SelectPartition(uint32_t n) {
   if (handle != 0) Engine().Command(51, handle);
 }
 
-void SizeOperation::BeginPartitionEdit() { Engine().Command(IsResizable() ? 8 : 9, 0); }
+void SizeOperation::BeginPartitionEdit() {
+  if (IsResizable())
+    OpenResizeEdit();
+  else
+    Engine().Command(9, 0);
+}
 
 bool SizeOperation::TryStart(uint32_t sector) {
   bool was_open = Engine().Query(222) != 0;
@@ -142,13 +154,12 @@ void SizeOperation::MarkLinuxChange() {
 void SizeOperation::MoveToEnd(uint32_t n, bool low, bool shrink,
                               const std::vector<uint32_t>* sizes) {
   SelectPartition(n);
-  uint32_t size = 0;
+  uint32_t size = Query32(93);
   uint32_t start = 0;
   bool resized = false;
   bool moved = false;
   RunTrial([&] {
     BeginPartitionEdit();
-    size = Query32(93);
     if (shrink && IsResizable()) {
       uint32_t wanted = sizes != nullptr ? (*sizes)[n - 1] : LeastWithMargin(Query32(247));
       if (wanted < size && Engine().Query(82) != kSwapKind) {
@@ -160,10 +171,7 @@ void SizeOperation::MoveToEnd(uint32_t n, bool low, bool shrink,
     start = low ? Query32(207) : HighestStart(size);
     moved = TryStart(start);
   });
-  if (!resized && !moved) return;
-  BeginPartitionEdit();
-  if (moved) Engine().Command(76, start);
-  if (resized) Engine().Command(93, size);
+  if (resized || moved) PlaceCurrent(moved ? start : Query32(76), size);
 }
 
 uint32_t SizeOperation::LayoutPartitions(LayoutPosition position, uint32_t count, bool shrink,
@@ -204,7 +212,7 @@ uint32_t SizeOperation::RoomAt(LayoutPosition position) {
 }
 
 uint32_t SizeOperation::TargetRoom() {
-  Engine().Command(8, 0);
+  OpenResizeEdit();
   fs_kind_ = int32_t(Engine().Query(82));
   uint32_t room = Query32(210);
   uint32_t allowed = Query32(246);
@@ -264,40 +272,38 @@ Plan SizeOperation::PackDown(const std::vector<uint32_t>& sizes) {
   for (uint32_t n = 1; n <= count; ++n) {
     SelectPartition(n);
     bool listed = IsListed();
-    Engine().Command(listed ? 8 : 9, 0);
+    if (listed)
+      OpenResizeEdit();
+    else
+      Engine().Command(9, 0);
     Engine().Command(76, Engine().Query(207));
-    if (listed) Engine().Command(93, sizes[n - 1]);
+    Engine().Command(93, sizes[n - 1]);
     plan.push_back({Query32(216), sizes[n - 1], listed});
   }
   return plan;
-}
-
-void SizeOperation::SetSizeWhereResizable(uint32_t planned_size) {
-  if (IsResizable() && Query32(93) != planned_size) Engine().Command(93, planned_size);
 }
 
 bool SizeOperation::PlaceAroundGap(uint32_t g, const std::vector<uint32_t>& sizes,
                                    bool new_partition) {
   for (uint32_t n = g; n >= 1; --n) {
     SelectPartition(n);
-    uint32_t planned_size = sizes[n - 1];
+    uint32_t size = IsResizable() ? sizes[n - 1] : Query32(93);
     uint32_t start = 0;
     bool moved = false;
     RunTrial([&] {
       BeginPartitionEdit();
-      SetSizeWhereResizable(planned_size);
-      start = HighestStart(IsResizable() ? planned_size : Query32(93));
+      Engine().Command(93, size);
+      start = HighestStart(size);
       moved = TryStart(start);
     });
-    BeginPartitionEdit();
-    SetSizeWhereResizable(planned_size);
-    if (moved) Engine().Command(76, start);
+    PlaceCurrent(moved ? start : Query32(76), size);
   }
   uint32_t count = CountPartitions();
   for (uint32_t n = g + 2; n <= count; ++n) {
     uint32_t entry = new_partition ? n - 1 : n;
     if (entry == 0 || entry > sizes.size()) continue;
     SelectPartition(n);
+    uint32_t size = IsResizable() ? sizes[entry - 1] : Query32(93);
     uint32_t start = 0;
     bool moved = false;
     RunTrial([&] {
@@ -305,41 +311,49 @@ bool SizeOperation::PlaceAroundGap(uint32_t g, const std::vector<uint32_t>& size
       start = Query32(207);
       moved = TryStart(start);
     });
-    BeginPartitionEdit();
-    if (moved) Engine().Command(76, start);
-    SetSizeWhereResizable(sizes[entry - 1]);
+    PlaceCurrent(moved ? start : Query32(76), size);
   }
   return Engine().Query(223) != 0;
+}
+
+void SizeOperation::PlaceCurrent(uint32_t start, uint32_t size) {
+  BeginPartitionEdit();
+  Engine().Command(76, start);
+  Engine().Command(93, size);
 }
 
 void SizeOperation::ApplyLayout(const Plan& plan, uint32_t target_index) {
   linux_changed_ = 0;
   auto count = uint32_t(plan.size());
   auto may_resize = [&](uint32_t n) { return n == target_index || IsListed(); };
-  for (uint32_t n = 1; n <= count; ++n) {
-    SelectPartition(n);
-    if (!may_resize(n) || Query32(93) <= plan[n - 1].size) continue;
-    Engine().Command(8, 0);
-    Engine().Command(93, plan[n - 1].size);
-    MarkLinuxChange();
-  }
+  // Each resize keeps the start, each move the size: the engine would otherwise fill the room.
+  auto resize_where = [&](const std::function<bool(uint32_t, uint32_t)>& wanted) {
+    for (uint32_t n = 1; n <= count; ++n) {
+      SelectPartition(n);
+      uint32_t size = Query32(93);
+      if (!may_resize(n) || !wanted(size, plan[n - 1].size)) continue;
+      uint32_t start = Query32(76);
+      OpenResizeEdit();
+      Engine().Command(76, start);
+      Engine().Command(93, plan[n - 1].size);
+      MarkLinuxChange();
+    }
+  };
+  resize_where([](uint32_t size, uint32_t planned_size) { return size > planned_size; });
   auto move = [&](uint32_t n) {
     SelectPartition(n);
     if (Query32(76) == plan[n - 1].start) return;
+    uint32_t size = Query32(93);
     BeginPartitionEdit();
-    if (TryStart(plan[n - 1].start)) MarkLinuxChange();
+    if (!TryStart(plan[n - 1].start)) return;
+    Engine().Command(93, size);
+    MarkLinuxChange();
   };
   for (uint32_t low = 1, high = count; low <= high; ++low, --high) {
     move(low);
     if (high != low) move(high);
   }
-  for (uint32_t n = 1; n <= count; ++n) {
-    SelectPartition(n);
-    if (!may_resize(n) || Query32(93) >= plan[n - 1].size) continue;
-    Engine().Command(8, 0);
-    Engine().Command(93, plan[n - 1].size);
-    MarkLinuxChange();
-  }
+  resize_where([](uint32_t size, uint32_t planned_size) { return size < planned_size; });
 }
 
 bool SizeOperation::BeginPlan() {

@@ -134,12 +134,18 @@ class SizeOperation : public Operation {
   uint32_t RoomAt(LayoutPosition position);
   // The target's room, switching its kind to a compatible one that allows more when needed.
   uint32_t TargetRoom();
-  void SetSizeWhereResizable(uint32_t planned_size);
+  // The current partition's edit at start with size sectors.
+  void PlaceCurrent(uint32_t start, uint32_t size);
   void MarkLinuxChange();
 
   DaHolder* target_ = nullptr;
 };
 
+// The engine works out an edit's limits (queries 246 and 247) for a kind named in the edit only:
+// names the current partition's own kind again, which keeps its file system as it is.
+void NameOwnKind();
+// Command 8 with the own kind named.
+void OpenResizeEdit();
 // The size wanted when shrinking to what the contents need: 1.1 times the least, truncated.
 uint32_t LeastWithMargin(uint32_t least);
 // A listed partition's size after giving its share of deficit: the share is proportional to what
