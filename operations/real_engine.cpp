@@ -60,6 +60,13 @@ class RealEngine final : public EngineSeam {
 
   int InitFlags() override { return da_get_init_flags(); }
   void FreeIdentifierText(const uint32_t* text) override { free_identifier_text(text); }
+
+  void UndoToMark() override { da_set_undo_position(false, false, 0); }
+
+  uint32_t DiskSectorSize(int disk_handle) override {
+    stddisk* disk = da_disk_by_handle(disk_handle);
+    return disk == nullptr ? 0 : disk->sector_size;
+  }
 };
 
 RealEngine real_engine;
