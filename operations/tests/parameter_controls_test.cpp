@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "operations/da_label.h"
@@ -266,6 +267,12 @@ class LabelEdit {
   explicit LabelEdit(int kind) {
     engine.queries[82] = kind;
     engine.queries[52] = reinterpret_cast<intptr_t>(raw.data());
+    // The engine takes the label text over.
+    engine.command_effects[52] = [this](intptr_t value) {
+      auto* text = reinterpret_cast<uint8_t*>(value);
+      sent = reinterpret_cast<const char16_t*>(text);
+      delete[] text;
+    };
   }
   void SetRaw(const char* text) {
     raw.fill(' ');
@@ -275,6 +282,7 @@ class LabelEdit {
   ScriptedEngine engine;
   CountingOperation owner;
   std::array<uint8_t, 64> raw{};
+  std::u16string sent;
 };
 
 TEST(LabelControlTest, MaxLengthIsTheKindsLabelLengthInCharacters) {
@@ -312,6 +320,7 @@ TEST(LabelControlTest, TheLabelKeptIsTheEnginesAndATextEqualToItIsNotWritten) {
   label.SetText(u"BACKUP");
   ASSERT_EQ(edit.engine.Commands().size(), 1u);
   EXPECT_EQ(edit.engine.Commands()[0].first, 52);
+  EXPECT_EQ(edit.sent, u"BACKUP");
   EXPECT_EQ(edit.owner.changes, 1);
   label.GetText(text);
   EXPECT_EQ(text, u"DATA") << "kept until the engine is read again";
