@@ -13,13 +13,10 @@ const DaHolder* AsHolder(const Processor::BrowserItem* other) {
   return dynamic_cast<const DaHolder*>(other);
 }
 
-// Runs read inside a saved engine selection.
-template <class Read>
-auto WithSavedSelection(Read&& read) {
-  PushEngineSelection2();
-  auto result = read();
-  PopEngineSelection2();
-  return result;
+// Disk and partition items are the same as any item of the same handle, whatever its kind.
+int CompareHandle(const Processor::BrowserItem* other, uint32_t handle) {
+  const DaHolder* holder = AsHolder(other);
+  return holder && holder->Handle() == handle ? 1 : 0;
 }
 
 void AppendIdentifier(const identifier_unit* text, Processor::String& out) {
@@ -58,8 +55,7 @@ bool DaComputer::Select() const {
 }
 
 int DaDisk::Compare(const Processor::BrowserItem* other) const {
-  const DaHolder* holder = AsHolder(other);
-  return holder && holder->Handle() == disk_ ? 1 : 0;
+  return CompareHandle(other, disk_);
 }
 
 bool DaDisk::DiskFlag() const {
@@ -76,8 +72,7 @@ bool DaDisk::Select() const {
 }
 
 int DaPartition::Compare(const Processor::BrowserItem* other) const {
-  const DaHolder* holder = AsHolder(other);
-  return holder && holder->Handle() == partition_ ? 1 : 0;
+  return CompareHandle(other, partition_);
 }
 
 uint32_t DaPartition::DiskHandle() const {

@@ -11,15 +11,6 @@ namespace {
 
 uint32_t QueryWord(int id) { return uint32_t(Engine().Query(id)); }
 
-// Runs make inside a saved engine selection.
-template <class Make>
-std::unique_ptr<DaHolder> WithSavedSelection(Make&& make) {
-  PushEngineSelection2();
-  std::unique_ptr<DaHolder> item = make();
-  PopEngineSelection2();
-  return item;
-}
-
 // The engine's identifier form of a text: one 32-bit unit per character, zero-terminated.
 std::vector<uint32_t> IdentifierUnits(const Processor::String& text) {
   std::vector<uint32_t> units;
