@@ -95,4 +95,13 @@ void RestoreEngineHooks();
 void PushEngineSelection2();
 void PopEngineSelection2();
 
+// Runs read inside a saved engine selection and returns what it returned.
+template <class Read>
+auto WithSavedSelection(Read&& read) {
+  PushEngineSelection2();
+  auto result = read();
+  PopEngineSelection2();
+  return result;
+}
+
 }  // namespace DaProcessor

@@ -55,6 +55,12 @@ class EngineSeam {
   virtual int DiskNumber(int disk_handle) = 0;
   // The flags the engine was started with (da_get_init_flags).
   virtual int InitFlags() = 0;
+  // Frees an identifier text that query 141 handed out; a double that owns its texts keeps them.
+  virtual void FreeIdentifierText(const uint32_t* /*text*/) {}
+  // Moves the journal back to its last mark and rebuilds the views (da_set_undo_position(0, 0, 0)).
+  virtual void UndoToMark() = 0;
+  // Bytes per sector of the disk, 0 for an unknown handle.
+  virtual uint32_t DiskSectorSize(int disk_handle) = 0;
 };
 
 // The engine the operations layer talks to: the real one unless a test installed another.

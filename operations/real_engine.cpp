@@ -4,6 +4,7 @@
 #include "disk/da_engine.h"
 #include "disk/da_journal.h"
 #include "disk/disk_lookup.h"
+#include "disk/identifier_text.h"
 #include "disk/stddisk.h"
 
 namespace DaProcessor {
@@ -58,6 +59,14 @@ class RealEngine final : public EngineSeam {
   }
 
   int InitFlags() override { return da_get_init_flags(); }
+  void FreeIdentifierText(const uint32_t* text) override { free_identifier_text(text); }
+
+  void UndoToMark() override { da_set_undo_position(false, false, 0); }
+
+  uint32_t DiskSectorSize(int disk_handle) override {
+    stddisk* disk = da_disk_by_handle(disk_handle);
+    return disk == nullptr ? 0 : disk->sector_size;
+  }
 };
 
 RealEngine real_engine;

@@ -75,21 +75,14 @@ int32_t GetVolumeLabel(Processor::String& text, const uint8_t* label, int kind) 
 
 void SetVolumeLabel(const char16_t* characters, int32_t length) {
   int kind = static_cast<int>(Engine().Query(82));
-  int raw_length = RawLength(kind);
-  if (raw_length == 0) return;
-  uint8_t raw[kRawLabelBytes] = {};
-  if (characters != nullptr && length > 0) {
-    if (kind == kNtfs) {
-      int32_t units = std::min(length, raw_length / 2);
-      for (int32_t i = 0; i < units; ++i) {
-        raw[2 * i] = static_cast<uint8_t>(characters[i] & 0xFF);
-        raw[2 * i + 1] = static_cast<uint8_t>(characters[i] >> 8);
-      }
-    } else if (auto converter = LabelConverter(kind)) {
-      converter->Encode(reinterpret_cast<char*>(raw), raw_length, characters, length);
-    }
-  }
-  Engine().Command(52, reinterpret_cast<intptr_t>(raw));
+  int32_t longest = fs_kind_label_length(kind);
+  if (longest <= 0) return;
+  int32_t units = characters == nullptr ? 0 : std::clamp(length, 0, longest);
+  // The engine takes the text over (and frees it as bytes) and puts it in the file system's form.
+  auto* text = new uint8_t[size_t(units + 1) * sizeof(char16_t)];
+  std::memcpy(text, characters == nullptr ? u"" : characters, size_t(units) * sizeof(char16_t));
+  std::memset(text + size_t(units) * sizeof(char16_t), 0, sizeof(char16_t));
+  Engine().Command(52, reinterpret_cast<intptr_t>(text));
 }
 
 void SetVolumeLabel(const Processor::String& text) {

@@ -22,8 +22,8 @@ int32_t GetVolumeLabel(char16_t* buffer, int32_t capacity, const uint8_t* label 
 int32_t GetVolumeLabel(Processor::String& text, const uint8_t* label = nullptr,
                        int kind = kPendingKind);
 
-// Encodes the text for the pending edit's kind, cut at the kind's label length, and sends it with
-// command 52; nothing when the kind has no label.
+// Sends the text, cut at the pending edit's kind's label length, with command 52 as a zero-ended
+// UTF-16 copy that the engine takes over and encodes; nothing when the kind has no label.
 void SetVolumeLabel(const char16_t* characters, int32_t length);
 void SetVolumeLabel(const Processor::String& text);
 

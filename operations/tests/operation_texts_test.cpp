@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/message_catalogue.h"
 #include "operations/fs_manager.h"
@@ -169,22 +171,39 @@ TEST_F(TextsTest, ErrorTexts) {
   }
 }
 
-TEST_F(TextsTest, VolumeLabelsRoundTrip) {
+// The engine takes the label as a UTF-16 text of its own, cut at the kind's length, and keeps it
+// in the file system's form, which GetVolumeLabel reads back.
+TEST_F(TextsTest, VolumeLabelsGoToTheEngineAsOwnedTextAndComeBackDecoded) {
   struct Case {
     int kind;
     std::u16string label;
-  } cases[] = {{9, u"DATA"}, {6, u"Windows Daten"}, {4, u"root"}, {0, u""}};
+    std::u16string sent;
+    std::vector<uint8_t> kept;
+  } cases[] = {
+      {9, u"DATA", u"DATA", {'D', 'A', 'T', 'A'}},
+      {8, u"A LONG LABEL", u"A LONG LABE", {'A', ' ', 'L', 'O', 'N', 'G', ' ', 'L', 'A', 'B', 'E'}},
+      {6, u"Wi", u"Wi", {'W', 0, 'i', 0}},
+  };
   for (const Case& c : cases) {
-    uint8_t sent[kRawLabelBytes] = {};
+    std::u16string sent;
+    int sends = 0;
     engine_.queries = {{82, c.kind}};
-    engine_.command_effects[52] = [&sent](intptr_t value) {
-      std::memcpy(sent, reinterpret_cast<const void*>(value), kRawLabelBytes);
+    engine_.command_effects[52] = [&](intptr_t value) {
+      ++sends;
+      sent = reinterpret_cast<const char16_t*>(value);
+      delete[] reinterpret_cast<uint8_t*>(value);
     };
     SetVolumeLabel(Processor::String(c.label.data(), static_cast<int32_t>(c.label.size())));
-    engine_.queries[52] = reinterpret_cast<intptr_t>(sent);
+    EXPECT_EQ(sent, c.sent) << c.kind;
+    uint8_t kept[kRawLabelBytes] = {};
+    std::copy(c.kept.begin(), c.kept.end(), kept);
+    engine_.queries[52] = reinterpret_cast<intptr_t>(kept);
     Processor::String text;
     GetVolumeLabel(text);
-    EXPECT_EQ(Str(text), c.label) << c.kind;
+    EXPECT_EQ(Str(text), c.sent) << c.kind;
+    engine_.queries = {{82, 0}};
+    SetVolumeLabel(u"NONE", 4);
+    EXPECT_EQ(sends, 1) << "a kind without a label gets none";
   }
   // Too small a buffer gets nothing, but the length tells what is needed.
   const uint8_t padded[kRawLabelBytes] = {'N', 'O', ' ', 'N', 'A', 'M', 'E', ' ', ' ', ' ', ' '};

@@ -75,6 +75,13 @@ void ScriptedEngine::SetHooks(const EngineHooks& hooks) {
   hooks_ = hooks;
 }
 
+void ScriptedEngine::UndoToMark() { Command(kUndoToMark, 0); }
+
+uint32_t ScriptedEngine::DiskSectorSize(int disk_handle) {
+  auto found = sector_sizes.find(disk_handle);
+  return found == sector_sizes.end() ? 0 : found->second;
+}
+
 int ScriptedEngine::DiskNumber(int disk_handle) {
   auto found = disk_numbers.find(disk_handle);
   return found == disk_numbers.end() ? 0 : found->second;

@@ -18,6 +18,9 @@
 
 namespace DaProcessor::testing {
 
+// The code under which UndoToMark is recorded among the commands.
+inline constexpr int kUndoToMark = -1;
+
 class ScriptedEngine : public EngineSeam {
  public:
   using SentCommand = std::pair<int, intptr_t>;
@@ -40,6 +43,9 @@ class ScriptedEngine : public EngineSeam {
   void SetHooks(const EngineHooks& hooks) override;
   int DiskNumber(int disk_handle) override;
   int InitFlags() override { return init_flags; }
+  // Recorded as the command kUndoToMark (with 0), and runs its effect when one is set.
+  void UndoToMark() override;
+  uint32_t DiskSectorSize(int disk_handle) override;
 
   // The commands sent so far, in order.
   std::vector<SentCommand> Commands();
@@ -52,6 +58,7 @@ class ScriptedEngine : public EngineSeam {
   std::map<int, int> command_answers;
   std::map<int, std::function<void(intptr_t)>> command_effects;
   std::map<int, int> disk_numbers;
+  std::map<int, uint32_t> sector_sizes;
   int init_flags = 0;
   std::vector<Entry> journal;
   // Entries the last replay started.

@@ -1,0 +1,236 @@
+// The size operations over the real engine and a file-backed disk of FAT16, raw and FAT32
+// partitions: planned, applied through their own commit on a worker thread, and read back with
+// sfdisk, fsck.fat, mtools and cmp.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/message_catalogue.h"
+#include "disk/da_engine.h"
+#include "disk/fs_record.h"
+#include "disk/holder.h"
+#include "disk/stddisk.h"
+#include "disk/tests/apply_fixture.h"
+#include "disk/tests/disk_fixture.h"
+#include "fsdrivers/volume_openers.h"
+#include "operations/create_partition.h"
+#include "operations/da_holder.h"
+#include "operations/decrease.h"
+#include "operations/engine_seam.h"
+#include "operations/increase.h"
+#include "operations/service_partition.h"
+#include "testing/checker.h"
+
+namespace dtest {
+void PrintTo(const listed& p, std::ostream* out) {
+  *out << "[" << p.start << "+" << p.size << " type " << std::hex << int(p.type) << std::dec << "]";
+}
+}  // namespace dtest
+
+namespace DaProcessor {
+namespace {
+
+constexpr uint32_t kSector = 512;
+// FAT16 with a tree, raw seeded bytes, FAT32 with a tree, then free space.
+constexpr uint32_t kFat16Start = 1008;
+constexpr uint32_t kFat16Size = 16128;
+constexpr uint32_t kRawStart = 17136;
+constexpr uint32_t kRawSize = 2016;
+constexpr uint32_t kFat32Start = 19152;
+constexpr uint32_t kFat32Size = 100800;
+constexpr uint32_t kFreeStart = kFat32Start + kFat32Size;
+constexpr uint32_t kDiskSectors = kFreeStart + 40320;
+
+std::string Offset(const std::string& image, uint32_t start) {
+  return image + "@@" + std::to_string(uint64_t(start) * kSector);
+}
+
+void Must(const std::vector<std::string>& argv, const std::string& input = {}) {
+  vtest::CheckerResult result = vtest::RunChecker(argv, input);
+  EXPECT_EQ(result.exit_code, 0) << argv[0] << ": " << result.out << result.err;
+}
+
+void FillRandom(const std::string& image, uint32_t start, uint32_t sectors, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size_t(sectors) * kSector, '\0');
+  for (char& byte : bytes) byte = char(random());
+  std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekp(std::streamoff(start) * kSector);
+  file.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// A small tree of seeded files under dir.
+void MakeTree(const std::filesystem::path& dir, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::filesystem::create_directories(dir / "SUB" / "DEEP");
+  const char* names[] = {"A.TXT", "SUB/B.BIN", "SUB/DEEP/C.BIN", "D.BIN"};
+  for (const char* name : names) {
+    std::string bytes(1000 + random() % 60000, '\0');
+    for (char& byte : bytes) byte = char(random());
+    std::ofstream(dir / name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+  }
+}
+
+class SizeDiskTest : public dtest::ApplyTest {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(LoadMessageCatalogFile(VELMORA_MESSAGE_CATALOGUE));
+    fsdrivers::RegisterProbes();
+  }
+
+  void SetUp() override {
+    ApplyTest::SetUp();
+    if (IsSkipped()) return;
+    for (const char* tool : {"mkfs.fat", "fsck.fat", "mcopy", "mlabel", "cmp", "diff"})
+      if (!vtest::HaveTool(tool)) GTEST_SKIP() << "needs " << tool;
+    tree_ = dir_ / "tree";
+    MakeTree(tree_, 11);
+  }
+
+  // The fixture disk, its file systems known to the engine.
+  stddisk* ThreePartitions() {
+    const std::string table =
+        "label: dos\nstart=" + std::to_string(kFat16Start) +
+        ", size=" + std::to_string(kFat16Size) + ", type=6\nstart=" + std::to_string(kRawStart) +
+        ", size=" + std::to_string(kRawSize) + ", type=da\nstart=" + std::to_string(kFat32Start) +
+        ", size=" + std::to_string(kFat32Size) + ", type=c\n";
+    stddisk* disk = Disk(table, kDiskSectors, [&](const std::string& image) {
+      Must({"mkfs.fat", "-F", "16", "-s", "1", "--offset=" + std::to_string(kFat16Start), image,
+            std::to_string(kFat16Size / 2)});
+      Must({"mkfs.fat", "-F", "32", "-s", "1", "--offset=" + std::to_string(kFat32Start), image,
+            std::to_string(kFat32Size / 2)});
+      for (uint32_t start : {kFat16Start, kFat32Start})
+        Must({"mcopy", "-s", "-i", Offset(image, start), (tree_ / "A.TXT").string(),
+              (tree_ / "SUB").string(), (tree_ / "D.BIN").string(), "::/"});
+      FillRandom(image, kRawStart, kRawSize, 5);
+    });
+    if (disk == nullptr) return nullptr;
+    // As the file-system scan leaves them: recorded and probed, so that the engine knows what
+    // each volume's contents need.
+    for (holder* node : Partitions(disk)) {
+      get_or_create_fs_record(node, nullptr, 1);
+      da_command(51, node->get_handle());
+      da_command(24, 0);
+    }
+    raw_ = Sectors(kRawStart, kRawSize);
+    return disk;
+  }
+
+  std::string Sectors(uint32_t start, uint32_t count) {
+    std::ifstream in(Image(0), std::ios::binary);
+    in.seekg(std::streamoff(start) * kSector);
+    std::string bytes(size_t(count) * kSector, '\0');
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    return bytes;
+  }
+
+  // The partitions as the engine's model shows them now.
+  static std::vector<dtest::listed> Modelled(stddisk* disk) {
+    return dtest::ModelPartitions(*disk);
+  }
+
+  // The FAT volume at start is clean and holds the original tree.
+  void ExpectFatIntact(const dtest::listed& at) {
+    SCOPED_TRACE("FAT at " + std::to_string(at.start));
+    vtest::CheckerResult check =
+        vtest::RunChecker({"fsck.fat", "-n", Region(0, at.start, at.size)});
+    EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
+    std::filesystem::path copy = dir_ / ("copy" + std::to_string(at.start));
+    std::filesystem::create_directories(copy);
+    Must({"mcopy", "-s", "-n", "-i", Offset(Image(0), at.start), "::/A.TXT", "::/SUB", "::/D.BIN",
+          copy.string()});
+    Must({"diff", "-r", tree_.string(), copy.string()});
+  }
+
+  static DaPartition* PartitionItem(stddisk* disk, int i) {
+    return new DaPartition(uint32_t(Partitions(disk)[size_t(i)]->get_handle()));
+  }
+
+  std::filesystem::path tree_;
+  std::string raw_;
+};
+
+enum class Kind { kIncrease, kDecrease };
+
+struct SizeCase {
+  const char* name;
+  Kind kind;
+  int target;
+  std::vector<int> listed;
+  uint32_t requested;
+  // How each partition's size changes: -1 smaller, 1 larger (the target's is exact), 0 not
+  // smaller (a partition that only moves may take the few sectors up to its neighbour).
+  std::vector<int> change;
+};
+
+const SizeCase kSizeCases[] = {
+    {"FAT16 grows, FAT32 shrinks and moves", Kind::kIncrease, 0, {2}, 70560, {1, 0, -1}},
+    {"FAT32 shrinks, FAT16 takes the room", Kind::kDecrease, 2, {0}, 80640, {1, 0, -1}},
+    {"FAT32 grows into free space", Kind::kIncrease, 2, {}, 120960, {0, 0, 1}},
+    {"FAT16 shrinks alone", Kind::kDecrease, 0, {}, 10080, {-1, 0, 0}},
+};
+
+class SizeCaseTest : public SizeDiskTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(SizeCaseTest, TheAppliedLayoutIsThePlannedOneAndNothingIsLost) {
+  const SizeCase& c = GetParam();
+  stddisk* disk = ThreePartitions();
+  ASSERT_TRUE(disk);
+  std::vector<dtest::listed> before = dtest::SfdiskPartitions(Image(0));
+  std::unique_ptr<SizeOperation> operation;
+  if (c.kind == Kind::kIncrease) {
+    operation = std::make_unique<Increase>();
+  } else {
+    operation = std::make_unique<Decrease>();
+  }
+  operation->SetTarget(PartitionItem(disk, c.target));
+  for (int i : c.listed) operation->AddPartition(PartitionItem(disk, i));
+  ASSERT_TRUE(operation->ComputeLimits());
+  EXPECT_LE(operation->smallest_size(), c.requested);
+  EXPECT_GE(operation->largest_size(), c.requested);
+  operation->set_requested_size(uint64_t(c.requested) * kSector);
+  ASSERT_TRUE(operation->Prepare());
+  Engine().Command(15, 0);
+  std::vector<dtest::listed> planned = Modelled(disk);
+  std::thread worker([&] { operation->Apply(); });
+  worker.join();
+  EXPECT_FALSE(operation->planned());
+  std::vector<dtest::listed> made = dtest::SfdiskPartitions(Image(0));
+  EXPECT_EQ(made, planned);
+  ASSERT_EQ(made.size(), 3u);
+  EXPECT_EQ(made[size_t(c.target)].size, c.requested);
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE("partition " + std::to_string(i));
+    if (c.change[i] == 0) {
+      EXPECT_GE(made[i].size, before[i].size);
+    } else {
+      EXPECT_EQ(made[i].size > before[i].size ? 1 : -1, c.change[i]);
+    }
+    if (i > 0) {
+      EXPECT_GE(made[i].start, made[i - 1].start + made[i - 1].size);
+    }
+  }
+  EXPECT_LE(made[2].start + made[2].size, kDiskSectors);
+  ExpectFatIntact(made[0]);
+  ExpectFatIntact(made[2]);
+  EXPECT_EQ(Sectors(made[1].start, kRawSize), raw_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Applied, SizeCaseTest, ::testing::ValuesIn(kSizeCases),
+                         [](const ::testing::TestParamInfo<SizeCase>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace DaProcessor
