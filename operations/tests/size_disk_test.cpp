@@ -39,6 +39,7 @@ namespace DaProcessor {
 namespace {
 
 constexpr uint32_t kSector = 512;
+constexpr uint32_t kCylinder = 16 * 63;
 // FAT16 with a tree, raw seeded bytes, FAT32 with a tree, then free space.
 constexpr uint32_t kFat16Start = 1008;
 constexpr uint32_t kFat16Size = 16128;
@@ -231,6 +232,71 @@ INSTANTIATE_TEST_SUITE_P(Applied, SizeCaseTest, ::testing::ValuesIn(kSizeCases),
                              if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                            return name;
                          });
+
+}  // namespace
+}  // namespace DaProcessor
+
+namespace DaProcessor {
+namespace {
+
+constexpr uint32_t kServiceSize = 70560;
+
+// The service partition: cut at the disk's end out of the free space and both FAT volumes,
+// known as the program's own once the marker is there, then deleted with its room handed back.
+TEST_F(SizeDiskTest, ServicePartitionIsMadeCheckedAndGivenBack) {
+  stddisk* disk = ThreePartitions();
+  ASSERT_TRUE(disk);
+  CreateServicePartition create(fsdrivers::OpenFatVolume);
+  create.SetTarget(new DaDisk(uint32_t(computer_->handle), uint32_t(disk->handle)));
+  create.AddPartition(PartitionItem(disk, 0));
+  create.AddPartition(PartitionItem(disk, 2));
+  ASSERT_TRUE(create.ComputeLimits());
+  EXPECT_LE(create.smallest_size(), kServiceSize);
+  EXPECT_GE(create.largest_size(), kServiceSize);
+  create.set_requested_size(uint64_t(kServiceSize) * kSector);
+  ASSERT_TRUE(create.Prepare());
+  std::vector<dtest::listed> planned = Modelled(disk);
+  std::thread([&] { create.Apply(); }).join();
+  std::vector<dtest::listed> made = dtest::SfdiskPartitions(Image(0));
+  EXPECT_EQ(made, planned);
+  ASSERT_EQ(made.size(), 4u);
+  const dtest::listed service = made[3];
+  EXPECT_EQ(service.type, kServicePartitionType);
+  // The engine fits the end to the disk's cylinder grid.
+  EXPECT_LE(service.size, kServiceSize);
+  EXPECT_GE(service.size + kCylinder, kServiceSize);
+  EXPECT_GT(service.start + service.size + kCylinder, kDiskSectors);
+  ExpectFatIntact(made[0]);
+  ExpectFatIntact(made[2]);
+  EXPECT_EQ(Sectors(made[1].start, kRawSize), raw_);
+  vtest::CheckerResult check =
+      vtest::RunChecker({"fsck.fat", "-n", Region(0, service.start, service.size)});
+  EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
+  vtest::CheckerResult label =
+      vtest::RunChecker({"mlabel", "-s", "-i", Offset(Image(0), service.start), "::"});
+  EXPECT_NE(label.out.find("VELMORA SH"), std::string::npos) << label.out << label.err;
+
+  EXPECT_FALSE(create.Verify());
+  Must({"mcopy", "-i", Offset(Image(0), service.start), "-",
+        "::/7E2F0537_E793_4461_B7B6_73A47574E9C1"},
+       "");
+  EXPECT_TRUE(create.Verify());
+
+  DeleteServicePartition remove;
+  std::vector<holder*> partitions = Partitions(disk);
+  ASSERT_EQ(partitions.size(), 4u);
+  remove.SetTarget(new DaPartition(uint32_t(partitions[3]->get_handle())));
+  remove.AddPartition(PartitionItem(disk, 2));
+  ASSERT_TRUE(remove.Prepare());
+  planned = Modelled(disk);
+  std::thread([&] { remove.Apply(); }).join();
+  std::vector<dtest::listed> left = dtest::SfdiskPartitions(Image(0));
+  EXPECT_EQ(left, planned);
+  ASSERT_EQ(left.size(), 3u);
+  EXPECT_GT(left[2].size, made[2].size + kServiceSize - 2016);
+  ExpectFatIntact(left[0]);
+  ExpectFatIntact(left[2]);
+}
 
 }  // namespace
 }  // namespace DaProcessor
