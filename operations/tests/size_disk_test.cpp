@@ -22,6 +22,7 @@
 #include "disk/tests/disk_fixture.h"
 #include "fsdrivers/volume_openers.h"
 #include "operations/create_partition.h"
+#include "operations/da_commit.h"
 #include "operations/da_holder.h"
 #include "operations/decrease.h"
 #include "operations/engine_seam.h"
@@ -296,6 +297,49 @@ TEST_F(SizeDiskTest, ServicePartitionIsMadeCheckedAndGivenBack) {
   EXPECT_GT(left[2].size, made[2].size + kServiceSize - 2016);
   ExpectFatIntact(left[0]);
   ExpectFatIntact(left[2]);
+}
+
+}  // namespace
+}  // namespace DaProcessor
+
+namespace DaProcessor {
+namespace {
+
+// Create on the free space after the three partitions: FAT32, the default kind, is too large
+// for it, so the next kind of the list, FAT12/16, is taken; the label comes through the label
+// control, and a commit makes the partition.
+TEST_F(SizeDiskTest, CreateRecordsALabelledFat32) {
+  stddisk* disk = ThreePartitions();
+  ASSERT_TRUE(disk);
+  FsManager manager;
+  Create create(&manager);
+  Engine().Command(42, disk->handle);
+  Engine().Command(48, kFreeStart);
+  ASSERT_TRUE(create.ChooseFileSystem());
+  EXPECT_EQ(Engine().Query(82), 8);
+  create.FindControl(kCreateLabelControl)->SetText(u"NEW ONE");
+  create.Record();
+
+  Commit commit;
+  commit.Begin(false);
+  std::thread([] { Engine().CommitJournal(); }).join();
+  commit.End();
+  EXPECT_EQ(commit.EndState(), 5u);
+  std::vector<dtest::listed> made = dtest::SfdiskPartitions(Image(0));
+  // The engine's default there is a logical partition, inside an extended one.
+  ASSERT_EQ(made.size(), 5u);
+  const dtest::listed created = made[4];
+  EXPECT_GE(created.start, kFreeStart);
+  EXPECT_LE(created.start + created.size, kDiskSectors);
+  EXPECT_TRUE(created.type == 0x06 || created.type == 0x0E) << int(created.type);
+  vtest::CheckerResult check =
+      vtest::RunChecker({"fsck.fat", "-n", Region(0, created.start, created.size)});
+  EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
+  vtest::CheckerResult label =
+      vtest::RunChecker({"mlabel", "-s", "-i", Offset(Image(0), created.start), "::"});
+  EXPECT_NE(label.out.find("NEW ONE"), std::string::npos) << label.out << label.err;
+  ExpectFatIntact(made[0]);
+  ExpectFatIntact(made[2]);
 }
 
 }  // namespace
