@@ -146,6 +146,7 @@ class SizeDiskTest : public dtest::ApplyTest {
         vtest::RunChecker({"fsck.fat", "-n", Region(0, at.start, at.size)});
     EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
     std::filesystem::path copy = dir_ / ("copy" + std::to_string(at.start));
+    std::filesystem::remove_all(copy);
     std::filesystem::create_directories(copy);
     Must({"mcopy", "-s", "-n", "-i", Offset(Image(0), at.start), "::/A.TXT", "::/SUB", "::/D.BIN",
           copy.string()});
@@ -340,6 +341,60 @@ TEST_F(SizeDiskTest, CreateRecordsALabelledFat32) {
   EXPECT_NE(label.out.find("NEW ONE"), std::string::npos) << label.out << label.err;
   ExpectFatIntact(made[0]);
   ExpectFatIntact(made[2]);
+}
+
+}  // namespace
+}  // namespace DaProcessor
+
+namespace DaProcessor {
+namespace {
+
+// Cancels the run at its k-th progress record, from the engine's own thread.
+class CancelAt : public Commit {
+ public:
+  explicit CancelAt(int k) : k_(k) {}
+  void OnProgress(uint32_t done, uint32_t total) override {
+    Commit::OnProgress(done, total);
+    if (++records == k_) Cancel();
+  }
+  int records = 0;
+
+ private:
+  int k_;
+};
+
+// An Increase that moves the raw partition and moves and shrinks the FAT32 volume, cancelled at
+// points spread over the run: whatever was done, the table reads back valid and every FAT volume
+// is clean with its whole tree, the raw bytes unchanged.
+TEST_F(SizeDiskTest, CancelAtAnyPointLosesNothing) {
+  // A whole run gives 25 progress records; a cancel takes effect before the next journal entry.
+  for (int k : {1, 7, 13, 19, 24}) {
+    SCOPED_TRACE("cancelled at progress record " + std::to_string(k));
+    if (k != 1) {
+      TearDown();
+      SetUp();
+    }
+    stddisk* disk = ThreePartitions();
+    ASSERT_TRUE(disk);
+    Increase increase;
+    increase.SetTarget(PartitionItem(disk, 0));
+    increase.AddPartition(PartitionItem(disk, 2));
+    ASSERT_TRUE(increase.ComputeLimits());
+    increase.set_requested_size(uint64_t(70560) * kSector);
+    ASSERT_TRUE(increase.Prepare());
+    CancelAt commit(k);
+    commit.Begin(false);
+    std::thread([] { Engine().CommitJournal(); }).join();
+    commit.End();
+    EXPECT_EQ(commit.EndState(), 4u);
+    vtest::CheckerResult dump = vtest::RunChecker({"sfdisk", "-d", Image(0)});
+    EXPECT_EQ(dump.exit_code, 0) << dump.err;
+    std::vector<dtest::listed> made = dtest::SfdiskPartitions(Image(0));
+    ASSERT_EQ(made.size(), 3u);
+    ExpectFatIntact(made[0]);
+    ExpectFatIntact(made[2]);
+    EXPECT_EQ(Sectors(made[1].start, kRawSize), raw_);
+  }
 }
 
 }  // namespace
