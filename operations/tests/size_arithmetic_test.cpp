@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "operations/create_partition.h"
@@ -157,6 +158,36 @@ TEST(SizeArithmetic, TheLayoutPassShrinksListedPartitionsButNeverSwap) {
   // 1.1 * 999 is above its size of 1,000.
   for (intptr_t size : SizesSentTo(sent, 14)) EXPECT_EQ(size, 1000);
   EXPECT_TRUE(MarksUndone(sent));
+}
+
+// A FAT16 target whose room is beyond what FAT16 allows is offered FAT32, which allows more: the
+// largest size is the room, and a size past FAT16's most makes the target FAT32.
+TEST(SizeArithmetic, GrowingPastTheKindsMostSwitchesToACompatibleKind) {
+  ScriptedEngine engine;
+  ScriptedDisk disk(engine, {{11, 63, 2000, 8, 100}, {0, 2063, 98000, 0, 0}});
+  intptr_t kind = 8;
+  engine.command_effects[82] = [&](intptr_t value) { kind = value; };
+  engine.command_effects[51] = [&, select = engine.command_effects[51]](intptr_t handle) {
+    kind = 8;
+    select(handle);
+  };
+  engine.query_functions[82] = [&] { return kind; };
+  engine.query_functions[246] = [&] { return kind == 8 ? intptr_t(60000) : intptr_t(200000); };
+  engine.queries[210] = 100000;
+  Increase increase;
+  increase.SetTarget(new DaPartition(11));
+  ASSERT_TRUE(increase.ComputeLimits());
+  EXPECT_EQ(increase.largest_size(), 100000u);
+  increase.set_requested_size(uint64_t(90000) * 512);
+  engine.ClearCommands();
+  ASSERT_TRUE(increase.Prepare());
+  std::vector<Sent> sent = engine.Commands();
+  auto last_kind =
+      std::find_if(sent.rbegin(), sent.rend(), [](const Sent& s) { return s.first == 82; });
+  ASSERT_NE(last_kind, sent.rend());
+  EXPECT_EQ(*last_kind, (Sent{82, 9}));
+  ASSERT_NE(last_kind, sent.rbegin());
+  EXPECT_EQ(*std::prev(last_kind), (Sent{93, 90000}));
 }
 
 TEST(SizeArithmetic, DecreaseWithoutListedPartitionsChangesOnlyTheTarget) {
