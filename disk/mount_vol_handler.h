@@ -44,7 +44,11 @@ class MountManager::VolHandler : public vol_handler,
   // The drive's side.
   std::unique_ptr<rio_dir> OpenDirectory(const std::u16string& path) override;
   int32_t Kind() override { return dk_local; }
-  uint32_t GetSystemWord() override { return system_word; }
+  // Where a path on the drive lives ("GSYP"): the system word when one was given, else the handle
+  // of the partition the volume belongs to, as the volume's file system answers it.
+  uint32_t GetSystemWord() override {
+    return system_word != 0 ? system_word : uint32_t(owner_handle);
+  }
   int32_t Dismount() override { return FlushDriver(); }
   // The partition bound to the handler owns it: unmounting lets go of disk, driver and letter.
   void Release() override { Detach(); }

@@ -3,6 +3,7 @@
 #include "disk/identifier_text.h"
 #include "operations/callback.h"
 #include "operations/engine_seam.h"
+#include "operations/holder_factories.h"
 
 namespace DaProcessor {
 namespace {
@@ -33,8 +34,10 @@ void Release(DaHolder* item) {
 }
 
 bool DaHolder::GetText(Processor::String& text) {
-  auto* identifier = WithSavedSelection([this] {
-    return Select() ? reinterpret_cast<identifier_unit*>(Engine().Query(141)) : nullptr;
+  auto* identifier = WithSavedSelection([this]() -> identifier_unit* {
+    // A vanished object leaves the engine on whatever was selected before: no text of that.
+    if (!Select() || !IsSame(CurrentPartitionHolder().get())) return nullptr;
+    return reinterpret_cast<identifier_unit*>(Engine().Query(141));
   });
   if (!identifier) return false;
   AppendIdentifier(identifier, text);
