@@ -153,6 +153,16 @@ class SizeDiskTest : public dtest::ApplyTest {
     Must({"diff", "-r", tree_.string(), copy.string()});
   }
 
+  // A freshly made FAT volume: clean, with the label.
+  void ExpectCleanAndLabelled(const dtest::listed& at, const std::string& label) {
+    vtest::CheckerResult check =
+        vtest::RunChecker({"fsck.fat", "-n", Region(0, at.start, at.size)});
+    EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
+    vtest::CheckerResult shown =
+        vtest::RunChecker({"mlabel", "-s", "-i", Offset(Image(0), at.start), "::"});
+    EXPECT_NE(shown.out.find(label), std::string::npos) << shown.out << shown.err;
+  }
+
   static DaPartition* PartitionItem(stddisk* disk, int i) {
     return new DaPartition(uint32_t(Partitions(disk)[size_t(i)]->get_handle()));
   }
@@ -235,12 +245,6 @@ INSTANTIATE_TEST_SUITE_P(Applied, SizeCaseTest, ::testing::ValuesIn(kSizeCases),
                            return name;
                          });
 
-}  // namespace
-}  // namespace DaProcessor
-
-namespace DaProcessor {
-namespace {
-
 constexpr uint32_t kServiceSize = 70560;
 
 // The service partition: cut at the disk's end out of the free space and both FAT volumes,
@@ -271,12 +275,7 @@ TEST_F(SizeDiskTest, ServicePartitionIsMadeCheckedAndGivenBack) {
   ExpectFatIntact(made[0]);
   ExpectFatIntact(made[2]);
   EXPECT_EQ(Sectors(made[1].start, kRawSize), raw_);
-  vtest::CheckerResult check =
-      vtest::RunChecker({"fsck.fat", "-n", Region(0, service.start, service.size)});
-  EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
-  vtest::CheckerResult label =
-      vtest::RunChecker({"mlabel", "-s", "-i", Offset(Image(0), service.start), "::"});
-  EXPECT_NE(label.out.find("VELMORA SH"), std::string::npos) << label.out << label.err;
+  ExpectCleanAndLabelled(service, "VELMORA SH");
 
   EXPECT_FALSE(create.Verify());
   Must({"mcopy", "-i", Offset(Image(0), service.start), "-",
@@ -300,16 +299,10 @@ TEST_F(SizeDiskTest, ServicePartitionIsMadeCheckedAndGivenBack) {
   ExpectFatIntact(left[2]);
 }
 
-}  // namespace
-}  // namespace DaProcessor
-
-namespace DaProcessor {
-namespace {
-
 // Create on the free space after the three partitions: FAT32, the default kind, is too large
 // for it, so the next kind of the list, FAT12/16, is taken; the label comes through the label
 // control, and a commit makes the partition.
-TEST_F(SizeDiskTest, CreateRecordsALabelledFat32) {
+TEST_F(SizeDiskTest, CreateTakesTheFirstKindThatFitsAndRecordsItLabelled) {
   stddisk* disk = ThreePartitions();
   ASSERT_TRUE(disk);
   FsManager manager;
@@ -333,21 +326,10 @@ TEST_F(SizeDiskTest, CreateRecordsALabelledFat32) {
   EXPECT_GE(created.start, kFreeStart);
   EXPECT_LE(created.start + created.size, kDiskSectors);
   EXPECT_TRUE(created.type == 0x06 || created.type == 0x0E) << int(created.type);
-  vtest::CheckerResult check =
-      vtest::RunChecker({"fsck.fat", "-n", Region(0, created.start, created.size)});
-  EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
-  vtest::CheckerResult label =
-      vtest::RunChecker({"mlabel", "-s", "-i", Offset(Image(0), created.start), "::"});
-  EXPECT_NE(label.out.find("NEW ONE"), std::string::npos) << label.out << label.err;
+  ExpectCleanAndLabelled(created, "NEW ONE");
   ExpectFatIntact(made[0]);
   ExpectFatIntact(made[2]);
 }
-
-}  // namespace
-}  // namespace DaProcessor
-
-namespace DaProcessor {
-namespace {
 
 // Cancels the run at its k-th progress record, from the engine's own thread.
 class CancelAt : public Commit {
