@@ -122,6 +122,8 @@ bool CreateServicePartition::Prepare() {
   planned_ = PlaceNewPartition(true) ? 1 : 0;
   Engine().Command(142, 1);
   Engine().Command(15, 0);
+  // A refused placement leaves nothing behind.
+  if (planned_ == 0) Engine().UndoToMark();
   return planned_ != 0;
 }
 
