@@ -12,6 +12,7 @@
 #include "operations/decrease.h"
 #include "operations/engine_seam.h"
 #include "operations/increase.h"
+#include "operations/service_partition.h"
 #include "operations/size_operation.h"
 #include "operations/tests/scripted_engine.h"
 
@@ -190,7 +191,7 @@ TEST(SizeArithmetic, GrowingPastTheKindsMostSwitchesToACompatibleKind) {
   EXPECT_EQ(*std::prev(last_kind), (Sent{93, 90000}));
 }
 
-TEST(SizeArithmetic, DecreaseWithoutListedPartitionsChangesOnlyTheTarget) {
+TEST(SizeArithmetic, WithoutListedPartitionsOnlyTheTargetChanges) {
   ScriptedEngine engine;
   ScriptedDisk disk(engine, {{11, 63, 2000, 8, 100}, {12, 2063, 3000, 8, 100}});
   {
@@ -198,10 +199,18 @@ TEST(SizeArithmetic, DecreaseWithoutListedPartitionsChangesOnlyTheTarget) {
     decrease.SetTarget(new DaPartition(12));
     decrease.set_requested_size(1500 * 512);
     ASSERT_TRUE(decrease.Prepare());
-    EXPECT_TRUE(SizesSentTo(engine.Commands(), 11).empty());
     EXPECT_EQ(SizesSentTo(engine.Commands(), 12), std::vector<intptr_t>{1500});
-    for (const Sent& sent : engine.Commands()) EXPECT_NE(sent, (Sent{51, 11}));
   }
+  engine.command_effects[13] = [&](intptr_t) { EXPECT_EQ(disk.Field(&Entry::handle), 12); };
+  {
+    DeleteServicePartition remove;
+    remove.SetTarget(new DaPartition(12));
+    ASSERT_TRUE(remove.Prepare());
+  }
+  std::vector<Sent> sent = engine.Commands();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), Sent{13, 0}), 1);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), Sent{51, 11}), 0);
+  EXPECT_TRUE(SizesSentTo(sent, 11).empty());
 }
 
 TEST(SizeArithmetic, ComputeLimitsLeavesTheJournalAsItWas) {
