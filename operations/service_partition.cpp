@@ -76,15 +76,19 @@ bool CreateServicePartition::PlaceNewPartition(bool with_label) {
   uint32_t size = RequestedSectors();
   if (SelectLastFreeBlock() == 0 || size == 0) return false;
   intptr_t disk = target()->DiskHandle();
+  // Read while the free block is current: the engine answers for the current entry.
+  intptr_t start = Engine().Query(76);
+  int primary = Engine().Query(226) != 0 ? 1 : 0;
   Engine().Command(12, 0);
   Engine().Command(74, disk);
-  Engine().Command(76, Engine().Query(76));
+  Engine().Command(76, start);
   Engine().Command(93, size);
-  Engine().Command(91, Engine().Query(226) != 0 ? 1 : 0);
+  Engine().Command(91, primary);
   Engine().Command(82, kFat32Kind);
   Engine().Command(78, 0);
   Engine().Command(65, kServicePartitionType);
   Engine().Command(76, HighestStart(size));
+  Engine().Command(93, size);
   if (with_label) {
     SetVolumeLabel(kServicePartitionLabel,
                    int32_t(std::char_traits<char16_t>::length(kServicePartitionLabel)));
@@ -118,6 +122,8 @@ bool CreateServicePartition::Prepare() {
   planned_ = PlaceNewPartition(true) ? 1 : 0;
   Engine().Command(142, 1);
   Engine().Command(15, 0);
+  // A refused placement leaves nothing behind.
+  if (planned_ == 0) Engine().UndoToMark();
   return planned_ != 0;
 }
 

@@ -340,18 +340,21 @@ void SizeOperation::ApplyLayout(const Plan& plan, uint32_t target_index) {
     }
   };
   resize_where([](uint32_t size, uint32_t planned_size) { return size > planned_size; });
-  auto move = [&](uint32_t n) {
+  // Down-moves from the low end and up-moves from the high end, so that each partition moves
+  // into room its neighbours have already left.
+  auto move = [&](uint32_t n, bool down) {
     SelectPartition(n);
-    if (Query32(76) == plan[n - 1].start) return;
+    uint32_t start = Query32(76);
+    if (down ? start <= plan[n - 1].start : start >= plan[n - 1].start) return;
     uint32_t size = Query32(93);
     BeginPartitionEdit();
     if (!TryStart(plan[n - 1].start)) return;
     Engine().Command(93, size);
     MarkLinuxChange();
   };
-  for (uint32_t low = 1, high = count; low <= high; ++low, --high) {
-    move(low);
-    if (high != low) move(high);
+  for (uint32_t low = 1, high = count; low <= count; ++low, --high) {
+    move(low, true);
+    move(high, false);
   }
   resize_where([](uint32_t size, uint32_t planned_size) { return size < planned_size; });
 }

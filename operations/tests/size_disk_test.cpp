@@ -22,6 +22,7 @@
 #include "disk/tests/disk_fixture.h"
 #include "fsdrivers/volume_openers.h"
 #include "operations/create_partition.h"
+#include "operations/da_commit.h"
 #include "operations/da_holder.h"
 #include "operations/decrease.h"
 #include "operations/engine_seam.h"
@@ -39,6 +40,7 @@ namespace DaProcessor {
 namespace {
 
 constexpr uint32_t kSector = 512;
+constexpr uint32_t kCylinder = 16 * 63;
 // FAT16 with a tree, raw seeded bytes, FAT32 with a tree, then free space.
 constexpr uint32_t kFat16Start = 1008;
 constexpr uint32_t kFat16Size = 16128;
@@ -144,10 +146,21 @@ class SizeDiskTest : public dtest::ApplyTest {
         vtest::RunChecker({"fsck.fat", "-n", Region(0, at.start, at.size)});
     EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
     std::filesystem::path copy = dir_ / ("copy" + std::to_string(at.start));
+    std::filesystem::remove_all(copy);
     std::filesystem::create_directories(copy);
     Must({"mcopy", "-s", "-n", "-i", Offset(Image(0), at.start), "::/A.TXT", "::/SUB", "::/D.BIN",
           copy.string()});
     Must({"diff", "-r", tree_.string(), copy.string()});
+  }
+
+  // A freshly made FAT volume: clean, with the label.
+  void ExpectCleanAndLabelled(const dtest::listed& at, const std::string& label) {
+    vtest::CheckerResult check =
+        vtest::RunChecker({"fsck.fat", "-n", Region(0, at.start, at.size)});
+    EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
+    vtest::CheckerResult shown =
+        vtest::RunChecker({"mlabel", "-s", "-i", Offset(Image(0), at.start), "::"});
+    EXPECT_NE(shown.out.find(label), std::string::npos) << shown.out << shown.err;
   }
 
   static DaPartition* PartitionItem(stddisk* disk, int i) {
@@ -231,6 +244,140 @@ INSTANTIATE_TEST_SUITE_P(Applied, SizeCaseTest, ::testing::ValuesIn(kSizeCases),
                              if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                            return name;
                          });
+
+constexpr uint32_t kServiceSize = 70560;
+
+// The service partition: cut at the disk's end out of the free space and both FAT volumes,
+// known as the program's own once the marker is there, then deleted with its room handed back.
+TEST_F(SizeDiskTest, ServicePartitionIsMadeCheckedAndGivenBack) {
+  stddisk* disk = ThreePartitions();
+  ASSERT_TRUE(disk);
+  CreateServicePartition create(fsdrivers::OpenFatVolume);
+  create.SetTarget(new DaDisk(uint32_t(computer_->handle), uint32_t(disk->handle)));
+  create.AddPartition(PartitionItem(disk, 0));
+  create.AddPartition(PartitionItem(disk, 2));
+  ASSERT_TRUE(create.ComputeLimits());
+  EXPECT_LE(create.smallest_size(), kServiceSize);
+  EXPECT_GE(create.largest_size(), kServiceSize);
+  create.set_requested_size(uint64_t(kServiceSize) * kSector);
+  ASSERT_TRUE(create.Prepare());
+  std::vector<dtest::listed> planned = Modelled(disk);
+  std::thread([&] { create.Apply(); }).join();
+  std::vector<dtest::listed> made = dtest::SfdiskPartitions(Image(0));
+  EXPECT_EQ(made, planned);
+  ASSERT_EQ(made.size(), 4u);
+  const dtest::listed service = made[3];
+  EXPECT_EQ(service.type, kServicePartitionType);
+  // The engine fits the end to the disk's cylinder grid.
+  EXPECT_LE(service.size, kServiceSize);
+  EXPECT_GE(service.size + kCylinder, kServiceSize);
+  EXPECT_GT(service.start + service.size + kCylinder, kDiskSectors);
+  ExpectFatIntact(made[0]);
+  ExpectFatIntact(made[2]);
+  EXPECT_EQ(Sectors(made[1].start, kRawSize), raw_);
+  ExpectCleanAndLabelled(service, "VELMORA SH");
+
+  EXPECT_FALSE(create.Verify());
+  Must({"mcopy", "-i", Offset(Image(0), service.start), "-",
+        "::/7E2F0537_E793_4461_B7B6_73A47574E9C1"},
+       "");
+  EXPECT_TRUE(create.Verify());
+
+  DeleteServicePartition remove;
+  std::vector<holder*> partitions = Partitions(disk);
+  ASSERT_EQ(partitions.size(), 4u);
+  remove.SetTarget(new DaPartition(uint32_t(partitions[3]->get_handle())));
+  remove.AddPartition(PartitionItem(disk, 2));
+  ASSERT_TRUE(remove.Prepare());
+  planned = Modelled(disk);
+  std::thread([&] { remove.Apply(); }).join();
+  std::vector<dtest::listed> left = dtest::SfdiskPartitions(Image(0));
+  EXPECT_EQ(left, planned);
+  ASSERT_EQ(left.size(), 3u);
+  EXPECT_GT(left[2].size, made[2].size + kServiceSize - 2016);
+  ExpectFatIntact(left[0]);
+  ExpectFatIntact(left[2]);
+}
+
+// Create on the free space after the three partitions: FAT32, the default kind, is too large
+// for it, so the next kind of the list, FAT12/16, is taken; the label comes through the label
+// control, and a commit makes the partition.
+TEST_F(SizeDiskTest, CreateTakesTheFirstKindThatFitsAndRecordsItLabelled) {
+  stddisk* disk = ThreePartitions();
+  ASSERT_TRUE(disk);
+  FsManager manager;
+  Create create(&manager);
+  Engine().Command(42, disk->handle);
+  Engine().Command(48, kFreeStart);
+  ASSERT_TRUE(create.ChooseFileSystem());
+  EXPECT_EQ(Engine().Query(82), 8);
+  create.FindControl(kCreateLabelControl)->SetText(u"NEW ONE");
+  create.Record();
+
+  Commit commit;
+  commit.Begin(false);
+  std::thread([] { Engine().CommitJournal(); }).join();
+  commit.End();
+  EXPECT_EQ(commit.EndState(), 5u);
+  std::vector<dtest::listed> made = dtest::SfdiskPartitions(Image(0));
+  // The engine's default there is a logical partition, inside an extended one.
+  ASSERT_EQ(made.size(), 5u);
+  const dtest::listed created = made[4];
+  EXPECT_GE(created.start, kFreeStart);
+  EXPECT_LE(created.start + created.size, kDiskSectors);
+  EXPECT_TRUE(created.type == 0x06 || created.type == 0x0E) << int(created.type);
+  ExpectCleanAndLabelled(created, "NEW ONE");
+  ExpectFatIntact(made[0]);
+  ExpectFatIntact(made[2]);
+}
+
+// Cancels the run at its k-th progress record, from the engine's own thread.
+class CancelAt : public Commit {
+ public:
+  explicit CancelAt(int k) : k_(k) {}
+  void OnProgress(uint32_t done, uint32_t total) override {
+    Commit::OnProgress(done, total);
+    if (++records == k_) Cancel();
+  }
+  int records = 0;
+
+ private:
+  int k_;
+};
+
+// An Increase that moves the raw partition and moves and shrinks the FAT32 volume, cancelled at
+// points spread over the run: whatever was done, the table reads back valid and every FAT volume
+// is clean with its whole tree, the raw bytes unchanged.
+TEST_F(SizeDiskTest, CancelAtAnyPointLosesNothing) {
+  // A whole run gives 25 progress records; a cancel takes effect before the next journal entry.
+  for (int k : {1, 7, 13, 19, 24}) {
+    SCOPED_TRACE("cancelled at progress record " + std::to_string(k));
+    if (k != 1) {
+      TearDown();
+      SetUp();
+    }
+    stddisk* disk = ThreePartitions();
+    ASSERT_TRUE(disk);
+    Increase increase;
+    increase.SetTarget(PartitionItem(disk, 0));
+    increase.AddPartition(PartitionItem(disk, 2));
+    ASSERT_TRUE(increase.ComputeLimits());
+    increase.set_requested_size(uint64_t(70560) * kSector);
+    ASSERT_TRUE(increase.Prepare());
+    CancelAt commit(k);
+    commit.Begin(false);
+    std::thread([] { Engine().CommitJournal(); }).join();
+    commit.End();
+    EXPECT_EQ(commit.EndState(), 4u);
+    vtest::CheckerResult dump = vtest::RunChecker({"sfdisk", "-d", Image(0)});
+    EXPECT_EQ(dump.exit_code, 0) << dump.err;
+    std::vector<dtest::listed> made = dtest::SfdiskPartitions(Image(0));
+    ASSERT_EQ(made.size(), 3u);
+    ExpectFatIntact(made[0]);
+    ExpectFatIntact(made[2]);
+    EXPECT_EQ(Sectors(made[1].start, kRawSize), raw_);
+  }
+}
 
 }  // namespace
 }  // namespace DaProcessor
