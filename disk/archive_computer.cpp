@@ -139,7 +139,7 @@ archive_disk::~archive_disk() {
 }
 
 void archive_disk::take_parameters(const archive_disk_record& record) {
-  archive_number = record.number;
+  archive_number = record.index;
   volume_disk = record.volume_disk;
   last_sector = record.last_sector;
   sectors_per_track = record.sectors_per_track;

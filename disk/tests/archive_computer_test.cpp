@@ -46,7 +46,7 @@ ScriptedItem Set() { return Item(kArchiveBackupSet); }
 
 ScriptedItem Disk(uint32_t number, uint32_t spt = 32, uint32_t heads = 8) {
   ScriptedItem item = Item(kArchiveDisk);
-  item.disk.number = number;
+  item.disk.index = number;
   item.disk.last_sector = 8191;
   item.disk.sectors_per_track = uint8_t(spt);
   item.disk.highest_head = uint8_t(heads - 1);
@@ -172,6 +172,17 @@ TEST_F(ArchiveComputerTest, DisksFollowTheirSetsAndNumbers) {
   // Queries 150 and 151 read the set the filter names.
   EXPECT_STREQ(reinterpret_cast<const char*>(da_query(150)), "newest");
   EXPECT_EQ(da_query(151), 1004);
+}
+
+// An archive without items is still a computer, and command 56 selects it.
+TEST_F(ArchiveComputerTest, AnEmptyArchiveIsAComputerWithoutDisks) {
+  archive_computer* computer = Open({});
+  ASSERT_TRUE(computer);
+  EXPECT_EQ(computer->first_disk, nullptr);
+  EXPECT_EQ(computer->last_backup_set, -1);
+  EXPECT_EQ(da_query(34), -1);
+  EXPECT_FALSE(computer->is_real());
+  EXPECT_FALSE(computer->allows_write());
 }
 
 // Partition items before any disk item go onto one disk made for them, ordered by start; a later

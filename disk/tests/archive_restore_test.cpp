@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "disk/archive_computer.h"
 #include "disk/da_engine.h"
@@ -47,15 +46,6 @@ std::unique_ptr<BackupImageReader> OpenReader(const std::string& path) {
   return reader;
 }
 
-void FillRandom(const std::string& image, uint32_t start, uint32_t sectors, uint32_t seed) {
-  std::mt19937 random(seed);
-  std::string bytes(size_t(sectors) * 512, '\0');
-  for (char& byte : bytes) byte = char(random());
-  std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
-  file.seekp(std::streamoff(start) * 512);
-  file.write(bytes.data(), std::streamsize(bytes.size()));
-}
-
 void CopyVolumeInto(const std::string& image, const FatVolume& volume) {
   std::ifstream in(volume.image(), std::ios::binary);
   std::fstream out(image, std::ios::binary | std::ios::in | std::ios::out);
@@ -91,7 +81,7 @@ class ArchiveRestoreTest : public dtest::ApplyTest {
                                ", size=" + std::to_string(kRawSectors) + ", type=da\n";
     source_ = Disk(script, kDiskSectors, [&](const std::string& image) {
       CopyVolumeInto(image, *volume_);
-      FillRandom(image, kRawStart, kRawSectors, 11);
+      dtest::FillRegion(image, kRawStart, kRawSectors, 11);
     });
     ASSERT_TRUE(source_);
     for (holder* node : Partitions(source_)) get_or_create_fs_record(node, nullptr, 1);
