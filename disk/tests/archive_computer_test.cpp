@@ -16,8 +16,10 @@
 #include "disk/da_operations.h"
 #include "disk/da_query.h"
 #include "disk/engine_hooks.h"
+#include "disk/partition_parameter_block.h"
 #include "disk/tests/disk_fixture.h"
 #include "disk/tests/engine_fixture.h"
+#include "fsproc/generic/processor_groups.h"
 #include "testing/file_disk.h"
 
 namespace {
@@ -91,7 +93,13 @@ class ScriptedArchive : public archive_reader {
     disk = items_.at(index).disk;
     return nullptr;
   }
-  resizer::ErrorText LoadPartitionItem(uint32_t, resizer::PartitionParameters&) override {
+  resizer::ErrorText LoadPartitionItem(uint32_t index,
+                                       resizer::PartitionParameters& block) override {
+    loaded_items.push_back(index);
+    block.startSector = items_.at(index).start;
+    block.regionSectors = items_.at(index).size;
+    block.fsType = 9;
+    block.loaded = 1;
     return nullptr;
   }
   std::unique_ptr<simpledisk> OpenDiskStream(uint32_t index) override {
@@ -119,6 +127,7 @@ class ScriptedArchive : public archive_reader {
 
   resizer::ErrorText verify_message = nullptr;
   int verifications = 0;
+  std::vector<uint32_t> loaded_items;
 
  private:
   std::vector<ScriptedItem> items_;
@@ -126,6 +135,12 @@ class ScriptedArchive : public archive_reader {
 
 class ArchiveComputerTest : public dtest::EngineTest {
  protected:
+  // The partition interface keeps the records' parameter blocks.
+  void SetUp() override {
+    RegisterFSProcessors();
+    EngineTest::SetUp();
+  }
+
   // Command 56 over the items; the computer it selected.
   archive_computer* Open(std::vector<ScriptedItem> items) {
     reader_ = new ScriptedArchive(std::move(items));
@@ -264,11 +279,18 @@ TEST_F(ArchiveComputerTest, PartitionAnswersFromItsRecord) {
   EXPECT_EQ(node->get_os_letter(0), 'X');
   EXPECT_TRUE(is_archive_partition(node));
   EXPECT_TRUE(is_archive_fs_item(node));
-  // The record stays out of the engine's list.
+  // The record stays out of the engine's list; its probe asks the archive for the item.
   virt_fs* fs = node_fs(node);
   ASSERT_TRUE(fs && fs->record);
   EXPECT_FALSE(fs_record_listed(fs->record));
   EXPECT_EQ(fs->record->holder, node);
+  bool done = false;
+  EXPECT_EQ(fs->probe(false, true, done), nullptr);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(reader_->loaded_items, (std::vector<uint32_t>{2}));
+  EXPECT_TRUE(fs->record->loaded());
+  EXPECT_EQ(block_word(fs->params.data(), kBlockFsType), 9u);
+  EXPECT_EQ(fs->record->start(), 63u);
 }
 
 // Nothing of an archive can be written: a partition placed on its disk is refused with 22.
