@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/byte_order.h"
+#include "disk/archive_verify.h"
 #include "disk/da_engine.h"
 #include "disk/da_journal.h"
 #include "disk/da_operations.h"
@@ -391,6 +392,22 @@ TEST_F(ArchiveComputerTest, VerifyReportsFailuresAndStopsOnCancel) {
     da_command(25, 0);
   }
   set_hook_error(saved);
+}
+
+// Command 98 sets the speed word of every disk of the archive, 0 leaving them; other computers
+// refuse it with 19.
+TEST_F(ArchiveComputerTest, SpeedWordOfEveryArchiveDisk) {
+  archive_computer* computer = Open({Set(), Disk(1), Disk(2)});
+  ASSERT_TRUE(computer);
+  da_command(98, 4000);
+  da_command(98, 0);
+  EXPECT_EQ(da_query(116), 0);
+  for (stddisk* disk = computer->first_disk; disk; disk = disk->next_disk)
+    EXPECT_EQ(disk->speed, 4000u);
+  EXPECT_EQ(verify_weight(computer), 3'000'000u * 1000 / 4000);
+  da_command(36, computer_->handle);
+  da_command(98, 4000);
+  EXPECT_EQ(da_query(116), kDaNoComputer);
 }
 
 // Without an archive computer command 3 is refused with 19.
