@@ -294,6 +294,21 @@ TEST_F(ArchiveComputerTest, PartitionAnswersFromItsRecord) {
   EXPECT_EQ(fs->record->start(), 63u);
 }
 
+// The walk over every partition reaches the archive's partitions of the filtered set only.
+TEST_F(ArchiveComputerTest, WalksReachThePartitionsOfTheFilteredSet) {
+  archive_computer* computer = Open({Set(), Disk(1), Partition(63, 1000), Partition(2000, 100),
+                                     Set(), Disk(1), Partition(63, 1000)});
+  ASSERT_TRUE(computer);
+  for (int filter : {-1, 4}) {
+    da_command(36, computer->handle);
+    da_command(34, filter);
+    da_command(50, 0);
+    int count = 0;
+    for (da_command(17, 0); da_engine.current_partition && count < 10; da_command(17, 0)) ++count;
+    EXPECT_EQ(count, filter == -1 ? 3 : 1) << filter;
+  }
+}
+
 // Nothing of an archive can be written: a partition placed on its disk is refused with 22.
 TEST_F(ArchiveComputerTest, WritesAreRefused) {
   archive_computer* computer = Open({Set(), Disk(1), Partition(63, 1000)});
