@@ -137,6 +137,11 @@ class ArchiveRestoreTest : public dtest::ApplyTest {
     da_command(15, 0);
     da_command(142, 1);
     ASSERT_EQ(da_query(116), 0);
+    // The screens list the step before the commit runs it.
+    da_rebuild_views(1);
+    ASSERT_TRUE(da_engine.items_first);
+    EXPECT_EQ(da_engine.items_first->code, 10);
+    EXPECT_EQ(da_engine.items_first->value, 1);  // from an archive
     da_commit_journal();
   }
 
