@@ -208,6 +208,24 @@ TEST_F(ArchiveRestoreTest, CopiesFromTheNewestSetRestoreBothPartitions) {
   EXPECT_EQ(raw.exit_code, 0) << raw.out;
 }
 
+// The disk item restored by the archive onto an empty image disk gives it the source's table,
+// as the clone from an archive disk relies on.
+TEST_F(ArchiveRestoreTest, ADiskItemRestoresTheImagedTable) {
+  BackUp(false);
+  archive_computer* computer = OpenArchive();
+  ASSERT_TRUE(computer);
+  stddisk* imaged = computer->first_disk;
+  ASSERT_TRUE(disk_has_item(imaged));
+  EXPECT_EQ(imaged->last_sector, source_->last_sector);
+  EXPECT_EQ(imaged->sector_size, 512u);
+  stddisk* target = Disk("", kDiskSectors);
+  ASSERT_TRUE(target);
+  EXPECT_EQ(vtest::Text(computer->reader->RestoreDisk(disk_item_index(imaged), target, nullptr,
+                                                      nullptr)),
+            vtest::Text(nullptr));
+  EXPECT_EQ(dtest::SfdiskPartitions(Image(1)), dtest::SfdiskPartitions(Image(0)));
+}
+
 // Command 3 at commit: a good archive passes; a flipped byte is one report and error 8; a cancel
 // while it reads is silent and stops the commit before the next step.
 TEST_F(ArchiveRestoreTest, VerifyPassesFailsOnceAndStopsOnCancel) {
