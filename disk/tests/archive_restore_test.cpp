@@ -220,9 +220,9 @@ TEST_F(ArchiveRestoreTest, ADiskItemRestoresTheImagedTable) {
   EXPECT_EQ(imaged->sector_size, 512u);
   stddisk* target = Disk("", kDiskSectors);
   ASSERT_TRUE(target);
-  EXPECT_EQ(vtest::Text(computer->reader->RestoreDisk(disk_item_index(imaged), target, nullptr,
-                                                      nullptr)),
-            vtest::Text(nullptr));
+  EXPECT_EQ(
+      vtest::Text(computer->reader->RestoreDisk(disk_item_index(imaged), target, nullptr, nullptr)),
+      vtest::Text(nullptr));
   EXPECT_EQ(dtest::SfdiskPartitions(Image(1)), dtest::SfdiskPartitions(Image(0)));
 }
 
