@@ -35,7 +35,11 @@ scan_options options_for(holder* node, bool probe_again) {
           marked || !(flags & kInitNoSpeedTests)};
 }
 
-bool scanned(holder* node) { return node->is_partition() && node->get_disk(); }
+// The partition under edit carries the pending operation's virt_fs, which the scan must neither
+// delete nor overwrite.
+bool scanned(holder* node) {
+  return node->is_partition() && node->get_disk() && node != pending_holder();
+}
 
 // Archive partitions are read through their archive, never by the detail loading; such a
 // partition answers for no disk of its own.
