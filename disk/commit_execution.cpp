@@ -5,7 +5,9 @@
 
 #include "core/byte_order.h"
 
+#include "disk/api_message.h"
 #include "disk/apply_records.h"
+#include "disk/archive_computer.h"
 #include "disk/da_computer.h"
 #include "disk/da_engine.h"
 #include "disk/da_operations.h"
@@ -39,7 +41,6 @@ constexpr uint32_t kInPlaceCapability = 0x400;
 constexpr uint32_t kFsNtfs = 6;
 constexpr uint32_t kFsFat16 = 8;
 constexpr uint32_t kNearStart = 63;
-constexpr uint8_t kCancelledCode = 34;
 
 stddisk* disk_of(const PartitionParameters& parameters) {
   return dynamic_cast<stddisk*>(parameters.disk);
@@ -244,7 +245,7 @@ ErrorText run_partition_api(execution& run) {
   if (holder* fixed = fixed_place(); fixed && fixed->volume) fixed->volume->close_users();
   const fs_services& api = partition_api();
   if (source_in_archive() && run.old)
-    return api.restore_from_image(run.target, run.source, run.format);
+    return restore_archive_partition(p.source_holder, run.target, run.format);
   if (!run.old) return api.format_partition(run.target, run.format);
   return copy_or_merge(run);
 }
@@ -279,13 +280,9 @@ void report_failure(execution& run, ErrorText message) {
     if (p.merge_fs) mark_written_on_failure(p.merge_fs->record, message);
   }
   release_pending_letter();
-  uint8_t code = uint8_t(message[0]);
-  if (code != kCancelledCode) {
-    holder* node = source_or_pending();
-    call_hook_error(0, node ? node->get_handle() : 0, int(p.pending_kind), code,
-                    reinterpret_cast<intptr_t>(message + 1), 0);
-  }
-  da_engine.last_error = kDaExecutionFailed;
+  holder* node = source_or_pending();
+  report_api_message(message, 0, node ? node->get_handle() : 0, int(p.pending_kind),
+                     kDaExecutionFailed);
 }
 
 void follow_new_place(execution& run) {

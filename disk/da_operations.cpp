@@ -1,5 +1,6 @@
 #include "disk/da_operations.h"
 
+#include "disk/archive_verify.h"
 #include "disk/da_computer.h"
 #include "disk/da_engine.h"
 #include "disk/holder.h"
@@ -21,10 +22,7 @@ void partition_command(int code, intptr_t value) {
     attribute_command(code, value);
   }
 }
-void disk_operation(int, intptr_t) {}
+void disk_operation(int code, intptr_t) {
+  if (code == 3) verify_archive_computer();
+}
 
-bool is_archive_computer(da_computer*) { return false; }
-uint32_t disk_backup_set(stddisk*) { return 0; }
-int last_backup_set(da_computer*) { return -1; }
-int open_archive_computer(intptr_t) { return 0; }
-void archive_end_of_commit(da_computer*) {}
