@@ -17,7 +17,9 @@ namespace dtest {
 void ApplyTest::SetUp() {
   if (!HaveSfdisk()) GTEST_SKIP() << "needs sfdisk";
   RegisterFSProcessors();
-  da_init(kInitNoLocalComputer);
+  // The file-system scan queries without locking and times no disk: these tests are about the
+  // operations, and a speed test would cost half a second of each.
+  da_init(kInitNoLocalComputer | kInitScanWithoutLocks | kInitNoSpeedTests);
   computer_ = new plain_computer;
   computer_->register_computer();
 }
