@@ -9,6 +9,7 @@
 #include "disk/pending_apply.h"
 #include "disk/pending_operation.h"
 #include "disk/stddisk.h"
+#include "disk/whole_disk_operations.h"
 
 // The work behind these entry points is built with the pending operation, the attribute
 // commands, the whole-disk operations, the archive computers and the backup; until then each
@@ -23,7 +24,27 @@ void partition_command(int code, intptr_t value) {
     attribute_command(code, value);
   }
 }
-void disk_operation(int, intptr_t) {}
+void disk_operation(int code, intptr_t value) {
+  switch (code) {
+    case 35:
+      erase_current_disk(uint32_t(value), false);
+      break;
+    case 38:
+      clone_onto_current_disk(int32_t(value));
+      break;
+    case 39:
+      take_disk_geometry(int32_t(value));
+      break;
+    case 40:
+      copy_boot_track(int32_t(value));
+      break;
+    case 68:
+      wipe_current_node(uint32_t(value));
+      break;
+    default:
+      break;
+  }
+}
 
 namespace {
 
@@ -50,6 +71,7 @@ void fs_scan_all(bool) {
   da_register_view_options();
 }
 bool load_disk_details(stddisk*) { return true; }
+bool load_disk_details(stddisk*, bool) { return true; }
 
 bool is_archive_computer(da_computer*) { return false; }
 uint32_t disk_backup_set(stddisk*) { return 0; }

@@ -53,6 +53,7 @@ void disk_operation(int code, intptr_t value);
 void fs_scan_all(bool probe_again);
 // Code 26: loads the file-system details of the disk's partitions; false when cancelled.
 bool load_disk_details(stddisk* disk);
+bool load_disk_details(stddisk* disk, bool stop_on_cancel);
 // Code 24: the probe's message (code byte and text), null when the file system is fine.
 const uint8_t* probe_partition(holder* partition);
 // The partition has its file-system state; and, in it, a file-system record.

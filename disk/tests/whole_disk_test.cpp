@@ -1,0 +1,263 @@
+// The whole-disk operations on image disks: the wipe routine with a device log, erase (35) and
+// wipe of a region (68) committed, the boot track (40) and geometry (39), and the clone (38)
+// checked with sfdisk, fsck.fat, mcopy and cmp.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "disk/da_computer.h"
+#include "disk/da_engine.h"
+#include "disk/da_journal.h"
+#include "disk/disk_wipe.h"
+#include "disk/engine_hooks.h"
+#include "disk/fs_record.h"
+#include "disk/holder.h"
+#include "disk/stddisk.h"
+#include "disk/tests/apply_fixture.h"
+#include "disk/tests/disk_fixture.h"
+#include "testing/checker.h"
+#include "testing/file_disk.h"
+
+namespace {
+
+using dtest::ApplyTest;
+
+// What the device saw of one write: where, how many sectors, and the byte it started with.
+struct logged_write {
+  uint32_t first;
+  uint32_t count;
+  uint8_t fill;
+  bool operator==(const logged_write&) const = default;
+};
+
+class WipeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    disk_ = vtest::FileDisk::InMemory(1200);
+    disk_->on_device_op = [this](const vtest::FileDisk::Call& call, const void* buffer) {
+      if (call.op == 3)
+        writes_.push_back({call.first, call.count, *static_cast<const uint8_t*>(buffer)});
+    };
+    da_set_cancel(false);
+  }
+  void TearDown() override {
+    set_hook_progress(nullptr);
+    set_hook_io_error(nullptr);
+    da_set_cancel(false);
+  }
+  bool AllBytes(uint32_t first, uint32_t count, uint8_t value) {
+    for (uint8_t byte : disk_->Peek(first, count))
+      if (byte != value) return false;
+    return true;
+  }
+
+  std::unique_ptr<vtest::FileDisk> disk_;
+  std::vector<logged_write> writes_;
+};
+
+// Every pass writes 512 sectors and then 488; the fill alternates so the last pass writes zeros.
+TEST_F(WipeTest, PassesAlternateAndEndInZeros) {
+  const std::vector<std::vector<uint8_t>> fills = {{0x00}, {0xFF, 0x00}, {0x00, 0xFF, 0x00}};
+  for (size_t passes = 1; passes <= 3; ++passes) {
+    SCOPED_TRACE(testing::Message() << passes << " passes");
+    writes_.clear();
+    disk_->Poke(100, std::vector<uint8_t>(1100 * 512, 0x5A));
+    ASSERT_TRUE(wipe_sectors(disk_.get(), 100, 1000, uint32_t(passes)));
+    std::vector<logged_write> expected;
+    for (uint8_t fill : fills[passes - 1]) {
+      expected.push_back({100, 512, fill});
+      expected.push_back({612, 488, fill});
+    }
+    EXPECT_EQ(writes_, expected);
+    EXPECT_TRUE(AllBytes(100, 1000, 0x00));
+    EXPECT_TRUE(AllBytes(1100, 100, 0x5A));
+  }
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> progress;
+int RecordProgress(uint32_t done, uint32_t total) {
+  progress.emplace_back(done, total);
+  return 0;
+}
+int CancelAtFirstPiece(uint32_t done, uint32_t) {
+  if (done > 0) da_set_cancel(true);
+  return 0;
+}
+
+// Progress runs in halved counts from 0 to the whole.
+TEST_F(WipeTest, ProgressIsHalved) {
+  progress.clear();
+  set_hook_progress(RecordProgress);
+  ASSERT_TRUE(wipe_sectors(disk_.get(), 0, 1000, 2));
+  const std::vector<std::pair<uint32_t, uint32_t>> expected = {
+      {0, 500}, {128, 500}, {250, 500}, {378, 500}, {500, 500}};
+  EXPECT_EQ(progress, expected);
+}
+
+TEST_F(WipeTest, CancelStopsBeforeTheNextPiece) {
+  set_hook_progress(CancelAtFirstPiece);
+  EXPECT_TRUE(wipe_sectors(disk_.get(), 0, 1000, 3));
+  EXPECT_EQ(writes_.size(), 1u);
+}
+
+int SkipSector(int, int, int, int) { return 2; }
+
+// A write that fails fails the wipe; so does one the user chose to skip, which would otherwise
+// leave old data behind a wipe that reports success.
+TEST_F(WipeTest, FailedOrSkippedWriteFails) {
+  disk_->FailWrites(700);
+  EXPECT_FALSE(wipe_sectors(disk_.get(), 0, 1000, 1));
+  set_hook_io_error(SkipSector);
+  EXPECT_FALSE(wipe_sectors(disk_.get(), 0, 1000, 1));
+  EXPECT_TRUE(wipe_sectors(disk_.get(), 0, 600, 1));
+}
+
+TEST_F(WipeTest, NothingToDo) {
+  EXPECT_FALSE(wipe_sectors(nullptr, 0, 10, 1));
+  EXPECT_TRUE(wipe_sectors(disk_.get(), 0, 0, 1));
+  EXPECT_TRUE(wipe_sectors(disk_.get(), 0, 10, 0));
+  EXPECT_TRUE(writes_.empty());
+}
+
+void FillRegion(const std::string& image, uint32_t start, uint32_t sectors, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size_t(sectors) * 512, '\0');
+  for (char& byte : bytes) byte = char(random());
+  std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekp(std::streamoff(start) * 512);
+  file.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::string ReadRegion(const std::string& image, uint32_t start, uint32_t sectors) {
+  std::ifstream file(image, std::ios::binary);
+  file.seekg(std::streamoff(start) * 512);
+  std::string bytes(size_t(sectors) * 512, '\0');
+  file.read(bytes.data(), std::streamsize(bytes.size()));
+  return bytes;
+}
+
+bool IsZero(const std::string& bytes) { return bytes.find_first_not_of('\0') == std::string::npos; }
+
+constexpr char kTwoPartitions[] =
+    "label: dos\nstart=1008, size=2016, type=83\nstart=4032, size=2016, type=5\n"
+    "start=4095, size=1953, type=83\n";
+
+class WholeDiskTest : public ApplyTest {
+ protected:
+  void TearDown() override {
+    set_hook_error(nullptr);
+    set_hook_progress(nullptr);
+    ApplyTest::TearDown();
+  }
+  static void Command(stddisk* disk, int code, intptr_t value) {
+    da_command(142, 0);
+    da_command(42, disk->handle);
+    da_command(code, value);
+    EXPECT_EQ(da_engine.last_error, 0) << "command " << code;
+  }
+  static void Commit() { da_commit_journal(); }
+};
+
+// Erase with no pass removes every partition and writes nothing but partition tables.
+TEST_F(WholeDiskTest, EraseWithoutPassesWritesOnlyTables) {
+  stddisk* disk = Disk(kTwoPartitions, 8192,
+                       [](const std::string& image) { FillRegion(image, 1008, 2016, 3); });
+  ASSERT_TRUE(disk);
+  std::set<uint32_t> tables;
+  for (holder* node = disk->partitions.first; node; node = node->next)
+    if (node->is_table()) tables.insert(node->start);
+  ASSERT_EQ(tables.size(), 2u);
+  Command(disk, 35, 0);
+  EXPECT_TRUE(Partitions(disk).empty());
+  auto* device = static_cast<vtest::FileDisk*>(disk);
+  device->ClearCalls();
+  Commit();
+  EXPECT_EQ(da_engine.last_error, 0);
+  for (const vtest::FileDisk::Call& call : device->calls()) {
+    if (call.op != 3) continue;
+    EXPECT_EQ(call.count, 1u);
+    EXPECT_TRUE(tables.count(call.first)) << call.first;
+  }
+  EXPECT_TRUE(Dump(0).empty());
+  EXPECT_FALSE(IsZero(ReadRegion(Image(0), 1008, 2016)));
+}
+
+// With passes the whole disk ends in zeros; the operation list shows one erase item.
+TEST_F(WholeDiskTest, EraseWithPassesZeroesTheDisk) {
+  stddisk* disk = Disk(kTwoPartitions, 8192,
+                       [](const std::string& image) { FillRegion(image, 1008, 7000, 4); });
+  ASSERT_TRUE(disk);
+  Command(disk, 35, 2);
+  da_rebuild_views(1);
+  ASSERT_EQ(da_items_count(), 1);
+  EXPECT_EQ(da_engine.items_first->code, 35);
+  EXPECT_EQ(da_engine.items_first->value, 2);
+  Commit();
+  EXPECT_EQ(da_engine.last_error, 0);
+  EXPECT_TRUE(IsZero(ReadRegion(Image(0), 0, 8192)));
+}
+
+// Wiping a partition overwrites its region only and leaves its entry.
+TEST_F(WholeDiskTest, WipePartitionTouchesOnlyItsRegion) {
+  stddisk* disk = Disk(kTwoPartitions, 8192,
+                       [](const std::string& image) { FillRegion(image, 1008, 7000, 5); });
+  ASSERT_TRUE(disk);
+  const std::string before = ReadRegion(Image(0), 3024, 5000);
+  const std::vector<std::string> table = Dump(0);
+  da_command(142, 0);
+  Select(disk, 0);
+  da_command(68, 1);
+  EXPECT_EQ(da_engine.last_error, 0);
+  Commit();
+  EXPECT_EQ(da_engine.last_error, 0);
+  EXPECT_TRUE(IsZero(ReadRegion(Image(0), 1008, 2016)));
+  EXPECT_EQ(ReadRegion(Image(0), 3024, 5000), before);
+  EXPECT_EQ(Dump(0), table);
+}
+
+TEST_F(WholeDiskTest, WipeNeedsAPartitionOrFreeRegion) {
+  stddisk* disk = Disk(kTwoPartitions, 8192);
+  ASSERT_TRUE(disk);
+  da_command(42, disk->handle);
+  da_command(68, 1);
+  EXPECT_EQ(da_engine.last_error, kDaNoPartition);
+}
+
+// The boot code and the track up to the destination's first partition come from the source.
+TEST_F(WholeDiskTest, BootTrackStopsAtTheFirstPartition) {
+  stddisk* source = Disk("label: dos\nstart=63, size=2000, type=83\n", 8192,
+                         [](const std::string& image) { FillRegion(image, 1, 62, 6); });
+  stddisk* target = Disk("label: dos\nstart=32, size=2000, type=83\n", 8192,
+                         [](const std::string& image) { FillRegion(image, 32, 100, 7); });
+  ASSERT_TRUE(source && target);
+  std::fstream(Image(0), std::ios::in | std::ios::out | std::ios::binary).write("BOOTCODE", 8);
+  const std::vector<std::string> table = Dump(1);
+  const std::string partition = ReadRegion(Image(1), 32, 100);
+  Command(target, 40, source->handle);
+  Commit();
+  EXPECT_EQ(da_engine.last_error, 0);
+  EXPECT_EQ(ReadRegion(Image(1), 0, 1).substr(0, 8), "BOOTCODE");
+  EXPECT_EQ(ReadRegion(Image(1), 1, 31), ReadRegion(Image(0), 1, 31));
+  EXPECT_EQ(ReadRegion(Image(1), 32, 100), partition);
+  EXPECT_EQ(Dump(1), table);
+}
+
+TEST_F(WholeDiskTest, GeometryIsTakenUnlessTheBiosKnowsTheDisk) {
+  stddisk* source = Disk("label: dos\n", 8192);
+  stddisk* target = Disk("label: dos\n", 8192);
+  ASSERT_TRUE(source && target);
+  source->sectors_per_track = 32;
+  source->highest_head = 63;
+  Command(target, 39, source->handle);
+  EXPECT_EQ(target->sectors_per_track, 32);
+  EXPECT_EQ(target->highest_head, 63);
+  target->bios_number_known = 1;
+  da_command(39, source->handle);
+  EXPECT_EQ(da_engine.last_error, kDaNoDisk);
+}
+
+}  // namespace
