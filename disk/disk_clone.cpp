@@ -284,26 +284,50 @@ void record_partition_items(clone_run& run, const std::vector<holder*>& made) {
   }
 }
 
-// The sectors outside the source's partitions, sector runs read and written as they are.
+// A kept partition's region, when the sector lies in one: its contents are not the source's.
+const kept_partition* kept_holding(uint32_t sector) {
+  for (kept_partition* kept = kept_first; kept; kept = kept->next)
+    if (sector >= kept->start && sector - kept->start < kept->size) return kept;
+  return nullptr;
+}
+
+// The sectors of a run up to the next kept region.
+uint32_t run_before_kept(uint32_t at, uint32_t length) {
+  for (kept_partition* kept = kept_first; kept; kept = kept->next)
+    if (kept->start > at && kept->start - at < length) length = kept->start - at;
+  return length;
+}
+
+ErrorText copy_run(clone_run& run, stddisk& readable, uint8_t* buffer, uint32_t at,
+                   uint32_t piece) {
+  uint32_t done = 0;
+  if (!readable.sector_op(kSectorRead, at, buffer, piece, done)) return kSkippedReadMessage;
+  if (!run.destination.sector_op(kSectorWrite, at, buffer, piece, done))
+    return kSkippedWriteMessage;
+  if (at == 0) read_disk_signature(run.destination);
+  return nullptr;
+}
+
+// The sectors outside the source's partitions, sector runs read and written as they are; the
+// regions of kept partitions are left alone.
 ErrorText copy_gaps(clone_run& run) {
   uint32_t count = 0;
   std::unique_ptr<region[]> gaps = region_list(run.source, true, count);
   aligned_bytes buffer =
       make_aligned_buffer(kGapPieceSectors * run.source.sector_size, run.source.sector_size);
-  if (!buffer) return "\001Not enough memory";
+  if (!buffer) return "\002Not enough memory";
   stddisk& readable = read_disk(run.source);
   clear_skip_counts(&readable, &run.destination);
   for (uint32_t i = 0; i < count; ++i) {
-    for (uint32_t done_sectors = 0; done_sectors < gaps[i].length;) {
-      uint32_t at = gaps[i].start + done_sectors;
-      uint32_t piece = std::min(kGapPieceSectors, gaps[i].length - done_sectors);
-      uint32_t done = 0;
-      if (!readable.sector_op(kSectorRead, at, buffer.get(), piece, done))
-        return kSkippedReadMessage;
-      if (!run.destination.sector_op(kSectorWrite, at, buffer.get(), piece, done))
-        return kSkippedWriteMessage;
-      if (at == 0) read_disk_signature(run.destination);
-      done_sectors += piece;
+    uint32_t end = gaps[i].start + gaps[i].length;
+    for (uint32_t at = gaps[i].start; at < end;) {
+      if (const kept_partition* kept = kept_holding(at)) {
+        at = kept->start + kept->size;
+        continue;
+      }
+      uint32_t piece = run_before_kept(at, std::min(kGapPieceSectors, end - at));
+      if (ErrorText message = copy_run(run, readable, buffer.get(), at, piece)) return message;
+      at += piece;
     }
   }
   return check_skipped(run, nullptr, nullptr);

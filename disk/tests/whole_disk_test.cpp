@@ -3,6 +3,7 @@
 // checked with sfdisk, fsck.fat, mcopy and cmp.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
@@ -258,6 +259,170 @@ TEST_F(WholeDiskTest, GeometryIsTakenUnlessTheBiosKnowsTheDisk) {
   target->bios_number_known = 1;
   da_command(39, source->handle);
   EXPECT_EQ(da_engine.last_error, kDaNoDisk);
+}
+
+}  // namespace
+
+namespace {
+
+// The clone's source: a FAT12 volume with a few files and a raw partition of seeded bytes.
+constexpr char kCloneTable[] =
+    "label: dos\nlabel-id: 0x1234abcd\nstart=1008, size=8064, type=1\n"
+    "start=9072, size=2016, type=83\n";
+constexpr uint32_t kFatStart = 1008;
+constexpr uint32_t kRawStart = 9072;
+constexpr uint32_t kRawSize = 2016;
+constexpr uint32_t kCloneSectors = 16128;
+
+void MakeCloneSource(const std::string& image, const std::string& tree) {
+  vtest::CheckerResult made =
+      vtest::RunChecker({"mkfs.fat", "--offset=" + std::to_string(kFatStart), image, "4032"});
+  ASSERT_EQ(made.exit_code, 0) << made.err;
+  const std::string volume = image + "@@" + std::to_string(kFatStart * 512);
+  vtest::CheckerResult copied = vtest::RunChecker({"mcopy", "-s", "-i", volume, tree, "::/"});
+  ASSERT_EQ(copied.exit_code, 0) << copied.err;
+  FillRegion(image, kRawStart, kRawSize, 11);
+  // The gap between the table and the first partition holds a boot loader's sectors.
+  FillRegion(image, 1, 62, 12);
+}
+
+class CloneTest : public WholeDiskTest {
+ protected:
+  void SetUp() override {
+    WholeDiskTest::SetUp();
+    if (IsSkipped()) return;
+    for (const char* tool : {"mkfs.fat", "mcopy", "fsck.fat", "diff"})
+      if (!vtest::HaveTool(tool)) GTEST_SKIP() << "needs " << tool;
+    tree_ = dir_ / "tree";
+    std::filesystem::create_directories(tree_ + "/SUB");
+    std::ofstream(tree_ + "/A.TXT") << "first file\n";
+    std::ofstream(tree_ + "/SUB/B.BIN") << std::string(20000, 'b');
+  }
+
+  // The source with its partitions' records, as the file-system scan leaves them.
+  stddisk* Source() {
+    stddisk* disk = Disk(kCloneTable, kCloneSectors,
+                         [this](const std::string& image) { MakeCloneSource(image, tree_); });
+    if (!disk) return nullptr;
+    for (holder* partition : Partitions(disk)) {
+      EXPECT_TRUE(get_or_create_fs_record(partition, nullptr, 1));
+    }
+    return disk;
+  }
+
+  void ExpectSameFiles(int image, uint32_t start) {
+    const std::string out = dir_ / ("out" + std::to_string(image));
+    const std::string volume = Image(image) + "@@" + std::to_string(start * 512);
+    vtest::CheckerResult copied = vtest::RunChecker({"mcopy", "-s", "-i", volume, "::/", out});
+    ASSERT_EQ(copied.exit_code, 0) << copied.err;
+    vtest::CheckerResult compared = vtest::RunChecker({"diff", "-r", tree_, out + "/tree"});
+    EXPECT_EQ(compared.exit_code, 0) << compared.out << compared.err;
+  }
+
+  std::string tree_;
+};
+
+TEST_F(CloneTest, ImageToImage) {
+  stddisk* source = Source();
+  stddisk* target = Disk("label: dos\n", kCloneSectors);
+  ASSERT_TRUE(source && target);
+  Command(target, 38, source->handle);
+  da_rebuild_views(1);
+  std::vector<int> codes;
+  for (da_item* item = da_engine.items_first; item; item = item->next) codes.push_back(item->code);
+  EXPECT_EQ(codes, (std::vector<int>{72, 72, 38}));
+  Commit();
+  EXPECT_EQ(da_engine.last_error, 0);
+  EXPECT_EQ(Dump(1), Dump(0));
+  EXPECT_EQ(ReadRegion(Image(1), 0, 63), ReadRegion(Image(0), 0, 63));
+  vtest::CheckerResult check = vtest::RunChecker({"fsck.fat", "-n", Region(1, kFatStart, 8064)});
+  EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
+  ExpectSameFiles(1, kFatStart);
+  EXPECT_EQ(
+      vtest::RunChecker({"cmp", Region(0, kRawStart, kRawSize), Region(1, kRawStart, kRawSize)})
+          .exit_code,
+      0);
+}
+
+TEST_F(CloneTest, AnotherSectorSizeIsRefused) {
+  stddisk* source = Source();
+  ASSERT_TRUE(source);
+  const std::string path = dtest::MakeImage(dir_, "large.img", 4096, "label: dos\n");
+  std::unique_ptr<vtest::FileDisk> opened = dtest::OpenDisk(path, 4096);
+  ASSERT_TRUE(opened);
+  stddisk* target = opened.release();
+  computer_->append_disk(target);
+  refresh_computer(computer_);
+  da_command(42, target->handle);
+  da_command(38, source->handle);
+  EXPECT_EQ(da_engine.last_error, kDaDiskMissing);
+  EXPECT_EQ(da_journal_count(), 0);
+  EXPECT_TRUE(Partitions(target).empty());
+}
+
+std::vector<std::string> errors;
+int RecordError(int, int, int operation, int code, intptr_t text, uint8_t flag) {
+  errors.push_back(std::to_string(operation) + ":" + std::to_string(code) + ":" +
+                   reinterpret_cast<const char*>(text));
+  return flag;
+}
+
+// A clone that fails at commit leaves the destination empty and says why once.
+TEST_F(CloneTest, FailedCloneIsReportedAndUndone) {
+  stddisk* source = Source();
+  stddisk* target = Disk("label: dos\n", kCloneSectors);
+  ASSERT_TRUE(source && target);
+  errors.clear();
+  set_hook_error(RecordError);
+  Command(target, 38, source->handle);
+  static_cast<vtest::FileDisk*>(target)->FailWrites(kRawStart + 5);
+  Commit();
+  EXPECT_EQ(da_engine.last_error, kDaExecutionFailed);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].substr(0, 5), "38:4:");
+  EXPECT_TRUE(Dump(1).empty());
+}
+
+// A source whose tables name a partition it does not hold, as an archive disk that left one
+// partition out: the destination's partition of that place is kept, with its contents and its
+// handle, whether the clone succeeds or fails (then it is the only entry left).
+TEST_F(CloneTest, PartitionTheSourceLacksIsKept) {
+  for (bool failing : {false, true}) {
+    SCOPED_TRACE(failing ? "failing clone" : "clone");
+    errors.clear();
+    set_hook_error(RecordError);
+    const int first = computer_->disk_count();
+    stddisk* source = Source();
+    stddisk* target =
+        Disk("label: dos\nstart=9072, size=2016, type=83\n", kCloneSectors,
+             [](const std::string& image) { FillRegion(image, kRawStart, kRawSize, 21); });
+    ASSERT_TRUE(source && target);
+    // Like an archive's computer, it is not live: no refresh walks its disks again.
+    auto* other = new plain_computer;
+    other->live = 0;
+    other->register_computer();
+    computer_->unlink_disk(source);
+    other->append_disk(source);
+    list_unlink(Partitions(source)[1]);
+    const int32_t kept_handle = Partitions(target)[0]->get_handle();
+    const std::string kept_bytes = ReadRegion(Image(first + 1), kRawStart, kRawSize);
+    Command(target, 38, source->handle);
+    if (failing) static_cast<vtest::FileDisk*>(target)->FailWrites(kFatStart + 100);
+    Commit();
+    EXPECT_EQ(da_engine.last_error, failing ? kDaExecutionFailed : 0);
+    EXPECT_EQ(errors.size(), failing ? 1u : 0u);
+    std::vector<dtest::listed> left = dtest::SfdiskPartitions(Image(first + 1));
+    std::vector<dtest::listed> expected = {{kRawStart, kRawSize, 0x83}};
+    if (!failing) expected.insert(expected.begin(), {kFatStart, 8064, 0x01});
+    EXPECT_EQ(left, expected);
+    EXPECT_TRUE(ReadRegion(Image(first + 1), kRawStart, kRawSize) == kept_bytes);
+    holder* kept = nullptr;
+    for (holder* partition : Partitions(target))
+      if (partition->start == kRawStart) kept = partition;
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->get_handle(), kept_handle);
+    other->release();
+  }
 }
 
 }  // namespace
