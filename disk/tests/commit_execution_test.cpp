@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "disk/da_computer.h"
@@ -67,15 +66,6 @@ constexpr uint32_t kSourceSize = 2016;
 // Where the copy lands: the first cylinder boundary after the source (16 heads, 63 sectors).
 constexpr uint32_t kCopyStart = 3024;
 
-void FillRegion(const std::string& image, uint32_t start, uint32_t sectors, uint32_t seed) {
-  std::mt19937 random(seed);
-  std::string bytes(size_t(sectors) * 512, '\0');
-  for (char& byte : bytes) byte = char(random());
-  std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
-  file.seekp(std::streamoff(start) * 512);
-  file.write(bytes.data(), std::streamsize(bytes.size()));
-}
-
 // The screens' copy script: the disk's first partition copied into a primary of its size.
 void JournalCopy(stddisk* disk) {
   da_command(142, 0);
@@ -95,7 +85,7 @@ class CommitTest : public ApplyTest {
   // The source disk with a record for its partition, as the file-system scan leaves it.
   stddisk* SourceDisk() {
     stddisk* disk = Disk(kSourceTable, 16128, [](const std::string& image) {
-      FillRegion(image, kSourceStart, kSourceSize, 7);
+      dtest::FillRegion(image, kSourceStart, kSourceSize, 7);
     });
     if (disk) {
       EXPECT_TRUE(get_or_create_fs_record(Partitions(disk)[0], nullptr, 1));
@@ -309,7 +299,7 @@ TEST_F(CommitTest, LoaderRecordFollowsAMove) {
   ASSERT_TRUE(boot);
   // The loader's partition keeps a saved boot sector where its record points.
   stddisk* disk = Disk(kSourceTable, 16128, [](const std::string& image) {
-    FillRegion(image, kSourceStart, kSourceSize, 7);
+    dtest::FillRegion(image, kSourceStart, kSourceSize, 7);
     std::string sector(512, '\0');
     sector[0] = char(0xEB);
     sector[510] = char(0x55);

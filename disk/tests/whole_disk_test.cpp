@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -124,15 +123,6 @@ TEST_F(WipeTest, NothingToDo) {
   EXPECT_TRUE(writes_.empty());
 }
 
-void FillRegion(const std::string& image, uint32_t start, uint32_t sectors, uint32_t seed) {
-  std::mt19937 random(seed);
-  std::string bytes(size_t(sectors) * 512, '\0');
-  for (char& byte : bytes) byte = char(random());
-  std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
-  file.seekp(std::streamoff(start) * 512);
-  file.write(bytes.data(), std::streamsize(bytes.size()));
-}
-
 std::string ReadRegion(const std::string& image, uint32_t start, uint32_t sectors) {
   std::ifstream file(image, std::ios::binary);
   file.seekg(std::streamoff(start) * 512);
@@ -166,7 +156,7 @@ class WholeDiskTest : public ApplyTest {
 // Erase with no pass removes every partition and writes nothing but partition tables.
 TEST_F(WholeDiskTest, EraseWithoutPassesWritesOnlyTables) {
   stddisk* disk = Disk(kTwoPartitions, 8192,
-                       [](const std::string& image) { FillRegion(image, 1008, 2016, 3); });
+                       [](const std::string& image) { dtest::FillRegion(image, 1008, 2016, 3); });
   ASSERT_TRUE(disk);
   std::set<uint32_t> tables;
   for (holder* node = disk->partitions.first; node; node = node->next)
@@ -190,7 +180,7 @@ TEST_F(WholeDiskTest, EraseWithoutPassesWritesOnlyTables) {
 // With passes the whole disk ends in zeros; the operation list shows one erase item.
 TEST_F(WholeDiskTest, EraseWithPassesZeroesTheDisk) {
   stddisk* disk = Disk(kTwoPartitions, 8192,
-                       [](const std::string& image) { FillRegion(image, 1008, 7000, 4); });
+                       [](const std::string& image) { dtest::FillRegion(image, 1008, 7000, 4); });
   ASSERT_TRUE(disk);
   Command(disk, 35, 2);
   da_rebuild_views(1);
@@ -205,7 +195,7 @@ TEST_F(WholeDiskTest, EraseWithPassesZeroesTheDisk) {
 // Wiping a partition overwrites its region only and leaves its entry.
 TEST_F(WholeDiskTest, WipePartitionTouchesOnlyItsRegion) {
   stddisk* disk = Disk(kTwoPartitions, 8192,
-                       [](const std::string& image) { FillRegion(image, 1008, 7000, 5); });
+                       [](const std::string& image) { dtest::FillRegion(image, 1008, 7000, 5); });
   ASSERT_TRUE(disk);
   const std::string before = ReadRegion(Image(0), 3024, 5000);
   const std::vector<std::string> table = Dump(0);
@@ -231,9 +221,9 @@ TEST_F(WholeDiskTest, WipeNeedsAPartitionOrFreeRegion) {
 // The boot code and the track up to the destination's first partition come from the source.
 TEST_F(WholeDiskTest, BootTrackStopsAtTheFirstPartition) {
   stddisk* source = Disk("label: dos\nstart=63, size=2000, type=83\n", 8192,
-                         [](const std::string& image) { FillRegion(image, 1, 62, 6); });
+                         [](const std::string& image) { dtest::FillRegion(image, 1, 62, 6); });
   stddisk* target = Disk("label: dos\nstart=32, size=2000, type=83\n", 8192,
-                         [](const std::string& image) { FillRegion(image, 32, 100, 7); });
+                         [](const std::string& image) { dtest::FillRegion(image, 32, 100, 7); });
   ASSERT_TRUE(source && target);
   std::fstream(Image(0), std::ios::in | std::ios::out | std::ios::binary).write("BOOTCODE", 8);
   const std::vector<std::string> table = Dump(1);
@@ -281,9 +271,9 @@ void MakeCloneSource(const std::string& image, const std::string& tree) {
   const std::string volume = image + "@@" + std::to_string(kFatStart * 512);
   vtest::CheckerResult copied = vtest::RunChecker({"mcopy", "-s", "-i", volume, tree, "::/"});
   ASSERT_EQ(copied.exit_code, 0) << copied.err;
-  FillRegion(image, kRawStart, kRawSize, 11);
+  dtest::FillRegion(image, kRawStart, kRawSize, 11);
   // The gap between the table and the first partition holds a boot loader's sectors.
-  FillRegion(image, 1, 62, 12);
+  dtest::FillRegion(image, 1, 62, 12);
 }
 
 class CloneTest : public WholeDiskTest {
@@ -395,7 +385,7 @@ TEST_F(CloneTest, PartitionTheSourceLacksIsKept) {
     stddisk* source = Source();
     stddisk* target =
         Disk("label: dos\nstart=9072, size=2016, type=83\n", kCloneSectors,
-             [](const std::string& image) { FillRegion(image, kRawStart, kRawSize, 21); });
+             [](const std::string& image) { dtest::FillRegion(image, kRawStart, kRawSize, 21); });
     ASSERT_TRUE(source && target);
     // Like an archive's computer, it is not live: no refresh walks its disks again.
     auto* other = new plain_computer;

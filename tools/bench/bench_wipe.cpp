@@ -4,15 +4,11 @@
 // them the benchmark is skipped.
 
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "core/device_guard.h"
+#include "disk/bench/loop_image.h"
 #include "disk/disk_wipe.h"
 #include "disk/linux_disk.h"
 #include "imaging/bench/side_by_side.h"
@@ -22,45 +18,7 @@ namespace {
 constexpr uint64_t kImageBytes = uint64_t(1) << 30;
 constexpr unsigned kRounds = 5;
 
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char line[256];
-    while (std::fgets(line, sizeof line, pipe)) out += line;
-    ::pclose(pipe);
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-  return out;
-}
-
-// A loop device over an image beside this program, both gone at exit.
-class LoopImage {
- public:
-  LoopImage() {
-    if (::geteuid() != 0) return;
-    image_ =
-        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "bench_wipe.img").string();
-    std::filesystem::remove(image_);
-    if (FILE* file = std::fopen(image_.c_str(), "wb")) std::fclose(file);
-    std::filesystem::resize_file(image_, kImageBytes);
-    device_ = run("losetup --find --show " + image_ + " 2>/dev/null");
-    struct stat status;
-    if (device_.empty() || ::stat(device_.c_str(), &status) != 0) {
-      device_.clear();
-      return;
-    }
-    Processor::AllowBlockDevice(status.st_rdev);
-  }
-  ~LoopImage() {
-    if (!device_.empty()) run("losetup --detach " + device_);
-    if (!image_.empty()) std::filesystem::remove(image_);
-  }
-  const std::string& device() const { return device_; }
-
- private:
-  std::string image_;
-  std::string device_;
-};
+using bench::LoopImage;
 
 LoopImage* loop = nullptr;
 
@@ -97,7 +55,7 @@ BENCHMARK(WipeBesideDd)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  LoopImage image;
+  LoopImage image("bench_wipe.img", kImageBytes, 0);
   loop = &image;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
