@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "disk/api_message.h"
 #include "disk/backup.h"
 #include "disk/da_command_parts.h"
 #include "disk/da_computer.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr uint8_t kCancelledCode = 34;
 constexpr uint8_t kReadErrorCode = 3;
 const char kReadErrorText[] = "Read error";
 
@@ -250,7 +250,7 @@ run_result image_everything(backup_sink* sink) {
   }
   da_backup.lock_object = nullptr;
   // A cancel from below ends the run as the user's cancel does: no archive is closed half-made.
-  if (result.message && result.message[0] == kCancelledCode) {
+  if (is_cancel_message(result.message)) {
     da_set_cancel(true);
     result.message = nullptr;
   }
@@ -272,10 +272,8 @@ void run_backup(backup_sink* sink) {
     delete sink;
   }
   clear_levels(true);
-  if (!result.message) return;
-  call_hook_error(result.disk, result.partition, 100, result.message[0],
-                  reinterpret_cast<intptr_t>(result.message + 1), 0);
-  da_engine.last_error = kDaBackupStep;
+  if (!report_api_message(result.message, result.disk, result.partition, 100, kDaBackupStep))
+    return;
   da_engine.probe_message = result.message;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/byte_order.h"
 
+#include "disk/api_message.h"
 #include "disk/apply_records.h"
 #include "disk/da_computer.h"
 #include "disk/da_engine.h"
@@ -39,7 +40,6 @@ constexpr uint32_t kInPlaceCapability = 0x400;
 constexpr uint32_t kFsNtfs = 6;
 constexpr uint32_t kFsFat16 = 8;
 constexpr uint32_t kNearStart = 63;
-constexpr uint8_t kCancelledCode = 34;
 
 stddisk* disk_of(const PartitionParameters& parameters) {
   return dynamic_cast<stddisk*>(parameters.disk);
@@ -279,13 +279,9 @@ void report_failure(execution& run, ErrorText message) {
     if (p.merge_fs) mark_written_on_failure(p.merge_fs->record, message);
   }
   release_pending_letter();
-  uint8_t code = uint8_t(message[0]);
-  if (code != kCancelledCode) {
-    holder* node = source_or_pending();
-    call_hook_error(0, node ? node->get_handle() : 0, int(p.pending_kind), code,
-                    reinterpret_cast<intptr_t>(message + 1), 0);
-  }
-  da_engine.last_error = kDaExecutionFailed;
+  holder* node = source_or_pending();
+  report_api_message(message, 0, node ? node->get_handle() : 0, int(p.pending_kind),
+                     kDaExecutionFailed);
 }
 
 void follow_new_place(execution& run) {

@@ -1,5 +1,6 @@
 #include "disk/partition_attributes.h"
 
+#include "disk/api_message.h"
 #include "disk/apply_records.h"
 #include "disk/da_command_parts.h"
 #include "disk/da_computer.h"
@@ -28,8 +29,6 @@
 namespace {
 
 intptr_t current_user_word = 0;
-
-constexpr uint8_t kCancelledCode = 34;
 
 bool fail(int error) {
   da_engine.last_error = error;
@@ -127,10 +126,7 @@ void disk_type_mode(intptr_t value) {
 
 void report_label_failure(holder* partition, const char* message) {
   fail(kDaLabelNotSet);
-  uint8_t code = uint8_t(message[0]);
-  if (code != kCancelledCode)
-    call_hook_error(0, partition->get_handle(), 52, code, reinterpret_cast<intptr_t>(message + 1),
-                    0);
+  report_api_message(message, 0, partition->get_handle(), 52, kDaLabelNotSet);
 }
 
 // At commit the label goes onto the volume, whose users are closed first.

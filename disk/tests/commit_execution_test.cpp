@@ -237,13 +237,16 @@ TEST_F(ExecutionFailureTest, SkippedReadIsANotice) {
   EXPECT_EQ(dtest::SfdiskPartitions(Image(0)).size(), 2u);
 }
 
-TEST_F(ExecutionFailureTest, CancelFromBelowIsNotReported) {
+// The processors end with a code-34 message: the commit stops as cancelled, with no report and no
+// failure.
+TEST_F(ExecutionFailureTest, CancelFromBelowStopsTheCommitUnreported) {
   set_hook_progress(CancelOnProgress);
   stddisk* disk = SourceDisk();
   ASSERT_TRUE(disk);
   JournalCopy(disk);
   CommitOnWorker();
-  EXPECT_EQ(da_engine.last_error, kDaExecutionFailed);
+  EXPECT_TRUE(da_cancel_requested());
+  EXPECT_NE(da_engine.last_error, kDaExecutionFailed);
   EXPECT_TRUE(reported.empty());
 }
 
