@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "disk/aligned_buffer.h"
+#include "disk/api_message.h"
 #include "disk/apply_records.h"
 #include "disk/commit_execution.h"
 #include "disk/da_command_parts.h"
@@ -41,7 +42,6 @@ namespace {
 
 using resizer::ErrorText;
 
-constexpr uint8_t kCancelledCode = 34;
 constexpr uint32_t kGapPieceSectors = 128;
 
 void fail(int error) { da_engine.last_error = error; }
@@ -369,22 +369,13 @@ void restore_kept_entries(stddisk& destination) {
   }
 }
 
-void report(clone_run& run) {
-  uint8_t code = uint8_t(run.failure[0]);
-  if (code == kCancelledCode) {
-    da_set_cancel(true);
-  } else {
-    call_hook_error(run.source.handle, run.failed_handle, 38, code,
-                    reinterpret_cast<intptr_t>(run.failure + 1), 0);
-  }
-  fail(kDaExecutionFailed);
-}
-
 void undo_clone(clone_run& run) {
   erase_current_disk(0, true);
   restore_kept_entries(run.destination);
   recompute_computer(run.destination.computer, 0, nullptr);
-  if (run.failure) report(run);
+  // A cancel from below sets the cancel request, which stops the commit; it is not reported.
+  if (run.failure)
+    report_api_message(run.failure, run.source.handle, run.failed_handle, 38, kDaExecutionFailed);
 }
 
 uint32_t clone_amount(stddisk& source) {
@@ -435,6 +426,8 @@ void clone_onto_current_disk(int32_t source_handle) {
   if (!destination->can_write()) return fail(kDaNotWritable);
   stddisk* source = same_kind_source(destination, source_handle);
   if (!source) return;
+  // Erasing the destination would take the source's partitions with it.
+  if (source == destination) return fail(kDaDiskMissing);
   prepare_source(*source);
   clone_run run{*source, *destination};
   run.from_archive = source->computer && is_archive_computer(source->computer);

@@ -334,20 +334,27 @@ TEST_F(CloneTest, ImageToImage) {
       0);
 }
 
-TEST_F(CloneTest, AnotherSectorSizeIsRefused) {
+// A source of another sector size, and the destination itself, are refused before anything
+// changes.
+TEST_F(CloneTest, UnfitSourceIsRefused) {
   stddisk* source = Source();
   ASSERT_TRUE(source);
   const std::string path = dtest::MakeImage(dir_, "large.img", 4096, "label: dos\n");
   std::unique_ptr<vtest::FileDisk> opened = dtest::OpenDisk(path, 4096);
   ASSERT_TRUE(opened);
-  stddisk* target = opened.release();
-  computer_->append_disk(target);
+  stddisk* large = opened.release();
+  computer_->append_disk(large);
   refresh_computer(computer_);
-  da_command(42, target->handle);
-  da_command(38, source->handle);
-  EXPECT_EQ(da_engine.last_error, kDaDiskMissing);
+  const std::vector<std::string> table = Dump(0);
+  for (stddisk* target : {large, source}) {
+    da_command(42, target->handle);
+    da_command(38, source->handle);
+    EXPECT_EQ(da_engine.last_error, kDaDiskMissing);
+  }
   EXPECT_EQ(da_journal_count(), 0);
-  EXPECT_TRUE(Partitions(target).empty());
+  EXPECT_TRUE(Partitions(large).empty());
+  EXPECT_EQ(Partitions(source).size(), 2u);
+  EXPECT_EQ(Dump(0), table);
 }
 
 std::vector<std::string> errors;
@@ -371,6 +378,43 @@ TEST_F(CloneTest, FailedCloneIsReportedAndUndone) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].substr(0, 5), "38:4:");
   EXPECT_TRUE(Dump(1).empty());
+}
+
+int CancelOnProgress(uint32_t, uint32_t) {
+  da_command(107, 1);
+  return 0;
+}
+
+// A Cancel while a partition is copied: the destination is left empty and nothing is reported.
+TEST_F(CloneTest, CancelUndoesTheCloneSilently) {
+  stddisk* source = Source();
+  stddisk* target = Disk("label: dos\n", kCloneSectors);
+  ASSERT_TRUE(source && target);
+  errors.clear();
+  set_hook_error(RecordError);
+  Command(target, 38, source->handle);
+  set_hook_progress(CancelOnProgress);
+  Commit();
+  EXPECT_NE(da_engine.last_error, kDaExecutionFailed);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(Dump(1).empty());
+}
+
+// A source sector the user chose to skip is told as a notice; the clone goes on.
+TEST_F(CloneTest, SkippedReadIsANotice) {
+  stddisk* source = Source();
+  stddisk* target = Disk("label: dos\n", kCloneSectors);
+  ASSERT_TRUE(source && target);
+  errors.clear();
+  set_hook_error(RecordError);
+  set_hook_io_error(SkipSector);
+  Command(target, 38, source->handle);
+  static_cast<vtest::FileDisk*>(source)->FailReads(kRawStart + 10);
+  Commit();
+  set_hook_io_error(nullptr);
+  EXPECT_EQ(da_engine.last_error, 0);
+  EXPECT_EQ(errors, (std::vector<std::string>{"38:3:Read error"}));
+  EXPECT_EQ(Dump(1), Dump(0));
 }
 
 // A source whose tables name a partition it does not hold, as an archive disk that left one
