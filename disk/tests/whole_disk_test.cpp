@@ -16,11 +16,14 @@
 #include "disk/engine_hooks.h"
 #include "disk/fs_record.h"
 #include "disk/holder.h"
+#include "disk/linux_disk.h"
 #include "disk/stddisk.h"
 #include "disk/tests/apply_fixture.h"
 #include "disk/tests/disk_fixture.h"
 #include "testing/checker.h"
 #include "testing/file_disk.h"
+#include "testing/loop_device.h"
+#include "testing/temp_dir.h"
 
 namespace {
 
@@ -132,6 +135,30 @@ std::string ReadRegion(const std::string& image, uint32_t start, uint32_t sector
 }
 
 bool IsZero(const std::string& bytes) { return bytes.find_first_not_of('\0') == std::string::npos; }
+
+// On a loop device of either sector size the device's own open mode takes the wipe's buffer, and
+// the image ends in zeros as cmp against /dev/zero sees it.
+TEST(WipeDevice, LoopDeviceEndsInZeros) {
+  if (!vtest::LoopDevice::Available() || !vtest::HaveTool("cmp"))
+    GTEST_SKIP() << "needs loop devices";
+  vtest::TempDir dir;
+  for (unsigned sector_size : {512u, 4096u}) {
+    SCOPED_TRACE(testing::Message() << sector_size << "-byte sectors");
+    const std::string image =
+        dtest::MakeImage(dir, "wipe" + std::to_string(sector_size) + ".img", 8192);
+    dtest::FillRegion(image, 0, 8192, sector_size);
+    vtest::LoopDevice loop(image, vtest::LoopDevice::Access::kReadWrite, sector_size);
+    ASSERT_FALSE(loop.path().empty()) << loop.reason();
+    std::unique_ptr<disk_u> disk = make_linux_disk(loop.path());
+    ASSERT_TRUE(disk);
+    ASSERT_EQ(disk->sector_size, sector_size);
+    EXPECT_TRUE(wipe_sectors(disk.get(), 0, uint64_t(disk->last_sector) + 1, 2));
+    disk.reset();
+    vtest::CheckerResult compared =
+        vtest::RunChecker({"cmp", "-n", std::to_string(8192 * 512), image, "/dev/zero"});
+    EXPECT_EQ(compared.exit_code, 0) << compared.out << compared.err;
+  }
+}
 
 constexpr char kTwoPartitions[] =
     "label: dos\nstart=1008, size=2016, type=83\nstart=4032, size=2016, type=5\n"
