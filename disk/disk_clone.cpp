@@ -242,6 +242,9 @@ void letter_partition(holder* partition, holder* source_partition, kept_partitio
   }
 }
 
+// The new partition's file-system state: the kept one, or the source's format wishes with the
+// record the commit made, else the source's description placed on the new partition (or, without
+// a source record, the description of a new file system of the kind the type implies).
 void describe_partition(holder* partition, holder* source_partition, kept_partition* kept) {
   if (kept && kept->fs) {
     virt_fs* fs = kept->fs.release();
@@ -249,13 +252,18 @@ void describe_partition(holder* partition, holder* source_partition, kept_partit
     if (fs->record && fs_record_listed(fs->record)) fs->record->holder = partition;
     return;
   }
-  if (fs_of(partition)) return;
-  auto* fs = new virt_fs;
-  if (virt_fs* source_fs = source_partition ? fs_of(source_partition) : nullptr) {
-    fs->format = source_fs->format;
-    fs->params = source_fs->params;
+  virt_fs* fs = fs_of(partition);
+  if (!fs) {
+    fs = new virt_fs;
+    partition->set_user_data(fs);
   }
-  partition->set_user_data(fs);
+  virt_fs* source_fs = source_partition ? fs_of(source_partition) : nullptr;
+  if (source_fs) fs->format = source_fs->format;
+  if (fs->record) return refresh_fs(*fs);
+  bool described = source_fs && record_of(source_partition);
+  if (described) fs->params = source_fs->params;
+  place_parameters(fs->params, partition, !described,
+                   uint32_t(fs_kind_from_part_type(partition->get_type())));
 }
 
 void make_partitions(clone_run& run, std::vector<holder*>& made) {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/byte_order.h"
+
 #include "disk/apply_records.h"
 #include "disk/da_command_parts.h"
 #include "disk/da_computer.h"
@@ -16,6 +18,7 @@
 #include "disk/mbr_services.h"
 #include "disk/operation_items.h"
 #include "disk/partition_attributes.h"
+#include "disk/partition_parameter_block.h"
 #include "disk/pending_apply.h"
 #include "disk/pending_operation.h"
 #include "disk/stddisk.h"
@@ -50,24 +53,11 @@ void erase_at_commit(stddisk* disk, uint32_t passes, bool quiet) {
   read_disk_signature(*disk);
 }
 
-// The processors' description of the region as a raw file system.
-void describe_as_raw(parameter_block& block, holder* node) {
-  resizer::PartitionParameters parameters{};
-  partition_api().load_block(block.data(), node->get_disk(), &da_engine.cancel_flag, parameters);
-  parameters.disk = node->get_disk();
-  parameters.startSector = node->start;
-  parameters.regionSectors = node->size;
-  parameters.cancelFlag = &da_engine.cancel_flag;
-  resizer::FormatParameters format{};
-  partition_api().calculate_format(parameters, format);
-  partition_api().store_block(parameters, block.data());
-}
-
 void wipe_node_at_commit(holder* node, stddisk* disk, uint32_t passes) {
   call_hook_status(68);
   if (node->volume) node->volume->close_users();
   if (!wipe_sectors(disk, node->start, node->size, passes)) fail(kDaWipeFailed);
-  if (fs_record* record = record_of(node)) describe_as_raw(record->params, node);
+  if (fs_record* record = record_of(node)) place_parameters(record->params, node, true, 0);
 }
 
 }  // namespace
@@ -102,6 +92,24 @@ void wipe_current_node(uint32_t passes) {
   }
   if (da_engine.replay_mode) record_item(68, snapshot_of(node), nullptr, nullptr, passes);
   if (da_engine.committing) wipe_node_at_commit(node, disk, passes);
-  if (virt_fs* fs = fs_of(node)) describe_as_raw(fs->params, node);
+  if (virt_fs* fs = fs_of(node)) place_parameters(fs->params, node, true, 0);
   take_free_copy(*disk, node->start, node->size, nullptr);
+}
+
+void place_parameters(parameter_block& block, holder* node, bool recalculate, uint32_t fs_type) {
+  resizer::PartitionParameters parameters{};
+  partition_api().load_block(block.data(), node->get_disk(), &da_engine.cancel_flag, parameters);
+  parameters.disk = node->get_disk();
+  parameters.startSector = node->start;
+  parameters.regionSectors = node->size;
+  parameters.cancelFlag = &da_engine.cancel_flag;
+  if (recalculate) {
+    resizer::FormatParameters format{};
+    format.fsType = fs_type;
+    partition_api().calculate_format(parameters, format);
+  }
+  partition_api().store_block(parameters, block.data());
+  // The block names its disk by handle, which storing the parameters keeps as it was.
+  if (stddisk* disk = node->get_disk())
+    Processor::StoreLe<uint32_t>(block.data() + kBlockDiskHandle, uint32_t(disk->handle));
 }

@@ -17,6 +17,7 @@
 #include "disk/fs_record.h"
 #include "disk/holder.h"
 #include "disk/linux_disk.h"
+#include "disk/partition_parameter_block.h"
 #include "disk/stddisk.h"
 #include "disk/tests/apply_fixture.h"
 #include "disk/tests/disk_fixture.h"
@@ -344,6 +345,13 @@ TEST_F(CloneTest, ImageToImage) {
   stddisk* target = Disk("label: dos\n", kCloneSectors);
   ASSERT_TRUE(source && target);
   Command(target, 38, source->handle);
+  // Before the commit the new partitions already describe themselves where they are.
+  for (holder* partition : Partitions(target)) {
+    virt_fs* fs = node_fs(partition);
+    ASSERT_TRUE(fs);
+    EXPECT_EQ(block_word(fs->params.data(), kBlockDiskHandle), uint32_t(target->handle));
+    EXPECT_EQ(block_word(fs->params.data(), kBlockStartSector), partition->start);
+  }
   da_rebuild_views(1);
   std::vector<int> codes;
   for (da_item* item = da_engine.items_first; item; item = item->next) codes.push_back(item->code);
