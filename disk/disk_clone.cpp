@@ -104,23 +104,40 @@ bool in_tables(stddisk& view, uint32_t start, uint32_t size) {
   return false;
 }
 
-void keep_partition(holder* partition) {
-  auto* kept = new kept_partition;
-  kept->handle = partition->get_handle();
-  kept->fs.reset(
-      static_cast<virt_fs*>(static_cast<partition_holder*>(partition)->user_data.release()));
-  if (kept->fs && kept->fs->record) kept->fs->record->holder = nullptr;
-  kept->letter = partition->get_letter();
-  kept->start = partition->start;
-  kept->size = partition->size;
-  kept->type = partition->get_type();
+// The kept record takes the partition's file-system state and, at commit, a reference on its
+// volume, so that neither goes when the partition leaves the model.
+void hold_state(kept_partition* kept, holder* partition) {
+  if (node_fs(partition)) {
+    kept->fs.reset(
+        static_cast<virt_fs*>(static_cast<partition_holder*>(partition)->user_data.release()));
+    if (kept->fs->record) kept->fs->record->holder = nullptr;
+  }
   if (da_engine.committing && partition->volume) {
     kept->volume = partition->volume;
     ++kept->volume->references;
   }
+}
+
+void keep_partition(holder* partition) {
+  auto* kept = new kept_partition;
+  kept->handle = partition->get_handle();
+  kept->letter = partition->get_letter();
+  kept->start = partition->start;
+  kept->size = partition->size;
+  kept->type = partition->get_type();
+  hold_state(kept, partition);
   kept->next = kept_first;
   if (kept_first) kept_first->previous = kept;
   kept_first = kept;
+}
+
+// Before the destination is erased again: the kept partitions' state comes back to the records.
+void hold_kept_again(stddisk& destination) {
+  for (holder* node = destination.partitions.first; node; node = node->next) {
+    kept_partition* kept = node->is_partition() ? kept_at(node->start) : nullptr;
+    if (kept && kept->handle == node->get_handle() && !kept->fs && !kept->volume)
+      hold_state(kept, node);
+  }
 }
 
 void collect_kept(stddisk& destination, stddisk& source, stddisk& view) {
@@ -378,6 +395,7 @@ void restore_kept_entries(stddisk& destination) {
 }
 
 void undo_clone(clone_run& run) {
+  hold_kept_again(run.destination);
   erase_current_disk(0, true);
   restore_kept_entries(run.destination);
   recompute_computer(run.destination.computer, 0, nullptr);

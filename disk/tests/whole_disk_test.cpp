@@ -473,6 +473,7 @@ TEST_F(CloneTest, PartitionTheSourceLacksIsKept) {
     computer_->unlink_disk(source);
     other->append_disk(source);
     list_unlink(Partitions(source)[1]);
+    ASSERT_TRUE(get_or_create_fs_record(Partitions(target)[0], nullptr, 1));
     const int32_t kept_handle = Partitions(target)[0]->get_handle();
     const std::string kept_bytes = ReadRegion(Image(first + 1), kRawStart, kRawSize);
     Command(target, 38, source->handle);
@@ -490,6 +491,9 @@ TEST_F(CloneTest, PartitionTheSourceLacksIsKept) {
       if (partition->start == kRawStart) kept = partition;
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->get_handle(), kept_handle);
+    virt_fs* fs = node_fs(kept);
+    ASSERT_TRUE(fs && fs->record);
+    EXPECT_EQ(fs->record->holder, kept);
     other->release();
   }
 }
