@@ -7,6 +7,7 @@
 
 #include "disk/api_message.h"
 #include "disk/apply_records.h"
+#include "disk/archive_computer.h"
 #include "disk/da_computer.h"
 #include "disk/da_engine.h"
 #include "disk/da_operations.h"
@@ -244,7 +245,7 @@ ErrorText run_partition_api(execution& run) {
   if (holder* fixed = fixed_place(); fixed && fixed->volume) fixed->volume->close_users();
   const fs_services& api = partition_api();
   if (source_in_archive() && run.old)
-    return api.restore_from_image(run.target, run.source, run.format);
+    return restore_archive_partition(p.source_holder, run.target, run.format);
   if (!run.old) return api.format_partition(run.target, run.format);
   return copy_or_merge(run);
 }

@@ -1,6 +1,7 @@
 #include "disk/da_operations.h"
 
 #include "disk/apply_records.h"
+#include "disk/archive_verify.h"
 #include "disk/da_computer.h"
 #include "disk/da_engine.h"
 #include "disk/fs_record.h"
@@ -26,6 +27,9 @@ void partition_command(int code, intptr_t value) {
 }
 void disk_operation(int code, intptr_t value) {
   switch (code) {
+    case 3:
+      verify_archive_computer();
+      break;
     case 35:
       erase_current_disk(uint32_t(value), false);
       break;
@@ -72,9 +76,3 @@ void fs_scan_all(bool) {
 }
 bool load_disk_details(stddisk*) { return true; }
 bool load_disk_details(stddisk*, bool) { return true; }
-
-bool is_archive_computer(da_computer*) { return false; }
-uint32_t disk_backup_set(stddisk*) { return 0; }
-int last_backup_set(da_computer*) { return -1; }
-int open_archive_computer(intptr_t) { return 0; }
-void archive_end_of_commit(da_computer*) {}

@@ -1,4 +1,5 @@
 // Table B: the current computer.
+#include "disk/archive_computer.h"
 #include "disk/da_computer.h"
 #include "disk/da_operations.h"
 #include "disk/da_query_tables.h"
@@ -25,9 +26,18 @@ intptr_t backup_set_filter(computer c) {
   return da_engine.disk_filter;
 }
 
-// The archive reader's texts of a backup set; no computer of this system is an archive computer
-// yet, so there is never one to read.
-intptr_t backup_set_text(computer) { return query_failure(kDaNoComputer); }
+// What the archive tells of the backup set the filter names.
+intptr_t backup_set_text(computer c) {
+  archive_reader* reader = archive_reader_of(c);
+  if (!reader || da_engine.disk_filter == -1) return query_failure(kDaNoComputer);
+  return pointer_answer(reader->GetBackupSetText(uint32_t(da_engine.disk_filter)));
+}
+
+intptr_t backup_set_time(computer c) {
+  archive_reader* reader = archive_reader_of(c);
+  if (!reader || da_engine.disk_filter == -1) return query_failure(kDaNoComputer);
+  return reader->GetBackupSetTime(uint32_t(da_engine.disk_filter));
+}
 
 // clang-format off
 const query_row<computer> kComputerRows[] = {
@@ -38,7 +48,7 @@ const query_row<computer> kComputerRows[] = {
   {61, [](computer c) { return pointer_answer(computer_identifier_text(c)); }},
   {108, [](computer c) -> intptr_t { return c->value_108; }},
   {150, backup_set_text},
-  {151, backup_set_text},
+  {151, backup_set_time},
   {158, [](computer c) -> intptr_t { return (c->options & kComputerOption2) != 0; }},
   {159, [](computer c) -> intptr_t { return c->device_error; }},
   {209, [](computer c) -> intptr_t { return c->letter_mask; }},

@@ -1,5 +1,6 @@
 // Table E: the current partition node and its volume; the file-system ids go to table F on the
 // partition's parameter block.
+#include "disk/archive_computer.h"
 #include "disk/da_computer.h"
 #include "disk/da_operations.h"
 #include "disk/da_query.h"
@@ -190,7 +191,7 @@ const query_row<node> kPartitionRows[] = {
   {117, volume_state},
   {119, [](node n) -> intptr_t { return n->get_archive_byte(); }},
   {148, fs_loader_byte},
-  {149, zero},  // no partition of this system is an archive partition yet
+  {149, [](node n) -> intptr_t { return archive_item_index(n); }},
   {155, [](node n) { return parameters_answer(n, 154); }},
   {208, [](node n) { return parameters_answer(n, 206); }},
   {156, [](node) -> intptr_t { return any_refresh_flag(); }},
@@ -201,7 +202,10 @@ const query_row<node> kPartitionRows[] = {
   {225, free_for_alignment},
   {226, free_for_option3},
   {227, [](node n) -> intptr_t { return n->is_free(); }},
-  {229, zero},
+  {229, [](node n) -> intptr_t {
+     const fs_record* record = saved_record(n);
+     return record && is_archive_partition(record->holder);
+   }},
   {230, [](node n) -> intptr_t { return n->is_table() && !n->parent; }},
   {231, [](node n) -> intptr_t { return n->is_partition(); }},
   {233, [](node n) -> intptr_t { return n->is_table(); }},

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "core/byte_order.h"
+#include "disk/api_message.h"
+#include "disk/archive_computer.h"
 #include "disk/disk_lookup.h"
 #include "disk/engine_hooks.h"
 #include "disk/fs_kind.h"
@@ -17,8 +19,6 @@ namespace {
 
 fs_record* records_first = nullptr;
 fs_record* records_last = nullptr;
-
-constexpr uint8_t kMessageCancelled = 34;
 
 void link_last(fs_record* record) {
   record->previous = records_last;
@@ -59,7 +59,9 @@ void bind_with_hint(fs_record* record, uint32_t kind, const cancel_byte* cancel,
   bind_fs_record(record, mode);
 }
 
-fs_extra extra_of(holder* node) {
+}  // namespace
+
+fs_extra fs_extra_of(holder* node) {
   fs_extra extra;
   extra.disk_handle = uint32_t(node->disk->handle);
   for (int set = 0; set < 9; ++set) {
@@ -69,6 +71,8 @@ fs_extra extra_of(holder* node) {
   for (int i = 0; i < 3; ++i) extra.extra_values[size_t(i)] = node->get_extra_value(i);
   return extra;
 }
+
+namespace {
 
 fs_record* find_free_record(holder* node) {
   for (fs_record* record = records_first; record; record = record->next)
@@ -187,7 +191,7 @@ fs_record* get_or_create_fs_record(holder* node, const cancel_byte* cancel, int 
   const bool made = !record;
   if (made) {
     record = make_record(node->disk, node->start, node->size);
-    record->extra = extra_of(node);
+    record->extra = fs_extra_of(node);
   }
   attach(record, node);
   if (made || (bind_mode && !record->loaded() && !record->locked))
@@ -238,12 +242,17 @@ const uint8_t* probe_fs_record(fs_record* record, bool report, bool& done, bool 
   if (!fs_record_probe_due(record)) return nullptr;
   holder* node = record->holder;
   StepProgressBegin(node ? node->get_handle() : 0);
-  vol_handler* volume = node ? node->volume : nullptr;
-  if (volume && is_access_locked(volume->lock_mode)) volume = nullptr;
-  const uint8_t* message = load_through_volume(record->params, volume, record->cancel_flag);
+  const uint8_t* message;
+  if (is_archive_partition(node)) {
+    message = load_archive_partition(*record);
+  } else {
+    vol_handler* volume = node ? node->volume : nullptr;
+    if (volume && is_access_locked(volume->lock_mode)) volume = nullptr;
+    message = load_through_volume(record->params, volume, record->cancel_flag);
+  }
   StepProgressAdvance();
   done = true;
-  if (message && message[0] == kMessageCancelled) quiet = true;
+  if (is_cancel_message(message)) quiet = true;
   if (message && !quiet) report_probe(record, message, report);
   return message;
 }

@@ -31,6 +31,8 @@ struct fs_extra {
 constexpr uint32_t kExtraBytes = 64;
 // Field by field, little-endian, as the archives store it.
 void store_extra(const fs_extra& extra, uint8_t* bytes);
+// The restore record of a partition node as it stands.
+fs_extra fs_extra_of(holder* node);
 
 // What an operation wants a file system to become: the processors' format request without its
 // run-time pointers (the merge folder lives in the virt_fs, the progress callback with the run).
