@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "disk/aligned_buffer.h"
+#include "disk/archive_computer.h"
 #include "disk/da_command_parts.h"
 #include "disk/da_engine.h"
 #include "disk/disk_geometry.h"
@@ -37,7 +38,7 @@ uint32_t track_end(stddisk& source, stddisk& destination) {
 
 void copy_track_at_commit(stddisk& source, stddisk& destination) {
   call_hook_status(40);
-  stddisk& readable = read_disk(source);
+  stddisk& readable = *read_disk_of(&source);
   aligned_bytes sector = make_aligned_buffer(source.sector_size, source.sector_size);
   if (!sector) return;
   uint32_t done = 0;

@@ -10,6 +10,7 @@
 #include "disk/aligned_buffer.h"
 #include "disk/api_message.h"
 #include "disk/apply_records.h"
+#include "disk/archive_computer.h"
 #include "disk/commit_execution.h"
 #include "disk/da_command_parts.h"
 #include "disk/da_computer.h"
@@ -170,7 +171,6 @@ void take_source_tree(stddisk& destination, stddisk& source, stddisk& view) {
 struct clone_run {
   stddisk& source;
   stddisk& destination;
-  bool from_archive = false;
   ErrorText failure = nullptr;
   int32_t failed_handle = 0;
 };
@@ -197,7 +197,7 @@ resizer::PartitionParameters placed_on(holder* partition,
   return target;
 }
 
-ErrorText fill_partition(clone_run& run, holder* partition, holder* source_partition,
+ErrorText fill_partition(holder* partition, holder* source_partition,
                          resizer::PartitionParameters& target) {
   const fs_services& api = partition_api();
   fs_record* record = source_partition ? record_of(source_partition) : nullptr;
@@ -210,9 +210,12 @@ ErrorText fill_partition(clone_run& run, holder* partition, holder* source_parti
     format.fsType = uint32_t(fs_kind_from_part_type(partition->get_type()));
     return api.format_partition(target, format);
   }
+  if (is_archive_partition(source_partition)) {
+    target = placed_on(partition, record_parameters(*record));
+    return restore_archive_partition(source_partition, target, format);
+  }
   resizer::PartitionParameters source = record_parameters(*record);
   target = placed_on(partition, source);
-  if (run.from_archive) return api.restore_from_image(target, source, format);
   format.fsType = record->message_code() == 0 ? source.fsType : 0;
   uint8_t changed = 0;
   return api.copy_partition(target, source, format, &changed);
@@ -222,8 +225,8 @@ bool write_partition(clone_run& run, holder* partition, holder* source_partition
   call_hook_status(source_partition && record_of(source_partition) ? 72 : 12);
   clear_skip_counts(&run.source, &run.destination);
   resizer::PartitionParameters target{};
-  ErrorText message = check_skipped(run, source_partition,
-                                    fill_partition(run, partition, source_partition, target));
+  ErrorText message =
+      check_skipped(run, source_partition, fill_partition(partition, source_partition, target));
   if (message) {
     run.failure = message;
     run.failed_handle = source_partition ? source_partition->get_handle() : 0;
@@ -302,7 +305,7 @@ void record_partition_items(clone_run& run, const std::vector<holder*>& made) {
     holder* source_partition = source_for(run.source, node);
     if (source_partition) {
       record_item(72, snapshot_of(source_partition), snapshot_of(node), nullptr,
-                  run.from_archive ? 1 : 0);
+                  is_archive_partition(source_partition) ? 1 : 0);
     } else if (!kept_at(node->start)) {
       record_item(12, nullptr, snapshot_of(node));
     }
@@ -341,7 +344,7 @@ ErrorText copy_gaps(clone_run& run) {
   aligned_bytes buffer =
       make_aligned_buffer(kGapPieceSectors * run.source.sector_size, run.source.sector_size);
   if (!buffer) return "\002Not enough memory";
-  stddisk& readable = read_disk(run.source);
+  stddisk& readable = *read_disk_of(&run.source);
   clear_skip_counts(&readable, &run.destination);
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t end = gaps[i].start + gaps[i].length;
@@ -370,9 +373,19 @@ void clear_stray_loader_records(clone_run& run, const std::vector<holder*>& made
   }
 }
 
+// An archive's disk item is written back by the archive itself.
+ErrorText restore_disk_item(clone_run& run) {
+  ErrorText message = archive_reader_of(run.source.computer)
+                          ->RestoreDisk(disk_item_index(&run.source), &run.destination,
+                                        &da_engine.cancel_flag, call_hook_progress);
+  if (!message) read_disk_signature(run.destination);
+  return message;
+}
+
 void write_disk_rest(clone_run& run, const std::vector<holder*>& made) {
   call_hook_status(38);
-  run.failure = copy_gaps(run);
+  bool archived = is_archive_disk(&run.source) && disk_has_item(&run.source);
+  run.failure = archived ? restore_disk_item(run) : copy_gaps(run);
   if (run.failure) return;
   clear_stray_loader_records(run, made);
 }
@@ -405,6 +418,7 @@ void undo_clone(clone_run& run) {
 }
 
 uint32_t clone_amount(stddisk& source) {
+  if (is_archive_disk(&source)) return static_cast<archive_disk&>(source).stored_sectors;
   uint64_t total = region_total(source, true);
   for (holder* node = source.partitions.first; node; node = node->next) {
     fs_record* record = node->is_partition() ? record_of(node) : nullptr;
@@ -422,7 +436,7 @@ void prepare_source(stddisk& source) {
 }
 
 void run_clone(clone_run& run) {
-  stddisk& view = read_disk(run.source);
+  stddisk& view = *read_disk_of(&run.source);
   register_exit_handler();
   collect_kept(run.destination, run.source, view);
   partition_copy* before =
@@ -456,8 +470,5 @@ void clone_onto_current_disk(int32_t source_handle) {
   if (source == destination) return fail(kDaDiskMissing);
   prepare_source(*source);
   clone_run run{*source, *destination};
-  run.from_archive = source->computer && is_archive_computer(source->computer);
   run_clone(run);
 }
-
-stddisk& read_disk(stddisk& disk) { return disk; }

@@ -8,6 +8,3 @@ class stddisk;
 // The source disk of 38, 39 and 40: a physical disk with the destination's sector size; null
 // with error 11 otherwise.
 stddisk* same_kind_source(stddisk* destination, int32_t source_handle);
-// The device that reads the disk's sectors: an archive disk's image of the whole disk when it
-// has one, else the disk itself.
-stddisk& read_disk(stddisk& disk);
