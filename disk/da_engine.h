@@ -52,6 +52,10 @@ enum da_error : int {
 // da_init flag bits the engine reads itself; the whole word also goes to the computers.
 constexpr int kInitJournalOn = 0x100;
 constexpr int kInitNoLocalComputer = 0x200;
+// The file-system scan queries new records without making their volumes safe for reading, and
+// leaves the disks' speed tests out; both only for partitions that carry no mark (command 27).
+constexpr int kInitScanWithoutLocks = 0x400;
+constexpr int kInitNoSpeedTests = 0x800;
 constexpr int kInitIncludeVolumeDisk = 0x1000;
 
 // Filter and sort options of the view list (commands and queries 130..138).

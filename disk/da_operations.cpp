@@ -1,10 +1,8 @@
 #include "disk/da_operations.h"
 
-#include "disk/apply_records.h"
 #include "disk/archive_verify.h"
 #include "disk/da_computer.h"
 #include "disk/da_engine.h"
-#include "disk/fs_record.h"
 #include "disk/holder.h"
 #include "disk/partition_attributes.h"
 #include "disk/pending_apply.h"
@@ -49,30 +47,3 @@ void disk_operation(int code, intptr_t value) {
       break;
   }
 }
-
-namespace {
-
-// A re-read model finds the records that were made for its regions before.
-void reattach_records(da_computer* computer) {
-  for (stddisk* disk = computer->first_disk; disk; disk = disk->next_disk) {
-    for (holder* node = disk->partitions.first; node; node = node->next) {
-      if (!node->is_partition() || record_of(node)) continue;
-      fs_record* record = find_fs_record(disk, node->start, node->size);
-      if (record && !record->holder) get_or_create_fs_record(node, nullptr, 0);
-    }
-  }
-}
-
-}  // namespace
-
-// Until the probes are built, the scan does what the model needs of it: every computer refreshed,
-// the records made before found again, and the view list registered with the option block.
-void fs_scan_all(bool) {
-  for (da_computer* computer = first_computer(); computer; computer = computer->next_computer) {
-    refresh_computer(computer, false, nullptr, 1);
-    reattach_records(computer);
-  }
-  da_register_view_options();
-}
-bool load_disk_details(stddisk*) { return true; }
-bool load_disk_details(stddisk*, bool) { return true; }

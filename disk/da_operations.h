@@ -53,6 +53,8 @@ void disk_operation(int code, intptr_t value);
 void fs_scan_all(bool probe_again);
 // Code 26: loads the file-system details of the disk's partitions; false when cancelled.
 bool load_disk_details(stddisk* disk);
+// The same loop for other operations: without stop_on_cancel it goes on through a cancel and
+// answers true.
 bool load_disk_details(stddisk* disk, bool stop_on_cancel);
 // Code 24: the probe's message (code byte and text), null when the file system is fine.
 const uint8_t* probe_partition(holder* partition);

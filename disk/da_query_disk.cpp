@@ -1,6 +1,7 @@
 // Table C: the current disk.
 #include "disk/da_query_tables.h"
 #include "disk/disk_geometry.h"
+#include "disk/fs_scan.h"
 #include "disk/holder.h"
 #include "disk/identifier_text.h"
 #include "disk/stddisk.h"
@@ -23,8 +24,7 @@ intptr_t root_volume_state(disk d) {
 // clang-format off
 const query_row<disk> kDiskRows[] = {
   {14, [](disk d) -> intptr_t { return d->is_volume_disk(); }},
-  // No partition waits for a file-system probe while the file-system records are not built.
-  {26, [](disk) -> intptr_t { return 1; }},
+  {26, [](disk d) -> intptr_t { return count_due_probes(d) == 0; }},
   {43, [](disk d) -> intptr_t { return d->get_index(); }},
   {44, [](disk d) -> intptr_t { return d->value_44; }},
   {45, [](disk d) -> intptr_t { return d->get_number(); }},

@@ -82,6 +82,12 @@ fs_record* find_free_record(holder* node) {
   return nullptr;
 }
 
+// The record the node's virt_fs holds for the region it still starts at.
+fs_record* kept_record(holder* node) {
+  virt_fs* fs = node_fs(node);
+  return fs && fs->record && fs->record->start() == node->start ? fs->record : nullptr;
+}
+
 // The record of a region the node left belongs to no node any more: the orphan sweep takes it.
 void detach(fs_record* record) {
   if (record->owner) record->owner->record = nullptr;
@@ -185,18 +191,27 @@ fs_record* first_fs_record() { return records_first; }
 fs_record* get_or_create_fs_record(holder* node, const cancel_byte* cancel, int bind_mode) {
   if (!node || !node->disk) return nullptr;
   // A node asked again keeps the record it has.
-  if (virt_fs* fs = node_fs(node); fs && fs->record && fs->record->start() == node->start)
-    return fs->record;
-  fs_record* record = find_free_record(node);
+  fs_record* record = kept_record(node);
+  const bool kept = record != nullptr;
+  if (!kept) record = find_free_record(node);
   const bool made = !record;
   if (made) {
     record = make_record(node->disk, node->start, node->size);
     record->extra = fs_extra_of(node);
   }
-  attach(record, node);
+  if (!kept) attach(record, node);
   if (made || (bind_mode && !record->loaded() && !record->locked))
     bind_with_hint(record, uint32_t(fs_kind_from_part_type(node->get_type())), cancel, bind_mode);
   return record;
+}
+
+fs_record* find_node_fs_record(holder* node) {
+  if (!node || !node->disk) return nullptr;
+  // A copied virt_fs may still point at a record that was deleted since: only a listed one counts.
+  virt_fs* fs = node_fs(node);
+  if (fs && fs->record && fs_record_listed(fs->record) && fs->record->start() == node->start)
+    return fs->record;
+  return find_free_record(node);
 }
 
 fs_record* get_or_create_region_record(stddisk* disk, uint32_t start, uint32_t size,

@@ -128,6 +128,9 @@ fs_record* first_fs_record();
 // The record of the node's region, made when none is free; attaches it to the node and, for a new
 // record or one neither loaded nor locked when bind_mode asks, binds it with the type hint.
 fs_record* get_or_create_fs_record(holder* node, const cancel_byte* cancel, int bind_mode);
+// The listed record that get_or_create would give the node: the one it holds for its start, else
+// a free record of its region; null when one would be made.
+fs_record* find_node_fs_record(holder* node);
 // Queries the file system into the record through its node's volume; scan asks for the volume
 // made safe for reading first.
 void bind_fs_record(fs_record* record, int mode);

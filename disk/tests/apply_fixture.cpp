@@ -27,7 +27,9 @@ void FillRegion(const std::string& image, uint32_t start, uint32_t sectors, uint
 void ApplyTest::SetUp() {
   if (!HaveSfdisk()) GTEST_SKIP() << "needs sfdisk";
   RegisterFSProcessors();
-  da_init(kInitNoLocalComputer);
+  // The file-system scan queries without locking and times no disk: these tests are about the
+  // operations, and a speed test would cost half a second of each.
+  da_init(kInitNoLocalComputer | kInitScanWithoutLocks | kInitNoSpeedTests);
   computer_ = new plain_computer;
   computer_->register_computer();
 }

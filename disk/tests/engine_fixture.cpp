@@ -9,7 +9,8 @@ namespace dtest {
 
 void EngineTest::SetUp() {
   if (!HaveSfdisk()) GTEST_SKIP() << "needs sfdisk";
-  da_init(kInitNoLocalComputer);
+  // A speed test would cost half a second of every test that scans.
+  da_init(kInitNoLocalComputer | kInitNoSpeedTests);
   computer_ = new da_computer;
   computer_->register_computer();
 }

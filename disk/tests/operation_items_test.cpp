@@ -56,7 +56,9 @@ TEST_P(MoveItemTest, ListsTheKindTheCommitCopiesWith) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, MoveItemTest,
-                         ::testing::Values(listed_move{"KeptAsSectors", -1, 0},
+                         // The scan gave the partition the kind it found as the one to keep.
+                         ::testing::Values(listed_move{"KeepsTheScannedKind", -1, 8},
+                                           listed_move{"AsSectors", 0, 0},
                                            listed_move{"ThroughTheFatProcessor", 8, 8}),
                          [](const auto& info) { return std::string(info.param.name); });
 
