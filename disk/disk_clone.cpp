@@ -23,6 +23,7 @@
 #include "disk/format_conversion.h"
 #include "disk/fs_kind.h"
 #include "disk/fs_record.h"
+#include "disk/fs_scan.h"
 #include "disk/fs_services.h"
 #include "disk/letter_reservation.h"
 #include "disk/loader_record.h"
@@ -249,9 +250,8 @@ void letter_partition(holder* partition, holder* source_partition, kept_partitio
   uint8_t wanted = kept ? kept->letter : source_partition ? source_partition->get_letter() : 0;
   uint8_t letter = free_letter_for(*partition->get_disk(), wanted);
   if (virt_fs* fs = fs_of(partition)) {
-    bool asks = partition->get_hide_state() != 0 || !gets_automatic_letter(partition->get_type());
     fs->letter = letter;
-    fs->letter_given = asks ? letter != 0 : letter == 0;
+    fs->letter_given = letter_given_byte(partition, letter != 0);
   }
   if (kept && kept->volume) {
     bind_volume_ref(partition, kept->volume);
