@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "disk/archive_computer.h"
 #include "disk/da_computer.h"
 #include "disk/da_engine.h"
 #include "disk/da_journal.h"
+#include "disk/da_query.h"
 #include "disk/disk_wipe.h"
 #include "disk/engine_hooks.h"
 #include "disk/fs_record.h"
@@ -496,6 +498,100 @@ TEST_F(CloneTest, PartitionTheSourceLacksIsKept) {
     EXPECT_EQ(fs->record->holder, kept);
     other->release();
   }
+}
+
+// An archive of one disk item whose tables hold the FAT and the raw partition, of which only the
+// FAT partition was imaged. Restores mark what they were asked to write.
+class OneDiskArchive : public archive_reader {
+ public:
+  explicit OneDiskArchive(std::string image) : image_(std::move(image)) {}
+
+  uint32_t GetItemCount() override { return 3; }
+  uint32_t GetItemKind(uint32_t index) override { return index + 1; }
+  resizer::ErrorText GetPartitionItem(uint32_t, resizer::PartitionParameters& block,
+                                      partition_info& record) override {
+    block.startSector = kFatStart;
+    block.regionSectors = 8064;
+    block.fsType = 8;
+    record[kInfoPrimary] = 1;
+    record[kInfoType] = 1;
+    return nullptr;
+  }
+  resizer::ErrorText GetDiskItem(uint32_t, archive_disk_record& disk) override {
+    disk.number = 1;
+    disk.last_sector = kCloneSectors - 1;
+    disk.sectors_per_track = 63;
+    disk.highest_head = 15;
+    disk.cylinders = kCloneSectors / (63 * 16);
+    disk.sector_size = 512;
+    disk.stored_sectors = 63;
+    return nullptr;
+  }
+  resizer::ErrorText LoadPartitionItem(uint32_t, resizer::PartitionParameters&) override {
+    return nullptr;
+  }
+  std::unique_ptr<simpledisk> OpenDiskStream(uint32_t) override {
+    return vtest::FileDisk::OpenImage(image_, 512, true);
+  }
+  // The item holds the first track.
+  resizer::ErrorText RestoreDisk(uint32_t, simpledisk* target, const resizer::CancelFlag*,
+                                 resizer::ProgressCallback) override {
+    ++disk_restores;
+    std::unique_ptr<vtest::FileDisk> stream = vtest::FileDisk::OpenImage(image_, 512, true);
+    std::vector<uint8_t> track = stream->Peek(0, 63);
+    uint32_t done = 0;
+    return target->sector_op(kSectorWrite, 0, track.data(), 63, done) ? nullptr : "\004Write error";
+  }
+  resizer::ErrorText RestorePartition(uint32_t, resizer::PartitionParameters& target,
+                                      resizer::FormatParameters&) override {
+    restored.push_back(target.startSector);
+    return nullptr;
+  }
+  resizer::ErrorText VerifyArchive(const resizer::CancelFlag*, resizer::ProgressCallback) override {
+    return nullptr;
+  }
+  uint64_t GetArchiveSize() override { return 0; }
+  const char* GetBackupSetText(uint32_t) override { return nullptr; }
+  uint32_t GetBackupSetTime(uint32_t) override { return 0; }
+
+  int disk_restores = 0;
+  std::vector<uint32_t> restored;
+
+ private:
+  std::string image_;
+};
+
+// The destination's raw partition sits where the archive's tables have one that was not imaged:
+// it is kept with its handle and bytes, the imaged partition is restored by the archive, and the
+// disk item by the reader.
+TEST_F(CloneTest, FromAnArchiveKeepsWhatWasNotImaged) {
+  const std::string imaged = dtest::MakeImage(dir_, "imaged.img", kCloneSectors, kCloneTable);
+  stddisk* target =
+      Disk("label: dos\nstart=9072, size=2016, type=83\n", kCloneSectors,
+           [](const std::string& image) { dtest::FillRegion(image, kRawStart, kRawSize, 21); });
+  ASSERT_TRUE(target);
+  const int32_t kept_handle = Partitions(target)[0]->get_handle();
+  const std::string kept_bytes = ReadRegion(Image(0), kRawStart, kRawSize);
+  auto* archive = new OneDiskArchive(imaged);
+  da_command(56, reinterpret_cast<intptr_t>(archive));
+  ASSERT_EQ(da_engine.last_error, 0);
+  archive_computer* computer = as_archive_computer(da_computer_by_handle(int32_t(da_query(36))));
+  ASSERT_TRUE(computer && computer->first_disk);
+  Command(target, 38, computer->first_disk->handle);
+  da_rebuild_views(1);
+  std::vector<std::pair<int, intptr_t>> items;
+  for (da_item* item = da_engine.items_first; item; item = item->next)
+    items.emplace_back(item->code, item->code == 72 ? item->value : 0);
+  EXPECT_EQ(items, (std::vector<std::pair<int, intptr_t>>{{72, 1}, {38, 0}}));
+  Commit();
+  EXPECT_EQ(da_engine.last_error, 0);
+  EXPECT_EQ(archive->restored, std::vector<uint32_t>{kFatStart});
+  EXPECT_EQ(archive->disk_restores, 1);
+  EXPECT_EQ(dtest::SfdiskPartitions(Image(0)), dtest::SfdiskPartitions(imaged));
+  EXPECT_TRUE(ReadRegion(Image(0), kRawStart, kRawSize) == kept_bytes);
+  holder* kept = Partitions(target).back();
+  EXPECT_EQ(kept->start, kRawStart);
+  EXPECT_EQ(kept->get_handle(), kept_handle);
 }
 
 }  // namespace
