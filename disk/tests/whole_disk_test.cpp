@@ -401,57 +401,56 @@ int RecordError(int, int, int operation, int code, intptr_t text, uint8_t flag) 
   return flag;
 }
 
-// A clone that fails at commit leaves the destination empty and says why once.
-TEST_F(CloneTest, FailedCloneIsReportedAndUndone) {
-  stddisk* source = Source();
-  stddisk* target = Disk("label: dos\n", kCloneSectors);
-  ASSERT_TRUE(source && target);
-  errors.clear();
-  set_hook_error(RecordError);
-  Command(target, 38, source->handle);
-  static_cast<vtest::FileDisk*>(target)->FailWrites(kRawStart + 5);
-  Commit();
-  EXPECT_EQ(da_engine.last_error, kDaExecutionFailed);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].substr(0, 5), "38:4:");
-  EXPECT_TRUE(Dump(1).empty());
-}
-
 int CancelOnProgress(uint32_t, uint32_t) {
   da_command(107, 1);
   return 0;
 }
 
-// A Cancel while a partition is copied: the destination is left empty and nothing is reported.
-TEST_F(CloneTest, CancelUndoesTheCloneSilently) {
-  stddisk* source = Source();
-  stddisk* target = Disk("label: dos\n", kCloneSectors);
-  ASSERT_TRUE(source && target);
-  errors.clear();
-  set_hook_error(RecordError);
-  Command(target, 38, source->handle);
-  set_hook_progress(CancelOnProgress);
-  Commit();
-  EXPECT_NE(da_engine.last_error, kDaExecutionFailed);
-  EXPECT_TRUE(errors.empty());
-  EXPECT_TRUE(Dump(1).empty());
-}
-
-// A source sector the user chose to skip is told as a notice; the clone goes on.
-TEST_F(CloneTest, SkippedReadIsANotice) {
-  stddisk* source = Source();
-  stddisk* target = Disk("label: dos\n", kCloneSectors);
-  ASSERT_TRUE(source && target);
-  errors.clear();
-  set_hook_error(RecordError);
-  set_hook_io_error(SkipSector);
-  Command(target, 38, source->handle);
-  static_cast<vtest::FileDisk*>(source)->FailReads(kRawStart + 10);
-  Commit();
-  set_hook_io_error(nullptr);
-  EXPECT_EQ(da_engine.last_error, 0);
-  EXPECT_EQ(errors, (std::vector<std::string>{"38:3:Read error"}));
-  EXPECT_EQ(Dump(1), Dump(0));
+// What a clone's commit meets: a write that fails is reported once and undoes the clone; a Cancel
+// while a partition is copied undoes it silently; a source sector the user chose to skip is told
+// as a notice and the clone goes on.
+TEST_F(CloneTest, TroubleAtCommit) {
+  enum trouble { kWriteFails, kCancelled, kReadSkipped };
+  struct Case {
+    trouble kind;
+    int error;
+    std::vector<std::string> reports;  // prefixes of operation:code:text
+    bool undone;
+  };
+  const Case cases[] = {
+      {kWriteFails, kDaExecutionFailed, {"38:4:"}, true},
+      {kCancelled, 0, {}, true},
+      {kReadSkipped, 0, {"38:3:Read error"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << int(c.kind));
+    const int first = computer_->disk_count();
+    stddisk* source = Source();
+    stddisk* target = Disk("label: dos\n", kCloneSectors);
+    ASSERT_TRUE(source && target);
+    errors.clear();
+    set_hook_error(RecordError);
+    Command(target, 38, source->handle);
+    if (c.kind == kWriteFails) static_cast<vtest::FileDisk*>(target)->FailWrites(kRawStart + 5);
+    if (c.kind == kCancelled) set_hook_progress(CancelOnProgress);
+    if (c.kind == kReadSkipped) {
+      set_hook_io_error(SkipSector);
+      static_cast<vtest::FileDisk*>(source)->FailReads(kRawStart + 10);
+    }
+    Commit();
+    set_hook_io_error(nullptr);
+    set_hook_progress(nullptr);
+    da_set_cancel(false);
+    EXPECT_EQ(da_engine.last_error, c.error);
+    ASSERT_EQ(errors.size(), c.reports.size());
+    for (size_t i = 0; i < errors.size(); ++i)
+      EXPECT_EQ(errors[i].substr(0, c.reports[i].size()), c.reports[i]);
+    if (c.undone) {
+      EXPECT_TRUE(Dump(first + 1).empty());
+    } else {
+      EXPECT_EQ(Dump(first + 1), Dump(first));
+    }
+  }
 }
 
 // A source whose tables name a partition it does not hold, as an archive disk that left one
