@@ -435,12 +435,19 @@ void prepare_source(stddisk& source) {
   load_disk_details(&source, false);
 }
 
+// Item 38 shows the source's tables and the destination's new ones.
+void record_clone_item(clone_run& run, stddisk& view) {
+  holder* source_root = view.get_partition_root();
+  holder* destination_root = run.destination.get_partition_root();
+  record_item(38, source_root ? snapshot_of(source_root) : nullptr,
+              destination_root ? snapshot_of(destination_root) : nullptr, nullptr, 0,
+              clone_amount(run.source));
+}
+
 void run_clone(clone_run& run) {
   stddisk& view = *read_disk_of(&run.source);
   register_exit_handler();
   collect_kept(run.destination, run.source, view);
-  partition_copy* before =
-      da_engine.replay_mode ? snapshot_of(run.destination.get_partition_root()) : nullptr;
   erase_current_disk(0, true);
   take_source_tree(run.destination, run.source, view);
   std::vector<holder*> made;
@@ -448,11 +455,7 @@ void run_clone(clone_run& run) {
   recompute_computer(run.destination.computer, 0, nullptr);
   if (da_engine.replay_mode) record_partition_items(run, made);
   bool stopped = da_cancel_requested() || run.failure;
-  if (!stopped && da_engine.replay_mode)
-    record_item(38, before, snapshot_of(run.destination.get_partition_root()), nullptr, 0,
-                clone_amount(run.source));
-  else
-    delete before;
+  if (!stopped && da_engine.replay_mode) record_clone_item(run, view);
   if (!stopped && da_engine.committing) write_disk_rest(run, made);
   if (da_cancel_requested() || run.failure) undo_clone(run);
   free_kept_records();

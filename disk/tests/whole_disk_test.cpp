@@ -358,6 +358,11 @@ TEST_F(CloneTest, ImageToImage) {
   std::vector<int> codes;
   for (da_item* item = da_engine.items_first; item; item = item->next) codes.push_back(item->code);
   EXPECT_EQ(codes, (std::vector<int>{72, 72, 38}));
+  // The clone's item shows the source's tables and the destination's.
+  da_item* clone = da_engine.items_last;
+  ASSERT_TRUE(clone->first && clone->second);
+  EXPECT_EQ(clone->first->get_disk(), source);
+  EXPECT_EQ(clone->second->get_disk(), target);
   Commit();
   EXPECT_EQ(da_engine.last_error, 0);
   EXPECT_EQ(Dump(1), Dump(0));
