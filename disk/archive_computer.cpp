@@ -9,6 +9,7 @@
 #include "disk/linux_disk.h"
 #include "disk/partition_parameter_block.h"
 #include "disk/partition_walker.h"
+#include "disk/pending_operation.h"
 #include "disk/sector_buffer.h"
 #include "disk/wide_text.h"
 
@@ -66,6 +67,31 @@ void add_partition_item(archive_build& build, uint32_t item) {
   list_insert_sorted(build.current->partitions, node);
 }
 
+void forget_record_in_tree(holder* node, const fs_record* record) {
+  if (!node) return;
+  if (virt_fs* fs = node_fs(node); fs && fs->record == record) fs->record = nullptr;
+  table_entry* entries = node->is_table() ? node->get_entries() : nullptr;
+  for (int i = 0; entries && i < 4; ++i) forget_record_in_tree(entries[i].child, record);
+}
+
+// A copy's new partition takes its source's record along while the operation is previewed; the
+// record of an archive partition goes with its archive, and no other node may keep it.
+void forget_record(const fs_record* record) {
+  if (!record) return;
+  if (da_pending.pending_fs && da_pending.pending_fs->record == record)
+    da_pending.pending_fs->record = nullptr;
+  for (da_computer* computer = first_computer(); computer; computer = computer->next_computer) {
+    for (stddisk* disk = computer->first_disk; disk; disk = disk->next_disk) {
+      for (holder* node = disk->partitions.first; node; node = node->next)
+        if (virt_fs* fs = node_fs(node); fs && fs->record == record) fs->record = nullptr;
+      table_holder** current = disk->current_root_slot();
+      table_holder** saved = disk->saved_root_slot();
+      if (current) forget_record_in_tree(*current, record);
+      if (saved) forget_record_in_tree(*saved, record);
+    }
+  }
+}
+
 }  // namespace
 
 // ---- archive_computer
@@ -113,7 +139,7 @@ archive_disk::~archive_disk() {
 }
 
 void archive_disk::take_parameters(const archive_disk_record& record) {
-  archive_number = record.number;
+  archive_number = record.index;
   volume_disk = record.volume_disk;
   last_sector = record.last_sector;
   sectors_per_track = record.sectors_per_track;
@@ -176,6 +202,7 @@ archive_holder::archive_holder(archive_disk* owner, archive_reader& reader, uint
 
 archive_holder::~archive_holder() {
   if (virt_fs* fs = node_fs(this)) {
+    forget_record(fs->record);
     delete fs->record;
     fs->record = nullptr;
   }

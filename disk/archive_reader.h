@@ -22,22 +22,11 @@ enum archive_item_kind : uint32_t {
   kArchivePartition = 3,
 };
 
-// What a disk item tells of the disk it was made from.
-struct archive_disk_record {
-  uint32_t number = 0;  // the disk's number on its computer
-  uint8_t volume_disk = 0;
-  uint32_t last_sector = 0;
-  uint8_t sectors_per_track = 0;
-  uint8_t highest_head = 0;
-  uint32_t cylinders = 0;
-  uint32_t sector_size = 0;
-  uint8_t bios_known = 0;
-  uint8_t bios_number = 0;
+// What a disk item tells of the disk it was made from: what the backup told of it (index is the
+// disk's number on its computer), its bus keys and the sectors the item holds.
+struct archive_disk_record : backup_disk_parameters {
   std::array<uint32_t, 4> bus{};  // channel, controller, unit, bus kind
-  std::array<char, 64> model{};   // zero-terminated
-  uint32_t computer_word = 0;     // kept as the computer's word of query 108
-  std::array<char16_t, 256> name{};
-  // The sectors the item holds; non-zero for a disk imaged from a device of its own.
+  // Non-zero for a disk imaged from a device of its own.
   uint32_t stored_sectors = 0;
 };
 

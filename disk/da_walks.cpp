@@ -74,11 +74,12 @@ void next_partition_of_disk() {
   if (disk) select_partition(next_partition_in(disk->partitions.first));
 }
 
+// The walk filters take a node's disk as the one it sits on: an archive partition answers none.
 void next_partition_everywhere() {
   holder* node = da_engine.current_partition;
   do {
     node = holder_iter(node, nullptr);
-  } while (node && (!node->is_partition() || !passes_walk_filter(node->get_disk())));
+  } while (node && (!node->is_partition() || !passes_walk_filter(node->disk)));
   select_partition(node);
 }
 
@@ -111,7 +112,7 @@ void next_view_node() {
   // Every refresh relinks the list, so its head is taken afresh.
   holder* node = da_engine.current_partition ? da_engine.current_partition->view_link
                                              : rebuild_view_list().first;
-  while (node && !passes_walk_filter(node->get_disk())) node = node->view_link;
+  while (node && !passes_walk_filter(node->disk)) node = node->view_link;
   select_partition(node);
 }
 

@@ -101,7 +101,8 @@ holder* holder_iter(holder* node, da_computer* computer) {
   stddisk* disk = nullptr;
   if (node) {
     if (node->next) return node->next;
-    disk = node->get_disk();
+    // The list the node is in: an archive partition answers no disk, yet sits in one's list.
+    disk = node->disk;
   }
   for (;;) {
     if (computer) {

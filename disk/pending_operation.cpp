@@ -70,7 +70,8 @@ uint8_t default_want_primary(stddisk* disk) {
 // Kinds 8, 10 and 11 work on the current partition.
 holder* usable_current_partition() {
   holder* partition = da_engine.current_partition;
-  if (!partition || !partition->is_partition() || !partition->get_disk()) {
+  // The disk the node sits on: an archive partition, which answers none, is a copy's source.
+  if (!partition || !partition->is_partition() || !partition->disk) {
     da_engine.last_error = kDaNoPartition;
     return nullptr;
   }

@@ -1,7 +1,6 @@
 #include "disk/tests/apply_fixture.h"
 
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <thread>
 
@@ -14,15 +13,6 @@
 #include "testing/checker.h"
 
 namespace dtest {
-
-void FillRegion(const std::string& image, uint32_t start, uint32_t sectors, uint32_t seed) {
-  std::mt19937 random(seed);
-  std::string bytes(size_t(sectors) * 512, '\0');
-  for (char& byte : bytes) byte = char(random());
-  std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
-  file.seekp(std::streamoff(start) * 512);
-  file.write(bytes.data(), std::streamsize(bytes.size()));
-}
 
 void ApplyTest::SetUp() {
   if (!HaveSfdisk()) GTEST_SKIP() << "needs sfdisk";

@@ -13,9 +13,6 @@
 
 namespace dtest {
 
-// Overwrites sectors of an image file with bytes drawn from the seed.
-void FillRegion(const std::string& image, uint32_t start, uint32_t sectors, uint32_t seed);
-
 class ApplyTest : public EngineTest {
  protected:
   void SetUp() override;

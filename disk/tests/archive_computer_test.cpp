@@ -11,13 +11,16 @@
 #include <vector>
 
 #include "core/byte_order.h"
+#include "disk/archive_verify.h"
 #include "disk/da_engine.h"
 #include "disk/da_journal.h"
 #include "disk/da_operations.h"
 #include "disk/da_query.h"
 #include "disk/engine_hooks.h"
+#include "disk/partition_parameter_block.h"
 #include "disk/tests/disk_fixture.h"
 #include "disk/tests/engine_fixture.h"
+#include "fsproc/generic/processor_groups.h"
 #include "testing/file_disk.h"
 
 namespace {
@@ -46,7 +49,7 @@ ScriptedItem Set() { return Item(kArchiveBackupSet); }
 
 ScriptedItem Disk(uint32_t number, uint32_t spt = 32, uint32_t heads = 8) {
   ScriptedItem item = Item(kArchiveDisk);
-  item.disk.number = number;
+  item.disk.index = number;
   item.disk.last_sector = 8191;
   item.disk.sectors_per_track = uint8_t(spt);
   item.disk.highest_head = uint8_t(heads - 1);
@@ -91,7 +94,13 @@ class ScriptedArchive : public archive_reader {
     disk = items_.at(index).disk;
     return nullptr;
   }
-  resizer::ErrorText LoadPartitionItem(uint32_t, resizer::PartitionParameters&) override {
+  resizer::ErrorText LoadPartitionItem(uint32_t index,
+                                       resizer::PartitionParameters& block) override {
+    loaded_items.push_back(index);
+    block.startSector = items_.at(index).start;
+    block.regionSectors = items_.at(index).size;
+    block.fsType = 9;
+    block.loaded = 1;
     return nullptr;
   }
   std::unique_ptr<simpledisk> OpenDiskStream(uint32_t index) override {
@@ -119,6 +128,7 @@ class ScriptedArchive : public archive_reader {
 
   resizer::ErrorText verify_message = nullptr;
   int verifications = 0;
+  std::vector<uint32_t> loaded_items;
 
  private:
   std::vector<ScriptedItem> items_;
@@ -126,6 +136,12 @@ class ScriptedArchive : public archive_reader {
 
 class ArchiveComputerTest : public dtest::EngineTest {
  protected:
+  // The partition interface keeps the records' parameter blocks.
+  void SetUp() override {
+    RegisterFSProcessors();
+    EngineTest::SetUp();
+  }
+
   // Command 56 over the items; the computer it selected.
   archive_computer* Open(std::vector<ScriptedItem> items) {
     reader_ = new ScriptedArchive(std::move(items));
@@ -172,6 +188,17 @@ TEST_F(ArchiveComputerTest, DisksFollowTheirSetsAndNumbers) {
   // Queries 150 and 151 read the set the filter names.
   EXPECT_STREQ(reinterpret_cast<const char*>(da_query(150)), "newest");
   EXPECT_EQ(da_query(151), 1004);
+}
+
+// An archive without items is still a computer, and command 56 selects it.
+TEST_F(ArchiveComputerTest, AnEmptyArchiveIsAComputerWithoutDisks) {
+  archive_computer* computer = Open({});
+  ASSERT_TRUE(computer);
+  EXPECT_EQ(computer->first_disk, nullptr);
+  EXPECT_EQ(computer->last_backup_set, -1);
+  EXPECT_EQ(da_query(34), -1);
+  EXPECT_FALSE(computer->is_real());
+  EXPECT_FALSE(computer->allows_write());
 }
 
 // Partition items before any disk item go onto one disk made for them, ordered by start; a later
@@ -253,11 +280,33 @@ TEST_F(ArchiveComputerTest, PartitionAnswersFromItsRecord) {
   EXPECT_EQ(node->get_os_letter(0), 'X');
   EXPECT_TRUE(is_archive_partition(node));
   EXPECT_TRUE(is_archive_fs_item(node));
-  // The record stays out of the engine's list.
+  // The record stays out of the engine's list; its probe asks the archive for the item.
   virt_fs* fs = node_fs(node);
   ASSERT_TRUE(fs && fs->record);
   EXPECT_FALSE(fs_record_listed(fs->record));
   EXPECT_EQ(fs->record->holder, node);
+  bool done = false;
+  EXPECT_EQ(fs->probe(false, true, done), nullptr);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(reader_->loaded_items, (std::vector<uint32_t>{2}));
+  EXPECT_TRUE(fs->record->loaded());
+  EXPECT_EQ(block_word(fs->params.data(), kBlockFsType), 9u);
+  EXPECT_EQ(fs->record->start(), 63u);
+}
+
+// The walk over every partition reaches the archive's partitions of the filtered set only.
+TEST_F(ArchiveComputerTest, WalksReachThePartitionsOfTheFilteredSet) {
+  archive_computer* computer = Open({Set(), Disk(1), Partition(63, 1000), Partition(2000, 100),
+                                     Set(), Disk(1), Partition(63, 1000)});
+  ASSERT_TRUE(computer);
+  for (int filter : {-1, 4}) {
+    da_command(36, computer->handle);
+    da_command(34, filter);
+    da_command(50, 0);
+    int count = 0;
+    for (da_command(17, 0); da_engine.current_partition && count < 10; da_command(17, 0)) ++count;
+    EXPECT_EQ(count, filter == -1 ? 3 : 1) << filter;
+  }
 }
 
 // Nothing of an archive can be written: a partition placed on its disk is refused with 22.
@@ -358,6 +407,22 @@ TEST_F(ArchiveComputerTest, VerifyReportsFailuresAndStopsOnCancel) {
     da_command(25, 0);
   }
   set_hook_error(saved);
+}
+
+// Command 98 sets the speed word of every disk of the archive, 0 leaving them; other computers
+// refuse it with 19.
+TEST_F(ArchiveComputerTest, SpeedWordOfEveryArchiveDisk) {
+  archive_computer* computer = Open({Set(), Disk(1), Disk(2)});
+  ASSERT_TRUE(computer);
+  da_command(98, 4000);
+  da_command(98, 0);
+  EXPECT_EQ(da_query(116), 0);
+  for (stddisk* disk = computer->first_disk; disk; disk = disk->next_disk)
+    EXPECT_EQ(disk->speed, 4000u);
+  EXPECT_EQ(verify_weight(computer), 3'000'000u * 1000 / 4000);
+  da_command(36, computer_->handle);
+  da_command(98, 4000);
+  EXPECT_EQ(da_query(116), kDaNoComputer);
 }
 
 // Without an archive computer command 3 is refused with 19.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <random>
 #include <sstream>
 
 #include "disk/partition_types.h"
@@ -12,6 +14,15 @@
 namespace dtest {
 
 bool HaveSfdisk() { return vtest::HaveTool("sfdisk"); }
+
+void FillRegion(const std::string& image, uint32_t start, uint32_t sectors, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size_t(sectors) * 512, '\0');
+  for (char& byte : bytes) byte = char(random());
+  std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekp(std::streamoff(start) * 512);
+  file.write(bytes.data(), std::streamsize(bytes.size()));
+}
 
 std::string MakeImage(vtest::TempDir& dir, const std::string& name, uint32_t sectors,
                       const std::string& sfdisk_script) {

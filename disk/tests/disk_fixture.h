@@ -47,5 +47,7 @@ std::vector<listed> ModelPartitions(stddisk& disk);
 // The partitions parted prints (start, size, with sectors as the unit), sorted by start.
 std::vector<listed> PartedPartitions(const std::string& path);
 bool HaveSfdisk();
+// Fills sectors of the image from start with random bytes of the seed.
+void FillRegion(const std::string& image, uint32_t start, uint32_t sectors, uint32_t seed);
 
 }  // namespace dtest

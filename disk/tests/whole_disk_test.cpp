@@ -522,7 +522,7 @@ class OneDiskArchive : public archive_reader {
     return nullptr;
   }
   resizer::ErrorText GetDiskItem(uint32_t, archive_disk_record& disk) override {
-    disk.number = 1;
+    disk.index = 1;
     disk.last_sector = kCloneSectors - 1;
     disk.sectors_per_track = 63;
     disk.highest_head = 15;

@@ -33,7 +33,7 @@ partition_info InfoFromPlacement(const PartitionPlacement& placement) {
 
 archive_disk_record DiskRecordFrom(const DiskParameters& disk) {
   archive_disk_record record;
-  record.number = disk.diskNumber;
+  record.index = disk.diskNumber;
   record.volume_disk = disk.diskFlag;
   record.last_sector = disk.lastSector;
   record.sectors_per_track = disk.sectorsPerTrack;
