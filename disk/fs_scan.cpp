@@ -1,6 +1,7 @@
 #include "disk/fs_scan.h"
 
 #include "core/byte_order.h"
+#include "disk/archive_computer.h"
 #include "disk/da_computer.h"
 #include "disk/da_engine.h"
 #include "disk/da_operations.h"
@@ -35,11 +36,11 @@ scan_options options_for(holder* node, bool probe_again) {
           marked || !(flags & kInitNoSpeedTests)};
 }
 
-bool scanned(holder* node) { return node->is_partition() && node->get_disk(); }
-
-// Archive partitions are read through their archive, never by the detail loading; such a
-// partition answers for no disk of its own.
-bool read_through_archive(holder* node) { return !node->get_disk(); }
+// The partition under edit carries the pending operation's virt_fs, which the scan must neither
+// delete nor overwrite.
+bool scanned(holder* node) {
+  return node->is_partition() && node->get_disk() && node != pending_holder();
+}
 
 // The same condition as get_or_create_fs_record's bind: the record comes new, or the mode asks
 // for one that was neither loaded nor queried under a lock.
@@ -155,7 +156,7 @@ class work_pass {
 int count_due_probes(stddisk* disk) {
   int due = 0;
   for (holder* node = disk ? disk->partitions.first : nullptr; node; node = node->next) {
-    if (!node->is_partition() || read_through_archive(node)) continue;
+    if (!node->is_partition() || is_archive_partition(node)) continue;
     virt_fs* fs = node_fs(node);
     if (fs && fs->probe_due()) ++due;
   }
@@ -180,7 +181,7 @@ bool load_disk_details(stddisk* disk, bool stop_on_cancel) {
   const int total = count_due_probes(disk);
   step_progress = {0, total};
   for (holder* node = disk ? disk->partitions.first : nullptr; node; node = node->next) {
-    if (!node->is_partition() || read_through_archive(node)) continue;
+    if (!node->is_partition() || is_archive_partition(node)) continue;
     if (virt_fs* fs = node_fs(node)) {
       bool done = false;
       fs->probe(true, false, done);

@@ -273,6 +273,30 @@ TEST_F(FsScanTest, TheCountingPassDropsRecordsThatAreNotTheReportedOne) {
   }
 }
 
+// The virt_fs of the partition under edit is the pending operation's: a scan meanwhile leaves
+// it where it is, record or not.
+TEST_F(FsScanTest, ThePartitionUnderEditKeepsItsVirtFs) {
+  stddisk* disk = AddDisk("label: dos\nstart=2048, size=2048, type=6\n");
+  ASSERT_TRUE(disk);
+  fs_scan_all(false);
+  holder* edited = Partitions(disk)[0];
+  da_command(142, 0);
+  Select(disk, 0);
+  da_command(8, 0);
+  ASSERT_EQ(pending_holder(), edited);
+  virt_fs* fs = node_fs(edited);
+  ASSERT_TRUE(fs);
+  fs_record* record = fs->record;
+  fs->record = nullptr;  // as a partition the edit placed anew
+  fs->user_value = 77;   // what the edit holds so far
+  da_command(23, 0);
+  ASSERT_TRUE(node_fs(edited));
+  EXPECT_EQ(node_fs(edited)->user_value, 77);
+  da_command(93, 1024);
+  da_command(15, 0);
+  EXPECT_TRUE(fs_record_listed(record));
+}
+
 // A new virt_fs takes the partition's kind, letter and slot: a logical partition's slot begins
 // at its extended boot record.
 TEST_F(FsScanTest, ANewVirtFsDescribesItsPartition) {
