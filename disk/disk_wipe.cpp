@@ -51,7 +51,9 @@ bool wipe_sectors(stddisk* disk, uint32_t first, uint64_t count, uint32_t passes
   if (count == 0 || passes == 0) return true;
   call_hook_progress(0, uint32_t(count / 2));
   if (disk->sector_size == 0 || disk->sector_size > kWipeBufferBytes) return false;
-  aligned_bytes buffer = make_aligned_buffer(kWipeBufferBytes, disk->sector_size);
+  // Page-aligned: direct transfers of whole pages go straight to the device.
+  aligned_bytes buffer =
+      make_aligned_buffer(kWipeBufferBytes, std::max<uint32_t>(disk->sector_size, 4096));
   if (!buffer) return false;
   wipe_run run{*disk, first, count, passes, buffer.get(), kWipeBufferBytes / disk->sector_size};
   uint64_t skipped_before = disk->skipped_writes();
