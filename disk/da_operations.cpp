@@ -8,6 +8,7 @@
 #include "disk/pending_apply.h"
 #include "disk/pending_operation.h"
 #include "disk/stddisk.h"
+#include "disk/whole_disk_operations.h"
 
 // The work behind these entry points is built with the pending operation, the attribute
 // commands, the whole-disk operations, the archive computers and the backup; until then each
@@ -22,7 +23,27 @@ void partition_command(int code, intptr_t value) {
     attribute_command(code, value);
   }
 }
-void disk_operation(int code, intptr_t) {
-  if (code == 3) verify_archive_computer();
+void disk_operation(int code, intptr_t value) {
+  switch (code) {
+    case 3:
+      verify_archive_computer();
+      break;
+    case 35:
+      erase_current_disk(uint32_t(value), false);
+      break;
+    case 38:
+      clone_onto_current_disk(int32_t(value));
+      break;
+    case 39:
+      take_disk_geometry(int32_t(value));
+      break;
+    case 40:
+      copy_boot_track(int32_t(value));
+      break;
+    case 68:
+      wipe_current_node(uint32_t(value));
+      break;
+    default:
+      break;
+  }
 }
-

@@ -41,7 +41,7 @@ partition_copy* snapshot_of(holder* node, const uint8_t* parameters) {
 }
 
 da_item* record_item(int code, partition_copy* first, partition_copy* second, partition_copy* third,
-                     intptr_t value) {
+                     intptr_t value, uint32_t amount) {
   auto* item = new da_item;
   item->code = code;
   item->first = first;
@@ -55,6 +55,7 @@ da_item* record_item(int code, partition_copy* first, partition_copy* second, pa
   step.third = figures_of(third);
   step.has_second = second != nullptr;
   step.value = value;
+  step.amount = amount;
   step.rate_divisor = uint32_t(da_engine.rate_divisor);
   item->weight = da_item_weight(step);
   da_items_append(item);

@@ -3,18 +3,12 @@
 // without them every benchmark is skipped.
 
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
-#include <vector>
 
-#include "core/device_guard.h"
+#include "disk/bench/loop_image.h"
 #include "disk/linux_disk.h"
 
 namespace {
@@ -22,55 +16,7 @@ namespace {
 constexpr uint64_t kImageBytes = uint64_t(256) << 20;
 constexpr uint32_t kTransferBytes = 1 << 20;
 
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char line[256];
-    while (std::fgets(line, sizeof line, pipe)) out += line;
-    ::pclose(pipe);
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-  return out;
-}
-
-// A loop device over a random image, both gone at exit.
-class LoopImage {
- public:
-  LoopImage() {
-    if (::geteuid() != 0) return;
-    // Beside the program, in the build tree.
-    image_ =
-        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "bench_linux_disk.img")
-            .string();
-    std::vector<char> bytes(kTransferBytes);
-    std::mt19937 random(7);
-    for (char& byte : bytes) byte = char(random());
-    FILE* file = std::fopen(image_.c_str(), "wb");
-    if (!file) return;
-    for (uint64_t at = 0; at < kImageBytes; at += kTransferBytes)
-      std::fwrite(bytes.data(), 1, bytes.size(), file);
-    // On the disk before the first timing, so no run pays for writing the image back.
-    std::fflush(file);
-    ::fsync(::fileno(file));
-    std::fclose(file);
-    device_ = run("losetup --find --show " + image_ + " 2>/dev/null");
-    struct stat status;
-    if (device_.empty() || ::stat(device_.c_str(), &status) != 0) {
-      device_.clear();
-      return;
-    }
-    Processor::AllowBlockDevice(status.st_rdev);
-  }
-  ~LoopImage() {
-    if (!device_.empty()) run("losetup --detach " + device_);
-    if (!image_.empty()) std::filesystem::remove(image_);
-  }
-  const std::string& device() const { return device_; }
-
- private:
-  std::string image_;
-  std::string device_;
-};
+using bench::LoopImage;
 
 LoopImage* loop = nullptr;
 
@@ -130,7 +76,7 @@ BENCHMARK(DdWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  LoopImage image;
+  LoopImage image("bench_linux_disk.img", kImageBytes, 7);
   loop = &image;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
