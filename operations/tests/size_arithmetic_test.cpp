@@ -225,6 +225,39 @@ TEST(SizeArithmetic, ComputeLimitsLeavesTheJournalAsItWas) {
   EXPECT_EQ(increase.smallest_size(), 2000u);
 }
 
+// A plan stays in the journal after its mark until Revert or the destructor moves back to it,
+// once.
+TEST(SizeArithmetic, RevertAndTheDestructorUndoThePlanOnce) {
+  ScriptedEngine engine;
+  ScriptedDisk disk(engine, {{11, 63, 2000, 8, 100}, {12, 2063, 3000, 8, 100}});
+  auto undos = [&] {
+    std::vector<Sent> sent = engine.Commands();
+    return std::count_if(sent.begin(), sent.end(),
+                         [](const Sent& s) { return s.first == kUndoToMark; });
+  };
+  for (bool by_destructor : {false, true}) {
+    SCOPED_TRACE(by_destructor ? "destructor" : "Revert");
+    engine.ClearCommands();
+    {
+      Decrease decrease;
+      decrease.SetTarget(new DaPartition(12));
+      decrease.set_requested_size(1500 * 512);
+      ASSERT_TRUE(decrease.Prepare());
+      EXPECT_TRUE(decrease.planned());
+      EXPECT_FALSE(MarksUndone(engine.Commands()));
+      if (!by_destructor) {
+        decrease.Revert();
+        EXPECT_FALSE(decrease.planned());
+        EXPECT_TRUE(MarksUndone(engine.Commands()));
+        decrease.Revert();
+        EXPECT_EQ(undos(), 1);
+      }
+    }
+    EXPECT_TRUE(MarksUndone(engine.Commands()));
+    EXPECT_EQ(undos(), 1);
+  }
+}
+
 // The disk lock refused: nothing stays in the journal, and the lock taken by the limits is given
 // back when the operation goes.
 TEST(SizeArithmetic, ARefusedDiskLockFailsPrepareAndTheLockIsReleasedAtTheEnd) {
@@ -292,8 +325,12 @@ TEST(SizeArithmetic, ChooseFileSystemStartsAtFat32AndRotates) {
     EXPECT_FALSE(create.ChooseFileSystem());
     kinds_tried();
     EXPECT_EQ(tried.size(), 20u);
-    EXPECT_NE(std::find(engine.Commands().begin(), engine.Commands().end(), Sent{91, 1}),
-              engine.Commands().end());
+    // Inverted once, between the two rounds.
+    std::vector<Sent> sent = engine.Commands();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), Sent{91, 1}), 1);
+    auto inverted = std::find(sent.begin(), sent.end(), Sent{91, 1});
+    EXPECT_EQ(std::count_if(sent.begin(), inverted, [](const Sent& s) { return s.first == 82; }),
+              10);
   }
   engine.command_answers[118] = 0;
   engine.ClearCommands();
