@@ -112,10 +112,11 @@ bool MarksUndone(const std::vector<Sent>& commands) {
   return open == 0;
 }
 
-// Runs the layout pass itself.
+// Runs the layout pass and the placing pass themselves.
 class Layout : public Increase {
  public:
   using SizeOperation::LayoutPartitions;
+  using SizeOperation::PlaceAroundGap;
 };
 
 TEST(SizeArithmetic, SharesAreTruncatedNeverNegativeAndNeedADivisor) {
@@ -159,6 +160,35 @@ TEST(SizeArithmetic, TheLayoutPassShrinksListedPartitionsButNeverSwap) {
   // 1.1 * 999 is above its size of 1,000.
   for (intptr_t size : SizesSentTo(sent, 14)) EXPECT_EQ(size, 1000);
   EXPECT_TRUE(MarksUndone(sent));
+}
+
+// Around a gap after the first partition, the partition before it and the one after its
+// neighbour take their planned sizes; a plan counted before a new partition filled the gap has
+// no entry for it, so the partition after it takes the entry one before its own place.
+TEST(SizeArithmetic, PlacingAroundAGapReadsThePlanPastANewPartition) {
+  struct Case {
+    bool new_partition;
+    std::vector<uint32_t> sizes;
+  } cases[] = {{true, {900, 2500}}, {false, {900, 500, 2500}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.new_partition);
+    ScriptedEngine engine;
+    ScriptedDisk disk(engine,
+                      {{11, 63, 1000, 8, 100}, {12, 1063, 500, 9, 100}, {13, 1563, 3000, 8, 100}});
+    Layout layout;
+    layout.AddPartition(new DaPartition(11));
+    layout.AddPartition(new DaPartition(13));
+    EXPECT_TRUE(layout.PlaceAroundGap(1, c.sizes, c.new_partition));
+    std::vector<Sent> sent = engine.Commands();
+    auto last_size = [&](intptr_t handle) {
+      std::vector<intptr_t> sizes = SizesSentTo(sent, handle);
+      return sizes.empty() ? intptr_t(-1) : sizes.back();
+    };
+    EXPECT_EQ(last_size(11), 900);
+    EXPECT_EQ(last_size(13), 2500);
+    EXPECT_TRUE(SizesSentTo(sent, 12).empty()) << "the partition in the gap stays as it is";
+    EXPECT_TRUE(MarksUndone(sent));
+  }
 }
 
 // A FAT16 target whose room is beyond what FAT16 allows is offered FAT32, which allows more: the
