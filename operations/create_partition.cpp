@@ -44,11 +44,11 @@ bool Create::ChooseFileSystem() {
   if (Engine().Command(118, 1) != 1) return false;
   Engine().Command(76, start);
   for (int round = 0; round < 2; ++round) {
+    if (round == 1) Engine().Command(91, Engine().Query(91) == 0 ? 1 : 0);
     if (TryKinds()) {
       NotifyChangedControls(-1);
       return true;
     }
-    Engine().Command(91, Engine().Query(91) == 0 ? 1 : 0);
   }
   return false;
 }

@@ -33,6 +33,8 @@ class DaValueControl : public Processor::SizeControl {
   bool IsChanged(int32_t code) override;
   // One cylinder (query 244 + 1 heads of query 245 sectors) with kStepByCylinder, else 1.
   virtual int32_t Step();
+  // The share of the value one step takes with kStepByFraction.
+  virtual double RelativeStep() { return Processor::SizeControl::GetStepFraction(); }
   int32_t StepFor(double value) { return GetStep(value); }
 
   // The core control's view of the same value and limits.
@@ -41,6 +43,7 @@ class DaValueControl : public Processor::SizeControl {
   long double GetNumber() override { return GetValue(); }
   void SetNumber(long double value) override { SetValue(double(value)); }
   int32_t GetMinimumStep() override { return Step(); }
+  double GetStepFraction() override { return RelativeStep(); }
 
   uint32_t value() const { return value_; }
 

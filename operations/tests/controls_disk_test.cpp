@@ -108,6 +108,11 @@ TEST_F(ControlsDiskTest, TheLabelsLengthIsInCharactersOfTheKind) {
   Processor::String text;
   label.GetText(text);
   EXPECT_EQ(text, u"PARAMETERS");
+  // A longer label is the engine's to cut, to what the kind allows.
+  label.SetText(u"CUTBYTHEENGINE");
+  EXPECT_TRUE(label.IsChanged(0));
+  label.GetText(text);
+  EXPECT_EQ(text, u"CUTBYTHEENG");
   da_command(82, 6);
   ASSERT_EQ(da_query(82), 6);
   label.IsChanged(0);

@@ -112,10 +112,11 @@ bool MarksUndone(const std::vector<Sent>& commands) {
   return open == 0;
 }
 
-// Runs the layout pass itself.
+// Runs the layout pass and the placing pass themselves.
 class Layout : public Increase {
  public:
   using SizeOperation::LayoutPartitions;
+  using SizeOperation::PlaceAroundGap;
 };
 
 TEST(SizeArithmetic, SharesAreTruncatedNeverNegativeAndNeedADivisor) {
@@ -159,6 +160,35 @@ TEST(SizeArithmetic, TheLayoutPassShrinksListedPartitionsButNeverSwap) {
   // 1.1 * 999 is above its size of 1,000.
   for (intptr_t size : SizesSentTo(sent, 14)) EXPECT_EQ(size, 1000);
   EXPECT_TRUE(MarksUndone(sent));
+}
+
+// Around a gap after the first partition, the partition before it and the one after its
+// neighbour take their planned sizes; a plan counted before a new partition filled the gap has
+// no entry for it, so the partition after it takes the entry one before its own place.
+TEST(SizeArithmetic, PlacingAroundAGapReadsThePlanPastANewPartition) {
+  struct Case {
+    bool new_partition;
+    std::vector<uint32_t> sizes;
+  } cases[] = {{true, {900, 2500}}, {false, {900, 500, 2500}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.new_partition);
+    ScriptedEngine engine;
+    ScriptedDisk disk(engine,
+                      {{11, 63, 1000, 8, 100}, {12, 1063, 500, 9, 100}, {13, 1563, 3000, 8, 100}});
+    Layout layout;
+    layout.AddPartition(new DaPartition(11));
+    layout.AddPartition(new DaPartition(13));
+    EXPECT_TRUE(layout.PlaceAroundGap(1, c.sizes, c.new_partition));
+    std::vector<Sent> sent = engine.Commands();
+    auto last_size = [&](intptr_t handle) {
+      std::vector<intptr_t> sizes = SizesSentTo(sent, handle);
+      return sizes.empty() ? intptr_t(-1) : sizes.back();
+    };
+    EXPECT_EQ(last_size(11), 900);
+    EXPECT_EQ(last_size(13), 2500);
+    EXPECT_TRUE(SizesSentTo(sent, 12).empty()) << "the partition in the gap stays as it is";
+    EXPECT_TRUE(MarksUndone(sent));
+  }
 }
 
 // A FAT16 target whose room is beyond what FAT16 allows is offered FAT32, which allows more: the
@@ -223,6 +253,39 @@ TEST(SizeArithmetic, ComputeLimitsLeavesTheJournalAsItWas) {
   increase.ComputeLimits();
   EXPECT_TRUE(MarksUndone(engine.Commands()));
   EXPECT_EQ(increase.smallest_size(), 2000u);
+}
+
+// A plan stays in the journal after its mark until Revert or the destructor moves back to it,
+// once.
+TEST(SizeArithmetic, RevertAndTheDestructorUndoThePlanOnce) {
+  ScriptedEngine engine;
+  ScriptedDisk disk(engine, {{11, 63, 2000, 8, 100}, {12, 2063, 3000, 8, 100}});
+  auto undos = [&] {
+    std::vector<Sent> sent = engine.Commands();
+    return std::count_if(sent.begin(), sent.end(),
+                         [](const Sent& s) { return s.first == kUndoToMark; });
+  };
+  for (bool by_destructor : {false, true}) {
+    SCOPED_TRACE(by_destructor ? "destructor" : "Revert");
+    engine.ClearCommands();
+    {
+      Decrease decrease;
+      decrease.SetTarget(new DaPartition(12));
+      decrease.set_requested_size(1500 * 512);
+      ASSERT_TRUE(decrease.Prepare());
+      EXPECT_TRUE(decrease.planned());
+      EXPECT_FALSE(MarksUndone(engine.Commands()));
+      if (!by_destructor) {
+        decrease.Revert();
+        EXPECT_FALSE(decrease.planned());
+        EXPECT_TRUE(MarksUndone(engine.Commands()));
+        decrease.Revert();
+        EXPECT_EQ(undos(), 1);
+      }
+    }
+    EXPECT_TRUE(MarksUndone(engine.Commands()));
+    EXPECT_EQ(undos(), 1);
+  }
 }
 
 // The disk lock refused: nothing stays in the journal, and the lock taken by the limits is given
@@ -292,8 +355,12 @@ TEST(SizeArithmetic, ChooseFileSystemStartsAtFat32AndRotates) {
     EXPECT_FALSE(create.ChooseFileSystem());
     kinds_tried();
     EXPECT_EQ(tried.size(), 20u);
-    EXPECT_NE(std::find(engine.Commands().begin(), engine.Commands().end(), Sent{91, 1}),
-              engine.Commands().end());
+    // Inverted once, between the two rounds.
+    std::vector<Sent> sent = engine.Commands();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), Sent{91, 1}), 1);
+    auto inverted = std::find(sent.begin(), sent.end(), Sent{91, 1});
+    EXPECT_EQ(std::count_if(sent.begin(), inverted, [](const Sent& s) { return s.first == 82; }),
+              10);
   }
   engine.command_answers[118] = 0;
   engine.ClearCommands();

@@ -91,7 +91,7 @@ class SizeDiskTest : public dtest::ApplyTest {
   void SetUp() override {
     ApplyTest::SetUp();
     if (IsSkipped()) return;
-    for (const char* tool : {"mkfs.fat", "fsck.fat", "mcopy", "mlabel", "cmp", "diff"})
+    for (const char* tool : {"mkfs.fat", "fsck.fat", "mcopy", "mlabel", "minfo", "cmp", "diff"})
       if (!vtest::HaveTool(tool)) GTEST_SKIP() << "needs " << tool;
     tree_ = dir_ / "tree";
     MakeTree(tree_, 11);
@@ -161,6 +161,13 @@ class SizeDiskTest : public dtest::ApplyTest {
     vtest::CheckerResult shown =
         vtest::RunChecker({"mlabel", "-s", "-i", Offset(Image(0), at.start), "::"});
     EXPECT_NE(shown.out.find(label), std::string::npos) << shown.out << shown.err;
+  }
+
+  // The FAT type the volume's boot sector names, as minfo reads it.
+  void ExpectFatType(const dtest::listed& at, const std::string& type) {
+    vtest::CheckerResult info =
+        vtest::RunChecker({"minfo", "-i", Offset(Image(0), at.start), "::"});
+    EXPECT_NE(info.out.find("disk type=\"" + type), std::string::npos) << info.out << info.err;
   }
 
   static DaPartition* PartitionItem(stddisk* disk, int i) {
@@ -276,6 +283,7 @@ TEST_F(SizeDiskTest, ServicePartitionIsMadeCheckedAndGivenBack) {
   ExpectFatIntact(made[2]);
   EXPECT_EQ(Sectors(made[1].start, kRawSize), raw_);
   ExpectCleanAndLabelled(service, "VELMORA SH");
+  ExpectFatType(service, "FAT32");
 
   EXPECT_FALSE(create.Verify());
   Must({"mcopy", "-i", Offset(Image(0), service.start), "-",
@@ -327,6 +335,7 @@ TEST_F(SizeDiskTest, CreateTakesTheFirstKindThatFitsAndRecordsItLabelled) {
   EXPECT_LE(created.start + created.size, kDiskSectors);
   EXPECT_TRUE(created.type == 0x06 || created.type == 0x0E) << int(created.type);
   ExpectCleanAndLabelled(created, "NEW ONE");
+  ExpectFatType(created, "FAT16");
   ExpectFatIntact(made[0]);
   ExpectFatIntact(made[2]);
 }
