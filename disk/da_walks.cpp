@@ -59,19 +59,16 @@ void select_volume_disk() {
   select_disk(found);
 }
 
-holder* next_partition_in(holder* node) {
-  while (node && !node->is_partition()) node = node->next;
-  return node;
-}
-
+// Every entry of the disk's partition list: partitions, their tables and the free regions, so the
+// browsers can show blocks and extended partitions.
 void next_partition_of_disk() {
   holder* current = da_engine.current_partition;
   if (current) {
-    select_partition(next_partition_in(current->next));
+    select_partition(current->next);
     return;
   }
   stddisk* disk = need_disk();
-  if (disk) select_partition(next_partition_in(disk->partitions.first));
+  if (disk) select_partition(disk->partitions.first);
 }
 
 // The walk filters take a node's disk as the one it sits on: an archive partition answers none.

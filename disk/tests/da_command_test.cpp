@@ -208,15 +208,17 @@ TEST_F(CommandTest, PreludeAndSelectionCases) {
          da_command(140, 1);
          da_command(86, folder());  // left recorded: the shutdown drops it
        }},
-      {"walks step through the partitions and run off the end",
+      {"walks step through the disk's entries (tables and free regions too) and run off the end",
        [](CommandTest& t) {
          da_command(42, t.first_->handle);
-         da_command(16, 0);
-         EXPECT_EQ(da_engine.current_partition, EngineTest::Partitions(t.first_)[0]);
-         da_command(16, 0);
-         EXPECT_EQ(da_engine.current_partition, EngineTest::Partitions(t.first_)[1]);
-         da_command(16, 0);
-         EXPECT_EQ(da_engine.current_partition, nullptr);
+         std::vector<holder*> walked;
+         for (da_command(16, 0); da_engine.current_partition; da_command(16, 0))
+           walked.push_back(da_engine.current_partition);
+         std::vector<holder*> listed;
+         for (holder* node = t.first_->partitions.first; node; node = node->next)
+           listed.push_back(node);
+         EXPECT_EQ(walked, listed);
+         EXPECT_LT(EngineTest::Partitions(t.first_).size(), walked.size());
          da_command(51, 0);
          int seen = 0;
          for (da_command(17, 0); da_engine.current_partition; da_command(17, 0)) ++seen;

@@ -94,6 +94,13 @@ TEST_F(BrowserItemsDiskTest, EveryPartitionIsFoundAgainByItsIdentifierLetterAndP
   }
 }
 
+TEST_F(BrowserItemsDiskTest, BlockItemSelectsTheFreeSpaceAfterThePartitions) {
+  DaAnything block(uint32_t(da_query(36)), uint32_t(disk_->handle), 112640, 1);
+  ASSERT_TRUE(block.Select());
+  EXPECT_NE(da_query(227), 0) << "the current entry is the free block";
+  EXPECT_EQ(da_query(76), 112640);
+}
+
 TEST_F(BrowserItemsDiskTest, ItemsOfVanishedObjectsFailAndLeaveTheirText) {
   // A block item at a start where no entry begins any more.
   DaAnything block(uint32_t(da_query(36)), uint32_t(disk_->handle), 5000, 1);
