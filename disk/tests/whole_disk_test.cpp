@@ -240,6 +240,31 @@ TEST_F(WholeDiskTest, WipePartitionTouchesOnlyItsRegion) {
   EXPECT_EQ(Dump(0), table);
 }
 
+// A free region, selected by a sector inside it, is wiped; the partition before it is not.
+TEST_F(WholeDiskTest, WipeFreeRegionTouchesOnlyItsRegion) {
+  stddisk* disk = Disk("label: dos\nstart=1008, size=2016, type=83\n", 8192,
+                       [](const std::string& image) { dtest::FillRegion(image, 1008, 7184, 8); });
+  ASSERT_TRUE(disk);
+  const std::string partition = ReadRegion(Image(0), 0, 3024);
+  const std::vector<std::string> table = Dump(0);
+  da_command(142, 0);
+  da_command(42, disk->handle);
+  da_command(48, 5000);
+  holder* region = da_engine.current_partition;
+  ASSERT_TRUE(region && region->is_free());
+  const uint32_t start = region->start;
+  const uint32_t size = region->size;
+  ASSERT_GE(start, 3024u);
+  ASSERT_LE(start + size, 8192u);
+  da_command(68, 1);
+  EXPECT_EQ(da_engine.last_error, 0);
+  Commit();
+  EXPECT_EQ(da_engine.last_error, 0);
+  EXPECT_TRUE(IsZero(ReadRegion(Image(0), start, size)));
+  EXPECT_TRUE(ReadRegion(Image(0), 0, 3024) == partition);
+  EXPECT_EQ(Dump(0), table);
+}
+
 TEST_F(WholeDiskTest, WipeNeedsAPartitionOrFreeRegion) {
   stddisk* disk = Disk(kTwoPartitions, 8192);
   ASSERT_TRUE(disk);
