@@ -483,6 +483,39 @@ TEST_F(CloneTest, TroubleAtCommit) {
   }
 }
 
+// A wipe that cannot write is reported: the commit goes on after it and a later step clears the
+// error, so without the report the data would pass for wiped.
+TEST_F(WholeDiskTest, AFailedWipeIsReported) {
+  struct Case {
+    int code;
+    bool partition;
+    std::string report;
+  };
+  const Case cases[] = {{35, false, "35:4:Write error"}, {68, true, "68:4:Write error"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "command " << c.code);
+    const int image = computer_->disk_count();
+    stddisk* disk = Disk("label: dos\nstart=1008, size=2016, type=83\n", 8192,
+                         [](const std::string& image) { dtest::FillRegion(image, 1008, 2016, 9); });
+    ASSERT_TRUE(disk);
+    errors.clear();
+    set_hook_error(RecordError);
+    da_command(142, 0);
+    if (c.partition) {
+      Select(disk, 0);
+    } else {
+      da_command(42, disk->handle);
+    }
+    da_command(c.code, 1);
+    ASSERT_EQ(da_engine.last_error, 0);
+    static_cast<vtest::FileDisk*>(disk)->FailWrites(2000);
+    Commit();
+    EXPECT_EQ(da_engine.last_error, kDaWipeFailed);
+    EXPECT_EQ(errors, std::vector<std::string>{c.report});
+    EXPECT_FALSE(IsZero(ReadRegion(Image(image), 2000, 1)));
+  }
+}
+
 // A source whose tables name a partition it does not hold, as an archive disk that left one
 // partition out: the destination's partition of that place is kept, with its contents and its
 // handle, whether the clone succeeds or fails (then it is the only entry left).
