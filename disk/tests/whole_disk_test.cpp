@@ -438,9 +438,9 @@ int CancelOnProgress(uint32_t, uint32_t) {
 
 // What a clone's commit meets: a write that fails is reported once and undoes the clone; a Cancel
 // while a partition is copied undoes it silently; a source sector the user chose to skip is told
-// as a notice and the clone goes on.
+// as a notice and the clone goes on; a destination sector left unwritten fails it.
 TEST_F(CloneTest, TroubleAtCommit) {
-  enum trouble { kWriteFails, kCancelled, kReadSkipped };
+  enum trouble { kWriteFails, kCancelled, kReadSkipped, kWriteSkipped };
   struct Case {
     trouble kind;
     int error;
@@ -451,6 +451,7 @@ TEST_F(CloneTest, TroubleAtCommit) {
       {kWriteFails, kDaExecutionFailed, {"38:4:"}, true},
       {kCancelled, 0, {}, true},
       {kReadSkipped, 0, {"38:3:Read error"}, false},
+      {kWriteSkipped, kDaExecutionFailed, {"38:4:Write error"}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << int(c.kind));
@@ -461,7 +462,9 @@ TEST_F(CloneTest, TroubleAtCommit) {
     errors.clear();
     set_hook_error(RecordError);
     Command(target, 38, source->handle);
-    if (c.kind == kWriteFails) static_cast<vtest::FileDisk*>(target)->FailWrites(kRawStart + 5);
+    if (c.kind == kWriteFails || c.kind == kWriteSkipped)
+      static_cast<vtest::FileDisk*>(target)->FailWrites(kRawStart + 5);
+    if (c.kind == kWriteSkipped) set_hook_io_error(SkipSector);
     if (c.kind == kCancelled) set_hook_progress(CancelOnProgress);
     if (c.kind == kReadSkipped) {
       set_hook_io_error(SkipSector);
@@ -607,7 +610,7 @@ class OneDiskArchive : public archive_reader {
   resizer::ErrorText RestorePartition(uint32_t, resizer::PartitionParameters& target,
                                       resizer::FormatParameters&) override {
     restored.push_back(target.startSector);
-    return nullptr;
+    return partition_answer;
   }
   resizer::ErrorText VerifyArchive(const resizer::CancelFlag*, resizer::ProgressCallback) override {
     return nullptr;
@@ -618,6 +621,7 @@ class OneDiskArchive : public archive_reader {
 
   int disk_restores = 0;
   std::vector<uint32_t> restored;
+  resizer::ErrorText partition_answer = nullptr;
 
  private:
   std::string image_;
@@ -654,6 +658,39 @@ TEST_F(CloneTest, FromAnArchiveKeepsWhatWasNotImaged) {
   holder* kept = Partitions(target).back();
   EXPECT_EQ(kept->start, kRawStart);
   EXPECT_EQ(kept->get_handle(), kept_handle);
+}
+
+// The archive's restore answers that the user cancelled while the engine's own request is not
+// set: the clone is undone without a report, and the commit stops before the next step.
+TEST_F(CloneTest, ACancelFromTheArchiveStopsTheCommit) {
+  const std::string imaged = dtest::MakeImage(dir_, "imaged.img", kCloneSectors, kCloneTable);
+  stddisk* target =
+      Disk("label: dos\nstart=9072, size=2016, type=83\n", kCloneSectors,
+           [](const std::string& image) { dtest::FillRegion(image, kRawStart, kRawSize, 22); });
+  ASSERT_TRUE(target);
+  const std::string kept_bytes = ReadRegion(Image(0), kRawStart, kRawSize);
+  auto* archive = new OneDiskArchive(imaged);
+  archive->partition_answer = "\042Cancelled";
+  da_command(56, reinterpret_cast<intptr_t>(archive));
+  ASSERT_EQ(da_engine.last_error, 0);
+  archive_computer* computer = as_archive_computer(da_computer_by_handle(int32_t(da_query(36))));
+  ASSERT_TRUE(computer && computer->first_disk);
+  errors.clear();
+  set_hook_error(RecordError);
+  Command(target, 38, computer->first_disk->handle);
+  Command(target, 44, 7);
+  target->value_44 = 0;
+  Commit();
+  const bool cancelled = da_cancel_requested();
+  da_set_cancel(false);
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(da_engine.last_error, 0);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(archive->disk_restores, 0);
+  EXPECT_EQ(target->value_44, 0u);
+  std::vector<dtest::listed> left = dtest::SfdiskPartitions(Image(0));
+  EXPECT_EQ(left, (std::vector<dtest::listed>{{kRawStart, kRawSize, 0x83}}));
+  EXPECT_TRUE(ReadRegion(Image(0), kRawStart, kRawSize) == kept_bytes);
 }
 
 }  // namespace
