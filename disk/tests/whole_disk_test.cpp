@@ -364,6 +364,14 @@ class CloneTest : public WholeDiskTest {
     EXPECT_EQ(compared.exit_code, 0) << compared.out << compared.err;
   }
 
+  // A destination whose one partition sits where the source's raw partition is, seeded bytes in
+  // it.
+  stddisk* RawHoldingTarget(uint32_t seed) {
+    return Disk(
+        "label: dos\nstart=9072, size=2016, type=83\n", kCloneSectors,
+        [seed](const std::string& image) { dtest::FillRegion(image, kRawStart, kRawSize, seed); });
+  }
+
   std::string tree_;
 };
 
@@ -627,23 +635,27 @@ class OneDiskArchive : public archive_reader {
   std::string image_;
 };
 
+// The scripted archive opened as a computer: its one disk.
+stddisk* OpenAsComputer(OneDiskArchive* archive) {
+  da_command(56, reinterpret_cast<intptr_t>(archive));
+  EXPECT_EQ(da_engine.last_error, 0);
+  archive_computer* computer = as_archive_computer(da_computer_by_handle(int32_t(da_query(36))));
+  return computer ? computer->first_disk : nullptr;
+}
+
 // The destination's raw partition sits where the archive's tables have one that was not imaged:
 // it is kept with its handle and bytes, the imaged partition is restored by the archive, and the
 // disk item by the reader.
 TEST_F(CloneTest, FromAnArchiveKeepsWhatWasNotImaged) {
   const std::string imaged = dtest::MakeImage(dir_, "imaged.img", kCloneSectors, kCloneTable);
-  stddisk* target =
-      Disk("label: dos\nstart=9072, size=2016, type=83\n", kCloneSectors,
-           [](const std::string& image) { dtest::FillRegion(image, kRawStart, kRawSize, 21); });
+  stddisk* target = RawHoldingTarget(21);
   ASSERT_TRUE(target);
   const int32_t kept_handle = Partitions(target)[0]->get_handle();
   const std::string kept_bytes = ReadRegion(Image(0), kRawStart, kRawSize);
   auto* archive = new OneDiskArchive(imaged);
-  da_command(56, reinterpret_cast<intptr_t>(archive));
-  ASSERT_EQ(da_engine.last_error, 0);
-  archive_computer* computer = as_archive_computer(da_computer_by_handle(int32_t(da_query(36))));
-  ASSERT_TRUE(computer && computer->first_disk);
-  Command(target, 38, computer->first_disk->handle);
+  stddisk* archived = OpenAsComputer(archive);
+  ASSERT_TRUE(archived);
+  Command(target, 38, archived->handle);
   da_rebuild_views(1);
   std::vector<std::pair<int, intptr_t>> items;
   for (da_item* item = da_engine.items_first; item; item = item->next)
@@ -664,20 +676,16 @@ TEST_F(CloneTest, FromAnArchiveKeepsWhatWasNotImaged) {
 // set: the clone is undone without a report, and the commit stops before the next step.
 TEST_F(CloneTest, ACancelFromTheArchiveStopsTheCommit) {
   const std::string imaged = dtest::MakeImage(dir_, "imaged.img", kCloneSectors, kCloneTable);
-  stddisk* target =
-      Disk("label: dos\nstart=9072, size=2016, type=83\n", kCloneSectors,
-           [](const std::string& image) { dtest::FillRegion(image, kRawStart, kRawSize, 22); });
+  stddisk* target = RawHoldingTarget(22);
   ASSERT_TRUE(target);
   const std::string kept_bytes = ReadRegion(Image(0), kRawStart, kRawSize);
   auto* archive = new OneDiskArchive(imaged);
   archive->partition_answer = "\042Cancelled";
-  da_command(56, reinterpret_cast<intptr_t>(archive));
-  ASSERT_EQ(da_engine.last_error, 0);
-  archive_computer* computer = as_archive_computer(da_computer_by_handle(int32_t(da_query(36))));
-  ASSERT_TRUE(computer && computer->first_disk);
+  stddisk* archived = OpenAsComputer(archive);
+  ASSERT_TRUE(archived);
   errors.clear();
   set_hook_error(RecordError);
-  Command(target, 38, computer->first_disk->handle);
+  Command(target, 38, archived->handle);
   Command(target, 44, 7);
   target->value_44 = 0;
   Commit();
