@@ -4,7 +4,9 @@
 
 #include "core/byte_order.h"
 
+#include "disk/api_message.h"
 #include "disk/apply_records.h"
+#include "disk/commit_execution.h"
 #include "disk/da_command_parts.h"
 #include "disk/da_computer.h"
 #include "disk/da_engine.h"
@@ -29,6 +31,13 @@ namespace {
 
 void fail(int error) { da_engine.last_error = error; }
 
+// The commit goes on after a failed wipe, and a later step clears the error: the user hears of
+// it here, or the wiped data would pass for gone.
+void wipe_failed(stddisk* disk, holder* node, int operation) {
+  int32_t partition = node && node->is_partition() ? node->get_handle() : 0;
+  report_api_message(kSkippedWriteMessage, disk->handle, partition, operation, kDaWipeFailed);
+}
+
 partition_copy* root_snapshot(stddisk* disk) {
   holder* root = disk->get_partition_root();
   return root ? snapshot_of(root) : nullptr;
@@ -49,14 +58,15 @@ void erase_at_commit(stddisk* disk, uint32_t passes, bool quiet) {
   refresh_computer(disk->computer, true, disk, 0);
   if (passes == 0) return;
   disk->set_mbr_relocated(false);
-  if (!wipe_sectors(disk, 0, uint64_t(disk->last_sector) + 1, passes)) fail(kDaWipeFailed);
+  if (!wipe_sectors(disk, 0, uint64_t(disk->last_sector) + 1, passes))
+    wipe_failed(disk, nullptr, 35);
   read_disk_signature(*disk);
 }
 
 void wipe_node_at_commit(holder* node, stddisk* disk, uint32_t passes) {
   call_hook_status(68);
   if (node->volume) node->volume->close_users();
-  if (!wipe_sectors(disk, node->start, node->size, passes)) fail(kDaWipeFailed);
+  if (!wipe_sectors(disk, node->start, node->size, passes)) wipe_failed(disk, node, 68);
   if (fs_record* record = record_of(node)) place_parameters(record->params, node, true, 0);
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "disk/archive_computer.h"
+#include "disk/backup.h"
 #include "disk/da_engine.h"
 #include "disk/da_journal.h"
 #include "disk/da_operations.h"
@@ -95,9 +96,9 @@ class ArchiveRestoreTest : public dtest::ApplyTest {
     ApplyTest::TearDown();
   }
 
-  // The engine's backup of the disk (its tables) and both partitions, into a new archive or
-  // appended as a second backup set.
-  void BackUp(bool append) {
+  // The engine's backup of the disk (its tables) and both partitions (but left_out), into a new
+  // archive or appended as a second backup set.
+  void BackUp(bool append, holder* left_out = nullptr) {
     std::unique_ptr<BackupImageBuilder> builder;
     if (!append) vtest::WriteFileBytes(archive_, "");
     const resizer::ErrorText opened =
@@ -108,7 +109,7 @@ class ArchiveRestoreTest : public dtest::ApplyTest {
     da_command(101, 1);
     for (holder* node : Partitions(source_)) {
       da_command(51, node->get_handle());
-      da_command(104, 1);
+      da_command(104, node == left_out ? kExcludedLevel : 1);
     }
     da_command(
         100, reinterpret_cast<intptr_t>(new resizer::BuilderSink(std::move(builder), false, true)));
@@ -143,6 +144,18 @@ class ArchiveRestoreTest : public dtest::ApplyTest {
     EXPECT_EQ(da_engine.items_first->code, 10);
     EXPECT_EQ(da_engine.items_first->value, 1);  // from an archive
     da_commit_journal();
+  }
+
+  // The FAT partition of the i-th image passes fsck.fat -n and holds the source volume's files.
+  void ExpectTheSourceVolume(int image) {
+    const std::string fat = Region(image, kFatStart, volume_->Sectors());
+    const vtest::CheckerResult check = vtest::RunChecker({"fsck.fat", "-n", fat});
+    EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
+    FatVolume::Extract(volume_->image(), dir_ / "original");
+    FatVolume::Extract(fat, dir_ / "restored");
+    const vtest::CheckerResult same =
+        vtest::RunChecker({"diff", "-r", dir_ / "original", dir_ / "restored"});
+    EXPECT_EQ(same.exit_code, 0) << same.out << same.err;
   }
 
   std::unique_ptr<FatVolume> volume_;
@@ -195,14 +208,7 @@ TEST_F(ArchiveRestoreTest, CopiesFromTheNewestSetRestoreBothPartitions) {
   EXPECT_EQ(partitions[0], (dtest::listed{kFatStart, kFatSectors, 1}));
   EXPECT_EQ(partitions[1], (dtest::listed{kRawStart, kRawSectors, 0xda}));
 
-  const std::string fat = Region(1, kFatStart, volume_->Sectors());
-  const vtest::CheckerResult check = vtest::RunChecker({"fsck.fat", "-n", fat});
-  EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
-  FatVolume::Extract(volume_->image(), dir_ / "original");
-  FatVolume::Extract(fat, dir_ / "restored");
-  const vtest::CheckerResult same =
-      vtest::RunChecker({"diff", "-r", dir_ / "original", dir_ / "restored"});
-  EXPECT_EQ(same.exit_code, 0) << same.out << same.err;
+  ExpectTheSourceVolume(1);
   const vtest::CheckerResult raw = vtest::RunChecker(
       {"cmp", Region(0, kRawStart, kRawSectors), Region(1, kRawStart, kRawSectors)});
   EXPECT_EQ(raw.exit_code, 0) << raw.out;
@@ -289,6 +295,43 @@ TEST_F(ArchiveRestoreTest, VerifyPassesFailsOnceAndStopsOnCancel) {
     da_command(36, computer->handle);
     da_command(25, 0);
   }
+}
+
+// A clone of an archive disk whose raw partition was not imaged onto a disk that has a partition
+// in its place: the tables and the gaps come from the disk item, the FAT partition from its item,
+// and the destination's partition stays with its bytes and its handle.
+TEST_F(ArchiveRestoreTest, ACloneOfADiskItemKeepsThePartitionThatWasNotImaged) {
+  BackUp(false, Partitions(source_)[1]);
+  archive_computer* computer = OpenArchive();
+  ASSERT_TRUE(computer);
+  stddisk* imaged = computer->first_disk;
+  ASSERT_TRUE(imaged && disk_has_item(imaged));
+  ASSERT_EQ(Partitions(imaged).size(), 1u);
+  const std::string script = "label: dos\nstart=" + std::to_string(kRawStart) +
+                             ", size=" + std::to_string(kRawSectors) + ", type=83\n";
+  stddisk* target = Disk(script, kDiskSectors, [](const std::string& image) {
+    dtest::FillRegion(image, kRawStart, kRawSectors, 23);
+  });
+  ASSERT_TRUE(target);
+  const int32_t kept_handle = Partitions(target)[0]->get_handle();
+  const std::string kept_bytes = dir_ / "kept.img";
+  std::filesystem::copy_file(Region(1, kRawStart, kRawSectors), kept_bytes);
+  da_command(142, 0);
+  da_command(42, target->handle);
+  da_command(38, imaged->handle);
+  da_command(142, 1);
+  ASSERT_EQ(da_query(116), 0);
+  da_commit_journal();
+  EXPECT_EQ(da_query(116), 0);
+  EXPECT_TRUE(reported.empty());
+  EXPECT_EQ(dtest::SfdiskPartitions(Image(1)), dtest::SfdiskPartitions(Image(0)));
+  ExpectTheSourceVolume(1);
+  const vtest::CheckerResult kept =
+      vtest::RunChecker({"cmp", kept_bytes, Region(1, kRawStart, kRawSectors)});
+  EXPECT_EQ(kept.exit_code, 0) << kept.out;
+  holder* raw = Partitions(target).back();
+  EXPECT_EQ(raw->start, kRawStart);
+  EXPECT_EQ(raw->get_handle(), kept_handle);
 }
 
 }  // namespace

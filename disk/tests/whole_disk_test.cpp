@@ -240,6 +240,31 @@ TEST_F(WholeDiskTest, WipePartitionTouchesOnlyItsRegion) {
   EXPECT_EQ(Dump(0), table);
 }
 
+// A free region, selected by a sector inside it, is wiped; the partition before it is not.
+TEST_F(WholeDiskTest, WipeFreeRegionTouchesOnlyItsRegion) {
+  stddisk* disk = Disk("label: dos\nstart=1008, size=2016, type=83\n", 8192,
+                       [](const std::string& image) { dtest::FillRegion(image, 1008, 7184, 8); });
+  ASSERT_TRUE(disk);
+  const std::string partition = ReadRegion(Image(0), 0, 3024);
+  const std::vector<std::string> table = Dump(0);
+  da_command(142, 0);
+  da_command(42, disk->handle);
+  da_command(48, 5000);
+  holder* region = da_engine.current_partition;
+  ASSERT_TRUE(region && region->is_free());
+  const uint32_t start = region->start;
+  const uint32_t size = region->size;
+  ASSERT_GE(start, 3024u);
+  ASSERT_LE(start + size, 8192u);
+  da_command(68, 1);
+  EXPECT_EQ(da_engine.last_error, 0);
+  Commit();
+  EXPECT_EQ(da_engine.last_error, 0);
+  EXPECT_TRUE(IsZero(ReadRegion(Image(0), start, size)));
+  EXPECT_TRUE(ReadRegion(Image(0), 0, 3024) == partition);
+  EXPECT_EQ(Dump(0), table);
+}
+
 TEST_F(WholeDiskTest, WipeNeedsAPartitionOrFreeRegion) {
   stddisk* disk = Disk(kTwoPartitions, 8192);
   ASSERT_TRUE(disk);
@@ -339,6 +364,14 @@ class CloneTest : public WholeDiskTest {
     EXPECT_EQ(compared.exit_code, 0) << compared.out << compared.err;
   }
 
+  // A destination whose one partition sits where the source's raw partition is, seeded bytes in
+  // it.
+  stddisk* RawHoldingTarget(uint32_t seed) {
+    return Disk(
+        "label: dos\nstart=9072, size=2016, type=83\n", kCloneSectors,
+        [seed](const std::string& image) { dtest::FillRegion(image, kRawStart, kRawSize, seed); });
+  }
+
   std::string tree_;
 };
 
@@ -413,9 +446,9 @@ int CancelOnProgress(uint32_t, uint32_t) {
 
 // What a clone's commit meets: a write that fails is reported once and undoes the clone; a Cancel
 // while a partition is copied undoes it silently; a source sector the user chose to skip is told
-// as a notice and the clone goes on.
+// as a notice and the clone goes on; a destination sector left unwritten fails it.
 TEST_F(CloneTest, TroubleAtCommit) {
-  enum trouble { kWriteFails, kCancelled, kReadSkipped };
+  enum trouble { kWriteFails, kCancelled, kReadSkipped, kWriteSkipped };
   struct Case {
     trouble kind;
     int error;
@@ -426,6 +459,7 @@ TEST_F(CloneTest, TroubleAtCommit) {
       {kWriteFails, kDaExecutionFailed, {"38:4:"}, true},
       {kCancelled, 0, {}, true},
       {kReadSkipped, 0, {"38:3:Read error"}, false},
+      {kWriteSkipped, kDaExecutionFailed, {"38:4:Write error"}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << int(c.kind));
@@ -436,7 +470,9 @@ TEST_F(CloneTest, TroubleAtCommit) {
     errors.clear();
     set_hook_error(RecordError);
     Command(target, 38, source->handle);
-    if (c.kind == kWriteFails) static_cast<vtest::FileDisk*>(target)->FailWrites(kRawStart + 5);
+    if (c.kind == kWriteFails || c.kind == kWriteSkipped)
+      static_cast<vtest::FileDisk*>(target)->FailWrites(kRawStart + 5);
+    if (c.kind == kWriteSkipped) set_hook_io_error(SkipSector);
     if (c.kind == kCancelled) set_hook_progress(CancelOnProgress);
     if (c.kind == kReadSkipped) {
       set_hook_io_error(SkipSector);
@@ -455,6 +491,39 @@ TEST_F(CloneTest, TroubleAtCommit) {
     } else {
       EXPECT_EQ(Dump(first + 1), Dump(first));
     }
+  }
+}
+
+// A wipe that cannot write is reported: the commit goes on after it and a later step clears the
+// error, so without the report the data would pass for wiped.
+TEST_F(WholeDiskTest, AFailedWipeIsReported) {
+  struct Case {
+    int code;
+    bool partition;
+    std::string report;
+  };
+  const Case cases[] = {{35, false, "35:4:Write error"}, {68, true, "68:4:Write error"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "command " << c.code);
+    const int image = computer_->disk_count();
+    stddisk* disk = Disk("label: dos\nstart=1008, size=2016, type=83\n", 8192,
+                         [](const std::string& image) { dtest::FillRegion(image, 1008, 2016, 9); });
+    ASSERT_TRUE(disk);
+    errors.clear();
+    set_hook_error(RecordError);
+    da_command(142, 0);
+    if (c.partition) {
+      Select(disk, 0);
+    } else {
+      da_command(42, disk->handle);
+    }
+    da_command(c.code, 1);
+    ASSERT_EQ(da_engine.last_error, 0);
+    static_cast<vtest::FileDisk*>(disk)->FailWrites(2000);
+    Commit();
+    EXPECT_EQ(da_engine.last_error, kDaWipeFailed);
+    EXPECT_EQ(errors, std::vector<std::string>{c.report});
+    EXPECT_FALSE(IsZero(ReadRegion(Image(image), 2000, 1)));
   }
 }
 
@@ -549,7 +618,7 @@ class OneDiskArchive : public archive_reader {
   resizer::ErrorText RestorePartition(uint32_t, resizer::PartitionParameters& target,
                                       resizer::FormatParameters&) override {
     restored.push_back(target.startSector);
-    return nullptr;
+    return partition_answer;
   }
   resizer::ErrorText VerifyArchive(const resizer::CancelFlag*, resizer::ProgressCallback) override {
     return nullptr;
@@ -560,28 +629,33 @@ class OneDiskArchive : public archive_reader {
 
   int disk_restores = 0;
   std::vector<uint32_t> restored;
+  resizer::ErrorText partition_answer = nullptr;
 
  private:
   std::string image_;
 };
+
+// The scripted archive opened as a computer: its one disk.
+stddisk* OpenAsComputer(OneDiskArchive* archive) {
+  da_command(56, reinterpret_cast<intptr_t>(archive));
+  EXPECT_EQ(da_engine.last_error, 0);
+  archive_computer* computer = as_archive_computer(da_computer_by_handle(int32_t(da_query(36))));
+  return computer ? computer->first_disk : nullptr;
+}
 
 // The destination's raw partition sits where the archive's tables have one that was not imaged:
 // it is kept with its handle and bytes, the imaged partition is restored by the archive, and the
 // disk item by the reader.
 TEST_F(CloneTest, FromAnArchiveKeepsWhatWasNotImaged) {
   const std::string imaged = dtest::MakeImage(dir_, "imaged.img", kCloneSectors, kCloneTable);
-  stddisk* target =
-      Disk("label: dos\nstart=9072, size=2016, type=83\n", kCloneSectors,
-           [](const std::string& image) { dtest::FillRegion(image, kRawStart, kRawSize, 21); });
+  stddisk* target = RawHoldingTarget(21);
   ASSERT_TRUE(target);
   const int32_t kept_handle = Partitions(target)[0]->get_handle();
   const std::string kept_bytes = ReadRegion(Image(0), kRawStart, kRawSize);
   auto* archive = new OneDiskArchive(imaged);
-  da_command(56, reinterpret_cast<intptr_t>(archive));
-  ASSERT_EQ(da_engine.last_error, 0);
-  archive_computer* computer = as_archive_computer(da_computer_by_handle(int32_t(da_query(36))));
-  ASSERT_TRUE(computer && computer->first_disk);
-  Command(target, 38, computer->first_disk->handle);
+  stddisk* archived = OpenAsComputer(archive);
+  ASSERT_TRUE(archived);
+  Command(target, 38, archived->handle);
   da_rebuild_views(1);
   std::vector<std::pair<int, intptr_t>> items;
   for (da_item* item = da_engine.items_first; item; item = item->next)
@@ -596,6 +670,35 @@ TEST_F(CloneTest, FromAnArchiveKeepsWhatWasNotImaged) {
   holder* kept = Partitions(target).back();
   EXPECT_EQ(kept->start, kRawStart);
   EXPECT_EQ(kept->get_handle(), kept_handle);
+}
+
+// The archive's restore answers that the user cancelled while the engine's own request is not
+// set: the clone is undone without a report, and the commit stops before the next step.
+TEST_F(CloneTest, ACancelFromTheArchiveStopsTheCommit) {
+  const std::string imaged = dtest::MakeImage(dir_, "imaged.img", kCloneSectors, kCloneTable);
+  stddisk* target = RawHoldingTarget(22);
+  ASSERT_TRUE(target);
+  const std::string kept_bytes = ReadRegion(Image(0), kRawStart, kRawSize);
+  auto* archive = new OneDiskArchive(imaged);
+  archive->partition_answer = "\042Cancelled";
+  stddisk* archived = OpenAsComputer(archive);
+  ASSERT_TRUE(archived);
+  errors.clear();
+  set_hook_error(RecordError);
+  Command(target, 38, archived->handle);
+  Command(target, 44, 7);
+  target->value_44 = 0;
+  Commit();
+  const bool cancelled = da_cancel_requested();
+  da_set_cancel(false);
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(da_engine.last_error, 0);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(archive->disk_restores, 0);
+  EXPECT_EQ(target->value_44, 0u);
+  std::vector<dtest::listed> left = dtest::SfdiskPartitions(Image(0));
+  EXPECT_EQ(left, (std::vector<dtest::listed>{{kRawStart, kRawSize, 0x83}}));
+  EXPECT_TRUE(ReadRegion(Image(0), kRawStart, kRawSize) == kept_bytes);
 }
 
 }  // namespace
