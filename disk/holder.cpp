@@ -7,6 +7,7 @@
 #include "disk/da_computer.h"
 #include "disk/disk_geometry.h"
 #include "disk/partition_types.h"
+#include "disk/pending_operation.h"
 #include "disk/range_volume.h"
 #include "disk/stddisk.h"
 #include "disk/vol_handler.h"
@@ -148,6 +149,7 @@ holder::holder(const holder& region)
 }
 
 holder::~holder() {
+  forget_pending_node(this);
   list_unlink(this);
   bind_volume_ref(this, nullptr);
 }
@@ -236,7 +238,8 @@ partition_holder::partition_holder(stddisk* owner, uint32_t first, uint32_t sect
   letters.fill(kNoLetter);
 }
 
-partition_holder::~partition_holder() = default;
+// Before the member virt_fs goes, so that a pending edit holding it lets go of it too.
+partition_holder::~partition_holder() { forget_pending_node(this); }
 
 uint32_t partition_holder::get_link() { return link; }
 int32_t partition_holder::get_handle() { return handle; }

@@ -435,16 +435,28 @@ void release_pending() {
   da_pending = pending_record{};
 }
 
-void forget_pending_disk(stddisk* disk) {
-  auto on_disk = [disk](holder* node) { return node && node->get_disk() == disk; };
-  if (on_disk(da_pending.pending_holder)) {
+namespace {
+
+template <typename Going>
+void forget_pending_nodes(Going going) {
+  if (going(da_pending.pending_holder)) {
     // The partition's virt_fs goes with it: an edit of it has nothing left to work on.
     if (node_fs(da_pending.pending_holder) == da_pending.pending_fs) drop_pending_fs();
     da_pending.pending_holder = nullptr;
   }
-  if (on_disk(da_pending.source_holder)) da_pending.source_holder = nullptr;
-  if (on_disk(da_pending.merge_holder)) clear_merge_record();
-  if (on_disk(da_pending.replaced_partition)) da_pending.replaced_partition = nullptr;
-  if (on_disk(da_pending.volume_extent)) da_pending.volume_extent = nullptr;
-  if (on_disk(da_pending.lettered_extent)) da_pending.lettered_extent = nullptr;
+  if (going(da_pending.source_holder)) da_pending.source_holder = nullptr;
+  if (going(da_pending.merge_holder)) clear_merge_record();
+  if (going(da_pending.replaced_partition)) da_pending.replaced_partition = nullptr;
+  if (going(da_pending.volume_extent)) da_pending.volume_extent = nullptr;
+  if (going(da_pending.lettered_extent)) da_pending.lettered_extent = nullptr;
+}
+
+}  // namespace
+
+void forget_pending_disk(stddisk* disk) {
+  forget_pending_nodes([disk](holder* node) { return node && node->get_disk() == disk; });
+}
+
+void forget_pending_node(holder* going) {
+  forget_pending_nodes([going](holder* node) { return node && node == going; });
 }

@@ -142,6 +142,8 @@ void reset_pending_state();
 void release_pending();
 // Drops every pending reference into the disk, whose nodes are going.
 void forget_pending_disk(stddisk* disk);
+// Drops the pending references to a node that is being deleted: a later node may take its address.
+void forget_pending_node(holder* node);
 
 // The virt_fs's parameters as the processors take them.
 resizer::PartitionParameters parameters_of(const virt_fs& fs);
