@@ -436,7 +436,8 @@ void release_pending() {
 }
 
 void forget_pending_disk(stddisk* disk) {
-  auto on_disk = [disk](holder* node) { return node && node->get_disk() == disk; };
+  // By the list a node sits in: an archive partition, a copy's source, answers no disk.
+  auto on_disk = [disk](holder* node) { return node && node->disk == disk; };
   if (on_disk(da_pending.pending_holder)) {
     // The partition's virt_fs goes with it: an edit of it has nothing left to work on.
     if (node_fs(da_pending.pending_holder) == da_pending.pending_fs) drop_pending_fs();

@@ -18,6 +18,7 @@
 #include "disk/da_query.h"
 #include "disk/engine_hooks.h"
 #include "disk/partition_parameter_block.h"
+#include "disk/pending_operation.h"
 #include "disk/tests/disk_fixture.h"
 #include "disk/tests/engine_fixture.h"
 #include "fsproc/generic/processor_groups.h"
@@ -423,6 +424,31 @@ TEST_F(ArchiveComputerTest, SpeedWordOfEveryArchiveDisk) {
   da_command(36, computer_->handle);
   da_command(98, 4000);
   EXPECT_EQ(da_query(116), kDaNoComputer);
+}
+
+// Closing the archive (command 25) forgets its partitions wherever the engine held them: the
+// current partition and a copy's source.
+TEST_F(ArchiveComputerTest, ClosingForgetsItsSelectedPartitions) {
+  for (bool copying : {false, true}) {
+    SCOPED_TRACE(copying ? "copy source" : "current partition");
+    archive_computer* computer = Open({Set(), Disk(1), Partition(63, 1000)});
+    ASSERT_TRUE(computer);
+    holder* partition = computer->first_disk->partitions.first;
+    da_command(142, 0);
+    da_command(42, computer->first_disk->handle);
+    da_command(51, partition->get_handle());
+    ASSERT_EQ(da_engine.current_partition, partition);
+    if (copying) {
+      // The archive's disk refuses the copy as its target; the source is taken all the same.
+      da_command(10, 0);
+      ASSERT_EQ(da_pending.source_holder, partition);
+    }
+    da_command(36, computer->handle);
+    da_command(25, 0);
+    EXPECT_EQ(da_engine.current_partition, nullptr);
+    EXPECT_EQ(da_pending.source_holder, nullptr);
+    da_command(15, 0);
+  }
 }
 
 // Without an archive computer command 3 is refused with 19.
