@@ -113,9 +113,10 @@ class ScriptedArchive : public archive_reader {
                                  resizer::ProgressCallback) override {
     return nullptr;
   }
-  resizer::ErrorText RestorePartition(uint32_t, resizer::PartitionParameters&,
+  resizer::ErrorText RestorePartition(uint32_t index, resizer::PartitionParameters&,
                                       resizer::FormatParameters&) override {
-    return nullptr;
+    restored_items.push_back(index);
+    return restore_message;
   }
   resizer::ErrorText VerifyArchive(const resizer::CancelFlag*, resizer::ProgressCallback) override {
     ++verifications;
@@ -128,7 +129,9 @@ class ScriptedArchive : public archive_reader {
   uint32_t GetBackupSetTime(uint32_t index) override { return 1000 + index; }
 
   resizer::ErrorText verify_message = nullptr;
+  resizer::ErrorText restore_message = nullptr;
   int verifications = 0;
+  std::vector<uint32_t> restored_items;
   std::vector<uint32_t> loaded_items;
 
  private:
@@ -407,6 +410,39 @@ TEST_F(ArchiveComputerTest, VerifyReportsFailuresAndStopsOnCancel) {
     }
     da_command(25, 0);
   }
+  set_hook_error(saved);
+}
+
+// A restore that the archive ends with a code-34 message is the user's cancel: nothing is
+// reported, no error is set, and the commit stops before the next copy.
+TEST_F(ArchiveComputerTest, ARestoreCancelledFromBelowStopsTheCommit) {
+  stddisk* target = AddDisk("label: dos\n");
+  ASSERT_TRUE(target);
+  archive_computer* computer = Open({Set(), Disk(1), Partition(63, 1000), Partition(2048, 1000)});
+  ASSERT_TRUE(computer);
+  reader_->restore_message = "\042Operation canceled by user";
+  ErrorHook saved = get_hook_error();
+  set_hook_error(RecordError);
+  reported.clear();
+  da_command(142, 0);
+  for (holder* source : Partitions(computer->first_disk)) {
+    da_command(36, computer->handle);
+    da_command(42, computer->first_disk->handle);
+    da_command(51, source->get_handle());
+    da_command(10, 0);
+    da_command(74, target->handle);
+    da_command(91, 1);
+    da_command(76, source->start);
+    da_command(93, source->size);
+    da_command(15, 0);
+    ASSERT_EQ(da_query(116), 0);
+  }
+  da_command(142, 1);
+  da_commit_journal();
+  EXPECT_EQ(reader_->restored_items, (std::vector<uint32_t>{2}));
+  EXPECT_TRUE(da_cancel_requested());
+  EXPECT_EQ(da_query(116), kDaNoError);
+  EXPECT_TRUE(reported.empty());
   set_hook_error(saved);
 }
 
