@@ -453,15 +453,7 @@ TEST_F(ArchiveComputerTest, ARestoreCancelledFromBelowStopsTheCommit) {
   reported.clear();
   da_command(142, 0);
   for (holder* source : Partitions(computer->first_disk)) {
-    da_command(36, computer->handle);
-    da_command(42, computer->first_disk->handle);
-    da_command(51, source->get_handle());
-    da_command(10, 0);
-    da_command(74, target->handle);
-    da_command(91, 1);
-    da_command(76, source->start);
-    da_command(93, source->size);
-    da_command(15, 0);
+    CopyToSamePlace(source, target);
     ASSERT_EQ(da_query(116), 0);
   }
   da_command(142, 1);

@@ -126,17 +126,9 @@ class ArchiveRestoreTest : public dtest::ApplyTest {
   }
 
   // The screens' copy of an archive partition to the same place on the target disk, committed.
-  void CopyToTarget(archive_computer* computer, holder* source, stddisk* target) {
+  void CopyToTarget(holder* source, stddisk* target) {
     da_command(142, 0);
-    da_command(36, computer->handle);
-    da_command(42, source->disk->handle);
-    da_command(51, source->get_handle());
-    da_command(10, 0);
-    da_command(74, target->handle);
-    da_command(91, 1);
-    da_command(76, source->start);
-    da_command(93, source->size);
-    da_command(15, 0);
+    CopyToSamePlace(source, target);
     da_command(142, 1);
     ASSERT_EQ(da_query(116), 0);
     // The screens list the step before the commit runs it.
@@ -188,7 +180,7 @@ TEST_F(ArchiveRestoreTest, CopiesFromTheNewestSetRestoreBothPartitions) {
   ASSERT_TRUE(target);
   for (holder* item : items) {
     SCOPED_TRACE(item->start);
-    CopyToTarget(computer, item, target);
+    CopyToTarget(item, target);
     EXPECT_EQ(da_query(116), 0);
     EXPECT_TRUE(reported.empty());
   }
@@ -241,7 +233,7 @@ TEST_F(ArchiveRestoreTest, ACopyGivesTheBootDiskALoaderRecordWhenItHasNone) {
     SCOPED_TRACE(c.target == holding ? "boot disk with a record" : "boot disk without one");
     holding->bios_number = c.target == holding ? 0x80 : 0x83;
     empty->bios_number = c.target == empty ? 0x80 : 0x82;
-    CopyToTarget(computer, raw, c.target);
+    CopyToTarget(raw, c.target);
     EXPECT_EQ(da_query(116), 0);
     ASSERT_TRUE(c.target->has_mbr_record());
     const mbr_record* record = c.target->get_mbr_record();
