@@ -331,15 +331,18 @@ TEST_F(ArchiveComputerTest, WritesAreRefused) {
   EXPECT_EQ(da_query(116), kDaNotWritable);
 }
 
-// The attribute commands on an archive partition: refused with 22 where the disk is tested, and
-// otherwise with nothing to change, the partition sitting in no table; a journaled activation is
-// refused at commit.
-TEST_F(ArchiveComputerTest, AttributeCommandsChangeNothing) {
+// The removal and the attribute commands on an archive partition: refused with 22 where the disk
+// is tested, and otherwise with nothing to change, the partition sitting in no table; a journaled
+// activation is refused at commit.
+TEST_F(ArchiveComputerTest, EditsOfAPartitionChangeNothing) {
   archive_computer* computer = Open({Set(), Disk(1), Partition(63, 1000)});
   ASSERT_TRUE(computer);
   holder* partition = computer->first_disk->partitions.first;
-  const std::pair<int, int> cases[] = {
-      {2, kDaNoError}, {49, kDaNoError}, {65, kDaNotWritable}, {70, kDaNotWritable}};
+  const std::pair<int, int> cases[] = {{2, kDaNoError},
+                                       {49, kDaNoError},
+                                       {65, kDaNotWritable},
+                                       {70, kDaNotWritable},
+                                       {13, kDaNotWritable}};
   for (auto [code, error] : cases) {
     SCOPED_TRACE(code);
     da_command(42, computer->first_disk->handle);
@@ -348,6 +351,7 @@ TEST_F(ArchiveComputerTest, AttributeCommandsChangeNothing) {
     EXPECT_EQ(da_query(116), error);
     EXPECT_EQ(partition->get_type(), 6);
     EXPECT_TRUE(partition->is_active() == false && partition->get_hide_state() == 0);
+    EXPECT_EQ(computer->first_disk->partitions.first, partition);
   }
   da_command(142, 0);
   da_command(42, computer->first_disk->handle);
