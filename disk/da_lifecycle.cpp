@@ -32,6 +32,9 @@ void take_baseline() {
 
 // Every computer back to its saved trees, letters and made-node handles, then scanned again.
 void back_to_baseline() {
+  // The reverted trees free the partition an operation placed, and a new node may take its
+  // address: the scan would then leave that node without its file-system record.
+  da_pending.pending_holder = nullptr;
   revert_all();
   restore_letter_masks();
   restore_handle_counter();
