@@ -23,6 +23,7 @@
 #include "disk/partition_parameter_block.h"
 #include "disk/pending_apply.h"
 #include "disk/pending_operation.h"
+#include "disk/plain_disk.h"
 #include "disk/stddisk.h"
 #include "disk/vol_handler.h"
 #include "disk/volume_binding.h"
@@ -307,6 +308,11 @@ void remove_merged_partition() {
   remove_partition_as(merge, false, true);
 }
 
+bool carries_loader_record(stddisk* disk) {
+  const mbr_record* record = disk->has_mbr_record() ? disk->get_mbr_record() : nullptr;
+  return record && record->value != 0 && record->flags[0] != 0;
+}
+
 void loader_follows(execution& run, stddisk* target_disk) {
   uint32_t sector = run.target.trackedSectors[0];
   if (sector == 0 || !target_disk) return;
@@ -321,12 +327,9 @@ void loader_follows(execution& run, stddisk* target_disk) {
     write_loader_record(run.loader_b, false);
   }
   if (!source_in_archive()) return;
+  // A record the boot disk already carries stays, whichever BIOS disk it names.
   stddisk* boot = bios_boot_disk(target_disk);
-  if (!boot) return;
-  loader_record_result current;
-  current.mode = kLoaderOnOwnDisk;
-  lookup_loader_record(current, boot, 0, boot->last_sector + 1, false);
-  if (current.holds_record()) return;
+  if (!boot || carries_loader_record(boot)) return;
   loader_record_result fresh;
   fresh.sector = sector;
   fresh.bios_drive = target_disk->bios_number;

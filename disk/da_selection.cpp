@@ -58,7 +58,8 @@ void reset_selection() {
 
 void forget_disk(stddisk* disk) {
   pending_drop_disk(disk);
-  if (da_engine.current_partition && da_engine.current_partition->get_disk() == disk)
+  // The disk the node sits on: an archive partition answers none, yet goes with its disk.
+  if (da_engine.current_partition && da_engine.current_partition->disk == disk)
     da_engine.current_partition = nullptr;
   if (da_engine.current_disk == disk->handle) da_engine.current_disk = 0;
 }

@@ -454,7 +454,8 @@ void forget_pending_nodes(Going going) {
 }  // namespace
 
 void forget_pending_disk(stddisk* disk) {
-  forget_pending_nodes([disk](holder* node) { return node && node->get_disk() == disk; });
+  // By the list a node sits in: an archive partition, a copy's source, answers no disk.
+  forget_pending_nodes([disk](holder* node) { return node && node->disk == disk; });
 }
 
 void forget_pending_node(holder* going) {

@@ -156,7 +156,8 @@ void partition_holder::remove_partition(bool commit, bool release_volume, remova
 }
 
 void partition_holder::set_active(bool commit) {
-  if (!is_primary()) return;
+  // An archive's partition calls itself primary yet sits in no table.
+  if (!is_primary() || !parent) return;
   for (table_entry& entry : parent->entries) entry.boot_flag = 0;
   parent->entries[index].boot_flag = 0x80;
   refresh_after_edit(this, parent, commit);

@@ -18,6 +18,7 @@
 #include "disk/da_query.h"
 #include "disk/engine_hooks.h"
 #include "disk/partition_parameter_block.h"
+#include "disk/pending_operation.h"
 #include "disk/tests/disk_fixture.h"
 #include "disk/tests/engine_fixture.h"
 #include "fsproc/generic/processor_groups.h"
@@ -112,9 +113,10 @@ class ScriptedArchive : public archive_reader {
                                  resizer::ProgressCallback) override {
     return nullptr;
   }
-  resizer::ErrorText RestorePartition(uint32_t, resizer::PartitionParameters&,
+  resizer::ErrorText RestorePartition(uint32_t index, resizer::PartitionParameters&,
                                       resizer::FormatParameters&) override {
-    return nullptr;
+    restored_items.push_back(index);
+    return restore_message;
   }
   resizer::ErrorText VerifyArchive(const resizer::CancelFlag*, resizer::ProgressCallback) override {
     ++verifications;
@@ -127,7 +129,9 @@ class ScriptedArchive : public archive_reader {
   uint32_t GetBackupSetTime(uint32_t index) override { return 1000 + index; }
 
   resizer::ErrorText verify_message = nullptr;
+  resizer::ErrorText restore_message = nullptr;
   int verifications = 0;
+  std::vector<uint32_t> restored_items;
   std::vector<uint32_t> loaded_items;
 
  private:
@@ -327,6 +331,37 @@ TEST_F(ArchiveComputerTest, WritesAreRefused) {
   EXPECT_EQ(da_query(116), kDaNotWritable);
 }
 
+// The removal and the attribute commands on an archive partition: refused with 22 where the disk
+// is tested, and otherwise with nothing to change, the partition sitting in no table; a journaled
+// activation is refused at commit.
+TEST_F(ArchiveComputerTest, EditsOfAPartitionChangeNothing) {
+  archive_computer* computer = Open({Set(), Disk(1), Partition(63, 1000)});
+  ASSERT_TRUE(computer);
+  holder* partition = computer->first_disk->partitions.first;
+  const std::pair<int, int> cases[] = {{2, kDaNoError},
+                                       {49, kDaNoError},
+                                       {65, kDaNotWritable},
+                                       {70, kDaNotWritable},
+                                       {13, kDaNotWritable}};
+  for (auto [code, error] : cases) {
+    SCOPED_TRACE(code);
+    da_command(42, computer->first_disk->handle);
+    da_command(51, partition->get_handle());
+    da_command(code, code == 65 ? 7 : 1);
+    EXPECT_EQ(da_query(116), error);
+    EXPECT_EQ(partition->get_type(), 6);
+    EXPECT_TRUE(partition->is_active() == false && partition->get_hide_state() == 0);
+    EXPECT_EQ(computer->first_disk->partitions.first, partition);
+  }
+  da_command(142, 0);
+  da_command(42, computer->first_disk->handle);
+  da_command(51, partition->get_handle());
+  da_command(2, 0);
+  da_command(142, 1);
+  da_commit_journal();
+  EXPECT_EQ(da_query(116), kDaNotWritable);
+}
+
 // The plain view reads the disk item's stream and walks its tables without listing them.
 TEST_F(ArchiveComputerTest, PlainViewWalksTheImagedTables) {
   ScriptedItem imaged = Disk(1);
@@ -409,6 +444,31 @@ TEST_F(ArchiveComputerTest, VerifyReportsFailuresAndStopsOnCancel) {
   set_hook_error(saved);
 }
 
+// A restore that the archive ends with a code-34 message is the user's cancel: nothing is
+// reported, no error is set, and the commit stops before the next copy.
+TEST_F(ArchiveComputerTest, ARestoreCancelledFromBelowStopsTheCommit) {
+  stddisk* target = AddDisk("label: dos\n");
+  ASSERT_TRUE(target);
+  archive_computer* computer = Open({Set(), Disk(1), Partition(63, 1000), Partition(2048, 1000)});
+  ASSERT_TRUE(computer);
+  reader_->restore_message = "\042Operation canceled by user";
+  ErrorHook saved = get_hook_error();
+  set_hook_error(RecordError);
+  reported.clear();
+  da_command(142, 0);
+  for (holder* source : Partitions(computer->first_disk)) {
+    CopyToSamePlace(source, target);
+    ASSERT_EQ(da_query(116), 0);
+  }
+  da_command(142, 1);
+  da_commit_journal();
+  EXPECT_EQ(reader_->restored_items, (std::vector<uint32_t>{2}));
+  EXPECT_TRUE(da_cancel_requested());
+  EXPECT_EQ(da_query(116), kDaNoError);
+  EXPECT_TRUE(reported.empty());
+  set_hook_error(saved);
+}
+
 // Command 98 sets the speed word of every disk of the archive, 0 leaving them; other computers
 // refuse it with 19.
 TEST_F(ArchiveComputerTest, SpeedWordOfEveryArchiveDisk) {
@@ -423,6 +483,31 @@ TEST_F(ArchiveComputerTest, SpeedWordOfEveryArchiveDisk) {
   da_command(36, computer_->handle);
   da_command(98, 4000);
   EXPECT_EQ(da_query(116), kDaNoComputer);
+}
+
+// Closing the archive (command 25) forgets its partitions wherever the engine held them: the
+// current partition and a copy's source.
+TEST_F(ArchiveComputerTest, ClosingForgetsItsSelectedPartitions) {
+  for (bool copying : {false, true}) {
+    SCOPED_TRACE(copying ? "copy source" : "current partition");
+    archive_computer* computer = Open({Set(), Disk(1), Partition(63, 1000)});
+    ASSERT_TRUE(computer);
+    holder* partition = computer->first_disk->partitions.first;
+    da_command(142, 0);
+    da_command(42, computer->first_disk->handle);
+    da_command(51, partition->get_handle());
+    ASSERT_EQ(da_engine.current_partition, partition);
+    if (copying) {
+      // The archive's disk refuses the copy as its target; the source is taken all the same.
+      da_command(10, 0);
+      ASSERT_EQ(da_pending.source_holder, partition);
+    }
+    da_command(36, computer->handle);
+    da_command(25, 0);
+    EXPECT_EQ(da_engine.current_partition, nullptr);
+    EXPECT_EQ(da_pending.source_holder, nullptr);
+    da_command(15, 0);
+  }
 }
 
 // Without an archive computer command 3 is refused with 19.

@@ -16,6 +16,8 @@
 #include "disk/da_query.h"
 #include "disk/engine_hooks.h"
 #include "disk/fs_record.h"
+#include "disk/loader_record.h"
+#include "disk/plain_disk.h"
 #include "disk/tests/apply_fixture.h"
 #include "disk/tests/disk_fixture.h"
 #include "imaging/backup/backup_image_appender.h"
@@ -125,17 +127,9 @@ class ArchiveRestoreTest : public dtest::ApplyTest {
   }
 
   // The screens' copy of an archive partition to the same place on the target disk, committed.
-  void CopyToTarget(archive_computer* computer, holder* source, stddisk* target) {
+  void CopyToTarget(holder* source, stddisk* target) {
     da_command(142, 0);
-    da_command(36, computer->handle);
-    da_command(42, source->disk->handle);
-    da_command(51, source->get_handle());
-    da_command(10, 0);
-    da_command(74, target->handle);
-    da_command(91, 1);
-    da_command(76, source->start);
-    da_command(93, source->size);
-    da_command(15, 0);
+    CopyToSamePlace(source, target);
     da_command(142, 1);
     ASSERT_EQ(da_query(116), 0);
     // The screens list the step before the commit runs it.
@@ -199,7 +193,7 @@ TEST_F(ArchiveRestoreTest, CopiesFromTheNewestSetRestoreBothPartitions) {
   ASSERT_TRUE(target);
   for (holder* item : items) {
     SCOPED_TRACE(item->start);
-    CopyToTarget(computer, item, target);
+    CopyToTarget(item, target);
     EXPECT_EQ(da_query(116), 0);
     EXPECT_TRUE(reported.empty());
   }
@@ -212,6 +206,46 @@ TEST_F(ArchiveRestoreTest, CopiesFromTheNewestSetRestoreBothPartitions) {
   const vtest::CheckerResult raw = vtest::RunChecker(
       {"cmp", Region(0, kRawStart, kRawSectors), Region(1, kRawStart, kRawSectors)});
   EXPECT_EQ(raw.exit_code, 0) << raw.out;
+}
+
+// A copy of an archive partition that the recovery loader's record pointed into: the BIOS boot
+// disk gets a record naming where the copy put it, unless it already carries one (whatever BIOS
+// disk that one names).
+TEST_F(ArchiveRestoreTest, ACopyGivesTheBootDiskALoaderRecordWhenItHasNone) {
+  constexpr uint32_t kLoaderSector = kRawStart + 10;
+  stddisk* holding = Disk("label: dos\n", kDiskSectors);
+  stddisk* empty = Disk("label: dos\n", kDiskSectors);
+  ASSERT_TRUE(holding && empty);
+  for (stddisk* disk : {source_, holding, empty}) disk->bios_number_known = 1;
+  source_->bios_number = 0x81;
+  holding->bios_number = 0x80;
+  empty->bios_number = 0x82;
+  // The boot disk's record points into the source's raw partition, which the backup keeps.
+  loader_record_result installed;
+  installed.disk = holding;
+  installed.sector = kLoaderSector;
+  installed.bios_drive = 0x81;
+  write_loader_record(installed, true);
+  BackUp(false);
+  archive_computer* computer = OpenArchive();
+  ASSERT_TRUE(computer);
+  holder* raw = Partitions(computer->first_disk)[1];
+  struct Case {
+    stddisk* target;
+    uint8_t bios_drive;  // of the boot disk's record afterwards
+  };
+  const Case cases[] = {{holding, 0x81}, {empty, 0x80}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target == holding ? "boot disk with a record" : "boot disk without one");
+    holding->bios_number = c.target == holding ? 0x80 : 0x83;
+    empty->bios_number = c.target == empty ? 0x80 : 0x82;
+    CopyToTarget(raw, c.target);
+    EXPECT_EQ(da_query(116), 0);
+    ASSERT_TRUE(c.target->has_mbr_record());
+    const mbr_record* record = c.target->get_mbr_record();
+    EXPECT_EQ(record->value, kLoaderSector);
+    EXPECT_EQ(record->flags[0], c.bios_drive);
+  }
 }
 
 // The disk item restored by the archive onto an empty image disk gives it the source's table,

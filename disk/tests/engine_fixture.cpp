@@ -37,6 +37,18 @@ std::vector<holder*> EngineTest::Partitions(stddisk* disk) {
   return nodes;
 }
 
+void EngineTest::CopyToSamePlace(holder* source, stddisk* target) {
+  da_command(36, source->disk->computer->handle);
+  da_command(42, source->disk->handle);
+  da_command(51, source->get_handle());
+  da_command(10, 0);
+  da_command(74, target->handle);
+  da_command(91, 1);
+  da_command(76, source->start);
+  da_command(93, source->size);
+  da_command(15, 0);
+}
+
 std::vector<std::pair<int, intptr_t>> EngineTest::Journal() {
   std::vector<std::pair<int, intptr_t>> nodes;
   for (journal_node* node = da_engine.journal_first; node; node = node->next)

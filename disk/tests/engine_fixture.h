@@ -22,6 +22,9 @@ class EngineTest : public ::testing::Test {
   stddisk* AddDisk(const std::string& script, uint32_t sectors = 8192);
   // The partitions of the disk in list order.
   static std::vector<holder*> Partitions(stddisk* disk);
+  // The screens' copy of a partition into the same place on the target disk, its source selected
+  // by the disk it sits on.
+  static void CopyToSamePlace(holder* source, stddisk* target);
   // The journal as (code, value) pairs, oldest first.
   static std::vector<std::pair<int, intptr_t>> Journal();
 

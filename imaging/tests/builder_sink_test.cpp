@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <tuple>
 
 #include "core/byte_order.h"
 #include "disk/da_computer.h"
@@ -16,6 +18,7 @@
 #include "disk/loader_record.h"
 #include "fsproc/generic/processor_groups.h"
 #include "imaging/backup/backup_image_appender.h"
+#include "imaging/backup/reader_archive.h"
 #include "imaging/tests/fat_volume.h"
 #include "imaging/tests/imaging_test_support.h"
 #include "testing/checker.h"
@@ -176,6 +179,46 @@ TEST_F(BuilderSinkTest, AnAppenderImagesAnUnchangedPartitionIncrementally) {
   auto reader = OpenReader(archive);
   ASSERT_EQ(reader->GetItemCount(), 4u);
   ExpectSameFiles(*reader, 3, "second");
+}
+
+// What the engine hands the builder of a partition and of a disk reaches the engine again through
+// the reader's adapter, field for field (the computer's word as one of the archive's two table
+// kinds).
+TEST(ReaderArchiveRecords, TheEnginesRecordsComeBackUnchanged) {
+  partition_info info{};
+  info[kInfoSectorCopy] = 1;
+  info[kInfoPrimary] = 1;
+  info[kInfoActive] = 1;
+  Processor::StoreLe<uint32_t>(&info[kInfoHideState], 0x102);
+  info[kInfoType] = 0x83;
+  for (uint32_t set = 0; set < 9; ++set) info[kInfoLetters + set] = uint8_t('C' + set);
+  const uint32_t words[] = {5, 6, 0xFFFF, 0x11223344, 0x55667788, 0x99AABBCC, 0xDDEEFF00};
+  for (uint32_t i = 0; i < std::size(words); ++i)
+    Processor::StoreLe<uint32_t>(&info[kInfoExtraValues + 4 * i], words[i]);
+  for (uint32_t i = 0; i < 4; ++i)
+    Processor::StoreLe<uint16_t>(&info[kInfoVolumeName + 2 * i], uint16_t(u"DATA"[i]));
+  EXPECT_EQ(resizer::InfoFromPlacement(resizer::PlacementFromInfo(info)), info);
+
+  backup_disk_parameters disk;
+  disk.index = 2;
+  disk.volume_disk = 1;
+  disk.last_sector = 123456;
+  disk.sectors_per_track = 63;
+  disk.highest_head = 254;
+  disk.cylinders = 7;
+  disk.sector_size = 4096;
+  disk.bios_known = 1;
+  disk.bios_number = 0x81;
+  std::strcpy(disk.model.data(), "MODEL X");
+  disk.computer_word = resizer::kMarkedTableKind;
+  std::copy_n(u"disk name", 9, disk.name.begin());
+  const archive_disk_record back = resizer::DiskRecordFrom(resizer::DiskParametersFrom(disk));
+  auto fields = [](const backup_disk_parameters& d) {
+    return std::tie(d.index, d.volume_disk, d.last_sector, d.sectors_per_track, d.highest_head,
+                    d.cylinders, d.sector_size, d.bios_known, d.bios_number, d.model,
+                    d.computer_word, d.name);
+  };
+  EXPECT_TRUE(fields(back) == fields(disk));
 }
 
 }  // namespace
