@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "disk/archive_reader.h"
 #include "disk/da_command_parts.h"
 #include "disk/da_journal.h"
 #include "disk/da_operations.h"
@@ -79,6 +80,13 @@ void release_unjournaled_value(const da_call& call) {
   da_free_owned_value(call.code, call.value);
 }
 
+// A refused command still disposes of what it was handed: 56's reader would have gone to the
+// computer it opens, so refused it has no other owner.
+void release_refused_value(const da_call& call) {
+  release_unjournaled_value(call);
+  if (call.code == 56) delete reinterpret_cast<archive_reader*>(call.value);
+}
+
 int journal(const da_call& call) {
   if (never_journaled(call.code) || call.high_stack_id || journaling_suspended()) {
     release_unjournaled_value(call);
@@ -109,7 +117,7 @@ int da_command(int code, intptr_t value) {
     // The compare alone decides: an error the query meets on the way is not the command's.
     bool differs = value != da_query(code);
     da_engine.last_error = differs ? kDaFrozen : kDaNoError;
-    release_unjournaled_value({code, value, code, value});
+    release_refused_value({code, value, code, value});
     return 0;
   }
   if (da_engine.recording && is_recorded_code(code)) record(code, value);

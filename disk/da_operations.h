@@ -80,5 +80,7 @@ uint32_t disk_backup_set(stddisk* disk);
 // The computer's last backup set; -1 for a computer that is not an archive computer.
 int last_backup_set(da_computer* computer);
 // Code 56: opens the archive behind the drive handler as a computer; its handle, 0 when none.
+// The handler, an archive_reader, is the engine's from command 56 on: the computer owns it, and a
+// refused 56 (the engine frozen) deletes it.
 int open_archive_computer(intptr_t drive_handler);
 void archive_end_of_commit(da_computer* computer);

@@ -286,6 +286,9 @@ void describe_partition(holder* partition, holder* source_partition, kept_partit
                    uint32_t(fs_kind_from_part_type(partition->get_type())));
 }
 
+// A failed write ends the loop: the undo erases the destination, so nothing after the failure is
+// described, lettered or bound to a volume; the kept partitions not reached keep their state in
+// their records.
 void make_partitions(clone_run& run, std::vector<holder*>& made) {
   for (holder* node = run.destination.partitions.first; node; node = node->next) {
     if (!node->is_partition()) continue;
@@ -293,8 +296,7 @@ void make_partitions(clone_run& run, std::vector<holder*>& made) {
     holder* source_partition = source_for(run.source, node);
     kept_partition* kept = source_partition ? nullptr : kept_at(node->start);
     if (kept) node->set_handle(kept->handle);
-    bool commit_data = da_engine.committing && !kept && !run.failure;
-    if (commit_data) write_partition(run, node, source_partition);
+    if (da_engine.committing && !kept && !write_partition(run, node, source_partition)) return;
     describe_partition(node, source_partition, kept);
     letter_partition(node, source_partition, kept);
   }

@@ -77,6 +77,9 @@ ScriptedItem Partition(uint32_t start, uint32_t size, uint8_t current = 'E') {
 class ScriptedArchive : public archive_reader {
  public:
   explicit ScriptedArchive(std::vector<ScriptedItem> items) : items_(std::move(items)) {}
+  ~ScriptedArchive() override {
+    if (deleted) *deleted = true;
+  }
 
   uint32_t GetItemCount() override { return uint32_t(items_.size()); }
   uint32_t GetItemKind(uint32_t index) override { return items_.at(index).kind; }
@@ -131,6 +134,7 @@ class ScriptedArchive : public archive_reader {
   resizer::ErrorText verify_message = nullptr;
   resizer::ErrorText restore_message = nullptr;
   int verifications = 0;
+  bool* deleted = nullptr;
   std::vector<uint32_t> restored_items;
   std::vector<uint32_t> loaded_items;
 
@@ -203,6 +207,22 @@ TEST_F(ArchiveComputerTest, AnEmptyArchiveIsAComputerWithoutDisks) {
   EXPECT_EQ(da_query(34), -1);
   EXPECT_FALSE(computer->is_real());
   EXPECT_FALSE(computer->allows_write());
+}
+
+// A 56 that the frozen engine refuses opens nothing and still deletes the reader it was handed:
+// the caller gave it away.
+TEST_F(ArchiveComputerTest, ARefusedOpenDeletesItsReader) {
+  bool deleted = false;
+  auto* reader = new ScriptedArchive({Disk(1)});
+  reader->deleted = &deleted;
+  da_command(109, 1);
+  da_command(56, reinterpret_cast<intptr_t>(reader));
+  EXPECT_EQ(da_engine.last_error, kDaFrozen);
+  da_command(109, 0);
+  EXPECT_TRUE(deleted);
+  for (da_computer* computer = da_next_computer(nullptr); computer;
+       computer = da_next_computer(computer))
+    EXPECT_FALSE(as_archive_computer(computer));
 }
 
 // Partition items before any disk item go onto one disk made for them, ordered by start; a later

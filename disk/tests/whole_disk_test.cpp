@@ -23,6 +23,7 @@
 #include "disk/stddisk.h"
 #include "disk/tests/apply_fixture.h"
 #include "disk/tests/disk_fixture.h"
+#include "disk/vol_handler.h"
 #include "testing/checker.h"
 #include "testing/file_disk.h"
 #include "testing/loop_device.h"
@@ -444,11 +445,28 @@ int CancelOnProgress(uint32_t, uint32_t) {
   return 0;
 }
 
+// A computer that gives each partition a volume of its own, as the local one does; the volumes
+// record where a commit bound a partition.
+class BindingComputer : public plain_computer {
+ public:
+  struct Volume : vol_handler {
+    explicit Volume(std::vector<uint32_t>& starts) : bound(starts) {}
+    bool bind_region(stddisk*, uint32_t start, uint32_t, uint8_t) override {
+      bound.push_back(start);
+      return true;
+    }
+    std::vector<uint32_t>& bound;
+  };
+  vol_handler* get_default_volume() override { return new Volume(bound); }
+  std::vector<uint32_t> bound;
+};
+
 // What a clone's commit meets: a write that fails is reported once and undoes the clone; a Cancel
 // while a partition is copied undoes it silently; a source sector the user chose to skip is told
-// as a notice and the clone goes on; a destination sector left unwritten fails it.
+// as a notice and the clone goes on; a destination sector left unwritten fails it. A failure in
+// the first partition ends the loop over the partitions: neither it nor the next one is bound.
 TEST_F(CloneTest, TroubleAtCommit) {
-  enum trouble { kWriteFails, kCancelled, kReadSkipped, kWriteSkipped };
+  enum trouble { kWriteFails, kCancelled, kReadSkipped, kWriteSkipped, kFirstWriteFails };
   struct Case {
     trouble kind;
     int error;
@@ -460,6 +478,8 @@ TEST_F(CloneTest, TroubleAtCommit) {
       {kCancelled, 0, {}, true},
       {kReadSkipped, 0, {"38:3:Read error"}, false},
       {kWriteSkipped, kDaExecutionFailed, {"38:4:Write error"}, true},
+      // Last: its destination leaves the fixture's computer.
+      {kFirstWriteFails, kDaExecutionFailed, {"38:4:"}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << int(c.kind));
@@ -467,11 +487,20 @@ TEST_F(CloneTest, TroubleAtCommit) {
     stddisk* source = Source();
     stddisk* target = Disk("label: dos\n", kCloneSectors);
     ASSERT_TRUE(source && target);
+    BindingComputer* binding = nullptr;
+    if (c.kind == kFirstWriteFails) {
+      binding = new BindingComputer;
+      binding->register_computer();
+      computer_->unlink_disk(target);
+      binding->append_disk(target);
+    }
     errors.clear();
     set_hook_error(RecordError);
     Command(target, 38, source->handle);
     if (c.kind == kWriteFails || c.kind == kWriteSkipped)
       static_cast<vtest::FileDisk*>(target)->FailWrites(kRawStart + 5);
+    if (c.kind == kFirstWriteFails)
+      static_cast<vtest::FileDisk*>(target)->FailWrites(kFatStart + 100);
     if (c.kind == kWriteSkipped) set_hook_io_error(SkipSector);
     if (c.kind == kCancelled) set_hook_progress(CancelOnProgress);
     if (c.kind == kReadSkipped) {
@@ -490,6 +519,10 @@ TEST_F(CloneTest, TroubleAtCommit) {
       EXPECT_TRUE(Dump(first + 1).empty());
     } else {
       EXPECT_EQ(Dump(first + 1), Dump(first));
+    }
+    if (binding) {
+      EXPECT_EQ(binding->bound, std::vector<uint32_t>{});
+      binding->release();
     }
   }
 }
