@@ -22,8 +22,6 @@
 
 namespace {
 
-void fail(int error) { da_engine.last_error = error; }
-
 // The sectors of the first track that no partition of the destination holds: up to the shorter
 // track of the two disks, and below the destination's first node after its root table.
 uint32_t track_end(stddisk& source, stddisk& destination) {
@@ -62,29 +60,16 @@ partition_copy* first_node_snapshot(stddisk& source) {
 
 }  // namespace
 
-stddisk* same_kind_source(stddisk* destination, int32_t source_handle) {
-  stddisk* source = da_disk_by_handle(source_handle);
-  if (!source || !source->is_physical() || source->sector_size != destination->sector_size) {
-    fail(kDaDiskMissing);
-    return nullptr;
-  }
-  return source;
-}
-
 void take_disk_geometry(int32_t source_handle) {
-  stddisk* disk = current_disk_object();
-  if (!disk || disk->bios_number_known) return fail(kDaNoDisk);
-  if (!disk->can_write()) return fail(kDaNotWritable);
-  stddisk* source = same_kind_source(disk, source_handle);
+  stddisk* disk = writable_current_disk(true);
+  stddisk* source = disk ? same_kind_source(disk, source_handle) : nullptr;
   if (!source) return;
   set_geometry(*disk, source->sectors_per_track, source->highest_head);
 }
 
 void copy_boot_track(int32_t source_handle) {
-  stddisk* disk = current_disk_object();
-  if (!disk) return fail(kDaNoDisk);
-  if (!disk->can_write()) return fail(kDaNotWritable);
-  stddisk* source = same_kind_source(disk, source_handle);
+  stddisk* disk = writable_current_disk();
+  stddisk* source = disk ? same_kind_source(disk, source_handle) : nullptr;
   if (!source) return;
   stddisk* pending_disk = has_pending_operation() ? pending_target_disk() : nullptr;
   if (pending_disk && (pending_disk == disk || pending_disk == source)) end_operation();

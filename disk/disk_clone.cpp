@@ -466,10 +466,8 @@ void run_clone(clone_run& run) {
 }  // namespace
 
 void clone_onto_current_disk(int32_t source_handle) {
-  stddisk* destination = current_disk_object();
-  if (!destination) return fail(kDaNoDisk);
-  if (!destination->can_write()) return fail(kDaNotWritable);
-  stddisk* source = same_kind_source(destination, source_handle);
+  stddisk* destination = writable_current_disk();
+  stddisk* source = destination ? same_kind_source(destination, source_handle) : nullptr;
   if (!source) return;
   // Erasing the destination would take the source's partitions with it.
   if (source == destination) return fail(kDaDiskMissing);

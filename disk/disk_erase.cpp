@@ -12,6 +12,7 @@
 #include "disk/da_engine.h"
 #include "disk/da_operations.h"
 #include "disk/disk_locks.h"
+#include "disk/disk_source.h"
 #include "disk/disk_trees.h"
 #include "disk/disk_wipe.h"
 #include "disk/engine_hooks.h"
@@ -73,9 +74,8 @@ void wipe_node_at_commit(holder* node, stddisk* disk, uint32_t passes) {
 }  // namespace
 
 void erase_current_disk(uint32_t passes, bool quiet) {
-  stddisk* disk = current_disk_object();
-  if (!disk) return fail(kDaNoDisk);
-  if (!disk->can_write()) return fail(kDaNotWritable);
+  stddisk* disk = writable_current_disk();
+  if (!disk) return;
   lock_root(disk, kLockWrite);
   bool recording = !quiet && da_engine.replay_mode;
   partition_copy* before = recording ? root_snapshot(disk) : nullptr;
