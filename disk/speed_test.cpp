@@ -3,8 +3,6 @@
 #include <sys/time.h>
 
 #include <algorithm>
-#include <memory>
-#include <new>
 #include <random>
 
 #include "disk/holder.h"
@@ -16,18 +14,7 @@ namespace {
 
 constexpr uint32_t kTestBytes = 0x40000;
 
-void* default_allocate(size_t bytes, size_t alignment) {
-  return ::operator new(bytes, std::align_val_t(alignment), std::nothrow);
-}
-
-speed_buffer_fn allocate_buffer = default_allocate;
-
-// Frees what the allocator gave with the alignment it was asked for: the allocator of a test may
-// refuse, but when it answers it answers with memory of the default allocator.
-struct buffer_release {
-  size_t alignment;
-  void operator()(void* memory) const { ::operator delete(memory, std::align_val_t(alignment)); }
-};
+speed_buffer_fn allocate_buffer = make_aligned_buffer;
 
 uint32_t time_of_day_seed() {
   timeval now{};
@@ -38,7 +25,7 @@ uint32_t time_of_day_seed() {
 }  // namespace
 
 void set_speed_buffer_allocator(speed_buffer_fn allocate) {
-  allocate_buffer = allocate ? allocate : default_allocate;
+  allocate_buffer = allocate ? allocate : make_aligned_buffer;
 }
 
 stddisk* disk_due_for_speed_test(holder* partition, bool claim) {
@@ -50,9 +37,7 @@ stddisk* disk_due_for_speed_test(holder* partition, bool claim) {
 }
 
 void speed_test(stddisk& disk) {
-  const size_t alignment = std::max<size_t>(disk.sector_size, alignof(std::max_align_t));
-  std::unique_ptr<void, buffer_release> buffer(allocate_buffer(kTestBytes, alignment),
-                                               buffer_release{alignment});
+  aligned_bytes buffer = allocate_buffer(kTestBytes, disk.sector_size);
   if (!buffer) {
     disk.speed = kSpeedNoMemory;
     return;

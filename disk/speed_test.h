@@ -4,8 +4,9 @@
 // stands: kSpeedUntested, kSpeedCounted once a scan counted it, kSpeedNoMemory when the test could
 // not get its buffer (never tried again), else the measured bytes per second. Engine thread only.
 
-#include <cstddef>
 #include <cstdint>
+
+#include "disk/aligned_buffer.h"
 
 class holder;
 class stddisk;
@@ -22,6 +23,6 @@ stddisk* disk_due_for_speed_test(holder* partition, bool claim);
 void speed_test(stddisk& disk);
 
 // The buffer allocation of the test, replaceable so that a test can refuse the memory; it returns
-// null when refused and its memory is released with speed_test_release. Null restores the default.
-using speed_buffer_fn = void* (*)(size_t bytes, size_t alignment);
+// null when refused. Null restores the default.
+using speed_buffer_fn = aligned_bytes (*)(uint32_t bytes, uint32_t alignment);
 void set_speed_buffer_allocator(speed_buffer_fn allocate);

@@ -66,7 +66,7 @@ int record_step(int handle, uint8_t flag, int done, int total) {
 }
 
 int allocations = 0;
-void* refuse_memory(size_t, size_t) {
+aligned_bytes refuse_memory(uint32_t, uint32_t) {
   ++allocations;
   return nullptr;
 }
