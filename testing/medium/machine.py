@@ -36,6 +36,14 @@ class MediumError(AssertionError):
     """A failed boot, with the end of its serial log."""
 
 
+class GuestHang(MediumError):
+    """The guest kernel reported a task blocked in the kernel: a boot that cannot go on."""
+
+
+# The guest kernel's report of a task stuck in uninterruptible sleep.
+HUNG_TASK_REPORT = b"blocked for more than"
+
+
 def _die_with(parent):
     def arrange():
         libc = ctypes.CDLL(None, use_errno=True)
@@ -84,6 +92,7 @@ class Machine:
         self._read_offset = 0
         self._pending = b""
         self._lines = collections.deque()
+        self._hung = False
 
     # -- start and stop
 
@@ -154,7 +163,7 @@ class Machine:
         except FileNotFoundError:
             return ""
 
-    def fail(self, why):
+    def fail(self, why, error=MediumError):
         self.kill()
         qemu_output = ""
         if self.process and not self.process.stdout.closed:
@@ -163,9 +172,11 @@ class Machine:
         message = f"{why}\n--- serial log (end) ---\n{tail}"
         if qemu_output.strip():
             message += f"\n--- qemu ---\n{qemu_output.strip()}"
-        raise MediumError(message)
+        raise error(message)
 
     def _check_running(self):
+        if self._hung:
+            self.fail("a task of the guest hung in its kernel: the guest was killed", GuestHang)
         if time.monotonic() > self.deadline:
             self.fail(f"time-out after {self.timeout} s: the guest was killed")
         code = self.process.poll()
@@ -189,6 +200,8 @@ class Machine:
         self._pending += data
         *complete, self._pending = self._pending.split(b"\n")
         for raw in complete:
+            if HUNG_TASK_REPORT in raw:
+                self._hung = True
             line = raw.decode(errors="replace").rstrip("\r")
             at = line.find("@@ ")
             if at >= 0:

@@ -22,7 +22,7 @@ sys.path.insert(0, str(HERE))
 
 import initramfs  # noqa: E402
 import kernel_cache  # noqa: E402
-from machine import Machine, MediumError  # noqa: E402
+from machine import GuestHang, Machine, MediumError  # noqa: E402
 from profiles import PROFILES, Disk, all_modules  # noqa: E402
 
 FILE_SYSTEM_MODULES = ("reiserfs", "jfs", "xfs")
@@ -32,6 +32,10 @@ LOAD_ORDER = {"reiserfs": ["reiserfs"], "jfs": ["jfs"], "xfs": ["crc32c_generic"
 PAYLOAD = HERE / "fill_payload.sh"
 BOOT_SECONDS = 60
 SECONDS_PER_MIB = 0.5
+# Now and then the guest's ReiserFS driver leaves a mount asleep for good, on an image that mounts
+# at the next boot. The kernel reports it after this long; the helper then boots once more.
+HUNG_TASK_SECONDS = 20
+BOOTS = 2
 
 
 def helper_initramfs(work):
@@ -57,6 +61,21 @@ def parse_census(lines, count):
 
 def run(mode, fstype, images, tar=None, delete=(), work=None):
     kernel, image = helper_initramfs(work)
+    for boot in range(BOOTS):
+        try:
+            found = boot_once(kernel, image, mode, fstype, images, tar, delete)
+            break
+        except GuestHang as hang:
+            if boot + 1 == BOOTS:
+                raise
+            print(f"mount_helper: booting again: {hang}", file=sys.stderr)
+    tables = parse_census([m.group(1) for m in found], len(images))
+    for path, table in zip(images, tables):
+        Path(str(path) + ".census").write_text("".join(entry + "\n" for entry in table))
+
+
+def boot_once(kernel, image, mode, fstype, images, tar, delete):
+    """The census lines of one boot."""
     disks = [Disk(str(path), "virtio", snapshot=(mode == "census")) for path in images]
     if tar:
         disks.append(Disk(str(tar), "virtio"))
@@ -64,14 +83,13 @@ def run(mode, fstype, images, tar=None, delete=(), work=None):
     timeout = BOOT_SECONDS + SECONDS_PER_MIB * megabytes
     args = [fstype, mode] + list(delete)
     with Machine(kernel, image, PROFILES["32"], disks=disks, modules=LOAD_ORDER[fstype],
-                 timeout=timeout, payload_args=args) as machine:
+                 timeout=timeout, payload_args=args,
+                 cmdline=[f"sysctl.kernel.hung_task_timeout_secs={HUNG_TASK_SECONDS}"]) as machine:
         found = machine.collect(r"^census (.*)$", r"^helper: done")
         status = machine.wait_exit()
         if status != 0:
             machine.fail(f"the helper ended with status {status}")
-    tables = parse_census([m.group(1) for m in found], len(images))
-    for path, table in zip(images, tables):
-        Path(str(path) + ".census").write_text("".join(entry + "\n" for entry in table))
+    return found
 
 
 def main():

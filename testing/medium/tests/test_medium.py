@@ -19,7 +19,7 @@ sys.path.insert(0, str(HERE.parent))
 import initramfs  # noqa: E402
 import kernel_cache  # noqa: E402
 import sample_disks  # noqa: E402
-from machine import Machine, MediumError  # noqa: E402
+from machine import GuestHang, Machine, MediumError  # noqa: E402
 from profiles import PROFILES, Disk, Profile  # noqa: E402
 
 BUILD = Path(os.environ.get("MEDIUM_BUILD", "."))
@@ -138,6 +138,17 @@ class FailedBoots(unittest.TestCase):
                      workdir=workdir("nofb")) as machine:
             with self.assertRaisesRegex(MediumError, "medium: FAIL no frame buffer /dev/fb0"):
                 machine.expect(r"^drawn")
+
+    def test_a_hung_task_report_ends_the_boot_at_once(self):
+        with Machine(kernel(), INITRAMFS, PROFILES["32"], timeout=BOOT_SECONDS,
+                     workdir=workdir("hung")) as machine:
+            machine.expect(r"^drawn 640x480 bpp=32$")
+            # The probe now waits quietly for a key, so qemu writes nothing over this line.
+            with open(machine.serial_path, "ab") as log:
+                log.write(b"[ 42.0] INFO: task mount:912 blocked for more than 20 seconds.\n")
+            with self.assertRaisesRegex(GuestHang, "hung in its kernel"):
+                machine.expect(r"^never$")
+            self.assertIsNotNone(machine.process.poll())
 
     def test_killing_the_driver_kills_qemu(self):
         driver = subprocess.Popen([sys.executable, "-c", (
