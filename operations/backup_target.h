@@ -43,7 +43,7 @@ class TargetId {
   virtual bool Connect(const Processor::String& user, const Processor::String& password);
   // out = the archive's name; false when it is empty.
   virtual bool GetName(Processor::String& out) const;
-  // Appends nothing and answers false unless the kind has a location text.
+  // out = where the archive goes; false (out untouched) when the kind has no such text.
   virtual bool LocationText(Processor::String& out);
   virtual const backupmedia::RecorderInfo* DeviceRecord() const { return nullptr; }
   virtual const BackupPlace* Place() const { return nullptr; }
@@ -104,8 +104,9 @@ class TargetFile : public TargetId {
 
  private:
   int32_t DirectoryKind() const;
+  // The append attempts with their events; cancelled when the job gave up.
   std::unique_ptr<o_file> OpenForAppend(bool& incremental, Backup& job, int64_t split_size,
-                                        int32_t& result);
+                                        int32_t& result, bool& cancelled);
 
   std::unique_ptr<i_dir> directory_;
 };
