@@ -157,6 +157,7 @@ class Backup : public Processor::Operation {
   void ApplyComment(BackupImageBuilder& builder);
   void ApplyOptions(BackupImageBuilder& builder);
   bool RunOnCommit(Commit& commit);
+  void DropAnnouncedImage();
 
   std::vector<std::unique_ptr<Processor::BrowserItem>> sources_;
   std::unique_ptr<TargetId> target_;

@@ -4,6 +4,7 @@
 // questions to the user through the job's messenger, and the target is described in words.
 
 #include <cstdint>
+#include <vector>
 
 #include "core/string.h"
 #include "operations/backup_job.h"
@@ -25,6 +26,10 @@ class Backup : public DaProcessor::Backup {
   virtual Processor::String EventText(int32_t event);
   // A medium the user may have to change: a removable drive or a device.
   virtual bool TargetNeedsMedium();
+
+ private:
+  // The event put to the user through the job's messenger; 0 when the user chose to go on.
+  int32_t AskEvent(intptr_t argument, int32_t event);
 };
 
 }  // namespace Sealbrook
