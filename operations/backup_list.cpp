@@ -7,6 +7,7 @@
 #include "documents/xml_node.h"
 #include "documents/xml_script.h"
 #include "operations/backup_job.h"
+#include "operations/backup_log.h"
 #include "operations/backup_script.h"
 #include "operations/catalogue_texts.h"
 
@@ -16,14 +17,13 @@ namespace {
 constexpr char16_t kListName[] = u"backup.lst";
 // The new list is written beside the old one and takes its name only once it is whole.
 constexpr char16_t kNewListName[] = u"backup.new";
-constexpr uint16_t kLogModule = 1;
 constexpr uint16_t kLogListUnreadable = 105;
 constexpr int kListUnreadableSlot = 798;
 
 void LogParseError(int line, int column) {
   Processor::FormatArgument where[] = {Processor::FormatArgument::Int32(line),
                                        Processor::FormatArgument::Int32(column)};
-  Processor::LogMessage(Processor::kLogError, kLogModule, kLogListUnreadable, 0,
+  Processor::LogMessage(Processor::kLogError, kBackupLogModule, kLogListUnreadable, 0,
                         CatalogTextOrEmpty(kListUnreadableSlot), where, 2);
 }
 

@@ -5,35 +5,22 @@
 #include <optional>
 
 #include "core/format_argument.h"
-#include "core/log.h"
 #include "core/number_format.h"
 #include "core/size_format.h"
 #include "operations/backup_job.h"
+#include "operations/backup_log.h"
 #include "operations/backup_place.h"
-#include "operations/catalogue_texts.h"
 #include "operations/holder_factories.h"
 
 namespace DaProcessor {
 namespace {
 
-constexpr uint16_t kLogModule = 1;
 constexpr uint16_t kLogNoPlace = 1014;
 constexpr uint16_t kLogNoDisk = 1017;
 constexpr int kNoPlaceSlot = 817;
 constexpr int kNoDiskSlot = 850;
 
 const char16_t* const kCompressionNames[] = {u"none", u"normal", u"high", u"maximum"};
-
-void LogScriptError(uint16_t code, int slot, const Processor::String* argument) {
-  if (!argument) {
-    Processor::LogMessage(Processor::kLogError, kLogModule, code, 0, CatalogTextOrEmpty(slot),
-                          nullptr, 0);
-    return;
-  }
-  Processor::FormatArgument text = Processor::FormatArgument::Text(*argument);
-  Processor::LogMessage(Processor::kLogError, kLogModule, code, 0, CatalogTextOrEmpty(slot), &text,
-                        1);
-}
 
 Processor::String Lowered(const Processor::String& value) {
   Processor::String lower(value);
@@ -122,7 +109,7 @@ bool BackupScript::SourcePair(std::string_view key, const Processor::String& val
     if (reading_list_ || !InitEngine()) return false;
     std::unique_ptr<BackupPlace> place = FirstBackupPlace();
     if (!place) {
-      LogScriptError(kLogNoPlace, kNoPlaceSlot, nullptr);
+      LogBackup(Processor::kLogError, kLogNoPlace, kNoPlaceSlot);
       return false;
     }
     return job_->AddSourcesFromPlace(*place);
@@ -137,7 +124,7 @@ bool BackupScript::AddDisk(const Processor::String& value) {
       if (disk) return job_->AddSource(disk.get());
     }
   }
-  LogScriptError(kLogNoDisk, kNoDiskSlot, &value);
+  LogBackupWithText(Processor::kLogError, kLogNoDisk, kNoDiskSlot, value);
   return false;
 }
 
@@ -148,7 +135,7 @@ bool BackupScript::TargetPair(std::string_view key, const Processor::String& val
     if (!InitEngine()) return false;
     if (std::unique_ptr<BackupPlace> place = FirstBackupPlace())
       return job_->SetTargetPlace(place.get(), 0);
-    LogScriptError(kLogNoPlace, kNoPlaceSlot, nullptr);
+    LogBackup(Processor::kLogError, kLogNoPlace, kNoPlaceSlot);
     job_->SetTargetSafehold();
     return true;
   }
