@@ -25,6 +25,7 @@
 #include "operations/backup_place.h"
 #include "operations/da_holder.h"
 #include "operations/place_browser.h"
+#include "operations/tests/fat_volume.h"
 #include "operations/tests/test_messenger.h"
 #include "testing/checker.h"
 #include "testing/temp_dir.h"
@@ -46,14 +47,6 @@ const char kTable[] =
 bool HaveTools() {
   return vtest::HaveTool("mkfs.fat") && vtest::HaveTool("fsck.fat") && vtest::HaveTool("mtype") &&
          vtest::HaveTool("xmllint") && dtest::HaveSfdisk();
-}
-
-void Format(const std::string& image, uint32_t start, uint32_t sectors, int bits,
-            const char* label) {
-  vtest::CheckerResult made =
-      vtest::RunChecker({"mkfs.fat", "-F", std::to_string(bits), "-s", "1", "-n", label, "--offset",
-                         std::to_string(start), image, std::to_string(sectors / 2)});
-  ASSERT_EQ(made.exit_code, 0) << made.err;
 }
 
 std::string Utf8(const String& text) {
@@ -83,10 +76,11 @@ class BackupPlaceDiskTest : public ::testing::Test {
     computer_.emplace(dtest::ImageComputer::kLocal);
     disk_ = computer_->AddDisk(kTable, 0x5eed0053, 0x80, kDiskSectors);
     ASSERT_NE(disk_, nullptr);
-    Format(computer_->image(0), 2048, 8192, 16, "SOURCEA");
-    Format(computer_->image(0), 10240, 8192, 16, "SOURCEB");
-    Format(computer_->image(0), kSafeholdStart, kSafeholdSectors, 32, "VELMORA SH");
-    Format(computer_->image(0), 92160, 8192, 16, "velmora sh");
+    testing::FormatFatVolume(computer_->image(0), 2048, 8192, 16, "SOURCEA");
+    testing::FormatFatVolume(computer_->image(0), 10240, 8192, 16, "SOURCEB");
+    testing::FormatFatVolume(computer_->image(0), kSafeholdStart, kSafeholdSectors, 32,
+                             "VELMORA SH");
+    testing::FormatFatVolume(computer_->image(0), 92160, 8192, 16, "velmora sh");
     computer_->Refresh();
     da_refresh();
     for (int i = 0; i < 4; ++i)
