@@ -152,8 +152,8 @@ class BackupJobDiskTest : public ::testing::Test {
     return tree;
   }
 
-  // A job of both sources by identifier into the folder.
-  void Fill(Backup& job) {
+  // A job of both sources by identifier into the folder (the test's own by default).
+  void Fill(Backup& job, const std::string& path = {}) {
     for (int i = 0; i < 2; ++i) {
       holder* source = dtest::NthPartition(*disk_, i);
       ASSERT_NE(source, nullptr);
@@ -165,7 +165,7 @@ class BackupJobDiskTest : public ::testing::Test {
     job.SetDescription(u"weekly");
     job.SetCompression(2);
     job.SetSplitSize(kSplit);
-    posix_dir folder(out_path_);
+    posix_dir folder(path.empty() ? out_path_ : path);
     ASSERT_TRUE(job.SetTargetFile(u"job.vrk", &folder));
   }
 
@@ -199,7 +199,9 @@ class BackupJobDiskTest : public ::testing::Test {
     return executed;
   }
 
-  std::map<uint32_t, std::string> Volumes() { return vtest::VolumeFiles(out_path_, "job", ".vrk"); }
+  std::map<uint32_t, std::string> Volumes(const std::string& path = {}) {
+    return vtest::VolumeFiles(path.empty() ? out_path_ : path, "job", ".vrk");
+  }
 
   uint64_t ArchiveBytes() {
     uint64_t bytes = 0;
@@ -301,6 +303,49 @@ TEST_F(BackupJobDiskTest, AFileTargetTakesBothPartitionsAndAnIncrement) {
   ExpectRestores(*reader, 2, 1);
   ExpectRestores(*reader, 4, 0);
   ExpectRestores(*reader, 5, 1);
+  ExpectSourcesUnchanged();
+}
+
+// Cancelled at the first, a middle and the last progress report of a run: a new archive leaves no
+// volume behind, an appended one is byte for byte as it was and still verifies, and the next job
+// runs to its end.
+TEST_F(BackupJobDiskTest, ACancelledRunLeavesTheArchiveAsItWas) {
+  int reports = 0;
+  {
+    Backup job;
+    Fill(job);
+    CancellingCommit counting(0);
+    ASSERT_TRUE(Run(job, counting)) << last_log_;
+    reports = counting.reports;
+  }
+  ASSERT_GT(reports, 0);
+  const auto before = Volumes();
+  for (int at : {1, (reports + 1) / 2, reports}) {
+    const std::string fresh = temp_ / ("fresh" + std::to_string(at));
+    std::filesystem::create_directories(fresh);
+    {
+      Backup job;
+      Fill(job, fresh);
+      CancellingCommit commit(at);
+      EXPECT_FALSE(Run(job, commit)) << "new archive, cancelled at " << at;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(fresh)) << "cancelled at " << at;
+    {
+      Backup job;
+      Fill(job);
+      job.SetIncremental(true);
+      CancellingCommit commit(at);
+      EXPECT_FALSE(Run(job, commit)) << "append, cancelled at " << at;
+    }
+    EXPECT_TRUE(Volumes() == before) << "append cancelled at " << at;
+    EXPECT_NE(OpenChecked(), nullptr);
+  }
+  Backup job;
+  Fill(job);
+  job.SetIncremental(true);
+  Commit commit;
+  EXPECT_TRUE(Run(job, commit)) << last_log_;
+  ExpectCheckerPasses("set,partition,partition,set,partition,partition");
   ExpectSourcesUnchanged();
 }
 
