@@ -174,6 +174,26 @@ TEST_F(BackupJobTest, CompressionLevelsGiveTheArchiveCodes) {
   }
 }
 
+// A started engine without a local computer gets one; a started engine with one is left alone.
+TEST_F(BackupJobTest, InitEngineMakesSureOfALocalComputer) {
+  struct Case {
+    int init_flags;
+    intptr_t computer;
+    std::vector<int> commands;
+  };
+  const Case cases[] = {{0x200, 0, {7, 19}}, {0x200, 5, {7}}, {0, 0, {}}};
+  for (const Case& c : cases) {
+    engine_.ClearCommands();
+    engine_.init_flags = c.init_flags;
+    engine_.queries[36] = c.computer;
+    Backup job;
+    EXPECT_TRUE(job.InitEngine());
+    std::vector<int> codes;
+    for (auto [code, value] : engine_.Commands()) codes.push_back(code);
+    EXPECT_EQ(codes, c.commands) << c.init_flags << " " << c.computer;
+  }
+}
+
 TEST_F(BackupJobTest, PrepareSetsUpTheBuilder) {
   Backup job;
   Fill(job);
