@@ -14,6 +14,7 @@
 #include "files/posix_dir.h"
 #include "imaging/fwriter/recorder_location.h"
 #include "operations/backup_job.h"
+#include "operations/backup_place.h"
 #include "operations/backup_target.h"
 #include "operations/tests/scripted_engine.h"
 #include "operations/tests/test_messenger.h"
@@ -270,6 +271,40 @@ TEST(BackupTargets, AFailedNewFileLogsTheNameAndTheCode) {
   EXPECT_EQ(lines[0].number, kLogOutputNotOpened);
   EXPECT_EQ(lines[0].level, Processor::kLogError);
   EXPECT_NE(Narrow(lines[0].text).find("disk.img"), std::string::npos) << Narrow(lines[0].text);
+}
+
+TEST(BackupTargets, TheSafeholdMarksItsPlaceInsideASavedSelection) {
+  ScriptedEngine engine;
+  TargetHidden without(nullptr, 0);
+  without.MarkPlace();
+  EXPECT_TRUE(engine.Commands().empty()) << "no place, nothing to mark";
+
+  const BackupPlace place(0, 77);
+  TargetHidden target(&place, 1);
+  ASSERT_NE(target.Place(), nullptr);
+  EXPECT_TRUE(target.Place()->IsSame(&place));
+  target.MarkPlace();
+  std::vector<ScriptedEngine::SentCommand> commands = engine.Commands();
+  ASSERT_GE(commands.size(), 3u);
+  EXPECT_EQ(commands.front(), (ScriptedEngine::SentCommand{60, 139})) << "selection saved";
+  EXPECT_EQ(commands.back(), (ScriptedEngine::SentCommand{59, 139})) << "and restored";
+  commands.erase(commands.begin(), commands.end() - 3);
+  EXPECT_EQ(commands, (std::vector<ScriptedEngine::SentCommand>{{51, 77}, {104, 3}, {59, 139}}));
+}
+
+TEST(BackupTargets, ASafeholdWithoutAnyPlaceFails) {
+  ScriptedEngine engine;  // a computer whose partition walk finds nothing
+  LogCapture log;
+  TargetHidden target(nullptr, 0);
+  Backup job;
+  bool incremental = true;
+  int32_t result = 0;
+  std::unique_ptr<o_file> marker = target.OpenOutput(incremental, job, kNoSplit, result);
+  ASSERT_NE(marker, nullptr) << "opening waits for the image";
+  EXPECT_EQ(target.MakeImage(std::move(marker), incremental), nullptr);
+  EXPECT_EQ(target.Image(), nullptr);
+  EXPECT_EQ(target.Place(), nullptr);
+  EXPECT_EQ(log.Numbers(), std::vector<uint16_t>{kLogNoBackupPlace});
 }
 
 }  // namespace
