@@ -19,6 +19,7 @@
 #include "operations/backup_job.h"
 #include "operations/backup_target.h"
 #include "operations/tests/scripted_engine.h"
+#include "operations/tests/scripted_job.h"
 #include "operations/tests/test_messenger.h"
 #include "testing/checker.h"
 #include "testing/file_disk.h"
@@ -29,6 +30,7 @@ namespace {
 
 using testing::LogCapture;
 using testing::ScriptedEngine;
+using testing::ScriptedJob;
 using vtest::FileDisk;
 
 constexpr uint32_t kSourceSectors = 2048;
@@ -120,14 +122,20 @@ TEST(BackupMediaTargets, ARecorderBurnsTheArchiveAsASession) {
   Backup job;
 
   TargetCDRecorder target(cdrtest::FakeRecorder::Recorder(), u"weekly.img");
-  bool incremental = true;  // the drive cannot be read: the job's base answer refuses a new one
+  // No drive to read the disc through: the base job refuses a new archive, a job that answers
+  // event 17 with 0 gets one.
+  bool incremental = true;
   int32_t result = 0;
   EXPECT_EQ(target.OpenOutput(incremental, job, kNoSplit, result), nullptr);
   EXPECT_NE(result, 0);
+  EXPECT_TRUE(incremental);
   EXPECT_EQ(log.Numbers(), std::vector<uint16_t>{kLogOutputNotOpened});
-
-  incremental = false;
-  BackUp(target, job, source, incremental);
+  ScriptedJob taking;
+  taking.answers[kAppendImpossible] = 0;
+  BackUp(target, taking, source, incremental);
+  EXPECT_FALSE(incremental);
+  EXPECT_EQ(taking.asked, std::vector<int32_t>{kAppendImpossible});
+  EXPECT_EQ(log.Numbers(), (std::vector<uint16_t>{kLogOutputNotOpened, kLogAppendImpossible}));
   const auto sessions = fake.Sessions();
   ASSERT_FALSE(sessions.empty());
   const cdtest::Tree listed = cdtest::XorrisoTree(fake.DiscPath(), sessions.back().first);

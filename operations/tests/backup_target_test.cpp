@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "operations/backup_place.h"
 #include "operations/backup_target.h"
 #include "operations/tests/scripted_engine.h"
+#include "operations/tests/scripted_job.h"
 #include "operations/tests/test_messenger.h"
 #include "testing/null_dir.h"
 #include "testing/temp_dir.h"
@@ -26,6 +26,7 @@ namespace {
 
 using testing::LogCapture;
 using testing::ScriptedEngine;
+using testing::ScriptedJob;
 
 // A directory of a chosen kind. It records the logon requests it gets and answers them with a
 // chosen code; its openings fail with scripted codes and then, when it has one, reach a real
@@ -68,20 +69,6 @@ class FakeDirectory : public vtest::NullDir<rio_dir> {
  private:
   int32_t kind_;
   std::string real_;
-};
-
-// A job whose event answers are scripted (the base answer, the event itself, otherwise) and
-// that keeps the events it was asked.
-class ScriptedJob : public Backup {
- public:
-  int32_t WriteEvent(intptr_t, int32_t event) override {
-    if (event != 0) asked.push_back(event);
-    const auto answer = answers.find(event);
-    return answer == answers.end() ? event : answer->second;
-  }
-
-  std::map<int32_t, int32_t> answers;
-  std::vector<int32_t> asked;
 };
 
 backupmedia::RecorderInfo DeviceRecord(uint32_t kind) {
@@ -173,10 +160,16 @@ TEST(BackupTargets, OnlyNetworkAndPlainFoldersAreLoggedOnTo) {
 
   auto directory = std::make_unique<FakeDirectory>(dk_share_dir);
   FakeDirectory& fake = *directory;
-  TargetFile target(std::move(directory), u"a.img");
-  EXPECT_TRUE(target.Connect(u"", u""));
+  fake.logon_answer = fe_not_supported;
+  Backup job;
+  job.SetTarget(std::make_unique<TargetFile>(std::move(directory), u"a.img"));
+  EXPECT_TRUE(job.ConnectTarget());
   EXPECT_EQ(fake.logons, (std::vector<FakeDirectory::Logon>{{u"(null)", u"(null)"}}))
       << "empty credentials go as null texts";
+  job.SetTargetUserName(u"operator");
+  job.SetTargetPassword(u"s3cret-pw");
+  EXPECT_TRUE(job.ConnectTarget());
+  EXPECT_EQ(fake.logons.back(), (FakeDirectory::Logon{u"operator", u"s3cret-pw"}));
 }
 
 TEST(BackupTargets, LocationTexts) {
