@@ -4,9 +4,9 @@
 #include "core/log.h"
 #include "files/file_error.h"
 #include "imaging/servpart/service_partition.h"
+#include "operations/backup_log.h"
 #include "operations/backup_place.h"
 #include "operations/backup_target.h"
-#include "operations/backup_target_support.h"
 #include "operations/callback.h"
 #include "operations/engine_seam.h"
 
@@ -48,7 +48,7 @@ BackupImageBuilder* TargetHidden::MakeImage(std::unique_ptr<o_file>, bool append
   auto* place = static_cast<BackupPlace*>(place_.get());
   rio_dir* directory = place ? place->Directory() : nullptr;
   if (!directory) {
-    LogTargetCode(Processor::kLogError, kLogNoBackupPlace, kNoPlaceSlot);
+    LogBackup(Processor::kLogError, kLogNoBackupPlace, kNoPlaceSlot);
     return nullptr;
   }
   KeepImage(backupmedia::OpenServicePartitionArchive(directory, append));
