@@ -8,6 +8,7 @@
 #include "imaging/tape/tape_archive_writer.h"
 #include "operations/backup_callbacks.h"
 #include "operations/backup_job.h"
+#include "operations/backup_log.h"
 #include "operations/backup_target.h"
 #include "operations/backup_target_support.h"
 
@@ -35,13 +36,13 @@ std::unique_ptr<o_file> TargetDevice::OpenOutput(bool& incremental, Backup& job,
     result = 0;
     file = CreateAppender(job, result);
     if (!file && job.WriteEvent(0, kAppendImpossible) == 0) {
-      LogTargetCode(Processor::kLogInformation, kLogAppendImpossible, kAppendImpossibleSlot,
-                    Name());
+      LogBackupWithText(Processor::kLogInformation, kLogAppendImpossible, kAppendImpossibleSlot,
+                        Name());
       incremental = false;
     }
   }
   if (!file && !incremental) file = CreateWriter(job);
-  if (!file) LogTargetCode(Processor::kLogError, kLogOutputNotOpened, FailureSlot(), Name());
+  if (!file) LogBackupWithText(Processor::kLogError, kLogOutputNotOpened, FailureSlot(), Name());
   return file;
 }
 

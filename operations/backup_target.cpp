@@ -12,6 +12,7 @@
 #include "imaging/fwriter/multi_file_archive_writer.h"
 #include "operations/backup_callbacks.h"
 #include "operations/backup_job.h"
+#include "operations/backup_log.h"
 #include "operations/backup_target_support.h"
 #include "operations/engine_seam.h"
 
@@ -58,8 +59,8 @@ BackupImageBuilder* TargetId::MakeImage(std::unique_ptr<o_file> file, bool appen
     error = OpenBackupImageAppender(std::move(archive), builder);
   }
   if (error != nullptr) {
-    LogTargetCode(Processor::kLogError, kLogBuilderNotMade, kBuilderNotMadeSlot,
-                  int32_t(resizer::ErrorCode(error)));
+    LogBackupWithNumber(Processor::kLogError, kLogBuilderNotMade, kBuilderNotMadeSlot,
+                        int32_t(resizer::ErrorCode(error)));
     return nullptr;
   }
   KeepImage(std::move(builder));
@@ -128,7 +129,8 @@ std::unique_ptr<o_file> TargetFile::OpenOutput(bool& incremental, Backup& job, i
     }
   }
   if (!file) {
-    LogTargetCode(Processor::kLogError, kLogOutputNotOpened, kFileNotOpenedSlot, Name(), result);
+    LogBackupWithTextAndNumber(Processor::kLogError, kLogOutputNotOpened, kFileNotOpenedSlot,
+                               Name(), result);
   }
   return file;
 }
@@ -157,7 +159,8 @@ std::unique_ptr<o_file> TargetFile::OpenForAppend(bool& incremental, Backup& job
       return nullptr;
     }
     if (job.WriteEvent(0, kAppendImpossible) != 0) return nullptr;
-    LogTargetCode(Processor::kLogInformation, kLogAppendImpossible, kAppendImpossibleSlot, Name());
+    LogBackupWithText(Processor::kLogInformation, kLogAppendImpossible, kAppendImpossibleSlot,
+                      Name());
     incremental = false;
     return nullptr;
   }
