@@ -14,10 +14,18 @@
 namespace DaProcessor {
 namespace {
 
-// Bytes of the partition: a sector count query times the sector size, in 64 bits.
+// Selects the partition; false when it is gone, for the engine then stays on whatever was
+// selected before and would answer for that.
+bool SelectExistingPartition(uint32_t partition_handle) {
+  Engine().Command(51, intptr_t(partition_handle));
+  return uint32_t(Engine().Query(51)) == partition_handle;
+}
+
+// Bytes of the partition: a sector count query times the sector size, in 64 bits; 0 when the
+// partition is gone.
 uint64_t PartitionBytes(const BackupPlace& place, int sector_count_query) {
-  return WithSavedSelection([&place, sector_count_query] {
-    SelectPlacePartition(place);
+  return WithSavedSelection([&place, sector_count_query]() -> uint64_t {
+    if (!SelectExistingPartition(place.partition())) return 0;
     return uint64_t(uint32_t(Engine().Query(sector_count_query))) *
            uint64_t(uint32_t(Engine().Query(261)));
   });
@@ -110,8 +118,8 @@ uint64_t PlaceFreeSpace(const BackupPlace& place) {
 
 bool PlaceIdentifierText(const BackupPlace& place, Processor::String& text) {
   if (place.kind() != kPlaceOnPartition) return false;
-  auto* identifier = WithSavedSelection([&place] {
-    SelectPlacePartition(place);
+  auto* identifier = WithSavedSelection([&place]() -> const identifier_unit* {
+    if (!SelectExistingPartition(place.partition())) return nullptr;
     return reinterpret_cast<const identifier_unit*>(Engine().Query(141));
   });
   if (!identifier) return false;
@@ -122,7 +130,7 @@ bool PlaceIdentifierText(const BackupPlace& place, Processor::String& text) {
 
 bool IsSafeholdPartition(uint32_t partition_handle) {
   return WithSavedSelection([partition_handle] {
-    if (partition_handle != 0) Engine().Command(51, intptr_t(partition_handle));
+    if (partition_handle != 0 && !SelectExistingPartition(partition_handle)) return false;
     if (Engine().Query(65) != kServicePartitionType) return false;
     Processor::String label;
     GetVolumeLabel(label);

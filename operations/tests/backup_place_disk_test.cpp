@@ -21,8 +21,10 @@
 #include "disk/tests/disk_fixture.h"
 #include "disk/tests/image_computer.h"
 #include "fsproc/generic/processor_groups.h"
+#include "operations/backup_job.h"
 #include "operations/backup_list.h"
 #include "operations/backup_place.h"
+#include "operations/backup_script.h"
 #include "operations/da_holder.h"
 #include "operations/place_browser.h"
 #include "operations/tests/fat_volume.h"
@@ -191,6 +193,15 @@ TEST_F(BackupPlaceDiskTest, TheScanTakesTheExactLabelWithItsTrailingBlanksOnly) 
   ASSERT_TRUE(PlaceIdentifierText(*place, identifier));
   EXPECT_EQ(Utf8(identifier), PartitionIdentifier(2));
   ASSERT_NE(place->Directory(), nullptr);
+
+  // A partition that is gone is no safehold and has no size, whatever was selected before.
+  constexpr uint32_t kGone = 0x7FFF0000;
+  BackupPlace gone(kPlaceOnPartition, kGone);
+  da_command(51, intptr_t(handles_[2]));
+  EXPECT_FALSE(IsSafeholdPartition(kGone));
+  EXPECT_EQ(PlaceSize(gone), 0u);
+  EXPECT_FALSE(PlaceIdentifierText(gone, identifier));
+  EXPECT_EQ(gone.Directory(), nullptr);
 }
 
 TEST_F(BackupPlaceDiskTest, AWrittenListIsWellFormedSortedAndReadsBackTheSameSources) {
@@ -287,6 +298,26 @@ TEST_F(BackupPlaceDiskTest, AFailedWriteKeepsTheOldList) {
   vtest::CheckerResult after = Mtools({"mdir", "-b", "::"});
   EXPECT_EQ(after.out.find("BACKUP.NEW"), std::string::npos) << after.out;
   ExpectSafeholdClean();
+}
+
+TEST_F(BackupPlaceDiskTest, AScriptTakesADiskByHandleAndThePlacesListAsSources) {
+  ASSERT_TRUE(WriteList({1}));
+  Backup job;
+  BackupScript script(&job);
+  EXPECT_TRUE(script.Pair("source", "disk", String::fromUTF8(std::to_string(disk_->handle))));
+  EXPECT_TRUE(script.Pair("source", "place", u"0"));
+  EXPECT_TRUE(script.Pair("target", "place", u"0"));
+  SourceList sources;
+  ASSERT_TRUE(job.CopySources(sources));
+  ASSERT_EQ(sources.size(), 2u);
+  auto* disk = dynamic_cast<DaHolder*>(sources[0]);
+  ASSERT_NE(disk, nullptr);
+  EXPECT_TRUE(disk->IsDisk());
+  EXPECT_TRUE(DaPartition(handles_[1]).IsSame(sources[1]));
+  ASSERT_TRUE(job.TargetIsSafehold());
+  std::unique_ptr<BackupPlace> place = job.GetTargetPlace();
+  ASSERT_NE(place, nullptr);
+  EXPECT_EQ(place->partition(), handles_[2]);
 }
 
 }  // namespace

@@ -120,6 +120,7 @@ TEST_F(BackupPlaceTest, SizesComeFromTheRecordOrFromTheEngineInSixtyFourBits) {
   EXPECT_EQ(PlaceFreeSpace(recorded), 0x23456789ull);
   EXPECT_TRUE(engine_.Commands().empty()) << "the record answers alone";
 
+  engine_.queries[51] = 7;
   engine_.queries[93] = 0xF0000000;
   engine_.queries[206] = 0x30000000;
   engine_.queries[261] = 4096;
