@@ -2,15 +2,10 @@
 // The list of what to back up into a place: "backup.lst" in the place's root, a backup script in
 // XML form. Engine thread.
 
-#include <vector>
-
-#include "core/browser_item.h"
+#include "operations/backup_job.h"
 #include "operations/backup_place.h"
 
 namespace DaProcessor {
-
-// Owned item pointers unless a function says otherwise.
-using SourceList = std::vector<Processor::BrowserItem*>;
 
 // Empties list (deleting nothing) and appends copies of the sources the place's list names, which
 // the caller owns. False without a directory or list, on a parse error (logged), when a triple
