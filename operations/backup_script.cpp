@@ -69,8 +69,9 @@ class Section {
     if (element_) writer_.FreeIterator(element_);
   }
   bool IsOpen() const { return element_ != nullptr; }
+  // Nothing without a section: a null element would be the top level.
   void Write(std::string_view key, const Processor::String& value) {
-    writer_.SetAttribute(element_, key, value);
+    if (element_) writer_.SetAttribute(element_, key, value);
   }
 
  private:
@@ -179,8 +180,10 @@ bool BackupScript::StoreHeader(Processor::BaseScript& writer) {
   writer.SetAttribute(nullptr, "uuid", identifier);
   writer.SetAttribute(nullptr, "version", Text(u"1.0"));
   Processor::String name;
-  if (job_->GetDisplayName(name) > 0) Section(writer, "display").Write("name", name);
-  return true;
+  if (job_->GetDisplayName(name) == 0) return true;
+  Section display(writer, "display");
+  display.Write("name", name);
+  return display.IsOpen();
 }
 
 bool BackupScript::StoreSources(Processor::BaseScript& writer) {
@@ -189,6 +192,7 @@ bool BackupScript::StoreSources(Processor::BaseScript& writer) {
   if (!job_->CopySources(sources)) return false;
   for (Processor::BrowserItem* item : sources) {
     Section section(writer, "source");
+    if (!section.IsOpen()) return false;
     Processor::String identifier;
     if (item->GetText(identifier)) section.Write("strid", identifier);
   }
@@ -198,6 +202,7 @@ bool BackupScript::StoreSources(Processor::BaseScript& writer) {
 bool BackupScript::StoreTarget(Processor::BaseScript& writer) {
   writer.RemoveElements("target");
   Section section(writer, "target");
+  if (!section.IsOpen()) return false;
   Processor::String location;
   if (job_->TargetHasDevice()) {
     backupmedia::RecorderInfo device;
@@ -223,6 +228,7 @@ bool BackupScript::StoreOptions(Processor::BaseScript& writer) {
     return true;
   }
   Section section(writer, "options");
+  if (!section.IsOpen()) return false;
   section.Write("compression", Text(CompressionName(job_->Compression())));
   Processor::String description;
   if (job_->GetDescription(description)) section.Write("description", description);
