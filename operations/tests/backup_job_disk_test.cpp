@@ -17,8 +17,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/message_catalogue.h"
-#include "core/size_formats.h"
 #include "core/tests/watchdog.h"
 #include "disk/da_engine.h"
 #include "disk/da_journal.h"
@@ -35,6 +33,7 @@
 #include "operations/backup_job.h"
 #include "operations/da_commit.h"
 #include "operations/da_holder.h"
+#include "operations/tests/backup_texts_test.h"
 #include "operations/tests/test_messenger.h"
 #include "testing/checker.h"
 #include "testing/file_disk.h"
@@ -86,14 +85,8 @@ class CancellingCommit : public Commit {
   int at_;
 };
 
-class BackupJobDiskTest : public ::testing::Test {
+class BackupJobDiskTest : public testing::BackupTextsTest {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(LoadMessageCatalogFile(VELMORA_MESSAGE_CATALOGUE));
-    ASSERT_TRUE(Processor::InitSizeFormats());
-  }
-  static void TearDownTestSuite() { Processor::FreeSizeFormats(); }
-
   void SetUp() override {
     for (const char* tool : {"mkfs.fat", "fsck.fat", "mcopy", "python3", "sha256sum", "diff"})
       if (!vtest::HaveTool(tool)) GTEST_SKIP() << tool << " is missing";

@@ -11,8 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/message_catalogue.h"
-#include "core/size_formats.h"
 #include "disk/backup_sink.h"
 #include "imaging/backup/backup_image_builder.h"
 #include "operations/backup_target.h"
@@ -21,6 +19,7 @@
 #include "operations/da_commit.h"
 #include "operations/da_holder.h"
 #include "operations/sealbrook_backup.h"
+#include "operations/tests/backup_texts_test.h"
 #include "operations/tests/scripted_engine.h"
 #include "operations/tests/test_messenger.h"
 
@@ -127,14 +126,8 @@ std::string Bocu1Decoded(const std::string& bytes) {
   return utf8;
 }
 
-class BackupJobTest : public ::testing::Test {
+class BackupJobTest : public testing::BackupTextsTest {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(LoadMessageCatalogFile(VELMORA_MESSAGE_CATALOGUE));
-    ASSERT_TRUE(Processor::InitSizeFormats());
-  }
-  static void TearDownTestSuite() { Processor::FreeSizeFormats(); }
-
   void SetUp() override {
     // Partition kSafehold is a safehold: type 0xBC, a FAT32 label "VELMORA SH".
     engine_.command_effects[51] = [this](intptr_t value) { selected_ = uint32_t(value); };
