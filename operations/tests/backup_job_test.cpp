@@ -315,6 +315,21 @@ TEST_F(BackupJobTest, SourcesKeepOneEntryPerObject) {
   EXPECT_FALSE(job.CopySources(none));
 }
 
+// A source that names nothing is logged with what named it.
+TEST_F(BackupJobTest, SourcesThatNameNothingAreLoggedWithTheirName) {
+  Backup job;
+  LogCapture capture;
+  EXPECT_FALSE(job.AddSourceByLetter(u'Q'));
+  EXPECT_FALSE(job.AddSourceById(u"part_type(bc)num(9)"));
+  const auto lines = capture.Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].number, 1003);
+  EXPECT_NE(lines[0].text.indexOf(u"Q"), -1);
+  EXPECT_EQ(lines[1].number, 1004);
+  EXPECT_NE(lines[1].text.indexOf(u"part_type(bc)num(9)"), -1);
+  EXPECT_TRUE(job.Sources().empty());
+}
+
 // The summary says whether a password is set, never what it is.
 TEST_F(BackupJobTest, SummaryNamesTheOptionsButNoSecret) {
   Backup job;
