@@ -342,5 +342,29 @@ TEST_F(BackupJobDiskTest, ACancelledRunLeavesTheArchiveAsItWas) {
   ExpectSourcesUnchanged();
 }
 
+// An append that cannot open what lies there gives up (the base job asks nobody), leaves the file
+// as it was, and the cancel request it sent does not reach the next job.
+TEST_F(BackupJobDiskTest, AGivenUpAppendLeavesTheFileAndTheNextJobRuns) {
+  const std::string damaged = out_path_ + "/job1.vrk";
+  vtest::WriteFileBytes(damaged, std::string(4096, 'x'));
+  {
+    Backup job;
+    Fill(job);
+    job.SetIncremental(true);
+    testing::LogCapture log;
+    EXPECT_FALSE(job.Prepare(0));
+    EXPECT_EQ(job.GetImage(), nullptr);
+    EXPECT_TRUE(da_cancel_requested()) << "the append was cancelled, not replaced";
+  }
+  EXPECT_EQ(vtest::ReadFileBytes(damaged), std::string(4096, 'x'));
+  const std::string fresh = temp_ / "fresh";
+  std::filesystem::create_directories(fresh);
+  Backup job;
+  Fill(job, fresh);
+  Commit commit;
+  EXPECT_TRUE(Run(job, commit)) << last_log_;
+  EXPECT_FALSE(Volumes(fresh).empty());
+}
+
 }  // namespace
 }  // namespace DaProcessor
