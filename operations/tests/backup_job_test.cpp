@@ -476,6 +476,30 @@ TEST_F(BackupJobTest, TheApplicationsJobAsksThroughItsMessenger) {
   EXPECT_NE(text.indexOf(u"/backups/job.vrk"), -1);
 }
 
+// A tape that holds something else is overwritten only when the user allowed it or says so; a
+// new tape volume is asked for.
+TEST_F(BackupJobTest, TheApplicationsJobAsksBeforeOverwritingATape) {
+  Sealbrook::Backup job;
+  backupmedia::RecorderInfo tape;
+  tape.kind = backupmedia::kTapeDrive;
+  ASSERT_TRUE(job.SetTargetDevice(tape, u"weekly"));
+  ScriptedMessenger messenger;
+  job.SetDelegate(&messenger);
+  messenger.answers = {Processor::kButtonNo, Processor::kButtonYes, Processor::kButtonOk};
+  EXPECT_EQ(job.WriteEvent(1, 19), 19);
+  EXPECT_EQ(job.WriteEvent(1, 13), 0);
+  EXPECT_EQ(job.WriteEvent(2, 0), 0);
+  const auto asked = messenger.Asked();
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[0].text, asked[1].text);
+  EXPECT_NE(asked[2].text.indexOf(u"2"), -1) << "names the volume";
+
+  job.SetTapeOverwriteAllowed(true);
+  EXPECT_EQ(job.WriteEvent(1, 19), 0);
+  EXPECT_EQ(job.WriteEvent(1, 13), 0);
+  EXPECT_EQ(messenger.Asked().size(), 3u);
+}
+
 TEST_F(BackupJobTest, TheApplicationsJobRunsWithItsCallbackOnTheStack) {
   Commit commit;
   bool delegates_to_commit = false;
