@@ -195,7 +195,9 @@ int32_t Backup::SummaryText(Processor::String& text) {
   TargetText(target);
   Processor::String split;
   const auto sizes = Processor::CreateSizeFormat();
-  sizes->Format(split, double(split_size_), sizes->ChooseUnit(double(split_size_), 0), -1);
+  const double bytes = double(split_size_);
+  const int32_t unit = sizes->ChooseUnit(bytes, 0);
+  sizes->Format(split, bytes, unit, sizes->ChooseDecimals(bytes, unit, 1000));
   const bool on_file_system =
       TargetIsLocal() || TargetIsRemovable() || TargetIsNetwork() || TargetIsFolder();
   std::vector<Processor::FormatArgument> arguments;

@@ -78,34 +78,6 @@ class CopyingOutput : public o_file {
   std::string& copy_;
 };
 
-// The volume files of the directory by number, the one without a number as number 0.
-std::map<uint32_t, std::string> VolumeFiles(const std::string& path, const std::string& stem,
-                                            const std::string& extension) {
-  std::map<uint32_t, std::string> volumes;
-  for (const auto& entry : std::filesystem::directory_iterator(path)) {
-    const std::string name = entry.path().filename();
-    if (name.rfind(stem, 0) != 0 || name.size() < stem.size() + extension.size() ||
-        name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
-      continue;
-    const std::string digits =
-        name.substr(stem.size(), name.size() - stem.size() - extension.size());
-    volumes[digits.empty() ? 0 : uint32_t(std::stoul(digits))] = vtest::ReadFileBytes(entry.path());
-  }
-  return volumes;
-}
-
-// The data parts of a numbered set in order, cut by the table of its last volume.
-std::string JoinDataParts(const std::map<uint32_t, std::string>& volumes) {
-  if (volumes.empty()) return {};
-  const auto count = uint32_t(volumes.rbegin()->first);
-  const vtest::ParsedVolume last = vtest::ParseVolume(volumes.rbegin()->second, count);
-  if (!last.trailer) return "(no table)";
-  std::string joined;
-  for (const auto& [number, bytes] : volumes)
-    joined += vtest::ParseVolume(bytes).body.substr(0, last.table.at(number - 1));
-  return joined;
-}
-
 std::string Sha256Sums(const std::vector<std::string>& paths) {
   std::vector<std::string> argv = {"sha256sum"};
   argv.insert(argv.end(), paths.begin(), paths.end());

@@ -1,0 +1,469 @@
+// The backup job over the scripted engine: its tables, the builder's set-up, the marks, the
+// summary and the run's outcome, with a target that holds a recording builder.
+#include "operations/backup_job.h"
+
+#include <gtest/gtest.h>
+#include <unicode/ucnv.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/message_catalogue.h"
+#include "core/size_formats.h"
+#include "disk/backup_sink.h"
+#include "imaging/backup/backup_image_builder.h"
+#include "operations/backup_target.h"
+#include "operations/callback.h"
+#include "operations/callback_delegator.h"
+#include "operations/da_commit.h"
+#include "operations/da_holder.h"
+#include "operations/sealbrook_backup.h"
+#include "operations/tests/scripted_engine.h"
+#include "operations/tests/test_messenger.h"
+
+namespace DaProcessor {
+namespace {
+
+using Processor::String;
+using testing::LogCapture;
+using testing::ScriptedEngine;
+using testing::ScriptedMessenger;
+
+constexpr int kAnnounce = 105;
+constexpr int kRun = 100;
+constexpr int kMarkPartition = 104;
+constexpr uint32_t kSafehold = 7;
+
+// What the job did to its builder.
+struct BuilderLog {
+  std::vector<std::string> passwords;  // "<null>" for a call without data
+  std::vector<std::string> comments;
+  BackupImageBuilder::Parameters options;
+  bool options_set = false;
+  bool destroyed = false;
+};
+
+class RecordingBuilder : public BackupImageBuilder {
+ public:
+  RecordingBuilder(BuilderLog& log, bool take_password) : log_(log), take_(take_password) {}
+  ~RecordingBuilder() override { log_.destroyed = true; }
+
+  bool SetPassword(const char* text, uint32_t length) override {
+    log_.passwords.push_back(text == nullptr ? "<null>" : std::string(text, length));
+    return take_;
+  }
+  resizer::ErrorText SetComment(const char* text) override {
+    log_.comments.emplace_back(text);
+    return nullptr;
+  }
+  void GetOptions(Parameters& options) const override { options = log_.options; }
+  void SetOptions(const Parameters& options) override {
+    log_.options = options;
+    log_.options_set = true;
+  }
+  bool MarkForIncrement(const resizer::PartitionParameters&,
+                        const resizer::PartitionPlacement&) override {
+    return false;
+  }
+  resizer::ErrorText PrepareIncrement() override { return nullptr; }
+  resizer::ErrorText BackupHardDisk(const resizer::DiskParameters&, simpledisk*, const SectorRange*,
+                                    uint32_t, const resizer::CancelFlag*, resizer::ProgressCallback,
+                                    bool) override {
+    return nullptr;
+  }
+  resizer::ErrorText BackupPartitionDirect(resizer::PartitionParameters&,
+                                           const resizer::PartitionPlacement&,
+                                           resizer::ProgressCallback, bool) override {
+    return nullptr;
+  }
+  resizer::ErrorText BackupPartition(snapshot_volume*, resizer::PartitionParameters&,
+                                     const resizer::PartitionPlacement&, resizer::ProgressCallback,
+                                     bool) override {
+    return nullptr;
+  }
+  resizer::ErrorText Close() override { return nullptr; }
+  bool ReportsPadding() const override { return false; }
+  o_file* GetOutputFile() const override { return nullptr; }
+  void SetUserFlag(uint8_t) override {}
+  uint8_t GetUserFlag() const override { return 0; }
+
+ private:
+  BuilderLog& log_;
+  bool take_;
+};
+
+// A local folder target whose archive is open from the start.
+class OpenTarget : public TargetId {
+ public:
+  OpenTarget(BuilderLog& log, bool take_password = true) : TargetId(u"job.vrk") {
+    KeepImage(std::make_unique<RecordingBuilder>(log, take_password));
+  }
+  bool LocationText(String& out) override {
+    out = u"/backups/job.vrk";
+    return true;
+  }
+  bool IsLocal() const override { return true; }
+  bool IsRemovable() const override { return false; }
+  bool IsNetwork() const override { return false; }
+  bool HasDevice() const override { return false; }
+  bool IsTape() const override { return false; }
+  bool IsCD() const override { return false; }
+  bool IsSafehold() const override { return false; }
+  std::unique_ptr<o_file> OpenOutput(bool&, Backup&, int64_t, int32_t&) override { return nullptr; }
+};
+
+std::string Bocu1Decoded(const std::string& bytes) {
+  UErrorCode status = U_ZERO_ERROR;
+  UConverter* converter = ucnv_open("BOCU-1", &status);
+  std::u16string units(bytes.size() + 1, u'\0');
+  const int32_t length = ucnv_toUChars(converter, units.data(), int32_t(units.size()), bytes.data(),
+                                       int32_t(bytes.size()), &status);
+  ucnv_close(converter);
+  std::string utf8;
+  String(units.data(), length).toUTF8String(utf8);
+  return utf8;
+}
+
+class BackupJobTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(LoadMessageCatalogFile(VELMORA_MESSAGE_CATALOGUE));
+    ASSERT_TRUE(Processor::InitSizeFormats());
+  }
+  static void TearDownTestSuite() { Processor::FreeSizeFormats(); }
+
+  void SetUp() override {
+    // Partition kSafehold is a safehold: type 0xBC, a FAT32 label "VELMORA SH".
+    engine_.command_effects[51] = [this](intptr_t value) { selected_ = uint32_t(value); };
+    engine_.query_functions[65] = [this] { return selected_ == kSafehold ? 0xBC : 0x06; };
+    engine_.query_functions[82] = [] { return intptr_t(9); };
+    engine_.query_functions[52] = [] { return reinterpret_cast<intptr_t>("VELMORA SH "); };
+    engine_.command_effects[kRun] = [](intptr_t sink) {
+      delete reinterpret_cast<backup_sink*>(sink);
+    };
+  }
+
+  // A job with one ordinary partition and an open target.
+  void Fill(Backup& job, bool take_password = true) {
+    DaPartition partition(3);
+    job.AddSource(&partition);
+    job.SetTarget(std::make_unique<OpenTarget>(log_, take_password));
+  }
+
+  std::vector<intptr_t> Marks() {
+    std::vector<intptr_t> marks;
+    for (auto [code, value] : engine_.Commands())
+      if (code == kMarkPartition) marks.push_back(value);
+    return marks;
+  }
+
+  ScriptedEngine engine_;
+  uint32_t selected_ = 0;
+  BuilderLog log_;
+};
+
+TEST_F(BackupJobTest, CompressionLevelsGiveTheArchiveCodes) {
+  const std::pair<int32_t, int32_t> cases[] = {{0, 0}, {1, 1}, {2, 5}, {3, 11}, {7, 3}, {-1, 3}};
+  Backup job;
+  for (auto [level, code] : cases) {
+    job.SetCompression(level);
+    EXPECT_EQ(job.CompressionCode(), code) << "level " << level;
+  }
+}
+
+TEST_F(BackupJobTest, PrepareSetsUpTheBuilder) {
+  Backup job;
+  Fill(job);
+  job.SetCompression(2);
+  job.SetIncrementalAllowed(false);
+  ASSERT_TRUE(job.Prepare(0));
+  // No password: set-password without data; no description: no comment.
+  EXPECT_EQ(log_.passwords, std::vector<std::string>{"<null>"});
+  EXPECT_TRUE(log_.comments.empty());
+  ASSERT_TRUE(log_.options_set);
+  EXPECT_EQ(log_.options.compressionMethod, 5);
+  EXPECT_EQ(log_.options.digests, 0);
+
+  BuilderLog second;
+  Backup described;
+  DaPartition partition(3);
+  described.AddSource(&partition);
+  described.SetTarget(std::make_unique<OpenTarget>(second));
+  described.SetDescription(u"Wöchentlich \u65E5\u672C");
+  described.SetPassword(u"s\u00E9same");
+  ASSERT_TRUE(described.Prepare(0));
+  EXPECT_EQ(second.passwords, std::vector<std::string>{"s\xC3\xA9same"});
+  ASSERT_EQ(second.comments.size(), 1u);
+  EXPECT_EQ(Bocu1Decoded(second.comments[0]), "Wöchentlich \u65E5\u672C");
+  EXPECT_EQ(second.options.digests, 1);
+}
+
+// 256 UTF-8 bytes are taken whole; one character more is refused, never cut.
+TEST_F(BackupJobTest, PasswordsOverTheArchiveLimitAreRefused) {
+  const std::pair<int, bool> cases[] = {{128, true}, {129, false}};
+  for (auto [characters, taken] : cases) {
+    BuilderLog log;
+    Backup job;
+    DaPartition partition(3);
+    job.AddSource(&partition);
+    job.SetTarget(std::make_unique<OpenTarget>(log));
+    job.SetPassword(String(std::u16string(size_t(characters), u'\u00E9').c_str()));
+    LogCapture capture;
+    EXPECT_EQ(job.Prepare(0), taken) << characters;
+    const auto numbers = capture.Numbers();
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 1018), taken ? 0 : 1) << characters;
+    EXPECT_EQ(log.passwords.size(), taken ? 1u : 0u) << characters;
+  }
+}
+
+TEST_F(BackupJobTest, ARefusedPasswordFailsWith1018) {
+  Backup job;
+  Fill(job, /*take_password=*/false);
+  job.SetPassword(u"secret");
+  LogCapture capture;
+  EXPECT_FALSE(job.Prepare(0));
+  EXPECT_EQ(capture.Numbers(), std::vector<uint16_t>{1018});
+}
+
+TEST_F(BackupJobTest, PrepareWithAnOpenArchiveOnlyMarksAndSummarises) {
+  Backup job;
+  Fill(job);
+  LogCapture capture;
+  ASSERT_TRUE(job.Prepare(1));
+  EXPECT_TRUE(log_.passwords.empty());
+  EXPECT_FALSE(log_.options_set);
+  EXPECT_EQ(capture.Numbers(), std::vector<uint16_t>{1008});
+}
+
+TEST_F(BackupJobTest, MarksCountOnlyWhenTheyInclude) {
+  struct Case {
+    std::vector<uint32_t> partitions;
+    bool include_safehold;
+    std::vector<intptr_t> marks;
+    bool prepared;
+  };
+  const Case cases[] = {
+      {{3}, false, {1}, true},
+      {{kSafehold}, true, {1}, true},
+      // Only the safehold, kept out: nothing would be imaged.
+      {{kSafehold}, false, {3}, false},
+      {{kSafehold, 3}, false, {3, 1}, true},
+  };
+  for (const Case& c : cases) {
+    engine_.ClearCommands();
+    Backup job;
+    for (uint32_t handle : c.partitions) {
+      DaPartition partition(handle);
+      job.AddSource(&partition);
+    }
+    job.SetIncludeSafehold(c.include_safehold);
+    job.SetTarget(std::make_unique<OpenTarget>(log_));
+    LogCapture capture;
+    EXPECT_EQ(job.Prepare(1), c.prepared);
+    EXPECT_EQ(Marks(), c.marks);
+    if (!c.prepared) {
+      EXPECT_EQ(capture.Numbers(), std::vector<uint16_t>{1005});
+    }
+  }
+}
+
+TEST_F(BackupJobTest, NoTargetFailsWith1012) {
+  Backup job;
+  DaPartition partition(3);
+  job.AddSource(&partition);
+  LogCapture capture;
+  EXPECT_FALSE(job.Prepare(0));
+  EXPECT_EQ(capture.Numbers(), std::vector<uint16_t>{1012});
+}
+
+TEST_F(BackupJobTest, SourcesKeepOneEntryPerObject) {
+  Backup job;
+  DaPartition first(3);
+  EXPECT_TRUE(job.AddSource(&first));
+  EXPECT_TRUE(job.AddSource(&first));
+  EXPECT_EQ(job.Sources().size(), 1u);
+
+  // Taken items join or, when present, are deleted (ASan sees a leak otherwise).
+  SourceList more{new DaPartition(3), new DaPartition(4), nullptr};
+  EXPECT_TRUE(job.AddSources(more, true));
+  EXPECT_EQ(job.Sources().size(), 2u);
+  SourceList copied;
+  EXPECT_TRUE(job.CopySources(copied));
+  EXPECT_EQ(copied.size(), 2u);
+
+  job.SetIncludeSafehold(true);
+  job.ClearSources();
+  EXPECT_TRUE(job.Sources().empty());
+  EXPECT_FALSE(job.IncludeSafehold());
+  SourceList none;
+  EXPECT_FALSE(job.CopySources(none));
+}
+
+// The summary says whether a password is set, never what it is.
+TEST_F(BackupJobTest, SummaryNamesTheOptionsButNoSecret) {
+  Backup job;
+  Fill(job);
+  job.SetPassword(u"hunter2");
+  job.SetTargetUserName(u"operator7");
+  job.SetTargetPassword(u"letmein");
+  job.SetDescription(u"nightly");
+  LogCapture capture;
+  ASSERT_TRUE(job.Prepare(0));
+  String summary;
+  ASSERT_GT(job.SummaryText(summary), 0);
+  for (const auto& line : capture.Lines()) {
+    for (const char16_t* secret : {u"hunter2", u"operator7", u"letmein"})
+      EXPECT_EQ(line.text.indexOf(secret), -1);
+  }
+  EXPECT_NE(summary.indexOf(u"/backups/job.vrk"), -1);
+  EXPECT_NE(summary.indexOf(u"nightly"), -1);
+  EXPECT_NE(summary.indexOf(u"password set 1"), -1);
+  // One volume: no split size in the text; a split size is named.
+  EXPECT_EQ(summary.indexOf(u"volumes of"), -1);
+  job.SetSplitSize(8 << 20);
+  job.SummaryText(summary);
+  std::string text;
+  EXPECT_NE(summary.indexOf(u"volumes of 8"), -1) << summary.toUTF8String(text);
+}
+
+TEST_F(BackupJobTest, EncodedTextsRoundTrip) {
+  Backup job;
+  String encoded;
+  EXPECT_FALSE(job.GetEncodedPassword(encoded));
+  job.SetPassword(u"p\u00E4ss");
+  ASSERT_TRUE(job.GetEncodedPassword(encoded));
+  EXPECT_EQ(encoded.indexOf(u"p\u00E4ss"), -1);
+  Backup other;
+  ASSERT_TRUE(other.SetEncodedPassword(encoded));
+  String password;
+  ASSERT_TRUE(other.GetPassword(password));
+  EXPECT_EQ(password, String(u"p\u00E4ss"));
+  EXPECT_FALSE(other.SetEncodedPassword(u""));
+  EXPECT_FALSE(other.SetEncodedPassword(u"not encoded"));
+
+  job.SetTargetUserName(u"admin");
+  ASSERT_TRUE(job.GetEncodedTargetUserName(encoded));
+  ASSERT_TRUE(other.SetEncodedTargetUserName(encoded));
+  String user;
+  ASSERT_TRUE(other.GetTargetUserName(user));
+  EXPECT_EQ(user, String(u"admin"));
+}
+
+TEST_F(BackupJobTest, IdentifiersAreMadeOnceInTheirForm) {
+  Backup job;
+  String first;
+  ASSERT_EQ(job.GetIdentifier(first), 36);
+  std::string text;
+  first.toUTF8String(text);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (i == 8 || i == 13 || i == 18 || i == 23)
+      EXPECT_EQ(text[i], '-') << text;
+    else
+      EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(text[i]))) << text;
+  }
+  String again;
+  job.GetIdentifier(again);
+  EXPECT_EQ(again, first);
+  Backup other;
+  String different;
+  other.GetIdentifier(different);
+  EXPECT_NE(different, first);
+}
+
+// The run succeeds only when the engine took the builder and reported no error.
+TEST_F(BackupJobTest, ExecuteSucceedsOnlyWhenTheHandOverDid) {
+  for (int answer : {1, 0}) {
+    engine_.ClearCommands();
+    engine_.command_answers[kRun] = answer;
+    Backup job;
+    Fill(job);
+    ASSERT_TRUE(job.Prepare(0));
+    Commit commit;
+    EXPECT_EQ(job.Execute(&commit), answer != 0);
+    EXPECT_TRUE(log_.destroyed);
+    EXPECT_EQ(job.GetImage(), nullptr);
+    std::vector<int> codes;
+    for (auto [code, value] : engine_.Commands())
+      if (code == kAnnounce || code == kRun) codes.push_back(code);
+    EXPECT_EQ(codes, (std::vector<int>{kAnnounce, kRun}));
+    log_ = {};
+  }
+}
+
+TEST_F(BackupJobTest, ACancelBeforeTheRunKeepsTheBuilderFromTheEngine) {
+  engine_.command_answers[kRun] = 1;
+  Backup job;
+  Fill(job);
+  ASSERT_TRUE(job.Prepare(0));
+  Commit commit;
+  commit.Cancel();
+  EXPECT_FALSE(job.Execute(&commit));
+  EXPECT_TRUE(log_.destroyed);
+  for (auto [code, value] : engine_.Commands())
+    if (code == kRun) {
+      EXPECT_EQ(value, 0);
+    }
+}
+
+TEST_F(BackupJobTest, ExecuteNeedsAnOpenArchive) {
+  Backup job;
+  EXPECT_FALSE(job.Execute(nullptr));
+  Fill(job);
+  job.ReleaseImage();
+  EXPECT_TRUE(log_.destroyed);
+  EXPECT_FALSE(job.Execute(nullptr));
+}
+
+// The application's job: its engine flags, the callback it puts on the stack for the run, and
+// the media's events asked through its messenger.
+TEST_F(BackupJobTest, TheApplicationsJobAsksThroughItsMessenger) {
+  Sealbrook::Backup job;
+  EXPECT_EQ(job.EngineFlags(), 0x18);
+  Fill(job);
+  ScriptedMessenger messenger;
+  job.SetDelegate(&messenger);
+
+  // A new volume on a fixed folder needs nobody.
+  EXPECT_EQ(job.WriteEvent(2, 0), 0);
+  EXPECT_TRUE(messenger.Asked().empty());
+  messenger.answers = {Processor::kButtonYes, Processor::kButtonNo, Processor::kButtonRetry, 0};
+  EXPECT_EQ(job.WriteEvent(0, 17), 0);
+  EXPECT_EQ(job.WriteEvent(0, 17), 17);
+  EXPECT_EQ(job.ReadEvent(1, 11), 0);
+  EXPECT_EQ(job.ReadEvent(1, 11), 11);
+  const auto asked = messenger.Asked();
+  ASSERT_EQ(asked.size(), 4u);
+  EXPECT_EQ(asked[0].text, job.EventText(17));
+  EXPECT_EQ(asked[2].text, job.EventText(11));
+
+  EXPECT_TRUE(job.EventText(0).isEmpty());
+  for (int event = 1; event <= 19; ++event) EXPECT_FALSE(job.EventText(event).isEmpty()) << event;
+  EXPECT_TRUE(job.EventText(20).isEmpty());
+
+  String text;
+  ASSERT_TRUE(job.TargetText(text));
+  EXPECT_NE(text.indexOf(u"/backups/job.vrk"), -1);
+}
+
+TEST_F(BackupJobTest, TheApplicationsJobRunsWithItsCallbackOnTheStack) {
+  Commit commit;
+  bool delegates_to_commit = false;
+  engine_.command_effects[kRun] = [&](intptr_t sink) {
+    auto* delegator = dynamic_cast<CallbackDelegator*>(TopCallback());
+    delegates_to_commit = delegator != nullptr && &delegator->Delegate() == &commit;
+    delete reinterpret_cast<backup_sink*>(sink);
+  };
+  engine_.command_answers[kRun] = 1;
+  Sealbrook::Backup job;
+  Fill(job);
+  ASSERT_TRUE(job.Prepare(0));
+  EXPECT_TRUE(job.Execute(&commit));
+  EXPECT_TRUE(delegates_to_commit);
+  EXPECT_EQ(dynamic_cast<CallbackDelegator*>(TopCallback()), nullptr);
+}
+
+}  // namespace
+}  // namespace DaProcessor
