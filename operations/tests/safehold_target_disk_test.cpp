@@ -90,7 +90,7 @@ class SafeholdTargetDiskTest : public ::testing::Test {
     ASSERT_TRUE(job.SetTargetSafehold());
     ASSERT_TRUE(job.Prepare(0));
     ASSERT_NE(job.GetImage(), nullptr);
-    job.Execute(nullptr);
+    EXPECT_TRUE(job.Execute(nullptr));
   }
 
   // The place's files as mdir lists them, and fsck.fat's verdict on its sectors.
