@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -277,6 +278,9 @@ TEST(BackupTargets, FileAppendAttemptsFollowTheJobsAnswers) {
         engine.Commands() == std::vector<ScriptedEngine::SentCommand>{{kCancelRequest, 1}};
     EXPECT_EQ(cancelled, test.cancelled);
     EXPECT_EQ(log.Numbers(), test.logged);
+    output.reset();
+    EXPECT_TRUE(std::filesystem::is_empty(temp.path()))
+        << "an archive never written leaves nothing";
   }
 }
 
