@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "operations/backup_job.h"
 #include "operations/backup_place.h"
 #include "operations/backup_target.h"
+#include "operations/da_holder.h"
 #include "operations/tests/scripted_engine.h"
 #include "operations/tests/scripted_job.h"
 #include "operations/tests/test_messenger.h"
@@ -172,6 +174,35 @@ TEST(BackupTargets, OnlyNetworkAndPlainFoldersAreLoggedOnTo) {
   EXPECT_EQ(fake.logons.back(), (FakeDirectory::Logon{u"operator", u"s3cret-pw"}));
 }
 
+TEST(BackupTargets, APreparedJobLogsNoCredentials) {
+  ASSERT_TRUE(LoadMessageCatalogFile(VELMORA_MESSAGE_CATALOGUE));
+  for (int32_t answer : {fe_cannot_open, fe_not_supported}) {
+    SCOPED_TRACE(answer);
+    ScriptedEngine engine;
+    LogCapture log;
+    vtest::TempDir temp;
+    auto directory = std::make_unique<FakeDirectory>(dk_share_dir, temp.path());
+    directory->logon_answer = answer;
+    Backup job;
+    const DaPartition source(5);
+    ASSERT_TRUE(job.AddSource(&source));
+    job.SetTarget(std::make_unique<TargetFile>(std::move(directory), u"a.img"));
+    job.SetTargetUserName(u"operator");
+    job.SetTargetPassword(u"s3cret-pw");
+    job.SetPassword(u"archive-pw");
+    EXPECT_EQ(job.Prepare(0), answer == fe_not_supported);
+    const std::vector<uint16_t> expected{answer == fe_not_supported ? uint16_t(1008)
+                                                                    : uint16_t(1015)};
+    EXPECT_EQ(log.Numbers(), expected);
+    for (const auto& line : log.Lines()) {
+      const std::string text = Narrow(line.text);
+      EXPECT_NE(text.find("a.img"), std::string::npos) << "the location is named: " << text;
+      for (const char* secret : {"operator", "s3cret", "archive-pw"})
+        EXPECT_EQ(text.find(secret), std::string::npos) << text;
+    }
+  }
+}
+
 TEST(BackupTargets, LocationTexts) {
   Processor::String text;
   TargetFile file(std::make_unique<FakeDirectory>(dk_share_dir), u"disk.img");
@@ -247,6 +278,9 @@ TEST(BackupTargets, FileAppendAttemptsFollowTheJobsAnswers) {
         engine.Commands() == std::vector<ScriptedEngine::SentCommand>{{kCancelRequest, 1}};
     EXPECT_EQ(cancelled, test.cancelled);
     EXPECT_EQ(log.Numbers(), test.logged);
+    output.reset();
+    EXPECT_TRUE(std::filesystem::is_empty(temp.path()))
+        << "an archive never written leaves nothing";
   }
 }
 

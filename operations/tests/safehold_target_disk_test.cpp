@@ -4,6 +4,7 @@
 // fsck.fat, and the archive taken out with mcopy passes the archive checker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -27,6 +28,7 @@
 #include "operations/backup_target.h"
 #include "operations/da_holder.h"
 #include "operations/engine_seam.h"
+#include "operations/tests/test_messenger.h"
 #include "testing/checker.h"
 #include "testing/temp_dir.h"
 
@@ -38,9 +40,8 @@ constexpr uint32_t kSourceStart = 2048;
 constexpr uint32_t kSourceSectors = 16384;
 constexpr uint32_t kPlaceStart = 18432;
 constexpr uint32_t kPlaceSectors = 69632;
-const char kTable[] =
-    "start=2048, size=16384, type=6\n"
-    "start=18432, size=69632, type=bc\n";
+const char kSourceLine[] = "start=2048, size=16384, type=6\n";
+const char kPlaceLine[] = "start=18432, size=69632, type=bc\n";
 
 void RunTool(const std::vector<std::string>& argv) {
   const vtest::CheckerResult result = vtest::RunChecker(argv);
@@ -62,15 +63,20 @@ class SafeholdTargetDiskTest : public ::testing::Test {
       if (!vtest::HaveTool(tool)) GTEST_SKIP() << tool << " is missing";
     if (!dtest::HaveSfdisk()) GTEST_SKIP() << "sfdisk is missing";
     RegisterFSProcessors();
+  }
+
+  // The local computer's disk: the source partition with a file, and the place when asked for.
+  void MakeDisk(bool with_place) {
     computer_.emplace(dtest::ImageComputer::kLocal);
-    disk_ = computer_->AddDisk(kTable, 0x5eed0053, 0x80, kDiskSectors);
+    const std::string table = std::string(kSourceLine) + (with_place ? kPlaceLine : "");
+    disk_ = computer_->AddDisk(table, 0x5eed0053, 0x80, kDiskSectors);
     ASSERT_NE(disk_, nullptr);
     image_ = computer_->image(0);
     Format(image_, kSourceStart, kSourceSectors, 16, "SOURCE");
     const std::string note = temp_ / "note.txt";
     vtest::WriteFileBytes(note, vtest::PatternBytes(40000, 53));
     RunTool({"mcopy", "-i", Mtools(kSourceStart), note, "::NOTE.TXT"});
-    Format(image_, kPlaceStart, kPlaceSectors, 32, "VELMORA SH");
+    if (with_place) Format(image_, kPlaceStart, kPlaceSectors, 32, "VELMORA SH");
     computer_->Refresh();
     bind_local_volumes(*computer_->computer());
     da_refresh();
@@ -80,17 +86,19 @@ class SafeholdTargetDiskTest : public ::testing::Test {
     return image_ + "@@" + std::to_string(uint64_t(start) * 512);
   }
 
-  // A job of the source partition into the safehold, prepared and run.
-  void BackUpIntoSafehold() {
+  // A job of the partitions into the safehold (include-safehold off), prepared and run.
+  void BackUpIntoSafehold(int partitions) {
     Backup job;
-    holder* source = dtest::NthPartition(*disk_, 0);
-    ASSERT_NE(source, nullptr);
-    const DaPartition item(uint32_t(source->get_handle()));
-    ASSERT_TRUE(job.AddSource(&item));
+    for (int i = 0; i < partitions; ++i) {
+      holder* source = dtest::NthPartition(*disk_, i);
+      ASSERT_NE(source, nullptr);
+      const DaPartition item(uint32_t(source->get_handle()));
+      ASSERT_TRUE(job.AddSource(&item));
+    }
     ASSERT_TRUE(job.SetTargetSafehold());
     ASSERT_TRUE(job.Prepare(0));
     ASSERT_NE(job.GetImage(), nullptr);
-    job.Execute(nullptr);
+    EXPECT_TRUE(job.Execute(nullptr));
   }
 
   // The place's files as mdir lists them, and fsck.fat's verdict on its sectors.
@@ -140,17 +148,32 @@ class SafeholdTargetDiskTest : public ::testing::Test {
 };
 
 TEST_F(SafeholdTargetDiskTest, EachJobWritesTheNextArchiveIntoTheFirstPlace) {
-  BackUpIntoSafehold();
+  MakeDisk(true);
+  BackUpIntoSafehold(1);
   EXPECT_NE(PlaceListing().find("AAA.VRK"), std::string::npos) << PlaceListing();
   ExpectPlaceClean();
   ExpectArchiveChecks("AAA.VRK");
 
-  BackUpIntoSafehold();
+  // The place among the sources stays out of the archive.
+  BackUpIntoSafehold(2);
   const std::string listing = PlaceListing();
   EXPECT_NE(listing.find("AAA.VRK"), std::string::npos) << listing;
   EXPECT_NE(listing.find("AAB.VRK"), std::string::npos) << listing;
   ExpectPlaceClean();
   ExpectArchiveChecks("AAB.VRK");
+}
+
+TEST_F(SafeholdTargetDiskTest, WithoutAPlaceTheJobFails) {
+  MakeDisk(false);
+  Backup job;
+  const DaPartition item(uint32_t(dtest::NthPartition(*disk_, 0)->get_handle()));
+  ASSERT_TRUE(job.AddSource(&item));
+  ASSERT_TRUE(job.SetTargetSafehold());
+  testing::LogCapture log;
+  EXPECT_FALSE(job.Prepare(0));
+  EXPECT_EQ(job.GetImage(), nullptr);
+  const std::vector<uint16_t> logged = log.Numbers();
+  EXPECT_NE(std::find(logged.begin(), logged.end(), kLogNoBackupPlace), logged.end());
 }
 
 }  // namespace
