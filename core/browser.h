@@ -23,6 +23,12 @@ class Browser {
     virtual bool IsValid() const = 0;
     // The item the iterator stands on; null when it is not valid. Owned by the browser.
     virtual BrowserItem* Current() const = 0;
+    // The item as a list asks for it to show its text, its icon, to select it and to drop on it:
+    // the same item, unless a browser lists several faces of one object.
+    virtual BrowserItem* CurrentForText() const { return Current(); }
+    virtual BrowserItem* CurrentForIcon() const { return Current(); }
+    virtual BrowserItem* CurrentForSelection() const { return Current(); }
+    virtual BrowserItem* CurrentForDrop() const { return Current(); }
   };
 
   Browser() = default;

@@ -29,10 +29,23 @@ class BackupScript : public Processor::PairProcessor {
   virtual bool InitEngine();
 
   void set_ignore_errors(bool ignore) { ignore_errors_ = ignore; }
+  // A backup list is outside input: only its header, display name and sources are applied; its
+  // target and options are taken and dropped, and a "place" source is refused.
+  void set_reading_list(bool reading) { reading_list_ = reading; }
 
  private:
+  bool SourcePair(std::string_view key, const Processor::String& value);
+  bool AddDisk(const Processor::String& value);
+  bool TargetPair(std::string_view key, const Processor::String& value);
+  void OptionPair(std::string_view key, const Processor::String& value);
+  bool StoreHeader(Processor::BaseScript& writer);
+  bool StoreSources(Processor::BaseScript& writer);
+  bool StoreTarget(Processor::BaseScript& writer);
+  bool StoreOptions(Processor::BaseScript& writer);
+
   Backup* job_;
   bool ignore_errors_ = false;
+  bool reading_list_ = false;
 };
 
 }  // namespace DaProcessor

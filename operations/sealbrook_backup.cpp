@@ -16,12 +16,14 @@ constexpr int kEventTextSlots = 2400;
 constexpr int kLastEvent = 19;
 constexpr int kMediumEvent = 0;
 constexpr int kNewArchiveEvent = 17;
+constexpr int kDamagedEvent = 13;
 constexpr int kMediumInUseEvent = 19;
 constexpr int kInsertMediumSlot = 2420;
 constexpr int kFileTargetSlot = 2421;
 constexpr int kRecorderTargetSlot = 2422;
 constexpr int kTapeTargetSlot = 2423;
 constexpr int kSafeholdTargetSlot = 2424;
+constexpr int kOverwriteTapeSlot = 2425;
 // The media's answer for a medium the user did not give.
 constexpr int32_t kUserCancelled = 15;
 // Questions of the media's events, in the backup log's module.
@@ -79,16 +81,20 @@ Processor::String Backup::EventText(int32_t event) {
 
 bool Backup::TargetNeedsMedium() { return TargetIsRemovable() || TargetHasDevice(); }
 
-int32_t Backup::ReadEvent(intptr_t argument, int32_t event) { return AskEvent(argument, event); }
-
-int32_t Backup::WriteEvent(intptr_t argument, int32_t event) {
-  // A new volume on a fixed file system needs nobody; a tape the user allowed to overwrite neither.
-  if (event == kMediumEvent && !TargetNeedsMedium()) return 0;
-  if (event == kMediumInUseEvent && TargetIsTape() && TapeOverwriteAllowed()) return 0;
-  return AskEvent(argument, event);
+int32_t Backup::ReadEvent(intptr_t argument, int32_t event) {
+  return AskEvent(argument, event, false);
 }
 
-int32_t Backup::AskEvent(intptr_t argument, int32_t event) {
+// A new volume on a fixed file system needs nobody. A tape that holds something else (another
+// archive, or data of no archive) is overwritten only when the user allowed it.
+int32_t Backup::WriteEvent(intptr_t argument, int32_t event) {
+  if (event == kMediumEvent && !TargetNeedsMedium()) return 0;
+  const bool overwrite = TargetIsTape() && (event == kDamagedEvent || event == kMediumInUseEvent);
+  if (overwrite && TapeOverwriteAllowed()) return 0;
+  return AskEvent(argument, event, overwrite);
+}
+
+int32_t Backup::AskEvent(intptr_t argument, int32_t event, bool overwrite) {
   Processor::Message message;
   message.code = EventQuestionCode(event);
   uint32_t kind = Processor::kMessageWarning;
@@ -101,8 +107,10 @@ int32_t Backup::AskEvent(intptr_t argument, int32_t event) {
     kind = Processor::kMessageInformation;
     go_on = Processor::kButtonOk;
   } else {
-    message.text = EventText(event);
-    if (event == kNewArchiveEvent || event == kMediumInUseEvent) {
+    message.text = overwrite
+                       ? Processor::String(DaProcessor::CatalogTextOrEmpty(kOverwriteTapeSlot))
+                       : EventText(event);
+    if (overwrite || event == kNewArchiveEvent || event == kMediumInUseEvent) {
       kind = Processor::kMessageQuestion;
       go_on = Processor::kButtonYes;
       stop = Processor::kButtonNo;

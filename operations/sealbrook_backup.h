@@ -29,7 +29,8 @@ class Backup : public DaProcessor::Backup {
 
  private:
   // The event put to the user through the job's messenger; 0 when the user chose to go on.
-  int32_t AskEvent(intptr_t argument, int32_t event);
+  // overwrite: the question is whether to overwrite the tape.
+  int32_t AskEvent(intptr_t argument, int32_t event, bool overwrite);
 };
 
 }  // namespace Sealbrook

@@ -127,7 +127,7 @@ TEST(SplitArchive, DiskImageSplitIntoVolumesReadsBackAndRestores) {
     }
     EXPECT_EQ(log, (AskLog{{1, 0}}));
 
-    const auto volumes = VolumeFiles(temp.path(), "disk", ".img");
+    const auto volumes = vtest::VolumeFiles(temp.path(), "disk", ".img");
     ASSERT_GE(volumes.size(), 3u);
     EXPECT_EQ(volumes.begin()->first, 1u) << "numbered from 1, none under the base name";
     EXPECT_EQ(volumes.rbegin()->first, volumes.size());
@@ -136,7 +136,8 @@ TEST(SplitArchive, DiskImageSplitIntoVolumesReadsBackAndRestores) {
         EXPECT_EQ(bytes.size(), choice.limit) << "volume " << number;
       }
     }
-    EXPECT_TRUE(JoinDataParts(volumes) == single) << "the data parts make the single-file archive";
+    EXPECT_TRUE(vtest::JoinDataParts(volumes) == single)
+        << "the data parts make the single-file archive";
 
     posix_dir directory(temp.path());
     int32_t error = -1;
@@ -204,7 +205,7 @@ TEST_F(ContinuedSet, NewDataGoesIntoVolume4AndTheOldVolumesStayAsTheyWere) {
   EXPECT_EQ(log, (AskLog{{4, 0}}));
   EXPECT_EQ(Sha256Sums(paths_), sums_);
 
-  const auto volumes = VolumeFiles(temp_.path(), "img", ".x");
+  const auto volumes = vtest::VolumeFiles(temp_.path(), "img", ".x");
   ASSERT_EQ(volumes.size(), 4u);
   const vtest::ParsedVolume fourth = vtest::ParseVolume(volumes.at(4), 4);
   ASSERT_TRUE(fourth.trailer);
@@ -233,7 +234,7 @@ TEST_F(ContinuedSet, AbandonedContinuationRemovesOnlyItsOwnVolumes) {
     ASSERT_EQ(appender.last_error, fe_none);
     EXPECT_TRUE(std::filesystem::exists(temp_ / "img5.x"));
   }
-  EXPECT_EQ(VolumeFiles(temp_.path(), "img", ".x").size(), 3u);
+  EXPECT_EQ(vtest::VolumeFiles(temp_.path(), "img", ".x").size(), 3u);
   EXPECT_EQ(Sha256Sums(paths_), sums_);
 }
 
@@ -250,7 +251,7 @@ TEST(SplitArchive, BaseLastSetCannotBeContinued) {
             nullptr);
   EXPECT_EQ(error, fe_not_supported);
   EXPECT_TRUE(log.empty());
-  EXPECT_EQ(VolumeFiles(temp.path(), "img", ".x").size(), 2u);
+  EXPECT_EQ(vtest::VolumeFiles(temp.path(), "img", ".x").size(), 2u);
 }
 
 }  // namespace

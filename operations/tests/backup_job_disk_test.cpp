@@ -17,8 +17,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/message_catalogue.h"
-#include "core/size_formats.h"
 #include "core/tests/watchdog.h"
 #include "disk/da_engine.h"
 #include "disk/da_journal.h"
@@ -35,6 +33,7 @@
 #include "operations/backup_job.h"
 #include "operations/da_commit.h"
 #include "operations/da_holder.h"
+#include "operations/tests/backup_texts_test.h"
 #include "operations/tests/test_messenger.h"
 #include "testing/checker.h"
 #include "testing/file_disk.h"
@@ -86,14 +85,8 @@ class CancellingCommit : public Commit {
   int at_;
 };
 
-class BackupJobDiskTest : public ::testing::Test {
+class BackupJobDiskTest : public testing::BackupTextsTest {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(LoadMessageCatalogFile(VELMORA_MESSAGE_CATALOGUE));
-    ASSERT_TRUE(Processor::InitSizeFormats());
-  }
-  static void TearDownTestSuite() { Processor::FreeSizeFormats(); }
-
   void SetUp() override {
     for (const char* tool : {"mkfs.fat", "fsck.fat", "mcopy", "python3", "sha256sum", "diff"})
       if (!vtest::HaveTool(tool)) GTEST_SKIP() << tool << " is missing";
@@ -347,6 +340,30 @@ TEST_F(BackupJobDiskTest, ACancelledRunLeavesTheArchiveAsItWas) {
   EXPECT_TRUE(Run(job, commit)) << last_log_;
   ExpectCheckerPasses("set,partition,partition,set,partition,partition");
   ExpectSourcesUnchanged();
+}
+
+// An append that cannot open what lies there gives up (the base job asks nobody), leaves the file
+// as it was, and the cancel request it sent does not reach the next job.
+TEST_F(BackupJobDiskTest, AGivenUpAppendLeavesTheFileAndTheNextJobRuns) {
+  const std::string damaged = out_path_ + "/job1.vrk";
+  vtest::WriteFileBytes(damaged, std::string(4096, 'x'));
+  {
+    Backup job;
+    Fill(job);
+    job.SetIncremental(true);
+    testing::LogCapture log;
+    EXPECT_FALSE(job.Prepare(0));
+    EXPECT_EQ(job.GetImage(), nullptr);
+    EXPECT_TRUE(da_cancel_requested()) << "the append was cancelled, not replaced";
+  }
+  EXPECT_EQ(vtest::ReadFileBytes(damaged), std::string(4096, 'x'));
+  const std::string fresh = temp_ / "fresh";
+  std::filesystem::create_directories(fresh);
+  Backup job;
+  Fill(job, fresh);
+  Commit commit;
+  EXPECT_TRUE(Run(job, commit)) << last_log_;
+  EXPECT_FALSE(Volumes(fresh).empty());
 }
 
 }  // namespace

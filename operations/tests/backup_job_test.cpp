@@ -11,8 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/message_catalogue.h"
-#include "core/size_formats.h"
 #include "disk/backup_sink.h"
 #include "imaging/backup/backup_image_builder.h"
 #include "operations/backup_target.h"
@@ -21,6 +19,7 @@
 #include "operations/da_commit.h"
 #include "operations/da_holder.h"
 #include "operations/sealbrook_backup.h"
+#include "operations/tests/backup_texts_test.h"
 #include "operations/tests/scripted_engine.h"
 #include "operations/tests/test_messenger.h"
 
@@ -127,14 +126,8 @@ std::string Bocu1Decoded(const std::string& bytes) {
   return utf8;
 }
 
-class BackupJobTest : public ::testing::Test {
+class BackupJobTest : public testing::BackupTextsTest {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(LoadMessageCatalogFile(VELMORA_MESSAGE_CATALOGUE));
-    ASSERT_TRUE(Processor::InitSizeFormats());
-  }
-  static void TearDownTestSuite() { Processor::FreeSizeFormats(); }
-
   void SetUp() override {
     // Partition kSafehold is a safehold: type 0xBC, a FAT32 label "VELMORA SH".
     engine_.command_effects[51] = [this](intptr_t value) { selected_ = uint32_t(value); };
@@ -171,6 +164,26 @@ TEST_F(BackupJobTest, CompressionLevelsGiveTheArchiveCodes) {
   for (auto [level, code] : cases) {
     job.SetCompression(level);
     EXPECT_EQ(job.CompressionCode(), code) << "level " << level;
+  }
+}
+
+// A started engine without a local computer gets one; a started engine with one is left alone.
+TEST_F(BackupJobTest, InitEngineMakesSureOfALocalComputer) {
+  struct Case {
+    int init_flags;
+    intptr_t computer;
+    std::vector<int> commands;
+  };
+  const Case cases[] = {{0x200, 0, {7, 19}}, {0x200, 5, {7}}, {0, 0, {}}};
+  for (const Case& c : cases) {
+    engine_.ClearCommands();
+    engine_.init_flags = c.init_flags;
+    engine_.queries[36] = c.computer;
+    Backup job;
+    EXPECT_TRUE(job.InitEngine());
+    std::vector<int> codes;
+    for (auto [code, value] : engine_.Commands()) codes.push_back(code);
+    EXPECT_EQ(codes, c.commands) << c.init_flags << " " << c.computer;
   }
 }
 
@@ -300,6 +313,21 @@ TEST_F(BackupJobTest, SourcesKeepOneEntryPerObject) {
   EXPECT_FALSE(job.IncludeSafehold());
   SourceList none;
   EXPECT_FALSE(job.CopySources(none));
+}
+
+// A source that names nothing is logged with what named it.
+TEST_F(BackupJobTest, SourcesThatNameNothingAreLoggedWithTheirName) {
+  Backup job;
+  LogCapture capture;
+  EXPECT_FALSE(job.AddSourceByLetter(u'Q'));
+  EXPECT_FALSE(job.AddSourceById(u"part_type(bc)num(9)"));
+  const auto lines = capture.Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].number, 1003);
+  EXPECT_NE(lines[0].text.indexOf(u"Q"), -1);
+  EXPECT_EQ(lines[1].number, 1004);
+  EXPECT_NE(lines[1].text.indexOf(u"part_type(bc)num(9)"), -1);
+  EXPECT_TRUE(job.Sources().empty());
 }
 
 // The summary says whether a password is set, never what it is.
@@ -446,6 +474,30 @@ TEST_F(BackupJobTest, TheApplicationsJobAsksThroughItsMessenger) {
   String text;
   ASSERT_TRUE(job.TargetText(text));
   EXPECT_NE(text.indexOf(u"/backups/job.vrk"), -1);
+}
+
+// A tape that holds something else is overwritten only when the user allowed it or says so; a
+// new tape volume is asked for.
+TEST_F(BackupJobTest, TheApplicationsJobAsksBeforeOverwritingATape) {
+  Sealbrook::Backup job;
+  backupmedia::RecorderInfo tape;
+  tape.kind = backupmedia::kTapeDrive;
+  ASSERT_TRUE(job.SetTargetDevice(tape, u"weekly"));
+  ScriptedMessenger messenger;
+  job.SetDelegate(&messenger);
+  messenger.answers = {Processor::kButtonNo, Processor::kButtonYes, Processor::kButtonOk};
+  EXPECT_EQ(job.WriteEvent(1, 19), 19);
+  EXPECT_EQ(job.WriteEvent(1, 13), 0);
+  EXPECT_EQ(job.WriteEvent(2, 0), 0);
+  const auto asked = messenger.Asked();
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[0].text, asked[1].text);
+  EXPECT_NE(asked[2].text.indexOf(u"2"), -1) << "names the volume";
+
+  job.SetTapeOverwriteAllowed(true);
+  EXPECT_EQ(job.WriteEvent(1, 19), 0);
+  EXPECT_EQ(job.WriteEvent(1, 13), 0);
+  EXPECT_EQ(messenger.Asked().size(), 3u);
 }
 
 TEST_F(BackupJobTest, TheApplicationsJobRunsWithItsCallbackOnTheStack) {
