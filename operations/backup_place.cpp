@@ -130,7 +130,7 @@ bool PlaceIdentifierText(const BackupPlace& place, Processor::String& text) {
 
 bool IsSafeholdPartition(uint32_t partition_handle) {
   return WithSavedSelection([partition_handle] {
-    if (partition_handle != 0) Engine().Command(51, intptr_t(partition_handle));
+    if (partition_handle != 0 && !SelectExistingPartition(partition_handle)) return false;
     if (Engine().Query(65) != kServicePartitionType) return false;
     Processor::String label;
     GetVolumeLabel(label);

@@ -131,6 +131,7 @@ class BackupJobTest : public testing::BackupTextsTest {
   void SetUp() override {
     // Partition kSafehold is a safehold: type 0xBC, a FAT32 label "VELMORA SH".
     engine_.command_effects[51] = [this](intptr_t value) { selected_ = uint32_t(value); };
+    engine_.query_functions[51] = [this] { return intptr_t(selected_); };
     engine_.query_functions[65] = [this] { return selected_ == kSafehold ? 0xBC : 0x06; };
     engine_.query_functions[82] = [] { return intptr_t(9); };
     engine_.query_functions[52] = [] { return reinterpret_cast<intptr_t>("VELMORA SH "); };

@@ -194,10 +194,11 @@ TEST_F(BackupPlaceDiskTest, TheScanTakesTheExactLabelWithItsTrailingBlanksOnly) 
   EXPECT_EQ(Utf8(identifier), PartitionIdentifier(2));
   ASSERT_NE(place->Directory(), nullptr);
 
-  // A place whose partition is gone has no size, whatever was selected before.
+  // A partition that is gone is no safehold and has no size, whatever was selected before.
   constexpr uint32_t kGone = 0x7FFF0000;
   BackupPlace gone(kPlaceOnPartition, kGone);
   da_command(51, intptr_t(handles_[2]));
+  EXPECT_FALSE(IsSafeholdPartition(kGone));
   EXPECT_EQ(PlaceSize(gone), 0u);
   EXPECT_FALSE(PlaceIdentifierText(gone, identifier));
   EXPECT_EQ(gone.Directory(), nullptr);
