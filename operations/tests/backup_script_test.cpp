@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unicode/locid.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -255,6 +256,43 @@ TEST_F(BackupScriptTest, SourcesThatNameNothingAreRefusedUnlessErrorsAreIgnored)
   EXPECT_FALSE(job_.CopySources(sources));
 }
 
+// A script whose engine does not start.
+class EnginelessScript : public BackupScript {
+ public:
+  using BackupScript::BackupScript;
+  bool InitEngine() override { return false; }
+};
+
+TEST_F(BackupScriptTest, KeysThatNeedTheEngineFailWhenItDoesNotStart) {
+  EnginelessScript script(&job_);
+  LogCapture log;
+  const struct {
+    const char* section;
+    const char* key;
+    const char16_t* value;
+    bool accepted;
+  } cases[] = {{"source", "letter", u"C", false},
+               {"source", "disk", u"0", false},
+               {"source", "strid", u"part_type(06)num(1)", false},
+               {"source", "place", u"0", false},
+               {"target", "place", u"0", false},
+               {"target", "username", u"operator", true},
+               {"options", "compression", u"high", true},
+               {"display", "name", u"Weekly", true}};
+  for (const auto& c : cases)
+    EXPECT_EQ(script.Pair(c.section, c.key, String(c.value)), c.accepted)
+        << c.section << "." << c.key;
+  EXPECT_EQ(log.Numbers(), std::vector<uint16_t>{1017}) << "a disk key tells why it failed";
+  EXPECT_EQ(job_.Target(), nullptr) << "no safehold fallback without the engine";
+  EXPECT_EQ(job_.Compression(), 2);
+}
+
+TEST_F(BackupScriptTest, AFileTargetNeedsADirectoryToOpen) {
+  // No mount manager runs here, so the computer directory opens no path.
+  EXPECT_FALSE(Feed("target", "file", u"C:\\images\\disk.vrk"));
+  EXPECT_EQ(job_.Target(), nullptr);
+}
+
 TEST_F(BackupScriptTest, APlaceTargetWithoutPlaceFallsBackToTheSafehold) {
   LogCapture log;
   EXPECT_TRUE(Feed("target", "place", u"0"));
@@ -323,6 +361,35 @@ TEST_F(BackupScriptTest, StoreWritesHeaderSourcesTargetAndOptionsInOrderWithoutP
           " ] "
           "options[backup_velmora_svc=true compression=maximum description=All of it "
           "incremental=true incremental_allow=false overwrite_tape_allow=true split=8388608 ]");
+}
+
+TEST_F(BackupScriptTest, StoreWritesADevicesLocationAsCdrw) {
+  AddSources({u"one"});
+  for (uint32_t kind : {backupmedia::kCdRecorder, backupmedia::kTapeDrive}) {
+    SCOPED_TRACE(kind);
+    backupmedia::RecorderInfo device{};
+    device.kind = kind;
+    const std::string path = kind == backupmedia::kTapeDrive ? "/dev/nst0" : "dev=/dev/sg1";
+    path.copy(device.device.data(), device.device.size() - 1);
+    ASSERT_TRUE(job_.SetTargetDevice(device, u"weekly"));
+    String location;
+    ASSERT_TRUE(job_.TargetLocation(location));
+    std::unique_ptr<XMLNode> root = Written();
+    XMLNode* target = root->FindChild("target");
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->attributes, (std::map<std::string, String>{{"cdrw", location}}));
+  }
+}
+
+TEST_F(BackupScriptTest, EachNewJobGetsItsOwnIdentifier) {
+  Backup other;
+  String first, second;
+  ASSERT_EQ(job_.GetIdentifier(first), 36);
+  ASSERT_EQ(other.GetIdentifier(second), 36);
+  EXPECT_NE(first, second);
+  String again;
+  job_.GetIdentifier(again);
+  EXPECT_EQ(again, first) << "a job keeps the identifier it was given";
 }
 
 TEST_F(BackupScriptTest, StoreFailsWithoutSourceOrTargetAndKeepsAnOptionsSection) {
