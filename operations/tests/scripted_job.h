@@ -1,9 +1,11 @@
 #pragma once
 // A backup job whose answers to the media's events are scripted, keeping the events it was
 // asked (all but the volume questions of event 0, which it answers 0 as the base job does).
+// Read events are answered like write events and kept apart, with their volumes.
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "operations/backup_job.h"
@@ -19,8 +21,15 @@ class ScriptedJob : public Backup {
     return answer == answers.end() ? event : answer->second;
   }
 
+  int32_t ReadEvent(intptr_t volume, int32_t event) override {
+    read_asked.push_back({volume, event});
+    const auto answer = answers.find(event);
+    return answer == answers.end() ? event : answer->second;
+  }
+
   std::map<int32_t, int32_t> answers;
   std::vector<int32_t> asked;
+  std::vector<std::pair<intptr_t, int32_t>> read_asked;  // (volume, event)
 };
 
 }  // namespace DaProcessor::testing
