@@ -14,17 +14,17 @@ namespace DaProcessor::testing {
 
 class ScriptedJob : public Backup {
  public:
-  // The scripted answer, else the base job's (the event itself).
-  int32_t WriteEvent(intptr_t, int32_t event) override {
+  // The scripted answer, else the base job's.
+  int32_t WriteEvent(intptr_t argument, int32_t event) override {
     if (event != 0) asked.push_back(event);
     const auto answer = answers.find(event);
-    return answer == answers.end() ? event : answer->second;
+    return answer == answers.end() ? Backup::WriteEvent(argument, event) : answer->second;
   }
 
   int32_t ReadEvent(intptr_t volume, int32_t event) override {
     read_asked.push_back({volume, event});
     const auto answer = answers.find(event);
-    return answer == answers.end() ? event : answer->second;
+    return answer == answers.end() ? Backup::ReadEvent(volume, event) : answer->second;
   }
 
   std::map<int32_t, int32_t> answers;
