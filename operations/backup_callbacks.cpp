@@ -4,12 +4,12 @@
 
 namespace DaProcessor {
 
-int BackupWriteCallback::Ask(uint32_t volume, int32_t reason) {
-  return job()->WriteEvent(volume, reason);
+int BackupWriteCallback::onEvent(intptr_t argument, int32_t event) {
+  return job()->WriteEvent(argument, event);
 }
 
-int BackupReadCallback::Ask(uint32_t volume, int32_t reason) {
-  return job()->ReadEvent(volume, reason);
+int BackupReadCallback::onEvent(intptr_t argument, int32_t event) {
+  return job()->ReadEvent(argument, event);
 }
 
 }  // namespace DaProcessor

@@ -16,6 +16,11 @@ class BackupCallBack : public MultiFileArchiveCallBack {
  public:
   explicit BackupCallBack(Backup* job) : job_(job) {}
 
+  // The job's answer to an event of the medium (argument: the 1-based volume); 0 goes on.
+  virtual int onEvent(intptr_t argument, int32_t event) = 0;
+  // The media's question, answered by onEvent.
+  int Ask(uint32_t volume, int32_t reason) final { return onEvent(intptr_t(volume), reason); }
+
  protected:
   Backup* job() const { return job_; }
 
@@ -26,15 +31,15 @@ class BackupCallBack : public MultiFileArchiveCallBack {
 class BackupWriteCallback : public BackupCallBack {
  public:
   using BackupCallBack::BackupCallBack;
-  // The job's WriteEvent (volume, reason).
-  int Ask(uint32_t volume, int32_t reason) override;
+  // The job's WriteEvent.
+  int onEvent(intptr_t argument, int32_t event) override;
 };
 
 class BackupReadCallback : public BackupCallBack {
  public:
   using BackupCallBack::BackupCallBack;
-  // The job's ReadEvent (volume, reason).
-  int Ask(uint32_t volume, int32_t reason) override;
+  // The job's ReadEvent.
+  int onEvent(intptr_t argument, int32_t event) override;
 };
 
 }  // namespace DaProcessor

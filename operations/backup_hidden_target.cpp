@@ -30,14 +30,12 @@ class SafeholdMarker : public o_file {
 
 }  // namespace
 
-TargetHidden::TargetHidden(const Processor::BrowserItem* place, int32_t value)
+TargetHidden::TargetHidden(const BackupPlace* place, int32_t value)
     : TargetId(Processor::String()), place_(place ? place->Clone() : nullptr), value_(value) {}
 
 TargetHidden::~TargetHidden() = default;
 
-const BackupPlace* TargetHidden::Place() const {
-  return static_cast<const BackupPlace*>(place_.get());
-}
+const BackupPlace* TargetHidden::Place() const { return place_.get(); }
 
 std::unique_ptr<o_file> TargetHidden::OpenOutput(bool&, Backup&, int64_t, int32_t&) {
   return std::make_unique<SafeholdMarker>();
@@ -45,8 +43,7 @@ std::unique_ptr<o_file> TargetHidden::OpenOutput(bool&, Backup&, int64_t, int32_
 
 BackupImageBuilder* TargetHidden::MakeImage(std::unique_ptr<o_file>, bool append) {
   if (!place_) place_ = FirstBackupPlace();
-  auto* place = static_cast<BackupPlace*>(place_.get());
-  rio_dir* directory = place ? place->Directory() : nullptr;
+  rio_dir* directory = place_ ? place_->Directory() : nullptr;
   if (!directory) {
     LogBackup(Processor::kLogError, kLogNoBackupPlace, kNoPlaceSlot);
     return nullptr;
@@ -58,7 +55,7 @@ BackupImageBuilder* TargetHidden::MakeImage(std::unique_ptr<o_file>, bool append
 void TargetHidden::MarkPlace() {
   if (!place_) return;
   PushEngineSelection2();
-  SelectPlacePartition(*Place());
+  SelectPlacePartition(*place_);
   Engine().Command(kMarkBackup, kMarkExcluded);
   PopEngineSelection2();
 }

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/browser_item.h"
 #include "core/string.h"
 #include "files/dir_object.h"
 #include "files/file_object.h"
@@ -172,9 +171,8 @@ class TargetTape : public TargetDevice {
 // The rotating archives of a backup place (a safehold partition).
 class TargetHidden : public TargetId {
  public:
-  // Keeps a copy of place, a BackupPlace (null: the first backup place found when the archive
-  // is made).
-  TargetHidden(const Processor::BrowserItem* place, int32_t value);
+  // Keeps a copy of place (null: the first backup place found when the archive is made).
+  TargetHidden(const BackupPlace* place, int32_t value);
   ~TargetHidden() override;
 
   const BackupPlace* Place() const override;
@@ -197,7 +195,7 @@ class TargetHidden : public TargetId {
   void MarkPlace();
 
  private:
-  std::unique_ptr<Processor::BrowserItem> place_;  // a BackupPlace
+  std::unique_ptr<BackupPlace> place_;
   int32_t value_;
 };
 

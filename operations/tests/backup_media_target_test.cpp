@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/message_catalogue.h"
 #include "files/posix_dir.h"
 #include "imaging/backup/backup_image_builder.h"
 #include "imaging/backup/backup_image_reader.h"
@@ -18,6 +21,7 @@
 #include "imaging/tests/volume_set_test_support.h"
 #include "operations/backup_job.h"
 #include "operations/backup_target.h"
+#include "operations/catalogue_texts.h"
 #include "operations/tests/scripted_engine.h"
 #include "operations/tests/scripted_job.h"
 #include "operations/tests/test_messenger.h"
@@ -166,6 +170,48 @@ TEST(BackupMediaTargets, ATapeTakesANewArchiveAndAnAppendedSession) {
   BackUp(appended, job, second, incremental);
   EXPECT_TRUE(incremental);
   EXPECT_EQ(marks(), 2u) << "the appended session ends with a file mark of its own";
+}
+
+// A drive that cannot be opened: the job decides whether a new archive is tried, and the failure
+// is logged with the tape's own text.
+TEST(BackupMediaTargets, ATapeThatCannotBeOpenedLogsItsOwnText) {
+  ASSERT_TRUE(LoadMessageCatalogFile(VELMORA_MESSAGE_CATALOGUE));
+  struct Case {
+    const char* what;
+    std::map<int32_t, int32_t> answers;
+    bool incremental;  // the flag afterwards
+    std::vector<uint16_t> logged;
+  };
+  const Case cases[] = {
+      {"new archive refused", {}, true, {kLogOutputNotOpened}},
+      {"new archive taken",
+       {{kAppendImpossible, 0}},
+       false,
+       {kLogAppendImpossible, kLogOutputNotOpened}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    ScriptedEngine engine;
+    LogCapture log;
+    vtest::TapeScope scope;
+    backupmedia::RecorderInfo missing = scope.Record();
+    missing.device.fill(0);
+    std::string("/dev/tapes/gone/mtn").copy(missing.device.data(), missing.device.size() - 1);
+    TargetTape target(missing, u"weekly");
+    ScriptedJob job;
+    job.answers = test.answers;
+    bool incremental = true;
+    int32_t result = 0;
+    EXPECT_EQ(target.OpenOutput(incremental, job, kNoSplit, result), nullptr);
+    EXPECT_EQ(incremental, test.incremental);
+    EXPECT_EQ(job.asked, std::vector<int32_t>{kAppendImpossible});
+    const std::vector<testing::LoggedLine> lines = log.Lines();
+    ASSERT_EQ(log.Numbers(), test.logged);
+    EXPECT_EQ(lines.back().level, Processor::kLogError);
+    std::vector<Processor::FormatArgument> name;
+    name.push_back(Processor::FormatArgument::Text(u"weekly"));
+    EXPECT_EQ(lines.back().text, FormatCatalogPattern(859, name)) << "the tape's text";
+  }
 }
 
 }  // namespace

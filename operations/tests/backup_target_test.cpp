@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/message_catalogue.h"
@@ -13,6 +14,7 @@
 #include "files/file_error.h"
 #include "files/posix_dir.h"
 #include "imaging/fwriter/recorder_location.h"
+#include "operations/backup_callbacks.h"
 #include "operations/backup_job.h"
 #include "operations/backup_place.h"
 #include "operations/backup_target.h"
@@ -282,6 +284,21 @@ TEST(BackupTargets, FileAppendAttemptsFollowTheJobsAnswers) {
     EXPECT_TRUE(std::filesystem::is_empty(temp.path()))
         << "an archive never written leaves nothing";
   }
+}
+
+// The media ask through their callback interface, with the 1-based volume; a write callback
+// reaches the job's WriteEvent, a read callback its ReadEvent.
+TEST(BackupTargets, TheMediaCallbacksAskTheJobsEvents) {
+  ScriptedJob job;
+  job.answers = {{fe_cannot_open, 0}};
+  const std::unique_ptr<MultiFileArchiveCallBack> writing =
+      std::make_unique<BackupWriteCallback>(&job);
+  const std::unique_ptr<MultiFileArchiveCallBack> reading =
+      std::make_unique<BackupReadCallback>(&job);
+  EXPECT_EQ(writing->Ask(2, kAppendFailed), kAppendFailed);
+  EXPECT_EQ(reading->Ask(3, fe_cannot_open), 0);
+  EXPECT_EQ(job.asked, std::vector<int32_t>{kAppendFailed});
+  EXPECT_EQ(job.read_asked, (std::vector<std::pair<intptr_t, int32_t>>{{3, fe_cannot_open}}));
 }
 
 TEST(BackupTargets, AFailedNewFileLogsTheNameAndTheCode) {
