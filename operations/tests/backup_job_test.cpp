@@ -7,21 +7,26 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "disk/backup_sink.h"
+#include "files/posix_dir.h"
 #include "imaging/backup/backup_image_builder.h"
+#include "operations/backup_place.h"
 #include "operations/backup_target.h"
 #include "operations/callback.h"
 #include "operations/callback_delegator.h"
+#include "operations/catalogue_texts.h"
 #include "operations/da_commit.h"
 #include "operations/da_holder.h"
 #include "operations/sealbrook_backup.h"
 #include "operations/tests/backup_texts_test.h"
 #include "operations/tests/scripted_engine.h"
 #include "operations/tests/test_messenger.h"
+#include "testing/temp_dir.h"
 
 namespace DaProcessor {
 namespace {
@@ -316,6 +321,32 @@ TEST_F(BackupJobTest, SourcesKeepOneEntryPerObject) {
   EXPECT_FALSE(job.CopySources(none));
 }
 
+// A letter names a partition each time it is given: no duplicate check.
+TEST_F(BackupJobTest, ALetterAddsItsPartitionEachTime) {
+  int at = -1;
+  engine_.command_effects[50] = [&](intptr_t) { at = -1; };
+  engine_.command_effects[29] = [&](intptr_t) { ++at; };
+  engine_.query_functions[50] = [&] { return at == 0 ? 1 : 0; };
+  engine_.query_functions[231] = [&] { return at == 0 ? 1 : 0; };
+  engine_.query_functions[54] = [&] { return at == 0 ? intptr_t(u'D') : 0; };
+  engine_.query_functions[51] = [] { return intptr_t(3); };
+  Backup job;
+  EXPECT_TRUE(job.AddSourceByLetter(u'd'));
+  EXPECT_TRUE(job.AddSourceByLetter(u'D'));
+  ASSERT_EQ(job.Sources().size(), 2u);
+  EXPECT_TRUE(job.Sources()[0]->IsSame(job.Sources()[1].get()));
+}
+
+// A place whose list cannot be read adds nothing.
+TEST_F(BackupJobTest, AnUnreadablePlaceListFailsWith1011) {
+  Backup job;
+  BackupPlace place(kPlaceOnPartition, 99);
+  LogCapture capture;
+  EXPECT_FALSE(job.AddSourcesFromPlace(place));
+  EXPECT_EQ(capture.Numbers(), std::vector<uint16_t>{1011});
+  EXPECT_TRUE(job.Sources().empty());
+}
+
 // A source that names nothing is logged with what named it.
 TEST_F(BackupJobTest, SourcesThatNameNothingAreLoggedWithTheirName) {
   Backup job;
@@ -356,6 +387,127 @@ TEST_F(BackupJobTest, SummaryNamesTheOptionsButNoSecret) {
   job.SummaryText(summary);
   std::string text;
   EXPECT_NE(summary.indexOf(u"volumes of 8"), -1) << summary.toUTF8String(text);
+}
+
+// Any other item names itself.
+class NamedItem : public Processor::BrowserItem {
+ public:
+  explicit NamedItem(const char16_t* name) : name_(name) {}
+  int Compare(const Processor::BrowserItem* other) const override { return other == this ? 1 : 0; }
+  NamedItem* Clone() const override { return new NamedItem(*this); }
+  bool GetText(String& text) override {
+    text = name_;
+    return true;
+  }
+
+ private:
+  String name_;
+};
+
+// A source is named by the first kind that fits: a partition by its short name (whatever query
+// 14 says), a disk the engine flags as "no disk", another disk by its number, anything else by
+// its own text; the summary lists them in order.
+TEST_F(BackupJobTest, SourcesAreNamedByTheFirstKindThatFits) {
+  engine_.query_functions[54] = [this] { return selected_ == 3 ? intptr_t(u'D') : 0; };
+  engine_.queries[43] = 2;
+  DaPartition partition(3);
+  DaDisk disk(1, 12);
+  NamedItem other(u"elsewhere");
+  const String no_disk(CatalogTextOrEmpty(654));
+  const struct {
+    Processor::BrowserItem* item;
+    intptr_t flagged;
+    String text;
+  } cases[] = {
+      {&partition, 1, u"D:"},
+      {&disk, 1, no_disk},
+      {&disk, 0, u"Disk 2"},
+      {&other, 1, u"elsewhere"},
+  };
+  Backup job;
+  for (const auto& c : cases) {
+    engine_.queries[14] = c.flagged;
+    String text;
+    EXPECT_TRUE(job.SourceText(text, c.item));
+    std::string utf8;
+    EXPECT_EQ(text, c.text) << text.toUTF8String(utf8);
+  }
+
+  engine_.queries[14] = 0;
+  job.AddSource(&partition);
+  job.AddSource(&disk);
+  job.AddSource(&other);
+  String summary;
+  job.SummaryText(summary);
+  std::string utf8;
+  EXPECT_EQ(summary.indexOf(u"Backup of D:, Disk 2, elsewhere to "), 0)
+      << summary.toUTF8String(utf8);
+}
+
+// A setter that makes a target drops the old one, even when its path does not open; a device
+// record of another kind keeps the old one. Without a target every question is answered no.
+TEST_F(BackupJobTest, TargetSettersReplaceTheOldTarget) {
+  vtest::TempDir temp;
+  posix_dir folder(temp.path() + "/");
+  Backup job;
+  ASSERT_TRUE(job.SetTargetFile(u"job.vrk", &folder));
+  String name;
+  ASSERT_TRUE(job.TargetName(name));
+  EXPECT_EQ(name, String(u"job.vrk"));
+  backupmedia::RecorderInfo device;
+  device.kind = 133;
+  EXPECT_FALSE(job.SetTargetDevice(device, u"weekly"));
+  ASSERT_TRUE(job.TargetName(name));
+  EXPECT_EQ(name, String(u"job.vrk"));
+  EXPECT_FALSE(job.GetTargetDevice(device));
+
+  // The computer directory (no drive is mounted here).
+  EXPECT_FALSE(job.SetTargetFile(u"Q:\\missing\\job.vrk", nullptr));
+  EXPECT_EQ(job.Target(), nullptr);
+
+  device.kind = backupmedia::kCdRecorder;
+  std::snprintf(device.device.data(), device.device.size(), "dev=/dev/sg4");
+  ASSERT_TRUE(job.SetTargetDevice(device, u"weekly"));
+  EXPECT_TRUE(job.TargetIsCD());
+  backupmedia::RecorderInfo copied;
+  ASSERT_TRUE(job.GetTargetDevice(copied));
+  EXPECT_STREQ(copied.device.data(), "dev=/dev/sg4");
+  ASSERT_TRUE(job.TargetName(name));
+  EXPECT_EQ(name, String(u"weekly"));
+
+  ASSERT_TRUE(job.SetTargetSafehold());
+  EXPECT_TRUE(job.TargetIsSafehold());
+  EXPECT_FALSE(job.GetTargetDevice(copied));
+  EXPECT_EQ(job.GetTargetPlace(), nullptr);
+
+  job.ClearTarget();
+  EXPECT_FALSE(job.TargetIsSafehold() || job.TargetIsLocal() || job.TargetHasDevice() ||
+               job.TargetName(name) || job.TargetLocation(name) || job.ConnectTarget());
+  EXPECT_EQ(job.TargetValue(), 0);
+  EXPECT_EQ(job.GetTargetPlace(), nullptr);
+  EXPECT_EQ(job.GetImage(), nullptr);
+  String text;
+  EXPECT_FALSE(job.TargetText(text));
+}
+
+// A new password goes to the open archive at once, and only there.
+TEST_F(BackupJobTest, ChangePasswordNeedsAnOpenArchive) {
+  Backup job;
+  EXPECT_FALSE(job.ChangePassword(u"first"));
+  Fill(job);
+  EXPECT_TRUE(job.ChangePassword(u"second"));
+  EXPECT_EQ(log_.passwords, std::vector<std::string>{"second"});
+  String password;
+  ASSERT_TRUE(job.GetPassword(password));
+  EXPECT_EQ(password, String(u"second"));
+  job.ReleaseImage();
+  EXPECT_FALSE(job.ChangePassword(u"third"));
+  EXPECT_EQ(log_.passwords.size(), 1u);
+
+  BuilderLog refusing;
+  Backup other;
+  other.SetTarget(std::make_unique<OpenTarget>(refusing, false));
+  EXPECT_FALSE(other.ChangePassword(u"second"));
 }
 
 TEST_F(BackupJobTest, EncodedTextsRoundTrip) {
