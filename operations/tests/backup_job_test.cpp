@@ -3,7 +3,6 @@
 #include "operations/backup_job.h"
 
 #include <gtest/gtest.h>
-#include <unicode/ucnv.h>
 
 #include <algorithm>
 #include <cctype>
@@ -32,6 +31,7 @@ namespace DaProcessor {
 namespace {
 
 using Processor::String;
+using testing::Bocu1Decoded;
 using testing::LogCapture;
 using testing::ScriptedEngine;
 using testing::ScriptedMessenger;
@@ -118,18 +118,6 @@ class OpenTarget : public TargetId {
   bool IsSafehold() const override { return false; }
   std::unique_ptr<o_file> OpenOutput(bool&, Backup&, int64_t, int32_t&) override { return nullptr; }
 };
-
-std::string Bocu1Decoded(const std::string& bytes) {
-  UErrorCode status = U_ZERO_ERROR;
-  UConverter* converter = ucnv_open("BOCU-1", &status);
-  std::u16string units(bytes.size() + 1, u'\0');
-  const int32_t length = ucnv_toUChars(converter, units.data(), int32_t(units.size()), bytes.data(),
-                                       int32_t(bytes.size()), &status);
-  ucnv_close(converter);
-  std::string utf8;
-  String(units.data(), length).toUTF8String(utf8);
-  return utf8;
-}
 
 class BackupJobTest : public testing::BackupTextsTest {
  protected:
