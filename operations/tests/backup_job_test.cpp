@@ -498,6 +498,61 @@ TEST_F(BackupJobTest, ChangePasswordNeedsAnOpenArchive) {
   EXPECT_FALSE(other.ChangePassword(u"second"));
 }
 
+// Each option has its place in the summary; the volume size only for a target on a file system
+// that is split.
+TEST_F(BackupJobTest, TheSummaryPutsEachOptionInItsPlace) {
+  engine_.query_functions[54] = [this] { return selected_ == 3 ? intptr_t(u'D') : 0; };
+  struct Case {
+    const char* name;
+    bool incremental, allowed;
+    int32_t level;
+    const char16_t* description;
+    bool on_device;
+    int64_t split;
+    const char16_t* expected;  // the whole text, or its start when it ends in "volumes of "
+  };
+  const Case cases[] = {
+      {"defaults", false, true, 1, u"", false, kNoSplit,
+       u"Backup of D: to /backups/job.vrk; password set 0; new archive; later increments "
+       u"allowed; compression level 1."},
+      {"all set", true, false, 3, u"it's {0} a|b #1", false, 8 << 20,
+       u"Backup of D: to /backups/job.vrk, comment \"it's {0} a|b #1\"; password set 1; "
+       u"incremental "
+       u"backup; later increments not allowed; compression level 3; volumes of "},
+      {"a device", false, true, 0, u"", true, 8 << 20, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Backup job;
+    Fill(job);
+    if (c.on_device) {
+      backupmedia::RecorderInfo recorder;
+      recorder.kind = backupmedia::kCdRecorder;
+      ASSERT_TRUE(job.SetTargetDevice(recorder, u"weekly"));
+    }
+    job.SetIncremental(c.incremental);
+    job.SetIncrementalAllowed(c.allowed);
+    job.SetCompression(c.level);
+    job.SetDescription(c.description);
+    job.SetPassword(c.description);
+    job.SetSplitSize(c.split);
+    String summary;
+    const int32_t length = job.SummaryText(summary);
+    EXPECT_EQ(length, summary.length());
+    std::string text;
+    summary.toUTF8String(text);
+    if (c.expected == nullptr) {
+      EXPECT_EQ(summary.indexOf(u"volumes of"), -1) << text;
+      EXPECT_TRUE(summary.endsWith(u"compression level 0.")) << text;
+    } else if (String(c.expected).endsWith(u"volumes of ")) {
+      EXPECT_TRUE(summary.startsWith(c.expected)) << text;
+      EXPECT_GT(summary.length(), String(c.expected).length() + 1) << text;
+    } else {
+      EXPECT_EQ(summary, String(c.expected)) << text;
+    }
+  }
+}
+
 TEST_F(BackupJobTest, EncodedTextsRoundTrip) {
   Backup job;
   String encoded;
