@@ -14,6 +14,9 @@
 #include "disk/backup_sink.h"
 #include "files/posix_dir.h"
 #include "imaging/backup/backup_image_builder.h"
+#include "imaging/cdlist/cd_recorder_list.h"
+#include "imaging/cdlist/tests/fake_recorder.h"
+#include "imaging/fwriter/recorder_location.h"
 #include "operations/backup_place.h"
 #include "operations/backup_target.h"
 #include "operations/callback.h"
@@ -476,6 +479,41 @@ TEST_F(BackupJobTest, TargetSettersReplaceTheOldTarget) {
   EXPECT_EQ(job.GetImage(), nullptr);
   String text;
   EXPECT_FALSE(job.TargetText(text));
+}
+
+void OneDrive(backupmedia::RecorderList& list) {
+  backupmedia::RecorderInfo drive = cdrtest::FakeRecorder::Recorder();
+  drive.kind = backupmedia::kListedDevice;
+  list.push_back(drive);
+}
+
+// The drives are listed once; a stored location picks the one it names and the text after it
+// names the archive. A location that names no listed drive is logged as given.
+TEST_F(BackupJobTest, ALocationPicksTheDriveItNames) {
+  backupmedia::SetRecorderDeviceSource(OneDrive);
+  cdrtest::FakeRecorder fake;
+  fake.Answer(R"("prcap": {"dev=/dev/sg0": "Does write CD-R media\n"})");
+  const std::u16string drive =
+      backupmedia::FormatRecorderLocation(cdrtest::FakeRecorder::Recorder());
+  Backup job;
+  ASSERT_TRUE(job.SetTargetDeviceByLocation(String((drive + u"weekly").c_str())));
+  backupmedia::SetRecorderDeviceSource(nullptr);
+  EXPECT_TRUE(job.TargetIsCD());
+  backupmedia::RecorderInfo record;
+  ASSERT_TRUE(job.GetTargetDevice(record));
+  EXPECT_STREQ(record.device.data(), "dev=/dev/sg0");
+  String name;
+  ASSERT_TRUE(job.TargetName(name));
+  EXPECT_EQ(name, String(u"weekly"));
+
+  const String tape(u"\\taperecorder\\/dev/nst0|/dev/nst0|HP\\Ultrium|weekly");
+  LogCapture capture;
+  EXPECT_FALSE(job.SetTargetDeviceByLocation(tape));
+  const auto lines = capture.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].number, 1010);
+  EXPECT_NE(lines[0].text.indexOf(tape), -1);
+  EXPECT_TRUE(job.TargetIsCD()) << "the old target stays";
 }
 
 // A new password goes to the open archive at once, and only there.
