@@ -51,6 +51,7 @@ struct BuilderLog {
   BackupImageBuilder::Parameters options;
   bool options_set = false;
   bool destroyed = false;
+  int logons = 0;  // of the target that holds the builder
 };
 
 class RecordingBuilder : public BackupImageBuilder {
@@ -105,8 +106,12 @@ class RecordingBuilder : public BackupImageBuilder {
 // A local folder target whose archive is open from the start.
 class OpenTarget : public TargetId {
  public:
-  OpenTarget(BuilderLog& log, bool take_password = true) : TargetId(u"job.vrk") {
+  OpenTarget(BuilderLog& log, bool take_password = true) : TargetId(u"job.vrk"), log_(log) {
     KeepImage(std::make_unique<RecordingBuilder>(log, take_password));
+  }
+  bool Connect(const String&, const String&) override {
+    ++log_.logons;
+    return true;
   }
   bool LocationText(String& out) override {
     out = u"/backups/job.vrk";
@@ -120,6 +125,9 @@ class OpenTarget : public TargetId {
   bool IsCD() const override { return false; }
   bool IsSafehold() const override { return false; }
   std::unique_ptr<o_file> OpenOutput(bool&, Backup&, int64_t, int32_t&) override { return nullptr; }
+
+ private:
+  BuilderLog& log_;
 };
 
 class BackupJobTest : public testing::BackupTextsTest {
@@ -184,12 +192,36 @@ TEST_F(BackupJobTest, InitEngineMakesSureOfALocalComputer) {
   }
 }
 
+// An engine not yet started is started with the job's flags, once.
+TEST(BackupJobEngineTest, AnEngineNotStartedIsStartedWithTheJobsFlags) {
+  class UnstartedEngine : public ScriptedEngine {
+   public:
+    bool IsStarted() override { return !starts.empty(); }
+    bool Start(int flags) override {
+      starts.push_back(flags);
+      return true;
+    }
+    std::vector<int> starts;
+  };
+  Backup job;
+  Sealbrook::Backup application;
+  const std::pair<Backup*, int> cases[] = {{&job, 0x8}, {&application, 0x18}};
+  for (auto [which, flags] : cases) {
+    UnstartedEngine engine;
+    EXPECT_TRUE(which->InitEngine());
+    EXPECT_TRUE(which->InitEngine());
+    EXPECT_EQ(engine.starts, std::vector<int>{flags});
+    EXPECT_TRUE(engine.Commands().empty());
+  }
+}
+
 TEST_F(BackupJobTest, PrepareSetsUpTheBuilder) {
   Backup job;
   Fill(job);
   job.SetCompression(2);
   job.SetIncrementalAllowed(false);
   ASSERT_TRUE(job.Prepare(0));
+  EXPECT_EQ(log_.logons, 1);
   // No password: set-password without data; no description: no comment.
   EXPECT_EQ(log_.passwords, std::vector<std::string>{"<null>"});
   EXPECT_TRUE(log_.comments.empty());
@@ -243,6 +275,7 @@ TEST_F(BackupJobTest, PrepareWithAnOpenArchiveOnlyMarksAndSummarises) {
   Fill(job);
   LogCapture capture;
   ASSERT_TRUE(job.Prepare(1));
+  EXPECT_EQ(log_.logons, 0);
   EXPECT_TRUE(log_.passwords.empty());
   EXPECT_FALSE(log_.options_set);
   EXPECT_EQ(capture.Numbers(), std::vector<uint16_t>{1008});
