@@ -767,6 +767,29 @@ TEST_F(BackupJobTest, TheApplicationsJobAsksBeforeOverwritingATape) {
   EXPECT_EQ(messenger.Asked().size(), 3u);
 }
 
+// The application's job words its target by kind; a tape is a device too.
+TEST_F(BackupJobTest, TheApplicationsJobWordsItsTargetByKind) {
+  Sealbrook::Backup job;
+  String text;
+  EXPECT_FALSE(job.TargetText(text));
+  const std::pair<uint32_t, int> devices[] = {{backupmedia::kTapeDrive, 2423},
+                                              {backupmedia::kCdRecorder, 2422}};
+  for (auto [kind, slot] : devices) {
+    backupmedia::RecorderInfo record;
+    record.kind = kind;
+    ASSERT_TRUE(job.SetTargetDevice(record, u"weekly"));
+    String location;
+    ASSERT_TRUE(job.TargetLocation(location));
+    ASSERT_TRUE(job.TargetText(text));
+    String expected(CatalogTextOrEmpty(slot));
+    expected.findAndReplace(u"{0}", location);
+    EXPECT_EQ(text, expected) << kind;
+  }
+  ASSERT_TRUE(job.SetTargetSafehold());
+  ASSERT_TRUE(job.TargetText(text));
+  EXPECT_EQ(text, String(CatalogTextOrEmpty(2424)));
+}
+
 TEST_F(BackupJobTest, TheApplicationsJobRunsWithItsCallbackOnTheStack) {
   Commit commit;
   bool delegates_to_commit = false;
