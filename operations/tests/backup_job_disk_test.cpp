@@ -33,6 +33,7 @@
 #include "operations/backup_job.h"
 #include "operations/da_commit.h"
 #include "operations/da_holder.h"
+#include "operations/holder_factories.h"
 #include "operations/tests/backup_texts_test.h"
 #include "operations/tests/test_messenger.h"
 #include "testing/checker.h"
@@ -41,6 +42,8 @@
 
 namespace DaProcessor {
 namespace {
+
+using testing::Bocu1Decoded;
 
 constexpr uint32_t kSectorSize = 512;
 constexpr uint32_t kSourceSectors = 16384;
@@ -218,9 +221,9 @@ class BackupJobDiskTest : public testing::BackupTextsTest {
     return reader;
   }
 
-  void ExpectCheckerPasses(const std::string& items) {
+  void ExpectCheckerPasses(const std::string& items, const std::string& path = {}) {
     const std::string joined = temp_ / "joined.vrk";
-    vtest::WriteFileBytes(joined, vtest::JoinDataParts(Volumes()));
+    vtest::WriteFileBytes(joined, vtest::JoinDataParts(Volumes(path)));
     const vtest::CheckerResult checked =
         vtest::RunArchiveCheck({joined, "--sector-size", "512", "--password", kPassword,
                                 "--expect-items", items, "--allow-zero-padding"});
@@ -275,6 +278,8 @@ TEST_F(BackupJobDiskTest, AFileTargetTakesBothPartitionsAndAnIncrement) {
   {
     auto reader = OpenChecked();
     ASSERT_NE(reader, nullptr);
+    const char* comment = reader->GetComment();
+    EXPECT_EQ(Bocu1Decoded(comment ? comment : ""), "weekly");
     ExpectRestores(*reader, 1, 0);
     ExpectRestores(*reader, 2, 1);
   }
@@ -297,6 +302,28 @@ TEST_F(BackupJobDiskTest, AFileTargetTakesBothPartitionsAndAnIncrement) {
   ExpectRestores(*reader, 4, 0);
   ExpectRestores(*reader, 5, 1);
   ExpectSourcesUnchanged();
+}
+
+// A whole disk leaves its backup place out unless the job includes the safehold.
+TEST_F(BackupJobDiskTest, AWholeDiskKeepsItsPlaceOutUnlessTheSafeholdIsIncluded) {
+  for (bool include : {false, true}) {
+    const std::string folder = temp_ / (include ? "with-place" : "without-place");
+    std::filesystem::create_directories(folder);
+    Backup job;
+    std::unique_ptr<DaHolder> disk = HolderForDisk(uint32_t(disk_->handle));
+    ASSERT_NE(disk, nullptr);
+    ASSERT_TRUE(job.AddSource(disk.get()));
+    job.SetIncludeSafehold(include);
+    job.SetPassword(Processor::String(kPassword));
+    job.SetSplitSize(kSplit);
+    posix_dir target(folder);
+    ASSERT_TRUE(job.SetTargetFile(u"job.vrk", &target));
+    Commit commit;
+    ASSERT_TRUE(Run(job, commit)) << last_log_ << "error " << commit.LastError();
+    ExpectCheckerPasses(
+        include ? "set,disk,partition,partition,partition" : "set,disk,partition,partition",
+        folder);
+  }
 }
 
 // Cancelled at the first, a middle and the last progress report of a run: a new archive leaves no

@@ -3,30 +3,38 @@
 #include "operations/backup_job.h"
 
 #include <gtest/gtest.h>
-#include <unicode/ucnv.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "disk/backup_sink.h"
+#include "files/posix_dir.h"
 #include "imaging/backup/backup_image_builder.h"
+#include "imaging/cdlist/cd_recorder_list.h"
+#include "imaging/cdlist/tests/fake_recorder.h"
+#include "imaging/fwriter/recorder_location.h"
+#include "operations/backup_place.h"
 #include "operations/backup_target.h"
 #include "operations/callback.h"
 #include "operations/callback_delegator.h"
+#include "operations/catalogue_texts.h"
 #include "operations/da_commit.h"
 #include "operations/da_holder.h"
 #include "operations/sealbrook_backup.h"
 #include "operations/tests/backup_texts_test.h"
 #include "operations/tests/scripted_engine.h"
 #include "operations/tests/test_messenger.h"
+#include "testing/temp_dir.h"
 
 namespace DaProcessor {
 namespace {
 
 using Processor::String;
+using testing::Bocu1Decoded;
 using testing::LogCapture;
 using testing::ScriptedEngine;
 using testing::ScriptedMessenger;
@@ -43,6 +51,7 @@ struct BuilderLog {
   BackupImageBuilder::Parameters options;
   bool options_set = false;
   bool destroyed = false;
+  int logons = 0;  // of the target that holds the builder
 };
 
 class RecordingBuilder : public BackupImageBuilder {
@@ -97,8 +106,12 @@ class RecordingBuilder : public BackupImageBuilder {
 // A local folder target whose archive is open from the start.
 class OpenTarget : public TargetId {
  public:
-  OpenTarget(BuilderLog& log, bool take_password = true) : TargetId(u"job.vrk") {
+  OpenTarget(BuilderLog& log, bool take_password = true) : TargetId(u"job.vrk"), log_(log) {
     KeepImage(std::make_unique<RecordingBuilder>(log, take_password));
+  }
+  bool Connect(const String&, const String&) override {
+    ++log_.logons;
+    return true;
   }
   bool LocationText(String& out) override {
     out = u"/backups/job.vrk";
@@ -112,19 +125,10 @@ class OpenTarget : public TargetId {
   bool IsCD() const override { return false; }
   bool IsSafehold() const override { return false; }
   std::unique_ptr<o_file> OpenOutput(bool&, Backup&, int64_t, int32_t&) override { return nullptr; }
-};
 
-std::string Bocu1Decoded(const std::string& bytes) {
-  UErrorCode status = U_ZERO_ERROR;
-  UConverter* converter = ucnv_open("BOCU-1", &status);
-  std::u16string units(bytes.size() + 1, u'\0');
-  const int32_t length = ucnv_toUChars(converter, units.data(), int32_t(units.size()), bytes.data(),
-                                       int32_t(bytes.size()), &status);
-  ucnv_close(converter);
-  std::string utf8;
-  String(units.data(), length).toUTF8String(utf8);
-  return utf8;
-}
+ private:
+  BuilderLog& log_;
+};
 
 class BackupJobTest : public testing::BackupTextsTest {
  protected:
@@ -188,12 +192,36 @@ TEST_F(BackupJobTest, InitEngineMakesSureOfALocalComputer) {
   }
 }
 
+// An engine not yet started is started with the job's flags, once.
+TEST(BackupJobEngineTest, AnEngineNotStartedIsStartedWithTheJobsFlags) {
+  class UnstartedEngine : public ScriptedEngine {
+   public:
+    bool IsStarted() override { return !starts.empty(); }
+    bool Start(int flags) override {
+      starts.push_back(flags);
+      return true;
+    }
+    std::vector<int> starts;
+  };
+  Backup job;
+  Sealbrook::Backup application;
+  const std::pair<Backup*, int> cases[] = {{&job, 0x8}, {&application, 0x18}};
+  for (auto [which, flags] : cases) {
+    UnstartedEngine engine;
+    EXPECT_TRUE(which->InitEngine());
+    EXPECT_TRUE(which->InitEngine());
+    EXPECT_EQ(engine.starts, std::vector<int>{flags});
+    EXPECT_TRUE(engine.Commands().empty());
+  }
+}
+
 TEST_F(BackupJobTest, PrepareSetsUpTheBuilder) {
   Backup job;
   Fill(job);
   job.SetCompression(2);
   job.SetIncrementalAllowed(false);
   ASSERT_TRUE(job.Prepare(0));
+  EXPECT_EQ(log_.logons, 1);
   // No password: set-password without data; no description: no comment.
   EXPECT_EQ(log_.passwords, std::vector<std::string>{"<null>"});
   EXPECT_TRUE(log_.comments.empty());
@@ -247,6 +275,7 @@ TEST_F(BackupJobTest, PrepareWithAnOpenArchiveOnlyMarksAndSummarises) {
   Fill(job);
   LogCapture capture;
   ASSERT_TRUE(job.Prepare(1));
+  EXPECT_EQ(log_.logons, 0);
   EXPECT_TRUE(log_.passwords.empty());
   EXPECT_FALSE(log_.options_set);
   EXPECT_EQ(capture.Numbers(), std::vector<uint16_t>{1008});
@@ -316,6 +345,32 @@ TEST_F(BackupJobTest, SourcesKeepOneEntryPerObject) {
   EXPECT_FALSE(job.CopySources(none));
 }
 
+// A letter names a partition each time it is given: no duplicate check.
+TEST_F(BackupJobTest, ALetterAddsItsPartitionEachTime) {
+  int at = -1;
+  engine_.command_effects[50] = [&](intptr_t) { at = -1; };
+  engine_.command_effects[29] = [&](intptr_t) { ++at; };
+  engine_.query_functions[50] = [&] { return at == 0 ? 1 : 0; };
+  engine_.query_functions[231] = [&] { return at == 0 ? 1 : 0; };
+  engine_.query_functions[54] = [&] { return at == 0 ? intptr_t(u'D') : 0; };
+  engine_.query_functions[51] = [] { return intptr_t(3); };
+  Backup job;
+  EXPECT_TRUE(job.AddSourceByLetter(u'd'));
+  EXPECT_TRUE(job.AddSourceByLetter(u'D'));
+  ASSERT_EQ(job.Sources().size(), 2u);
+  EXPECT_TRUE(job.Sources()[0]->IsSame(job.Sources()[1].get()));
+}
+
+// A place whose list cannot be read adds nothing.
+TEST_F(BackupJobTest, AnUnreadablePlaceListFailsWith1011) {
+  Backup job;
+  BackupPlace place(kPlaceOnPartition, 99);
+  LogCapture capture;
+  EXPECT_FALSE(job.AddSourcesFromPlace(place));
+  EXPECT_EQ(capture.Numbers(), std::vector<uint16_t>{1011});
+  EXPECT_TRUE(job.Sources().empty());
+}
+
 // A source that names nothing is logged with what named it.
 TEST_F(BackupJobTest, SourcesThatNameNothingAreLoggedWithTheirName) {
   Backup job;
@@ -356,6 +411,217 @@ TEST_F(BackupJobTest, SummaryNamesTheOptionsButNoSecret) {
   job.SummaryText(summary);
   std::string text;
   EXPECT_NE(summary.indexOf(u"volumes of 8"), -1) << summary.toUTF8String(text);
+}
+
+// Any other item names itself.
+class NamedItem : public Processor::BrowserItem {
+ public:
+  explicit NamedItem(const char16_t* name) : name_(name) {}
+  int Compare(const Processor::BrowserItem* other) const override { return other == this ? 1 : 0; }
+  NamedItem* Clone() const override { return new NamedItem(*this); }
+  bool GetText(String& text) override {
+    text = name_;
+    return true;
+  }
+
+ private:
+  String name_;
+};
+
+// A source is named by the first kind that fits: a partition by its short name (whatever query
+// 14 says), a disk the engine flags as "no disk", another disk by its number, anything else by
+// its own text; the summary lists them in order.
+TEST_F(BackupJobTest, SourcesAreNamedByTheFirstKindThatFits) {
+  engine_.query_functions[54] = [this] { return selected_ == 3 ? intptr_t(u'D') : 0; };
+  engine_.queries[43] = 2;
+  DaPartition partition(3);
+  DaDisk disk(1, 12);
+  NamedItem other(u"elsewhere");
+  const String no_disk(CatalogTextOrEmpty(654));
+  const struct {
+    Processor::BrowserItem* item;
+    intptr_t flagged;
+    String text;
+  } cases[] = {
+      {&partition, 1, u"D:"},
+      {&disk, 1, no_disk},
+      {&disk, 0, u"Disk 2"},
+      {&other, 1, u"elsewhere"},
+  };
+  Backup job;
+  for (const auto& c : cases) {
+    engine_.queries[14] = c.flagged;
+    String text;
+    EXPECT_TRUE(job.SourceText(text, c.item));
+    std::string utf8;
+    EXPECT_EQ(text, c.text) << text.toUTF8String(utf8);
+  }
+
+  engine_.queries[14] = 0;
+  job.AddSource(&partition);
+  job.AddSource(&disk);
+  job.AddSource(&other);
+  String summary;
+  job.SummaryText(summary);
+  std::string utf8;
+  EXPECT_EQ(summary.indexOf(u"Backup of D:, Disk 2, elsewhere to "), 0)
+      << summary.toUTF8String(utf8);
+}
+
+// A setter that makes a target drops the old one, even when its path does not open; a device
+// record of another kind keeps the old one. Without a target every question is answered no.
+TEST_F(BackupJobTest, TargetSettersReplaceTheOldTarget) {
+  vtest::TempDir temp;
+  posix_dir folder(temp.path() + "/");
+  Backup job;
+  ASSERT_TRUE(job.SetTargetFile(u"job.vrk", &folder));
+  String name;
+  ASSERT_TRUE(job.TargetName(name));
+  EXPECT_EQ(name, String(u"job.vrk"));
+  backupmedia::RecorderInfo device;
+  device.kind = 133;
+  EXPECT_FALSE(job.SetTargetDevice(device, u"weekly"));
+  ASSERT_TRUE(job.TargetName(name));
+  EXPECT_EQ(name, String(u"job.vrk"));
+  EXPECT_FALSE(job.GetTargetDevice(device));
+
+  // The computer directory (no drive is mounted here).
+  EXPECT_FALSE(job.SetTargetFile(u"Q:\\missing\\job.vrk", nullptr));
+  EXPECT_EQ(job.Target(), nullptr);
+
+  device.kind = backupmedia::kCdRecorder;
+  std::snprintf(device.device.data(), device.device.size(), "dev=/dev/sg4");
+  ASSERT_TRUE(job.SetTargetDevice(device, u"weekly"));
+  EXPECT_TRUE(job.TargetIsCD());
+  backupmedia::RecorderInfo copied;
+  ASSERT_TRUE(job.GetTargetDevice(copied));
+  EXPECT_STREQ(copied.device.data(), "dev=/dev/sg4");
+  ASSERT_TRUE(job.TargetName(name));
+  EXPECT_EQ(name, String(u"weekly"));
+
+  ASSERT_TRUE(job.SetTargetSafehold());
+  EXPECT_TRUE(job.TargetIsSafehold());
+  EXPECT_FALSE(job.GetTargetDevice(copied));
+  EXPECT_EQ(job.GetTargetPlace(), nullptr);
+
+  job.ClearTarget();
+  EXPECT_FALSE(job.TargetIsSafehold() || job.TargetIsLocal() || job.TargetHasDevice() ||
+               job.TargetName(name) || job.TargetLocation(name) || job.ConnectTarget());
+  EXPECT_EQ(job.TargetValue(), 0);
+  EXPECT_EQ(job.GetTargetPlace(), nullptr);
+  EXPECT_EQ(job.GetImage(), nullptr);
+  String text;
+  EXPECT_FALSE(job.TargetText(text));
+}
+
+void OneDrive(backupmedia::RecorderList& list) {
+  backupmedia::RecorderInfo drive = cdrtest::FakeRecorder::Recorder();
+  drive.kind = backupmedia::kListedDevice;
+  list.push_back(drive);
+}
+
+// The drives are listed once; a stored location picks the one it names and the text after it
+// names the archive. A location that names no listed drive is logged as given.
+TEST_F(BackupJobTest, ALocationPicksTheDriveItNames) {
+  backupmedia::SetRecorderDeviceSource(OneDrive);
+  cdrtest::FakeRecorder fake;
+  fake.Answer(R"("prcap": {"dev=/dev/sg0": "Does write CD-R media\n"})");
+  const std::u16string drive =
+      backupmedia::FormatRecorderLocation(cdrtest::FakeRecorder::Recorder());
+  Backup job;
+  ASSERT_TRUE(job.SetTargetDeviceByLocation(String((drive + u"weekly").c_str())));
+  backupmedia::SetRecorderDeviceSource(nullptr);
+  EXPECT_TRUE(job.TargetIsCD());
+  backupmedia::RecorderInfo record;
+  ASSERT_TRUE(job.GetTargetDevice(record));
+  EXPECT_STREQ(record.device.data(), "dev=/dev/sg0");
+  String name;
+  ASSERT_TRUE(job.TargetName(name));
+  EXPECT_EQ(name, String(u"weekly"));
+
+  const String tape(u"\\taperecorder\\/dev/nst0|/dev/nst0|HP\\Ultrium|weekly");
+  LogCapture capture;
+  EXPECT_FALSE(job.SetTargetDeviceByLocation(tape));
+  const auto lines = capture.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].number, 1010);
+  EXPECT_NE(lines[0].text.indexOf(tape), -1);
+  EXPECT_TRUE(job.TargetIsCD()) << "the old target stays";
+}
+
+// A new password goes to the open archive at once, and only there.
+TEST_F(BackupJobTest, ChangePasswordNeedsAnOpenArchive) {
+  Backup job;
+  EXPECT_FALSE(job.ChangePassword(u"first"));
+  Fill(job);
+  EXPECT_TRUE(job.ChangePassword(u"second"));
+  EXPECT_EQ(log_.passwords, std::vector<std::string>{"second"});
+  String password;
+  ASSERT_TRUE(job.GetPassword(password));
+  EXPECT_EQ(password, String(u"second"));
+  job.ReleaseImage();
+  EXPECT_FALSE(job.ChangePassword(u"third"));
+  EXPECT_EQ(log_.passwords.size(), 1u);
+
+  BuilderLog refusing;
+  Backup other;
+  other.SetTarget(std::make_unique<OpenTarget>(refusing, false));
+  EXPECT_FALSE(other.ChangePassword(u"second"));
+}
+
+// Each option has its place in the summary; the volume size only for a target on a file system
+// that is split.
+TEST_F(BackupJobTest, TheSummaryPutsEachOptionInItsPlace) {
+  engine_.query_functions[54] = [this] { return selected_ == 3 ? intptr_t(u'D') : 0; };
+  struct Case {
+    const char* name;
+    bool incremental, allowed;
+    int32_t level;
+    const char16_t* description;
+    bool on_device;
+    int64_t split;
+    const char16_t* expected;  // the whole text, or its start when it ends in "volumes of "
+  };
+  const Case cases[] = {
+      {"defaults", false, true, 1, u"", false, kNoSplit,
+       u"Backup of D: to /backups/job.vrk; password set 0; new archive; later increments "
+       u"allowed; compression level 1."},
+      {"all set", true, false, 3, u"it's {0} a|b #1", false, 8 << 20,
+       u"Backup of D: to /backups/job.vrk, comment \"it's {0} a|b #1\"; password set 1; "
+       u"incremental "
+       u"backup; later increments not allowed; compression level 3; volumes of "},
+      {"a device", false, true, 0, u"", true, 8 << 20, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Backup job;
+    Fill(job);
+    if (c.on_device) {
+      backupmedia::RecorderInfo recorder;
+      recorder.kind = backupmedia::kCdRecorder;
+      ASSERT_TRUE(job.SetTargetDevice(recorder, u"weekly"));
+    }
+    job.SetIncremental(c.incremental);
+    job.SetIncrementalAllowed(c.allowed);
+    job.SetCompression(c.level);
+    job.SetDescription(c.description);
+    job.SetPassword(c.description);
+    job.SetSplitSize(c.split);
+    String summary;
+    const int32_t length = job.SummaryText(summary);
+    EXPECT_EQ(length, summary.length());
+    std::string text;
+    summary.toUTF8String(text);
+    if (c.expected == nullptr) {
+      EXPECT_EQ(summary.indexOf(u"volumes of"), -1) << text;
+      EXPECT_TRUE(summary.endsWith(u"compression level 0.")) << text;
+    } else if (String(c.expected).endsWith(u"volumes of ")) {
+      EXPECT_TRUE(summary.startsWith(c.expected)) << text;
+      EXPECT_GT(summary.length(), String(c.expected).length() + 1) << text;
+    } else {
+      EXPECT_EQ(summary, String(c.expected)) << text;
+    }
+  }
 }
 
 TEST_F(BackupJobTest, EncodedTextsRoundTrip) {
@@ -499,6 +765,29 @@ TEST_F(BackupJobTest, TheApplicationsJobAsksBeforeOverwritingATape) {
   EXPECT_EQ(job.WriteEvent(1, 19), 0);
   EXPECT_EQ(job.WriteEvent(1, 13), 0);
   EXPECT_EQ(messenger.Asked().size(), 3u);
+}
+
+// The application's job words its target by kind; a tape is a device too.
+TEST_F(BackupJobTest, TheApplicationsJobWordsItsTargetByKind) {
+  Sealbrook::Backup job;
+  String text;
+  EXPECT_FALSE(job.TargetText(text));
+  const std::pair<uint32_t, int> devices[] = {{backupmedia::kTapeDrive, 2423},
+                                              {backupmedia::kCdRecorder, 2422}};
+  for (auto [kind, slot] : devices) {
+    backupmedia::RecorderInfo record;
+    record.kind = kind;
+    ASSERT_TRUE(job.SetTargetDevice(record, u"weekly"));
+    String location;
+    ASSERT_TRUE(job.TargetLocation(location));
+    ASSERT_TRUE(job.TargetText(text));
+    String expected(CatalogTextOrEmpty(slot));
+    expected.findAndReplace(u"{0}", location);
+    EXPECT_EQ(text, expected) << kind;
+  }
+  ASSERT_TRUE(job.SetTargetSafehold());
+  ASSERT_TRUE(job.TargetText(text));
+  EXPECT_EQ(text, String(CatalogTextOrEmpty(2424)));
 }
 
 TEST_F(BackupJobTest, TheApplicationsJobRunsWithItsCallbackOnTheStack) {
