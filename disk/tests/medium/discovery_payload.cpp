@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/device_guard.h"
+#include "core/scoped_mutex.h"
+#include "disk/device_channel.h"
 #include "disk/device_record.h"
 #include "disk/device_scan.h"
 #include "disk/linux_disk.h"
@@ -71,9 +73,13 @@ int main() {
     std::printf("@@ reread %u restart=%u\n", disk->disk_number, computer->needs_restart);
   }
   rescan_device_map(kPartitionMap);
-  for (const auto& [key, record] : partition_map()) {
-    std::printf("@@ partition %s start=%u sectors=%u\n", record.device_path.c_str(),
-                record.start_sector, record.sector_count);
+  {
+    // The event thread merges the same map when it hears of the re-read tables.
+    ScopedMutex guard(notice_lock());
+    for (const auto& [key, record] : partition_map()) {
+      std::printf("@@ partition %s start=%u sectors=%u\n", record.device_path.c_str(),
+                  record.start_sector, record.sector_count);
+    }
   }
   std::printf("@@ done\n");
   std::fflush(stdout);
