@@ -87,6 +87,12 @@ void LogMessage(int32_t level, uint16_t module, uint16_t number, intptr_t reserv
   LogSink(level, module, number, formatted.getTerminatedBuffer(), reserved, 0);
 }
 
+void LogMessageWithText(int32_t level, uint16_t module, uint16_t number, intptr_t reserved,
+                        const char16_t* pattern, const String& argument) {
+  const FormatArgument text = FormatArgument::Text(argument);
+  LogMessage(level, module, number, reserved, pattern, &text, 1);
+}
+
 int32_t FormatLogLine(String& out, int32_t level, uint16_t module, uint16_t number,
                       const char16_t* text, bool line_feed) {
   out.append(char16_t(SeverityLetter(level)[0]));

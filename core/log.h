@@ -56,6 +56,10 @@ void RemoveLogCallback16(LogOutput output);
 void LogMessage(int32_t level, uint16_t module, uint16_t number, intptr_t reserved,
                 const char16_t* text, const FormatArgument* arguments, int32_t count);
 
+// LogMessage with one argument, the text argument.
+void LogMessageWithText(int32_t level, uint16_t module, uint16_t number, intptr_t reserved,
+                        const char16_t* pattern, const String& argument);
+
 // Appends "<letter><message code in 8 hex digits>:<text>", and a line feed when asked, to out;
 // returns out's length.
 int32_t FormatLogLine(String& out, int32_t level, uint16_t module, uint16_t number,

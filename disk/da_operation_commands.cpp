@@ -61,6 +61,9 @@ void backup(da_call& call) {
   }
   if (call.code == 102) da_engine.description_mode = call.value != 0;
   backup_command(call.code, call.value);
+  // The run answers whether it wrote the whole archive: no error, no cancel.
+  if (call.code == 100)
+    call.answer = da_engine.last_error == kDaNoError && !da_cancel_requested() ? 1 : 0;
 }
 
 }  // namespace

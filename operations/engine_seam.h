@@ -61,6 +61,9 @@ class EngineSeam {
   virtual void UndoToMark() = 0;
   // Bytes per sector of the disk, 0 for an unknown handle.
   virtual uint32_t DiskSectorSize(int disk_handle) = 0;
+  // Whether the engine was started, and its start (da_init); a double is always started.
+  virtual bool IsStarted() { return true; }
+  virtual bool Start(int /*flags*/) { return true; }
 };
 
 // The engine the operations layer talks to: the real one unless a test installed another.

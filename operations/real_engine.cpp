@@ -59,6 +59,8 @@ class RealEngine final : public EngineSeam {
   }
 
   int InitFlags() override { return da_get_init_flags(); }
+  bool IsStarted() override { return da_is_initialized(); }
+  bool Start(int flags) override { return da_init(flags); }
   void FreeIdentifierText(const uint32_t* text) override { free_identifier_text(text); }
 
   void UndoToMark() override { da_set_undo_position(false, false, 0); }

@@ -129,6 +129,18 @@ TEST_F(LogTest, LogMessageFormatsOnlyWithArguments) {
   EXPECT_EQ(TakeRecords(), expected);
 }
 
+// The one argument is a text: what it holds is shown as written, never read as a pattern.
+TEST_F(LogTest, LogMessageWithTextTakesItsArgumentAsText) {
+  Processor::AddLogCallback16(Recorder<kFirst>);
+  const String argument(u"{0} 'a|b' \uF800{1}");
+  Processor::LogMessageWithText(Processor::kLogDebug, 1, 1003, 0, u"dropped {0}", argument);
+  Processor::LogMessageWithText(Processor::kLogError, 1, 1003, 0, u"No drive {0}.", argument);
+  const std::vector<Record> expected = {
+      {kFirst, 4, 1, 1003, u"No drive {0} 'a|b' \uF800{1}.", 0, 0},
+  };
+  EXPECT_EQ(TakeRecords(), expected);
+}
+
 // Workers log while the level changes under them.
 TEST_F(LogTest, LogsFromSeveralThreads) {
   Processor::AddLogCallback16(Recorder<kFirst>);

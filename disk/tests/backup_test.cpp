@@ -145,7 +145,7 @@ TEST_F(BackupTest, TheSinkHearsEveryStepInOrderAndAnExcludedPartitionIsLeftOut) 
   Mark(2, 0, kExcludedLevel);
   da_command(103, reinterpret_cast<intptr_t>(new uint32_t[3]{1, 0x10000, 0}));
   EXPECT_EQ(da_query(100), 1);
-  da_command(100, reinterpret_cast<intptr_t>(Sink()));
+  EXPECT_EQ(da_command(100, reinterpret_cast<intptr_t>(Sink())), 1);
   EXPECT_EQ(da_query(116), 0);
   const std::vector<std::string> expected = {
       "prepare 2048",       "end",    "options 65536", "disk 1 2",
@@ -314,7 +314,7 @@ TEST_F(BackupTest, WithoutASinkOrLockObjectTheBackupStopsWithError4) {
   EXPECT_EQ(da_query(116), kDaBackupLock);
   EXPECT_EQ(disk_->backup_level, 1u);
   EXPECT_EQ(da_query(100), 1);
-  da_command(100, 0);
+  EXPECT_EQ(da_command(100, 0), 0);
   EXPECT_EQ(da_query(116), kDaBackupLock);
   ExpectLevelsCleared();
 }

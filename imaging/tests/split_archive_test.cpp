@@ -78,34 +78,6 @@ class CopyingOutput : public o_file {
   std::string& copy_;
 };
 
-// The volume files of the directory by number, the one without a number as number 0.
-std::map<uint32_t, std::string> VolumeFiles(const std::string& path, const std::string& stem,
-                                            const std::string& extension) {
-  std::map<uint32_t, std::string> volumes;
-  for (const auto& entry : std::filesystem::directory_iterator(path)) {
-    const std::string name = entry.path().filename();
-    if (name.rfind(stem, 0) != 0 || name.size() < stem.size() + extension.size() ||
-        name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
-      continue;
-    const std::string digits =
-        name.substr(stem.size(), name.size() - stem.size() - extension.size());
-    volumes[digits.empty() ? 0 : uint32_t(std::stoul(digits))] = vtest::ReadFileBytes(entry.path());
-  }
-  return volumes;
-}
-
-// The data parts of a numbered set in order, cut by the table of its last volume.
-std::string JoinDataParts(const std::map<uint32_t, std::string>& volumes) {
-  if (volumes.empty()) return {};
-  const auto count = uint32_t(volumes.rbegin()->first);
-  const vtest::ParsedVolume last = vtest::ParseVolume(volumes.rbegin()->second, count);
-  if (!last.trailer) return "(no table)";
-  std::string joined;
-  for (const auto& [number, bytes] : volumes)
-    joined += vtest::ParseVolume(bytes).body.substr(0, last.table.at(number - 1));
-  return joined;
-}
-
 std::string Sha256Sums(const std::vector<std::string>& paths) {
   std::vector<std::string> argv = {"sha256sum"};
   argv.insert(argv.end(), paths.begin(), paths.end());
@@ -155,7 +127,7 @@ TEST(SplitArchive, DiskImageSplitIntoVolumesReadsBackAndRestores) {
     }
     EXPECT_EQ(log, (AskLog{{1, 0}}));
 
-    const auto volumes = VolumeFiles(temp.path(), "disk", ".img");
+    const auto volumes = vtest::VolumeFiles(temp.path(), "disk", ".img");
     ASSERT_GE(volumes.size(), 3u);
     EXPECT_EQ(volumes.begin()->first, 1u) << "numbered from 1, none under the base name";
     EXPECT_EQ(volumes.rbegin()->first, volumes.size());
@@ -164,7 +136,8 @@ TEST(SplitArchive, DiskImageSplitIntoVolumesReadsBackAndRestores) {
         EXPECT_EQ(bytes.size(), choice.limit) << "volume " << number;
       }
     }
-    EXPECT_TRUE(JoinDataParts(volumes) == single) << "the data parts make the single-file archive";
+    EXPECT_TRUE(vtest::JoinDataParts(volumes) == single)
+        << "the data parts make the single-file archive";
 
     posix_dir directory(temp.path());
     int32_t error = -1;
@@ -232,7 +205,7 @@ TEST_F(ContinuedSet, NewDataGoesIntoVolume4AndTheOldVolumesStayAsTheyWere) {
   EXPECT_EQ(log, (AskLog{{4, 0}}));
   EXPECT_EQ(Sha256Sums(paths_), sums_);
 
-  const auto volumes = VolumeFiles(temp_.path(), "img", ".x");
+  const auto volumes = vtest::VolumeFiles(temp_.path(), "img", ".x");
   ASSERT_EQ(volumes.size(), 4u);
   const vtest::ParsedVolume fourth = vtest::ParseVolume(volumes.at(4), 4);
   ASSERT_TRUE(fourth.trailer);
@@ -261,7 +234,7 @@ TEST_F(ContinuedSet, AbandonedContinuationRemovesOnlyItsOwnVolumes) {
     ASSERT_EQ(appender.last_error, fe_none);
     EXPECT_TRUE(std::filesystem::exists(temp_ / "img5.x"));
   }
-  EXPECT_EQ(VolumeFiles(temp_.path(), "img", ".x").size(), 3u);
+  EXPECT_EQ(vtest::VolumeFiles(temp_.path(), "img", ".x").size(), 3u);
   EXPECT_EQ(Sha256Sums(paths_), sums_);
 }
 
@@ -278,7 +251,7 @@ TEST(SplitArchive, BaseLastSetCannotBeContinued) {
             nullptr);
   EXPECT_EQ(error, fe_not_supported);
   EXPECT_TRUE(log.empty());
-  EXPECT_EQ(VolumeFiles(temp.path(), "img", ".x").size(), 2u);
+  EXPECT_EQ(vtest::VolumeFiles(temp.path(), "img", ".x").size(), 2u);
 }
 
 }  // namespace

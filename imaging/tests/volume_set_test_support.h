@@ -4,7 +4,9 @@
 // reader under test.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -15,6 +17,7 @@
 #include "files/file_object.h"
 #include "imaging/fwriter/multi_file_callback.h"
 #include "imaging/fwriter/volume_format.h"
+#include "testing/temp_dir.h"
 
 namespace vtest {
 
@@ -99,6 +102,34 @@ inline ParsedVolume ParseVolume(const std::string& bytes, uint32_t entries = 0) 
   parsed.trailer =
       Processor::LoadLe<uint32_t>(at + 8 * entries) == backupmedia::kVolumeTableTrailer;
   return parsed;
+}
+
+// The volume files of the directory by number, the one without a number as number 0.
+inline std::map<uint32_t, std::string> VolumeFiles(const std::string& path, const std::string& stem,
+                                                   const std::string& extension) {
+  std::map<uint32_t, std::string> volumes;
+  for (const auto& entry : std::filesystem::directory_iterator(path)) {
+    const std::string name = entry.path().filename();
+    if (name.rfind(stem, 0) != 0 || name.size() < stem.size() + extension.size() ||
+        name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+      continue;
+    const std::string digits =
+        name.substr(stem.size(), name.size() - stem.size() - extension.size());
+    volumes[digits.empty() ? 0 : uint32_t(std::stoul(digits))] = ReadFileBytes(entry.path());
+  }
+  return volumes;
+}
+
+// The data parts of a numbered set in order, cut by the table of its last volume.
+inline std::string JoinDataParts(const std::map<uint32_t, std::string>& volumes) {
+  if (volumes.empty()) return {};
+  const auto count = uint32_t(volumes.rbegin()->first);
+  const ParsedVolume last = ParseVolume(volumes.rbegin()->second, count);
+  if (!last.trailer) return "(no table)";
+  std::string joined;
+  for (const auto& [number, bytes] : volumes)
+    joined += ParseVolume(bytes).body.substr(0, last.table.at(number - 1));
+  return joined;
 }
 
 // Reads a file from its current position to its end, in pieces of the given size.

@@ -20,6 +20,7 @@
 #include "fsproc/generic/processor_groups.h"
 #include "operations/da_holder.h"
 #include "operations/holder_factories.h"
+#include "operations/tests/fat_volume.h"
 #include "testing/checker.h"
 
 namespace DaProcessor {
@@ -35,14 +36,6 @@ bool HaveTools() {
   return vtest::HaveTool("mkfs.fat") && vtest::HaveTool("mcopy") && dtest::HaveSfdisk();
 }
 
-void Format(const std::string& image, uint32_t start, uint32_t sectors, int bits,
-            const char* label) {
-  vtest::CheckerResult made =
-      vtest::RunChecker({"mkfs.fat", "-F", std::to_string(bits), "-s", "1", "-n", label, "--offset",
-                         std::to_string(start), image, std::to_string(sectors / 2)});
-  ASSERT_EQ(made.exit_code, 0) << made.err;
-}
-
 class BrowserItemsDiskTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -51,8 +44,8 @@ class BrowserItemsDiskTest : public ::testing::Test {
     computer_.emplace(dtest::ImageComputer::kLocal);
     disk_ = computer_->AddDisk(kTable, 0x5eed0001, 0x80, kDiskSectors);
     ASSERT_NE(disk_, nullptr);
-    Format(computer_->image(0), 2048, 32768, 16, "SIXTEEN");
-    Format(computer_->image(0), 34816, 69632, 32, "THIRTYTWO");
+    testing::FormatFatVolume(computer_->image(0), 2048, 32768, 16, "SIXTEEN");
+    testing::FormatFatVolume(computer_->image(0), 34816, 69632, 32, "THIRTYTWO");
     computer_->Refresh();
     // The partitions' volumes and letters, as the local computer's enumeration gives them.
     bind_local_volumes(*computer_->computer());

@@ -1,0 +1,98 @@
+#include "operations/backup_list.h"
+
+#include <memory>
+
+#include "core/format_argument.h"
+#include "core/log.h"
+#include "documents/xml_node.h"
+#include "documents/xml_script.h"
+#include "operations/backup_job.h"
+#include "operations/backup_log.h"
+#include "operations/backup_script.h"
+#include "operations/catalogue_texts.h"
+
+namespace DaProcessor {
+namespace {
+
+constexpr char16_t kListName[] = u"backup.lst";
+// The new list is written beside the old one and takes its name only once it is whole.
+constexpr char16_t kNewListName[] = u"backup.new";
+constexpr uint16_t kLogListUnreadable = 105;
+constexpr int kListUnreadableSlot = 798;
+
+void LogParseError(int line, int column) {
+  Processor::FormatArgument where[] = {Processor::FormatArgument::Int32(line),
+                                       Processor::FormatArgument::Int32(column)};
+  Processor::LogMessage(Processor::kLogError, kBackupLogModule, kLogListUnreadable, 0,
+                        CatalogTextOrEmpty(kListUnreadableSlot), where, 2);
+}
+
+std::unique_ptr<XMLNode> ParseList(i_dir& directory) {
+  std::unique_ptr<si_file> file = directory.open_file(kListName, false);
+  directory.last_error = fe_none;
+  if (!file) return nullptr;
+  std::unique_ptr<XMLNode> root;
+  int line = 0;
+  int column = 0;
+  if (!XMLNode::Parse(root, *file, line, column)) {
+    LogParseError(line, column);
+    return nullptr;
+  }
+  return root;
+}
+
+// Writes the document as the new list and puts it in the old one's place; the old list stays
+// as it was when the new one cannot be written whole.
+bool SaveList(rio_dir& directory, const XMLNode& root) {
+  std::unique_ptr<o_file> file = directory.create_file(kNewListName, false, nullptr);
+  if (!file) {
+    directory.last_error = fe_none;
+    return false;
+  }
+  XMLNode::Save(&root, *file, false);
+  const bool written = file->last_error == fe_none;
+  file.reset();
+  if (!written) {
+    directory.delete_file(kNewListName);
+    directory.last_error = fe_none;
+    return false;
+  }
+  directory.delete_file(kListName);
+  directory.last_error = fe_none;
+  directory.rename(kNewListName, kListName);
+  const bool renamed = directory.last_error == fe_none;
+  directory.last_error = fe_none;
+  return renamed;
+}
+
+}  // namespace
+
+bool ReadBackupList(BackupPlace& place, SourceList& list) {
+  list.clear();
+  i_dir* directory = place.Directory();
+  if (!directory) return false;
+  std::unique_ptr<XMLNode> root = ParseList(*directory);
+  if (!root) return false;
+  Backup job;
+  BackupScript script(&job);
+  script.set_reading_list(true);
+  Processor::XMLScript reader(&script);
+  SourceList sources;
+  if (!reader.ProcessNode(*root) || !job.CopySources(sources)) return false;
+  for (const Processor::BrowserItem* source : sources) list.push_back(source->Clone());
+  return true;
+}
+
+bool WriteBackupList(BackupPlace& place, const SourceList& list) {
+  rio_dir* directory = place.Directory();
+  if (!directory) return false;
+  Backup job;
+  for (const Processor::BrowserItem* item : list) job.AddSource(item);
+  job.SetTargetPlace(&place, 1);
+  XMLNode root("backup");
+  BackupScript script(&job);
+  Processor::XMLScript writer(&script);
+  return writer.StoreInto(&root) && SaveList(*directory, root);
+}
+
+}  // namespace DaProcessor
