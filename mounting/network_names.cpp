@@ -10,9 +10,7 @@ Processor::String AsString(const std::u16string& text) {
   return Processor::String(text.data(), int32_t(text.size()));
 }
 
-std::u16string AsText(const Processor::String& text) {
-  return std::u16string(text.getBuffer(), size_t(text.length()));
-}
+std::u16string AsText(const Processor::String& text) { return Processor::ToU16String(text); }
 
 bool SplitNetworkPath(const std::u16string& path, size_t& hostEnd, size_t& shareEnd) {
   if (path.size() < 2 || path[0] != u'\\' || path[1] != u'\\') return false;

@@ -10,7 +10,6 @@
 #include "operations/backup_job.h"
 #include "operations/backup_log.h"
 #include "operations/backup_target.h"
-#include "operations/backup_target_support.h"
 
 namespace DaProcessor {
 namespace {
@@ -57,13 +56,13 @@ bool TargetCDRecorder::LocationText(Processor::String& out) {
 }
 
 std::unique_ptr<o_file> TargetCDRecorder::CreateAppender(Backup& job, int32_t& result) {
-  return backupmedia::CreateCDArchiveAppender(Record(), WideText(Name()).c_str(),
+  return backupmedia::CreateCDArchiveAppender(Record(), Processor::ToU16String(Name()).c_str(),
                                               std::make_unique<BackupReadCallback>(&job),
                                               std::make_unique<BackupWriteCallback>(&job), result);
 }
 
 std::unique_ptr<o_file> TargetCDRecorder::CreateWriter(Backup& job) {
-  return backupmedia::CreateCDArchiveWriter(Record(), WideText(Name()).c_str(),
+  return backupmedia::CreateCDArchiveWriter(Record(), Processor::ToU16String(Name()).c_str(),
                                             std::make_unique<BackupWriteCallback>(&job));
 }
 

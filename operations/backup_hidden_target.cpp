@@ -8,15 +8,11 @@
 #include "operations/backup_place.h"
 #include "operations/backup_target.h"
 #include "operations/callback.h"
-#include "operations/engine_seam.h"
 
 namespace DaProcessor {
 namespace {
 
 constexpr int kNoPlaceSlot = 828;
-// Command 104 with this value keeps a partition out of the backup.
-constexpr int kMarkBackup = 104;
-constexpr int kMarkExcluded = 3;
 
 // Stands for the output that the safehold opens later; nothing can be written through it.
 class SafeholdMarker : public o_file {
@@ -55,8 +51,7 @@ BackupImageBuilder* TargetHidden::MakeImage(std::unique_ptr<o_file>, bool append
 void TargetHidden::MarkPlace() {
   if (!place_) return;
   PushEngineSelection2();
-  SelectPlacePartition(*place_);
-  Engine().Command(kMarkBackup, kMarkExcluded);
+  ExcludePlaceFromBackup(*place_);
   PopEngineSelection2();
 }
 

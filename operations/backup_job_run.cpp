@@ -57,9 +57,7 @@ void ExcludeBackupPlaces() {
   if (!browser.EnsureScanned()) return;
   PushEngineSelection2();
   for (const BackupPlace* place : browser.places()) {
-    if (place->kind() != kPlaceOnPartition) continue;
-    SelectPlacePartition(*place);
-    Engine().Command(kMarkPartition, kMarkExcluded);
+    if (place->kind() == kPlaceOnPartition) ExcludePlaceFromBackup(*place);
   }
   PopEngineSelection2();
 }

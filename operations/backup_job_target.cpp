@@ -1,8 +1,5 @@
 // The job's target: its setters, the questions passed to it and the builder it holds.
 
-#include <cstdlib>
-#include <mutex>
-
 #include "imaging/backup/backup_image_builder.h"
 #include "imaging/cdlist/cd_recorder_list.h"
 #include "imaging/fwriter/recorder_location.h"
@@ -18,13 +15,13 @@ namespace {
 
 // Listing the recorders runs the recorder program, so it is done once per process.
 const backupmedia::RecorderList& KnownDevices() {
-  static const backupmedia::RecorderList* devices = [] {
-    static backupmedia::RecorderList list;
+  static const backupmedia::RecorderList devices = [] {
+    backupmedia::RecorderList list;
     backupmedia::ListCDRecorders(list);
     backupmedia::ListTapeDrives(list);
-    return &list;
+    return list;
   }();
-  return *devices;
+  return devices;
 }
 
 }  // namespace

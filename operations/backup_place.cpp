@@ -14,6 +14,10 @@
 namespace DaProcessor {
 namespace {
 
+// Command 104 with this value keeps a partition out of the backup.
+constexpr int kMarkPartition = 104;
+constexpr int kMarkExcluded = 3;
+
 // Selects the partition; false when it is gone, for the engine then stays on whatever was
 // selected before and would answer for that.
 bool SelectExistingPartition(uint32_t partition_handle) {
@@ -106,6 +110,11 @@ bool SelectPlacePartition(const BackupPlace& place) {
   return true;
 }
 
+void ExcludePlaceFromBackup(const BackupPlace& place) {
+  SelectPlacePartition(place);
+  Engine().Command(kMarkPartition, kMarkExcluded);
+}
+
 uint64_t PlaceSize(const BackupPlace& place) {
   if (place.sizes()) return place.sizes()->size;
   return PartitionBytes(place, 93);
@@ -140,8 +149,7 @@ bool IsSafeholdPartition(uint32_t partition_handle) {
 
 bool AnyBackupPlace() {
   PlaceBrowser browser;
-  std::unique_ptr<Processor::Browser::Iterator> places = browser.CreateIterator(0);
-  return places && places->IsValid();
+  return browser.HasPlaces();
 }
 
 std::unique_ptr<BackupPlace> FirstBackupPlace() {

@@ -77,6 +77,9 @@ class BackupPlace : public Processor::BrowserItem {
 
 // Engine command 51 with the place's partition; true.
 bool SelectPlacePartition(const BackupPlace& place);
+// Selects the place's partition and marks it to be kept out of the backup; the caller saves and
+// restores the engine's selection around it.
+void ExcludePlaceFromBackup(const BackupPlace& place);
 // Bytes, from the size record when the place has one, else from the engine.
 uint64_t PlaceSize(const BackupPlace& place);
 uint64_t PlaceFreeSpace(const BackupPlace& place);

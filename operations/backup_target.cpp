@@ -13,7 +13,6 @@
 #include "operations/backup_callbacks.h"
 #include "operations/backup_job.h"
 #include "operations/backup_log.h"
-#include "operations/backup_target_support.h"
 #include "operations/engine_seam.h"
 
 namespace DaProcessor {
@@ -76,8 +75,8 @@ int32_t TargetFile::DirectoryKind() const { return directory_ ? directory_->kind
 
 bool TargetFile::Connect(const Processor::String& user, const Processor::String& password) {
   if (!directory_ || (!IsNetwork() && !IsFolder())) return true;
-  const std::u16string user_text = WideText(user);
-  const std::u16string password_text = WideText(password);
+  const std::u16string user_text = Processor::ToU16String(user);
+  const std::u16string password_text = Processor::ToU16String(password);
   spwd_request request(TextOrNull(user_text), TextOrNull(password_text));
   directory_->control(&request);
   const int32_t error = directory_->last_error;
@@ -120,7 +119,7 @@ std::unique_ptr<o_file> TargetFile::OpenOutput(bool& incremental, Backup& job, i
     }
   }
   if (!file && !incremental) {
-    const std::u16string name = WideText(Name());
+    const std::u16string name = Processor::ToU16String(Name());
     auto* writable = dynamic_cast<o_dir*>(directory_.get());
     if (writable) {
       file = backupmedia::CreateMultiFileArchiveWriter(*writable, name.c_str(),
@@ -139,7 +138,7 @@ std::unique_ptr<o_file> TargetFile::OpenForAppend(bool& incremental, Backup& job
                                                   int64_t split_size, int32_t& result,
                                                   bool& cancelled) {
   auto* directory = dynamic_cast<rio_dir*>(directory_.get());
-  const std::u16string name = WideText(Name());
+  const std::u16string name = Processor::ToU16String(Name());
   for (;;) {
     result = fe_not_supported;
     std::unique_ptr<o_file> file;
