@@ -9,13 +9,19 @@ function(velmora_library name)
   target_link_libraries(velmora_${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# velmora_test(<name> SOURCES ... [THREADED ...] [SUPPORT ...] [DEPS ...])
-# GoogleTest programs; each test case becomes one CTest test so ctest -j spreads them. SOURCES
-# build <name>. THREADED, the tests that run threads against each other, build <name>_threads,
-# labelled "threads": the only programs the ThreadSanitizer tree builds and runs. SUPPORT goes
-# into both.
+# velmora_compile_alone(<sources>...): sources of this folder's library whose file-local names
+# (anonymous namespaces, statics) are also used by a sibling: they stay out of unity batches.
+function(velmora_compile_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+# velmora_test(<name> SOURCES ... [THREADED ...] [SUPPORT ...] [DEPS ...] [ALONE ...] [SHARDS n])
+# GoogleTest programs. SOURCES build <name>. THREADED, the tests that run threads against each
+# other, build <name>_threads, labelled "threads": the only programs the ThreadSanitizer tree
+# builds and runs. SUPPORT goes into both. ALONE names gtest filters (Suite.Case, wildcards) of
+# cases that change process-wide state: each runs in a process of its own.
 function(velmora_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;THREADED;SUPPORT;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;THREADED;SUPPORT;DEPS;ALONE" ${ARGN})
   if(ARG_SOURCES AND NOT VELMORA_TSAN)
     velmora_test_program(${name} "" ${ARG_SOURCES} ${ARG_SUPPORT})
   endif()
@@ -29,16 +35,84 @@ function(velmora_test name)
   endif()
 endfunction()
 
-# One test program of velmora_test; reads ARG_DEPS from the caller.
+# Cases per shard of a test program: a sanitizer program starts in about half a second, so one
+# process per case spent more time starting than testing; a few shards keep ctest -j busy.
+set(VELMORA_CASES_PER_SHARD 40)
+set(VELMORA_MAX_SHARDS 8)
+
+# The number of cases a program's sources declare, to size its shards.
+function(velmora_count_cases out)
+  set(count 0)
+  foreach(source ${ARGN})
+    get_filename_component(path ${source} ABSOLUTE)
+    if(NOT EXISTS ${path})
+      continue()
+    endif()
+    file(STRINGS ${path} cases REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\(")
+    list(LENGTH cases n)
+    math(EXPR count "${count} + ${n}")
+  endforeach()
+  set(${out} ${count} PARENT_SCOPE)
+endfunction()
+
+# One test program of velmora_test; reads ARG_DEPS, ARG_ALONE and ARG_SHARDS from the caller.
+# ctest runs it as <target>:<shard>/<shards> processes (GoogleTest's own sharding) and one
+# <target>:<filter> process per ALONE filter; each writes its cases' results to
+# gtest/<test>.xml in the build tree, and a failing run names its failed cases at its end.
 function(velmora_test_program target label)
   add_executable(${target} ${ARGN})
   target_link_libraries(${target}
     PRIVATE ${ARG_DEPS} velmora_testing GTest::gtest GTest::gmock GTest::gtest_main)
-  set(properties TIMEOUT 300 ENVIRONMENT "VELMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
-  if(label)
-    list(APPEND properties LABELS ${label})
+  # Test sources share helper names file by file: they compile one by one, with the heavy
+  # headers precompiled instead.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+  velmora_test_precompile(${target})
+  if(VELMORA_FAST_TESTS)
+    # The test programs' own code is set-up and checks: unoptimised it compiles in half the time.
+    target_compile_options(${target} PRIVATE -O0)
   endif()
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
+  set(shards ${ARG_SHARDS})
+  if(NOT shards)
+    velmora_count_cases(cases ${ARGN})
+    math(EXPR shards "(${cases} + ${VELMORA_CASES_PER_SHARD} - 1) / ${VELMORA_CASES_PER_SHARD}")
+    if(shards LESS 1)
+      set(shards 1)
+    elseif(shards GREATER VELMORA_MAX_SHARDS)
+      set(shards ${VELMORA_MAX_SHARDS})
+    endif()
+  endif()
+  set(labels gtest ${label})
+  set(env "VELMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "GTEST_BRIEF=1")
+  set(results ${PROJECT_BINARY_DIR}/gtest)
+  string(REPLACE ";" ":" alone "${ARG_ALONE}")
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    set(test ${target}:${index}/${shards})
+    string(REPLACE "/" "of" file ${test})
+    add_test(NAME ${test} COMMAND ${target} --gtest_output=xml:${results}/${file}.xml)
+    set(shard_env ${env} "GTEST_TOTAL_SHARDS=${shards}" "GTEST_SHARD_INDEX=${index}")
+    if(alone)
+      list(APPEND shard_env "GTEST_FILTER=-${alone}")
+    endif()
+    set_tests_properties(${test} PROPERTIES TIMEOUT 1500 LABELS "${labels}"
+      ENVIRONMENT "${shard_env}")
+  endforeach()
+  foreach(filter ${ARG_ALONE})
+    set(test ${target}:${filter})
+    string(REGEX REPLACE "[^A-Za-z0-9_.-]" "_" file ${test})
+    add_test(NAME ${test} COMMAND ${target} --gtest_output=xml:${results}/${file}.xml)
+    set_tests_properties(${test} PROPERTIES TIMEOUT 1500 LABELS "${labels}"
+      ENVIRONMENT "${env};GTEST_FILTER=${filter}")
+  endforeach()
+endfunction()
+
+# The heavy headers every test program includes, compiled once per program.
+function(velmora_test_precompile target)
+  if(NOT VELMORA_TEST_PCH)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory> <cstdint> <functional>)
 endfunction()
 
 # velmora_benchmark(<name> SOURCES ... [DEPS ...])

@@ -33,6 +33,9 @@ const char* SeverityLetter(int32_t level);
 void SetLogLevel(int32_t level);
 int32_t GetLogLevel();
 
+// The module of the file layer's log messages.
+constexpr uint16_t kLogModuleFiles = 2;
+
 constexpr uint32_t MakeMessageCode(uint16_t module, uint16_t number) {
   return uint32_t(module) << 16 | number;
 }

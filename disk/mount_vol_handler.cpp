@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint16_t kLogModuleFiles = 2;
+using Processor::kLogModuleFiles;
 constexpr uint16_t kLogDriverLeft = 109;
 constexpr uint32_t kVolumeUseFlags = 4;
 

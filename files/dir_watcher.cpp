@@ -16,6 +16,11 @@ namespace {
 constexpr uint64_t kFullRoundMs = 1000;
 constexpr uint64_t kShortestPeriodMs = 100;
 
+}  // namespace
+
+// Named, not anonymous: the watch record below is a type of the header and holds one.
+namespace dir_watch {
+
 struct ModTime {
   int64_t seconds;
   int64_t nanoseconds;
@@ -25,7 +30,10 @@ struct ModTime {
 constexpr ModTime kNotSeen{0, -1};
 constexpr ModTime kStatFailed{0, -2};
 
-}  // namespace
+}  // namespace dir_watch
+using dir_watch::ModTime;
+using dir_watch::kNotSeen;
+using dir_watch::kStatFailed;
 
 struct WatchRecord {
   std::string path;

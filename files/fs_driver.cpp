@@ -49,7 +49,7 @@ DirectoryObject* NextNewer(DirectoryObject* object) {
   return next == DirectorySentinel() ? nullptr : next;
 }
 
-constexpr uint16_t kLogModuleFiles = 2;
+using Processor::kLogModuleFiles;
 constexpr uint16_t kLogLostBlock = 107;
 
 }  // namespace

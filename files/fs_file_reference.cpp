@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr uint16_t kLogModuleFiles = 2;
+using Processor::kLogModuleFiles;
 constexpr uint16_t kLogCommitFailed = 110;
 
 bool SharingRefuses(const FileSystemDriver::FileObject& file, bool writable, bool sharing) {

@@ -12,10 +12,10 @@
 #include "files/dhcp_event.h"
 #include "files/ipv4_text.h"
 #include "files/samba_browser.h"
+#include "files/share_lines.h"
 
 namespace {
 
-constexpr char kShareProgram[] = "/bin/netmnt";
 // The kernel's largest pid_max, for a system whose own value cannot be read.
 constexpr unsigned long kPidLimit = 4194304;
 

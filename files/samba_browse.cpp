@@ -4,12 +4,11 @@
 #include "files/file_error.h"
 #include "files/name_converter.h"
 #include "files/samba_browser.h"
+#include "files/share_lines.h"
 
 namespace {
 
 constexpr int kMastersRuns = 8;
-constexpr int32_t kNameBytes = 255;
-constexpr char kShareProgram[] = "/bin/netmnt";
 
 }  // namespace
 
@@ -150,7 +149,7 @@ SambaBrowser::HostInfo* SambaBrowser::FindHost(const Processor::String& name,
   if (HostInfo* host = indexed(present); present) return host;
   StartNetwork();
   if (networkState > kWorkgroupsListed || !IsSafeShareProgramName(name)) return nullptr;
-  char raw[kNameBytes];
+  char raw[kShareNameBytes];
   const int32_t length = EncodeDiskName(raw, sizeof raw, name);
   if (length == 0) return nullptr;
 

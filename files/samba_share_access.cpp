@@ -12,12 +12,11 @@
 #include "files/file_error.h"
 #include "files/name_converter.h"
 #include "files/samba_browser.h"
+#include "files/share_lines.h"
 
 namespace {
 
 constexpr int kExitWantsLogon = 5;
-constexpr int32_t kNameBytes = 255;
-constexpr char kShareProgram[] = "/bin/netmnt";
 // The password travels on the program's standard input: its command line is visible to all.
 constexpr char kPasswordOnInput[] = "-";
 
@@ -106,7 +105,7 @@ int32_t SambaBrowser::MountShare(HostInfo* host, const Processor::String& share,
   if (!ResolveHost(*host)) return fe_not_ready;
   if (rawShare.empty()) {
     if (!IsSafeShareProgramName(share)) return fe_cannot_open;
-    char raw[kNameBytes];
+    char raw[kShareNameBytes];
     const int32_t length = EncodeDiskName(raw, sizeof raw, share);
     if (length == 0) return fe_cannot_open;
     rawShare.assign(raw, size_t(length));

@@ -5,10 +5,15 @@
 // or other control character, '/', '\' or a leading '-') makes its line unusable, and so does an
 // address that is not dotted IPv4. Callers may use these from any thread.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "core/string.h"
+
+// The share program, and the longest name it reports.
+inline constexpr char kShareProgram[] = "/bin/netmnt";
+inline constexpr int32_t kShareNameBytes = 255;
 
 // A name as the share program reports it (raw, unescaped) and as shown (decoded).
 struct ShareProgramName {

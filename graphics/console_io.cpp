@@ -10,8 +10,8 @@
 
 namespace {
 
-GrConsoleDevice device;
-GrConsoleIo* current = &device;
+GrConsoleDevice console_device;
+GrConsoleIo* current_console = &console_device;
 
 void runThroughShell(const char* command) {
   // The result is not used: the machine is going down, or the user sees that it is not.
@@ -40,9 +40,9 @@ bool GrConsoleDevice::setAttributes(int handle, const termios& attributes) {
   return tcsetattr(handle, TCSANOW, &attributes) == 0;
 }
 
-GrConsoleIo& GrConsole() { return *current; }
+GrConsoleIo& GrConsole() { return *current_console; }
 
-void GrSetConsole(GrConsoleIo* io) { current = io ? io : &device; }
+void GrSetConsole(GrConsoleIo* io) { current_console = io ? io : &console_device; }
 
 void GrSetCommandRunner(GrCommandRunner newRunner) {
   runner = newRunner ? newRunner : runThroughShell;

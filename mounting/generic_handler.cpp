@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr uint16_t kLogModuleFiles = 2;
+using Processor::kLogModuleFiles;
 constexpr uint16_t kLogDriverLeft = 109;
 constexpr uint32_t kDefaultSectorSize = 512;
 constexpr uint32_t kLargestSectorSize = 32768;

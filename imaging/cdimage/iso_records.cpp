@@ -92,7 +92,7 @@ CDImageDate CDDateOf(std::time_t when) {
           uint8_t(int8_t(local.tm_gmtoff / 900))};
 }
 
-uint32_t PutDirectoryRecord(uint8_t* at, const CDRecord& record) {
+uint32_t PutDirectoryRecord(uint8_t* at, const IsoDirectoryRecord& record) {
   const uint32_t length = (kDirectoryRecordHeader + uint32_t(record.name.size()) + 1) & ~1u;
   std::memset(at, 0, length);
   at[0] = uint8_t(length);

@@ -34,7 +34,7 @@ inline uint32_t ChildRecordLength(std::u16string_view name) {
 }
 
 // One directory record. name holds the bytes of the name as stored; length is the whole record.
-struct CDRecord {
+struct IsoDirectoryRecord {
   uint32_t location;
   uint32_t size;
   CDImageDate date;
@@ -42,7 +42,7 @@ struct CDRecord {
   std::span<const uint8_t> name;
 };
 // Writes the record at at; returns its length (even).
-uint32_t PutDirectoryRecord(uint8_t* at, const CDRecord& record);
+uint32_t PutDirectoryRecord(uint8_t* at, const IsoDirectoryRecord& record);
 // A name in UCS-2 big-endian.
 void PutUcs2Name(uint8_t* at, std::u16string_view name);
 

@@ -97,8 +97,6 @@ source_volume() {  # IMAGE TYPE BLOCK SIZE TREE [mke2fs options]
   make_volume "$@" && damage_tree_volume "$1"
 }
 
-# A region of an image as a file of its own.
-extract() { dd if="$1" of="$2" bs=512 skip="$3" count="$4" status=none; }
 
 # same_tree SOURCE_IMAGE TARGET_IMAGE: equal contents, modes, links and sizes.
 same_tree() {

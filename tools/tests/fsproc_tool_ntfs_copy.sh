@@ -158,12 +158,12 @@ cp small-clusters.img grouped-in-place.img
 moved=$(grouped_in_place grouped-in-place.img grouped-same.img 0 0 8)
 [[ $moved -lt 8 ]] || fail "the start moved by $moved sectors"
 truncate -s 80M grouped-moves.img
-dd if=small-clusters.img of=grouped-moves.img bs=512 seek=100 conv=notrunc status=none
+place small-clusters.img grouped-moves.img 100
 grouped_in_place grouped-moves.img grouped-forward.img 100 20000 8 >/dev/null
 # Moved by whole target clusters: the groups whose data already lines up stay in place.
-dd if=small-clusters.img of=grouped-moves.img bs=512 seek=100 conv=notrunc status=none
+place small-clusters.img grouped-moves.img 100
 grouped_in_place grouped-moves.img grouped-aligned.img 100 4196 2 >/dev/null
-dd if=small-clusters.img of=grouped-moves.img bs=512 seek=100 conv=notrunc status=none
+place small-clusters.img grouped-moves.img 100
 moved=$(grouped_in_place grouped-moves.img grouped-grid.img 100 4197 2 --keep-grid)
 [[ $moved -eq 0 ]] || fail "the start moved by $moved sectors with the grid kept"
 
@@ -230,7 +230,7 @@ check_ntfs shrunk.img && same_ntfs_tree src.img shrunk.img
 # Moves inside one image: forward by an odd count (the start follows the cluster grid, 7 sectors
 # on), back, and forward once more with the grid kept, where nothing can stay in place.
 truncate -s 120M moves.img
-dd if=src.img of=moves.img bs=512 seek=2048 conv=notrunc status=none
+place src.img moves.img 2048
 "$fsproc" copy moves.img moves.img --type 6 --src-start 2048 --src-count $sectors \
   --dst-start 30001 --dst-count $sectors >/dev/null || fail "move forward"
 extract moves.img forward.img 30008 $((sectors - 7))

@@ -4,19 +4,16 @@
 # forward and back inside one image; refused when the used blocks do not fit. Each result is
 # clean for reiserfsck, holds the source's tree by the kernel's census, keeps the source's first
 # 64 KiB and marks exactly the blocks below its last used one.
-# Usage: fsproc_tool_reiserfs_copy.sh FSPROC SCRATCH_DIR FIXTURE_LIB MOUNT_HELPER
+# Usage: fsproc_tool_reiserfs_copy.sh FSPROC SCRATCH_DIR FIXTURE_LIB MOUNT_HELPER VOLUMES_DIR
+# (VOLUMES_DIR: the filled volumes of fsproc_tool_reiserfs_fill.sh)
 set -euo pipefail
 source "$(dirname "$0")/shell_test_lib.sh"
-fsproc=$1 scratch=$2 helper=$4
+fsproc=$1 scratch=$2 helper=$4 volumes=$5
 source "$3"
 needs mkreiserfs reiserfsck debugreiserfs python3 qemu-system-x86_64 truncate cmp md5sum
 enter_scratch "$scratch"
 
-make_tree tree
-tar -C tree -cf tree.tar .
-make_volume v4k.img 48M
-make_volume v1k.img 24M -b 1024
-fill tree.tar v4k.img v1k.img
+use_filled_volumes "$volumes" v4k v1k
 # A boot loader's marker in the boot area, which every copy keeps.
 for volume in v4k v1k; do
   printf 'BOOT MARKER' | dd of="$volume.img" bs=1 seek=1000 conv=notrunc status=none
@@ -39,7 +36,6 @@ checked() {
   fi
   results+=("$result:$source")
 }
-extract() { dd if="$1" of="$2" bs=512 skip="$3" count="$4" status=none; }
 
 # Into other images.
 while read -r name source size; do
@@ -90,7 +86,7 @@ EOF2
 
 # Moves forward and back inside one image: the overlapping zone stays where it is.
 truncate -s 40M moves.img
-dd if=v1k.img of=moves.img bs=512 seek=8192 conv=notrunc status=none
+place v1k.img moves.img 8192
 "$fsproc" copy moves.img moves.img --type 1 --src-start 8192 --src-count 49152 \
   --dst-start 12288 --dst-count 49152 >forward.txt || fail "move forward"
 extract moves.img forward.img 12288 49152

@@ -3,21 +3,17 @@
 # load with the counts of the kernel's census and the free blocks of debugreiserfs; every damage
 # is refused with its own message and nothing is written; a 3.6 label lands in the superblock,
 # a 3.5 volume refuses one unchanged; new volumes are clean for reiserfsck and take files.
-# Usage: fsproc_tool_reiserfs_read.sh FSPROC SCRATCH_DIR FIXTURE_LIB MOUNT_HELPER
+# Usage: fsproc_tool_reiserfs_read.sh FSPROC SCRATCH_DIR FIXTURE_LIB MOUNT_HELPER VOLUMES_DIR
+# (VOLUMES_DIR: the filled volumes of fsproc_tool_reiserfs_fill.sh)
 set -euo pipefail
 source "$(dirname "$0")/shell_test_lib.sh"
-fsproc=$1 scratch=$2 helper=$4
+fsproc=$1 scratch=$2 helper=$4 volumes=$5
 source "$3"
 needs mkreiserfs reiserfsck debugreiserfs python3 qemu-system-x86_64 truncate cmp md5sum
 enter_scratch "$scratch"
 
-make_tree tree
-tar -C tree -cf tree.tar .
-make_volume v4k.img 48M
-make_volume v1k.img 24M -b 1024
-make_volume v512.img 12M -b 512
+use_filled_volumes "$volumes" v4k v1k v512
 make_volume v35.img 40M --format 3.5
-fill tree.tar v4k.img v1k.img v512.img
 
 # The loaded counts against the kernel's census and debugreiserfs.
 for volume in v4k v1k v512; do

@@ -312,24 +312,39 @@ ntfs_listing() {
     getfattr -R -d -m '^user\.' -e hex . 2>/dev/null)
 }
 
+# ntfs_record IMAGE: the directory of IMAGE's record through ntfs-3g (its listing, every file's
+# digest, and whether the sparse file has a hole), made once per content of the image: a source
+# is compared with many copies.
+ntfs_record() {
+  local record
+  record=records.d/$(md5sum <"$1" | cut -c1-32)
+  if [[ ! -d $record ]]; then
+    mkdir -p "$record.new" tree
+    ntfs-3g -o ro "$1" tree || fail "mount $1"
+    local status=0
+    ntfs_listing tree >"$record.new/listing" || status=1
+    (cd tree && find . -type f -print0 | sort -z | xargs -0r md5sum) >"$record.new/digests" ||
+      status=1
+    if [[ ! -e tree/sparse ]]; then echo none
+    elif (($(stat -c %b tree/sparse) * 512 < $(stat -c %s tree/sparse))); then echo hole
+    else echo filled
+    fi >"$record.new/sparse"
+    umount tree
+    ((status == 0)) || fail "reading $1 through ntfs-3g"
+    mv "$record.new" "$record"
+  fi
+  echo "$record"
+}
+
 # same_ntfs_tree SOURCE_IMAGE TARGET_IMAGE: equal contents, links, sizes and named streams; the
 # sparse file keeps its hole.
 same_ntfs_tree() {
-  mkdir -p want got
-  ntfs-3g -o ro "$1" want || fail "mount $1"
-  if ! ntfs-3g -o ro "$2" got; then umount want; fail "mount $2"; fi
-  local status=0
-  diff -r want got >/dev/null || status=1
-  [[ $(ntfs_listing want) == "$(ntfs_listing got)" ]] || status=2
-  [[ ! -e want/sparse || $(($(stat -c %b got/sparse) * 512)) -lt $(stat -c %s got/sparse) ]] || status=3
-  umount want got
-  case $status in
-    1) fail "$2: contents differ from $1" ;;
-    2) fail "$2: links, sizes or named streams differ from $1" ;;
-    3) fail "$2: the sparse file lost its hole" ;;
-  esac
+  local want got
+  want=$(ntfs_record "$1") && got=$(ntfs_record "$2") || exit 1
+  cmp -s "$want/digests" "$got/digests" || fail "$2: contents differ from $1"
+  cmp -s "$want/listing" "$got/listing" || fail "$2: links, sizes or named streams differ from $1"
+  [[ $(cat "$want/sparse") == none || $(cat "$got/sparse") == hole ]] ||
+    fail "$2: the sparse file lost its hole"
 }
 
-# A region of an image as a file of its own.
-extract() { dd if="$1" of="$2" bs=512 skip="$3" count="$4" status=none; }
 value() { awk -v key="$1:" '$1 == key { $1 = ""; sub(/^ /, ""); print; exit }'; }

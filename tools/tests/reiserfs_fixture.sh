@@ -46,6 +46,16 @@ fill() {
     >helper.log 2>&1 || { cat helper.log >&2; fail "mount helper fill"; }
 }
 
+# use_filled_volumes DIR NAME...: the volumes NAME.img, filled by fsproc_tool_reiserfs_fill.sh
+# in DIR, with their census; a failure names the seed of their data.
+use_filled_volumes() {
+  local dir=$1 name
+  shift
+  [[ -f $dir/seed ]] || fail "no filled volumes in $dir: run fsproc_tool_reiserfs_fill first"
+  random_seed=$(cat "$dir/seed")
+  for name in "$@"; do cp "$dir/$name.img" "$dir/$name.img.census" .; done
+}
+
 # census IMAGE...: writes IMAGE.census through the kernel.
 census() {
   python3 "$helper" census --fstype "${fstype:-reiserfs}" --work "$PWD" "$@" >helper.log 2>&1 ||

@@ -16,6 +16,15 @@ needs() {
 enter_scratch() { rm -rf "$1" && mkdir -p "$1" && cd "$1"; }
 
 # poke IMAGE BYTE_OFFSET HEX_BYTES: overwrites bytes of an image in place.
+# extract IMAGE FILE START COUNT: COUNT sectors of IMAGE from sector START on, as a file of their own.
+extract() {
+  dd if="$1" of="$2" bs=1M iflag=skip_bytes,count_bytes skip=$(($3 * 512)) count=$(($4 * 512)) \
+    status=none
+}
+
+# place FILE IMAGE SECTOR: FILE written into IMAGE from sector SECTOR on.
+place() { dd if="$1" of="$2" bs=1M oflag=seek_bytes seek=$(($3 * 512)) conv=notrunc status=none; }
+
 poke() { printf "$(sed 's/../\\x&/g' <<<"$3")" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
 
 # Seeded random data. VELMORA_SEED replays a run; a failing run prints the seed it used.
