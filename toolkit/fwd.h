@@ -1,0 +1,12 @@
+#pragma once
+// Forward declarations of the toolkit's types, so that headers can name them without including
+// their definitions.
+
+class FXApp;
+class FXAppCore;
+class FXClassInfo;
+class FXId;
+class FXObject;
+class FXStream;
+class FXUnicodeString;
+class FXCharMask;
