@@ -567,3 +567,17 @@ TEST(UnicodeStringTest, TextToNumbersByTheCLibrary) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UnicodeStringDeathTest, MisusedNumberTextsStopTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(FXUnicodeString::fromUnsigned(7, 1),
+               "^FXUnicodeString::fromUnsigned: base 1 out of range.\n$");
+  EXPECT_DEATH(FXUnicodeString::fromInt(7, 17),
+               "^FXUnicodeString::fromUnsigned: base 17 out of range.\n$");
+  EXPECT_DEATH(FXUnicodeString::fromDouble(1.0, 2, 3),
+               "^FXUnicodeString::fromDouble: unknown style 3.\n$");
+}
+
+}  // namespace

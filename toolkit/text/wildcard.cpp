@@ -77,8 +77,10 @@ class Matcher {
   bool trailingStar(size_t n, uint32_t flags) const;
   bool bracket(size_t& p, size_t n, uint32_t flags) const;
   bool group(size_t p, size_t n, uint32_t flags);
-  size_t nextAlternative(size_t p) const;
-  size_t pastGroup(size_t p) const;
+  size_t nextAlternative(size_t p);
+  size_t pastGroup(size_t p);
+  size_t scanNextAlternative(size_t p) const;
+  size_t scanPastGroup(size_t p) const;
 
   void startRecording();
   bool failed(Record kind, size_t p, size_t n) const {
@@ -98,6 +100,10 @@ class Matcher {
   unsigned attempts_ = 0;
   size_t nameLength_ = 0;
   std::vector<uint64_t> failures_;
+  // Once recording, the scans of the pattern for the next alternative and for the end of the
+  // group, by position (kUnknown until made): they depend on the pattern position only.
+  static constexpr uint32_t kUnknown = uint32_t(-2);
+  std::vector<uint32_t> nextAlternatives_, pastGroups_;
 };
 
 void Matcher::startRecording() {
@@ -106,6 +112,8 @@ void Matcher::startRecording() {
   const size_t cells = (patternLength + 1) * (nameLength_ + 1);
   if (cells > kMaxCells) return;
   failures_.assign((cells * kRecords + 63) / 64, 0);
+  nextAlternatives_.assign(patternLength + 1, kUnknown);
+  pastGroups_.assign(patternLength + 1, kUnknown);
 }
 
 bool Matcher::attempt(size_t p, size_t n, uint32_t flags) {
@@ -282,8 +290,20 @@ bool Matcher::group(size_t p, size_t n, uint32_t flags) {
   }
 }
 
+size_t Matcher::nextAlternative(size_t p) {
+  if (nextAlternatives_.empty()) return scanNextAlternative(p);
+  if (nextAlternatives_[p] == kUnknown) nextAlternatives_[p] = uint32_t(scanNextAlternative(p));
+  return nextAlternatives_[p] == uint32_t(kNone) ? kNone : nextAlternatives_[p];
+}
+
+size_t Matcher::pastGroup(size_t p) {
+  if (pastGroups_.empty()) return scanPastGroup(p);
+  if (pastGroups_[p] == kUnknown) pastGroups_[p] = uint32_t(scanPastGroup(p));
+  return pastGroups_[p];
+}
+
 // Just past the next "," or "|" of the group; none when its ")" or the pattern's end comes first.
-size_t Matcher::nextAlternative(size_t p) const {
+size_t Matcher::scanNextAlternative(size_t p) const {
   unsigned depth = 0;
   for (;; ++p) {
     const char16_t unit = pattern_[p];
@@ -302,7 +322,7 @@ size_t Matcher::nextAlternative(size_t p) const {
 }
 
 // Just past the ")" that closes the group the position lies in, or the pattern's end.
-size_t Matcher::pastGroup(size_t p) const {
+size_t Matcher::scanPastGroup(size_t p) const {
   unsigned depth = 0;
   for (;; ++p) {
     const char16_t unit = pattern_[p];
