@@ -11,7 +11,9 @@ uint32_t opaque(uint32_t red, uint32_t green, uint32_t blue) {
 }
 
 // Dark channels are raised to 31 first, so that black still gets a visible highlight.
-uint32_t lighter(uint32_t c) { return std::min<uint32_t>(255, std::max<uint32_t>(c, 31) * 133 / 100); }
+uint32_t lighter(uint32_t c) {
+  return std::min<uint32_t>(255, std::max<uint32_t>(c, 31) * 133 / 100);
+}
 
 uint32_t darker(uint32_t c) { return c * 66 / 100; }
 
@@ -69,11 +71,23 @@ void fxhsv_to_rgb(float& red, float& green, float& blue, float hue, float satura
     blue = b;
   };
   switch (sector) {
-    case 0: set(value, t, p); break;
-    case 1: set(q, value, p); break;
-    case 2: set(p, value, t); break;
-    case 3: set(p, q, value); break;
-    case 4: set(t, p, value); break;
-    default: set(value, p, q); break;
+    case 0:
+      set(value, t, p);
+      break;
+    case 1:
+      set(q, value, p);
+      break;
+    case 2:
+      set(p, value, t);
+      break;
+    case 3:
+      set(p, q, value);
+      break;
+    case 4:
+      set(t, p, value);
+      break;
+    default:
+      set(value, p, q);
+      break;
   }
 }

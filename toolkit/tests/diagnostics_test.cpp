@@ -8,9 +8,9 @@ namespace {
 // newline shows.
 TEST(DiagnosticsDeathTest, FatalReportsPrintTheExactTextAndAbort) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_DEATH(fxfatal("%s::create: trying to create window before creating parent window.\n",
-                       "FXWindow"),
-               "^FXWindow::create: trying to create window before creating parent window\\.\n$");
+  EXPECT_DEATH(
+      fxfatal("%s::create: trying to create window before creating parent window.\n", "FXWindow"),
+      "^FXWindow::create: trying to create window before creating parent window\\.\n$");
   EXPECT_DEATH(fxfatal("%s::setFont: NULL font specified.", "FXLabel"),
                "^FXLabel::setFont: NULL font specified\\.\n$");
   EXPECT_DEATH(fxassertfail("x > 0", "window.cpp", 42),
