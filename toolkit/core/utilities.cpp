@@ -26,7 +26,7 @@ int32_t altGrCharacter(uint32_t key) {
   }
 }
 
-// Editing keys and the keypad (X11 key symbols).
+// Editing keys and the keypad.
 int32_t functionKeyCharacter(uint32_t key) {
   if (key >= 0xFF08 && key <= 0xFF0D) return static_cast<int32_t>(key & 0xFF);
   if (key >= 0x7FB0 && key <= 0x7FB9) return static_cast<int32_t>('0' + (key - 0x7FB0));
