@@ -4,9 +4,12 @@
 
 class FXApp;
 class FXAppCore;
+class FXCharMask;
 class FXClassInfo;
 class FXId;
 class FXObject;
 class FXStream;
 class FXUnicodeString;
-class FXCharMask;
+class FXWeakHandle;
+struct FXClassSlot;
+struct FXMapEntry;

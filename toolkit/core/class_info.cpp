@@ -33,7 +33,11 @@ Registry& theRegistry() {
 
 FXClassInfo::FXClassInfo(const char* name, int32_t nameLength, FXObjectFactory factory,
                          const FXClassSlot* base, const FXMapEntry* map, int32_t entryCount)
-    : name(name), nameLength(nameLength), base(base), factory(factory), map(map),
+    : name(name),
+      nameLength(nameLength),
+      base(base),
+      factory(factory),
+      map(map),
       entryCount(entryCount) {}
 
 void FXClassInfo::registerClass(FXClassSlot* slot, const char* name, int32_t nameLength,

@@ -35,8 +35,8 @@ class FXClassInfo {
   // Makes the class's record in `slot` and enters the slot in the registry. `nameLength` counts
   // the terminating NUL. A name that is already registered stays with its first class.
   static void registerClass(FXClassSlot* slot, const char* name, int32_t nameLength,
-                            FXObjectFactory factory, const FXClassSlot* base,
-                            const FXMapEntry* map, int32_t entryCount);
+                            FXObjectFactory factory, const FXClassSlot* base, const FXMapEntry* map,
+                            int32_t entryCount);
   // Frees the record in `slot`; an empty slot is left alone.
   static void releaseClass(FXClassSlot* slot);
   // The slot of the class registered under `name`, or none.

@@ -3,6 +3,7 @@
 // up in the class's selector tree and runs the handler, or handleUnmapped() when none covers it.
 // GUI thread only.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "toolkit/core/class_info.h"
@@ -12,27 +13,39 @@ class FXStream;
 class FXLiveness;
 
 // In the class body of every registered class: its slot and its getClassInfo.
-#define FX_CLASS(classname)                                        \
- public:                                                           \
-  static constinit FXClassSlot classSlot;                          \
-  const FXClassSlot* getClassInfo() const override;                \
-                                                                   \
+#define FX_CLASS(classname)                         \
+ public:                                            \
+  static constinit FXClassSlot classSlot;           \
+  const FXClassSlot* getClassInfo() const override; \
+                                                    \
  private:
 
 // In the source file of the class, at namespace scope: defines the slot and registers the class
-// with its base, its message map (an array, or nullptr and 0) and a factory that makes an object
-// by the default constructor.
-#define FX_REGISTER_CLASS(classname, baseclass, map, count) \
-  FX_REGISTER_CLASS_WITH(classname, &baseclass::classSlot, fxfactory<classname>, map, count)
+// with its base, its message map (an array of entries, or nullptr) and a factory that makes an
+// object by the default constructor.
+#define FX_REGISTER_CLASS(classname, baseclass, map)                                              \
+  FX_REGISTER_CLASS_WITH(classname, &baseclass::classSlot, fxfactory<classname>, fxmapbegin(map), \
+                         fxmapsize(map))
 // The same for a class that is never made by name.
-#define FX_REGISTER_ABSTRACT_CLASS(classname, baseclass, map, count) \
-  FX_REGISTER_CLASS_WITH(classname, &baseclass::classSlot, nullptr, map, count)
-#define FX_REGISTER_CLASS_WITH(classname, baseslot, factory, map, count)                      \
-  constinit FXClassSlot classname::classSlot{};                                              \
-  const FXClassSlot* classname::getClassInfo() const { return &classname::classSlot; }       \
-  static const FXClassRegistration classname##Registration(                                  \
+#define FX_REGISTER_ABSTRACT_CLASS(classname, baseclass, map) \
+  FX_REGISTER_CLASS_WITH(classname, &baseclass::classSlot, nullptr, fxmapbegin(map), fxmapsize(map))
+#define FX_REGISTER_CLASS_WITH(classname, baseslot, factory, map, count)                    \
+  constinit FXClassSlot classname::classSlot{};                                             \
+  const FXClassSlot* classname::getClassInfo() const { return &classname::classSlot; }      \
+  static const FXClassRegistration classname##Registration(                                 \
       &classname::classSlot, #classname, static_cast<int32_t>(sizeof(#classname)), factory, \
       baseslot, map, count)
+
+template <size_t count>
+constexpr const FXMapEntry* fxmapbegin(const FXMapEntry (&map)[count]) {
+  return map;
+}
+constexpr const FXMapEntry* fxmapbegin(std::nullptr_t) { return nullptr; }
+template <size_t count>
+constexpr int32_t fxmapsize(const FXMapEntry (&)[count]) {
+  return static_cast<int32_t>(count);
+}
+constexpr int32_t fxmapsize(std::nullptr_t) { return 0; }
 
 template <typename T>
 FXObject* fxfactory() {

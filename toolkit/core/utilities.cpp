@@ -9,32 +9,50 @@ fxtesting::NanosleepCall nanosleepCall = ::nanosleep;
 // The characters that AltGr types on the keys of a German layout's top row and Q and ß.
 int32_t altGrCharacter(uint32_t key) {
   switch (key) {
-    case '7': return '{';
-    case '8': return '[';
-    case '9': return ']';
-    case '0': return '}';
-    case 'q': return '@';
-    case 223: return '\\';
-    default: return 0;
+    case '7':
+      return '{';
+    case '8':
+      return '[';
+    case '9':
+      return ']';
+    case '0':
+      return '}';
+    case 'q':
+      return '@';
+    case 223:
+      return '\\';
+    default:
+      return 0;
   }
 }
 
-// Editing keys and the keypad (X11 key symbols).
+// Editing keys and the keypad.
 int32_t functionKeyCharacter(uint32_t key) {
   if (key >= 0xFF08 && key <= 0xFF0D) return static_cast<int32_t>(key & 0xFF);
   if (key >= 0x7FB0 && key <= 0x7FB9) return static_cast<int32_t>('0' + (key - 0x7FB0));
   switch (key) {
-    case 0xFF1B: return 27;
-    case 0x7F80: return ' ';
-    case 0x7F89: return '\t';
-    case 0x7F8D: return '\r';
-    case 0x7FAA: return '*';
-    case 0x7FAB: return '+';
-    case 0x7FAD: return '-';
-    case 0x7FAE: return '.';
-    case 0x7FAF: return '/';
-    case 0x7FBD: return '=';
-    default: return 0;
+    case 0xFF1B:
+      return 27;
+    case 0x7F80:
+      return ' ';
+    case 0x7F89:
+      return '\t';
+    case 0x7F8D:
+      return '\r';
+    case 0x7FAA:
+      return '*';
+    case 0x7FAB:
+      return '+';
+    case 0x7FAD:
+      return '-';
+    case 0x7FAE:
+      return '.';
+    case 0x7FAF:
+      return '/';
+    case 0x7FBD:
+      return '=';
+    default:
+      return 0;
   }
 }
 

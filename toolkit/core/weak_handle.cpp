@@ -4,7 +4,7 @@
 
 FXWeakHandle::FXWeakHandle(FXObject* object) {
   if (object == nullptr) return;
-  if (object->liveness == nullptr) object->liveness = new FXLiveness{object, 0};
+  if (object->liveness == nullptr) object->liveness = new FXLiveness{object, object, 0};
   liveness = object->liveness;
   ++liveness->handles;
 }

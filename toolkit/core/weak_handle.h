@@ -10,7 +10,10 @@ class FXObject;
 // Shared by an object and the handles on it; freed when the object and the last handle are gone.
 class FXLiveness {
  public:
+  // None once the object is destroyed.
   FXObject* object;
+  // Where the object was, kept for reports about it after its death.
+  const void* address;
   uint32_t handles;
 };
 
@@ -26,6 +29,8 @@ class FXWeakHandle {
   FXObject* get() const { return liveness != nullptr ? liveness->object : nullptr; }
   // True when the handle was given an object that has been destroyed since.
   bool expired() const { return liveness != nullptr && liveness->object == nullptr; }
+  // Where the object given to the handle was, alive or not; none for an empty handle.
+  const void* address() const { return liveness != nullptr ? liveness->address : nullptr; }
 
  private:
   void release();

@@ -72,6 +72,7 @@ TEST(WeakHandleTest, HandlesSeeTheObjectDie) {
   FXWeakHandle none;
   EXPECT_EQ(none.get(), nullptr);
   EXPECT_FALSE(none.expired());
+  EXPECT_EQ(none.address(), nullptr);
   EXPECT_FALSE(FXWeakHandle(nullptr).expired());
 
   auto target = std::make_unique<FXId>();
@@ -84,10 +85,12 @@ TEST(WeakHandleTest, HandlesSeeTheObjectDie) {
   }
   EXPECT_EQ(first.get(), target.get());
   EXPECT_FALSE(first.expired());
+  const void* where = target.get();
   target.reset();
   for (const FXWeakHandle* handle : {&first, &copy, &assigned}) {
     EXPECT_EQ(handle->get(), nullptr);
     EXPECT_TRUE(handle->expired());
+    EXPECT_EQ(handle->address(), where);  // for the report of a deleted target
   }
   // A handle taken from a copy of an object watches the copy only.
   FXObject original;

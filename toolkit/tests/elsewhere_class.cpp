@@ -8,7 +8,7 @@ const FXMapEntry elsewhereMap[] = {
 };
 }  // namespace
 
-FX_REGISTER_CLASS(FXTestElsewhere, FXId, elsewhereMap, 1);
+FX_REGISTER_CLASS(FXTestElsewhere, FXId, elsewhereMap);
 
 // Initialised after the registration above (same translation unit, later in the file), but in no
 // fixed order with the library's registration of the base classes.

@@ -27,18 +27,18 @@ const FXMapEntry treeBaseAMap[] = {
     entry(MsgVerify, 60, 64, answerWith<8>),
     entry(MsgDeselected, 0, 0, answerWith<5>),
 };
-FX_REGISTER_CLASS(TreeBaseA, FXObject, treeBaseAMap, 6);
+FX_REGISTER_CLASS(TreeBaseA, FXObject, treeBaseAMap);
 
 class TreeSplit : public TreeBaseA {
   FX_CLASS(TreeSplit)
 };
 const FXMapEntry treeSplitMap[] = {entry(MsgCommand, 5, 5, answerWith<21>)};
-FX_REGISTER_CLASS(TreeSplit, TreeBaseA, treeSplitMap, 1);
+FX_REGISTER_CLASS(TreeSplit, TreeBaseA, treeSplitMap);
 
 class TreeNoMap : public TreeSplit {
   FX_CLASS(TreeNoMap)
 };
-FX_REGISTER_CLASS(TreeNoMap, TreeSplit, nullptr, 0);
+FX_REGISTER_CLASS(TreeNoMap, TreeSplit, nullptr);
 
 class TreeBaseB : public FXObject {
   FX_CLASS(TreeBaseB)
@@ -49,13 +49,13 @@ const FXMapEntry treeBaseBMap[] = {
     // Selectors compare unsigned: the top type must not wrap below the others.
     entry(0xFFFF, 0xFFFF, 0xFFFF, answerWith<13>),
 };
-FX_REGISTER_CLASS(TreeBaseB, FXObject, treeBaseBMap, 3);
+FX_REGISTER_CLASS(TreeBaseB, FXObject, treeBaseBMap);
 
 class TreeOver : public TreeBaseB {
   FX_CLASS(TreeOver)
 };
 const FXMapEntry treeOverMap[] = {entry(MsgCommand, 0, 20, answerWith<22>)};
-FX_REGISTER_CLASS(TreeOver, TreeBaseB, treeOverMap, 1);
+FX_REGISTER_CLASS(TreeOver, TreeBaseB, treeOverMap);
 
 class Unmapped : public TreeBaseB {
   FX_CLASS(Unmapped)
@@ -65,7 +65,7 @@ class Unmapped : public TreeBaseB {
     return static_cast<int32_t>(fxselid(selector)) + 1000;
   }
 };
-FX_REGISTER_CLASS(Unmapped, TreeBaseB, nullptr, 0);
+FX_REGISTER_CLASS(Unmapped, TreeBaseB, nullptr);
 
 TEST(SelectorTreeTest, MessagesReachTheHandlerThatTheMapsGive) {
   FXObject plain;

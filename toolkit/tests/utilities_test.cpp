@@ -57,33 +57,18 @@ TEST(UtilitiesTest, KeyToChar) {
     int32_t character;
   };
   const Case cases[] = {
-      {'c', kControl, 3},
-      {'a', kControl, 1},
-      {'z', kControl, 26},
+      {'c', kControl, 3},    {'a', kControl, 1},    {'z', kControl, 26},
       {'C', kControl, 'C'},  // only lower-case letters become control characters
-      {'q', kRightAlt, 64},
-      {'7', kRightAlt, '{'},
-      {'8', kRightAlt, '['},
-      {'9', kRightAlt, ']'},
-      {'0', kRightAlt, '}'},
-      {223, kRightAlt, '\\'},
+      {'q', kRightAlt, 64},  {'7', kRightAlt, '{'}, {'8', kRightAlt, '['},
+      {'9', kRightAlt, ']'}, {'0', kRightAlt, '}'}, {223, kRightAlt, '\\'},
       {'w', kRightAlt, 'w'},  // no AltGr character: the key's own
       {'q', kAlt, 'q'},       // left Alt is not AltGr
       {'q', 0x2000, 'q'},     // nor a bit that no keyboard sets
-      {0xFF0D, 0, 13},
-      {0xFF08, 0, 8},
-      {0xFF09, kShift, 9},
-      {0xFF1B, 0, 27},
-      {0x7FB5, 0, '5'},
-      {0x7F80, 0, ' '},
-      {0x7F8D, 0, 13},
-      {0x7FAF, 0, '/'},
-      {0x7FBD, 0, '='},
-      {0x41, 0, 'A'},
-      {0xE9, 0, 0xE9},
-      {0x0141, 0, 0},
-      {0x1B, 0, 0},
-      {0xFF51, 0, 0},  // Left: no character
+      {0xFF0D, 0, 13},       {0xFF08, 0, 8},        {0xFF09, kShift, 9},
+      {0xFF1B, 0, 27},       {0x7FB5, 0, '5'},      {0x7F80, 0, ' '},
+      {0x7F8D, 0, 13},       {0x7FAF, 0, '/'},      {0x7FBD, 0, '='},
+      {0x41, 0, 'A'},        {0xE9, 0, 0xE9},       {0x0141, 0, 0},
+      {0x1B, 0, 0},          {0xFF51, 0, 0},  // Left: no character
   };
   for (const Case& c : cases) {
     EXPECT_EQ(fxkeytochar(c.key, c.state), c.character)
