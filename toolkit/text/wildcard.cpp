@@ -23,7 +23,10 @@ class Matcher {
   Matcher(const char16_t* pattern, const char16_t* name, uint32_t flags)
       : pattern_(pattern), name_(name), flags_(flags) {}
 
-  bool run() { return needsWalk() ? match(0, 0, flags_) : greedy(); }
+  bool run() {
+    const Outcome outcome = greedy();
+    return outcome == kWalk ? match(0, 0, flags_) : outcome == kMatch;
+  }
 
  private:
   // Kinds of recorded failure: an attempt with the leading-dot rule off or on, a star's loop.
@@ -52,25 +55,11 @@ class Matcher {
     }
   }
 
-  // Whether the pattern has groups or alternatives (or, matching path names, bracket sets): the
-  // recursive walk. A lone ")" is passed over by both walks.
-  bool needsWalk() const {
-    for (const char16_t* unit = pattern_; *unit; ++unit) {
-      switch (*unit) {
-        case u'(': case u',': case u'|':
-          return true;
-        case u'[':
-          if (flags_ & MatchPathName) return true;
-          break;
-        default:
-          break;
-      }
-    }
-    return false;
-  }
-
   bool match(size_t p, size_t n, uint32_t flags);
-  bool greedy() const;
+  // The walk without recursion gives up (kWalk) at a group or alternative or, matching path names,
+  // a bracket set; a lone ")" is passed over by both walks.
+  enum Outcome { kNoMatch, kMatch, kWalk };
+  Outcome greedy() const;
   bool single(size_t& p, size_t n, uint32_t flags) const;
   bool attempt(size_t p, size_t n, uint32_t flags);
   bool starLoop(size_t p, size_t n, uint32_t flags);
@@ -157,36 +146,59 @@ bool Matcher::match(size_t p, size_t n, uint32_t flags) {
 // units can give them to the last star instead, since the elements between take one unit each
 // wherever they stand. (Matching path names, stars stop at "/" but a bracket set may take one,
 // so that an earlier star could reach further than the last: such patterns take the walk above.)
-bool Matcher::greedy() const {
+// An answer given before a group or such a set is met is exact: every attempt it rests on ended
+// before reaching one.
+Matcher::Outcome Matcher::greedy() const {
   uint32_t flags = flags_;
   size_t p = 0, n = 0;
   size_t starP = kNone, starN = 0;
+  // The unit that must start what follows the last star, when that is a plain unit.
+  bool plain = false;
+  char16_t first = 0, folded = 0;
+  // Moves the last star on to the next name position where what follows it can start; false when
+  // the star may not take the unit it stands at (the name's end, or "/" matching path names).
+  auto seek = [&](bool advance) {
+    for (;; advance = true) {
+      if (advance) {
+        if (name_[starN] == 0 || ((flags & MatchPathName) && name_[starN] == u'/')) return false;
+        ++starN;
+      }
+      const char16_t unit = name_[starN];
+      if (!plain || unit == first || (unit != 0 && fold(unit) == folded)) return true;
+    }
+  };
   for (;;) {
     const char16_t unit = pattern_[p];
     if (unit == u'*') {
       while (pattern_[p] == u'*') ++p;
-      if (leadingDot(n, flags)) return false;
-      if (pattern_[p] == 0) return trailingStar(n, flags);
+      if (leadingDot(n, flags)) return kNoMatch;
+      if (pattern_[p] == 0) return trailingStar(n, flags) ? kMatch : kNoMatch;
       flags &= ~MatchLeadingDot;
       starP = p;
       starN = n;
+      first = pattern_[p];
+      plain = !isSpecial(first) && !(first == u'\\' && !(flags & MatchNoEscape));
+      folded = fold(first);
+      if (!seek(false)) return kNoMatch;
+      n = starN;
       continue;
     }
     if (unit == u')') {
       ++p;
       continue;
     }
+    if (unit == u'(' || unit == u',' || unit == u'|' || (unit == u'[' && (flags & MatchPathName)))
+      return kWalk;
     if (unit == 0) {
-      if (name_[n] == 0 || ((flags & MatchLeadingDir) && name_[n] == u'/')) return true;
+      if (name_[n] == 0 || ((flags & MatchLeadingDir) && name_[n] == u'/')) return kMatch;
     } else if (single(p, n, flags)) {
       ++n;
       continue;
     }
-    // Give the last star one more unit.
-    if (starP == kNone || name_[starN] == 0 || ((flags & MatchPathName) && name_[starN] == u'/'))
-      return false;
+    // Give the last star more of the name.
+    if (starP == kNone || !seek(true)) return kNoMatch;
     p = starP;
-    n = ++starN;
+    n = starN;
   }
 }
 
