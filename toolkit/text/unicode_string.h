@@ -133,13 +133,19 @@ class FXUnicodeString {
   FXUnicodeString afterNth(char16_t unit, int32_t n) const;
 
   // Changing in place; each returns the string.
-  FXUnicodeString& appendChar(char16_t unit);
+  FXUnicodeString& appendChar(char16_t unit) {
+    edit().append(unit);
+    return *this;
+  }
   FXUnicodeString& appendCharAlt(char16_t unit);
   FXUnicodeString& appendCodePoint(UChar32 codePoint);
   FXUnicodeString& append(const FXUnicodeString& other);
   FXUnicodeString& operator+=(const FXUnicodeString& other) { return append(other); }
   FXUnicodeString& appendUtf16(const char16_t* text);
-  FXUnicodeString& appendUtf16N(const char16_t* units, int32_t count);
+  FXUnicodeString& appendUtf16N(const char16_t* units, int32_t count) {
+    edit().append(units, count);
+    return *this;
+  }
   FXUnicodeString& appendUtf16Range(const char16_t* units, int32_t start, int32_t count);
   FXUnicodeString& prependString(const FXUnicodeString& other);
   FXUnicodeString& prependUnit(char16_t unit);
@@ -161,7 +167,7 @@ class FXUnicodeString {
   // A start of 0 or less with the count 2147483647 empties the text and makes an invalid one valid.
   FXUnicodeString& remove(int32_t start, int32_t count);
   FXUnicodeString& removeBetween(int32_t start, int32_t limit);
-  bool truncate(int32_t n);
+  bool truncate(int32_t n) { return edit().truncate(n); }
   FXUnicodeString& clear();
   FXUnicodeString& trim();
   FXUnicodeString& upper();

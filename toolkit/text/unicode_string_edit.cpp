@@ -4,11 +4,6 @@
 #include <algorithm>
 #include <climits>
 
-FXUnicodeString& FXUnicodeString::appendChar(char16_t unit) {
-  edit().append(unit);
-  return *this;
-}
-
 FXUnicodeString& FXUnicodeString::appendCharAlt(char16_t unit) { return appendChar(unit); }
 
 FXUnicodeString& FXUnicodeString::appendCodePoint(UChar32 codePoint) {
@@ -26,11 +21,6 @@ FXUnicodeString& FXUnicodeString::append(const FXUnicodeString& other) {
 FXUnicodeString& FXUnicodeString::appendUtf16(const char16_t* text) {
   if (text) edit().append(text, -1);
   else detach(0);
-  return *this;
-}
-
-FXUnicodeString& FXUnicodeString::appendUtf16N(const char16_t* units, int32_t count) {
-  edit().append(units, count);
   return *this;
 }
 
@@ -134,8 +124,6 @@ FXUnicodeString& FXUnicodeString::removeBetween(int32_t start, int32_t limit) {
   edit().removeBetween(start, limit);
   return *this;
 }
-
-bool FXUnicodeString::truncate(int32_t n) { return edit().truncate(n); }
 
 FXUnicodeString& FXUnicodeString::clear() {
   detach(3);
