@@ -1,9 +1,12 @@
 #pragma once
-// The engine's command families, shared by the files of the command front. Each family runs the
-// codes it knows and answers false for any other, so da_command tries them in turn and an unknown
-// code ends as error 6. Engine thread only.
+// The engine's command families, shared by the files of the command front. Each family lists the
+// codes it runs in a dispatch table; da_command looks the code up in them, and a code without a
+// row ends as error 6. Engine thread only.
 
 #include <cstdint>
+#include <span>
+
+#include "disk/da_ids.h"
 
 class da_computer;
 class holder;
@@ -42,9 +45,16 @@ bool passes_walk_filter(stddisk* disk);
 // Clears every recorded flag and frees what the recorded values own.
 void forget_all_recorded();
 
-bool run_selection_command(da_call& call);
-bool run_walk_command(da_call& call);
-bool run_value_stack_command(da_call& call);
-bool run_switch_command(da_call& call);
-bool run_operation_command(da_call& call);
-bool run_identifier_command(da_call& call);
+// One row of a command family's dispatch table: the code and how to run it.
+struct command_row {
+  int code;
+  void (*run)(da_call& call);
+};
+using command_rows = std::span<const command_row>;
+
+command_rows selection_commands();
+command_rows walk_commands();
+command_rows value_stack_commands();
+command_rows switch_commands();
+command_rows operation_commands();
+command_rows identifier_commands();

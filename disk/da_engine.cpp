@@ -8,19 +8,16 @@
 #include "disk/da_journal.h"
 #include "disk/da_operations.h"
 #include "disk/disk_locks.h"
+#include "disk/engine_thread.h"
 
 da_engine_state da_engine;
 
 namespace {
 
-constexpr int kFirstCode = 2;
-constexpr int kLastCode = 144;
 constexpr int kFirstPendingEdit = 72;
 constexpr int kLastPendingEdit = 94;
 
 bool is_recorded_code(int code) { return code >= kFirstRecordedCode && code <= kLastRecordedCode; }
-
-constexpr int kFolderNameCode = 86;
 
 // The folder name of 86 belongs to the command or to its journal node: the recording keeps a copy
 // of its own, which 28 hands over to the command it replays.
@@ -46,11 +43,14 @@ void record(int code, intptr_t value) {
   drop_recorded(code);
   da_engine.recorded_flags[code - kFirstRecordedCode] = true;
   da_engine.recorded_values[code - kFirstRecordedCode] =
-      code == kFolderNameCode ? copy_folder_name(value) : value;
+      code == da_cmd::kMergeFolder ? copy_folder_name(value) : value;
   // A new disk, replaced partition or kind of partition makes the placement recorded so far void.
-  if (code == 74) forget_recorded({70, 76, 91});
-  if (code == 75) forget_recorded({70, 74, 76, 91, 93});
-  if (code == 91) forget_recorded({70});
+  if (code == da_cmd::kTargetDisk)
+    forget_recorded({da_cmd::kMoveToSlot, da_cmd::kRequestedStart, da_cmd::kWantPrimary});
+  if (code == da_cmd::kReplacePartition)
+    forget_recorded({da_cmd::kMoveToSlot, da_cmd::kTargetDisk, da_cmd::kRequestedStart,
+                     da_cmd::kWantPrimary, da_cmd::kRequestedSize});
+  if (code == da_cmd::kWantPrimary) forget_recorded({da_cmd::kMoveToSlot});
 }
 
 void edit_pending(int code, intptr_t value) {
@@ -61,9 +61,12 @@ void edit_pending(int code, intptr_t value) {
   pending_recompute();
 }
 
-bool perform(da_call& call) {
-  return run_selection_command(call) || run_walk_command(call) || run_value_stack_command(call) ||
-         run_switch_command(call) || run_operation_command(call) || run_identifier_command(call);
+const command_row* find_command(int code) {
+  for (command_rows family : {selection_commands(), walk_commands(), value_stack_commands(),
+                              switch_commands(), operation_commands(), identifier_commands()})
+    for (const command_row& row : family)
+      if (row.code == code) return &row;
+  return nullptr;
 }
 
 bool never_journaled(int code) { return (code >= 22 && code <= 30) || code >= 98; }
@@ -84,7 +87,7 @@ void release_unjournaled_value(const da_call& call) {
 // computer it opens, so refused it has no other owner.
 void release_refused_value(const da_call& call) {
   release_unjournaled_value(call);
-  if (call.code == 56) delete reinterpret_cast<archive_reader*>(call.value);
+  if (call.code == da_cmd::kOpenArchive) delete reinterpret_cast<archive_reader*>(call.value);
 }
 
 int journal(const da_call& call) {
@@ -105,12 +108,18 @@ void forget_all_recorded() {
   for (int code = kFirstRecordedCode; code <= kLastRecordedCode; ++code) drop_recorded(code);
 }
 
+bool da_command_known(int code) {
+  return code == da_cmd::kCancel || (code >= kFirstPendingEdit && code <= kLastPendingEdit) ||
+         find_command(code) != nullptr;
+}
+
 int da_command(int code, intptr_t value) {
   // Cancel only stores its request: it must reach a commit running on another thread untouched.
-  if (code == 107) {
+  if (code == da_cmd::kCancel) {
     da_set_cancel(value != 0);
     return 0;
   }
+  da_check_engine_thread();
   da_engine.last_error = kDaNoError;
   if (!da_engine.committing) da_set_cancel(false);
   if (da_engine.frozen && code != 109) {
@@ -125,7 +134,9 @@ int da_command(int code, intptr_t value) {
   da_call call{code, value, code, value};
   if (code >= kFirstPendingEdit && code <= kLastPendingEdit) {
     edit_pending(code, value);
-  } else if (code < kFirstCode || code > kLastCode || !perform(call)) {
+  } else if (const command_row* row = find_command(code)) {
+    row->run(call);
+  } else {
     // Not a command: nothing to journal or replay.
     da_engine.last_error = kDaNoSuchCode;
     return 0;

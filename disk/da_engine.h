@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "disk/da_ids.h"
+
 class holder;
 struct journal_node;
 struct da_item;
@@ -77,7 +79,6 @@ struct da_stack_entry {
   intptr_t value = 0;
 };
 
-constexpr int kStackMarker = 139;
 constexpr int kFirstRecordedCode = 70;
 constexpr int kLastRecordedCode = 95;
 constexpr int kRecordedCount = kLastRecordedCode - kFirstRecordedCode + 1;
@@ -148,8 +149,12 @@ extern da_engine_state da_engine;
 // Runs one command; the journal sequence number when it was journaled, else 0 (codes 26, 112,
 // 113, 117 and 118 answer a success boolean). Errors go to last_error.
 int da_command(int code, intptr_t value);
+// Whether the code has a row in the command dispatch tables (the pending edits 72..94 included).
+bool da_command_known(int code);
 // Reads one value; defined with the query tables in disk/da_query.
 intptr_t da_query(int id);
+// Whether the id has a row in one of the query tables.
+bool da_query_known(int id);
 
 // Registers the option block with the view list (the first file-system scan does) and builds it.
 void da_register_view_options();

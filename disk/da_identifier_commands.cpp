@@ -59,26 +59,22 @@ void select_named_objects(da_call& call, identifier_match& match) {
   select_named_partition(call, match);
 }
 
+// The match flags of the text decide the error unless the selection itself failed.
+template <void (*select)(da_call&, identifier_match&)>
+void select_by_text(da_call& call) {
+  identifier_match match;
+  select(call, match);
+  if (da_engine.last_error == kDaNoError) da_engine.last_error = error_of(match);
+}
+
 }  // namespace
 
-bool run_identifier_command(da_call& call) {
-  identifier_match match;
-  switch (call.code) {
-    case 61:
-      select_named_computer(call, match);
-      break;
-    case 62:
-      select_named_disk(call, match);
-      break;
-    case 63:
-      select_named_partition(call, match);
-      break;
-    case 141:
-      select_named_objects(call, match);
-      break;
-    default:
-      return false;
-  }
-  if (da_engine.last_error == kDaNoError) da_engine.last_error = error_of(match);
-  return true;
+command_rows identifier_commands() {
+  static const command_row rows[] = {
+      {da_cmd::kSelectComputerByText, select_by_text<select_named_computer>},
+      {da_cmd::kSelectDiskByText, select_by_text<select_named_disk>},
+      {da_cmd::kSelectPartitionByText, select_by_text<select_named_partition>},
+      {da_cmd::kSelectByText, select_by_text<select_named_objects>},
+  };
+  return rows;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "disk/da_ids.h"
+
 namespace {
 
 uint32_t tables(const weight_figures& x) { return x.disk ? 2 * x.table_nodes : 0; }
@@ -74,61 +76,61 @@ counts step_counts(const weight_step& step) {
   const weight_figures& second = step.second;
   uint32_t amount_or_dst = step.amount ? step.amount : d.dst;
   switch (step.code) {
-    case 2:
+    case da_cmd::kSetActive:
       c.t5 = 1;
       c.t6 = 1;
       break;
-    case 8:
+    case da_cmd::kEndEdit:
       copy_counts(step, d, c);
       break;
-    case 10:
+    case da_cmd::kBeginCopy:
       c.t1 = d.dst;
       c.t3 = used(step.third);
       c.t5 = tables(second);
       c.t6 = tables(second) + d.src;
       break;
-    case 12:
+    case da_cmd::kBeginCreate:
       c.t5 = tables(second);
       c.t6 = d.g0;
       break;
-    case 13:
-    case 49:
-    case 53:
-    case 65:
-    case 70:
+    case da_cmd::kRemovePartition:
+    case da_cmd::kSetHideState:
+    case da_cmd::kSetLbaMode:
+    case da_cmd::kSetPartitionType:
+    case da_cmd::kMoveToSlot:
       c.t1 = c.t2 = tables(first);
       break;
-    case 35:
+    case da_cmd::kEraseDisk:
       c.t6 = (uint64_t(step.amount) + 1) * uint64_t(step.value) + 1;
       break;
-    case 38:
+    case da_cmd::kCloneDisk:
       c.t1 = amount_or_dst;
       break;
-    case 40:
+    case da_cmd::kCopyBootTrack:
       c.t1 = 63;
       c.t5 = 1;
       c.t6 = 63;
       break;
-    case 52:
+    case da_cmd::kSetLabel:
       c.t6 = 1;
       break;
-    case 68:
+    case da_cmd::kWipe:
       c.t2 = uint64_t(uint32_t(step.value) * first.size);
       break;
-    case 72:
+    case da_cmd::kCopyAttributes:
       c.t1 = d.dst;
       c.t6 = d.src;
       break;
-    case 73:
+    case da_cmd::kReplaceFileSystem:
       c.t1 = c.t2 = tables(first);
       c.t5 = tables(second);
       c.t6 = d.g0;
       break;
-    case 94:
+    case da_cmd::kRecoverMode:
       c.t5 = c.t6 = tables(second) + 1;
       break;
-    case 101:
-    case 104:
+    case da_cmd::kSetDiskBackupLevel:
+    case da_cmd::kSetBackupLevel:
       c.t1 = c.t7 = amount_or_dst;
       break;
     default:

@@ -1,6 +1,7 @@
 #include "disk/da_journal.h"
 
 #include "disk/da_engine.h"
+#include "disk/da_ids.h"
 #include "disk/engine_hooks.h"
 #include "disk/partition_copy.h"
 
@@ -39,13 +40,13 @@ journal_node* make_node(int code, intptr_t value) {
 // merges.
 int merge_selection(int code) {
   switch (code) {
-    case 2:
-    case 49:
-    case 52:
-    case 65:
-    case 70:
+    case da_cmd::kSetActive:
+    case da_cmd::kSetHideState:
+    case da_cmd::kSetLabel:
+    case da_cmd::kSetPartitionType:
+    case da_cmd::kMoveToSlot:
       return 51;
-    case 53:
+    case da_cmd::kSetLbaMode:
       return 42;
     default:
       return 0;
@@ -109,13 +110,13 @@ void delete_item(da_item* item) {
 void da_journal_delete(journal_node* node) {
   unlink(node);
   da_free_owned_value(node->code, node->value);
-  if (node->code == 67) call_hook_user_op_release(node->sequence);
+  if (node->code == da_cmd::kSetUserWord) call_hook_user_op_release(node->sequence);
   delete node;
 }
 
 void da_free_owned_value(int code, intptr_t value) {
-  if (code == 52) delete[] reinterpret_cast<uint8_t*>(value);
-  if (code == 86) delete[] reinterpret_cast<char16_t*>(value);
+  if (code == da_cmd::kSetLabel) delete[] reinterpret_cast<uint8_t*>(value);
+  if (code == da_cmd::kMergeFolder) delete[] reinterpret_cast<char16_t*>(value);
 }
 
 int da_journal_add(int code, intptr_t value) {

@@ -10,6 +10,7 @@
 #include "disk/disk_locks.h"
 #include "disk/disk_trees.h"
 #include "disk/engine_hooks.h"
+#include "disk/engine_thread.h"
 #include "disk/holder.h"
 #include "disk/local_computer.h"
 #include "disk/mbr_services.h"
@@ -188,6 +189,8 @@ int da_rebuild_views(int reason) {
 }
 
 void da_commit_journal() {
+  // The replay's thread holds the engine; only the threads answering its hooks may call in.
+  engine_hold_scope hold;
   // A Cancel sent before the commit began belongs to an earlier run.
   da_set_cancel(false);
   if (!da_engine.keep_locks) lock_pass();

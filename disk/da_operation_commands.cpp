@@ -53,85 +53,65 @@ void set_user_value(intptr_t value) {
 }
 
 void backup(da_call& call) {
-  if (call.code == 101 && !need_disk()) return;
-  if (call.code == 104 && !need_partition()) return;
-  if (call.code == 105 && call.value == 0) {
+  if (call.code == da_cmd::kSetDiskBackupLevel && !need_disk()) return;
+  if (call.code == da_cmd::kSetBackupLevel && !need_partition()) return;
+  if (call.code == da_cmd::kBackupLock && call.value == 0) {
     da_engine.last_error = kDaBackupLock;
     return;
   }
-  if (call.code == 102) da_engine.description_mode = call.value != 0;
+  if (call.code == da_cmd::kBackupDescriptionMode) da_engine.description_mode = call.value != 0;
   backup_command(call.code, call.value);
   // The run answers whether it wrote the whole archive: no error, no cancel.
-  if (call.code == 100)
+  if (call.code == da_cmd::kRunBackup)
     call.answer = da_engine.last_error == kDaNoError && !da_cancel_requested() ? 1 : 0;
 }
 
+void run_partition_command(da_call& call) { partition_command(call.code, call.value); }
+void run_disk_operation(da_call& call) { disk_operation(call.code, call.value); }
+void end_edit(da_call& call) { pending_end_edit(call.code, call.journal_code, call.journal_value); }
+void begin_pending(da_call& call) { call.journal_code = pending_begin(call.code); }
+
 }  // namespace
 
-bool run_operation_command(da_call& call) {
-  switch (call.code) {
-    case 2:
-    case 13:
-    case 49:
-    case 52:
-    case 53:
-    case 54:
-    case 65:
-    case 67:
-    case 70:
-      partition_command(call.code, call.value);
-      return true;
-    case 3:
-      verify_archive(call.value);
-      return true;
-    case 35:
-    case 38:
-    case 39:
-    case 40:
-    case 68:
-      disk_operation(call.code, call.value);
-      return true;
-    case 8:
-    case 9:
-      pending_end_edit(call.code, call.journal_code, call.journal_value);
-      return true;
-    case 10:
-    case 11:
-    case 12:
-      call.journal_code = pending_begin(call.code);
-      return true;
-    case 15:
-      pending_finish();
-      return true;
-    case 20:
-      checkpoint();
-      return true;
-    case 22:
-    case 99:
-    case 100:
-    case 101:
-    case 102:
-    case 103:
-    case 104:
-    case 105:
-    case 106:
-      backup(call);
-      return true;
-    case 23:
-      fs_scan_all(true);
-      return true;
-    case 24:
-      probe();
-      return true;
-    case 26:
-      load_details(call);
-      return true;
-    case 55:
-      return true;
-    case 66:
-      set_user_value(call.value);
-      return true;
-    default:
-      return false;
-  }
+command_rows operation_commands() {
+  static const command_row rows[] = {
+      {da_cmd::kSetActive, run_partition_command},
+      {da_cmd::kRemovePartition, run_partition_command},
+      {da_cmd::kSetHideState, run_partition_command},
+      {da_cmd::kSetLabel, run_partition_command},
+      {da_cmd::kSetLbaMode, run_partition_command},
+      {da_cmd::kSetDriveLetter, run_partition_command},
+      {da_cmd::kSetPartitionType, run_partition_command},
+      {da_cmd::kSetUserWord, run_partition_command},
+      {da_cmd::kMoveToSlot, run_partition_command},
+      {da_cmd::kVerifyArchive, [](da_call& call) { verify_archive(call.value); }},
+      {da_cmd::kEraseDisk, run_disk_operation},
+      {da_cmd::kCloneDisk, run_disk_operation},
+      {da_cmd::kTakeGeometry, run_disk_operation},
+      {da_cmd::kCopyBootTrack, run_disk_operation},
+      {da_cmd::kWipe, run_disk_operation},
+      {da_cmd::kEndEdit, end_edit},
+      {da_cmd::kEndEditClearingFsType, end_edit},
+      {da_cmd::kBeginCopy, begin_pending},
+      {da_cmd::kBeginRawCopy, begin_pending},
+      {da_cmd::kBeginCreate, begin_pending},
+      {da_cmd::kFinishPending, [](da_call&) { pending_finish(); }},
+      {da_cmd::kCheckpoint, [](da_call&) { checkpoint(); }},
+      {da_cmd::kResetBackup, backup},
+      {da_cmd::kBackupTotalWeight, backup},
+      {da_cmd::kRunBackup, backup},
+      {da_cmd::kSetDiskBackupLevel, backup},
+      {da_cmd::kBackupDescriptionMode, backup},
+      {da_cmd::kImageOptions, backup},
+      {da_cmd::kSetBackupLevel, backup},
+      {da_cmd::kBackupLock, backup},
+      {da_cmd::kRateDivisor, backup},
+      {da_cmd::kRescanWithProbe, [](da_call&) { fs_scan_all(true); }},
+      {da_cmd::kProbeFileSystem, [](da_call&) { probe(); }},
+      {da_cmd::kLoadDiskDetails, load_details},
+      // A step boundary in the journal: nothing to do.
+      {da_cmd::kStepMark, [](da_call&) {}},
+      {da_cmd::kSetUserValue, [](da_call& call) { set_user_value(call.value); }},
+  };
+  return rows;
 }

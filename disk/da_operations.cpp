@@ -3,6 +3,7 @@
 #include "disk/archive_verify.h"
 #include "disk/da_computer.h"
 #include "disk/da_engine.h"
+#include "disk/da_ids.h"
 #include "disk/holder.h"
 #include "disk/partition_attributes.h"
 #include "disk/pending_apply.h"
@@ -10,14 +11,13 @@
 #include "disk/stddisk.h"
 #include "disk/whole_disk_operations.h"
 
-// The work behind these entry points is built with the pending operation, the attribute
-// commands, the whole-disk operations, the archive computers and the backup; until then each
-// does nothing and leaves last_error as the command front set it.
+// The command front's entry points into the pending operation, the attribute commands, the
+// whole-disk operations and the archive verification.
 
 void pending_finish() { end_operation(); }
 
 void partition_command(int code, intptr_t value) {
-  if (code == 13) {
+  if (code == da_cmd::kRemovePartition) {
     remove_current_partition(false, false);
   } else {
     attribute_command(code, value);
@@ -25,22 +25,22 @@ void partition_command(int code, intptr_t value) {
 }
 void disk_operation(int code, intptr_t value) {
   switch (code) {
-    case 3:
+    case da_cmd::kVerifyArchive:
       verify_archive_computer();
       break;
-    case 35:
+    case da_cmd::kEraseDisk:
       erase_current_disk(uint32_t(value), false);
       break;
-    case 38:
+    case da_cmd::kCloneDisk:
       clone_onto_current_disk(int32_t(value));
       break;
-    case 39:
+    case da_cmd::kTakeGeometry:
       take_disk_geometry(int32_t(value));
       break;
-    case 40:
+    case da_cmd::kCopyBootTrack:
       copy_boot_track(int32_t(value));
       break;
-    case 68:
+    case da_cmd::kWipe:
       wipe_current_node(uint32_t(value));
       break;
     default:

@@ -3,6 +3,7 @@
 #include "disk/da_computer.h"
 #include "disk/da_query_tables.h"
 #include "disk/disk_lookup.h"
+#include "disk/engine_thread.h"
 
 const char kNoErrorText[] = "No error";
 
@@ -12,7 +13,8 @@ intptr_t query_failure(int error) {
 }
 
 intptr_t da_query(int id) {
-  if (id != kQueryLastError) da_engine.last_error = kDaNoError;
+  da_check_engine_thread();
+  if (id != da_qry::kLastError) da_engine.last_error = kDaNoError;
   intptr_t answer = 0;
   if (id < 0 || id > kLastQueryId) return query_failure(kDaNoSuchCode);
   if (query_engine_state(id, answer) || query_computer(id, answer) || query_disk(id, answer))
@@ -22,6 +24,11 @@ intptr_t da_query(int id) {
       items ? query_item(id, answer) : query_pending(id, answer) || query_partition(id, answer);
   if (known) return answer;
   return query_failure(kDaNoSuchCode);
+}
+
+bool da_query_known(int id) {
+  return is_engine_state_id(id) || is_computer_id(id) || is_disk_id(id) || is_item_id(id) ||
+         is_partition_id(id) || is_pending_id(id);
 }
 
 da_computer* selected_computer() { return da_computer_by_handle(da_engine.current_computer); }

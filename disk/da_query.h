@@ -7,17 +7,8 @@
 #include <cstdint>
 
 #include "disk/da_engine.h"
+#include "disk/da_ids.h"
 
-// The one query that does not clear last_error.
-constexpr int kQueryLastError = 116;
-// The queries that build identifier texts.
-constexpr int kQueryComputerText = 61;
-constexpr int kQueryDiskText = 62;
-constexpr int kQueryPartitionText = 63;
-constexpr int kQuerySelectionText = 141;
-// The probe message of command 24: its code byte and its text.
-constexpr int kQueryProbeCode = 257;
-constexpr int kQueryProbeText = 258;
 // Ids above this one are unknown.
 constexpr int kLastQueryId = 276;
 

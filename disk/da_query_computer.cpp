@@ -41,23 +41,25 @@ intptr_t backup_set_time(computer c) {
 
 // clang-format off
 const query_row<computer> kComputerRows[] = {
-  {6, [](computer c) -> intptr_t { return is_archive_computer(c); }},
-  {7, [](computer c) -> intptr_t { return is_local_computer(c); }},
-  {34, backup_set_filter},
-  {37, [](computer c) -> intptr_t { return c->get_option8(); }},
-  {61, [](computer c) { return pointer_answer(computer_identifier_text(c)); }},
-  {108, [](computer c) -> intptr_t { return c->value_108; }},
-  {150, backup_set_text},
-  {151, backup_set_time},
-  {158, [](computer c) -> intptr_t { return (c->options & kComputerOption2) != 0; }},
-  {159, [](computer c) -> intptr_t { return c->device_error; }},
-  {209, [](computer c) -> intptr_t { return c->letter_mask; }},
-  {201, ordinary_disk_count},
-  {248, [](computer c) -> intptr_t { return c->needs_restart; }},
+  {da_qry::kIsArchiveComputer, [](computer c) -> intptr_t { return is_archive_computer(c); }},
+  {da_qry::kIsLocalComputer, [](computer c) -> intptr_t { return is_local_computer(c); }},
+  {da_qry::kBackupSetFilter, backup_set_filter},
+  {da_qry::kComputerOption8, [](computer c) -> intptr_t { return c->get_option8(); }},
+  {da_qry::kComputerText, [](computer c) { return pointer_answer(computer_identifier_text(c)); }},
+  {da_qry::kComputerWord, [](computer c) -> intptr_t { return c->value_108; }},
+  {da_qry::kBackupSetText, backup_set_text},
+  {da_qry::kBackupSetTime, backup_set_time},
+  {da_qry::kComputerOption2, [](computer c) -> intptr_t { return (c->options & kComputerOption2) != 0; }},
+  {da_qry::kComputerDeviceError, [](computer c) -> intptr_t { return c->device_error; }},
+  {da_qry::kFreeLetterMask, [](computer c) -> intptr_t { return c->letter_mask; }},
+  {da_qry::kDiskCount, ordinary_disk_count},
+  {da_qry::kNeedsRestart, [](computer c) -> intptr_t { return c->needs_restart; }},
 };
 // clang-format on
 
 }  // namespace
+
+bool is_computer_id(int id) { return has_row(kComputerRows, id); }
 
 bool query_computer(int id, intptr_t& answer) {
   return answer_for_object(kComputerRows, id, selected_computer(), kDaNoComputer, answer);

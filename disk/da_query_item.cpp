@@ -64,8 +64,10 @@ intptr_t snapshot_answer(snapshot s, int id) {
 
 }  // namespace
 
+bool is_item_id(int id) { return has_row(kItemRows, id) || has_row(kSnapshotRows, id); }
+
 bool query_item(int id, intptr_t& answer) {
-  bool item_id = has_row(kItemRows, id) || has_row(kSnapshotRows, id) || is_parameter_block_id(id);
+  bool item_id = is_item_id(id) || is_parameter_block_id(id);
   // The item stands in for the partition: without one every partition id fails the same way.
   if (!item_id && !is_partition_id(id) && !is_pending_id(id)) return false;
   item current = da_engine.item_cursor;

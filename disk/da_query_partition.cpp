@@ -106,17 +106,17 @@ intptr_t saved_record_answer(node n, int id) {
   const fs_record* record = saved_record(n);
   if (!record) return query_failure(kDaNoPartition);
   switch (id) {
-    case 54:
+    case da_qry::kDriveLetter:
       return indexed(record->extra.letters, letter_set());
-    case 74:
+    case da_qry::kDiskHandle:
       return record->extra.disk_handle;
-    case 76:
+    case da_qry::kStart:
       return record->start();
-    case 93:
+    case da_qry::kSize:
       return record->size();
-    case 238:
+    case da_qry::kOsValue:
       return indexed(record->extra.letter_values, letter_set());
-    case 250:
+    case da_qry::kExtraValue:
       return indexed(record->extra.extra_values, extra_index());
     default: {
       intptr_t answer = 0;
@@ -161,82 +161,82 @@ intptr_t parameters_answer(node n, int id) {
 
 // clang-format off
 const query_row<node> kPartitionRows[] = {
-  {2, [](node n) -> intptr_t { return n->is_active(); }},
-  {10, zero},  // the pending operation's source: there is no pending operation yet
-  {27, [](node n) -> intptr_t { return n->marked; }},
-  {41, [](node n) { return scheme_number(n->get_extra_value(0)); }},
-  {49, [](node n) -> intptr_t { return n->get_hide_state(); }},
-  {51, [](node n) -> intptr_t { return n->get_handle(); }},
-  {54, [](node n) -> intptr_t { return n->get_os_letter(letter_set()); }},
-  {58, zero},
-  {63, [](node n) { return pointer_answer(partition_identifier_text(n)); }},
-  {65, [](node n) -> intptr_t { return effective_type(n); }},
-  {66, fs_user_value},
-  {67, [](node) { return user_word(); }},
-  {70, [](node n) -> intptr_t { return n->index; }},
-  {72, zero},
-  {73, [](node n) -> intptr_t { return has_fs_record(n); }},
-  {74, [](node n) -> intptr_t { return handle_of(n->get_disk()); }},
-  {76, [](node n) -> intptr_t { return n->start; }},
-  {77, fs_keep_size},
-  {79, fs_format_flag},
-  {84, zero},  // the pending operation's merge partition
-  {86, fs_merge_folder},
-  {87, fs_grid_byte},
-  {91, [](node n) -> intptr_t { return n->is_primary(); }},
-  {93, [](node n) -> intptr_t { return n->size; }},
-  {94, listed_free_copy},
-  {104, [](node n) -> intptr_t { return n->get_link(); }},
-  {111, access_locked_for_read},
-  {117, volume_state},
-  {119, [](node n) -> intptr_t { return n->get_archive_byte(); }},
-  {148, fs_loader_byte},
-  {149, [](node n) -> intptr_t { return archive_item_index(n); }},
-  {155, [](node n) { return parameters_answer(n, 154); }},
-  {208, [](node n) { return parameters_answer(n, 206); }},
-  {156, [](node) -> intptr_t { return any_refresh_flag(); }},
-  {211, saved_probe_code},
-  {212, saved_probe_text},
-  {222, is_pending_holder},
-  {224, [](node n) -> intptr_t { return free_for_alignment(n) || free_for_option3(n); }},
-  {225, free_for_alignment},
-  {226, free_for_option3},
-  {227, [](node n) -> intptr_t { return n->is_free(); }},
-  {229, [](node n) -> intptr_t {
+  {da_qry::kIsActive, [](node n) -> intptr_t { return n->is_active(); }},
+  {da_qry::kIsCopySource, zero},  // no pending operation: no source
+  {da_qry::kPartitionMark, [](node n) -> intptr_t { return n->marked; }},
+  {da_qry::kPartitionNumber, [](node n) { return scheme_number(n->get_extra_value(0)); }},
+  {da_qry::kHideState, [](node n) -> intptr_t { return n->get_hide_state(); }},
+  {da_qry::kPartitionHandle, [](node n) -> intptr_t { return n->get_handle(); }},
+  {da_qry::kDriveLetter, [](node n) -> intptr_t { return n->get_os_letter(letter_set()); }},
+  {da_qry::kVolumeUsersNext, zero},
+  {da_qry::kPartitionText, [](node n) { return pointer_answer(partition_identifier_text(n)); }},
+  {da_qry::kPartitionType, [](node n) -> intptr_t { return effective_type(n); }},
+  {da_qry::kUserValue, fs_user_value},
+  {da_qry::kUserWord, [](node) { return user_word(); }},
+  {da_qry::kTableEntry, [](node n) -> intptr_t { return n->index; }},
+  {da_qry::kCopyAttributes, zero},
+  {da_qry::kReplacesFileSystem, [](node n) -> intptr_t { return has_fs_record(n); }},
+  {da_qry::kDiskHandle, [](node n) -> intptr_t { return handle_of(n->get_disk()); }},
+  {da_qry::kStart, [](node n) -> intptr_t { return n->start; }},
+  {da_qry::kKeepFsSize, fs_keep_size},
+  {da_qry::kFormatFlag, fs_format_flag},
+  {da_qry::kIsMergeSource, zero},  // the pending operation's merge partition
+  {da_qry::kMergeFolder, fs_merge_folder},
+  {da_qry::kFsByte, fs_grid_byte},
+  {da_qry::kIsPrimary, [](node n) -> intptr_t { return n->is_primary(); }},
+  {da_qry::kSize, [](node n) -> intptr_t { return n->size; }},
+  {da_qry::kListedFreeCopy, listed_free_copy},
+  {da_qry::kBackupLevel, [](node n) -> intptr_t { return n->get_link(); }},
+  {da_qry::kReadLocked, access_locked_for_read},
+  {da_qry::kVolumeState, volume_state},
+  {da_qry::kArchiveByte, [](node n) -> intptr_t { return n->get_archive_byte(); }},
+  {da_qry::kLoaderByte, fs_loader_byte},
+  {da_qry::kArchiveItemIndex, [](node n) -> intptr_t { return archive_item_index(n); }},
+  {da_qry::kFreeBlocksToo, [](node n) { return parameters_answer(n, da_qry::kFreeBlocks); }},
+  {da_qry::kFreeSectorsToo, [](node n) { return parameters_answer(n, da_qry::kFreeSectors); }},
+  {da_qry::kAnyRefreshPending, [](node) -> intptr_t { return any_refresh_flag(); }},
+  {da_qry::kErrorCode, saved_probe_code},
+  {da_qry::kErrorText, saved_probe_text},
+  {da_qry::kIsPendingPartition, is_pending_holder},
+  {da_qry::kFreeUsable, [](node n) -> intptr_t { return free_for_alignment(n) || free_for_option3(n); }},
+  {da_qry::kFreeAligned, free_for_alignment},
+  {da_qry::kFreeByOption3, free_for_option3},
+  {da_qry::kIsFree, [](node n) -> intptr_t { return n->is_free(); }},
+  {da_qry::kIsArchivePartition, [](node n) -> intptr_t {
      const fs_record* record = saved_record(n);
      return record && is_archive_partition(record->holder);
    }},
-  {230, [](node n) -> intptr_t { return n->is_table() && !n->parent; }},
-  {231, [](node n) -> intptr_t { return n->is_partition(); }},
-  {233, [](node n) -> intptr_t { return n->is_table(); }},
-  {234, [](node n) -> intptr_t { return n->is_table_node(); }},
-  {235, volume_kind},
-  {237, [](node n) { return pointer_answer(n->get_volume_text()); }},
-  {238, [](node n) -> intptr_t { return n->get_os_value(letter_set()); }},
-  {249, [](node) -> intptr_t { return forced_lock_count; }},
-  {250, [](node n) -> intptr_t { return n->get_extra_value(extra_index()); }},
-  {255, attached_and_unlocked},
-  {266, [](node n) -> intptr_t { return n->state_flags; }},
-  {269, [](node n) { return pointer_answer(n->volume ? n->volume->get_aux_block() : nullptr); }},
-  {270, [](node n) -> intptr_t { return n->volume ? n->volume->get_use_flags() : 0; }},
-  {271, zero},
-  {272, [](node n) -> intptr_t { return n->extent_count; }},
-  {273, [](node n) { return pointer_answer(n->extents.get()); }},
-  {274, [](node n) { return pointer_answer(n->get_volume_name()); }},
-  {275, zero},
-  {276, zero},
+  {da_qry::kIsRootTable, [](node n) -> intptr_t { return n->is_table() && !n->parent; }},
+  {da_qry::kIsPartition, [](node n) -> intptr_t { return n->is_partition(); }},
+  {da_qry::kIsTable, [](node n) -> intptr_t { return n->is_table(); }},
+  {da_qry::kIsTableNode, [](node n) -> intptr_t { return n->is_table_node(); }},
+  {da_qry::kVolumeKind, volume_kind},
+  {da_qry::kVolumeText, [](node n) { return pointer_answer(n->get_volume_text()); }},
+  {da_qry::kOsValue, [](node n) -> intptr_t { return n->get_os_value(letter_set()); }},
+  {da_qry::kOpenVolumeCount, [](node) -> intptr_t { return forced_lock_count; }},
+  {da_qry::kExtraValue, [](node n) -> intptr_t { return n->get_extra_value(extra_index()); }},
+  {da_qry::kAttachedUnlocked, attached_and_unlocked},
+  {da_qry::kStateFlags, [](node n) -> intptr_t { return n->state_flags; }},
+  {da_qry::kVolumeAuxBlock, [](node n) { return pointer_answer(n->volume ? n->volume->get_aux_block() : nullptr); }},
+  {da_qry::kVolumeUseFlags, [](node n) -> intptr_t { return n->volume ? n->volume->get_use_flags() : 0; }},
+  {da_qry::kVolumeByte, zero},
+  {da_qry::kExtentCount, [](node n) -> intptr_t { return n->extent_count; }},
+  {da_qry::kExtents, [](node n) { return pointer_answer(n->extents.get()); }},
+  {da_qry::kVolumeName, [](node n) { return pointer_answer(n->get_volume_name()); }},
+  {da_qry::kVolumeValueHigh, zero},
+  {da_qry::kVolumeValueLow, zero},
 };
 // clang-format on
 
 // Ids that variant 126 answers from the partition's saved file-system record.
 bool saved_record_id(int id) {
   switch (id) {
-    case 54:
-    case 74:
-    case 76:
-    case 93:
-    case 238:
-    case 250:
+    case da_qry::kDriveLetter:
+    case da_qry::kDiskHandle:
+    case da_qry::kStart:
+    case da_qry::kSize:
+    case da_qry::kOsValue:
+    case da_qry::kExtraValue:
       return true;
     default:
       return is_parameter_block_id(id);
@@ -255,11 +255,11 @@ intptr_t selection_text() {
 intptr_t volume_state(holder* n) { return n->volume ? intptr_t(n->volume->lock_mode) : 2; }
 
 bool is_partition_id(int id) {
-  return id == kQuerySelectionText || has_row(kPartitionRows, id) || is_parameter_block_id(id);
+  return id == da_qry::kSelectionText || has_row(kPartitionRows, id) || is_parameter_block_id(id);
 }
 
 bool query_partition(int id, intptr_t& answer) {
-  if (id == kQuerySelectionText) {
+  if (id == da_qry::kSelectionText) {
     answer = selection_text();
     return true;
   }

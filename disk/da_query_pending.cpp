@@ -11,8 +11,25 @@
 
 namespace {
 
-constexpr int kPendingIds[] = {160, 161, 162, 163, 164, 165, 166, 167, 168, 169,
-                               170, 207, 210, 216, 217, 223, 232, 246, 247};
+constexpr int kPendingIds[] = {da_qry::kPendingKind,
+                               da_qry::kPendingStart,
+                               da_qry::kPendingBlockSectors,
+                               da_qry::kPendingFatCount,
+                               da_qry::kPendingFsType,
+                               da_qry::kPendingFsWordB,
+                               da_qry::kPendingOption4,
+                               da_qry::kPendingOption8,
+                               da_qry::kPendingOption2,
+                               da_qry::kPendingRootDirEntries,
+                               da_qry::kPendingSize,
+                               da_qry::kRegionStart,
+                               da_qry::kRegionSize,
+                               da_qry::kResultStart,
+                               da_qry::kResultSize,
+                               da_qry::kPlaced,
+                               da_qry::kOneKindOnly,
+                               da_qry::kMaxSize,
+                               da_qry::kMinSize};
 
 const resizer::FormatParameters& options() { return da_pending.format_options; }
 
@@ -25,37 +42,37 @@ intptr_t tri_state(uint32_t bit) {
 // The stored fields: answered in any state.
 bool stored_field(int id, intptr_t& answer) {
   switch (id) {
-    case 72:
+    case da_qry::kCopyAttributes:
       answer = da_pending.copy_attributes;
       return true;
-    case 161:
+    case da_qry::kPendingStart:
       answer = da_pending.requested_start;
       return true;
-    case 162:
+    case da_qry::kPendingBlockSectors:
       answer = options().blockSectorsWanted;
       return true;
-    case 163:
+    case da_qry::kPendingFatCount:
       answer = options().fatCountWanted;
       return true;
-    case 164:
+    case da_qry::kPendingFsType:
       answer = options().fsType;
       return true;
-    case 165:
+    case da_qry::kPendingFsWordB:
       answer = options().fsWordBWanted;
       return true;
-    case 166:
+    case da_qry::kPendingOption4:
       answer = tri_state(0x4);
       return true;
-    case 167:
+    case da_qry::kPendingOption8:
       answer = tri_state(0x8);
       return true;
-    case 168:
+    case da_qry::kPendingOption2:
       answer = tri_state(0x2);
       return true;
-    case 169:
+    case da_qry::kPendingRootDirEntries:
       answer = intptr_t(options().rootDirWanted) * 16;
       return true;
-    case 170:
+    case da_qry::kPendingSize:
       answer = da_pending.requested_size;
       return true;
     default:
@@ -69,21 +86,21 @@ intptr_t valid_or_not_computed(uint8_t valid, uint32_t value) {
 
 intptr_t result(int id) {
   switch (id) {
-    case 160:
+    case da_qry::kPendingKind:
       return da_pending.pending_kind;
-    case 207:
+    case da_qry::kRegionStart:
       return valid_or_not_computed(da_pending.region_valid, da_pending.region_start);
-    case 210:
+    case da_qry::kRegionSize:
       return valid_or_not_computed(da_pending.region_valid, da_pending.region_size);
-    case 232:
+    case da_qry::kOneKindOnly:
       return valid_or_not_computed(da_pending.region_valid, da_pending.one_kind_only);
-    case 216:
+    case da_qry::kResultStart:
       return valid_or_not_computed(da_pending.result_valid, da_pending.result_start);
-    case 217:
+    case da_qry::kResultSize:
       return valid_or_not_computed(da_pending.result_valid, da_pending.result_size);
-    case 246:
+    case da_qry::kMaxSize:
       return valid_or_not_computed(da_pending.limits_valid, da_pending.max_size);
-    case 247:
+    case da_qry::kMinSize:
       return valid_or_not_computed(da_pending.limits_valid, da_pending.min_size);
     default:
       return da_pending.placed;  // 223
@@ -105,17 +122,17 @@ bool unplaced_partition(int id, intptr_t& answer) {
   if (da_engine.current_partition || da_pending.pending_holder || !has_pending_operation())
     return false;
   switch (id) {
-    case 65:
+    case da_qry::kPartitionType:
       answer = pending_type_byte();
       return true;
-    case 74:
+    case da_qry::kDiskHandle:
       answer = da_pending.target_disk;
       return true;
-    case 91:
+    case da_qry::kIsPrimary:
       answer = da_pending.want_primary;
       return true;
-    case 222:  // the new partition is the pending one
-    case 234:
+    case da_qry::kIsPendingPartition:  // the new partition is the pending one
+    case da_qry::kIsTableNode:
       answer = 1;
       return true;
     default:
@@ -129,28 +146,28 @@ bool pending_partition(int id, intptr_t& answer) {
   holder* current = da_engine.current_partition;
   bool pending = pending_is_current();
   switch (id) {
-    case 10:
+    case da_qry::kIsCopySource:
       answer = current && current == da_pending.source_holder;
       return current != nullptr;
-    case 84:
+    case da_qry::kIsMergeSource:
       answer = current && current == da_pending.merge_holder;
       return current != nullptr;
-    case 222:
+    case da_qry::kIsPendingPartition:
       answer = pending && current;
       return current != nullptr;
-    case 73:
+    case da_qry::kReplacesFileSystem:
       answer = will_format();
       return pending;
-    case 77:
+    case da_qry::kKeepFsSize:
       answer = da_pending.keep_fs_size;
       return pending;
-    case 79:
+    case da_qry::kFormatFlag:
       answer = options().formatFlag;
       return pending;
-    case 87:
+    case da_qry::kFsByte:
       answer = options().fsByte;
       return pending;
-    case 91:
+    case da_qry::kIsPrimary:
       answer = da_pending.want_primary;
       return pending;
     default:
@@ -163,7 +180,7 @@ bool pending_partition(int id, intptr_t& answer) {
 bool placed_partition(int id, intptr_t& answer) {
   holder* current = da_engine.current_partition;
   if (!current || current != da_pending.pending_holder || !has_pending_operation()) return false;
-  if (id == 54) {
+  if (id == da_qry::kDriveLetter) {
     if (!pending_target_disk() || da_engine.option_block.letter_set != 8) return false;
     answer = da_pending.letter_override ? da_pending.letter_override : da_pending.reserved_letter;
     return true;

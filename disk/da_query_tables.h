@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "disk/da_engine.h"
+#include "disk/da_ids.h"
 
 class da_computer;
 class holder;
@@ -64,6 +65,11 @@ intptr_t volume_state(holder* node);
 // list mode is on.
 bool is_partition_id(int id);
 bool is_pending_id(int id);
+
+bool is_engine_state_id(int id);
+bool is_computer_id(int id);
+bool is_disk_id(int id);
+bool is_item_id(int id);
 
 bool query_engine_state(int id, intptr_t& answer);
 bool query_computer(int id, intptr_t& answer);

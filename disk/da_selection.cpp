@@ -217,64 +217,37 @@ void set_disk_filter(da_call& call) {
 
 }  // namespace
 
-bool run_selection_command(da_call& call) {
-  switch (call.code) {
-    case 6:
-      select_next_archive_computer();
-      return true;
-    case 7:
-      select_computer(local_computer_instance());
-      return true;
-    case 19:
-      select_local_computer_made(call);
-      return true;
-    case 25:
-      close_computer();
-      return true;
-    case 34:
-      set_disk_filter(call);
-      return true;
-    case 36:
-      select_computer(da_computer_by_handle(int32_t(call.value)));
-      return true;
-    case 37:
+command_rows selection_commands() {
+  static const command_row rows[] = {
+      {da_cmd::kSelectNextArchiveComputer, [](da_call&) { select_next_archive_computer(); }},
+      {da_cmd::kSelectLocalComputer, [](da_call&) { select_computer(local_computer_instance()); }},
+      {da_cmd::kMakeLocalComputer, select_local_computer_made},
+      {da_cmd::kCloseComputer, [](da_call&) { close_computer(); }},
+      {da_cmd::kSetBackupSetFilter, set_disk_filter},
+      {da_cmd::kSelectComputer,
+       [](da_call& call) { select_computer(da_computer_by_handle(int32_t(call.value))); }},
       // No computer factory is installed in this system.
-      select_computer(nullptr);
-      return true;
-    case 41:
-      select_by_number(call);
-      return true;
-    case 42:
-      select_disk(da_disk_by_handle(int32_t(call.value)));
-      return true;
-    case 43:
-      select_nth_disk(call);
-      return true;
-    case 45:
-      select_disk_by_device_number(call);
-      return true;
-    case 47:
-      select_by_object(call);
-      return true;
-    case 50:
-      select_partition(engine_partition(reinterpret_cast<holder*>(call.value)));
-      return true;
-    case 51:
-      select_by_handle(call);
-      return true;
-    case 56:
-      open_archive(call);
-      return true;
-    case 57:
-      select_computer(nullptr);
-      da_engine.last_error = kDaNoComputer;
-      call.journal_code = 36;
-      call.journal_value = 0;
-      return true;
-    case 64:
-      select_parent_entry(call);
-      return true;
-    default:
-      return false;
-  }
+      {da_cmd::kSelectFactoryComputer, [](da_call&) { select_computer(nullptr); }},
+      {da_cmd::kSelectPartitionByNumber, select_by_number},
+      {da_cmd::kSelectDisk,
+       [](da_call& call) { select_disk(da_disk_by_handle(int32_t(call.value))); }},
+      {da_cmd::kSelectNthDisk, select_nth_disk},
+      {da_cmd::kSelectDiskByDeviceNumber, select_disk_by_device_number},
+      {da_cmd::kSelectByObject, select_by_object},
+      {da_cmd::kSelectPartition,
+       [](da_call& call) {
+         select_partition(engine_partition(reinterpret_cast<holder*>(call.value)));
+       }},
+      {da_cmd::kSelectPartitionByHandle, select_by_handle},
+      {da_cmd::kOpenArchive, open_archive},
+      {da_cmd::kSelectSecondFactoryComputer,
+       [](da_call& call) {
+         select_computer(nullptr);
+         da_engine.last_error = kDaNoComputer;
+         call.journal_code = da_cmd::kSelectComputer;
+         call.journal_value = 0;
+       }},
+      {da_cmd::kSelectParentEntry, select_parent_entry},
+  };
+  return rows;
 }

@@ -44,31 +44,31 @@ void set_option(int code, intptr_t value) {
   da_option_block& block = da_engine.option_block;
   auto number = int(value);
   switch (code) {
-    case 130:
+    case da_cmd::kIncludeExtendedTables:
       block.include_extended_tables = value != 0;
       break;
-    case 131:
+    case da_cmd::kListComputerFilter:
       block.computer_filter = number;
       break;
-    case 132:
+    case da_cmd::kDescending:
       block.descending = value != 0;
       break;
-    case 133:
+    case da_cmd::kListDiskFilter:
       block.disk_filter = number;
       break;
-    case 134:
+    case da_cmd::kLetterSet:
       block.letter_set = number;
       break;
-    case 135:
+    case da_cmd::kSortKey:
       block.sort_key = number;
       break;
-    case 136:
+    case da_cmd::kSortByExtraValue:
       block.sort_by_extra_value = value != 0;
       break;
-    case 137:
+    case da_cmd::kExtraValueIndex:
       block.extra_value_index = number;
       break;
-    case 138:
+    case da_cmd::kHideFreeSpace:
       block.hide_free_space = value != 0;
       break;
     default:
@@ -76,8 +76,8 @@ void set_option(int code, intptr_t value) {
   }
   // The letter set and the extra-value index matter only to the sort key that uses them.
   bool by_key_one = block.sort_key == 1;
-  if (code == 134 && !(by_key_one && !block.sort_by_extra_value)) return;
-  if (code == 137 && !(by_key_one && block.sort_by_extra_value)) return;
+  if (code == da_cmd::kLetterSet && !(by_key_one && !block.sort_by_extra_value)) return;
+  if (code == da_cmd::kExtraValueIndex && !(by_key_one && block.sort_by_extra_value)) return;
   da_apply_option_block();
 }
 
@@ -181,97 +181,53 @@ void set_archive_byte(intptr_t value) {
   if (partition) partition->set_archive_byte(uint8_t(value));
 }
 
+void set_option_field(da_call& call) { set_option(call.code, call.value); }
+
+template <bool da_engine_state::*flag>
+void set_flag(da_call& call) {
+  da_engine.*flag = call.value != 0;
+}
+
 }  // namespace
 
-bool run_switch_command(da_call& call) {
-  intptr_t value = call.value;
-  switch (call.code) {
-    case 28:
-      replay_recorded();
-      return true;
-    case 44:
-      set_disk_word(value);
-      return true;
-    case 46:
-      da_engine.include_volume_disk = value != 0;
-      return true;
-    case 98:
-      set_disk_speed(value);
-      return true;
-    case 108:
-      set_computer_word(value);
-      return true;
-    case 109:
-      da_engine.frozen = value != 0;
-      return true;
-    case 111:
-      discard_redo(value);
-      return true;
-    case 112:
-      lock_disk_partitions(call, false);
-      return true;
-    case 113:
-      lock_disk_partitions(call, true);
-      return true;
-    case 114:
-      set_disk_option(value);
-      return true;
-    case 116:
-      da_engine.last_error = int(value);
-      return true;
-    case 117:
-      lock_volume(call);
-      return true;
-    case 118:
-      lock_disk_root(call);
-      return true;
-    case 119:
-      set_archive_byte(value);
-      return true;
-    case 120:
-      da_engine.keep_locks = value != 0;
-      return true;
-    case 122:
-      da_engine.item_variant_a = value != 0;
-      return true;
-    case 123:
-      set_list_mode(value);
-      return true;
-    case 124:
-      step_item_cursor(value);
-      return true;
-    case 125:
-      da_engine.item_variant_b = value != 0;
-      return true;
-    case 126:
-      da_engine.partition_variant = value != 0;
-      return true;
-    case 127:
-      SetStepProgressTotal(int(value));
-      return true;
-    case 128:
-      enable_notices(value != 0);
-      return true;
-    case 129:
-      suspend_notices(value != 0);
-      return true;
-    case 140:
-      start_recording(value != 0);
-      return true;
-    case 142:
-      da_engine.journal_off = value != 0;
-      return true;
-    case 143:
-      da_engine.word_143 = value;
-      return true;
-    case 144:
-      da_engine.word_144 = value;
-      return true;
-    default:
-      if (call.code >= 130 && call.code <= 138) {
-        set_option(call.code, value);
-        return true;
-      }
-      return false;
-  }
+command_rows switch_commands() {
+  static const command_row rows[] = {
+      {da_cmd::kReplayRecorded, [](da_call&) { replay_recorded(); }},
+      {da_cmd::kSetDiskWord, [](da_call& call) { set_disk_word(call.value); }},
+      {da_cmd::kIncludeVolumeDisk, set_flag<&da_engine_state::include_volume_disk>},
+      {da_cmd::kSetDiskSpeed, [](da_call& call) { set_disk_speed(call.value); }},
+      {da_cmd::kSetComputerWord, [](da_call& call) { set_computer_word(call.value); }},
+      {da_cmd::kFreeze, set_flag<&da_engine_state::frozen>},
+      {da_cmd::kDiscardRedo, [](da_call& call) { discard_redo(call.value); }},
+      {da_cmd::kLockDiskPartitions, [](da_call& call) { lock_disk_partitions(call, false); }},
+      {da_cmd::kLockOtherPartitions, [](da_call& call) { lock_disk_partitions(call, true); }},
+      {da_cmd::kSetDiskOption, [](da_call& call) { set_disk_option(call.value); }},
+      {da_cmd::kSetLastError, [](da_call& call) { da_engine.last_error = int(call.value); }},
+      {da_cmd::kLockVolume, lock_volume},
+      {da_cmd::kLockDiskRoot, lock_disk_root},
+      {da_cmd::kSetArchiveByte, [](da_call& call) { set_archive_byte(call.value); }},
+      {da_cmd::kKeepLocks, set_flag<&da_engine_state::keep_locks>},
+      {da_cmd::kItemThirdSnapshot, set_flag<&da_engine_state::item_variant_a>},
+      {da_cmd::kListMode, [](da_call& call) { set_list_mode(call.value); }},
+      {da_cmd::kStepItemCursor, [](da_call& call) { step_item_cursor(call.value); }},
+      {da_cmd::kItemSecondSnapshot, set_flag<&da_engine_state::item_variant_b>},
+      {da_cmd::kPartitionFromSavedRecord, set_flag<&da_engine_state::partition_variant>},
+      {da_cmd::kStepProgressTotal, [](da_call& call) { SetStepProgressTotal(int(call.value)); }},
+      {da_cmd::kEnableNotices, [](da_call& call) { enable_notices(call.value != 0); }},
+      {da_cmd::kSuspendNotices, [](da_call& call) { suspend_notices(call.value != 0); }},
+      {da_cmd::kIncludeExtendedTables, set_option_field},
+      {da_cmd::kListComputerFilter, set_option_field},
+      {da_cmd::kDescending, set_option_field},
+      {da_cmd::kListDiskFilter, set_option_field},
+      {da_cmd::kLetterSet, set_option_field},
+      {da_cmd::kSortKey, set_option_field},
+      {da_cmd::kSortByExtraValue, set_option_field},
+      {da_cmd::kExtraValueIndex, set_option_field},
+      {da_cmd::kHideFreeSpace, set_option_field},
+      {da_cmd::kRecord, [](da_call& call) { start_recording(call.value != 0); }},
+      {da_cmd::kJournalOff, set_flag<&da_engine_state::journal_off>},
+      {da_cmd::kStoreWordA, [](da_call& call) { da_engine.word_143 = call.value; }},
+      {da_cmd::kStoreWordB, [](da_call& call) { da_engine.word_144 = call.value; }},
+  };
+  return rows;
 }

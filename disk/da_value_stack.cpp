@@ -10,7 +10,7 @@ constexpr int kFirstUnjournaledId = 98;
 
 // 52 and 86 hand over an allocated value, which a stack entry could not own: they are not pushed,
 // and a pop under their id does not hand a saved plain value to them.
-bool takes_over_value(int id) { return id == 52 || id == 86; }
+bool takes_over_value(int id) { return id == da_cmd::kSetLabel || id == da_cmd::kMergeFolder; }
 
 void push(int id) {
   if (takes_over_value(id)) return;
@@ -26,7 +26,7 @@ void restore(int id, intptr_t value) {
     da_command(id, value);
     return;
   }
-  intptr_t journal_off = da_query(142);
+  intptr_t journal_off = da_query(da_qry::kJournalOff);
   da_engine.journal_off = true;
   da_command(id, value);
   da_engine.journal_off = journal_off != 0;
@@ -74,22 +74,20 @@ void push_option_block() {
 
 }  // namespace
 
-bool run_value_stack_command(da_call& call) {
-  switch (call.code) {
-    case 30:
-      push_option_block();
-      return true;
-    case 59: {
-      // The inner commands clear last_error; the pop's own error is what it found itself.
-      pop_command(call);
-      call.high_stack_id = call.value >= kFirstUnjournaledId;
-      return true;
-    }
-    case 60:
-      push(int(call.value));
-      call.high_stack_id = call.value >= kFirstUnjournaledId;
-      return true;
-    default:
-      return false;
-  }
+command_rows value_stack_commands() {
+  static const command_row rows[] = {
+      {da_cmd::kPushOptionBlock, [](da_call&) { push_option_block(); }},
+      {da_cmd::kPopValue,
+       [](da_call& call) {
+         // The inner commands clear last_error; the pop's own error is what it found itself.
+         pop_command(call);
+         call.high_stack_id = call.value >= kFirstUnjournaledId;
+       }},
+      {da_cmd::kPushValue,
+       [](da_call& call) {
+         push(int(call.value));
+         call.high_stack_id = call.value >= kFirstUnjournaledId;
+       }},
+  };
+  return rows;
 }

@@ -146,39 +146,18 @@ void select_node_at_sector(da_call& call) {
 
 }  // namespace
 
-bool run_walk_command(da_call& call) {
-  switch (call.code) {
-    case 4:
-      step_backup_set();
-      return true;
-    case 5:
-      clear_marks();
-      return true;
-    case 14:
-      select_volume_disk();
-      return true;
-    case 16:
-      next_partition_of_disk();
-      return true;
-    case 17:
-      next_partition_everywhere();
-      return true;
-    case 18:
-      next_tree_node();
-      return true;
-    case 27:
-      mark_partition();
-      return true;
-    case 29:
-      next_view_node();
-      return true;
-    case 48:
-      select_node_at_sector(call);
-      return true;
-    case 115:
-      next_disk(call.value == 1);
-      return true;
-    default:
-      return false;
-  }
+command_rows walk_commands() {
+  static const command_row rows[] = {
+      {da_cmd::kNextBackupSet, [](da_call&) { step_backup_set(); }},
+      {da_cmd::kClearMarks, [](da_call&) { clear_marks(); }},
+      {da_cmd::kSelectVolumeDisk, [](da_call&) { select_volume_disk(); }},
+      {da_cmd::kNextPartitionOnDisk, [](da_call&) { next_partition_of_disk(); }},
+      {da_cmd::kNextPartitionAnywhere, [](da_call&) { next_partition_everywhere(); }},
+      {da_cmd::kNextTreeNode, [](da_call&) { next_tree_node(); }},
+      {da_cmd::kMarkPartition, [](da_call&) { mark_partition(); }},
+      {da_cmd::kNextViewNode, [](da_call&) { next_view_node(); }},
+      {da_cmd::kSelectBySector, select_node_at_sector},
+      {da_cmd::kNextDisk, [](da_call& call) { next_disk(call.value == 1); }},
+  };
+  return rows;
 }

@@ -5,14 +5,24 @@
 int32_t forced_lock_count = 0;
 int32_t forced_write_count = 0;
 
+namespace {
+
+// The forced counters count down at most to zero: a release they never counted (a write released
+// on a volume forced for reading only) must not leave a debt that hides the next forced write.
+void count_down(int32_t& count) {
+  if (count > 0) --count;
+}
+
+}  // namespace
+
 vol_handler::vol_handler(uint32_t lock_bits) : lock_mode(lock_bits) {}
 
 // A forced lock whose other bits were released was counted down then: counting it down again
 // would leave the count non-zero, and every later busy volume would be forced without a question.
 vol_handler::~vol_handler() {
   if ((lock_mode & kLockForced) && (lock_mode & ~uint32_t(kLockForced))) {
-    --forced_lock_count;
-    --forced_write_count;
+    count_down(forced_lock_count);
+    count_down(forced_write_count);
   }
 }
 
@@ -172,8 +182,8 @@ void unlock_volume(vol_handler* volume, uint32_t mode) {
   volume->lock_mode = old & ~mode;
   if (!exclusive && (old & kLockForced)) {
     if ((old & ~uint32_t(kLockForced)) && !(volume->lock_mode & ~uint32_t(kLockForced))) {
-      --forced_lock_count;
-      --forced_write_count;
+      count_down(forced_lock_count);
+      count_down(forced_write_count);
     }
     return;
   }

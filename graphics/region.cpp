@@ -106,9 +106,23 @@ void GrRegion::intersectRect(const GrRect& rect) {
 }
 
 void GrRegion::combine(const GrRegion& other, Op op) {
+  if (combineDirectly(other, op)) return;
+  // The result is built in a per-thread scratch region whose buffers trade places with ours, so
+  // repeated operations reuse their allocations.
+  thread_local GrRegion out;
+  out.bands_.clear();
+  out.spans_.clear();
+  reserveDoubling(out.bands_, bands_.size() + other.bands_.size());
+  reserveDoubling(out.spans_, spans_.size() + other.spans_.size());
+  out.sweep(*this, other, op);
+  bands_.swap(out.bands_);
+  spans_.swap(out.spans_);
+}
+
+bool GrRegion::combineDirectly(const GrRegion& other, Op op) {
   if (&other == this) {
     if (op == Op::Subtract) free();
-    return;
+    return true;
   }
   const bool disjointRows = !hasArea() || !other.hasArea() ||
                             bands_.back().bottom <= other.bands_.front().top ||
@@ -117,12 +131,12 @@ void GrRegion::combine(const GrRegion& other, Op op) {
     if (op == Op::Intersect) {
       bands_.clear();
       spans_.clear();
-      return;
+      return true;
     }
-    if (op == Op::Subtract || !other.hasArea()) return;
+    if (op == Op::Subtract || !other.hasArea()) return true;
     if (!hasArea()) {
       assign(other);
-      return;
+      return true;
     }
   }
 
@@ -132,85 +146,92 @@ void GrRegion::combine(const GrRegion& other, Op op) {
     const GrBand& b = other.bands_[0];
     setRect({std::max(spans_[0].x1, other.spans_[0].x1), std::max(a.top, b.top),
              std::min(spans_[0].x2, other.spans_[0].x2), std::min(a.bottom, b.bottom)});
-    return;
+    return true;
   }
+  return false;
+}
 
-  // The result is built in a per-thread scratch region whose buffers trade places with ours, so
-  // repeated operations reuse their allocations.
-  thread_local GrRegion out;
-  out.bands_.clear();
-  out.spans_.clear();
-  reserveDoubling(out.bands_, bands_.size() + other.bands_.size());
-  reserveDoubling(out.spans_, spans_.size() + other.spans_.size());
-  const int na = bandCount();
-  const int nb = other.bandCount();
+// Where the sweep stands: the next band of each side and the first row still to build.
+struct GrRegion::Sweep {
+  int na;
+  int nb;
   int ia = 0;
   int ib = 0;
   int y = INT_MIN;
-  for (;;) {
-    while (ia < na && bands_[ia].bottom <= y) ++ia;
-    while (ib < nb && other.bands_[ib].bottom <= y) ++ib;
-    if (ia == na && ib == nb) break;
-    if (op == Op::Intersect && (ia == na || ib == nb)) break;
-    if (op == Op::Subtract && ia == na) break;
-    // Runs of bands that one side holds alone, with nothing of the other beside them, are copied
-    // whole: a union keeps both sides' runs, a difference only ours.
-    if (op != Op::Intersect && ia < na && bands_[ia].top >= y) {
-      const int last = bandsAbove(ia, ib < nb ? other.bands_[ib].top : INT_MAX);
-      if (last > ia) {
-        out.appendBands(*this, ia, last);
-        y = bands_[last - 1].bottom;
-        ia = last;
-        continue;
-      }
-    }
-    if (op == Op::Unite && ib < nb && other.bands_[ib].top >= y) {
-      const int last = other.bandsAbove(ib, ia < na ? bands_[ia].top : INT_MAX);
-      if (last > ib) {
-        out.appendBands(other, ib, last);
-        y = other.bands_[last - 1].bottom;
-        ib = last;
-        continue;
-      }
-    }
-    const int nextTop =
-        std::min(ia < na ? bands_[ia].top : INT_MAX, ib < nb ? other.bands_[ib].top : INT_MAX);
-    y = std::max(y, nextTop);
-    const bool inA = ia < na && bands_[ia].top <= y;
-    const bool inB = ib < nb && other.bands_[ib].top <= y;
-    int end = INT_MAX;
-    if (ia < na) end = std::min(end, inA ? bands_[ia].bottom : bands_[ia].top);
-    if (ib < nb) end = std::min(end, inB ? other.bands_[ib].bottom : other.bands_[ib].top);
+};
 
-    const GrSpan* sa = inA ? spans(bands_[ia]) : nullptr;
-    const int ca = inA ? bands_[ia].spanCount : 0;
-    const GrSpan* sb = inB ? other.spans(other.bands_[ib]) : nullptr;
-    const int cb = inB ? other.bands_[ib].spanCount : 0;
-    const int first = static_cast<int>(out.spans_.size());
-    // A band of one side alone passes through a union, and through a difference when it is ours.
-    if (inA != inB && (op == Op::Unite || (op == Op::Subtract && inA))) {
-      const GrSpan* only = inA ? sa : sb;
-      out.spans_.insert(out.spans_.end(), only, only + (inA ? ca : cb));
-      out.closeBand(y, end, first);
-      y = end;
-      continue;
-    }
-    switch (op) {
-      case Op::Unite:
-        uniteSpans(sa, ca, sb, cb, out.spans_, first);
-        break;
-      case Op::Subtract:
-        subtractSpans(sa, ca, sb, cb, out.spans_);
-        break;
-      case Op::Intersect:
-        intersectSpans(sa, ca, sb, cb, out.spans_);
-        break;
-    }
-    out.closeBand(y, end, first);
-    y = end;
+void GrRegion::sweep(const GrRegion& a, const GrRegion& b, Op op) {
+  Sweep at{a.bandCount(), b.bandCount()};
+  for (;;) {
+    while (at.ia < at.na && a.bands_[at.ia].bottom <= at.y) ++at.ia;
+    while (at.ib < at.nb && b.bands_[at.ib].bottom <= at.y) ++at.ib;
+    if (at.ia == at.na && at.ib == at.nb) break;
+    if (op == Op::Intersect && (at.ia == at.na || at.ib == at.nb)) break;
+    if (op == Op::Subtract && at.ia == at.na) break;
+    if (copyLoneRun(a, b, op, at)) continue;
+    combineRows(a, b, op, at);
   }
-  bands_.swap(out.bands_);
-  spans_.swap(out.spans_);
+}
+
+// Runs of bands that one side holds alone, with nothing of the other beside them, are copied
+// whole: a union keeps both sides' runs, a difference only the first side's.
+bool GrRegion::copyLoneRun(const GrRegion& a, const GrRegion& b, Op op, Sweep& at) {
+  if (op != Op::Intersect && at.ia < at.na && a.bands_[at.ia].top >= at.y) {
+    const int last = a.bandsAbove(at.ia, at.ib < at.nb ? b.bands_[at.ib].top : INT_MAX);
+    if (last > at.ia) {
+      appendBands(a, at.ia, last);
+      at.y = a.bands_[last - 1].bottom;
+      at.ia = last;
+      return true;
+    }
+  }
+  if (op == Op::Unite && at.ib < at.nb && b.bands_[at.ib].top >= at.y) {
+    const int last = b.bandsAbove(at.ib, at.ia < at.na ? a.bands_[at.ia].top : INT_MAX);
+    if (last > at.ib) {
+      appendBands(b, at.ib, last);
+      at.y = b.bands_[last - 1].bottom;
+      at.ib = last;
+      return true;
+    }
+  }
+  return false;
+}
+
+void GrRegion::combineRows(const GrRegion& a, const GrRegion& b, Op op, Sweep& at) {
+  const int nextTop = std::min(at.ia < at.na ? a.bands_[at.ia].top : INT_MAX,
+                               at.ib < at.nb ? b.bands_[at.ib].top : INT_MAX);
+  const int y = std::max(at.y, nextTop);
+  const bool inA = at.ia < at.na && a.bands_[at.ia].top <= y;
+  const bool inB = at.ib < at.nb && b.bands_[at.ib].top <= y;
+  int end = INT_MAX;
+  if (at.ia < at.na) end = std::min(end, inA ? a.bands_[at.ia].bottom : a.bands_[at.ia].top);
+  if (at.ib < at.nb) end = std::min(end, inB ? b.bands_[at.ib].bottom : b.bands_[at.ib].top);
+  at.y = end;
+
+  const GrSpan* sa = inA ? a.spans(a.bands_[at.ia]) : nullptr;
+  const int ca = inA ? a.bands_[at.ia].spanCount : 0;
+  const GrSpan* sb = inB ? b.spans(b.bands_[at.ib]) : nullptr;
+  const int cb = inB ? b.bands_[at.ib].spanCount : 0;
+  const int first = static_cast<int>(spans_.size());
+  // A band of one side alone passes through a union, and through a difference when it is ours.
+  if (inA != inB && (op == Op::Unite || (op == Op::Subtract && inA))) {
+    const GrSpan* only = inA ? sa : sb;
+    spans_.insert(spans_.end(), only, only + (inA ? ca : cb));
+    closeBand(y, end, first);
+    return;
+  }
+  switch (op) {
+    case Op::Unite:
+      uniteSpans(sa, ca, sb, cb, spans_, first);
+      break;
+    case Op::Subtract:
+      subtractSpans(sa, ca, sb, cb, spans_);
+      break;
+    case Op::Intersect:
+      intersectSpans(sa, ca, sb, cb, spans_);
+      break;
+  }
+  closeBand(y, end, first);
 }
 
 void GrRegion::closeBand(int top, int bottom, int first) {

@@ -60,7 +60,17 @@ class GrRegion {
 
  private:
   enum class Op { Unite, Subtract, Intersect };
+  struct Sweep;
   void combine(const GrRegion& other, Op op);
+  // The cases that need no sweep (the region itself, rows that never meet, two rectangles met);
+  // true when the result is in place.
+  bool combineDirectly(const GrRegion& other, Op op);
+  // Builds a op b into this empty region, band by band from the top.
+  void sweep(const GrRegion& a, const GrRegion& b, Op op);
+  // Copies a run of bands that one side holds alone at the sweep's row; false when there is none.
+  bool copyLoneRun(const GrRegion& a, const GrRegion& b, Op op, Sweep& at);
+  // Combines the rows from the sweep's row down to the next band edge of either side.
+  void combineRows(const GrRegion& a, const GrRegion& b, Op op, Sweep& at);
   // Appends a band made of the spans at [first, spans_.size()), merging it into the band above
   // when they adjoin and hold the same spans, and dropping it when it has none.
   void closeBand(int top, int bottom, int first);

@@ -25,14 +25,6 @@
 namespace DaProcessor {
 namespace {
 
-constexpr int kSelectLocalComputer = 7;
-constexpr int kCreateLocalComputer = 19;
-constexpr int kCurrentComputer = 36;
-constexpr int kClearBackupMarks = 22;
-constexpr int kMarkDisk = 101;
-constexpr int kMarkPartition = 104;
-constexpr int kAnnounceBuilder = 105;
-constexpr int kRunBackup = 100;
 // Mark values: imaged, or kept out of the image (a safehold and the places).
 constexpr int kMarkIncluded = 1;
 constexpr int kMarkExcluded = 3;
@@ -71,8 +63,8 @@ bool Backup::InitEngine() {
   if (!engine.IsStarted()) {
     engine.Start(EngineFlags());
   } else if ((engine.InitFlags() & 0x200) != 0) {
-    engine.Command(kSelectLocalComputer, 0);
-    if (engine.Query(kCurrentComputer) == 0) engine.Command(kCreateLocalComputer, 0);
+    engine.Command(da_cmd::kSelectLocalComputer, 0);
+    if (engine.Query(da_qry::kCurrentComputer) == 0) engine.Command(da_cmd::kMakeLocalComputer, 0);
   }
   return true;
 }
@@ -80,17 +72,17 @@ bool Backup::InitEngine() {
 // Only inclusions count: a job whose every source is kept out would image nothing.
 bool Backup::MarkSources() {
   EngineSeam& engine = Engine();
-  engine.Command(kClearBackupMarks, 0);
+  engine.Command(da_cmd::kResetBackup, 0);
   bool included = false;
   for (const auto& source : sources_) {
     const auto* holder = dynamic_cast<const DaHolder*>(source.get());
     if (holder == nullptr || !holder->Select()) continue;
     if (holder->IsDisk()) {
-      engine.Command(kMarkDisk, kMarkIncluded);
+      engine.Command(da_cmd::kSetDiskBackupLevel, kMarkIncluded);
       included = true;
     } else if (holder->IsPartition()) {
       const bool excluded = !IncludeSafehold() && IsSafeholdPartition(holder->Handle());
-      engine.Command(kMarkPartition, excluded ? kMarkExcluded : kMarkIncluded);
+      engine.Command(da_cmd::kSetBackupLevel, excluded ? kMarkExcluded : kMarkIncluded);
       included = included || !excluded;
     }
   }
@@ -216,8 +208,9 @@ int32_t Backup::SummaryText(Processor::String& text) {
 
 bool Backup::HandOverImage(Commit* /*commit*/) {
   if (!announced_) return false;
-  return Engine().Command(kRunBackup, reinterpret_cast<intptr_t>(
-                                          static_cast<backup_sink*>(announced_.release()))) != 0;
+  return Engine().Command(
+             da_cmd::kRunBackup,
+             reinterpret_cast<intptr_t>(static_cast<backup_sink*>(announced_.release()))) != 0;
 }
 
 bool Backup::Execute(Commit* commit) {
@@ -234,7 +227,7 @@ bool Backup::RunOnCommit(Commit& commit) {
   // The engine locks the marked volumes for the run and leaves out the partition that holds the
   // archive.
   announced_ = std::make_unique<resizer::BuilderSink>(target_->TakeImage(), true, true);
-  Engine().Command(kAnnounceBuilder,
+  Engine().Command(da_cmd::kBackupLock,
                    reinterpret_cast<intptr_t>(static_cast<backup_sink*>(announced_.get())));
   if (commit.IsCancelled() || !commit.Begin(true)) {
     DropAnnouncedImage();
@@ -253,8 +246,8 @@ bool Backup::RunOnCommit(Commit& commit) {
 // marks forgets the announced builder, which is then deleted with the archive it began.
 void Backup::DropAnnouncedImage() {
   if (!announced_) return;
-  Engine().Command(kRunBackup, 0);
-  Engine().Command(kClearBackupMarks, 0);
+  Engine().Command(da_cmd::kRunBackup, 0);
+  Engine().Command(da_cmd::kResetBackup, 0);
   announced_.reset();
 }
 

@@ -15,14 +15,13 @@ namespace DaProcessor {
 namespace {
 
 // Command 104 with this value keeps a partition out of the backup.
-constexpr int kMarkPartition = 104;
 constexpr int kMarkExcluded = 3;
 
 // Selects the partition; false when it is gone, for the engine then stays on whatever was
 // selected before and would answer for that.
 bool SelectExistingPartition(uint32_t partition_handle) {
-  Engine().Command(51, intptr_t(partition_handle));
-  return uint32_t(Engine().Query(51)) == partition_handle;
+  Engine().Command(da_cmd::kSelectPartitionByHandle, intptr_t(partition_handle));
+  return uint32_t(Engine().Query(da_qry::kPartitionHandle)) == partition_handle;
 }
 
 // Bytes of the partition: a sector count query times the sector size, in 64 bits; 0 when the
@@ -31,7 +30,7 @@ uint64_t PartitionBytes(const BackupPlace& place, int sector_count_query) {
   return WithSavedSelection([&place, sector_count_query]() -> uint64_t {
     if (!SelectExistingPartition(place.partition())) return 0;
     return uint64_t(uint32_t(Engine().Query(sector_count_query))) *
-           uint64_t(uint32_t(Engine().Query(261)));
+           uint64_t(uint32_t(Engine().Query(da_qry::kSectorSize)));
   });
 }
 
@@ -106,13 +105,13 @@ void BackupPlace::set_sizes(const PlaceSizeRecord& sizes) {
 }
 
 bool SelectPlacePartition(const BackupPlace& place) {
-  Engine().Command(51, intptr_t(place.partition()));
+  Engine().Command(da_cmd::kSelectPartitionByHandle, intptr_t(place.partition()));
   return true;
 }
 
 void ExcludePlaceFromBackup(const BackupPlace& place) {
   SelectPlacePartition(place);
-  Engine().Command(kMarkPartition, kMarkExcluded);
+  Engine().Command(da_cmd::kSetBackupLevel, kMarkExcluded);
 }
 
 uint64_t PlaceSize(const BackupPlace& place) {
@@ -129,7 +128,7 @@ bool PlaceIdentifierText(const BackupPlace& place, Processor::String& text) {
   if (place.kind() != kPlaceOnPartition) return false;
   auto* identifier = WithSavedSelection([&place]() -> const identifier_unit* {
     if (!SelectExistingPartition(place.partition())) return nullptr;
-    return reinterpret_cast<const identifier_unit*>(Engine().Query(141));
+    return reinterpret_cast<const identifier_unit*>(Engine().Query(da_qry::kSelectionText));
   });
   if (!identifier) return false;
   for (const identifier_unit* unit = identifier; *unit; ++unit) text.append(UChar32(*unit));
@@ -140,7 +139,7 @@ bool PlaceIdentifierText(const BackupPlace& place, Processor::String& text) {
 bool IsSafeholdPartition(uint32_t partition_handle) {
   return WithSavedSelection([partition_handle] {
     if (partition_handle != 0 && !SelectExistingPartition(partition_handle)) return false;
-    if (Engine().Query(65) != kServicePartitionType) return false;
+    if (Engine().Query(da_qry::kPartitionType) != kServicePartitionType) return false;
     Processor::String label;
     GetVolumeLabel(label);
     return label == Processor::String(kServicePartitionLabel);

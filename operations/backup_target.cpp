@@ -114,7 +114,7 @@ std::unique_ptr<o_file> TargetFile::OpenOutput(bool& incremental, Backup& job, i
     bool cancelled = false;
     file = OpenForAppend(incremental, job, split_size, result, cancelled);
     if (cancelled) {
-      Engine().Command(kCancelRequest, 1);
+      Engine().Command(da_cmd::kCancel, 1);
       return nullptr;
     }
   }

@@ -50,11 +50,14 @@ void RestoreEngineHooks() { CallbackStack::Instance().RestoreHooks(); }
 
 void PushEngineSelection2() {
   EngineSeam& engine = Engine();
-  engine.Command(60, 139);
-  if (engine.Query(6) != 0) engine.Command(60, 34);
-  for (int id : {36, 42, 133, 50}) engine.Command(60, id);
+  engine.Command(da_cmd::kPushValue, kStackMarker);
+  if (engine.Query(da_qry::kIsArchiveComputer) != 0)
+    engine.Command(da_cmd::kPushValue, da_cmd::kSetBackupSetFilter);
+  for (int id : {da_cmd::kSelectComputer, da_cmd::kSelectDisk, da_cmd::kListDiskFilter,
+                 da_cmd::kSelectPartition})
+    engine.Command(da_cmd::kPushValue, id);
 }
 
-void PopEngineSelection2() { Engine().Command(59, 139); }
+void PopEngineSelection2() { Engine().Command(da_cmd::kPopValue, kStackMarker); }
 
 }  // namespace DaProcessor

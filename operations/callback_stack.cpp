@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "disk/engine_thread.h"
+
 namespace DaProcessor {
 namespace {
 
@@ -93,6 +95,8 @@ intptr_t CallbackStack::Answer(intptr_t fallback, Route route,
     ~InUse() { stack.Release(callback); }
   } in_use{*this, callback};
   const auto answer = [&] {
+    // Whichever thread answers may use the engine while the engine's thread waits for it.
+    engine_borrow_scope borrow;
     AnsweringHere here(callback);
     return call(*callback);
   };

@@ -18,7 +18,8 @@ constexpr uint32_t kSizeUnit = 6;
 }  // namespace
 
 Create::Create(const FsManager* manager) : manager_(manager) {
-  AddControl(kCreateSizeControl, new DaValueControl(this, 93, 217, kSizeUnit));
+  AddControl(kCreateSizeControl,
+             new DaValueControl(this, da_cmd::kRequestedSize, da_qry::kResultSize, kSizeUnit));
   AddControl(kCreateSpaceBeforeControl, new DaSpaceBefore(this, kSizeUnit));
   AddControl(kCreateSpaceAfterControl, new DaSpaceAfter(this, kSizeUnit));
   AddControl(kCreateLabelControl, new DaLabel(this));
@@ -30,21 +31,22 @@ bool Create::TryKinds() {
   for (uint32_t i = 0; i < count; ++i) {
     int kind = manager_->KindAt((first + i) % count);
     if (!manager_->Offers(kind)) continue;
-    Engine().Command(82, kind);
-    if (Engine().Query(223) != 0) return true;
+    Engine().Command(da_cmd::kFsType, kind);
+    if (Engine().Query(da_qry::kPlaced) != 0) return true;
   }
   return false;
 }
 
 bool Create::ChooseFileSystem() {
-  intptr_t disk = Engine().Query(74);
-  intptr_t start = Engine().Query(76);
-  Engine().Command(12, 0);
-  Engine().Command(74, disk);
-  if (Engine().Command(118, 1) != 1) return false;
-  Engine().Command(76, start);
+  intptr_t disk = Engine().Query(da_qry::kDiskHandle);
+  intptr_t start = Engine().Query(da_qry::kStart);
+  Engine().Command(da_cmd::kBeginCreate, 0);
+  Engine().Command(da_cmd::kTargetDisk, disk);
+  if (Engine().Command(da_cmd::kLockDiskRoot, 1) != 1) return false;
+  Engine().Command(da_cmd::kRequestedStart, start);
   for (int round = 0; round < 2; ++round) {
-    if (round == 1) Engine().Command(91, Engine().Query(91) == 0 ? 1 : 0);
+    if (round == 1)
+      Engine().Command(da_cmd::kWantPrimary, Engine().Query(da_qry::kIsPrimary) == 0 ? 1 : 0);
     if (TryKinds()) {
       NotifyChangedControls(-1);
       return true;
@@ -54,28 +56,29 @@ bool Create::ChooseFileSystem() {
 }
 
 void Create::Record() {
-  intptr_t disk = Engine().Query(74);
-  intptr_t start = Engine().Query(216);
-  intptr_t size = Engine().Query(217);
-  intptr_t primary = Engine().Query(91);
-  intptr_t kind = Engine().Query(82);
+  intptr_t disk = Engine().Query(da_qry::kDiskHandle);
+  intptr_t start = Engine().Query(da_qry::kResultStart);
+  intptr_t size = Engine().Query(da_qry::kResultSize);
+  intptr_t primary = Engine().Query(da_qry::kIsPrimary);
+  intptr_t kind = Engine().Query(da_qry::kFsType);
   Processor::String label;
   GetVolumeLabel(label);
-  Engine().Command(15, 0);
-  Engine().Command(60, 139);
-  Engine().Command(60, 142);
-  Engine().Command(142, 0);
-  Engine().Command(55, reinterpret_cast<intptr_t>(CatalogTextOrEmpty(kCreateMarkText)));
-  Engine().Command(12, 0);
-  Engine().Command(74, disk);
-  Engine().Command(76, start);
-  Engine().Command(93, size);
-  Engine().Command(91, primary);
-  Engine().Command(82, kind);
+  Engine().Command(da_cmd::kFinishPending, 0);
+  Engine().Command(da_cmd::kPushValue, kStackMarker);
+  Engine().Command(da_cmd::kPushValue, da_cmd::kJournalOff);
+  Engine().Command(da_cmd::kJournalOff, 0);
+  Engine().Command(da_cmd::kStepMark,
+                   reinterpret_cast<intptr_t>(CatalogTextOrEmpty(kCreateMarkText)));
+  Engine().Command(da_cmd::kBeginCreate, 0);
+  Engine().Command(da_cmd::kTargetDisk, disk);
+  Engine().Command(da_cmd::kRequestedStart, start);
+  Engine().Command(da_cmd::kRequestedSize, size);
+  Engine().Command(da_cmd::kWantPrimary, primary);
+  Engine().Command(da_cmd::kFsType, kind);
   SetVolumeLabel(label);
-  Engine().Command(59, 139);
-  Engine().Command(15, 0);
-  Engine().Command(117, 0);
+  Engine().Command(da_cmd::kPopValue, kStackMarker);
+  Engine().Command(da_cmd::kFinishPending, 0);
+  Engine().Command(da_cmd::kLockVolume, 0);
 }
 
 }  // namespace DaProcessor

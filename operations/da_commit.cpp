@@ -21,7 +21,6 @@ using Processor::String;
 
 constexpr uint16_t kModule = 1;
 constexpr int kFinalStep = 279;
-constexpr int kProbeCommand = 24;
 // The engine's error when the application refuses a user operation.
 constexpr int32_t kUserOperationRefused = 23;
 
@@ -134,14 +133,14 @@ void Commit::End() {
 
 void Commit::Cancel() {
   ScopedMutex hold(GetMutex());
-  Engine().Command(kCancelRequest, 1);
+  Engine().Command(da_cmd::kCancel, 1);
   Processor::Commit::Cancel();
   SetFlags(Flags() | kCallbackCancelled);
 }
 
 bool Commit::IsCancelled() {
   ScopedMutex hold(GetMutex());
-  return (Flags() & kCallbackCancelled) != 0 || Engine().Query(kCancelRequest) != 0;
+  return (Flags() & kCallbackCancelled) != 0 || Engine().Query(da_qry::kCancelRequested) != 0;
 }
 
 uint32_t Commit::EndState() {
@@ -197,7 +196,7 @@ void Commit::OnJournalStep(int code) {
   if (IsCancelled()) {
     // The engine drops a Cancel sent before its replay began; ours still holds, so say it again
     // before this entry writes anything.
-    Engine().Command(kCancelRequest, 1);
+    Engine().Command(da_cmd::kCancel, 1);
     return;
   }
   ScopedMutex hold(GetMutex());
@@ -244,7 +243,7 @@ void Commit::OnOperationError(int disk, int partition, int command, int code, in
   arguments.push_back(FormatArgument::Int32(code));
   arguments.push_back(FormatArgument::Text(error));
   arguments.push_back(FormatArgument::Int32(flag));
-  arguments.push_back(FormatArgument::Int32(command == kProbeCommand ? 1 : 0));
+  arguments.push_back(FormatArgument::Int32(command == da_cmd::kProbeFileSystem ? 1 : 0));
   Processor::LogMessage(Processor::kLogError, kModule, kLogOperationError, 0,
                         CatalogTextOrEmpty(kOperationErrorPattern), arguments.data(),
                         static_cast<int32_t>(arguments.size()));

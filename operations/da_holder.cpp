@@ -34,7 +34,7 @@ bool DaHolder::GetText(Processor::String& text) {
   auto* identifier = WithSavedSelection([this]() -> identifier_unit* {
     // A vanished object leaves the engine on whatever was selected before: no text of that.
     if (!Select() || !IsSame(CurrentPartitionHolder().get())) return nullptr;
-    return reinterpret_cast<identifier_unit*>(Engine().Query(141));
+    return reinterpret_cast<identifier_unit*>(Engine().Query(da_qry::kSelectionText));
   });
   if (!identifier) return false;
   AppendIdentifier(identifier, text);
@@ -48,9 +48,9 @@ int DaComputer::Compare(const Processor::BrowserItem* other) const {
 }
 
 bool DaComputer::Select() const {
-  Engine().Command(36, computer_);
-  Engine().Command(42, 0);
-  Engine().Command(50, 0);
+  Engine().Command(da_cmd::kSelectComputer, computer_);
+  Engine().Command(da_cmd::kSelectDisk, 0);
+  Engine().Command(da_cmd::kSelectPartition, 0);
   return true;
 }
 
@@ -61,13 +61,13 @@ int DaDisk::Compare(const Processor::BrowserItem* other) const {
 bool DaDisk::DiskFlag() const {
   return WithSavedSelection([this] {
     Select();
-    return Engine().Query(14) != 0;
+    return Engine().Query(da_qry::kIsVolumeDisk) != 0;
   });
 }
 
 bool DaDisk::Select() const {
-  Engine().Command(42, disk_);
-  Engine().Command(50, 0);
+  Engine().Command(da_cmd::kSelectDisk, disk_);
+  Engine().Command(da_cmd::kSelectPartition, 0);
   return true;
 }
 
@@ -78,12 +78,12 @@ int DaPartition::Compare(const Processor::BrowserItem* other) const {
 uint32_t DaPartition::DiskHandle() const {
   return WithSavedSelection([this] {
     Select();
-    return uint32_t(Engine().Query(42));
+    return uint32_t(Engine().Query(da_qry::kCurrentDisk));
   });
 }
 
 bool DaPartition::Select() const {
-  Engine().Command(51, partition_);
+  Engine().Command(da_cmd::kSelectPartitionByHandle, partition_);
   return true;
 }
 
@@ -93,13 +93,13 @@ int DaAnything::Compare(const Processor::BrowserItem* other) const {
 }
 
 bool DaAnything::Select() const {
-  Engine().Command(42, disk_);
-  Engine().Command(133, disk_);
-  Engine().Command(50, 0);
+  Engine().Command(da_cmd::kSelectDisk, disk_);
+  Engine().Command(da_cmd::kListDiskFilter, disk_);
+  Engine().Command(da_cmd::kSelectPartition, 0);
   for (;;) {
-    Engine().Command(16, 0);
-    if (Engine().Query(50) == 0) return false;
-    if (uint32_t(Engine().Query(76)) == start_) return true;
+    Engine().Command(da_cmd::kNextPartitionOnDisk, 0);
+    if (Engine().Query(da_qry::kCurrentPartition) == 0) return false;
+    if (uint32_t(Engine().Query(da_qry::kStart)) == start_) return true;
   }
 }
 

@@ -25,7 +25,7 @@ void DaLabel::SetText(const Processor::String& text) {
 }
 
 bool DaLabel::IsChanged(int32_t) {
-  const auto kind = int(Engine().Query(82));
+  const auto kind = int(Engine().Query(da_qry::kFsType));
   max_length_ = fs_kind_label_length(kind);
   // NTFS keeps 16-bit characters in the label's bytes.
   if (kind == kNtfs) max_length_ /= 2;

@@ -5,9 +5,9 @@
 namespace DaProcessor {
 
 void Operation::Discard() {
-  Engine().Command(15, 0);
-  Engine().Command(117, 0);
-  Engine().Command(118, 0);
+  Engine().Command(da_cmd::kFinishPending, 0);
+  Engine().Command(da_cmd::kLockVolume, 0);
+  Engine().Command(da_cmd::kLockDiskRoot, 0);
 }
 
 }  // namespace DaProcessor

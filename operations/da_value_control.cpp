@@ -8,18 +8,6 @@
 namespace DaProcessor {
 namespace {
 
-constexpr int kLowestStart = 207;
-constexpr int kPrimary = 91;
-constexpr int kPendingStart = 161;
-constexpr int kRoom = 210;
-constexpr int kStartCommand = 76;
-constexpr int kComputedStart = 216;
-constexpr int kComputedSize = 217;
-constexpr int kSizeCommand = 93;
-constexpr int kLeastSize = 247;
-constexpr int kMostSize = 246;
-constexpr int kSectorSize = 261;
-
 double QueryNumber(int id) { return double(uint32_t(Engine().Query(id))); }
 
 // A sector number as the engine's commands take it: truncated toward zero, kept within 32 bits.
@@ -34,7 +22,7 @@ DaValueControl::DaValueControl(Processor::Operation* owner, int32_t command, int
     : Processor::SizeControl(owner, flags), command_(command), query_(query) {}
 
 double DaValueControl::Shown(double sectors) const {
-  return InBytes() ? sectors * QueryNumber(kSectorSize) : sectors;
+  return InBytes() ? sectors * QueryNumber(da_qry::kSectorSize) : sectors;
 }
 
 bool DaValueControl::ToSectors(double shown, double& sectors) const {
@@ -42,7 +30,7 @@ bool DaValueControl::ToSectors(double shown, double& sectors) const {
     sectors = shown;
     return true;
   }
-  const double sector_size = QueryNumber(kSectorSize);
+  const double sector_size = QueryNumber(da_qry::kSectorSize);
   if (sector_size == 0) return false;
   sectors = shown / sector_size;
   return true;
@@ -62,11 +50,11 @@ void DaValueControl::StepDown() {
 }
 
 bool DaValueControl::AtLowest() {
-  return command_ == kSizeCommand && value_ <= QueryNumber(kLeastSize);
+  return command_ == da_cmd::kRequestedSize && value_ <= QueryNumber(da_qry::kMinSize);
 }
 
 bool DaValueControl::AtHighest() {
-  return command_ == kSizeCommand && value_ >= QueryNumber(kMostSize);
+  return command_ == da_cmd::kRequestedSize && value_ >= QueryNumber(da_qry::kMaxSize);
 }
 
 double DaValueControl::GetValue() { return Shown(value_); }
@@ -85,24 +73,25 @@ bool DaValueControl::IsChanged(int32_t) {
 
 int32_t DaValueControl::Step() {
   if ((flags() & kStepByCylinder) == 0) return 1;
-  return int32_t((Engine().Query(244) + 1) * Engine().Query(245));
+  return int32_t((Engine().Query(da_qry::kHighestHead) + 1) *
+                 Engine().Query(da_qry::kSectorsPerTrack));
 }
 
 DaSpaceBefore::DaSpaceBefore(Processor::Operation* owner, uint32_t flags)
-    : DaValueControl(owner, kStartCommand, kComputedStart, flags) {}
+    : DaValueControl(owner, da_cmd::kRequestedStart, da_qry::kResultStart, flags) {}
 
 void DaSpaceBefore::RefreshCache() {
-  const auto lowest = uint32_t(Engine().Query(kLowestStart));
-  const auto primary = uint32_t(Engine().Query(kPrimary));
+  const auto lowest = uint32_t(Engine().Query(da_qry::kRegionStart));
+  const auto primary = uint32_t(Engine().Query(da_qry::kIsPrimary));
   if (cache_valid_ && lowest == cached_lowest_ && primary == cached_primary_) return;
   cache_valid_ = true;
   cached_lowest_ = lowest;
   cached_primary_ = primary;
-  const intptr_t pending = Engine().Query(kPendingStart);
-  Engine().Command(kStartCommand, lowest);
-  computed_lowest_ = uint32_t(Engine().Query(kComputedStart));
-  end_limit_ = lowest + uint32_t(Engine().Query(kRoom));
-  Engine().Command(kStartCommand, pending);
+  const intptr_t pending = Engine().Query(da_qry::kPendingStart);
+  Engine().Command(da_cmd::kRequestedStart, lowest);
+  computed_lowest_ = uint32_t(Engine().Query(da_qry::kResultStart));
+  end_limit_ = lowest + uint32_t(Engine().Query(da_qry::kRegionSize));
+  Engine().Command(da_cmd::kRequestedStart, pending);
 }
 
 bool DaSpaceBefore::AtLowest() {
@@ -112,16 +101,18 @@ bool DaSpaceBefore::AtLowest() {
 
 bool DaSpaceBefore::AtHighest() {
   RefreshCache();
-  return double(value()) >= double(end_limit_) - QueryNumber(kComputedSize);
+  return double(value()) >= double(end_limit_) - QueryNumber(da_qry::kResultSize);
 }
 
-double DaSpaceBefore::GetValue() { return Shown(double(value()) - QueryNumber(kLowestStart)); }
+double DaSpaceBefore::GetValue() {
+  return Shown(double(value()) - QueryNumber(da_qry::kRegionStart));
+}
 
 void DaSpaceBefore::SetValue(double value) {
   RefreshCache();
   double sectors = 0;
   if (!ToSectors(std::max(value, 0.0), sectors)) return;
-  const double last = double(cached_lowest_) + QueryNumber(kRoom) - 1;
+  const double last = double(cached_lowest_) + QueryNumber(da_qry::kRegionSize) - 1;
   Send(std::min(double(cached_lowest_) + sectors, last));
 }
 
@@ -129,15 +120,16 @@ DaSpaceAfter::DaSpaceAfter(Processor::Operation* owner, uint32_t flags)
     : DaSpaceBefore(owner, flags) {}
 
 double DaSpaceAfter::GetValue() {
-  return Shown(QueryNumber(kLowestStart) + QueryNumber(kRoom) - QueryNumber(kComputedSize) -
-               double(value()));
+  return Shown(QueryNumber(da_qry::kRegionStart) + QueryNumber(da_qry::kRegionSize) -
+               QueryNumber(da_qry::kResultSize) - double(value()));
 }
 
 void DaSpaceAfter::SetValue(double value) {
   double sectors = 0;
   if (!ToSectors(std::max(value, 0.0), sectors)) return;
-  const double lowest = QueryNumber(kLowestStart);
-  const double highest = QueryNumber(kRoom) + lowest - QueryNumber(kComputedSize);
+  const double lowest = QueryNumber(da_qry::kRegionStart);
+  const double highest =
+      QueryNumber(da_qry::kRegionSize) + lowest - QueryNumber(da_qry::kResultSize);
   // More space than the room leaves puts the partition at the lowest start, not before it.
   Send(highest - std::min(std::trunc(sectors), std::max(highest - lowest, 0.0)));
 }

@@ -7,7 +7,7 @@
 namespace DaProcessor {
 
 bool Decrease::IsResizable() {
-  intptr_t current = Engine().Query(51);
+  intptr_t current = Engine().Query(da_qry::kPartitionHandle);
   return (target() != nullptr && current != 0 && current == intptr_t(target()->Handle())) ||
          SizeOperation::IsResizable();
 }
@@ -15,11 +15,11 @@ bool Decrease::IsResizable() {
 bool Decrease::ComputeLimits() {
   if (!SelectUsableDisk()) return false;
   target()->Select();
-  sector_size_ = uint32_t(Engine().Query(261));
+  sector_size_ = uint32_t(Engine().Query(da_qry::kSectorSize));
   OpenResizeEdit();
-  largest_size_ = uint32_t(Engine().Query(217));
-  smallest_size_ = uint32_t(Engine().Query(247));
-  Engine().Command(15, 0);
+  largest_size_ = uint32_t(Engine().Query(da_qry::kResultSize));
+  smallest_size_ = uint32_t(Engine().Query(da_qry::kMinSize));
+  Engine().Command(da_cmd::kFinishPending, 0);
   return smallest_size_ < largest_size_;
 }
 
@@ -29,10 +29,10 @@ bool Decrease::Prepare() {
   if (new_size == 0) return AbandonPlan();
   if (partitions_.empty()) {
     target()->Select();
-    intptr_t start = Engine().Query(76);
+    intptr_t start = Engine().Query(da_qry::kStart);
     OpenResizeEdit();
-    Engine().Command(76, start);
-    Engine().Command(93, new_size);
+    Engine().Command(da_cmd::kRequestedStart, start);
+    Engine().Command(da_cmd::kRequestedSize, new_size);
     EndPlan();
     return true;
   }
@@ -47,10 +47,11 @@ bool Decrease::Prepare() {
   Plan before = ReadPlan();
   target()->Select();
   OpenResizeEdit();
-  Engine().Command(93, new_size);
-  Engine().Command(76, Engine().Query(207));
-  int64_t gain = int64_t(Engine().Query(207)) + int64_t(Engine().Query(210)) - int64_t(new_size) -
-                 int64_t(Engine().Query(216));
+  Engine().Command(da_cmd::kRequestedSize, new_size);
+  Engine().Command(da_cmd::kRequestedStart, Engine().Query(da_qry::kRegionStart));
+  int64_t gain = int64_t(Engine().Query(da_qry::kRegionStart)) +
+                 int64_t(Engine().Query(da_qry::kRegionSize)) - int64_t(new_size) -
+                 int64_t(Engine().Query(da_qry::kResultStart));
   std::vector<uint32_t> sizes = GrowShares(before, gain > 0 ? uint64_t(gain) : 0);
   sizes[index - 1] = new_size;
   LayoutPartitions(0, count, false);
@@ -58,7 +59,7 @@ bool Decrease::Prepare() {
   Engine().UndoToMark();
   ApplyLayout(plan, index);
   EndPlan();
-  return Engine().Query(223) != 0;
+  return Engine().Query(da_qry::kPlaced) != 0;
 }
 
 }  // namespace DaProcessor

@@ -6,15 +6,6 @@
 namespace DaProcessor {
 namespace {
 
-constexpr int kQuerySelectedComputer = 36;
-constexpr int kQuerySelectedDisk = 42;
-constexpr int kQueryComputerProblem = 159;
-constexpr int kQueryDiskState = 200;
-constexpr int kQueryDiskCount = 201;
-constexpr int kCommandSelectDisk = 42;
-constexpr int kCommandNextDisk = 115;
-constexpr int kCommandCloseComputer = 25;
-
 // A disk in this state is usable when the engine was started with kInitBusyDisksUsable.
 constexpr intptr_t kDiskBusy = 66;
 constexpr int kInitBusyDisksUsable = 0x10;
@@ -43,7 +34,7 @@ NoDiskTexts TextsOfReason(intptr_t reason) {
 }
 
 bool DiskUsable(EngineSeam& engine) {
-  const intptr_t state = engine.Query(kQueryDiskState);
+  const intptr_t state = engine.Query(da_qry::kProbeType);
   return state == 0 || (state == kDiskBusy && (engine.InitFlags() & kInitBusyDisksUsable) != 0);
 }
 
@@ -51,9 +42,9 @@ bool DiskUsable(EngineSeam& engine) {
 // the next-disk step from none gives the first disk.
 bool AnyDiskUsable(EngineSeam& engine) {
   bool usable = false;
-  engine.Command(kCommandSelectDisk, 0);
-  for (engine.Command(kCommandNextDisk, 0); engine.Query(kQuerySelectedDisk) != 0;
-       engine.Command(kCommandNextDisk, 0)) {
+  engine.Command(da_cmd::kSelectDisk, 0);
+  for (engine.Command(da_cmd::kNextDisk, 0); engine.Query(da_qry::kCurrentDisk) != 0;
+       engine.Command(da_cmd::kNextDisk, 0)) {
     usable = DiskUsable(engine) || usable;
   }
   return usable;
@@ -63,18 +54,18 @@ bool AnyDiskUsable(EngineSeam& engine) {
 
 bool DescribeDisk(Processor::Messenger& messenger, int reason, bool close) {
   EngineSeam& engine = Engine();
-  if (engine.Query(kQuerySelectedComputer) == 0) return false;
-  intptr_t problem = reason != 0 ? reason : engine.Query(kQueryComputerProblem);
+  if (engine.Query(da_qry::kCurrentComputer) == 0) return false;
+  intptr_t problem = reason != 0 ? reason : engine.Query(da_qry::kComputerDeviceError);
   NoDiskTexts texts;
   if (problem != 0) {
     texts = TextsOfReason(problem);
-  } else if (engine.Query(kQueryDiskCount) == 0) {
+  } else if (engine.Query(da_qry::kDiskCount) == 0) {
     texts = {821, 0};
   } else {
     if (AnyDiskUsable(engine)) return true;
     texts = {825, 0};
   }
-  if (close) engine.Command(kCommandCloseComputer, 0);
+  if (close) engine.Command(da_cmd::kCloseComputer, 0);
   messenger.Ask(EngineQuestion(texts.caption, OptionalCatalogText(texts.text), kNoDiskFlags));
   return false;
 }

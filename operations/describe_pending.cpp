@@ -11,8 +11,6 @@
 namespace DaProcessor {
 namespace {
 
-constexpr int kUserOperationCode = 67;
-constexpr int kSettingToSave = 120;
 constexpr double kWeightScale = 1000.0;
 
 void ReadStates(PendingItem& item, const Processor::SizeFormat& sizes) {
@@ -36,7 +34,7 @@ intptr_t UserOperationIdOfAfterState() {
   intptr_t after_id = 0;
   for (PendingStateKind kind : {kStateBefore, kStateAfter, kStateSecond}) {
     SelectPendingState(kind);
-    intptr_t id = Engine().Query(67);
+    intptr_t id = Engine().Query(da_qry::kUserWord);
     if (kind == kStateAfter) after_id = id;
   }
   return after_id;
@@ -49,9 +47,9 @@ void DescribeUserOperation(int32_t number) {
   item.count_marker = kDescriptionCountMarker;
   auto found = FindUserOperation(static_cast<int32_t>(id));
   if (found != UserOperationsEnd()) (*found)->Describe(item.title);
-  auto weight = static_cast<uint32_t>(Engine().Query(252));
+  auto weight = static_cast<uint32_t>(Engine().Query(da_qry::kItemWeight));
   Processor::String text = FormatCatalogPattern(kShortestPattern, CommonArguments(item));
-  AppendDescription(text, Processor::String(), kUserOperationCode, weight);
+  AppendDescription(text, Processor::String(), da_cmd::kSetUserWord, weight);
 }
 
 int PatternOf(const PendingItem& item, PendingForm form, PatternArguments& arguments,
@@ -80,7 +78,7 @@ uint32_t DescribeEngineOperation(int32_t number, int32_t code, const Processor::
   item.number = number;
   item.count_marker = kDescriptionCountMarker;
   ReadStates(item, sizes);
-  item.query256 = Engine().Query(256);
+  item.query256 = Engine().Query(da_qry::kItemValue);
   PendingTitle title =
       ChoosePendingTitle(code, item.before, item.after, item.second, item.query256);
   if (title.slot != 0) item.title = CatalogTextOrEmpty(title.slot);
@@ -90,8 +88,8 @@ uint32_t DescribeEngineOperation(int32_t number, int32_t code, const Processor::
     item.after.kind_name = item.before.kind_name;
     item.after.label = item.before.label;
   }
-  auto weight = static_cast<uint32_t>(Engine().Query(252));
-  item.query249 = Engine().Query(249) != 0;
+  auto weight = static_cast<uint32_t>(Engine().Query(da_qry::kItemWeight));
+  item.query249 = Engine().Query(da_qry::kOpenVolumeCount) != 0;
   PatternArguments arguments;
   int pattern = PatternOf(item, title.form, arguments, sizes);
   AppendDescription(FormatCatalogPattern(pattern, arguments), item.title, code, weight);
@@ -108,30 +106,30 @@ uint32_t WeightDivisor(double running_total) {
 void DescribePendingOperations(uint32_t position, bool flag) {
   if (DescriptionFlag()) ClearDescriptions();
   if (!flag) {
-    Engine().Command(60, kSettingToSave);
-    Engine().Command(kSettingToSave, 0);
+    Engine().Command(da_cmd::kPushValue, da_cmd::kKeepLocks);
+    Engine().Command(da_cmd::kKeepLocks, 0);
   }
-  int list_switch = flag ? 102 : 123;
+  int list_switch = flag ? da_cmd::kBackupDescriptionMode : da_cmd::kListMode;
   Engine().Command(list_switch, 1);
-  Engine().Command(124, 0);
+  Engine().Command(da_cmd::kStepItemCursor, 0);
   auto sizes = Processor::CreateSizeFormat();
   int32_t number = 0;
   double running_total = 0;
-  while (Engine().Query(124) != 0) {
+  while (Engine().Query(da_qry::kHasCurrentItem) != 0) {
     ++number;
-    auto code = static_cast<int32_t>(Engine().Query(251));
-    if (code == kUserOperationCode) {
+    auto code = static_cast<int32_t>(Engine().Query(da_qry::kItemCode));
+    if (code == da_cmd::kSetUserWord) {
       DescribeUserOperation(number);
     } else {
       running_total += DescribeEngineOperation(number, code, *sizes);
     }
-    Engine().Command(124, 1);
+    Engine().Command(da_cmd::kStepItemCursor, 1);
   }
   FinishDescriptions(kDescriptionCountMarker, DecimalText(static_cast<int32_t>(DescriptionCount())),
                      WeightDivisor(running_total));
   SetDescriptionPosition(position);
   Engine().Command(list_switch, 0);
-  if (!flag) Engine().Command(59, kSettingToSave);
+  if (!flag) Engine().Command(da_cmd::kPopValue, da_cmd::kKeepLocks);
 }
 
 }  // namespace DaProcessor

@@ -6,17 +6,15 @@
 // are tested without disks.
 //
 // The engine itself has no lock: one thread at a time drives it (the GUI thread while the user
-// edits, the commit's worker during a replay); command 107 (cancel) is the one call another thread
-// may make meanwhile. SetEngine is for test set-up, while no engine call runs.
+// edits, the commit's worker during a replay); the cancel command (da_cmd::kCancel) is the one
+// call another thread may make meanwhile. SetEngine is for test set-up, while no engine call runs.
 
 #include <cstdint>
 
+#include "disk/da_ids.h"
 #include "disk/engine_hooks.h"
 
 namespace DaProcessor {
-
-// Command 107 sets the engine's cancel request; query 107 reads it.
-inline constexpr int kCancelRequest = 107;
 
 // The hook slots routed to callbacks, in the order of the callback operations they reach.
 struct EngineHooks {

@@ -12,7 +12,7 @@ constexpr char kTrialMark[] = "MARK";
 
 }  // namespace
 
-void PutMark() { Engine().Command(55, reinterpret_cast<intptr_t>(kTrialMark)); }
+void PutMark() { Engine().Command(da_cmd::kStepMark, reinterpret_cast<intptr_t>(kTrialMark)); }
 
 void RunTrial(const std::function<void()>& edits) {
   PutMark();
@@ -21,15 +21,15 @@ void RunTrial(const std::function<void()>& edits) {
 }
 
 void WalkEntries(const std::function<bool()>& visit) {
-  Engine().Command(60, 139);
-  Engine().Command(60, 142);
-  Engine().Command(142, 1);
-  Engine().Command(41, 0);
+  Engine().Command(da_cmd::kPushValue, kStackMarker);
+  Engine().Command(da_cmd::kPushValue, da_cmd::kJournalOff);
+  Engine().Command(da_cmd::kJournalOff, 1);
+  Engine().Command(da_cmd::kSelectPartitionByNumber, 0);
   for (;;) {
-    Engine().Command(29, 0);
-    if (Engine().Query(50) == 0 || !visit()) break;
+    Engine().Command(da_cmd::kNextViewNode, 0);
+    if (Engine().Query(da_qry::kCurrentPartition) == 0 || !visit()) break;
   }
-  Engine().Command(59, 139);
+  Engine().Command(da_cmd::kPopValue, kStackMarker);
 }
 
 }  // namespace DaProcessor

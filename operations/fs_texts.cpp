@@ -58,8 +58,8 @@ Processor::String WidenedName(const char* name) {
 // Style 1: d(BIOS number - 128)p(partition number).
 void BiosNameText(Processor::String& text, intptr_t number) {
   text = u"d(";
-  if (Engine().Query(183) != 0) {
-    text += DecimalText(static_cast<int32_t>(Engine().Query(177) - 128));
+  if (Engine().Query(da_qry::kBiosNumberKnown) != 0) {
+    text += DecimalText(static_cast<int32_t>(Engine().Query(da_qry::kBiosNumber) - 128));
   } else {
     text += u'?';
   }
@@ -71,16 +71,16 @@ void BiosNameText(Processor::String& text, intptr_t number) {
 // Style 2: the archive's name for the partition, or the Linux device name from the disk's bus.
 void DeviceNameText(Processor::String& text, intptr_t number) {
   if (IsArchiveComputer()) {
-    intptr_t name = Engine().Query(274);
+    intptr_t name = Engine().Query(da_qry::kVolumeName);
     if (name != 0) {
       text = EngineWideText(name);
       return;
     }
   }
-  intptr_t bus = Engine().Query(184);
-  intptr_t controller = Engine().Query(185);
-  intptr_t channel = Engine().Query(186);
-  intptr_t unit = Engine().Query(187);
+  intptr_t bus = Engine().Query(da_qry::kBusKind);
+  intptr_t controller = Engine().Query(da_qry::kController);
+  intptr_t channel = Engine().Query(da_qry::kChannel);
+  intptr_t unit = Engine().Query(da_qry::kUnit);
   if (bus != 2 && bus != 3) {
     text = u"sd?";
   } else if (controller != 0 || channel > 1 || unit > 1 || channel < 0 || unit < 0) {
@@ -98,7 +98,7 @@ bool DetailsOfCurrent(Processor::String& text, int style) {
     return PartitionText(text, 0);
   }
   if (style != kDetailsBiosName && style != kDetailsDeviceName) return false;
-  intptr_t number = Engine().Query(250);
+  intptr_t number = Engine().Query(da_qry::kExtraValue);
   if (number == 0 || number == kNoPartitionNumber) return true;
   if (style == kDetailsBiosName) {
     BiosNameText(text, number);
@@ -157,7 +157,7 @@ int32_t FileSystemText(Processor::String& text, uint8_t type, int kind) {
 bool PartitionDetailsText(Processor::String& text, int style, intptr_t partition_handle) {
   if (partition_handle == 0) return DetailsOfCurrent(text, style);
   PushEngineSelection2();
-  Engine().Command(51, partition_handle);
+  Engine().Command(da_cmd::kSelectPartitionByHandle, partition_handle);
   bool produced = DetailsOfCurrent(text, style);
   PopEngineSelection2();
   return produced;

@@ -23,29 +23,34 @@ std::vector<uint32_t> IdentifierUnits(const Processor::String& text) {
 }  // namespace
 
 std::unique_ptr<DaHolder> CurrentPartitionHolder() {
-  if (Engine().Query(50) != 0) {
-    if (Engine().Query(231) != 0) return std::make_unique<DaPartition>(QueryWord(51));
-    const uint32_t kind = Engine().Query(233) == 0 ? 1 : 0;
-    return std::make_unique<DaAnything>(QueryWord(36), QueryWord(74), QueryWord(76), kind);
+  if (Engine().Query(da_qry::kCurrentPartition) != 0) {
+    if (Engine().Query(da_qry::kIsPartition) != 0)
+      return std::make_unique<DaPartition>(QueryWord(da_qry::kPartitionHandle));
+    const uint32_t kind = Engine().Query(da_qry::kIsTable) == 0 ? 1 : 0;
+    return std::make_unique<DaAnything>(QueryWord(da_qry::kCurrentComputer),
+                                        QueryWord(da_qry::kDiskHandle), QueryWord(da_qry::kStart),
+                                        kind);
   }
-  if (const uint32_t disk = QueryWord(42)) return std::make_unique<DaDisk>(QueryWord(36), disk);
-  if (const uint32_t computer = QueryWord(36)) return std::make_unique<DaComputer>(computer);
+  if (const uint32_t disk = QueryWord(da_qry::kCurrentDisk))
+    return std::make_unique<DaDisk>(QueryWord(da_qry::kCurrentComputer), disk);
+  if (const uint32_t computer = QueryWord(da_qry::kCurrentComputer))
+    return std::make_unique<DaComputer>(computer);
   return nullptr;
 }
 
 std::unique_ptr<DaHolder> HolderForComputer(uint32_t computer) {
   return WithSavedSelection([computer] {
-    Engine().Command(36, computer);
-    Engine().Command(74, 0);
-    Engine().Command(50, 0);
+    Engine().Command(da_cmd::kSelectComputer, computer);
+    Engine().Command(da_cmd::kTargetDisk, 0);
+    Engine().Command(da_cmd::kSelectPartition, 0);
     return CurrentPartitionHolder();
   });
 }
 
 std::unique_ptr<DaHolder> HolderForDisk(uint32_t disk) {
   return WithSavedSelection([disk]() -> std::unique_ptr<DaHolder> {
-    Engine().Command(42, disk);
-    Engine().Command(50, 0);
+    Engine().Command(da_cmd::kSelectDisk, disk);
+    Engine().Command(da_cmd::kSelectPartition, 0);
     std::unique_ptr<DaHolder> item = CurrentPartitionHolder();
     if (!item || !item->IsDisk()) return nullptr;
     return item;
@@ -53,11 +58,12 @@ std::unique_ptr<DaHolder> HolderForDisk(uint32_t disk) {
 }
 
 std::unique_ptr<DaHolder> FindPartitionByValue(int query, intptr_t value) {
-  Engine().Command(50, 0);
+  Engine().Command(da_cmd::kSelectPartition, 0);
   for (;;) {
-    Engine().Command(29, 0);
-    if (Engine().Query(50) == 0) return nullptr;
-    if (Engine().Query(231) != 0 && Engine().Query(query) == value) return CurrentPartitionHolder();
+    Engine().Command(da_cmd::kNextViewNode, 0);
+    if (Engine().Query(da_qry::kCurrentPartition) == 0) return nullptr;
+    if (Engine().Query(da_qry::kIsPartition) != 0 && Engine().Query(query) == value)
+      return CurrentPartitionHolder();
   }
 }
 
@@ -75,8 +81,8 @@ std::unique_ptr<DaHolder> HolderForPath(const char16_t* path) {
     std::unique_ptr<i_dir> directory = computer->open_path(&rest);
     if (!directory) return nullptr;
     file_object* object = directory.get();
-    Engine().Command(47, reinterpret_cast<intptr_t>(object));
-    if (Engine().Query(50) == 0) return nullptr;
+    Engine().Command(da_cmd::kSelectByObject, reinterpret_cast<intptr_t>(object));
+    if (Engine().Query(da_qry::kCurrentPartition) == 0) return nullptr;
     return CurrentPartitionHolder();
   });
 }
@@ -84,10 +90,10 @@ std::unique_ptr<DaHolder> HolderForPath(const char16_t* path) {
 std::unique_ptr<DaHolder> HolderForIdentifier(const Processor::String& identifier) {
   const std::vector<uint32_t> units = IdentifierUnits(identifier);
   return WithSavedSelection([&units]() -> std::unique_ptr<DaHolder> {
-    Engine().Command(42, 0);
-    Engine().Command(50, 0);
-    Engine().Command(141, reinterpret_cast<intptr_t>(units.data()));
-    if (Engine().Query(116) != 0) return nullptr;
+    Engine().Command(da_cmd::kSelectDisk, 0);
+    Engine().Command(da_cmd::kSelectPartition, 0);
+    Engine().Command(da_cmd::kSelectByText, reinterpret_cast<intptr_t>(units.data()));
+    if (Engine().Query(da_qry::kLastError) != 0) return nullptr;
     return CurrentPartitionHolder();
   });
 }

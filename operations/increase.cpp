@@ -9,15 +9,15 @@ namespace DaProcessor {
 bool Increase::ComputeLimits() {
   if (!SelectUsableDisk()) return false;
   target()->Select();
-  sector_size_ = uint32_t(Engine().Query(261));
+  sector_size_ = uint32_t(Engine().Query(da_qry::kSectorSize));
   OpenResizeEdit();
-  smallest_size_ = uint32_t(Engine().Query(217));
-  Engine().Command(15, 0);
-  Engine().Command(133, target()->DiskHandle());
-  Engine().Command(142, 0);
+  smallest_size_ = uint32_t(Engine().Query(da_qry::kResultSize));
+  Engine().Command(da_cmd::kFinishPending, 0);
+  Engine().Command(da_cmd::kListDiskFilter, target()->DiskHandle());
+  Engine().Command(da_cmd::kJournalOff, 0);
   PutMark();
   largest_size_ = LayoutPartitions(TargetPosition(target()->Handle()), CountPartitions(), true);
-  Engine().Command(142, 1);
+  Engine().Command(da_cmd::kJournalOff, 1);
   Engine().UndoToMark();
   return smallest_size_ < largest_size_;
 }
@@ -30,11 +30,12 @@ void Increase::PlaceTarget(uint32_t index, const Plan& laid_out, const std::vect
     // The partitions before it begin where the first one does, not at sector 0.
     start = laid_out[0].start;
     for (uint32_t n = 1; n < index; ++n) start += sizes[n - 1];
-  } else if (uint64_t(start) + new_size > uint64_t(Engine().Query(207)) + Engine().Query(210)) {
+  } else if (uint64_t(start) + new_size >
+             uint64_t(Engine().Query(da_qry::kRegionStart)) + Engine().Query(da_qry::kRegionSize)) {
     start = HighestStart(new_size);
   }
-  Engine().Command(76, start);
-  Engine().Command(93, new_size);
+  Engine().Command(da_cmd::kRequestedStart, start);
+  Engine().Command(da_cmd::kRequestedSize, new_size);
 }
 
 bool Increase::Prepare() {
@@ -53,7 +54,7 @@ bool Increase::Prepare() {
   }
   target()->Select();
   OpenResizeEdit();
-  uint32_t room = uint32_t(Engine().Query(210));
+  uint32_t room = uint32_t(Engine().Query(da_qry::kRegionSize));
   std::vector<uint32_t> sizes;
   for (const PlannedPartition& entry : laid_out) sizes.push_back(entry.size);
   bool shrinking = room < new_size;
@@ -70,13 +71,13 @@ bool Increase::Prepare() {
   // Another kind only where the target's own cannot take the new size; the new kind's edit
   // starts from the largest size, so the size is given again.
   target()->Select();
-  if (Engine().Query(82) != fs_kind_ && new_size > kind_most_) {
+  if (Engine().Query(da_qry::kFsType) != fs_kind_ && new_size > kind_most_) {
     OpenResizeEdit();
-    Engine().Command(82, fs_kind_);
-    Engine().Command(93, new_size);
+    Engine().Command(da_cmd::kFsType, fs_kind_);
+    Engine().Command(da_cmd::kRequestedSize, new_size);
   }
   EndPlan();
-  return Engine().Query(223) != 0;
+  return Engine().Query(da_qry::kPlaced) != 0;
 }
 
 }  // namespace DaProcessor

@@ -35,7 +35,7 @@ Processor::String EngineErrorText(const char* engine_text) {
 }
 
 char16_t LetterOfCurrent() {
-  intptr_t letter = Engine().Query(54);
+  intptr_t letter = Engine().Query(da_qry::kDriveLetter);
   return letter >= u'A' && letter <= u'Z' ? static_cast<char16_t>(letter) : 0;
 }
 
@@ -50,9 +50,9 @@ void ShortNameOfCurrent(Processor::String& text) {
     text += u':';
     return;
   }
-  text = DecimalText(static_cast<int32_t>(Engine().Query(42)));
+  text = DecimalText(static_cast<int32_t>(Engine().Query(da_qry::kCurrentDisk)));
   text += u'-';
-  text += DecimalText(static_cast<int32_t>(Engine().Query(250)));
+  text += DecimalText(static_cast<int32_t>(Engine().Query(da_qry::kExtraValue)));
 }
 
 Processor::String PendingLabel() {
@@ -63,7 +63,7 @@ Processor::String PendingLabel() {
 
 }  // namespace
 
-bool IsArchiveComputer() { return Engine().Query(108) == kArchiveComputer; }
+bool IsArchiveComputer() { return Engine().Query(da_qry::kComputerWord) == kArchiveComputer; }
 
 int32_t ErrorText(Processor::String& text, int code, const char* engine_text) {
   text.remove();
@@ -83,7 +83,7 @@ bool PartitionText(Processor::String& text, intptr_t partition_handle) {
     return true;
   }
   PushEngineSelection2();
-  Engine().Command(51, partition_handle);
+  Engine().Command(da_cmd::kSelectPartitionByHandle, partition_handle);
   ShortNameOfCurrent(text);
   PopEngineSelection2();
   return true;
@@ -103,7 +103,7 @@ int32_t PartitionCaption(Processor::String& text, const Processor::String& label
     return text.length();
   }
   if (name.isEmpty()) name = fallback;
-  if (name.isEmpty()) name = FsKindName(static_cast<int>(Engine().Query(82)), 16);
+  if (name.isEmpty()) name = FsKindName(static_cast<int>(Engine().Query(da_qry::kFsType)), 16);
   text = name;
   Processor::String shown = detail;
   if (shown.isEmpty()) PartitionText(shown, 0);
@@ -117,13 +117,14 @@ int32_t PartitionCaption(Processor::String& text, const Processor::String& label
 
 int32_t DiskCaption(Processor::String& text, int32_t disk_number) {
   if (IsArchiveComputer()) {
-    Processor::String stored = EngineWideText(Engine().Query(199));
+    Processor::String stored = EngineWideText(Engine().Query(da_qry::kAuxBlock2));
     if (!stored.isEmpty()) {
       text = stored;
       return text.length();
     }
   }
-  int32_t number = disk_number != 0 ? disk_number : static_cast<int32_t>(Engine().Query(43));
+  int32_t number =
+      disk_number != 0 ? disk_number : static_cast<int32_t>(Engine().Query(da_qry::kDiskIndex));
   std::vector<Processor::FormatArgument> arguments;
   arguments.push_back(Processor::FormatArgument::Int32(number));
   text = FormatCatalogPattern(kDiskPatternSlot, arguments);
@@ -138,7 +139,7 @@ int32_t NoDiskText(Processor::String& text) {
 char16_t DriveLetterOf(intptr_t partition_handle) {
   if (partition_handle == 0) return LetterOfCurrent();
   PushEngineSelection2();
-  Engine().Command(51, partition_handle);
+  Engine().Command(da_cmd::kSelectPartitionByHandle, partition_handle);
   char16_t letter = LetterOfCurrent();
   PopEngineSelection2();
   return letter;

@@ -27,12 +27,12 @@ uint32_t CylinderOf(uint32_t sector, const chs_geometry& geometry) {
 }
 
 void ReadGeometry(PendingState& state) {
-  auto last_head = static_cast<uint8_t>(Engine().Query(244));
-  auto sectors = static_cast<uint8_t>(Engine().Query(245));
-  auto sector_bytes = static_cast<uint64_t>(Engine().Query(261));
+  auto last_head = static_cast<uint8_t>(Engine().Query(da_qry::kHighestHead));
+  auto sectors = static_cast<uint8_t>(Engine().Query(da_qry::kSectorsPerTrack));
+  auto sector_bytes = static_cast<uint64_t>(Engine().Query(da_qry::kSectorSize));
   state.cylinder_size = (uint64_t{last_head} + 1) * sectors * sector_bytes;
-  auto start = static_cast<uint32_t>(Engine().Query(76));
-  auto size = static_cast<uint32_t>(Engine().Query(93));
+  auto start = static_cast<uint32_t>(Engine().Query(da_qry::kStart));
+  auto size = static_cast<uint32_t>(Engine().Query(da_qry::kSize));
   chs_geometry geometry{sectors, last_head, 0};
   state.start_cylinder = CylinderOf(start, geometry);
   state.end_cylinder = CylinderOf(start + size - 1, geometry);
@@ -40,7 +40,7 @@ void ReadGeometry(PendingState& state) {
 }
 
 void ReadLetter(PendingState& state) {
-  intptr_t letter = Engine().Query(54);
+  intptr_t letter = Engine().Query(da_qry::kDriveLetter);
   state.letter = letter >= u'C' && letter <= u'Z' ? static_cast<char16_t>(letter) : 0;
   if (state.letter) {
     state.letter_text = state.letter;
@@ -54,24 +54,24 @@ void ReadLetter(PendingState& state) {
 
 void SelectPendingState(PendingStateKind kind) {
   if (kind == kStateSecond) {
-    Engine().Command(122, 1);
+    Engine().Command(da_cmd::kItemThirdSnapshot, 1);
     return;
   }
-  Engine().Command(125, kind == kStateAfter ? 1 : 0);
-  Engine().Command(122, 0);
+  Engine().Command(da_cmd::kItemSecondSnapshot, kind == kStateAfter ? 1 : 0);
+  Engine().Command(da_cmd::kItemThirdSnapshot, 0);
 }
 
 Processor::String DiskListText() {
-  intptr_t count = Engine().Query(272);
-  intptr_t records = Engine().Query(273);
+  intptr_t count = Engine().Query(da_qry::kExtentCount);
+  intptr_t records = Engine().Query(da_qry::kExtents);
   if (count <= 0 || records == 0) return u"*";
   Processor::String text;
   for (intptr_t i = 0; i < count; ++i) {
     DiskRecord record = DiskRecordAt(records, i);
     uint32_t number = record.number;
     if (record.handle != 0) {
-      Engine().Command(42, record.handle);
-      number = static_cast<uint32_t>(Engine().Query(43));
+      Engine().Command(da_cmd::kSelectDisk, record.handle);
+      number = static_cast<uint32_t>(Engine().Query(da_qry::kDiskIndex));
     }
     if (i > 0) text += u", ";
     text += number == 0 ? Processor::String(u"?") : DecimalText(static_cast<int32_t>(number));
@@ -81,30 +81,30 @@ Processor::String DiskListText() {
 
 PendingState ReadPendingState(bool read_is_partition) {
   PendingState state;
-  state.disk = Engine().Query(74);
-  Engine().Command(42, state.disk);
-  state.query6 = Engine().Query(6);
-  state.kind = static_cast<int>(Engine().Query(82));
-  state.primary = Engine().Query(91);
+  state.disk = Engine().Query(da_qry::kDiskHandle);
+  Engine().Command(da_cmd::kSelectDisk, state.disk);
+  state.query6 = Engine().Query(da_qry::kIsArchiveComputer);
+  state.kind = static_cast<int>(Engine().Query(da_qry::kFsType));
+  state.primary = Engine().Query(da_qry::kIsPrimary);
   ReadGeometry(state);
-  state.query49 = Engine().Query(49);
-  state.type = static_cast<uint8_t>(Engine().Query(65));
+  state.query49 = Engine().Query(da_qry::kHideState);
+  state.type = static_cast<uint8_t>(Engine().Query(da_qry::kPartitionType));
   state.type_name = PartitionTypeName(state.type);
   state.disk_list = DiskListText();
-  Engine().Command(42, state.disk);  // the list may have selected other disks
+  Engine().Command(da_cmd::kSelectDisk, state.disk);  // the list may have selected other disks
   ReadLetter(state);
   PartitionDetailsText(state.device_text, kDetailsDeviceName, 0);
   state.archive = IsArchiveComputer();
   state.kind_name = FsKindName(state.kind, 16);
   GetVolumeLabel(state.label);
-  state.query78_size =
-      static_cast<double>(Engine().Query(78)) * static_cast<double>(Engine().Query(261));
-  state.query81 = Engine().Query(81);
-  state.query83 = Engine().Query(83);
-  state.query92 = Engine().Query(92);
-  state.query14 = Engine().Query(14) != 0;
-  state.user_operation_id = Engine().Query(67);
-  if (read_is_partition) state.is_partition = Engine().Query(231) != 0;
+  state.query78_size = static_cast<double>(Engine().Query(da_qry::kBlockSectors)) *
+                       static_cast<double>(Engine().Query(da_qry::kSectorSize));
+  state.query81 = Engine().Query(da_qry::kFatCount);
+  state.query83 = Engine().Query(da_qry::kFsWordB);
+  state.query92 = Engine().Query(da_qry::kRootDirEntries);
+  state.query14 = Engine().Query(da_qry::kIsVolumeDisk) != 0;
+  state.user_operation_id = Engine().Query(da_qry::kUserWord);
+  if (read_is_partition) state.is_partition = Engine().Query(da_qry::kIsPartition) != 0;
   return state;
 }
 

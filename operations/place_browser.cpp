@@ -49,14 +49,15 @@ void PlaceBrowser::AddPlaceWithSizes(uint32_t partition_handle, const PlaceSizeR
 
 void PlaceBrowser::Scan() {
   PushEngineSelection2();
-  Engine().Command(7, 0);
-  Engine().Command(131, Engine().Query(36));
-  Engine().Command(133, 0);
-  Engine().Command(41, 0);
+  Engine().Command(da_cmd::kSelectLocalComputer, 0);
+  Engine().Command(da_cmd::kListComputerFilter, Engine().Query(da_qry::kCurrentComputer));
+  Engine().Command(da_cmd::kListDiskFilter, 0);
+  Engine().Command(da_cmd::kSelectPartitionByNumber, 0);
   for (;;) {
-    Engine().Command(29, 0);
-    if (Engine().Query(50) == 0) break;
-    if (Engine().Query(231) != 0 && IsSafeholdPartition(0)) AddPlace(uint32_t(Engine().Query(51)));
+    Engine().Command(da_cmd::kNextViewNode, 0);
+    if (Engine().Query(da_qry::kCurrentPartition) == 0) break;
+    if (Engine().Query(da_qry::kIsPartition) != 0 && IsSafeholdPartition(0))
+      AddPlace(uint32_t(Engine().Query(da_qry::kPartitionHandle)));
   }
   PopEngineSelection2();
 }

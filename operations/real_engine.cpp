@@ -16,7 +16,7 @@ class RealEngine final : public EngineSeam {
   intptr_t Query(int id) override {
     // The cancel request is read from the GUI thread while a commit runs: the atomic alone, as
     // da_query would also clear last_error under the worker's feet.
-    if (id == kCancelRequest) return da_cancel_requested() ? 1 : 0;
+    if (id == da_qry::kCancelRequested) return da_cancel_requested() ? 1 : 0;
     return da_query(id);
   }
   void CommitJournal() override { da_commit_journal(); }

@@ -19,40 +19,40 @@ CreateServicePartition::CreateServicePartition(VolumeRootFactory fat_root) : fat
 uint32_t CreateServicePartition::InsertPosition() { return CountPartitions(); }
 
 void CreateServicePartition::TryPlacement(intptr_t disk, intptr_t start, int primary) {
-  Engine().Command(42, disk);
-  Engine().Command(48, start);
-  if (Engine().Query(primary != 0 ? 226 : 225) == 0) return;
-  Engine().Command(12, 0);
-  Engine().Command(74, disk);
-  Engine().Command(76, start);
-  if (Engine().Query(232) == 0) Engine().Command(91, primary);
-  Engine().Command(82, kFat32Kind);
-  Engine().Command(78, 0);
-  auto most = uint32_t(Engine().Query(246));
-  auto least = uint32_t(Engine().Query(247));
+  Engine().Command(da_cmd::kSelectDisk, disk);
+  Engine().Command(da_cmd::kSelectBySector, start);
+  if (Engine().Query(primary != 0 ? da_qry::kFreeByOption3 : da_qry::kFreeAligned) == 0) return;
+  Engine().Command(da_cmd::kBeginCreate, 0);
+  Engine().Command(da_cmd::kTargetDisk, disk);
+  Engine().Command(da_cmd::kRequestedStart, start);
+  if (Engine().Query(da_qry::kOneKindOnly) == 0) Engine().Command(da_cmd::kWantPrimary, primary);
+  Engine().Command(da_cmd::kFsType, kFat32Kind);
+  Engine().Command(da_cmd::kBlockSectorsWanted, 0);
+  auto most = uint32_t(Engine().Query(da_qry::kMaxSize));
+  auto least = uint32_t(Engine().Query(da_qry::kMinSize));
   if (most > largest_size_) largest_size_ = most;
   if (least != 0 && (smallest_size_ == 0 || least < smallest_size_)) smallest_size_ = least;
-  Engine().Command(15, 0);
+  Engine().Command(da_cmd::kFinishPending, 0);
 }
 
 bool CreateServicePartition::ComputeLimits() {
   if (target() == nullptr || !target()->IsDisk() || !SelectUsableDisk()) return false;
   target()->Select();
-  sector_size_ = uint32_t(Engine().Query(261));
+  sector_size_ = uint32_t(Engine().Query(da_qry::kSectorSize));
   intptr_t disk = target()->DiskHandle();
-  Engine().Command(133, disk);
-  Engine().Command(142, 0);
+  Engine().Command(da_cmd::kListDiskFilter, disk);
+  Engine().Command(da_cmd::kJournalOff, 0);
   PutMark();
   largest_size_ = 0;
   smallest_size_ = 0;
   uint32_t position = InsertPosition();
   if (LayoutPartitions(position, CountPartitions(), true) != 0) {
     SelectLastFreeBlock();
-    intptr_t start = Engine().Query(76);
+    intptr_t start = Engine().Query(da_qry::kStart);
     TryPlacement(disk, start, 0);
     TryPlacement(disk, start, 1);
   }
-  Engine().Command(142, 1);
+  Engine().Command(da_cmd::kJournalOff, 1);
   Engine().UndoToMark();
   return smallest_size_ != 0;
 }
@@ -61,14 +61,14 @@ uint32_t CreateServicePartition::SelectLastFreeBlock() {
   intptr_t start = -1;
   uint32_t size = 0;
   WalkEntries([&] {
-    if (Engine().Query(227) != 0) {
-      start = Engine().Query(76);
-      size = uint32_t(Engine().Query(93));
+    if (Engine().Query(da_qry::kIsFree) != 0) {
+      start = Engine().Query(da_qry::kStart);
+      size = uint32_t(Engine().Query(da_qry::kSize));
     }
     return true;
   });
   if (start < 0) return 0;
-  Engine().Command(48, start);
+  Engine().Command(da_cmd::kSelectBySector, start);
   return size;
 }
 
@@ -77,24 +77,24 @@ bool CreateServicePartition::PlaceNewPartition(bool with_label) {
   if (SelectLastFreeBlock() == 0 || size == 0) return false;
   intptr_t disk = target()->DiskHandle();
   // Read while the free block is current: the engine answers for the current entry.
-  intptr_t start = Engine().Query(76);
-  int primary = Engine().Query(226) != 0 ? 1 : 0;
-  Engine().Command(12, 0);
-  Engine().Command(74, disk);
-  Engine().Command(76, start);
-  Engine().Command(93, size);
-  Engine().Command(91, primary);
-  Engine().Command(82, kFat32Kind);
-  Engine().Command(78, 0);
-  Engine().Command(65, kServicePartitionType);
-  Engine().Command(76, HighestStart(size));
-  Engine().Command(93, size);
+  intptr_t start = Engine().Query(da_qry::kStart);
+  int primary = Engine().Query(da_qry::kFreeByOption3) != 0 ? 1 : 0;
+  Engine().Command(da_cmd::kBeginCreate, 0);
+  Engine().Command(da_cmd::kTargetDisk, disk);
+  Engine().Command(da_cmd::kRequestedStart, start);
+  Engine().Command(da_cmd::kRequestedSize, size);
+  Engine().Command(da_cmd::kWantPrimary, primary);
+  Engine().Command(da_cmd::kFsType, kFat32Kind);
+  Engine().Command(da_cmd::kBlockSectorsWanted, 0);
+  Engine().Command(da_cmd::kSetPartitionType, kServicePartitionType);
+  Engine().Command(da_cmd::kRequestedStart, HighestStart(size));
+  Engine().Command(da_cmd::kRequestedSize, size);
   if (with_label) {
     SetVolumeLabel(kServicePartitionLabel,
                    int32_t(std::char_traits<char16_t>::length(kServicePartitionLabel)));
-    created_handle_ = int32_t(Engine().Query(51));
+    created_handle_ = int32_t(Engine().Query(da_qry::kPartitionHandle));
   }
-  return Engine().Query(223) != 0;
+  return Engine().Query(da_qry::kPlaced) != 0;
 }
 
 bool CreateServicePartition::Prepare() {
@@ -111,7 +111,7 @@ bool CreateServicePartition::Prepare() {
     LayoutPartitions(position, count, true);
     std::vector<uint32_t> sizes = ShrinkShares(plan, ReadPlan(), new_size - block);
     PlaceNewPartition(false);
-    Engine().Command(15, 0);
+    Engine().Command(da_cmd::kFinishPending, 0);
     PlaceAroundGap(position, sizes, true);
     plan = ReadPlan();
     // The plan holds the partitions as they were, without the new one.
@@ -120,8 +120,8 @@ bool CreateServicePartition::Prepare() {
   Engine().UndoToMark();
   ApplyLayout(plan, 0);
   planned_ = PlaceNewPartition(true) ? 1 : 0;
-  Engine().Command(142, 1);
-  Engine().Command(15, 0);
+  Engine().Command(da_cmd::kJournalOff, 1);
+  Engine().Command(da_cmd::kFinishPending, 0);
   // A refused placement leaves nothing behind.
   if (planned_ == 0) Engine().UndoToMark();
   return planned_ != 0;
@@ -138,20 +138,20 @@ bool CreateServicePartition::Verify() {
 bool DeleteServicePartition::Prepare() {
   planned_ = 0;
   if (target() == nullptr) return false;
-  Engine().Command(15, 0);
-  Engine().Command(142, 0);
+  Engine().Command(da_cmd::kFinishPending, 0);
+  Engine().Command(da_cmd::kJournalOff, 0);
   PutMark();
   intptr_t disk = target()->DiskHandle();
-  Engine().Command(42, disk);
-  Engine().Command(133, disk);
+  Engine().Command(da_cmd::kSelectDisk, disk);
+  Engine().Command(da_cmd::kListDiskFilter, disk);
   target()->Select();
-  if (Engine().Command(117, 1) != 1) return AbandonPlan();
-  Engine().Command(13, 0);
+  if (Engine().Command(da_cmd::kLockVolume, 1) != 1) return AbandonPlan();
+  Engine().Command(da_cmd::kRemovePartition, 0);
   if (partitions_.empty()) {
     EndPlan();
     return true;
   }
-  if (Engine().Command(112, 1) != 1) return AbandonPlan();
+  if (Engine().Command(da_cmd::kLockDiskPartitions, 1) != 1) return AbandonPlan();
   PutMark();
   uint32_t count = CountPartitions();
   Plan before = ReadPlan();
@@ -162,7 +162,7 @@ bool DeleteServicePartition::Prepare() {
   Engine().UndoToMark();
   ApplyLayout(plan, 0);
   EndPlan();
-  return Engine().Query(223) != 0;
+  return Engine().Query(da_qry::kPlaced) != 0;
 }
 
 }  // namespace DaProcessor

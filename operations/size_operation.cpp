@@ -21,10 +21,10 @@ uint32_t Query32(int id) { return uint32_t(Engine().Query(id)); }
 
 }  // namespace
 
-void NameOwnKind() { Engine().Command(82, Engine().Query(82)); }
+void NameOwnKind() { Engine().Command(da_cmd::kFsType, Engine().Query(da_qry::kFsType)); }
 
 void OpenResizeEdit() {
-  Engine().Command(8, 0);
+  Engine().Command(da_cmd::kEndEdit, 0);
   NameOwnKind();
 }
 
@@ -47,10 +47,10 @@ SizeOperation::SizeOperation() = default;
 
 SizeOperation::~SizeOperation() {
   Revert();
-  Engine().Command(111, 0);
+  Engine().Command(da_cmd::kDiscardRedo, 0);
   if (target_ != nullptr) {
-    Engine().Command(42, target_->DiskHandle());
-    Engine().Command(112, 0);
+    Engine().Command(da_cmd::kSelectDisk, target_->DiskHandle());
+    Engine().Command(da_cmd::kLockDiskPartitions, 0);
   }
   ClearPartitions();
   delete target_;
@@ -83,7 +83,7 @@ void SizeOperation::Revert() {
 uint32_t SizeOperation::CountPartitions() {
   uint32_t count = 0;
   WalkEntries([&] {
-    if (Engine().Query(231) != 0) ++count;
+    if (Engine().Query(da_qry::kIsPartition) != 0) ++count;
     return true;
   });
   return count;
@@ -93,37 +93,38 @@ void SizeOperation::SelectPartition(uint32_t n) {
   intptr_t handle = 0;
   uint32_t seen = 0;
   WalkEntries([&] {
-    if (Engine().Query(231) != 0 && ++seen == n) handle = Engine().Query(51);
+    if (Engine().Query(da_qry::kIsPartition) != 0 && ++seen == n)
+      handle = Engine().Query(da_qry::kPartitionHandle);
     return handle == 0;
   });
-  if (handle != 0) Engine().Command(51, handle);
+  if (handle != 0) Engine().Command(da_cmd::kSelectPartitionByHandle, handle);
 }
 
 void SizeOperation::BeginPartitionEdit() {
   if (IsResizable())
     OpenResizeEdit();
   else
-    Engine().Command(9, 0);
+    Engine().Command(da_cmd::kEndEditClearingFsType, 0);
 }
 
 bool SizeOperation::TryStart(uint32_t sector) {
-  bool was_open = Engine().Query(222) != 0;
+  bool was_open = Engine().Query(da_qry::kIsPendingPartition) != 0;
   bool changed = false;
   RunTrial([&] {
     if (!was_open) BeginPartitionEdit();
-    intptr_t before = Engine().Query(216);
-    Engine().Command(76, sector);
-    changed = Engine().Query(216) != before;
+    intptr_t before = Engine().Query(da_qry::kResultStart);
+    Engine().Command(da_cmd::kRequestedStart, sector);
+    changed = Engine().Query(da_qry::kResultStart) != before;
   });
   if (was_open) BeginPartitionEdit();
-  if (changed) Engine().Command(76, sector);
+  if (changed) Engine().Command(da_cmd::kRequestedStart, sector);
   return changed;
 }
 
 uint32_t SizeOperation::SectorSize() {
   if (sector_size_ != 0) return sector_size_;
-  uint32_t bytes = Engine().DiskSectorSize(int(Engine().Query(42)));
-  if (bytes == 0) Engine().Command(116, 3);
+  uint32_t bytes = Engine().DiskSectorSize(int(Engine().Query(da_qry::kCurrentDisk)));
+  if (bytes == 0) Engine().Command(da_cmd::kSetLastError, 3);
   return bytes;
 }
 
@@ -141,37 +142,38 @@ bool SizeOperation::Verify() { return true; }
 bool SizeOperation::IsResizable() { return IsListed(); }
 
 bool SizeOperation::IsListed() {
-  intptr_t current = Engine().Query(51);
+  intptr_t current = Engine().Query(da_qry::kPartitionHandle);
   for (DaPartition* partition : partitions_)
     if (current != 0 && intptr_t(partition->Handle()) == current) return true;
   return false;
 }
 
 void SizeOperation::MarkLinuxChange() {
-  if (IsLinuxKind(Engine().Query(82))) linux_changed_ = 1;
+  if (IsLinuxKind(Engine().Query(da_qry::kFsType))) linux_changed_ = 1;
 }
 
 void SizeOperation::MoveToEnd(uint32_t n, bool low, bool shrink,
                               const std::vector<uint32_t>* sizes) {
   SelectPartition(n);
-  uint32_t size = Query32(93);
+  uint32_t size = Query32(da_qry::kSize);
   uint32_t start = 0;
   bool resized = false;
   bool moved = false;
   RunTrial([&] {
     BeginPartitionEdit();
     if (shrink && IsResizable()) {
-      uint32_t wanted = sizes != nullptr ? (*sizes)[n - 1] : LeastWithMargin(Query32(247));
-      if (wanted < size && Engine().Query(82) != kSwapKind) {
+      uint32_t wanted =
+          sizes != nullptr ? (*sizes)[n - 1] : LeastWithMargin(Query32(da_qry::kMinSize));
+      if (wanted < size && Engine().Query(da_qry::kFsType) != kSwapKind) {
         size = wanted;
         resized = true;
-        Engine().Command(93, size);
+        Engine().Command(da_cmd::kRequestedSize, size);
       }
     }
-    start = low ? Query32(207) : HighestStart(size);
+    start = low ? Query32(da_qry::kRegionStart) : HighestStart(size);
     moved = TryStart(start);
   });
-  if (resized || moved) PlaceCurrent(moved ? start : Query32(76), size);
+  if (resized || moved) PlaceCurrent(moved ? start : Query32(da_qry::kStart), size);
 }
 
 uint32_t SizeOperation::LayoutPartitions(LayoutPosition position, uint32_t count, bool shrink,
@@ -181,7 +183,7 @@ uint32_t SizeOperation::LayoutPartitions(LayoutPosition position, uint32_t count
   auto is_target = [&](uint32_t n) {
     if (!by_handle) return false;
     SelectPartition(n);
-    return Engine().Query(51) == target;
+    return Engine().Query(da_qry::kPartitionHandle) == target;
   };
   uint32_t last_forward = by_handle ? count : uint32_t(position);
   for (uint32_t n = 1; n <= last_forward && !is_target(n); ++n) MoveToEnd(n, true, shrink, sizes);
@@ -194,18 +196,18 @@ uint32_t SizeOperation::LayoutPartitions(LayoutPosition position, uint32_t count
 uint32_t SizeOperation::RoomAt(LayoutPosition position) {
   uint32_t room = 0;
   if (position < 0) {
-    Engine().Command(51, intptr_t(-position));
+    Engine().Command(da_cmd::kSelectPartitionByHandle, intptr_t(-position));
     return TargetRoom();
   }
   auto partitions_before = uint32_t(position);
   uint32_t seen = 0;
   WalkEntries([&] {
-    if (Engine().Query(231) != 0) {
+    if (Engine().Query(da_qry::kIsPartition) != 0) {
       ++seen;
       return true;
     }
-    if (seen < partitions_before || Engine().Query(227) == 0) return true;
-    room = Query32(93);
+    if (seen < partitions_before || Engine().Query(da_qry::kIsFree) == 0) return true;
+    room = Query32(da_qry::kSize);
     return false;
   });
   return room;
@@ -213,30 +215,31 @@ uint32_t SizeOperation::RoomAt(LayoutPosition position) {
 
 uint32_t SizeOperation::TargetRoom() {
   OpenResizeEdit();
-  fs_kind_ = int32_t(Engine().Query(82));
-  uint32_t room = Query32(210);
-  uint32_t allowed = Query32(246);
+  fs_kind_ = int32_t(Engine().Query(da_qry::kFsType));
+  uint32_t room = Query32(da_qry::kRegionSize);
+  uint32_t allowed = Query32(da_qry::kMaxSize);
   kind_most_ = allowed;
   if (room > allowed) {
     int32_t original = fs_kind_;
     for (int kind = 0; kind <= kLargestKind && allowed < room; ++kind) {
       if (kind == original || !fs_kind_compatible(original, kind)) continue;
-      Engine().Command(82, kind);
-      uint32_t most = Query32(246);
+      Engine().Command(da_cmd::kFsType, kind);
+      uint32_t most = Query32(da_qry::kMaxSize);
       if (most > allowed) {
         allowed = most;
         fs_kind_ = kind;
       }
     }
   }
-  Engine().Command(15, 0);
+  Engine().Command(da_cmd::kFinishPending, 0);
   return room < allowed ? room : allowed;
 }
 
 Plan SizeOperation::ReadPlan() {
   Plan plan;
   WalkEntries([&] {
-    if (Engine().Query(231) != 0) plan.push_back({Query32(76), Query32(93), IsListed()});
+    if (Engine().Query(da_qry::kIsPartition) != 0)
+      plan.push_back({Query32(da_qry::kStart), Query32(da_qry::kSize), IsListed()});
     return true;
   });
   return plan;
@@ -275,10 +278,10 @@ Plan SizeOperation::PackDown(const std::vector<uint32_t>& sizes) {
     if (listed)
       OpenResizeEdit();
     else
-      Engine().Command(9, 0);
-    Engine().Command(76, Engine().Query(207));
-    Engine().Command(93, sizes[n - 1]);
-    plan.push_back({Query32(216), sizes[n - 1], listed});
+      Engine().Command(da_cmd::kEndEditClearingFsType, 0);
+    Engine().Command(da_cmd::kRequestedStart, Engine().Query(da_qry::kRegionStart));
+    Engine().Command(da_cmd::kRequestedSize, sizes[n - 1]);
+    plan.push_back({Query32(da_qry::kResultStart), sizes[n - 1], listed});
   }
   return plan;
 }
@@ -287,39 +290,39 @@ bool SizeOperation::PlaceAroundGap(uint32_t g, const std::vector<uint32_t>& size
                                    bool new_partition) {
   for (uint32_t n = g; n >= 1; --n) {
     SelectPartition(n);
-    uint32_t size = IsResizable() ? sizes[n - 1] : Query32(93);
+    uint32_t size = IsResizable() ? sizes[n - 1] : Query32(da_qry::kSize);
     uint32_t start = 0;
     bool moved = false;
     RunTrial([&] {
       BeginPartitionEdit();
-      Engine().Command(93, size);
+      Engine().Command(da_cmd::kRequestedSize, size);
       start = HighestStart(size);
       moved = TryStart(start);
     });
-    PlaceCurrent(moved ? start : Query32(76), size);
+    PlaceCurrent(moved ? start : Query32(da_qry::kStart), size);
   }
   uint32_t count = CountPartitions();
   for (uint32_t n = g + 2; n <= count; ++n) {
     uint32_t entry = new_partition ? n - 1 : n;
     if (entry == 0 || entry > sizes.size()) continue;
     SelectPartition(n);
-    uint32_t size = IsResizable() ? sizes[entry - 1] : Query32(93);
+    uint32_t size = IsResizable() ? sizes[entry - 1] : Query32(da_qry::kSize);
     uint32_t start = 0;
     bool moved = false;
     RunTrial([&] {
       BeginPartitionEdit();
-      start = Query32(207);
+      start = Query32(da_qry::kRegionStart);
       moved = TryStart(start);
     });
-    PlaceCurrent(moved ? start : Query32(76), size);
+    PlaceCurrent(moved ? start : Query32(da_qry::kStart), size);
   }
-  return Engine().Query(223) != 0;
+  return Engine().Query(da_qry::kPlaced) != 0;
 }
 
 void SizeOperation::PlaceCurrent(uint32_t start, uint32_t size) {
   BeginPartitionEdit();
-  Engine().Command(76, start);
-  Engine().Command(93, size);
+  Engine().Command(da_cmd::kRequestedStart, start);
+  Engine().Command(da_cmd::kRequestedSize, size);
 }
 
 void SizeOperation::ApplyLayout(const Plan& plan, uint32_t target_index) {
@@ -330,12 +333,12 @@ void SizeOperation::ApplyLayout(const Plan& plan, uint32_t target_index) {
   auto resize_where = [&](const std::function<bool(uint32_t, uint32_t)>& wanted) {
     for (uint32_t n = 1; n <= count; ++n) {
       SelectPartition(n);
-      uint32_t size = Query32(93);
+      uint32_t size = Query32(da_qry::kSize);
       if (!may_resize(n) || !wanted(size, plan[n - 1].size)) continue;
-      uint32_t start = Query32(76);
+      uint32_t start = Query32(da_qry::kStart);
       OpenResizeEdit();
-      Engine().Command(76, start);
-      Engine().Command(93, plan[n - 1].size);
+      Engine().Command(da_cmd::kRequestedStart, start);
+      Engine().Command(da_cmd::kRequestedSize, plan[n - 1].size);
       MarkLinuxChange();
     }
   };
@@ -344,12 +347,12 @@ void SizeOperation::ApplyLayout(const Plan& plan, uint32_t target_index) {
   // into room its neighbours have already left.
   auto move = [&](uint32_t n, bool down) {
     SelectPartition(n);
-    uint32_t start = Query32(76);
+    uint32_t start = Query32(da_qry::kStart);
     if (down ? start <= plan[n - 1].start : start >= plan[n - 1].start) return;
-    uint32_t size = Query32(93);
+    uint32_t size = Query32(da_qry::kSize);
     BeginPartitionEdit();
     if (!TryStart(plan[n - 1].start)) return;
-    Engine().Command(93, size);
+    Engine().Command(da_cmd::kRequestedSize, size);
     MarkLinuxChange();
   };
   for (uint32_t low = 1, high = count; low <= count; ++low, --high) {
@@ -362,34 +365,36 @@ void SizeOperation::ApplyLayout(const Plan& plan, uint32_t target_index) {
 bool SizeOperation::BeginPlan() {
   planned_ = 0;
   if (target_ == nullptr || requested_size_ == 0) return false;
-  Engine().Command(15, 0);
-  Engine().Command(142, 0);
+  Engine().Command(da_cmd::kFinishPending, 0);
+  Engine().Command(da_cmd::kJournalOff, 0);
   PutMark();
   intptr_t disk = target_->DiskHandle();
-  Engine().Command(42, disk);
-  Engine().Command(133, disk);
-  return Engine().Command(112, 1) == 1 || AbandonPlan();
+  Engine().Command(da_cmd::kSelectDisk, disk);
+  Engine().Command(da_cmd::kListDiskFilter, disk);
+  return Engine().Command(da_cmd::kLockDiskPartitions, 1) == 1 || AbandonPlan();
 }
 
 uint32_t SizeOperation::HighestStart(uint32_t size) {
-  int64_t start = int64_t(Engine().Query(207)) + int64_t(Engine().Query(210)) - int64_t(size);
+  int64_t start = int64_t(Engine().Query(da_qry::kRegionStart)) +
+                  int64_t(Engine().Query(da_qry::kRegionSize)) - int64_t(size);
   return start > 0 ? uint32_t(start) : 0;
 }
 
 bool SizeOperation::AbandonPlan() {
   Engine().UndoToMark();
-  Engine().Command(142, 1);
+  Engine().Command(da_cmd::kJournalOff, 1);
   return false;
 }
 
 bool SizeOperation::SelectUsableDisk() {
   if (target_ == nullptr) return false;
-  Engine().Command(42, target_->DiskHandle());
-  return Engine().Query(192) != 0 && Engine().Command(112, 1) == 1;
+  Engine().Command(da_cmd::kSelectDisk, target_->DiskHandle());
+  return Engine().Query(da_qry::kCanWrite) != 0 &&
+         Engine().Command(da_cmd::kLockDiskPartitions, 1) == 1;
 }
 
 void SizeOperation::EndPlan() {
-  Engine().Command(142, 1);
+  Engine().Command(da_cmd::kJournalOff, 1);
   planned_ = 1;
 }
 
@@ -399,9 +404,9 @@ uint32_t SizeOperation::TargetIndex() {
   uint32_t index = 0;
   uint32_t seen = 0;
   WalkEntries([&] {
-    if (Engine().Query(231) == 0) return true;
+    if (Engine().Query(da_qry::kIsPartition) == 0) return true;
     ++seen;
-    if (Engine().Query(51) == handle) index = seen;
+    if (Engine().Query(da_qry::kPartitionHandle) == handle) index = seen;
     return index == 0;
   });
   return index;

@@ -7,8 +7,6 @@
 namespace DaProcessor {
 namespace {
 
-constexpr int kRecomputeSetting = 142;
-
 // Deletes, front to back, the operations still registered when the program ends.
 class Registry {
  public:
@@ -31,11 +29,11 @@ UserOperation::UserOperation() { RegisterUserOperation(this); }
 UserOperation::~UserOperation() { TheRegistry().operations.remove(this); }
 
 void UserOperation::Enqueue() {
-  Engine().Command(60, kRecomputeSetting);
-  Engine().Command(kRecomputeSetting, 0);
-  Engine().Command(15, 0);
-  journal_entry_ = static_cast<int32_t>(Engine().Command(67, id_));
-  Engine().Command(59, kRecomputeSetting);
+  Engine().Command(da_cmd::kPushValue, da_cmd::kJournalOff);
+  Engine().Command(da_cmd::kJournalOff, 0);
+  Engine().Command(da_cmd::kFinishPending, 0);
+  journal_entry_ = static_cast<int32_t>(Engine().Command(da_cmd::kSetUserWord, id_));
+  Engine().Command(da_cmd::kPopValue, da_cmd::kJournalOff);
 }
 
 int32_t RegisterUserOperation(UserOperation* operation) {

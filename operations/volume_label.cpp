@@ -57,8 +57,8 @@ int32_t CodePageLabel(const uint8_t* raw, int raw_length, int kind, char16_t* bu
 }  // namespace
 
 int32_t GetVolumeLabel(char16_t* buffer, int32_t capacity, const uint8_t* label, int kind) {
-  if (label == nullptr) label = reinterpret_cast<const uint8_t*>(Engine().Query(52));
-  if (kind == kPendingKind) kind = static_cast<int>(Engine().Query(82));
+  if (label == nullptr) label = reinterpret_cast<const uint8_t*>(Engine().Query(da_qry::kLabel));
+  if (kind == kPendingKind) kind = static_cast<int>(Engine().Query(da_qry::kFsType));
   int raw_length = RawLength(kind);
   if (label == nullptr || raw_length == 0) return CopyOut(nullptr, 0, buffer, capacity);
   if (kind == kNtfs) return NtfsLabel(label, raw_length, buffer, capacity);
@@ -74,7 +74,7 @@ int32_t GetVolumeLabel(Processor::String& text, const uint8_t* label, int kind) 
 }
 
 void SetVolumeLabel(const char16_t* characters, int32_t length) {
-  int kind = static_cast<int>(Engine().Query(82));
+  int kind = static_cast<int>(Engine().Query(da_qry::kFsType));
   int32_t longest = fs_kind_label_length(kind);
   if (longest <= 0) return;
   int32_t units = characters == nullptr ? 0 : std::clamp(length, 0, longest);
@@ -82,7 +82,7 @@ void SetVolumeLabel(const char16_t* characters, int32_t length) {
   auto* text = new uint8_t[size_t(units + 1) * sizeof(char16_t)];
   std::memcpy(text, characters == nullptr ? u"" : characters, size_t(units) * sizeof(char16_t));
   std::memset(text + size_t(units) * sizeof(char16_t), 0, sizeof(char16_t));
-  Engine().Command(52, reinterpret_cast<intptr_t>(text));
+  Engine().Command(da_cmd::kSetLabel, reinterpret_cast<intptr_t>(text));
 }
 
 void SetVolumeLabel(const Processor::String& text) {

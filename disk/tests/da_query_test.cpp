@@ -69,10 +69,10 @@ class QueryTest : public ::testing::Test {
 
 TEST_F(QueryTest, OnlyTheLastErrorQueryKeepsTheLastError) {
   da_engine.last_error = kDaNoPartition;
-  EXPECT_EQ(Ask(kQueryLastError), (Answer{kDaNoPartition, kDaNoPartition}));
-  EXPECT_EQ(Ask(kQueryLastError), (Answer{kDaNoPartition, kDaNoPartition}));
+  EXPECT_EQ(Ask(da_qry::kLastError), (Answer{kDaNoPartition, kDaNoPartition}));
+  EXPECT_EQ(Ask(da_qry::kLastError), (Answer{kDaNoPartition, kDaNoPartition}));
   EXPECT_EQ(Ask(42), (Answer{0, 0}));
-  EXPECT_EQ(Ask(kQueryLastError), (Answer{0, 0}));
+  EXPECT_EQ(Ask(da_qry::kLastError), (Answer{0, 0}));
 }
 
 TEST_F(QueryTest, FailureAnswers) {
@@ -91,12 +91,12 @@ TEST_F(QueryTest, FailureAnswers) {
 }
 
 TEST_F(QueryTest, ProbeTextsAndTheNoErrorText) {
-  EXPECT_EQ(Ask(kQueryProbeCode), (Answer{0, 0}));
-  EXPECT_EQ(Text(da_query(kQueryProbeText)), "No error");
+  EXPECT_EQ(Ask(da_qry::kProbeCode), (Answer{0, 0}));
+  EXPECT_EQ(Text(da_query(da_qry::kProbeText)), "No error");
   const uint8_t message[] = {15, 'b', 'a', 'd', 0};
   da_engine.probe_message = message;
-  EXPECT_EQ(Ask(kQueryProbeCode), (Answer{15, 0}));
-  EXPECT_EQ(Text(da_query(kQueryProbeText)), "bad");
+  EXPECT_EQ(Ask(da_qry::kProbeCode), (Answer{15, 0}));
+  EXPECT_EQ(Text(da_query(da_qry::kProbeText)), "bad");
 }
 
 TEST_F(QueryTest, EngineStateAndOptionBlock) {
@@ -251,11 +251,12 @@ TEST_F(QueryTest, TheFreeRegionTestsFollowTheDiskOptionsAndTheCylinders) {
 
 TEST_F(QueryTest, TheSelectionTextFallsBackFromPartitionToDiskToComputer) {
   SelectPartition(NthPartition(*disk_, 0));
-  EXPECT_EQ(IdentifierText(kQuerySelectionText), "\\local\\hd_sign(0000ABCD)\\part_type(06)num(1)");
+  EXPECT_EQ(IdentifierText(da_qry::kSelectionText),
+            "\\local\\hd_sign(0000ABCD)\\part_type(06)num(1)");
   da_engine.current_partition = nullptr;
-  EXPECT_EQ(IdentifierText(kQuerySelectionText), "\\local\\hd_sign(0000ABCD)");
+  EXPECT_EQ(IdentifierText(da_qry::kSelectionText), "\\local\\hd_sign(0000ABCD)");
   da_engine.current_disk = 0;
-  EXPECT_EQ(IdentifierText(kQuerySelectionText), "\\local");
+  EXPECT_EQ(IdentifierText(da_qry::kSelectionText), "\\local");
 }
 
 // Parameter-block words the file-system table reads.

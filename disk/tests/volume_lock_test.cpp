@@ -228,15 +228,16 @@ TEST_F(VolumeLock, ForcedCountersRiseAndDropOnce) {
   unlock_volume(second, 1);
   EXPECT_EQ(second->lock_mode, 4u);
   EXPECT_EQ(forced_lock_count, 1);
-  EXPECT_EQ(forced_write_count, -1);
+  EXPECT_EQ(forced_write_count, 0) << "the counters never go below zero";
   EXPECT_EQ(second->unlocked, 0) << "a forced volume is not reopened";
 
   // A request again on a forced-only volume counts again; a write on it counts a write.
   EXPECT_TRUE(lock_volume(second, 1 | 2, 0, false));
   EXPECT_EQ(forced_lock_count, 2);
-  EXPECT_EQ(forced_write_count, 0);
+  EXPECT_EQ(forced_write_count, 1);
   unlock_volume(second, 1 | 2);
   EXPECT_EQ(forced_lock_count, 1);
+  EXPECT_EQ(forced_write_count, 0);
 
   // Destroying a handler that still holds its forced lock counts it down; one released before
   // was counted down already.

@@ -97,6 +97,7 @@ class JournalMap {
     if (blocks_.size() < n) Walk(InodeBlock(inode, 13), 2, n);
   }
   uint32_t operator[](uint32_t i) const { return blocks_[i]; }
+  uint32_t size() const { return uint32_t(blocks_.size()); }
 
  private:
   void Check(uint32_t block) const {
@@ -127,125 +128,182 @@ class JournalMap {
 
 }  // namespace
 
-void Ext2fsProcessor::ScanJournal() {
-  if (!(Super32(kFeatureIncompat) & kIncompatRecover)) return;
-  // 1. The journal file.
-  if (journalInode >= inodeCount) throw Error(kInvalidJournalInode);
-  uint8_t inode[kInodeBytes];
-  ReadInode(journalInode, inode);
-  if (InodeType(inode) != kTypeRegular || Get16(inode, kLinks) == 0) throw Error(kInodeCorrupted);
-  const uint32_t blockBytes = BlockBytes();
-  const uint32_t n = Get32(inode, kSize) / blockBytes;
-  const uint64_t limit = uint64_t{addressesPerBlock} * addressesPerBlock + addressesPerBlock + 12;
-  if (n == 0 || n > limit) throw Error(kInvalidBlockList);
-  const JournalMap map(*this, inode, n);
+namespace {
 
-  // 2. The journal superblock.
-  AlignedSectors buffer(sectorSize, blockBytes);
-  uint8_t* block = buffer.data();
-  ReadBlocks(map[0], 1, block);
+// The journal file's blocks; its inode and size are checked first.
+JournalMap OpenJournalFile(Ext2fsProcessor& volume) {
+  if (volume.journalInode >= volume.inodeCount) throw Error(kInvalidJournalInode);
+  uint8_t inode[kInodeBytes];
+  volume.ReadInode(volume.journalInode, inode);
+  if (InodeType(inode) != kTypeRegular || Get16(inode, kLinks) == 0) throw Error(kInodeCorrupted);
+  const uint32_t n = Get32(inode, kSize) / volume.BlockBytes();
+  const uint32_t perBlock = volume.addressesPerBlock;
+  const uint64_t limit = uint64_t{perBlock} * perBlock + perBlock + 12;
+  if (n == 0 || n > limit) throw Error(kInvalidBlockList);
+  return JournalMap(volume, inode, n);
+}
+
+// Where the log lies in the journal and the sequence its first transaction must carry.
+struct LogBounds {
+  uint32_t first;
+  uint32_t maxLen;
+  uint32_t start;
+  uint32_t sequence;
+};
+
+// Reads and checks the journal superblock into block.
+LogBounds ReadJournalSuperblock(Ext2fsProcessor& volume, const JournalMap& map, uint8_t* block) {
+  volume.ReadBlocks(map[0], 1, block);
   const uint32_t type = Be32(block, kJType);
   const bool version2 = type == kJournalSuperblockV2;
   const uint32_t incompat = version2 ? Be32(block, kJIncompat) : 0;
   const uint32_t roCompat = version2 ? Be32(block, kJRoCompat) : 0;
   const uint32_t users = version2 ? Be32(block, kJUsers) : 0;
-  const uint32_t maxLen = Be32(block, kJMaxLen);
-  const uint32_t first = Be32(block, kJFirst);
-  const uint32_t start = Be32(block, kJStart);
+  const LogBounds bounds{Be32(block, kJFirst), Be32(block, kJMaxLen), Be32(block, kJStart),
+                         Be32(block, kJSequence)};
   if (Be32(block, kJMagic) != kJournalMagic ||
       (type != kJournalSuperblockV1 && type != kJournalSuperblockV2) ||
       (incompat & ~kJournalIncompatRevoke) || roCompat != 0 || users > 1 ||
-      Be32(block, kJBlockSize) != blockBytes || first == 0 || first >= maxLen || maxLen > n ||
-      start < first || start >= maxLen)
+      Be32(block, kJBlockSize) != volume.BlockBytes() || bounds.first == 0 ||
+      bounds.first >= bounds.maxLen || bounds.maxLen > map.size() || bounds.start < bounds.first ||
+      bounds.start >= bounds.maxLen)
     throw Error(kUnfinishedJournal);
+  return bounds;
+}
 
-  // 3. The log, from its start, transaction by transaction.
-  uint32_t expected = Be32(block, kJSequence);
-  uint32_t position = start;
-  const auto advance = [&] { position = position + 1 < maxLen ? position + 1 : first; };
-  const auto readLog = [&](uint32_t at) {
-    const uint32_t fsBlock = map[at];
-    if (fsBlock >= blockCount || BlockBitmap.Test(fsBlock)) throw Error(kInvalidBlockList);
-    ReadBlocks(fsBlock, 1, block);
-    return fsBlock;
-  };
-  // A log never holds more blocks than the journal: a longer walk would only repeat itself.
-  for (uint64_t walked = 0; walked < maxLen; ++walked) {
-    readLog(position);
-    if (Be32(block, kJMagic) != kJournalMagic || Be32(block, kJSequenceHeader) != expected) break;
-    const uint32_t blockType = Be32(block, kJType);
-    if (blockType == kJournalDescriptor) {
-      std::vector<uint8_t> descriptor(block, block + blockBytes);
-      for (uint32_t offset = 12; offset + kTagBytes <= blockBytes;) {
-        const uint32_t target = Be32(descriptor.data(), offset);
-        const uint32_t tagFlags = Be32(descriptor.data(), offset + 4);
-        advance();
-        const uint32_t copy = map[position];
-        if (copy >= blockCount || BlockBitmap.Test(copy)) throw Error(kInvalidBlockList);
-        if (target < blockCount) journalOverlay.AddPending(target, copy, tagFlags & kTagEscaped);
-        offset += kTagBytes + ((tagFlags & kTagSameUuid) ? 0 : kUuidBytes);
-        if (tagFlags & kTagLast) break;
+// Walks the log from its start, transaction by transaction, into the journal overlay.
+class LogWalk {
+ public:
+  LogWalk(Ext2fsProcessor& volume, const JournalMap& map, const LogBounds& bounds, uint8_t* block)
+      : volume_(volume), map_(map), bounds_(bounds), block_(block) {}
+
+  // The sequence number the next transaction would have carried.
+  uint32_t Run() {
+    uint32_t expected = bounds_.sequence;
+    position_ = bounds_.start;
+    // A log never holds more blocks than the journal: a longer walk would only repeat itself.
+    for (uint64_t walked = 0; walked < bounds_.maxLen; ++walked) {
+      ReadLog();
+      if (Be32(block_, kJMagic) != kJournalMagic || Be32(block_, kJSequenceHeader) != expected)
+        break;
+      const uint32_t blockType = Be32(block_, kJType);
+      if (blockType == kJournalDescriptor) {
+        TakeDescriptor();
+      } else if (blockType == kJournalCommit) {
+        volume_.journalOverlay.Commit();
+        ++expected;
+      } else if (blockType == kJournalRevoke) {
+        TakeRevokes();
+      } else {
+        break;
       }
-    } else if (blockType == kJournalCommit) {
-      journalOverlay.Commit();
-      ++expected;
-    } else if (blockType == kJournalRevoke) {
-      const auto bytes = static_cast<int32_t>(Be32(block, 12));
-      if (bytes >= 0) {
-        const uint32_t end = std::min<uint32_t>(static_cast<uint32_t>(bytes), blockBytes);
-        for (uint32_t offset = 16; offset + 4 <= end; offset += 4) {
-          const uint32_t revoked = Be32(block, offset);
-          if (revoked < blockCount)
-            journalOverlay.AddPending(revoked, JournalOverlay::kRevoked, false);
-        }
-      }
-    } else {
-      break;
+      Advance();
     }
-    advance();
+    return expected;
   }
+
+ private:
+  void Advance() { position_ = position_ + 1 < bounds_.maxLen ? position_ + 1 : bounds_.first; }
+
+  // The file-system block of a log position, checked to be a used block of the volume.
+  uint32_t UsedBlockAt(uint32_t at) const {
+    const uint32_t fsBlock = map_[at];
+    if (fsBlock >= volume_.blockCount || volume_.BlockBitmap.Test(fsBlock))
+      throw Error(kInvalidBlockList);
+    return fsBlock;
+  }
+
+  void ReadLog() { volume_.ReadBlocks(UsedBlockAt(position_), 1, block_); }
+
+  // The descriptor's tags: each names the home block of the log block that follows.
+  void TakeDescriptor() {
+    const uint32_t blockBytes = volume_.BlockBytes();
+    std::vector<uint8_t> descriptor(block_, block_ + blockBytes);
+    for (uint32_t offset = 12; offset + kTagBytes <= blockBytes;) {
+      const uint32_t target = Be32(descriptor.data(), offset);
+      const uint32_t tagFlags = Be32(descriptor.data(), offset + 4);
+      Advance();
+      const uint32_t copy = UsedBlockAt(position_);
+      if (target < volume_.blockCount)
+        volume_.journalOverlay.AddPending(target, copy, tagFlags & kTagEscaped);
+      offset += kTagBytes + ((tagFlags & kTagSameUuid) ? 0 : kUuidBytes);
+      if (tagFlags & kTagLast) break;
+    }
+  }
+
+  void TakeRevokes() {
+    const auto bytes = static_cast<int32_t>(Be32(block_, 12));
+    if (bytes < 0) return;
+    const uint32_t end = std::min<uint32_t>(static_cast<uint32_t>(bytes), volume_.BlockBytes());
+    for (uint32_t offset = 16; offset + 4 <= end; offset += 4) {
+      const uint32_t revoked = Be32(block_, offset);
+      if (revoked < volume_.blockCount)
+        volume_.journalOverlay.AddPending(revoked, JournalOverlay::kRevoked, false);
+    }
+  }
+
+  Ext2fsProcessor& volume_;
+  const JournalMap& map_;
+  const LogBounds bounds_;
+  uint8_t* block_;
+  uint32_t position_ = 0;
+};
+
+}  // namespace
+
+void Ext2fsProcessor::ScanJournal() {
+  if (!(Super32(kFeatureIncompat) & kIncompatRecover)) return;
+  const JournalMap map = OpenJournalFile(*this);
+  AlignedSectors buffer(sectorSize, BlockBytes());
+  const LogBounds bounds = ReadJournalSuperblock(*this, map, buffer.data());
+  const uint32_t expected = LogWalk(*this, map, bounds, buffer.data()).Run();
   Processor::StoreBe<uint32_t>(nextJournalSequence.data(), expected + 1);
   if (journalOverlay.Empty()) return;
-
-  // 6. What the committed transactions changed in the superblock and the descriptors.
-  const uint32_t superblockBlock = blockBytes == 1024 ? 1 : 0;
-  if (journalOverlay.Lookup(superblockBlock)) {
-    ReadBlocksThroughJournal(superblockBlock, 1, block);
-    const uint8_t* logged = block + (blockBytes == 1024 ? 0 : kSuperblockBytes);
-    bool same = Get16(logged, kMagic) == kMagicValue;
-    for (const uint32_t field : kFixedFields) same = same && Get32(logged, field) == Super32(field);
-    same = same &&
-           ((Get32(logged, kFeatureIncompat) ^ Super32(kFeatureIncompat)) & ~kIncompatRecover) == 0;
-    if (Super32(kRevLevel) == 1)
-      same = same && Get32(logged, kFirstIno) == Super32(kFirstIno) &&
-             Get16(logged, kInodeSize) == kInodeBytes;
-    if (features & kMetaBg) same = same && Get32(logged, kFirstMetaBg) == Super32(kFirstMetaBg);
-    if (!same) throw Error(kUnfinishedJournal);
-    for (const uint32_t field : {kFreeInodesCount, kFreeBlocksCount})
-      SetSuper32(field, Get32(logged, field));
-    std::copy_n(logged + kVolumeName, 16, superblock.begin() + kVolumeName);
-    std::copy_n(logged + kUuid, 16, superblock.begin() + kUuid);
-    freeInodes = Super32(kFreeInodesCount);
-    freeBlocks = Super32(kFreeBlocksCount);
-    label.fill(0);
-    std::copy_n(superblock.begin() + kVolumeName, 16, label.begin());
-    std::copy_n(superblock.begin() + kUuid, 16, volumeId.begin());
-    usedDataBlocks = blockCount - freeBlocks - MetadataBlocks();
-  }
-  bool descriptorsLogged = false;
-  for (uint32_t i = 0; i < descriptorBlocks; ++i)
-    descriptorsLogged = descriptorsLogged || journalOverlay.Lookup(firstDataBlock + 1 + i);
-  if (features & kMetaBg) {
-    const uint32_t perBlock = DescriptorsPerBlock();
-    for (uint64_t group = uint64_t{descriptorBlocks} * perBlock; group < groupCount;
-         group += perBlock) {
-      const auto g = static_cast<uint32_t>(group);
-      descriptorsLogged = descriptorsLogged ||
-                          journalOverlay.Lookup(GroupStart(g) + (GroupHasSuperblock(g) ? 1 : 0));
-    }
-  }
-  if (descriptorsLogged) ReadGroupDescriptors();
+  TakeLoggedSuperblock(buffer.data());
+  if (DescriptorsLogged()) ReadGroupDescriptors();
   BuildMetadataBitmap();
+}
+
+// What the committed transactions changed in the superblock: the counts, the label and the UUID;
+// any other change means a journal this overlay cannot stand in for.
+void Ext2fsProcessor::TakeLoggedSuperblock(uint8_t* block) {
+  const uint32_t superblockBlock = BlockBytes() == 1024 ? 1 : 0;
+  if (!journalOverlay.Lookup(superblockBlock)) return;
+  ReadBlocksThroughJournal(superblockBlock, 1, block);
+  const uint8_t* logged = block + (BlockBytes() == 1024 ? 0 : kSuperblockBytes);
+  bool same = Get16(logged, kMagic) == kMagicValue;
+  for (const uint32_t field : kFixedFields) same = same && Get32(logged, field) == Super32(field);
+  same = same &&
+         ((Get32(logged, kFeatureIncompat) ^ Super32(kFeatureIncompat)) & ~kIncompatRecover) == 0;
+  if (Super32(kRevLevel) == 1)
+    same = same && Get32(logged, kFirstIno) == Super32(kFirstIno) &&
+           Get16(logged, kInodeSize) == kInodeBytes;
+  if (features & kMetaBg) same = same && Get32(logged, kFirstMetaBg) == Super32(kFirstMetaBg);
+  if (!same) throw Error(kUnfinishedJournal);
+  for (const uint32_t field : {kFreeInodesCount, kFreeBlocksCount})
+    SetSuper32(field, Get32(logged, field));
+  std::copy_n(logged + kVolumeName, 16, superblock.begin() + kVolumeName);
+  std::copy_n(logged + kUuid, 16, superblock.begin() + kUuid);
+  freeInodes = Super32(kFreeInodesCount);
+  freeBlocks = Super32(kFreeBlocksCount);
+  label.fill(0);
+  std::copy_n(superblock.begin() + kVolumeName, 16, label.begin());
+  std::copy_n(superblock.begin() + kUuid, 16, volumeId.begin());
+  usedDataBlocks = blockCount - freeBlocks - MetadataBlocks();
+}
+
+// Whether a committed transaction holds a block of the group descriptors.
+bool Ext2fsProcessor::DescriptorsLogged() {
+  for (uint32_t i = 0; i < descriptorBlocks; ++i)
+    if (journalOverlay.Lookup(firstDataBlock + 1 + i)) return true;
+  if (!(features & kMetaBg)) return false;
+  const uint32_t perBlock = DescriptorsPerBlock();
+  for (uint64_t group = uint64_t{descriptorBlocks} * perBlock; group < groupCount;
+       group += perBlock) {
+    const auto g = static_cast<uint32_t>(group);
+    if (journalOverlay.Lookup(GroupStart(g) + (GroupHasSuperblock(g) ? 1 : 0))) return true;
+  }
+  return false;
 }
 
 }  // namespace resizer

@@ -45,12 +45,35 @@ uint32_t Ext2fsProcessor::JournalFileBlocks(uint32_t n) const {
 }
 
 void Ext2fsProcessor::CalculateParameters(const FormatParameters& format, FSProcessor* source) {
-  // 1-3. Source and features.
-  Ext2fsProcessor* s = nullptr;
-  if (source) {
-    s = dynamic_cast<Ext2fsProcessor*>(source);
-    if (!s || (s->GetType() != kFsExt2 && s->GetType() != kFsExt3)) throw Error(kResizeImpossible);
+  Ext2fsProcessor* s = Ext2Source(source);
+  const uint32_t toggles = ChooseFeatures(format, s);
+  const uint32_t blockBytes = ChooseBlockBytes(format, s, toggles);
+  blockSectors = blockBytes / sectorSize;
+  inodesPerBlock = blockBytes / kInodeBytes;
+  uint32_t bytesPerInode = format.fsWordBWanted;
+  const bool makeJournal = IsExt3() && (!s || !s->IsExt3());
+  const uint32_t usedInodeCount = TakeOverContents(format, s, bytesPerInode);
+  LayOutGroups(blockBytes, makeJournal, usedInodeCount);
+  if (!DoCalculateParameters(format, bytesPerInode)) throw Error(kResizeImpossible);
+  if (minimalSize) {
+    ShrinkToMinimum(format, bytesPerInode);
+  } else if (makeJournal && blockCount > 32767) {
+    GrowNewJournal();
   }
+  FinishParameters(format, s, usedInodeCount, blockBytes);
+}
+
+// 1. The source, which must be an ext2 or ext3 volume; null for a new volume.
+Ext2fsProcessor* Ext2fsProcessor::Ext2Source(FSProcessor* source) {
+  if (!source) return nullptr;
+  auto* s = dynamic_cast<Ext2fsProcessor*>(source);
+  if (!s || (s->GetType() != kFsExt2 && s->GetType() != kFsExt3)) throw Error(kResizeImpossible);
+  return s;
+}
+
+// 2-3. The features: the source's (or a new volume's) with the switchable ones the format asks to
+// change; the changed bits.
+uint32_t Ext2fsProcessor::ChooseFeatures(const FormatParameters& format, Ext2fsProcessor* s) {
   minimalSize = format.minimalSize != 0;
   features = s ? s->features & ~uint32_t{kMetaBg} : kNewVolumeFeatures;
   largeFileSeen = s ? s->largeFileSeen : 0;
@@ -58,8 +81,12 @@ void Ext2fsProcessor::CalculateParameters(const FormatParameters& format, FSProc
   if (s && (s->features & kLargeFile) && s->largeFileSeen && (toggles & kLargeFile))
     throw Error(kResizeImpossible);
   features ^= toggles & kSwitchableFeatures;
+  return toggles;
+}
 
-  // 4. Block size.
+// 4. The block size: the source's, the one asked for, or one that suits the volume's size.
+uint32_t Ext2fsProcessor::ChooseBlockBytes(const FormatParameters& format, Ext2fsProcessor* s,
+                                           uint32_t toggles) {
   uint32_t blockBytes = 0;
   if (s) {
     if (toggles & kFileType) s->clearFileTypes = 1;
@@ -82,58 +109,66 @@ void Ext2fsProcessor::CalculateParameters(const FormatParameters& format, FSProc
     }
     if (blockBytes % sectorSize != 0) throw Error(kFormatImpossible);
   }
-  blockSectors = blockBytes / sectorSize;
+  return blockBytes;
+}
 
-  // 5-6. I-nodes and what the source brings.
-  inodesPerBlock = blockBytes / kInodeBytes;
-  uint32_t bytesPerInode = format.fsWordBWanted;
-  uint32_t usedInodeCount = 11;
-  const bool makeJournal = IsExt3() && (!s || !s->IsExt3());
+// 5-6. What the source brings (its contents' counts, label, journal), or a new volume's; the
+// i-nodes in use.
+uint32_t Ext2fsProcessor::TakeOverContents(const FormatParameters& format, Ext2fsProcessor* s,
+                                           uint32_t& bytesPerInode) {
   journalInode = 0xFFFFFFFF;
   journalBlocks = journalAllocated = 0;
-  if (s) {
-    if (!disk) {
-      if (fsSectors < blockSectors) throw Error(kFormatImpossible);
-      fsSectors = fsSectors - blockSectors + 1;
-    } else if (Overlap(*this, *s)) {
-      if (s->badBlocks != 0) throw Error(kBadBlocksResize);
-      int64_t shift = int64_t{s->startSector % blockSectors} - int64_t{startSector % blockSectors};
-      if (shift < 0) shift += blockSectors;
-      if (shift != 0) {
-        if (format.fsByte || shift >= regionSectors) throw Error(kResizeImpossible);
-        startSector += static_cast<uint32_t>(shift);
-        regionSectors -= static_cast<uint32_t>(shift);
-        fsSectors -= static_cast<uint32_t>(shift);
-      }
-    }
-    usedDataBlocks = s->usedDataBlocks;
-    reservedInodes = s->reservedInodes;
-    reservedInodeTableBlocks = s->reservedInodeTableBlocks;
-    usedInodeCount = s->inodeCount - s->freeInodes;
-    unixCounts = s->unixCounts;
-    fileCount = s->fileCount;
-    fileBytes = s->fileBytes;
-    directoryCount = s->directoryCount;
-    label = s->label;
-    if (!format.newVolumeId) volumeId = s->volumeId;
-    if (bytesPerInode == 0) bytesPerInode = s->blocksPerGroup * kInodeBytes / s->inodeTableBlocks;
-    if (s->IsExt3()) {
-      if (IsExt3()) {
-        journalInode = s->journalInode;
-        journalBlocks = s->journalBlocks;
-        journalAllocated = s->journalAllocated;
-      } else {
-        usedDataBlocks -= s->journalAllocated;
-      }
-    }
-  } else {
+  if (!s) {
     usedDataBlocks = 2;
     reservedInodes = 10;
     reservedInodeTableBlocks = 9 / inodesPerBlock + 1;
     directoryCount = 2;
+    return 11;
   }
+  if (!disk) {
+    if (fsSectors < blockSectors) throw Error(kFormatImpossible);
+    fsSectors = fsSectors - blockSectors + 1;
+  } else if (Overlap(*this, *s)) {
+    AlignWithOverlappingSource(format, *s);
+  }
+  usedDataBlocks = s->usedDataBlocks;
+  reservedInodes = s->reservedInodes;
+  reservedInodeTableBlocks = s->reservedInodeTableBlocks;
+  unixCounts = s->unixCounts;
+  fileCount = s->fileCount;
+  fileBytes = s->fileBytes;
+  directoryCount = s->directoryCount;
+  label = s->label;
+  if (!format.newVolumeId) volumeId = s->volumeId;
+  if (bytesPerInode == 0) bytesPerInode = s->blocksPerGroup * kInodeBytes / s->inodeTableBlocks;
+  if (s->IsExt3()) {
+    if (IsExt3()) {
+      journalInode = s->journalInode;
+      journalBlocks = s->journalBlocks;
+      journalAllocated = s->journalAllocated;
+    } else {
+      usedDataBlocks -= s->journalAllocated;
+    }
+  }
+  return s->inodeCount - s->freeInodes;
+}
 
-  // 7-10.
+// A target over its own source keeps the blocks where they are: its start moves to the source's
+// block grid.
+void Ext2fsProcessor::AlignWithOverlappingSource(const FormatParameters& format,
+                                                 const Ext2fsProcessor& s) {
+  if (s.badBlocks != 0) throw Error(kBadBlocksResize);
+  int64_t shift = int64_t{s.startSector % blockSectors} - int64_t{startSector % blockSectors};
+  if (shift < 0) shift += blockSectors;
+  if (shift == 0) return;
+  if (format.fsByte || shift >= regionSectors) throw Error(kResizeImpossible);
+  startSector += static_cast<uint32_t>(shift);
+  regionSectors -= static_cast<uint32_t>(shift);
+  fsSectors -= static_cast<uint32_t>(shift);
+}
+
+// 7-10. Addresses per block, a new journal's first size, the blocks and the groups.
+void Ext2fsProcessor::LayOutGroups(uint32_t blockBytes, bool makeJournal, uint32_t usedInodeCount) {
   addressesPerBlock = blockBytes / 4;
   if (makeJournal) {
     journalInode = 7;
@@ -147,43 +182,50 @@ void Ext2fsProcessor::CalculateParameters(const FormatParameters& format, FSProc
   if (firstDataBlock >= blockCount) throw Error(kFormatImpossible);
   blocksPerGroup = std::min(8 * blockBytes, kMaxPerGroup);
   groupCount = (blockCount - firstDataBlock - 1) / blocksPerGroup + 1;
+}
 
-  // 11-12.
-  if (!DoCalculateParameters(format, bytesPerInode)) throw Error(kResizeImpossible);
-  if (minimalSize) {
-    const uint32_t dropped = freeBlocks / blocksPerGroup;
-    if (dropped > 0) {
-      groupCount -= dropped;
-      blockCount = groupCount * blocksPerGroup + firstDataBlock;
-      if (!DoCalculateParameters(format, bytesPerInode)) throw Error(kNewGroupCountFailed);
-    }
-    while (groupCount > 1) {
-      const uint32_t goodGroups = groupCount;
-      const uint32_t goodBlocks = blockCount;
-      --groupCount;
-      blockCount = groupCount * blocksPerGroup + firstDataBlock;
-      if (DoCalculateParameters(format, bytesPerInode)) continue;
-      groupCount = goodGroups;
-      blockCount = goodBlocks;
-      if (!DoCalculateParameters(format, bytesPerInode)) throw Error(kRestoreFailed);
-      break;
-    }
-    blockCount -= freeBlocks;
-    freeBlocks = 0;
-  } else if (makeJournal && blockCount > 32767) {
-    for (uint32_t size = blockCount < 262144 ? 4096 : 8192; size > journalBlocks; size /= 2) {
-      const uint32_t allocated = JournalFileBlocks(size);
-      const uint32_t more = allocated - journalAllocated;
-      if (more > freeBlocks) continue;
-      freeBlocks -= more;
-      usedDataBlocks += more;
-      journalBlocks = size;
-      journalAllocated = allocated;
-      break;
-    }
+// 11-12 for a volume of the smallest size: whole free groups dropped at once, then one group at a
+// time while the contents still fit; no free blocks left.
+void Ext2fsProcessor::ShrinkToMinimum(const FormatParameters& format, uint32_t bytesPerInode) {
+  const uint32_t dropped = freeBlocks / blocksPerGroup;
+  if (dropped > 0) {
+    groupCount -= dropped;
+    blockCount = groupCount * blocksPerGroup + firstDataBlock;
+    if (!DoCalculateParameters(format, bytesPerInode)) throw Error(kNewGroupCountFailed);
   }
+  while (groupCount > 1) {
+    const uint32_t goodGroups = groupCount;
+    const uint32_t goodBlocks = blockCount;
+    --groupCount;
+    blockCount = groupCount * blocksPerGroup + firstDataBlock;
+    if (DoCalculateParameters(format, bytesPerInode)) continue;
+    groupCount = goodGroups;
+    blockCount = goodBlocks;
+    if (!DoCalculateParameters(format, bytesPerInode)) throw Error(kRestoreFailed);
+    break;
+  }
+  blockCount -= freeBlocks;
+  freeBlocks = 0;
+}
 
-  // 13-16.
+// 12 for a new journal on a larger volume: the largest size up to 4096 or 8192 blocks that the
+// free blocks allow.
+void Ext2fsProcessor::GrowNewJournal() {
+  for (uint32_t size = blockCount < 262144 ? 4096 : 8192; size > journalBlocks; size /= 2) {
+    const uint32_t allocated = JournalFileBlocks(size);
+    const uint32_t more = allocated - journalAllocated;
+    if (more > freeBlocks) continue;
+    freeBlocks -= more;
+    usedDataBlocks += more;
+    journalBlocks = size;
+    journalAllocated = allocated;
+    break;
+  }
+}
+
+// 13-16. The i-node counts, the volume's sectors, a single group's size and the label.
+void Ext2fsProcessor::FinishParameters(const FormatParameters& format, Ext2fsProcessor* s,
+                                       uint32_t usedInodeCount, uint32_t blockBytes) {
   inodesPerGroup = inodeTableBlocks * inodesPerBlock;
   inodeCount = inodesPerGroup * groupCount;
   fsSectors = blockCount * blockSectors + (s && !disk ? blockSectors - 1 : 0);

@@ -269,10 +269,25 @@ class Ext2fsProcessor : public FSProcessor {
   void ReadGroupDescriptors();
   void BuildMetadataBitmap();
   void ScanJournal();
+  // Steps of ScanJournal once the log is read into the overlay.
+  void TakeLoggedSuperblock(uint8_t* block);
+  bool DescriptorsLogged();
   void CheckInode(uint32_t index, const uint8_t* inode, bool fast);
 
   // Layout calculation and format.
   bool DoCalculateParameters(const FormatParameters& format, uint32_t bytesPerInode);
+  // The steps of CalculateParameters, in their order.
+  static Ext2fsProcessor* Ext2Source(FSProcessor* source);
+  uint32_t ChooseFeatures(const FormatParameters& format, Ext2fsProcessor* s);
+  uint32_t ChooseBlockBytes(const FormatParameters& format, Ext2fsProcessor* s, uint32_t toggles);
+  uint32_t TakeOverContents(const FormatParameters& format, Ext2fsProcessor* s,
+                            uint32_t& bytesPerInode);
+  void AlignWithOverlappingSource(const FormatParameters& format, const Ext2fsProcessor& s);
+  void LayOutGroups(uint32_t blockBytes, bool makeJournal, uint32_t usedInodeCount);
+  void ShrinkToMinimum(const FormatParameters& format, uint32_t bytesPerInode);
+  void GrowNewJournal();
+  void FinishParameters(const FormatParameters& format, Ext2fsProcessor* s, uint32_t usedInodeCount,
+                        uint32_t blockBytes);
   uint32_t JournalFileBlocks(uint32_t n) const;
   void InitSuperblock();
   void BuildGroupBlockBitmap(uint32_t group, uint8_t* buffer) const;

@@ -247,6 +247,12 @@ class NTFSProcessor : public FSProcessor {
   void TranslateTrackedSectors();
   void RescaleIndexRoot(FileRecord& record, uint8_t* root);
   bool RegroupRuns(FileRecord& record, uint32_t offset, int64_t limit);
+  // The steps of UpdateRecord, one per kind of attribute.
+  void RebuildRuns(FileRecord& record, uint32_t offset, int64_t limit);
+  void MarkWholeVolumeBad(FileRecord& record, uint32_t offset, int64_t limit);
+  bool RemapRuns(FileRecord& record, uint32_t offset, int64_t limit);
+  void ResizeRebuiltName(FileRecord& record, uint8_t* a);
+  void RescaleResidentList(uint8_t* a);
   uint32_t TargetOfGroup(const std::vector<Run>& runs, uint64_t lowest, uint64_t group,
                          uint64_t unit) const;
   void FixRecords();

@@ -107,11 +107,7 @@ uint8_t* StorePairs(FileRecord& record, uint32_t offset, RunlistWriter& pairs) {
 
 bool NTFSProcessor::UpdateRecord(FileRecord& record, uint32_t* removed) {
   if (!record.InUse()) throw Error(kUnusedRecord);
-  NTFSCopyState& c = *copy;
-  const NTFSProcessor& target = *c.target;
   const uint32_t number = record.Number();
-  const uint32_t f = c.splitFactor;
-  const bool clusterChanged = target.blockSectors != blockSectors;
   const int64_t limit = record.expandable ? -1 : int64_t{recordSize} * kSector;
   const std::vector<uint8_t> before(record.Data(), record.Data() + record.UsedSize());
 
@@ -121,114 +117,30 @@ bool NTFSProcessor::UpdateRecord(FileRecord& record, uint32_t* removed) {
     const Kind kind = KindOf(number, a);
     const bool laterExtent = AttributeIsNonResident(a) && U64(a, kAttrLowestVcn) != 0 &&
                              (kind == Kind::Rebuilt || kind == Kind::Bad);
-    if (laterExtent) {
+    if (laterExtent || (kind == Kind::Remapped && !RemapRuns(record, offset, limit))) {
+      // The attribute goes; what follows moves up to its offset.
       if (!removed) throw FullCopyingRequired();
       record.ResizeAttr(offset, 0, false);
       ++*removed;
       continue;
     }
     switch (kind) {
-      case Kind::Rebuilt: {
-        const RebuiltPlace place = PlaceOf(number, *this, c);
-        RunlistWriter pairs(limit);
-        for (uint32_t i = 0; i < place.clusters; ++i) {
-          pairs.Add(FreshCluster(place.firstIndex + i), 1);
-        }
-        a = StorePairs(record, offset, pairs);
-        const uint64_t allocated = uint64_t{place.clusters} * target.ClusterBytes();
-        Put64(a, kAttrHighestVcn, place.clusters - 1);
-        Put64(a, kAttrAllocatedSize, allocated);
-        Put64(a, kAttrDataSize, place.dataSize);
-        Put64(a, kAttrInitializedSize, place.dataSize);
+      case Kind::Rebuilt:
+        RebuildRuns(record, offset, limit);
         break;
-      }
-      case Kind::Bad: {
-        RunlistWriter pairs(limit);
-        pairs.Add(kSparseRun, target.blockCount);
-        a = StorePairs(record, offset, pairs);
-        const uint64_t bytes = uint64_t{target.blockCount} * target.ClusterBytes();
-        Put64(a, kAttrHighestVcn, target.blockCount - 1);
-        Put64(a, kAttrAllocatedSize, bytes);
-        Put64(a, kAttrDataSize, bytes);
-        Put64(a, kAttrInitializedSize, 0);
-        if (U16(a, kAttrPairsOffset) >= kCompressedHeader &&
-            (U16(a, kAttrFlags) & (kAttrCompressionMask | kAttrSparse))) {
-          Put64(a, kAttrCompressedSize, 0);
-        }
+      case Kind::Bad:
+        MarkWholeVolumeBad(record, offset, limit);
         break;
-      }
-      case Kind::Remapped: {
-        // A non-resident list's starting VCNs follow any change of the cluster size.
-        if (clusterChanged && U32(a, kAttrType) == kAttributeList && AttributeNameLength(a) == 0 &&
-            U64(a, kAttrLowestVcn) == 0 && U64(record.Data(), kRecBaseReference) == 0) {
-          c.recordsToFix.Set(number);
-        }
-        if (c.groupFactor > 1) {
-          if (!RegroupRuns(record, offset, limit)) {
-            if (!removed) throw FullCopyingRequired();
-            record.ResizeAttr(offset, 0, false);
-            ++*removed;
-            continue;
-          }
-          break;
-        }
-        // A compression unit is 16 clusters for every reader: a compressed attribute cannot be
-        // split into smaller clusters without recompressing it.
-        if (f > 1 && (U16(a, kAttrFlags) & kAttrCompressionMask) && a[kAttrUnitShift] != 0) {
-          throw FullCopyingRequired();
-        }
-        RunlistWriter pairs(limit);
-        RunlistReader runs(a, blockCount);
-        Run run;
-        // A runlist whose clusters all stay where they are is kept as it is written.
-        bool moved = f != 1;
-        while (runs.Next(run)) {
-          if (run.lcn == kSparseRun) {
-            pairs.Add(kSparseRun, run.length * f);
-            continue;
-          }
-          const uint64_t firstUnit = static_cast<uint64_t>(run.lcn) * f;
-          for (uint64_t unit = firstUnit; unit < firstUnit + run.length * f; ++unit) {
-            const uint32_t to = RemapBlock(static_cast<uint32_t>(unit));
-            moved |= to != unit;
-            pairs.Add(to, 1);
-          }
-        }
-        if (!moved) break;
-        const uint64_t lowest = U64(a, kAttrLowestVcn);
-        const uint64_t highest = U64(a, kAttrHighestVcn);
-        a = StorePairs(record, offset, pairs);
-        Put64(a, kAttrLowestVcn, lowest * f);
-        Put64(a, kAttrHighestVcn, (highest + 1) * f - 1);
+      case Kind::SizedName:
+        ResizeRebuiltName(record, a);
         break;
-      }
-      case Kind::SizedName: {
-        uint32_t length = 0;
-        ResidentValue(a, &length);
-        if (length < kNameText) throw Error(kFileRecordCorrupted);
-        uint8_t* value = a + U16(a, kAttrValueOffset);
-        const RebuiltPlace place = PlaceOf(number, *this, c);
-        Put64(value, kNameAllocatedSize, uint64_t{place.clusters} * target.ClusterBytes());
-        Put64(value, kNameDataSize, place.dataSize);
+      case Kind::ResidentList:
+        RescaleResidentList(a);
         break;
-      }
-      case Kind::ResidentList: {
-        if (!clusterChanged) break;
-        uint32_t length = 0;
-        ResidentValue(a, &length);
-        uint8_t* list = a + U16(a, kAttrValueOffset);
-        for (uint32_t at = 0; at + kListMinimumEntry <= length; at += U16(list, at + kListLength)) {
-          if (U16(list, at + kListLength) == 0) throw Error(kAttributeListCorrupted);
-          const uint64_t vcn = U64(list, at + kListLowestVcn) * f;
-          Put64(list, at + kListLowestVcn, (vcn + c.groupFactor - 1) / c.groupFactor);
-        }
+      case Kind::IndexRoot:
+        if (copy->target->blockSectors != blockSectors) RescaleIndexRoot(record, a);
         break;
-      }
-      case Kind::IndexRoot: {
-        if (!clusterChanged) break;
-        RescaleIndexRoot(record, a);
-        break;
-      }
+      case Kind::Remapped:
       case Kind::Kept:
         break;
     }
@@ -236,6 +148,109 @@ bool NTFSProcessor::UpdateRecord(FileRecord& record, uint32_t* removed) {
   }
   return record.UsedSize() != before.size() ||
          std::memcmp(before.data(), record.Data(), before.size()) != 0;
+}
+
+// A rebuilt system file's runs: the fresh clusters set aside for it in the target.
+void NTFSProcessor::RebuildRuns(FileRecord& record, uint32_t offset, int64_t limit) {
+  NTFSCopyState& c = *copy;
+  const RebuiltPlace place = PlaceOf(record.Number(), *this, c);
+  RunlistWriter pairs(limit);
+  for (uint32_t i = 0; i < place.clusters; ++i) {
+    pairs.Add(FreshCluster(place.firstIndex + i), 1);
+  }
+  uint8_t* a = StorePairs(record, offset, pairs);
+  const uint64_t allocated = uint64_t{place.clusters} * c.target->ClusterBytes();
+  Put64(a, kAttrHighestVcn, place.clusters - 1);
+  Put64(a, kAttrAllocatedSize, allocated);
+  Put64(a, kAttrDataSize, place.dataSize);
+  Put64(a, kAttrInitializedSize, place.dataSize);
+}
+
+// The bad-cluster file's stream: one sparse run over the whole target volume.
+void NTFSProcessor::MarkWholeVolumeBad(FileRecord& record, uint32_t offset, int64_t limit) {
+  const NTFSProcessor& target = *copy->target;
+  RunlistWriter pairs(limit);
+  pairs.Add(kSparseRun, target.blockCount);
+  uint8_t* a = StorePairs(record, offset, pairs);
+  const uint64_t bytes = uint64_t{target.blockCount} * target.ClusterBytes();
+  Put64(a, kAttrHighestVcn, target.blockCount - 1);
+  Put64(a, kAttrAllocatedSize, bytes);
+  Put64(a, kAttrDataSize, bytes);
+  Put64(a, kAttrInitializedSize, 0);
+  if (U16(a, kAttrPairsOffset) >= kCompressedHeader &&
+      (U16(a, kAttrFlags) & (kAttrCompressionMask | kAttrSparse))) {
+    Put64(a, kAttrCompressedSize, 0);
+  }
+}
+
+// Any other non-resident attribute: its clusters through the copy's map; false when it holds no
+// whole cluster group any more and must go.
+bool NTFSProcessor::RemapRuns(FileRecord& record, uint32_t offset, int64_t limit) {
+  NTFSCopyState& c = *copy;
+  const uint32_t f = c.splitFactor;
+  uint8_t* a = record.Data() + offset;
+  // A non-resident list's starting VCNs follow any change of the cluster size.
+  if (c.target->blockSectors != blockSectors && U32(a, kAttrType) == kAttributeList &&
+      AttributeNameLength(a) == 0 && U64(a, kAttrLowestVcn) == 0 &&
+      U64(record.Data(), kRecBaseReference) == 0) {
+    c.recordsToFix.Set(record.Number());
+  }
+  if (c.groupFactor > 1) return RegroupRuns(record, offset, limit);
+  // A compression unit is 16 clusters for every reader: a compressed attribute cannot be
+  // split into smaller clusters without recompressing it.
+  if (f > 1 && (U16(a, kAttrFlags) & kAttrCompressionMask) && a[kAttrUnitShift] != 0) {
+    throw FullCopyingRequired();
+  }
+  RunlistWriter pairs(limit);
+  RunlistReader runs(a, blockCount);
+  Run run;
+  // A runlist whose clusters all stay where they are is kept as it is written.
+  bool moved = f != 1;
+  while (runs.Next(run)) {
+    if (run.lcn == kSparseRun) {
+      pairs.Add(kSparseRun, run.length * f);
+      continue;
+    }
+    const uint64_t firstUnit = static_cast<uint64_t>(run.lcn) * f;
+    for (uint64_t unit = firstUnit; unit < firstUnit + run.length * f; ++unit) {
+      const uint32_t to = RemapBlock(static_cast<uint32_t>(unit));
+      moved |= to != unit;
+      pairs.Add(to, 1);
+    }
+  }
+  if (!moved) return true;
+  const uint64_t lowest = U64(a, kAttrLowestVcn);
+  const uint64_t highest = U64(a, kAttrHighestVcn);
+  a = StorePairs(record, offset, pairs);
+  Put64(a, kAttrLowestVcn, lowest * f);
+  Put64(a, kAttrHighestVcn, (highest + 1) * f - 1);
+  return true;
+}
+
+// A rebuilt file's name attribute: the sizes it carries follow the rebuilt stream.
+void NTFSProcessor::ResizeRebuiltName(FileRecord& record, uint8_t* a) {
+  uint32_t length = 0;
+  ResidentValue(a, &length);
+  if (length < kNameText) throw Error(kFileRecordCorrupted);
+  uint8_t* value = a + U16(a, kAttrValueOffset);
+  const RebuiltPlace place = PlaceOf(record.Number(), *this, *copy);
+  Put64(value, kNameAllocatedSize, uint64_t{place.clusters} * copy->target->ClusterBytes());
+  Put64(value, kNameDataSize, place.dataSize);
+}
+
+// A resident attribute list: its entries' starting VCNs in the target's clusters.
+void NTFSProcessor::RescaleResidentList(uint8_t* a) {
+  const NTFSCopyState& c = *copy;
+  if (c.target->blockSectors == blockSectors) return;
+  const uint32_t f = c.splitFactor;
+  uint32_t length = 0;
+  ResidentValue(a, &length);
+  uint8_t* list = a + U16(a, kAttrValueOffset);
+  for (uint32_t at = 0; at + kListMinimumEntry <= length; at += U16(list, at + kListLength)) {
+    if (U16(list, at + kListLength) == 0) throw Error(kAttributeListCorrupted);
+    const uint64_t vcn = U64(list, at + kListLowestVcn) * f;
+    Put64(list, at + kListLowestVcn, (vcn + c.groupFactor - 1) / c.groupFactor);
+  }
 }
 
 // Larger clusters: each group of g source VCNs becomes one target cluster, that of the group's

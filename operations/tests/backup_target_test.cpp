@@ -277,7 +277,7 @@ TEST(BackupTargets, FileAppendAttemptsFollowTheJobsAnswers) {
     EXPECT_EQ(result, test.open_errors.back());
     EXPECT_EQ(job.asked, test.asked);
     const bool cancelled =
-        engine.Commands() == std::vector<ScriptedEngine::SentCommand>{{kCancelRequest, 1}};
+        engine.Commands() == std::vector<ScriptedEngine::SentCommand>{{da_cmd::kCancel, 1}};
     EXPECT_EQ(cancelled, test.cancelled);
     EXPECT_EQ(log.Numbers(), test.logged);
     output.reset();

@@ -127,7 +127,7 @@ class ScriptedWalk {
 TEST(BrowserItemTest, ABlockIsFoundByItsStartOrTheWalkEnds) {
   ScriptedWalk walk({63, 2048, 4096});
   EXPECT_TRUE(DaAnything(1, 5, 2048, 1).Select());
-  EXPECT_EQ(walk.engine.Query(76), 2048);
+  EXPECT_EQ(walk.engine.Query(da_qry::kStart), 2048);
   EXPECT_FALSE(DaAnything(1, 5, 3000, 1).Select()) << "the block's start vanished";
   EXPECT_FALSE(walk.Current()) << "the walk is left at its end";
   EXPECT_EQ(walk.engine.Commands().back(), Sent(16, 0));

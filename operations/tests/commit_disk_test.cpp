@@ -60,17 +60,17 @@ class ReadSectorOperation : public UserOperation {
 
 // A FAT16 primary of size sectors at start (0: the largest), as the screens' create script.
 void JournalCreate(stddisk* disk, uint32_t start, uint32_t size) {
-  Engine().Command(142, 0);
-  Engine().Command(55, 0);
-  Engine().Command(42, disk->handle);
-  Engine().Command(12, 0);
-  Engine().Command(74, disk->handle);
-  Engine().Command(76, start);
-  Engine().Command(93, size);
-  Engine().Command(91, 1);
-  Engine().Command(82, 8);
-  Engine().Command(15, 0);
-  Engine().Command(142, 1);
+  Engine().Command(da_cmd::kJournalOff, 0);
+  Engine().Command(da_cmd::kStepMark, 0);
+  Engine().Command(da_cmd::kSelectDisk, disk->handle);
+  Engine().Command(da_cmd::kBeginCreate, 0);
+  Engine().Command(da_cmd::kTargetDisk, disk->handle);
+  Engine().Command(da_cmd::kRequestedStart, start);
+  Engine().Command(da_cmd::kRequestedSize, size);
+  Engine().Command(da_cmd::kWantPrimary, 1);
+  Engine().Command(da_cmd::kFsType, 8);
+  Engine().Command(da_cmd::kFinishPending, 0);
+  Engine().Command(da_cmd::kJournalOff, 1);
 }
 
 // Cancels from the test's thread when the first entry has run, before the second starts.
@@ -219,12 +219,13 @@ TEST_F(CommitDiskTest, AReadFaultAnsweredRetryEndsWell) {
 
 // The disk check walks the real engine's disks of the selected computer.
 TEST_F(CommitDiskTest, DescribeDiskFindsTheUsableImageDisk) {
-  Engine().Command(36, computer_->handle);
-  ASSERT_NE(Engine().Query(36), 0);
+  Engine().Command(da_cmd::kSelectComputer, computer_->handle);
+  ASSERT_NE(Engine().Query(da_qry::kCurrentComputer), 0);
   EXPECT_TRUE(DescribeDisk(messenger_, 0, true));
   EXPECT_TRUE(messenger_.Asked().empty());
-  EXPECT_EQ(Engine().Query(42), 0) << "the walk leaves no disk selected";
-  EXPECT_EQ(Engine().Query(36), computer_->handle) << "a usable computer stays open";
+  EXPECT_EQ(Engine().Query(da_qry::kCurrentDisk), 0) << "the walk leaves no disk selected";
+  EXPECT_EQ(Engine().Query(da_qry::kCurrentComputer), computer_->handle)
+      << "a usable computer stays open";
 }
 
 // Code that moves the selection between the pair finds computer, disk and partition back.
@@ -232,18 +233,18 @@ TEST_F(CommitDiskTest, ThePushedEngineSelectionComesBack) {
   stddisk* other =
       Disk("label: dos\nstart=2048, size=8192\nstart=12288, size=8192\n", kDiskSectors);
   ASSERT_NE(other, nullptr);
-  Engine().Command(36, computer_->handle);
+  Engine().Command(da_cmd::kSelectComputer, computer_->handle);
   Select(other, 1);
-  const intptr_t partition = Engine().Query(51);
+  const intptr_t partition = Engine().Query(da_qry::kPartitionHandle);
   ASSERT_NE(partition, 0);
   PushEngineSelection2();
   Select(other, 0);
-  ASSERT_NE(Engine().Query(51), partition);
-  Engine().Command(42, disk_->handle);
+  ASSERT_NE(Engine().Query(da_qry::kPartitionHandle), partition);
+  Engine().Command(da_cmd::kSelectDisk, disk_->handle);
   PopEngineSelection2();
-  EXPECT_EQ(Engine().Query(36), computer_->handle);
-  EXPECT_EQ(Engine().Query(42), other->handle);
-  EXPECT_EQ(Engine().Query(51), partition);
+  EXPECT_EQ(Engine().Query(da_qry::kCurrentComputer), computer_->handle);
+  EXPECT_EQ(Engine().Query(da_qry::kCurrentDisk), other->handle);
+  EXPECT_EQ(Engine().Query(da_qry::kPartitionHandle), partition);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_F(CommitRun, EndsInFiveSixOrFour) {
     Run(commit);
     EXPECT_EQ(FinalState(commit), c.state) << c.name;
     EXPECT_EQ(engine_.entries_started, c.entries_started) << c.name;
-    EXPECT_EQ(engine_.Query(116), c.entries_started < 3 ? 23 : 0) << c.name;
+    EXPECT_EQ(engine_.Query(da_qry::kLastError), c.entries_started < 3 ? 23 : 0) << c.name;
     std::vector<uint16_t> logged = log.Numbers();
     EXPECT_EQ(std::count(logged.begin(), logged.end(), 504), c.entries_started) << c.name;
     EXPECT_EQ(std::count(logged.begin(), logged.end(), 502), c.errors_logged) << c.name;

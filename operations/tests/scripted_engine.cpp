@@ -3,10 +3,7 @@
 namespace DaProcessor::testing {
 
 namespace {
-constexpr int kCancelRequest = 107;
 constexpr int kFinalStep = 279;
-constexpr int kUserOperation = 67;
-constexpr int kQueryLastError = 116;
 constexpr int kUserOperationRefused = 23;
 }  // namespace
 
@@ -20,7 +17,7 @@ int ScriptedEngine::Command(int code, intptr_t value) {
   {
     std::lock_guard hold(lock_);
     commands_.emplace_back(code, value);
-    if (code == kCancelRequest) cancel_ = value != 0;
+    if (code == da_cmd::kCancel) cancel_ = value != 0;
     if (auto found = command_effects.find(code); found != command_effects.end()) {
       effect = found->second;
     }
@@ -33,7 +30,7 @@ int ScriptedEngine::Command(int code, intptr_t value) {
 }
 
 intptr_t ScriptedEngine::Query(int id) {
-  if (id == kCancelRequest) return cancel_ ? 1 : 0;
+  if (id == da_qry::kCancelRequested) return cancel_ ? 1 : 0;
   if (auto found = query_functions.find(id); found != query_functions.end()) return found->second();
   auto found = queries.find(id);
   return found == queries.end() ? 0 : found->second;
@@ -41,7 +38,7 @@ intptr_t ScriptedEngine::Query(int id) {
 
 void ScriptedEngine::CommitJournal() {
   entries_started = 0;
-  queries[kQueryLastError] = 0;
+  queries[da_qry::kLastError] = 0;
   for (const Entry& entry : journal) {
     if (cancel_) return;
     ++entries_started;
@@ -53,11 +50,11 @@ void ScriptedEngine::CommitJournal() {
 bool ScriptedEngine::Replay(const Entry& entry, int sequence) {
   Announce(entry.code);
   if (entry.events) entry.events(GetHooks());
-  if (entry.code != kUserOperation) return true;
+  if (entry.code != da_cmd::kSetUserWord) return true;
   int id = entry.user_operation_id;
   UserOpRunHook run = GetHooks().user_op_run;
   if (run == nullptr || run(sequence, 0, reinterpret_cast<intptr_t>(&id))) return true;
-  queries[kQueryLastError] = kUserOperationRefused;
+  queries[da_qry::kLastError] = kUserOperationRefused;
   return false;
 }
 

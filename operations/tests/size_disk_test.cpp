@@ -218,7 +218,7 @@ TEST_P(SizeCaseTest, TheAppliedLayoutIsThePlannedOneAndNothingIsLost) {
   EXPECT_GE(operation->largest_size(), c.requested);
   operation->set_requested_size(uint64_t(c.requested) * kSector);
   ASSERT_TRUE(operation->Prepare());
-  Engine().Command(15, 0);
+  Engine().Command(da_cmd::kFinishPending, 0);
   std::vector<dtest::listed> planned = Modelled(disk);
   std::thread worker([&] { operation->Apply(); });
   worker.join();
@@ -315,10 +315,10 @@ TEST_F(SizeDiskTest, CreateTakesTheFirstKindThatFitsAndRecordsItLabelled) {
   ASSERT_TRUE(disk);
   FsManager manager;
   Create create(&manager);
-  Engine().Command(42, disk->handle);
-  Engine().Command(48, kFreeStart);
+  Engine().Command(da_cmd::kSelectDisk, disk->handle);
+  Engine().Command(da_cmd::kSelectBySector, kFreeStart);
   ASSERT_TRUE(create.ChooseFileSystem());
-  EXPECT_EQ(Engine().Query(82), 8);
+  EXPECT_EQ(Engine().Query(da_qry::kFsType), 8);
   create.FindControl(kCreateLabelControl)->SetText(u"NEW ONE");
   create.Record();
 

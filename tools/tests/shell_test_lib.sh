@@ -12,8 +12,22 @@ needs() {
   done
 }
 
+# unmount_under DIR: detaches every mount a killed run left at or below DIR, so that the next run
+# starts on plain directories instead of a stale (read-only) mount. Last mounted first: a later
+# mount may hide an earlier one below it.
+unmount_under() {
+  local dir mounted
+  [[ -d $1 ]] || return 0
+  dir=$(realpath "$1")
+  # /proc/self/mounts escapes blanks in paths as \040 and keeps one mount a line.
+  while read -r mounted; do
+    umount -l "$mounted" 2>/dev/null || fusermount -uz "$mounted" 2>/dev/null || true
+  done < <(awk -v top="$dir" '$2 == top || index($2, top "/") == 1 { print $2 }' /proc/self/mounts |
+           sed 's/\\040/ /g' | tac)
+}
+
 # enter_scratch DIR: a fresh, empty working directory.
-enter_scratch() { rm -rf "$1" && mkdir -p "$1" && cd "$1"; }
+enter_scratch() { unmount_under "$1" && rm -rf "$1" && mkdir -p "$1" && cd "$1"; }
 
 # poke IMAGE BYTE_OFFSET HEX_BYTES: overwrites bytes of an image in place.
 # extract IMAGE FILE START COUNT: COUNT sectors of IMAGE from sector START on, as a file of their own.

@@ -28,5 +28,14 @@ grep -q "replay with VELMORA_SEED=7" err.txt || fail "no seed in: $(cat err.txt)
 VELMORA_SEED=7 bash -c "source '$lib'; exit 77" 2>err.txt || true
 ! grep -q VELMORA_SEED err.txt || fail "a skipped test printed its seed"
 
+# A mount that a killed run left under the scratch directory is detached when a run enters it again.
+mkdir -p left/inner
+if mount -t tmpfs leftover left/inner 2>/dev/null; then
+  touch left/inner/file
+  enter_scratch "$scratch"
+  ! grep -q "^leftover " /proc/self/mounts || fail "a mount of a dead run stayed under the scratch"
+  [ ! -e left ] || fail "the scratch kept what the dead run left"
+fi
+
 cd / && rm -rf "$scratch"
 echo "shell_test_lib_test: passed"
