@@ -1,6 +1,6 @@
 // Sequential 1 MiB reads and writes through the Linux disk on a loop device, beside dd moving the
-// same bytes in the engine's open mode (iflag=direct; oflag=direct,sync). Needs root and losetup;
-// without them every benchmark is skipped.
+// same bytes in the engine's open mode (iflag=direct; oflag=direct,sync), the two in alternation.
+// Needs root and losetup; without them every benchmark is skipped.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/bench/side_by_side.h"
 #include "disk/bench/loop_image.h"
 #include "disk/linux_disk.h"
 
@@ -20,57 +21,50 @@ using bench::LoopImage;
 
 LoopImage* loop = nullptr;
 
-void report(benchmark::State& state) {
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kImageBytes));
-}
+constexpr unsigned kRounds = 5;
 
-void transfer_through_disk_u(benchmark::State& state, int32_t op) {
-  if (loop->device().empty()) return state.SkipWithError("needs root and losetup");
+// One pass over the loop device in transfers of kTransferBytes through the Linux disk.
+std::string TransferThroughDiskU(int32_t op) {
   std::unique_ptr<disk_u> disk = make_linux_disk(loop->device());
-  if (!disk) return state.SkipWithError("the loop device did not open");
+  if (!disk) return "the loop device did not open";
   const uint32_t sectors = kTransferBytes / disk->sector_size;
   auto* buffer = static_cast<uint8_t*>(std::aligned_alloc(4096, kTransferBytes));
   for (uint32_t i = 0; i < kTransferBytes; ++i) buffer[i] = uint8_t(i * 13);
-  for (auto _ : state) {
-    for (uint32_t first = 0; first + sectors <= disk->last_sector + 1; first += sectors) {
-      uint32_t done = 0;
-      if (!disk->device_op(op, first, buffer, sectors, done)) {
-        state.SkipWithError("a transfer failed");
-        break;
-      }
-    }
-  }
-  std::free(buffer);
-  report(state);
-}
-
-void DiskURead(benchmark::State& state) { transfer_through_disk_u(state, kSectorRead); }
-void DiskUWrite(benchmark::State& state) { transfer_through_disk_u(state, kSectorWrite); }
-
-void run_dd(benchmark::State& state, const std::string& arguments) {
-  if (loop->device().empty()) return state.SkipWithError("needs root and losetup");
-  const std::string command =
-      "dd bs=1M count=" + std::to_string(kImageBytes >> 20) + " " + arguments + " status=none";
-  for (auto _ : state) {
-    if (std::system(command.c_str()) != 0) {
-      state.SkipWithError("dd failed");
+  std::string failure;
+  for (uint32_t first = 0; first + sectors <= disk->last_sector + 1; first += sectors) {
+    uint32_t done = 0;
+    if (!disk->device_op(op, first, buffer, sectors, done)) {
+      failure = "a transfer failed";
       break;
     }
   }
-  report(state);
+  std::free(buffer);
+  return failure;
 }
 
-void DdRead(benchmark::State& state) {
-  run_dd(state, "if=" + loop->device() + " of=/dev/null iflag=direct");
-}
-void DdWrite(benchmark::State& state) {
-  run_dd(state, "if=/dev/zero of=" + loop->device() + " oflag=direct,sync");
+// The Linux disk and dd in the same open mode, alternated (side_by_side.h).
+void BesideDd(benchmark::State& state, int32_t op, const std::string& ddArguments,
+              const char* what) {
+  if (loop->device().empty()) return state.SkipWithError("needs root and losetup");
+  const std::string dd = "dd bs=1M count=" + std::to_string(kImageBytes >> 20) + " " +
+                         ddArguments + " status=none";
+  const bench::SideBySide result =
+      bench::RunSideBySide(kRounds, {nullptr, [&] { return TransferThroughDiskU(op); }},
+                           {nullptr, [&] { return bench::ShellStep(dd, "dd"); }});
+  bench::ReportSideBySide(state, {what, kImageBytes / 1e6, "Linux disk", "dd bs=1M"}, result);
 }
 
-BENCHMARK(DiskURead)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(DdRead)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(DiskUWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(DdWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+void ReadBesideDd(benchmark::State& state) {
+  BesideDd(state, kSectorRead, "if=" + loop->device() + " of=/dev/null iflag=direct",
+           "loop device read, direct");
+}
+void WriteBesideDd(benchmark::State& state) {
+  BesideDd(state, kSectorWrite, "if=/dev/zero of=" + loop->device() + " oflag=direct,sync",
+           "loop device write, direct and synchronous");
+}
+
+BENCHMARK(ReadBesideDd)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(WriteBesideDd)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // 256 MiB written and read through a driver volume's FileReference (adapters, block cache,
-// write-back) in 1 MiB pieces, beside dd bs=1M writing and reading the same image file.
+// write-back) in 1 MiB pieces, beside dd bs=1M writing and reading an image file of the same size,
+// the two in alternation.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bench/side_by_side.h"
 #include "files/fs_dir_reference.h"
 #include "files/fs_probe.h"
 #include "testing/toy_fs.h"
@@ -63,75 +65,78 @@ std::unique_ptr<FileSystemDriver::RootDirReference> Mount(ImageVolume& volume) {
   return driver ? FileSystemDriver::MakeRoot(driver) : nullptr;
 }
 
-void BM_FileReferenceWrite(benchmark::State& state) {
-  ImageVolume volume;
-  auto root = volume.ok() ? Mount(volume) : nullptr;
-  if (!root) return state.SkipWithError("cannot make the volume");
-  std::vector<uint8_t> piece(kPiece, 0x6B);
-  for (auto _ : state) {
-    auto file = root->create_file(u"DATA", false, nullptr);
-    dynamic_cast<ro_file&>(*file).set_size(kFileBytes);
-    for (uint64_t at = 0; at < kFileBytes; at += kPiece) {
-      uint32_t done = 0;
-      file->write(piece.data(), kPiece, done);
-      if (done != kPiece) return state.SkipWithError("write failed");
-    }
-    file.reset();
-    dmnt_request flush;
-    root->control(&flush);
-  }
-  state.SetBytesProcessed(int64_t(state.iterations() * kFileBytes));
-}
-BENCHMARK(BM_FileReferenceWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+constexpr unsigned kRounds = 5;
+// dd's own image of the same size: dd must not write under the mounted volume.
+const char kDdImage[] = "bench_fs_driver.dd.img";
 
-void BM_FileReferenceRead(benchmark::State& state) {
-  ImageVolume volume;
-  auto root = volume.ok() ? Mount(volume) : nullptr;
-  if (!root) return state.SkipWithError("cannot make the volume");
-  std::vector<uint8_t> piece(kPiece, 0x6B);
-  {
-    auto file = root->create_file(u"DATA", false, nullptr);
-    dynamic_cast<ro_file&>(*file).set_size(kFileBytes);
+std::string Dd(const std::string& arguments) {
+  return "dd bs=1M count=" + std::to_string(kFileBytes >> 20) + " " + arguments + " status=none";
+}
+
+// dd's image written through once (no holes to read) and cached, as the driver's is.
+std::string MakeDdImage() {
+  return bench::ShellStep(Dd(std::string("if=/dev/urandom of=") + kDdImage), "dd");
+}
+
+std::string WriteThroughDriver(FileSystemDriver::RootDirReference& root,
+                               const std::vector<uint8_t>& piece) {
+  auto file = root.create_file(u"DATA", false, nullptr);
+  if (!file) return "cannot create the file";
+  dynamic_cast<ro_file&>(*file).set_size(kFileBytes);
+  for (uint64_t at = 0; at < kFileBytes; at += kPiece) {
     uint32_t done = 0;
-    for (uint64_t at = 0; at < kFileBytes; at += kPiece) file->write(piece.data(), kPiece, done);
+    file->write(piece.data(), kPiece, done);
+    if (done != kPiece) return "write failed";
   }
-  for (auto _ : state) {
-    auto file = root->open_file(u"DATA", true);
-    for (uint64_t at = 0; at < kFileBytes; at += kPiece) {
-      uint32_t done = 0;
-      file->read(piece.data(), kPiece, done);
-      if (done != kPiece) return state.SkipWithError("read failed");
-    }
-  }
-  state.SetBytesProcessed(int64_t(state.iterations() * kFileBytes));
-}
-BENCHMARK(BM_FileReferenceRead)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-const std::string kDdWrite =
-    std::string("dd if=/dev/urandom of=") + kImage + " bs=1M count=256 conv=notrunc status=none";
-
-void RunDd(benchmark::State& state, const std::string& command) {
-  ImageVolume image;
-  // Untimed: the image is written through (no holes to read) and cached, as for the driver's runs.
-  if (std::system(kDdWrite.c_str()) != 0 || std::system(command.c_str()) != 0) {
-    return state.SkipWithError("dd failed");
-  }
-  for (auto _ : state) {
-    if (std::system(command.c_str()) != 0) return state.SkipWithError("dd failed");
-  }
-  state.SetBytesProcessed(int64_t(state.iterations() * kFileBytes));
+  file.reset();
+  dmnt_request flush;
+  root.control(&flush);
+  return "";
 }
 
-void BM_DdWrite(benchmark::State& state) {
-  RunDd(state,
-        std::string("dd if=/dev/zero of=") + kImage + " bs=1M count=256 conv=notrunc status=none");
+std::string ReadThroughDriver(FileSystemDriver::RootDirReference& root,
+                              std::vector<uint8_t>& piece) {
+  auto file = root.open_file(u"DATA", true);
+  if (!file) return "cannot open the file";
+  for (uint64_t at = 0; at < kFileBytes; at += kPiece) {
+    uint32_t done = 0;
+    file->read(piece.data(), kPiece, done);
+    if (done != kPiece) return "read failed";
+  }
+  return "";
 }
-BENCHMARK(BM_DdWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_DdRead(benchmark::State& state) {
-  RunDd(state, std::string("dd if=") + kImage + " of=/dev/null bs=1M count=256 status=none");
+// The adapters and dd over images of the same size, alternated (side_by_side.h).
+void BesideDd(benchmark::State& state, bool write) {
+  ImageVolume volume;
+  auto root = volume.ok() ? Mount(volume) : nullptr;
+  if (!root) return state.SkipWithError("cannot make the volume");
+  std::vector<uint8_t> piece(kPiece, 0x6B);
+  std::string failure = MakeDdImage();
+  if (failure.empty() && !write) failure = WriteThroughDriver(*root, piece);
+  if (!failure.empty()) {
+    unlink(kDdImage);
+    return state.SkipWithError(failure.c_str());
+  }
+  const std::string dd = write ? Dd(std::string("if=/dev/zero of=") + kDdImage + " conv=notrunc")
+                               : Dd(std::string("if=") + kDdImage + " of=/dev/null");
+  const bench::SideBySide result = bench::RunSideBySide(
+      kRounds,
+      {nullptr,
+       [&] { return write ? WriteThroughDriver(*root, piece) : ReadThroughDriver(*root, piece); }},
+      {nullptr, [&] { return bench::ShellStep(dd, "dd"); }});
+  unlink(kDdImage);
+  bench::ReportSideBySide(state,
+                          {write ? "256 MiB file write" : "256 MiB file read", kFileBytes / 1e6,
+                           "FileReference", "dd bs=1M"},
+                          result);
 }
-BENCHMARK(BM_DdRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void WriteBesideDd(benchmark::State& state) { BesideDd(state, true); }
+BENCHMARK(WriteBesideDd)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void ReadBesideDd(benchmark::State& state) { BesideDd(state, false); }
+BENCHMARK(ReadBesideDd)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -138,6 +138,15 @@ void FATDriver::ReadClustersDirect(uint32_t cluster, uint32_t count, uint8_t* ou
   }
 }
 
+void FATDriver::WriteClustersDirect(uint32_t cluster, uint32_t count, const uint8_t* in) {
+  uint32_t done = 0;
+  // The device only reads the buffer of a write.
+  if (!volume->transfer_sectors(kVolumeWrite, ClusterSector(cluster) + first_sector,
+                                const_cast<uint8_t*>(in), count * sectors_per_cluster, done)) {
+    throw fe_write;
+  }
+}
+
 bool FATDriver::ChainWalk::NextRun(Run& run) {
   run_.start = run_.end = 0;
   Run piece{0, 0, run_.next};

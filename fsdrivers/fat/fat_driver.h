@@ -100,6 +100,9 @@ class FATDriver : public FileSystemDriver {
   // instead of a cache block per cluster. 1 when a read fails.
   void ReadClustersDirect(uint32_t cluster, uint32_t count, uint8_t* out);
   static constexpr uint32_t kDirectReadBytes = 1 << 20;
+  // Writes count consecutive clusters that have no cached block straight from in, in one
+  // transfer; 3 when it fails.
+  void WriteClustersDirect(uint32_t cluster, uint32_t count, const uint8_t* in);
   // First sector and entry count of the fixed FAT12/16 root.
   uint32_t RootSector() const { return first_data_sector - root_directory_sectors; }
   uint32_t RootEntries() const { return root_directory_sectors * sector_size / kEntryBytes; }

@@ -158,19 +158,7 @@ void FATDriver::FATFile::Write(const void* buffer, uint64_t position, uint32_t l
   uint32_t offset = uint32_t(position % cluster_bytes);
   uint32_t at = uint32_t(position);
   auto* in = static_cast<const uint8_t*>(buffer);
-  for (uint32_t k = uint32_t(position / cluster_bytes); remaining > 0; ++k) {
-    Seek(k);
-    if (k == run_index_ + (run_end_ - run_start_) && !fat.IsValidCluster(next_)) AppendCluster();
-    const uint32_t n = std::min(cluster_bytes - offset, remaining);
-    // Nothing to keep in a cluster overwritten whole or begun at the end of the data.
-    const bool skip_read = n == cluster_bytes || (offset == 0 && at == size_);
-    ProbeWrite();
-    BlockRef block = fat.GetCluster(ClusterAt(k), skip_read);
-    if (skip_read && !block.block()->loaded && !block.block()->dirty && n < cluster_bytes) {
-      std::memset(block.data() + n, 0, cluster_bytes - n);
-    }
-    std::memcpy(block.data() + offset, in, n);
-    block.MarkDirty();
+  auto advance = [&](uint32_t n) {
     changed_ = true;
     in += n;
     done += n;
@@ -181,7 +169,60 @@ void FATDriver::FATFile::Write(const void* buffer, uint64_t position, uint32_t l
       size_ = at;
       high_water_ = std::max(high_water_, at);
     }
+  };
+  for (uint32_t k = uint32_t(position / cluster_bytes); remaining > 0; ++k) {
+    Seek(k);
+    if (k == run_index_ + (run_end_ - run_start_) && !fat.IsValidCluster(next_)) {
+      if (offset == 0) {
+        const uint32_t whole = AppendWholeClusters(remaining / cluster_bytes, in);
+        if (whole > 0) {
+          advance(whole * cluster_bytes);
+          k += whole - 1;
+          continue;
+        }
+      }
+      if (k == run_index_ + (run_end_ - run_start_)) AppendCluster();
+    }
+    const uint32_t n = std::min(cluster_bytes - offset, remaining);
+    // Nothing to keep in a cluster overwritten whole or begun at the end of the data.
+    const bool skip_read = n == cluster_bytes || (offset == 0 && at == size_);
+    ProbeWrite();
+    BlockRef block = fat.GetCluster(ClusterAt(k), skip_read);
+    if (skip_read && !block.block()->loaded && !block.block()->dirty && n < cluster_bytes) {
+      std::memset(block.data() + n, 0, cluster_bytes - n);
+    }
+    std::memcpy(block.data() + offset, in, n);
+    block.MarkDirty();
+    advance(n);
   }
+}
+
+uint32_t FATDriver::FATFile::AppendWholeClusters(uint32_t wanted, const uint8_t* in) {
+  if (wanted < 2) return 0;
+  FATDriver& fat = driver();
+  AppendCluster();
+  const uint32_t first = run_end_ - 1;
+  uint32_t count = 1;
+  // Clusters are added while they follow on; the first one elsewhere starts the next request.
+  while (count < wanted) {
+    const uint32_t start = run_start_;
+    try {
+      AppendCluster();
+    } catch (file_error code) {
+      // A full volume takes what fitted; the next cluster's append reports it.
+      if (code != fe_disk_full) throw;
+      break;
+    }
+    if (run_start_ != start) break;
+    ++count;
+  }
+  // A cached block of a freed cluster would be written over the new bytes by a later flush: the
+  // clusters from the first such one on go through the cache.
+  const uint32_t uncached = fat.UncachedClusters(first, count);
+  if (uncached == 0) return 0;
+  ProbeWrite();
+  fat.WriteClustersDirect(first, uncached, in);
+  return uncached;
 }
 
 void FATDriver::FATFile::AppendCluster() {

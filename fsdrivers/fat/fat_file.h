@@ -1,6 +1,6 @@
 #pragma once
 // An open FAT file: one short entry's cluster chain, read and written whole clusters at a time
-// through the block cache, with a cursor on the run of consecutive clusters last used. Made only
+// through the block cache (long runs of new clusters written straight from the caller's buffer), with a cursor on the run of consecutive clusters last used. Made only
 // by its directory (one object per entry); it keeps the directory in use while it lives.
 
 #include <cstdint>
@@ -50,6 +50,10 @@ class FATDriver::FATFile : public FileSystemDriver::FileObject {
   uint32_t ReadWholeClusters(uint32_t k, uint32_t offset, uint32_t remaining, uint8_t* out);
   // Appends a cluster to the chain after the cached run.
   void AppendCluster();
+  // At the chain's end: appends up to wanted clusters while they follow on and writes the whole
+  // clusters of in that have no cached block straight to the volume in one request; how many
+  // (0 when fewer than two were wanted: then nothing was appended).
+  uint32_t AppendWholeClusters(uint32_t wanted, const uint8_t* in);
   void FreeBeyond(uint32_t kept);
   // Finds n consecutive free clusters on the driver's free-run cursor; 4 when there are none.
   uint32_t FindContiguousFree(uint32_t n);

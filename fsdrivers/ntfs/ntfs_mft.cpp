@@ -49,6 +49,7 @@ Mft::Mft(NTFSDriver& volume) : volume_(volume) {
 
 Mft::~Mft() {
   FreeSpare();
+  data_.Reset();
   allocator_.reset();
   mft_file_.reset();
   cache_.clear();
@@ -105,10 +106,18 @@ void Mft::WriteRecordZero(const uint8_t* record) {
   });
 }
 
+Attribute& Mft::Data() {
+  if (!data_) {
+    Attribute* data = mft_file_->OpenAttribute(kData, 0, u"");
+    if (!data) throw fe_corrupted;
+    // Opening may load an extension record, which opens $DATA too: the one object is shared.
+    data_.Assign(data, mft_file_.get());
+  }
+  return *data_.get();
+}
+
 void Mft::WriteThroughMft(uint64_t number, const uint8_t* record) {
-  AttributeHolder data(mft_file_->OpenAttribute(kData, 0, u""), mft_file_.get());
-  if (!data) throw fe_corrupted;
-  if (data->Write(number * volume_.record_size, volume_.record_size, record) !=
+  if (Data().Write(number * volume_.record_size, volume_.record_size, record) !=
       volume_.record_size) {
     throw fe_write;
   }
@@ -138,13 +147,9 @@ uint8_t* Mft::Load(uint64_t number) {
     return found->second.bytes.data();
   }
   std::vector<uint8_t> bytes(volume_.record_size);
-  {
-    AttributeHolder data(mft_file_->OpenAttribute(kData, 0, u""), mft_file_.get());
-    if (!data) throw fe_corrupted;
-    if (data->Read(number * volume_.record_size, volume_.record_size, bytes.data()) !=
-        volume_.record_size) {
-      throw fe_read;
-    }
+  if (Data().Read(number * volume_.record_size, volume_.record_size, bytes.data()) !=
+      volume_.record_size) {
+    throw fe_read;
   }
   UndoAndCheck(bytes.data(), volume_.record_size);
   // A recursive load (an extension record of $MFT) may have cached it meanwhile.

@@ -11,6 +11,7 @@
 
 #include "fsdrivers/ntfs/ntfs_base_file_record.h"
 #include "fsdrivers/ntfs/ntfs_bitmap.h"
+#include "fsdrivers/ntfs/ntfs_holders.h"
 
 namespace ntfs {
 
@@ -89,6 +90,9 @@ class Mft {
   void ReadRecordZero(uint8_t* record);
   void WriteRecordZero(const uint8_t* record);
   void WriteThroughMft(uint64_t number, const uint8_t* record);
+  // $MFT's $DATA, opened once and kept open: its runlist is decoded once, not for every record
+  // read or written. The open object follows every change of its header (13 when missing).
+  Attribute& Data();
   void WriteMirror(uint64_t number, const uint8_t* record);
   // Records kept in $MFTMirr: the first four, or one cluster's worth when that is more.
   uint64_t MirroredRecords() const;
@@ -104,6 +108,7 @@ class Mft {
   NTFSDriver& volume_;
   std::map<uint64_t, Entry> cache_;
   std::unique_ptr<MftBaseFileRecordImpl> mft_file_;
+  AttributeHolder data_;
   uint64_t spare_number_ = kNoSpare;
   uint8_t* spare_ = nullptr;
   uint8_t refilling_spare_ = 0;

@@ -87,13 +87,10 @@ uint8_t* Mft::MakeNewRecord(uint64_t& reference) {
 }
 
 void Mft::ReadNewRecord(uint64_t number, uint8_t* record) {
-  AttributeHolder data(mft_file_->OpenAttribute(kData, 0, u""), mft_file_.get());
-  if (!data) throw fe_corrupted;
-  const uint64_t size = data->GetSize();
-  if (number * volume_.record_size >= size) {
-    GrowData(*data.get(), (number + 1) * volume_.record_size);
-  }
-  if (data->Read(number * volume_.record_size, volume_.record_size, record) !=
+  Attribute& data = Data();
+  const uint64_t size = data.GetSize();
+  if (number * volume_.record_size >= size) GrowData(data, (number + 1) * volume_.record_size);
+  if (data.Read(number * volume_.record_size, volume_.record_size, record) !=
       volume_.record_size) {
     throw fe_read;
   }

@@ -310,7 +310,8 @@ TEST_F(FatFiles, TimesRoundTripInUtcAndIteratorsEndForGood) {
 TEST_F(FatFiles, AFailedWriteBackIsReportedByTheNextCommit) {
   FatImage image({"-F", "16", "-s", "4"}, 40000);
   auto root = image.MountRoot();
-  ASSERT_EQ(WriteAll(*root, u"DATA", RandomBytes(4096, 4)), 0);
+  // One cluster: it stays in the cache until the write-back (longer writes go straight out).
+  ASSERT_EQ(WriteAll(*root, u"DATA", RandomBytes(2048, 4)), 0);
   FATDriver& driver = DriverOf(*root);
   image.disk->FailWrites(driver.first_data_sector + 1);
   auto file = root->open_read_write(u"DATA");
@@ -320,6 +321,65 @@ TEST_F(FatFiles, AFailedWriteBackIsReportedByTheNextCommit) {
   EXPECT_NE(root->last_error, fe_none);
   file->flush();
   EXPECT_EQ(file->last_error, fe_write_protected);
+}
+
+// Long writes at a chain's end go straight to the volume, a run of following clusters at a time:
+// across fragmented free space and clusters whose freed file still has cached blocks they read
+// back as written, and the volume stays sound. A transfer that fails is reported by the write.
+TEST_F(FatFiles, LongWritesOfNewClustersGoStraightToTheVolume) {
+  FatImage image({"-F", "16", "-s", "4"}, 40000);
+  std::vector<std::string> kept(10);
+  const std::string big = RandomBytes(40 * 2048 + 100, 21);
+  const std::string small = RandomBytes(2048, 22);
+  {
+    auto root = image.MountRoot();
+    ASSERT_NE(root, nullptr);
+    for (size_t i = 0; i < kept.size(); ++i) {
+      kept[i] = RandomBytes(3 * 2048 - 5, uint32_t(30 + i));
+      const std::u16string name = u"A" + std::u16string(1, char16_t(u'0' + i));
+      ASSERT_EQ(WriteAll(*root, name.c_str(), kept[i]), 0);
+    }
+    // A freed file whose one cluster stays cached (and dirty) in the cache.
+    ASSERT_EQ(WriteAll(*root, u"SMALL", small), 0);
+    EXPECT_TRUE(ReadAll(*root, u"SMALL") == small);
+    root->delete_file(u"SMALL");
+    for (size_t i = 0; i < kept.size(); i += 2) {
+      const std::u16string name = u"A" + std::u16string(1, char16_t(u'0' + i));
+      root->delete_file(name.c_str());
+      ASSERT_EQ(root->last_error, fe_none);
+    }
+    auto file = root->create_file(u"BIG", false, nullptr);
+    ASSERT_TRUE(file);
+    uint32_t done = 0;
+    file->write(big.data(), uint32_t(big.size()), done);
+    ASSERT_EQ(file->last_error, fe_none);
+    EXPECT_EQ(done, big.size());
+    file.reset();
+    EXPECT_TRUE(ReadAll(*root, u"BIG") == big);
+  }
+  image.Close();
+  image.Fsck();
+  {
+    auto root = image.MountRoot();
+    EXPECT_TRUE(ReadAll(*root, u"BIG") == big);
+    for (size_t i = 1; i < kept.size(); i += 2) {
+      const std::u16string name = u"A" + std::u16string(1, char16_t(u'0' + i));
+      EXPECT_TRUE(ReadAll(*root, name.c_str()) == kept[i]) << i;
+    }
+  }
+  image.Close();
+
+  FatImage failing({"-F", "16", "-s", "4"}, 40000);
+  auto root = failing.MountRoot();
+  ASSERT_NE(root, nullptr);
+  // A sector of the fourth data cluster, which the first file's long write takes.
+  failing.disk->FailWrites(DriverOf(*root).first_data_sector + 3 * 4 + 1);
+  auto file = root->create_file(u"LOST", false, nullptr);
+  ASSERT_TRUE(file);
+  uint32_t done = 0;
+  file->write(big.data(), uint32_t(big.size()), done);
+  EXPECT_EQ(file->last_error, fe_write);
+  EXPECT_LT(done, big.size());
 }
 
 // The first change of a session writes one sector back as it is: a cluster about to be overwritten

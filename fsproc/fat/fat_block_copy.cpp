@@ -4,7 +4,8 @@
 //
 // When source and target share a device, a target cluster is taken only once the source data
 // under it has been handed out, and pass 2 reads a whole batch before writing any of it, so no
-// target cluster is written over source data that has not been read yet.
+// target cluster is written over source data that has not been read yet. Between two devices
+// pass 2 reads the next batch while one writer writes the batches before, in their order.
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "fsproc/fat/fat_processor.h"
 #include "fsproc/generic/aligned_sectors.h"
+#include "fsproc/generic/job_queue.h"
 
 namespace resizer {
 
@@ -32,6 +34,33 @@ using fat::kSectorBytes;
 constexpr size_t kMinimumBatchBytes = size_t{4} << 20;
 constexpr uint32_t kNoRootIndex = 0xFFFFFFFF;
 constexpr uint32_t kNotRoot = 0xFFFFFFFF;
+
+// Write-behind between two devices: one batch waits for the writer while it writes another, so
+// the third buffer is free for the next read.
+constexpr unsigned kWriteBehindBuffers = 3;
+constexpr unsigned kQueuedBatches = 1;
+
+// A batch on its way to the target: its units' data and where they go.
+struct BatchJob {
+  const uint8_t* data = nullptr;
+  std::vector<uint32_t> targets;
+};
+
+// The one writer of a copy's batches (not clonable, so they are written in submit order). The
+// jobs belong to the copy.
+class BatchWriter final : public JobQueue::Thread {
+ public:
+  explicit BatchWriter(FATProcessor& target) : target_(target) {}
+  void Process(void* job) override {
+    const auto& batch = *static_cast<const BatchJob*>(job);
+    target_.WriteTargetBlocks(batch.data, batch.targets.data(), uint32_t(batch.targets.size()),
+                              target_.blockSectors);
+  }
+  void Discard(void*) override {}
+
+ private:
+  FATProcessor& target_;
+};
 
 bool IsSpecial(uint32_t entry) {
   return entry == kZeroBlock || entry == kFixedRoot || entry == kNoBlock;
@@ -75,20 +104,49 @@ class CopyBatches {
 
   void Copy() {
     Restart(2);
-    data_ = std::make_unique<AlignedSectors>(target_.sectorSize, capacityUnits_ * unitBytes_);
+    const unsigned buffers = sameDevice_ ? 1 : kWriteBehindBuffers;
+    for (unsigned b = 0; b < buffers; ++b) {
+      data_.push_back(
+          std::make_unique<AlignedSectors>(target_.sectorSize, capacityUnits_ * unitBytes_));
+    }
+    std::vector<BatchJob> jobs(buffers);
+    // Declared after the buffers and jobs: a failure stops the writer before they go.
+    std::unique_ptr<JobQueue> writer;
+    if (buffers > 1) {
+      writer = std::make_unique<JobQueue>(std::make_unique<BatchWriter>(target_), kQueuedBatches);
+    }
+    unsigned current = 0;
     for (const uint32_t placed : placedPerBatch_) {
+      uint8_t* data = data_[current]->data();
       const uint32_t fetched = Fetch();
       if (fetched != 0) {
-        source_.ReadBlocks(data_->data() + carried_ * unitBytes_,
+        source_.ReadBlocks(data + carried_ * unitBytes_,
                            entries_.data() + size_t{carried_} * perUnit_, fetched * perUnit_, 0,
                            target_.blockMap, 0);
         ResolveTargets(carried_, fetched);
       }
       const uint32_t total = carried_ + fetched;
       if (placed > total) throw Error(kPassesDiffer);
-      target_.WriteTargetBlocks(data_->data(), unitTargets_.data(), placed, target_.blockSectors);
-      CarryOver(placed, total);
+      if (!writer) {
+        target_.WriteTargetBlocks(data, unitTargets_.data(), placed, target_.blockSectors);
+        CarryOver(placed, total, data, data);
+        continue;
+      }
+      if (placed == 0) {
+        // Nothing submitted: the writer may still hold the next buffer, so this one is kept.
+        CarryOver(placed, total, data, data);
+        continue;
+      }
+      BatchJob& job = jobs[current];
+      job.data = data;
+      job.targets.assign(unitTargets_.begin(), unitTargets_.begin() + placed);
+      writer->Submit(&job);
+      // Submit returned once the writer took the batch before, so it has finished the one
+      // before that, whose buffer comes next.
+      current = (current + 1) % buffers;
+      CarryOver(placed, total, data, data_[current]->data());
     }
+    if (writer) writer->Finish(true);
     if (carried_ != 0 || Fetch() != 0) throw Error(kPassesDiffer);
   }
 
@@ -261,15 +319,16 @@ class CopyBatches {
     }
   }
 
-  void CarryOver(uint32_t placed, uint32_t total) {
+  // Moves the units not written yet to the front, their data (pass 2) from the batch's buffer to
+  // the front of the buffer the next batch is read into.
+  void CarryOver(uint32_t placed, uint32_t total, const uint8_t* from = nullptr,
+                 uint8_t* to = nullptr) {
     const uint32_t left = total - placed;
     std::copy_n(entries_.begin() + size_t{placed} * perUnit_, size_t{left} * perUnit_,
                 entries_.begin());
     std::copy_n(unitTargets_.begin() + placed, left, unitTargets_.begin());
     std::copy_n(unitRoots_.begin() + placed, left, unitRoots_.begin());
-    if (data_ && left != 0) {
-      std::memmove(data_->data(), data_->data() + placed * unitBytes_, left * unitBytes_);
-    }
+    if (from && left != 0) std::memmove(to, from + placed * unitBytes_, left * unitBytes_);
     carried_ = left;
   }
 
@@ -286,7 +345,7 @@ class CopyBatches {
   std::vector<uint32_t> entries_;
   std::vector<uint32_t> unitTargets_;  // block-map values
   std::vector<uint32_t> unitRoots_;    // the unit's place in the root, or kNotRoot
-  std::unique_ptr<AlignedSectors> data_;
+  std::vector<std::unique_ptr<AlignedSectors>> data_;  // pass 2's batch buffers
   std::vector<uint32_t> placedPerBatch_;
 
   int pass_ = 1;

@@ -63,8 +63,12 @@ BENCHMARK(BM_Memset)->Apply(Sizes);
 void BM_PixmanFill(benchmark::State& state) {
   Surface surface(int(state.range(0)), int(state.range(1)), int(state.range(2)));
   for (auto _ : state) {
-    pixman_fill(surface.words.data(), surface.strideWords(), int(state.range(2)), 0, 0,
-                surface.image.width, surface.image.height, 0x5A5A5A5A);
+    // A depth pixman has no fill for returns at once: timing that would compare with nothing.
+    if (!pixman_fill(surface.words.data(), surface.strideWords(), int(state.range(2)), 0, 0,
+                     surface.image.width, surface.image.height, 0x5A5A5A5A)) {
+      state.SkipWithError("pixman does not fill at this depth");
+      return;
+    }
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(surface.bytes()));
@@ -113,9 +117,13 @@ void BM_PixmanBlt(benchmark::State& state) {
   Surface source(int(state.range(0)), int(state.range(1)), int(state.range(2)));
   const int bpp = int(state.range(2));
   for (auto _ : state) {
-    pixman_blt(source.words.data(), surface.words.data(), source.strideWords(),
-               surface.strideWords(), bpp, bpp, 0, 0, 0, 0, surface.image.width,
-               surface.image.height);
+    // pixman copies only some depths (not 8 bpp) and returns at once for the others.
+    if (!pixman_blt(source.words.data(), surface.words.data(), source.strideWords(),
+                    surface.strideWords(), bpp, bpp, 0, 0, 0, 0, surface.image.width,
+                    surface.image.height)) {
+      state.SkipWithError("pixman does not copy at this depth");
+      return;
+    }
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(surface.bytes()));

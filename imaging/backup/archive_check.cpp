@@ -1,12 +1,16 @@
 #include "imaging/backup/archive_check.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "core/md5.h"
 #include "files/control_request.h"
+#include "files/posix_file.h"
 #include "fsproc/generic/bitmap.h"
 #include "fsproc/generic/job_queue.h"
 #include "imaging/archive/archive_format.h"
@@ -80,12 +84,30 @@ struct ChunkRecord {
   uint64_t End() const { return offset + storedSize; }
 };
 
+// A job carries its stored bytes, or, when the archive is a local file, only where they lie:
+// the worker then reads them itself at their offset, so that reads run on every worker at once.
 struct ChunkJob {
   const MapEntry* map;
   const uint8_t* digest;
   uint32_t length;
   std::unique_ptr<uint8_t[]> bytes;
+  int descriptor = -1;
+  uint64_t offset = 0;
 };
+
+// Reads the whole of a job's stored bytes at its offset: "Read error" when the file ends first
+// or the system refuses.
+void ReadAtOffset(ChunkJob& job) {
+  job.bytes = std::make_unique_for_overwrite<uint8_t[]>(job.length);
+  uint32_t done = 0;
+  while (done < job.length) {
+    const ssize_t got = pread(job.descriptor, job.bytes.get() + done, job.length - done,
+                              off_t(job.offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) throw Error(kReadError);
+    done += uint32_t(got);
+  }
+}
 
 // Decodes chunks only to prove that they decode; the output is thrown away. A worker keeps the
 // decompressor of the last coding it met and an output buffer grown to the largest chunk.
@@ -93,6 +115,7 @@ class DecompressThread : public JobQueue::Thread {
  public:
   void Process(void* raw) override {
     const std::unique_ptr<ChunkJob> job(static_cast<ChunkJob*>(raw));
+    if (!job->bytes) ReadAtOffset(*job);
     if (job->map->partition)
       CheckPartitionChunk(*job);
     else
@@ -155,7 +178,11 @@ class DecompressThread : public JobQueue::Thread {
 class ArchiveChecker {
  public:
   ArchiveChecker(BackupImageOpener& opener, const CancelFlag* cancel, ProgressCallback progress)
-      : opener_(opener), archive_(opener.Archive()), cancel_(cancel), progress_(progress) {}
+      : opener_(opener), archive_(opener.Archive()), cancel_(cancel), progress_(progress) {
+    // Only a local file is read at offsets; every other medium (volume sets, discs, tapes) is
+    // read in order on this thread, as its volumes demand.
+    if (auto* local = dynamic_cast<posix_file*>(&archive_)) descriptor_ = local->descriptor();
+  }
 
   void Run() {
     // A protected archive lists no items until its password is given; passing it would vouch
@@ -336,6 +363,13 @@ class ArchiveChecker {
   void Submit(const ChunkRecord& record, uint64_t& position) {
     const uint64_t size = opener_.ArchiveSize();
     if (record.offset > size || record.storedSize > size - record.offset) throw Error(kReadError);
+    if (descriptor_ >= 0) {
+      auto job = std::make_unique<ChunkJob>(
+          ChunkJob{record.map, record.digest, record.storedSize, nullptr, descriptor_,
+                   record.offset});
+      queue_->Submit(job.release());
+      return;
+    }
     if (position != record.offset) Seek(record.offset);
     position = kNoPosition;
     auto job = std::make_unique<ChunkJob>(
@@ -379,6 +413,7 @@ class ArchiveChecker {
   ri_file& archive_;
   const CancelFlag* cancel_;
   ProgressCallback progress_;
+  int descriptor_ = -1;  // the local file's, read at offsets by the workers
   uint64_t archiveSize_ = 0;
   unsigned shift_ = 0;
   // The records point into the map entries, and the queue's jobs into both: the queue is

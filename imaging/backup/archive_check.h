@@ -4,7 +4,10 @@
 // item has a digest table, the recorded MD5).
 //
 // Roles: the calling thread reads the chunk maps and the chunks; a queue of 8 slots feeds its
-// decode workers (one per online processor), which bounds the read-ahead held in memory. The
+// decode workers (one per online processor), which bounds the read-ahead held in memory. From a
+// local file the workers read the chunks themselves at their offsets, so that reading, decoding
+// and hashing run on every worker at once; any other medium is read in order by the calling
+// thread. The
 // chunk lists of all maps are merged, so a chunk that several backup runs share is read once.
 // Maps are taken from the last to the first and chunks volume by volume from the last volume
 // ("GVBN"), front to back within one, so a multi-volume or removable archive changes media as

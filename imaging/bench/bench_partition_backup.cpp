@@ -27,7 +27,7 @@
 #include "imaging/backup/backup_image_builder.h"
 #include "imaging/bench/bench_support.h"
 #include "imaging/bench/mixed_data.h"
-#include "imaging/bench/side_by_side.h"
+#include "core/bench/side_by_side.h"
 #include "imaging/tests/partition_archive_fixture.h"
 
 namespace {

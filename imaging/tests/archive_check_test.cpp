@@ -2,6 +2,7 @@
 // fixture pass; damaged ones fail with "Image corrupted"; a cancel stops within one chunk; and the
 // chunks are read once each, volume by volume from the last, seeking only across gaps.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 
 #include "files/control_request.h"
 #include "files/posix_dir.h"
+#include "files/posix_file.h"
 #include "fsproc/fsnone/no_fs_processor.h"
 #include "imaging/archive/archive_format.h"
 #include "imaging/backup/backup_image_builder.h"
@@ -703,6 +705,56 @@ TEST(ArchiveCheck, ASplitArchiveIsCheckedThroughTheVolumeReader) {
   for (size_t i = 1; i < passes.size(); ++i)
     EXPECT_LT(passes[i].back(), passes[i - 1].front())
         << "each pass lies before the one read before it";
+}
+
+}  // namespace
+
+namespace {
+
+// From a local file the workers read the chunks themselves at their offsets; sound archives pass
+// and damage inside a chunk is still found.
+TEST(ArchiveCheck, ALocalFileIsReadAtOffsetsByTheWorkers) {
+  struct Case {
+    const char* name;
+    std::function<Bytes()> make;
+    std::string expected;
+  };
+  auto damaged = [](int method, size_t index, bool lastByte) {
+    vtest::PartitionLayout layout = kLayout;
+    layout.method = method;
+    FixtureArchive archive(layout);
+    const PartitionChunkEntry chunk = archive.MapOf(1).entries[index];
+    Bytes bytes = archive.Close();
+    Flip(bytes, chunk.offset + (lastByte ? chunk.storedSize - 1 : chunk.storedSize / 2), 0x01);
+    return bytes;
+  };
+  const Case cases[] = {
+      {"a partition through the pipeline, zlib chunks", [] { return PipelineArchive(5); },
+       Text(nullptr)},
+      {"disk items, stored chunks", [] { return DiskArchive(0); }, Text(nullptr)},
+      {"two runs sharing every chunk",
+       [] {
+         FixtureArchive archive;
+         archive.writer->AddMapItem(archive.SecondRun());
+         return archive.Close();
+       },
+       Text(nullptr)},
+      {"the last byte of a stored chunk", [&] { return damaged(0, 3, true); }, kCorrupted},
+      {"a byte inside a zlib chunk", [&] { return damaged(5, 5, false); }, kCorrupted},
+  };
+  vtest::TempDir temp;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes bytes = c.make();
+    vtest::WriteFileBytes(temp / "archive.img", std::string(bytes.begin(), bytes.end()));
+    int32_t error = 0;
+    std::unique_ptr<posix_file> file =
+        OpenLocalFile((temp / "archive.img").c_str(), O_RDONLY, 0, error);
+    ASSERT_NE(file, nullptr) << error;
+    std::unique_ptr<BackupImageReader> reader;
+    ASSERT_EQ(Text(OpenBackupImageReader(std::move(file), reader)), Text(nullptr));
+    EXPECT_EQ(Text(reader->CheckArchive(nullptr, nullptr)), c.expected);
+  }
 }
 
 }  // namespace

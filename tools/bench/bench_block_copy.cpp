@@ -18,7 +18,7 @@
 #include "fsproc/jfs/jfs_processor.h"
 #include "fsproc/xfs/xfs_processor.h"
 #include "imaging/bench/bench_support.h"
-#include "imaging/bench/side_by_side.h"
+#include "core/bench/side_by_side.h"
 #include "tools/bench/bench_volume.h"
 
 namespace {

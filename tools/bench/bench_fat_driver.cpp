@@ -1,7 +1,8 @@
 // FAT driver throughput: a 1 GiB tree (large files, 10,000 small ones, folders of at most 300
 // entries) written into a fresh FAT32 image through the FAT driver and the framework's adapters,
 // and read back out of it into the host's file system; beside each, mcopy -s doing the same job.
-// Both sides end with sync, so the written data is on the disk when the time stops. Figures are
+// Both sides make what they wrote durable file by file (the image, or every file read out), so
+// the written data is on the disk when the time stops. Figures are
 // MB/s of file data; the two sides run in alternation (side_by_side.h; goal: at least as fast).
 
 #include <benchmark/benchmark.h>
@@ -18,7 +19,7 @@
 #include "files/volume_device.h"
 #include "fsdrivers/volume_openers.h"
 #include "imaging/bench/bench_support.h"
-#include "imaging/bench/side_by_side.h"
+#include "core/bench/side_by_side.h"
 #include "tools/bench/bench_volume.h"
 #include "tools/fsdrv/fsdrv_text.h"
 #include "tools/fsdrv/fsdrv_tree.h"
@@ -94,7 +95,8 @@ std::string FreshImage(const fs::path& image) {
   return "";
 }
 
-// The tree put through the driver, or the tree read out through it; unmounted and synced.
+// The tree put through the driver (the image flushed), or the tree read out through it (every
+// file read out synced, as the other side's are).
 std::string ThroughDriver(const fs::path& image, const fs::path& host, bool put) {
   ImageVolume volume(image);
   try {
@@ -109,7 +111,8 @@ std::string ThroughDriver(const fs::path& image, const fs::path& host, bool put)
     return error.what();
   }
   if (!volume.Flush()) return "cannot sync the image";
-  return Run("sync") ? "" : "sync failed";
+  if (put) return "";
+  return Run(bench::SyncTreeCommand(host)) ? "" : "sync failed";
 }
 
 void WriteBesideMcopy(benchmark::State& state) {
@@ -119,7 +122,7 @@ void WriteBesideMcopy(benchmark::State& state) {
   const fs::path theirs = fs::absolute(tree->directory.path() / "mcopy.img");
   const std::string mcopy = "cd " + Quoted(tree->files) +
                             " && MTOOLS_SKIP_CHECK=1 mcopy -s -Q -i " + Quoted(theirs) +
-                            " * :: && sync";
+                            " * :: && " + bench::SyncFileCommand(theirs);
   bench::SideBySide result = bench::RunSideBySide(
       kRounds,
       {[&] { return FreshImage(ours); }, [&] { return ThroughDriver(ours, tree->files, true); }},
@@ -153,7 +156,7 @@ void ReadBesideMcopy(benchmark::State& state) {
     return std::string();
   };
   const std::string mcopy = "MTOOLS_SKIP_CHECK=1 mcopy -s -n -i " + Quoted(tree->filled) +
-                            " '::/*' " + Quoted(out) + "/ && sync";
+                            " '::/*' " + Quoted(out) + "/ && " + bench::SyncTreeCommand(out);
   const bench::SideBySide result = bench::RunSideBySide(
       kRounds, {clear, [&] { return ThroughDriver(tree->filled, out, false); }},
       {clear, [&] { return bench::ShellStep(mcopy, "mcopy -s"); }});

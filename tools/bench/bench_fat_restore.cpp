@@ -31,7 +31,7 @@
 #include "imaging/backup/backup_image_reader.h"
 #include "imaging/bench/bench_support.h"
 #include "imaging/bench/mixed_data.h"
-#include "imaging/bench/side_by_side.h"
+#include "core/bench/side_by_side.h"
 #include "tools/bench/bench_volume.h"
 
 namespace {

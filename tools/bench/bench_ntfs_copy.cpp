@@ -2,7 +2,7 @@
 // sizes in a few folders (mkntfs and an ntfs-3g mount, made once per run in a work directory
 // beside this program). Copied through CopyPartition into a fresh image of the same size beside
 // partclone.ntfs -b and beside ntfsclone --overwrite; into an image of 70 % of the size beside
-// ntfsresize shrinking a copy of the source to that size (the copy made untimed); and into 512-byte
+// cp and ntfsresize copying the source and shrinking the copy (both timed); and into 512-byte
 // clusters beside ntfsclone's plain copy, which shows what the cluster change costs. Both sides
 // read from the page cache and make their target durable (our flush, sync after the tool); the
 // copy is timed whole, loading the source included. Figures are MB/s of used data; the two sides
@@ -18,7 +18,7 @@
 #include "fsproc/generic/partition_parameters.h"
 #include "fsproc/ntfs/ntfs_processor.h"
 #include "imaging/bench/bench_support.h"
-#include "imaging/bench/side_by_side.h"
+#include "core/bench/side_by_side.h"
 #include "tools/bench/bench_volume.h"
 
 namespace {
@@ -101,9 +101,11 @@ void NtfsShrinkBesideNtfsresize(benchmark::State& state) {
   bench::CopyBesideTool(
       state, OurCopy(*source, kShrunkBytes),
       {"ntfsresize",
-       "cp --sparse=always " + Quoted(source->image) + " " + copy + " && sync " + copy,
-       "ntfsresize -f -f -s " + std::to_string(kShrunkBytes) + " " + copy + " && sync " + copy},
-      {"NTFS copy into 70 %", usedMegabytes, "CopyPartition", "ntfsresize on a copy"});
+       // The copy is timed with the shrink: our side copies and shrinks in one.
+       "rm -f " + copy,
+       "cp --sparse=always " + Quoted(source->image) + " " + copy + " && ntfsresize -f -f -s " +
+           std::to_string(kShrunkBytes) + " " + copy + " && sync " + copy},
+      {"NTFS copy into 70 %", usedMegabytes, "CopyPartition", "cp and ntfsresize"});
 }
 BENCHMARK(NtfsShrinkBesideNtfsresize)->Unit(benchmark::kMillisecond)->Iterations(1);
 

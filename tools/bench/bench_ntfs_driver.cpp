@@ -1,6 +1,7 @@
 // NTFS driver throughput: one 1 GiB file of seeded random bytes written over a one-cluster file of
 // a fresh NTFS image through the driver's attribute layer, and read back out of it into a host
-// file; beside each, ntfscp and ntfscat doing the same job. Both sides end with sync. Figures are
+// file; beside each, ntfscp and ntfscat doing the same job. Both sides end with an fsync of the file
+// they wrote (the image, or the host file), never a system-wide sync. Figures are
 // MB/s of file data; the two sides run in alternation (side_by_side.h; goal: at least as fast).
 
 #include <benchmark/benchmark.h>
@@ -23,7 +24,7 @@
 #include "fsdrivers/ntfs/ntfs_holders.h"
 #include "fsdrivers/ntfs/ntfs_mft.h"
 #include "imaging/bench/bench_support.h"
-#include "imaging/bench/side_by_side.h"
+#include "core/bench/side_by_side.h"
 #include "tools/bench/bench_volume.h"
 
 namespace {
@@ -92,7 +93,8 @@ std::string FreshImage(const fs::path& image, const Source& source, uint64_t& re
   return record ? "" : "no record number for the file";
 }
 
-// The file's data moved through the driver's attribute layer; unmounted and synced.
+// The file's data moved through the driver's attribute layer; the image flushed, and a file read
+// out synced as the other side's is.
 std::string ThroughDriver(const fs::path& image, uint64_t record, const fs::path& host, bool put) {
   ImageVolume volume(image);
   try {
@@ -123,7 +125,8 @@ std::string ThroughDriver(const fs::path& image, uint64_t record, const fs::path
     return "file_error " + std::to_string(code);
   }
   if (!volume.Flush()) return "cannot sync the image";
-  return Run("sync") ? "" : "sync failed";
+  if (put) return "";
+  return Run(bench::SyncFileCommand(host)) ? "" : "sync failed";
 }
 
 void WriteBesideNtfscp(benchmark::State& state) {
@@ -135,7 +138,7 @@ void WriteBesideNtfscp(benchmark::State& state) {
   uint64_t ignored = 0;
   const std::string ntfscp =
       bench::WithTools("ntfscp -q " + Quoted(theirs) + " " + Quoted(source->file) + " big") +
-      " && sync";
+      " && " + bench::SyncFileCommand(theirs);
   bench::SideBySide result =
       bench::RunSideBySide(kRounds,
                            {[&] { return FreshImage(ours, *source, record); },
@@ -165,12 +168,13 @@ void ReadBesideNtfscat(benchmark::State& state) {
   }
   const fs::path out = fs::absolute(source->directory.path() / "out.bin");
   const std::string ntfscat =
-      bench::WithTools("ntfscat " + Quoted(image) + " big") + " > " + Quoted(out) + " && sync";
+      bench::WithTools("ntfscat " + Quoted(image) + " big") + " > " + Quoted(out) + " && " +
+      bench::SyncFileCommand(out);
   // Each side writes a new host file: truncating the other side's 1 GiB costs more than the read.
   const auto no_output = [&] {
     std::error_code ignored;
     fs::remove(out, ignored);
-    return Run("sync") ? "" : "sync failed";
+    return std::string();
   };
   const bench::SideBySide result = bench::RunSideBySide(
       kRounds, {no_output, [&] { return ThroughDriver(image, record, out, false); }},

@@ -1,7 +1,7 @@
 // NTFS driver tree write: a 1 GiB tree of mixed files (bench_volume.h) written into a fresh NTFS
 // image through the NTFS driver, its directories and the framework's adapters, beside cp -r into
-// an ntfs-3g mount of the same kind of image. Both sides end with the image synced (ntfs-3g's
-// process waited for after the unmount). Figures are MB/s of file data; the two sides run in
+// an ntfs-3g mount of the same kind of image. Both sides end with the image's own fsync (ntfs-3g's
+// process waited for after the unmount), never a system-wide sync. Figures are MB/s of file data; the two sides run in
 // alternation (side_by_side.h; goal: at least as fast).
 
 #include <benchmark/benchmark.h>
@@ -14,7 +14,7 @@
 #include "files/volume_device.h"
 #include "fsdrivers/volume_openers.h"
 #include "imaging/bench/bench_support.h"
-#include "imaging/bench/side_by_side.h"
+#include "core/bench/side_by_side.h"
 #include "tools/bench/bench_volume.h"
 #include "tools/fsdrv/fsdrv_tree.h"
 
@@ -66,8 +66,7 @@ std::string ThroughDriver(const fs::path& image, const fs::path& host) {
   } catch (const std::exception& error) {
     return error.what();
   }
-  if (!volume.Flush()) return "cannot sync the image";
-  return Run("sync") ? "" : "sync failed";
+  return volume.Flush() ? "" : "cannot sync the image";
 }
 
 // cp -r into an ntfs-3g mount; the daemon is waited for, so the image holds every write.
@@ -78,7 +77,7 @@ std::string ThroughNtfs3g(const fs::path& image, const fs::path& host, const fs:
       " & pid=$!; until mountpoint -q " + Quoted(mount) +
       "; do kill -0 $pid 2>/dev/null || exit 1; sleep 0.02; done; cp -r " +
       Quoted(host.string() + "/.") + " " + Quoted(mount) + "/ && umount " + Quoted(mount) +
-      " && wait $pid && sync; }";
+      " && wait $pid && " + bench::SyncFileCommand(image) + "; }";
   return bench::ShellStep("bash -c " + Quoted(script), "cp -r into ntfs-3g");
 }
 

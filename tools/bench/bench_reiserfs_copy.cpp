@@ -18,7 +18,7 @@
 #include "fsproc/generic/partition_parameters.h"
 #include "fsproc/reiserfs/reiserfs_processor.h"
 #include "imaging/bench/bench_support.h"
-#include "imaging/bench/side_by_side.h"
+#include "core/bench/side_by_side.h"
 #include "tools/bench/bench_volume.h"
 
 namespace {

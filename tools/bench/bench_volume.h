@@ -23,7 +23,7 @@
 #include "fsproc/generic/partition_api.h"
 #include "fsproc/generic/partition_parameters.h"
 #include "imaging/bench/bench_support.h"
-#include "imaging/bench/side_by_side.h"
+#include "core/bench/side_by_side.h"
 
 namespace bench {
 
@@ -89,6 +89,16 @@ class ImageVolume : public volume_device {
 };
 
 inline bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+// The shell step that makes what one side wrote durable, the same for both sides: coreutils'
+// sync of the named files (an fsync each), never the system-wide sync, which also waits for what
+// other users of the machine wrote.
+inline std::string SyncFileCommand(const std::filesystem::path& file) {
+  return "sync -- " + Quoted(file);
+}
+inline std::string SyncTreeCommand(const std::filesystem::path& directory) {
+  return "find " + Quoted(directory) + " -type f -print0 | xargs -0 -r sync --";
+}
 
 // The copy benchmarks' volume: 1 GiB, 60 % full, shrunk to 70 % of its size (whole 4 KiB).
 constexpr uint64_t kVolumeBytes = uint64_t(1) << 30;

@@ -11,7 +11,7 @@
 #include "disk/bench/loop_image.h"
 #include "disk/disk_wipe.h"
 #include "disk/linux_disk.h"
-#include "imaging/bench/side_by_side.h"
+#include "core/bench/side_by_side.h"
 
 namespace {
 

@@ -160,4 +160,15 @@ void RunRestore(const Arguments& arguments) {
   PrintRecord(target);
 }
 
+void RunVerify(const Arguments& arguments) {
+  arguments.ExpectPositional(1, "verify ARCHIVE");
+  arguments.ExpectOptions({});
+  const std::string& archivePath = arguments.Positional(0);
+  std::unique_ptr<BackupImageReader> reader = OpenReader(archivePath);
+  ThrowOnError(reader->CheckArchive(nullptr, nullptr));
+  PrintLine("items", uint64_t(reader->GetItemCount()));
+  PrintLine("archiveBytes", FileBytes(archivePath));
+  PrintLine("verified", "yes");
+}
+
 }  // namespace fsproc_tool

@@ -16,6 +16,7 @@
 //   fsproc backup IMAGE ARCHIVE [--type T|--probe T] [--sector-copy] [--workers N]
 //               [--method M] [--chunk-size B]
 //   fsproc restore ARCHIVE ITEM TARGET_IMAGE [--type T] [--block-sectors N]
+//   fsproc verify ARCHIVE
 //
 // Commands on one image take --sector-size N (default 512; restore: the item's) and
 // --start S --count N to place the partition inside it (default: the whole image). Results are
@@ -63,12 +64,13 @@ const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands{
       {"info", RunInfo},   {"bitmap", RunBitmap}, {"format", RunFormat},   {"copy", RunCopy},
       {"label", RunLabel}, {"backup", RunBackup}, {"restore", RunRestore}, {"merge", RunMerge},
+      {"verify", RunVerify},
   };
   return commands;
 }
 
 int Run(int argc, char** argv) {
-  const std::string usage = "usage: fsproc info|bitmap|format|copy|merge|label|backup|restore ...";
+  const std::string usage = "usage: fsproc info|bitmap|format|copy|merge|label|backup|restore|verify ...";
   if (argc < 2) throw ToolError(usage);
   const auto command = Commands().find(argv[1]);
   if (command == Commands().end()) throw ToolError(usage);

@@ -14,5 +14,6 @@ void RunMerge(const Arguments& arguments);
 void RunLabel(const Arguments& arguments);
 void RunBackup(const Arguments& arguments);
 void RunRestore(const Arguments& arguments);
+void RunVerify(const Arguments& arguments);
 
 }  // namespace fsproc_tool

@@ -17,7 +17,7 @@
 
 #include "core/system_root.h"
 #include "imaging/bench/bench_support.h"
-#include "imaging/bench/side_by_side.h"
+#include "core/bench/side_by_side.h"
 #include "imaging/tape/tape_archive_reader.h"
 #include "imaging/tape/tape_archive_writer.h"
 #include "imaging/tape/tests/emulated_tape_device.h"
