@@ -106,13 +106,27 @@ function(velmora_test_program target label)
   endforeach()
 endfunction()
 
-# The heavy headers every test program includes, compiled once per program.
+# The heavy headers every test program includes, precompiled once for all of them: a program of
+# its own would spend longer on its copy than its sources save with it.
 function(velmora_test_precompile target)
   if(NOT VELMORA_TEST_PCH)
     return()
   endif()
-  target_precompile_headers(${target} PRIVATE
-    <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory> <cstdint> <functional>)
+  if(NOT TARGET velmora_test_pch)
+    set(source ${PROJECT_BINARY_DIR}/velmora_test_pch.cpp)
+    if(NOT EXISTS ${source})
+      file(WRITE ${source} "// The test programs' precompiled headers are made from this target.\n")
+    endif()
+    add_library(velmora_test_pch OBJECT ${source})
+    target_link_libraries(velmora_test_pch PRIVATE GTest::gtest GTest::gmock)
+    target_include_directories(velmora_test_pch PRIVATE ${PROJECT_SOURCE_DIR})
+    if(VELMORA_FAST_TESTS)
+      target_compile_options(velmora_test_pch PRIVATE -O0)
+    endif()
+    target_precompile_headers(velmora_test_pch PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory> <cstdint> <functional>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM velmora_test_pch)
 endfunction()
 
 # velmora_benchmark(<name> SOURCES ... [DEPS ...])
