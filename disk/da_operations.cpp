@@ -10,9 +10,8 @@
 #include "disk/stddisk.h"
 #include "disk/whole_disk_operations.h"
 
-// The work behind these entry points is built with the pending operation, the attribute
-// commands, the whole-disk operations, the archive computers and the backup; until then each
-// does nothing and leaves last_error as the command front set it.
+// The command front has checked the code and the selection; each entry point hands the command to
+// the part of the engine that does the work and sets last_error.
 
 void pending_finish() { end_operation(); }
 

@@ -5,6 +5,7 @@
 #include "disk/da_query.h"
 #include "disk/da_query_tables.h"
 #include "disk/disk_lookup.h"
+#include "disk/fs_record.h"
 #include "disk/holder.h"
 
 namespace {
@@ -57,8 +58,7 @@ const query_row<engine> kEngineRows[] = {
   {142, [](engine e) -> intptr_t { return e.journal_off; }},
   {143, [](engine e) { return e.word_143; }},
   {144, [](engine e) { return e.word_144; }},
-  // The file-system records are not built yet: there are none.
-  {213, [](engine) -> intptr_t { return 0; }},
+  {213, [](engine) { return count_list(first_fs_record()); }},
   {218, [](engine e) { return count_list(e.journal_first); }},
   {251, [](engine e) -> intptr_t { return e.item_cursor ? e.item_cursor->code : 0; }},
   {252, [](engine e) -> intptr_t { return e.item_cursor ? e.item_cursor->weight : 0; }},

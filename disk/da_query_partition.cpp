@@ -13,6 +13,7 @@
 #include "disk/holder.h"
 #include "disk/identifier_text.h"
 #include "disk/partition_attributes.h"
+#include "disk/pending_operation.h"
 #include "disk/stddisk.h"
 #include "disk/vol_handler.h"
 
@@ -162,7 +163,7 @@ intptr_t parameters_answer(node n, int id) {
 // clang-format off
 const query_row<node> kPartitionRows[] = {
   {2, [](node n) -> intptr_t { return n->is_active(); }},
-  {10, zero},  // the pending operation's source: there is no pending operation yet
+  {10, [](node n) -> intptr_t { return n == da_pending.source_holder; }},
   {27, [](node n) -> intptr_t { return n->marked; }},
   {41, [](node n) { return scheme_number(n->get_extra_value(0)); }},
   {49, [](node n) -> intptr_t { return n->get_hide_state(); }},
@@ -174,13 +175,13 @@ const query_row<node> kPartitionRows[] = {
   {66, fs_user_value},
   {67, [](node) { return user_word(); }},
   {70, [](node n) -> intptr_t { return n->index; }},
-  {72, zero},
+  {72, [](node) -> intptr_t { return da_pending.copy_attributes; }},
   {73, [](node n) -> intptr_t { return has_fs_record(n); }},
   {74, [](node n) -> intptr_t { return handle_of(n->get_disk()); }},
   {76, [](node n) -> intptr_t { return n->start; }},
   {77, fs_keep_size},
   {79, fs_format_flag},
-  {84, zero},  // the pending operation's merge partition
+  {84, [](node n) -> intptr_t { return n == da_pending.merge_holder; }},
   {86, fs_merge_folder},
   {87, fs_grid_byte},
   {91, [](node n) -> intptr_t { return n->is_primary(); }},
