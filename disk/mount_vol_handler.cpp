@@ -171,7 +171,13 @@ std::unique_ptr<rio_dir> MountManager::VolHandler::OpenDirectory(const std::u16s
   if (closed_) return nullptr;
   DeleteUnusedDetached();
   if (!driver_) {
-    driver_ = OpenFileSystemDriver(0, last_sector + 1, nullptr);
+    // A drive answers only whether it opened; a volume that cannot be read is tried again on the
+    // next open.
+    try {
+      driver_ = OpenFileSystemDriver(0, last_sector + 1, nullptr);
+    } catch (file_error) {
+      return nullptr;
+    }
     if (!driver_) return nullptr;
     driver_->partition_identity = uint32_t(owner_handle);
   }
