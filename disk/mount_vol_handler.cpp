@@ -56,6 +56,11 @@ bool MountManager::VolHandler::transfer_sectors(int32_t op, uint32_t first, void
   return sector_op(op, first, buffer, count, done);
 }
 
+bool MountManager::VolHandler::make_durable() {
+  ScopedMutex io(io_lock_);
+  return disk_ && disk_->flush();
+}
+
 bool MountManager::VolHandler::bind_region(stddisk* disk, uint32_t start, uint32_t size,
                                            uint8_t letter) {
   Attach(disk, start, size, char16_t(letter));

@@ -26,6 +26,8 @@ bool partition_volume::transfer_sectors(int32_t op, uint32_t first, void* buffer
   return sector_op(op, first, buffer, count, done);
 }
 
+bool partition_volume::make_durable() { return disk_->flush(); }
+
 std::unique_ptr<rio_dir> OpenVolumeRoot(VolumeRootFactory factory, int32_t partition_handle) {
   if (!factory) return nullptr;
   holder* partition = da_holder_by_handle(partition_handle);
