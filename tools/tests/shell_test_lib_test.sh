@@ -28,5 +28,17 @@ grep -q "replay with VELMORA_SEED=7" err.txt || fail "no seed in: $(cat err.txt)
 VELMORA_SEED=7 bash -c "source '$lib'; exit 77" 2>err.txt || true
 ! grep -q VELMORA_SEED err.txt || fail "a skipped test printed its seed"
 
+# A missing tool skips a developer's run and fails where VELMORA_NO_SKIP is set.
+for setting in "" 0 1; do
+  rc=0
+  VELMORA_NO_SKIP=$setting bash -c "set -euo pipefail; source '$lib'; needs no-such-tool-here" \
+    >out.txt 2>err.txt || rc=$?
+  expected=77
+  [[ $setting == 1 ]] && expected=1
+  [ "$rc" = $expected ] || fail "VELMORA_NO_SKIP=$setting: a missing tool exits $rc"
+  grep -q "no-such-tool-here is not installed" out.txt err.txt || fail "no reason given"
+done
+[ "$(bash -c "source '$lib'; echo \$LC_ALL")" = C.UTF-8 ] || fail "the locale is the machine's"
+
 cd / && rm -rf "$scratch"
 echo "shell_test_lib_test: passed"
