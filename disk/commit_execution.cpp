@@ -50,7 +50,8 @@ stddisk* disk_of(const PartitionParameters& parameters) {
 holder* source_or_pending() { return p.source_holder ? p.source_holder : p.pending_holder; }
 
 // An NTFS partition enlarged at its end, its start kept or moved back a little, can grow in place
-// when the computer allows it.
+// when the computer allows it. No computer this system makes declares the capability (the test
+// InPlaceCapability shows it), so for now every growth is copied.
 bool grows_in_place() {
   fs_record* record = p.pending_fs->record;
   stddisk* target = da_disk_by_handle(p.target_disk);

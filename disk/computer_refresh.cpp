@@ -137,10 +137,9 @@ void set_option_bytes(da_computer* computer, stddisk& disk, const free_space_res
     }
   }
   if (byte3 == 0) byte2 = 1;
-  if (!free_space.misfit) {
-    align_check = false;
-    byte2 = 0;
-  }
+  // The alignment check is what lets a logical partition be made: it stays when every free
+  // region fits the alignment, as on an empty disk, or no empty disk could take one.
+  if (!free_space.misfit) byte2 = 0;
   disk.set_align_check(align_check);
   disk.set_option_byte2(byte2);
   disk.set_option_byte3(byte3);

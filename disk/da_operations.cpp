@@ -11,8 +11,8 @@
 #include "disk/stddisk.h"
 #include "disk/whole_disk_operations.h"
 
-// The command front's entry points into the pending operation, the attribute commands, the
-// whole-disk operations and the archive verification.
+// The command front has checked the code and the selection; each entry point hands the command to
+// the part of the engine that does the work and sets last_error.
 
 void pending_finish() { end_operation(); }
 

@@ -2,8 +2,7 @@
 // The entry points through which da_command reaches the work of the pending operation, the
 // partition attribute commands, the whole-disk operations, the archive computers, the
 // file-system records and the backup. The command front fixes their codes, values, journaling
-// and errors; each entry point does the work and sets last_error itself. Until that work is
-// built here they do nothing. Engine thread only.
+// and errors; each entry point does the work and sets last_error itself. Engine thread only.
 
 #include <cstdint>
 

@@ -5,6 +5,7 @@
 #include "disk/da_query.h"
 #include "disk/da_query_tables.h"
 #include "disk/disk_lookup.h"
+#include "disk/fs_record.h"
 #include "disk/holder.h"
 
 namespace {
@@ -57,8 +58,7 @@ const query_row<engine> kEngineRows[] = {
   {da_qry::kJournalOff, [](engine e) -> intptr_t { return e.journal_off; }},
   {da_qry::kStoredWordA, [](engine e) { return e.word_143; }},
   {da_qry::kStoredWordB, [](engine e) { return e.word_144; }},
-  // The file-system records are not built yet: there are none.
-  {da_qry::kFsRecordCount, [](engine) -> intptr_t { return 0; }},
+  {da_qry::kFsRecordCount, [](engine) { return count_list(first_fs_record()); }},
   {da_qry::kJournalCount, [](engine e) { return count_list(e.journal_first); }},
   {da_qry::kItemCode, [](engine e) -> intptr_t { return e.item_cursor ? e.item_cursor->code : 0; }},
   {da_qry::kItemWeight, [](engine e) -> intptr_t { return e.item_cursor ? e.item_cursor->weight : 0; }},

@@ -13,6 +13,7 @@
 #include "disk/holder.h"
 #include "disk/identifier_text.h"
 #include "disk/partition_attributes.h"
+#include "disk/pending_operation.h"
 #include "disk/stddisk.h"
 #include "disk/vol_handler.h"
 
@@ -162,7 +163,7 @@ intptr_t parameters_answer(node n, int id) {
 // clang-format off
 const query_row<node> kPartitionRows[] = {
   {da_qry::kIsActive, [](node n) -> intptr_t { return n->is_active(); }},
-  {da_qry::kIsCopySource, zero},  // no pending operation: no source
+  {da_qry::kIsCopySource, [](node n) -> intptr_t { return n == da_pending.source_holder; }},
   {da_qry::kPartitionMark, [](node n) -> intptr_t { return n->marked; }},
   {da_qry::kPartitionNumber, [](node n) { return scheme_number(n->get_extra_value(0)); }},
   {da_qry::kHideState, [](node n) -> intptr_t { return n->get_hide_state(); }},
@@ -174,13 +175,13 @@ const query_row<node> kPartitionRows[] = {
   {da_qry::kUserValue, fs_user_value},
   {da_qry::kUserWord, [](node) { return user_word(); }},
   {da_qry::kTableEntry, [](node n) -> intptr_t { return n->index; }},
-  {da_qry::kCopyAttributes, zero},
+  {da_qry::kCopyAttributes, [](node) -> intptr_t { return da_pending.copy_attributes; }},
   {da_qry::kReplacesFileSystem, [](node n) -> intptr_t { return has_fs_record(n); }},
   {da_qry::kDiskHandle, [](node n) -> intptr_t { return handle_of(n->get_disk()); }},
   {da_qry::kStart, [](node n) -> intptr_t { return n->start; }},
   {da_qry::kKeepFsSize, fs_keep_size},
   {da_qry::kFormatFlag, fs_format_flag},
-  {da_qry::kIsMergeSource, zero},  // the pending operation's merge partition
+  {da_qry::kIsMergeSource, [](node n) -> intptr_t { return n == da_pending.merge_holder; }},
   {da_qry::kMergeFolder, fs_merge_folder},
   {da_qry::kFsByte, fs_grid_byte},
   {da_qry::kIsPrimary, [](node n) -> intptr_t { return n->is_primary(); }},

@@ -42,9 +42,6 @@ intptr_t tri_state(uint32_t bit) {
 // The stored fields: answered in any state.
 bool stored_field(int id, intptr_t& answer) {
   switch (id) {
-    case da_qry::kCopyAttributes:
-      answer = da_pending.copy_attributes;
-      return true;
     case da_qry::kPendingStart:
       answer = da_pending.requested_start;
       return true;
@@ -140,18 +137,11 @@ bool unplaced_partition(int id, intptr_t& answer) {
   }
 }
 
-// Table E ids that answer from the record when the current partition is the pending one, or is
-// the pending operation's copy source or merge partition.
+// Table E ids that answer from the record when the current partition is the pending one.
 bool pending_partition(int id, intptr_t& answer) {
   holder* current = da_engine.current_partition;
   bool pending = pending_is_current();
   switch (id) {
-    case da_qry::kIsCopySource:
-      answer = current && current == da_pending.source_holder;
-      return current != nullptr;
-    case da_qry::kIsMergeSource:
-      answer = current && current == da_pending.merge_holder;
-      return current != nullptr;
     case da_qry::kIsPendingPartition:
       answer = pending && current;
       return current != nullptr;

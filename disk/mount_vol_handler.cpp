@@ -56,6 +56,11 @@ bool MountManager::VolHandler::transfer_sectors(int32_t op, uint32_t first, void
   return sector_op(op, first, buffer, count, done);
 }
 
+bool MountManager::VolHandler::make_durable() {
+  ScopedMutex io(io_lock_);
+  return disk_ && disk_->flush();
+}
+
 bool MountManager::VolHandler::bind_region(stddisk* disk, uint32_t start, uint32_t size,
                                            uint8_t letter) {
   Attach(disk, start, size, char16_t(letter));
@@ -171,7 +176,13 @@ std::unique_ptr<rio_dir> MountManager::VolHandler::OpenDirectory(const std::u16s
   if (closed_) return nullptr;
   DeleteUnusedDetached();
   if (!driver_) {
-    driver_ = OpenFileSystemDriver(0, last_sector + 1, nullptr);
+    // A drive answers only whether it opened; a volume that cannot be read is tried again on the
+    // next open.
+    try {
+      driver_ = OpenFileSystemDriver(0, last_sector + 1, nullptr);
+    } catch (file_error) {
+      return nullptr;
+    }
     if (!driver_) return nullptr;
     driver_->partition_identity = uint32_t(owner_handle);
   }

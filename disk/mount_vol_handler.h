@@ -58,6 +58,7 @@ class MountManager::VolHandler : public vol_handler,
                         uint32_t& done) override;
   uint32_t volume_sector_size() override { return sector_size; }
   uint32_t volume_sector_count() override { return last_sector + 1; }
+  bool make_durable() override;
 
   void Attach(smart_op_disk* disk, uint32_t first, uint32_t count, char16_t letter);
   // Gives up disk and letter. A driver in use is kept until its users are gone.

@@ -4,6 +4,7 @@
 #include "disk/holder.h"
 #include "disk/mount_vol_handler.h"
 #include "disk/stddisk.h"
+#include "files/file_error.h"
 
 partition_volume::partition_volume(smart_op_disk* disk, uint32_t first, uint32_t count)
     : disk_(disk) {
@@ -25,6 +26,8 @@ bool partition_volume::transfer_sectors(int32_t op, uint32_t first, void* buffer
   return sector_op(op, first, buffer, count, done);
 }
 
+bool partition_volume::make_durable() { return disk_->flush(); }
+
 std::unique_ptr<rio_dir> OpenVolumeRoot(VolumeRootFactory factory, int32_t partition_handle) {
   if (!factory) return nullptr;
   holder* partition = da_holder_by_handle(partition_handle);
@@ -33,8 +36,12 @@ std::unique_ptr<rio_dir> OpenVolumeRoot(VolumeRootFactory factory, int32_t parti
   if (handler && handler->get_device_id() != 0) return handler->OpenDirectory(u"\\");
   auto volume =
       std::make_unique<partition_volume>(partition->disk, partition->start, partition->size);
-  std::unique_ptr<FileSystemDriver::RootDirReference> root =
-      factory(volume.get(), 0, partition->size);
+  std::unique_ptr<FileSystemDriver::RootDirReference> root;
+  try {
+    root = factory(volume.get(), 0, partition->size);
+  } catch (file_error) {
+    return nullptr;  // the callers only ask whether the file system opened
+  }
   if (!root) return nullptr;
   root->driver()->owned_volume = std::move(volume);
   root->driver()->partition_identity = uint32_t(partition_handle);

@@ -19,6 +19,7 @@ class partition_volume : public vol_handler, public volume_device {
                         uint32_t& done) override;
   uint32_t volume_sector_size() override { return sector_size; }
   uint32_t volume_sector_count() override { return last_sector + 1; }
+  bool make_durable() override;
 
  private:
   smart_op_disk* disk_;

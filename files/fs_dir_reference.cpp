@@ -389,6 +389,7 @@ void FileSystemDriver::DirReference::control(control_request* request) {
       Locked(false, [&] {
         ScopedMutex cache(driver_->cache_lock);
         driver_->Flush();
+        if (!driver_->volume->make_durable()) throw fe_write;
         return true;
       });
       return;

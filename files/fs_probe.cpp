@@ -51,15 +51,10 @@ FileSystemDriver* OpenFileSystemDriver(volume_device* volume, uint32_t first, ui
     auto address = reinterpret_cast<uintptr_t>(storage.data());
     auto* sector = reinterpret_cast<uint8_t*>((address + size - 1) & ~uintptr_t(size - 1));
     uint32_t done = 0;
-    if (!volume->transfer_sectors(kVolumeRead, first, sector, 1, done)) return nullptr;
+    if (!volume->transfer_sectors(kVolumeRead, first, sector, 1, done)) throw fe_read;
     boot_sector = sector;
   }
-  for (FileSystemProbe probe : ProbesInOrder()) {
-    try {
-      if (FileSystemDriver* driver = probe(volume, first, count, boot_sector)) return driver;
-    } catch (...) {
-      // A half-built driver is released by its probe's own unwinding; the next family may fit.
-    }
-  }
+  for (FileSystemProbe probe : ProbesInOrder())
+    if (FileSystemDriver* driver = probe(volume, first, count, boot_sector)) return driver;
   return nullptr;
 }

@@ -22,4 +22,7 @@ class volume_device {
   virtual uint32_t volume_sector_size() = 0;
   // Sectors of the volume.
   virtual uint32_t volume_sector_count() = 0;
+  // Makes the sectors written so far durable on the device behind the volume; false when that
+  // fails. A volume with nothing held back below it answers true.
+  virtual bool make_durable() { return true; }
 };

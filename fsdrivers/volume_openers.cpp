@@ -34,11 +34,7 @@ RootReference OpenFatVolume(volume_device* volume, uint32_t first, uint32_t coun
 RootReference OpenNtfsVolume(volume_device* volume, uint32_t first, uint32_t count) {
   FileSystemProbe probe = ntfs_probe.load();
   if (!probe) return nullptr;
-  try {
-    return RootOf(probe(volume, first, count, nullptr));
-  } catch (...) {
-    return nullptr;
-  }
+  return RootOf(probe(volume, first, count, nullptr));
 }
 
 RootReference OpenProbedVolume(volume_device* volume, uint32_t first, uint32_t count) {

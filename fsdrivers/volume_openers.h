@@ -23,7 +23,8 @@ void SetNtfsProbe(FileSystemProbe probe);
 
 using RootReference = std::unique_ptr<FileSystemDriver::RootDirReference>;
 
-// The root of the volume's file system, or null when the family does not recognise it.
+// The root of the volume's file system, or null when the family does not recognise it; a volume
+// that cannot be read raises its file_error (FileSystemProbe).
 RootReference OpenFatVolume(volume_device* volume, uint32_t first, uint32_t count);
 RootReference OpenNtfsVolume(volume_device* volume, uint32_t first, uint32_t count);
 // FAT, then NTFS.

@@ -162,7 +162,12 @@ bool LinuxMountManager::GenericHandler::DropDriver() {
 void LinuxMountManager::GenericHandler::MountDriver() {
   AlignedSector boot(sector_size);
   uint32_t done = 0;
-  if (TransferSectors(kSectorRead, 0, boot.data(), 1, done)) {
+  if (!TransferSectors(kSectorRead, 0, boot.data(), 1, done)) return;
+  // A drive answers only whether it opened; a medium that cannot be read is tried again on the
+  // next open.
+  try {
     driver = OpenFileSystem(0, kWholeDeviceWord + 1, boot.data());
+  } catch (file_error) {
+    driver = nullptr;
   }
 }

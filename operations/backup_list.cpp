@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "documents/xml_node.h"
 #include "documents/xml_script.h"
+#include "files/control_request.h"
 #include "operations/backup_job.h"
 #include "operations/backup_log.h"
 #include "operations/backup_script.h"
@@ -27,9 +28,16 @@ void LogParseError(int line, int column) {
                         CatalogTextOrEmpty(kListUnreadableSlot), where, 2);
 }
 
-std::unique_ptr<XMLNode> ParseList(i_dir& directory) {
-  std::unique_ptr<si_file> file = directory.open_file(kListName, false);
+std::unique_ptr<si_file> OpenList(i_dir& directory, const char16_t* name) {
+  std::unique_ptr<si_file> file = directory.open_file(name, false);
   directory.last_error = fe_none;
+  return file;
+}
+
+// Only a replacement cut short leaves the new list without the old one; it is whole by then.
+std::unique_ptr<XMLNode> ParseList(i_dir& directory) {
+  std::unique_ptr<si_file> file = OpenList(directory, kListName);
+  if (!file) file = OpenList(directory, kNewListName);
   if (!file) return nullptr;
   std::unique_ptr<XMLNode> root;
   int line = 0;
@@ -41,9 +49,39 @@ std::unique_ptr<XMLNode> ParseList(i_dir& directory) {
   return root;
 }
 
-// Writes the document as the new list and puts it in the old one's place; the old list stays
-// as it was when the new one cannot be written whole.
+// Writes back what the driver holds and makes it durable on the device; false when either fails.
+bool Flushed(rio_dir& directory) {
+  dmnt_request flush;
+  directory.control(&flush);
+  const bool flushed = directory.last_error == fe_none;
+  directory.last_error = fe_none;
+  return flushed;
+}
+
+bool Exists(rio_dir& directory, const char16_t* name) {
+  return OpenList(directory, name) != nullptr;
+}
+
+// Gives the new list the list's name once the old list is gone; a step that fails leaves a list
+// that reads.
+bool TakeListName(rio_dir& directory) {
+  directory.delete_file(kListName);
+  directory.last_error = fe_none;
+  if (!Flushed(directory)) return false;
+  directory.rename(kNewListName, kListName);
+  const bool renamed = directory.last_error == fe_none;
+  directory.last_error = fe_none;
+  return renamed && Flushed(directory);
+}
+
+// The driver cannot rename over a name, so the replacement runs in steps that each reach the
+// device before the next begins: the new list whole beside the old one, the old one deleted, the
+// new one renamed. A power cut between any two leaves the old list or the new one (ParseList
+// reads the new one while the old is missing). A replacement cut short earlier is finished
+// first, so that writing the new list never overwrites the only list there is.
 bool SaveList(rio_dir& directory, const XMLNode& root) {
+  if (!Exists(directory, kListName) && Exists(directory, kNewListName) && !TakeListName(directory))
+    return false;
   std::unique_ptr<o_file> file = directory.create_file(kNewListName, false, nullptr);
   if (!file) {
     directory.last_error = fe_none;
@@ -52,17 +90,12 @@ bool SaveList(rio_dir& directory, const XMLNode& root) {
   XMLNode::Save(&root, *file, false);
   const bool written = file->last_error == fe_none;
   file.reset();
-  if (!written) {
+  if (!written || !Flushed(directory)) {
     directory.delete_file(kNewListName);
     directory.last_error = fe_none;
     return false;
   }
-  directory.delete_file(kListName);
-  directory.last_error = fe_none;
-  directory.rename(kNewListName, kListName);
-  const bool renamed = directory.last_error == fe_none;
-  directory.last_error = fe_none;
-  return renamed;
+  return TakeListName(directory);
 }
 
 }  // namespace

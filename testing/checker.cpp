@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <string_view>
+
+#include "testing/machine_needs.h"
 
 extern char** environ;
 
@@ -71,6 +74,18 @@ bool Pump(Pipe& in, Pipe& out, Pipe& err, const std::string& input, CheckerResul
   return true;
 }
 
+char kToolLocale[] = "LC_ALL=C.UTF-8";
+
+// The process's environment with the locale the tools run in.
+std::vector<char*> ToolEnvironment() {
+  std::vector<char*> environment;
+  for (char** entry = environ; *entry; ++entry)
+    if (!std::string_view(*entry).starts_with("LC_ALL=")) environment.push_back(*entry);
+  environment.push_back(kToolLocale);
+  environment.push_back(nullptr);
+  return environment;
+}
+
 }  // namespace
 
 CheckerResult RunChecker(const std::vector<std::string>& argv, const std::string& input,
@@ -89,7 +104,8 @@ CheckerResult RunChecker(const std::vector<std::string>& argv, const std::string
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   pid_t pid = -1;
-  int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  std::vector<char*> environment = ToolEnvironment();
+  int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environment.data());
   posix_spawn_file_actions_destroy(&actions);
   in.CloseRead();
   out.CloseWrite();
@@ -121,6 +137,7 @@ bool HaveTool(const std::string& name) {
     if (::access(candidate.c_str(), X_OK) == 0) return true;
     start = end + 1;
   }
+  MachineLacks("the tool " + name);
   return false;
 }
 

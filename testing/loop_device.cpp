@@ -11,6 +11,7 @@
 
 #include "core/device_guard.h"
 #include "testing/checker.h"
+#include "testing/machine_needs.h"
 
 namespace vtest {
 namespace {
@@ -32,7 +33,9 @@ bool BackedBy(const std::string& path, const struct stat& image) {
 }  // namespace
 
 bool LoopDevice::Available() {
-  return ::geteuid() == 0 && RunChecker({"losetup", "--version"}).exit_code == 0;
+  if (::geteuid() == 0 && RunChecker({"losetup", "--version"}).exit_code == 0) return true;
+  MachineLacks("loop devices (root and losetup)");
+  return false;
 }
 
 LoopDevice::LoopDevice(const std::string& image_path, Access access, unsigned sector_size) {
@@ -42,7 +45,10 @@ LoopDevice::LoopDevice(const std::string& image_path, Access access, unsigned se
   }
   for (int attempt = 0; attempt < kAttachAttempts && path_.empty(); ++attempt)
     Attach(image_path, access, sector_size);
-  if (path_.empty()) return;
+  if (path_.empty()) {
+    MachineLacks("a loop device it can attach: " + reason_);
+    return;
+  }
   if (!SetAccess(access)) {
     Detach();
     return;

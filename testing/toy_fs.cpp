@@ -7,6 +7,7 @@
 #include "core/byte_order.h"
 #include "core/scoped_mutex.h"
 #include "files/file_error.h"
+#include "files/fs_probe.h"
 
 namespace vtest {
 
@@ -328,7 +329,7 @@ bool ToyFileSystem::Format(volume_device& volume, uint32_t first, uint32_t count
 FileSystemDriver* ToyFileSystem::Probe(volume_device* volume, uint32_t first, uint32_t count,
                                        const uint8_t* boot_sector) {
   if (std::memcmp(boot_sector, kMagic, sizeof kMagic) != 0) return nullptr;
-  return new ToyFileSystem(volume, first, count, boot_sector);
+  return ProbeDriver<ToyFileSystem>(volume, first, count, boot_sector);
 }
 
 ToyFileSystem::ToyFileSystem(volume_device* volume, uint32_t first, uint32_t count,

@@ -18,7 +18,9 @@
 #include "disk/stddisk.h"
 #include "disk/tests/apply_fixture.h"
 #include "disk/tests/disk_fixture.h"
+#include "disk/tests/image_computer.h"
 #include "disk/vol_handler.h"
+#include "disk/volume_binding.h"
 #include "testing/checker.h"
 #include "testing/file_disk.h"
 
@@ -483,5 +485,19 @@ INSTANTIATE_TEST_SUITE_P(
                       growth_case{"MovedTooFar", 0x400, 1072, false, 1008, 8064},
                       growth_case{"ComputerWithoutInPlaceWork", 0, 1008, false, 1008, 8064}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The growth in place above needs a computer with the capability 0x400. The computers this system
+// makes never have it: the local computer, started and with its volumes bound, takes other
+// options. So a real NTFS growth is always copied; the in-place path waits for a computer that
+// declares the capability.
+TEST(InPlaceCapability, TheLocalComputerDoesNotDeclareIt) {
+  if (!dtest::HaveSfdisk()) GTEST_SKIP() << "needs sfdisk";
+  dtest::ImageComputer local(dtest::ImageComputer::kLocal);
+  ASSERT_TRUE(local.AddDisk("start=2048, size=2048, type=7\n", 0x1234));
+  local.Refresh();
+  bind_local_volumes(*local.computer());
+  EXPECT_NE(local.computer()->options, 0u);
+  EXPECT_EQ(local.computer()->options & 0x400, 0u);
+}
 
 }  // namespace

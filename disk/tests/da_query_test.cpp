@@ -2,23 +2,33 @@
 // last_error, the failure answers, the tables of disk, partition, parameter block and list item.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "core/byte_order.h"
+#include "disk/backup.h"
+#include "disk/change_notices.h"
 #include "disk/da_computer.h"
 #include "disk/da_engine.h"
 #include "disk/da_journal.h"
 #include "disk/da_query.h"
+#include "disk/da_query_tables.h"
 #include "disk/disk_geometry.h"
 #include "disk/disk_trees.h"
+#include "disk/fs_record.h"
+#include "disk/fs_scan.h"
 #include "disk/holder.h"
 #include "disk/identifier_text.h"
+#include "disk/partition_attributes.h"
 #include "disk/partition_copy.h"
 #include "disk/partition_parameter_block.h"
+#include "disk/pending_operation.h"
 #include "disk/stddisk.h"
 #include "disk/tests/disk_fixture.h"
 #include "disk/tests/image_computer.h"
+#include "disk/tests/scripted_queries.h"
 #include "disk/vol_handler.h"
 
 namespace {
@@ -303,6 +313,178 @@ TEST_F(QueryTest, TheFileSystemTableReadsTheParameterBlock) {
       Processor::StoreLe<uint32_t>(block + word.offset, word.value);
     EXPECT_EQ(Ask(c.id), (Answer{c.value, 0})) << c.name;
   }
+}
+
+// Every id: the ids with a row answer what the model holds, with the error their table gives
+// without the object they need; every other id is unknown. The model's fields carry values that
+// differ from 0 and from each other wherever the model allows, so a row that answers a fixed
+// value or another field shows.
+TEST_F(QueryTest, EveryIdWithARowAnswersFromTheModel) {
+  dtest::ScriptedQueries queries;
+  holder* fat = NthPartition(*disk_, 0);
+  holder* ext = NthPartition(*disk_, 1);
+  ASSERT_TRUE(get_or_create_fs_record(fat, nullptr, 0));
+  ASSERT_TRUE(get_or_create_fs_record(ext, nullptr, 0));
+  virt_fs* fs = node_fs(ext);
+  ASSERT_TRUE(fs);
+  SelectPartition(ext);
+  da_computer* computer = local_.computer();
+  const pending_record saved_pending = da_pending;
+  const da_engine_state& e = da_engine;
+
+  da_engine.include_volume_disk = true;
+  da_engine.rate_divisor = 3;
+  da_engine.word_110 = 11;
+  da_engine.keep_locks = true;
+  da_engine.item_variant_a = da_engine.item_variant_b = true;  // only the item branch reads them
+  da_engine.option_block = {true, true, true, true, 31, 33, 2, 1, 5};
+  da_engine.word_143 = 143;
+  da_engine.word_144 = 144;
+  da_engine.view_count = 5;
+  da_engine.value_stack.push_back({139, 0});
+  const uint8_t message[] = {15, 'b', 'a', 'd', 0};
+  da_engine.probe_message = message;
+
+  computer->value_108 = 108;
+  computer->options |= kComputerOption2;
+  computer->device_error = 159;
+  computer->letter_mask = 0x209;
+  computer->needs_restart = 1;
+
+  disk_->value_44 = 44;
+  disk_->set_lba_mode(53);
+  disk_->set_option_byte(0x14);
+  disk_->value_179 = 179;
+  disk_->value_180 = 180;
+  disk_->marked = 1;
+  disk_->bus_kind = 184;
+  disk_->controller = 185;
+  disk_->channel = 186;
+  disk_->unit = 187;
+  disk_->model_text = "model";
+  disk_->speed = 198;
+  disk_->set_probe_type(200);
+
+  ext->marked = 1;
+  ext->set_link(1);
+  ext->set_extra_value(0, 41);
+  ext->set_extra_value(1, 250);
+  ext->set_os_letter(2, 'K', 238);
+  da_pending.source_holder = ext;
+  da_pending.merge_holder = ext;
+  da_pending.copy_attributes = 1;
+  da_pending.requested_start = 161;
+  da_pending.requested_size = 170;
+  fs->user_value = 66;
+  fs->keep_fs_size = 1;
+  fs->format.format_flag = 79;
+  fs->format.fs_byte = 87;
+  fs->loader_byte = 148;
+
+  uint8_t* block = fs->params.data();
+  // clang-format off
+  const BlockWord words[] = {
+      {kBlockFsType, 8},          {kBlockOptions, 4 | 16},      {kBlockBlockSectors, 8},
+      {kBlockMetaStart, 80},      {kBlockFatCount, 2},          {kBlockFsWordB, 83},
+      {kBlockRootDirSectors, 32}, {kBlockBlockCount, 152},      {kBlockBadBlocks, 153},
+      {kBlockFreeBlocks, 154},    {kBlockDirectoryCount, 173},  {kBlockFatSectors, 202},
+      {kBlockFileCount, 205},     {kBlockFsSectors, 214},       {kBlockFlags, 215},
+      {kBlockRecordSize, 219},    {kBlockRecordCount, 220},     {kBlockFsWordC, 221},
+      {kBlockFsWordD, 236},       {kBlockFsWordA, 259},         {kBlockUsedEndSectors, 260},
+      {kBlockFileBytes, 268},     {kBlockFileBytes + 4, 267},   {kBlockUnixCounts, 239},
+      {kBlockUnixCounts + 4, 240}, {kBlockUnixCounts + 8, 171}, {kBlockUnixCounts + 12, 172},
+      {kBlockUnixCounts + 16, 263}, {kBlockUnixCounts + 20, 204},
+  };
+  // clang-format on
+  for (const BlockWord& word : words) Processor::StoreLe<uint32_t>(block + word.offset, word.value);
+  block[kBlockLoaded] = 1;
+
+  constexpr intptr_t kText = INTPTR_MIN;  // an identifier text the query builds
+  struct Row {
+    int id;
+    intptr_t value;
+    int error = 0;
+  };
+  // clang-format off
+  const Row rows[] = {
+      // The engine's state.
+      {36, e.current_computer}, {42, e.current_disk}, {46, 1}, {50, pointer_answer(ext)},
+      {100, 1}, {102, 0}, {103, 0}, {106, 3}, {107, 0}, {109, 0}, {110, 11},
+      {120, 1}, {121, 0}, {122, 1}, {123, 0}, {124, 0}, {125, 1}, {126, 0},
+      {128, notice_depth() >= 0}, {129, notice_depth()}, {130, 1}, {131, 31}, {132, 1},
+      {133, 33}, {134, 2}, {135, 5}, {136, 1}, {137, 1}, {138, 1}, {142, e.journal_off},
+      {143, 143}, {144, 144}, {213, 2}, {218, 0}, {251, 0}, {252, 0}, {253, 0}, {257, 15},
+      {258, pointer_answer(message + 1)}, {264, 5}, {265, 1},
+      // 116 keeps the error of the id asked before it, 115, which no table knows.
+      {116, kDaNoSuchCode, kDaNoSuchCode},
+      // The local computer.
+      {6, 0}, {7, 1}, {34, -1, kDaNoComputer}, {37, computer->get_option8()}, {61, kText},
+      {108, 108}, {150, 0, kDaNoComputer}, {151, 0, kDaNoComputer}, {158, 1}, {159, 159},
+      {201, 1}, {209, 0x209}, {248, 1},
+      // The disk.
+      {14, 0}, {26, count_due_probes(disk_) == 0}, {43, 1}, {44, 44}, {45, disk_->get_number()},
+      {53, 53}, {62, kText}, {101, 0}, {112, 0}, {114, 0x14}, {118, 0},
+      {174, pointer_answer(disk_->get_bios_value())},
+      {175, pointer_answer(disk_->get_bios_info())}, {176, disk_->get_reserved_value()},
+      {177, 0x80}, {178, pointer_answer(disk_->attached_block.get())}, {179, 179}, {180, 180},
+      {181, pointer_answer(disk_->get_aux_block())}, {182, 1}, {183, 1}, {184, 184}, {185, 185},
+      {186, 186}, {187, 187}, {188, disk_->is_geometry_valid()}, {189, disk_->is_physical()},
+      {190, disk_->has_mbr_record()}, {191, 1}, {192, 1},
+      {193, pointer_answer(disk_->model_text.c_str())}, {194, bios_reachable(*disk_)},
+      {195, 0xABCD}, {196, pointer_answer(disk_)}, {197, 8191}, {198, 198},
+      {199, pointer_answer(disk_->get_aux_block2())}, {200, 200}, {242, disk_->cylinders},
+      {243, max_chs_cylinder(*disk_)}, {244, disk_->highest_head},
+      {245, disk_->sectors_per_track}, {261, 512},
+      // The partition and its volume (it has none).
+      {2, ext->is_active()}, {10, 1}, {27, 1}, {41, 41}, {49, ext->get_hide_state()},
+      {51, ext->get_handle()}, {54, 'K'}, {58, 0}, {63, kText}, {65, 0x83}, {66, 66},
+      {67, user_word()}, {70, 1}, {72, 1}, {73, 1}, {74, disk_->handle}, {76, 4096}, {77, 1},
+      {79, 79}, {84, 1}, {86, 0}, {87, 87}, {91, 1}, {93, 2048}, {94, 0}, {104, 1}, {111, 0},
+      {117, 2}, {119, 0}, {141, kText}, {148, 148}, {149, 0}, {155, 154},
+      {156, any_refresh_flag()}, {208, 8 * 154}, {211, 0}, {212, pointer_answer(kNoErrorText)},
+      {222, 0}, {224, 0}, {225, 0}, {226, 0}, {227, 0}, {229, 0}, {230, 0}, {231, 1}, {233, 0},
+      {234, ext->is_table_node()}, {235, 0}, {237, pointer_answer(ext->get_volume_text())},
+      {238, 238}, {249, forced_lock_count}, {250, 250}, {255, 0}, {266, ext->state_flags},
+      {269, 0}, {270, 0}, {271, 0}, {272, ext->extent_count},
+      {273, pointer_answer(ext->extents.get())}, {274, pointer_answer(ext->get_volume_name())},
+      {275, 0}, {276, 0},
+      // Its file system's parameter block.
+      {24, 1}, {52, pointer_answer(block + kBlockLabel)}, {78, 8}, {80, 80}, {81, 2}, {82, 8},
+      {83, 83}, {88, 2}, {89, 1}, {90, 1}, {92, 512}, {152, 152}, {153, 153}, {154, 154},
+      {157, 1}, {171, 171}, {172, 172}, {173, 173}, {202, 202}, {203, 16}, {204, 204},
+      {205, 205}, {206, 8 * 154}, {214, 214}, {215, 215}, {219, 219}, {220, 220}, {221, 221},
+      {228, 1}, {236, 236}, {239, 239}, {240, 240}, {254, 2}, {259, 259}, {260, 260},
+      {262, pointer_answer(block + kBlockVolumeId)}, {263, 263}, {267, 267}, {268, 268},
+      // The pending operation: its stored fields answer without one, its results do not.
+      {161, 161}, {162, 0}, {163, 0}, {164, 0}, {165, 0}, {166, 0}, {167, 0}, {168, 0},
+      {169, 0}, {170, 170},
+      {160, 0, kDaNoPendingOperation}, {207, 0, kDaNoPendingOperation},
+      {210, 0, kDaNoPendingOperation}, {216, 0, kDaNoPendingOperation},
+      {217, 0, kDaNoPendingOperation}, {223, 0, kDaNoPendingOperation},
+      {232, 0, kDaNoPendingOperation}, {246, 0, kDaNoPendingOperation},
+      {247, 0, kDaNoPendingOperation},
+  };
+  // clang-format on
+  std::map<int, Row> expected;
+  for (const Row& row : rows) EXPECT_TRUE(expected.emplace(row.id, row).second) << row.id;
+  for (int id = 0; id <= 280; ++id) {
+    auto row = expected.find(id);
+    if (row == expected.end()) {
+      EXPECT_EQ(Ask(id), (Answer{0, kDaNoSuchCode})) << id << " has no row";
+    } else if (row->second.value == kText) {
+      EXPECT_NE(IdentifierText(id), "(none)") << id;
+      EXPECT_EQ(da_engine.last_error, 0) << id;
+    } else {
+      EXPECT_EQ(Ask(id), (Answer{row->second.value, row->second.error})) << id;
+    }
+  }
+
+  da_pending = saved_pending;
+  da_engine.rate_divisor = 0;
+  da_engine.word_110 = 0;
+  da_engine.keep_locks = false;
+  da_engine.include_volume_disk = false;
+  da_engine.word_143 = da_engine.word_144 = 0;
 }
 
 class ItemQueryTest : public QueryTest {

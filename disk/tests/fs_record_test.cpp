@@ -16,6 +16,7 @@
 #include "disk/tests/scripted_queries.h"
 #include "disk/vol_handler.h"
 #include "fsproc/generic/processor_groups.h"
+#include "testing/checker.h"
 
 namespace dtest {
 namespace {
@@ -315,7 +316,8 @@ TEST_F(FsRecordTest, TheProcessorsProbeAFatPartitionThroughItsDisk) {
   const std::string image = dir_.path() + "/disk0.img";
   const std::string command =
       "mkfs.fat -F 12 -n PROBED --offset=2048 " + image + " 2048 >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) GTEST_SKIP() << "needs mkfs.fat";
+  if (!vtest::HaveTool("mkfs.fat")) GTEST_SKIP() << "needs mkfs.fat";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
   queries_.reset();
   RegisterFSProcessors();
   fs_record* record = get_or_create_fs_record(node, nullptr, 0);

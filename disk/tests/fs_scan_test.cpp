@@ -461,9 +461,10 @@ TEST_F(FsScanTest, LoadThroughAVolumeReadsOnItsSnapshotAndReleasesIt) {
   stddisk* disk = AddDisk("label: dos\nstart=2048, size=4096, type=6\n");
   ASSERT_TRUE(disk);
   const std::string image = dir_.path() + "/disk0.img";
+  if (!vtest::HaveTool("mkfs.fat")) GTEST_SKIP() << "needs mkfs.fat";
   vtest::CheckerResult made =
       vtest::RunChecker({"mkfs.fat", "-F", "12", "-n", "SNAPPED", "--offset=2048", image, "2048"});
-  if (made.exit_code != 0) GTEST_SKIP() << "needs mkfs.fat";
+  ASSERT_EQ(made.exit_code, 0) << made.err;
   queries_.reset();
   RegisterFSProcessors();
   bool released = false;

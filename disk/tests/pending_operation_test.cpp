@@ -663,6 +663,33 @@ TEST_F(PendingTest, PlacementFailures) {
   EXPECT_EQ(Query(217), kCylinder - kTrack);
 }
 
+// The refresh alone decides which kinds a free region takes: on an empty disk, and beside
+// primaries whose table has empty entries, a logical partition as well as a primary one.
+TEST_F(PendingTest, TheRefreshLetsAnEmptyDiskTakeALogicalPartition) {
+  const struct {
+    const char* name;
+    std::string script;
+  } cases[] = {
+      {"empty", "label: dos\n"},
+      {"two primaries", kTwoPartitions},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    da_command(15, 0);
+    stddisk* disk = AddDisk(c.script, 20 * kCylinder);
+    ASSERT_TRUE(disk);
+    set_geometry(*disk, 63, 254);
+    refresh_computer(computer_);
+    EXPECT_TRUE(disk->get_align_check());
+    EXPECT_EQ(disk->get_option_byte3(), 1);
+    Create(disk);
+    EXPECT_EQ(da_engine.last_error, 0) << "a logical partition by default";
+    EXPECT_EQ(Query(232), 0) << "either kind";
+    da_command(91, 1);
+    EXPECT_EQ(da_engine.last_error, 0) << "a primary partition";
+  }
+}
+
 // A fixed place keeps its start and size; the file system must fill it to within a cylinder.
 TEST_F(PendingTest, FixedPlaceAcceptsLessThanACylinderOfSlack) {
   stddisk* disk = AddBigDisk("label: dos\n" + kFirstCylinder + Cylinders(1, 3), 5);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "disk/tests/system_fixture.h"
+#include "testing/machine_needs.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ int scripted_raw_control(int, unsigned long code, raw_request* request) {
 class RawBindingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (::geteuid() != 0) GTEST_SKIP() << "device nodes need root";
+    if (!vtest::HaveRoot()) GTEST_SKIP() << "device nodes need root";
     bindings.clear();
     set_requests.clear();
     control_calls = 0;

@@ -18,6 +18,7 @@
 #include "files/tests/browser_peer.h"
 #include "files/tests/private_network.h"
 #include "testing/checker.h"
+#include "testing/machine_needs.h"
 
 namespace {
 
@@ -536,7 +537,10 @@ TEST(ComputerBrowserNamespace, FindsRespondersThroughTheGroupAndTheBroadcast) {
         {"ip", "route", "add", "224.0.0.0/4", "dev", "lo"},
         {"ip", "route", "add", "broadcast", "255.255.255.255", "dev", "lo", "scope", "link"}}) {
     const vtest::CheckerResult result = vtest::RunChecker(command);
-    if (result.exit_code != 0) GTEST_SKIP() << "namespace set-up failed: " << result.err;
+    if (result.exit_code != 0) {
+      vtest::MachineLacks("a network namespace it can set up: " + result.err);
+      GTEST_SKIP() << "namespace set-up failed: " << result.err;
+    }
   }
   const std::string port = std::to_string(kComputerBrowserPort);
   BrowserPeer grouped({"udp", "--listen", kComputerBrowserGroup, "--join", kComputerBrowserGroup,

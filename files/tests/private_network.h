@@ -10,12 +10,17 @@
 #include <cstring>
 #include <string>
 
+#include "testing/machine_needs.h"
+
 namespace ftest {
 
 class PrivateNetwork {
  public:
   PrivateNetwork() {
-    if (own_ < 0 || unshare(CLONE_NEWNET) != 0) failure_ = std::strerror(errno);
+    if (own_ < 0 || unshare(CLONE_NEWNET) != 0) {
+      failure_ = std::strerror(errno);
+      vtest::MachineLacks("a private network namespace: " + failure_);
+    }
   }
   ~PrivateNetwork() {
     if (own_ < 0) return;

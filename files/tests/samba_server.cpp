@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "testing/checker.h"
+#include "testing/machine_needs.h"
 
 namespace fs = std::filesystem;
 
@@ -161,7 +162,7 @@ std::set<std::string> SambaServer::ClientFolder(const std::string& share,
 }
 
 std::string SambaSkipReason() {
-  if (geteuid() != 0) return "bind mounts and smbd need root";
+  if (!vtest::HaveRoot()) return "bind mounts and smbd need root";
   if (!vtest::HaveTool("smbd") || !vtest::HaveTool("smbclient") || !vtest::HaveTool("pdbedit"))
     return "Samba is not installed";
   return {};

@@ -7,6 +7,7 @@
 #include "core/scoped_mutex.h"
 #include "files/file_error.h"
 #include "files/file_identifier.h"
+#include "files/fs_probe.h"
 #include "files/name_converter.h"
 #include "fsdrivers/fat/fat_directory.h"
 #include "fsdrivers/fat/fat_entry.h"
@@ -75,11 +76,7 @@ FATDriver::~FATDriver() {
 
 FileSystemDriver* FATDriver::Probe(volume_device* volume, uint32_t first, uint32_t count,
                                    const uint8_t* boot_sector) {
-  try {
-    return new FATDriver(volume, first, count, boot_sector);
-  } catch (...) {
-    return nullptr;
-  }
+  return ProbeDriver<FATDriver>(volume, first, count, boot_sector);
 }
 
 void FATDriver::ReadBootSector(const uint8_t* boot_sector) {

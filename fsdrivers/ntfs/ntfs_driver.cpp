@@ -5,6 +5,7 @@
 
 #include "core/scoped_mutex.h"
 #include "files/file_error.h"
+#include "files/fs_probe.h"
 #include "fsdrivers/ntfs/ntfs_attr.h"
 #include "fsdrivers/ntfs/ntfs_directory.h"
 #include "fsdrivers/ntfs/ntfs_file.h"
@@ -94,11 +95,7 @@ NTFSDriver::~NTFSDriver() {
 
 FileSystemDriver* NTFSDriver::Probe(volume_device* volume, uint32_t first, uint32_t count,
                                     const uint8_t* boot_sector) {
-  try {
-    return new NTFSDriver(volume, first, count, boot_sector);
-  } catch (...) {
-    return nullptr;
-  }
+  return ProbeDriver<NTFSDriver>(volume, first, count, boot_sector);
 }
 
 void NTFSDriver::CheckBootSector(const uint8_t* boot) {

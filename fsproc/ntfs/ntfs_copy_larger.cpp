@@ -12,6 +12,7 @@
 #include "fsproc/generic/error.h"
 #include "fsproc/generic/write_behind.h"
 #include "fsproc/ntfs/ntfs_attribute_enumerator.h"
+#include "fsproc/ntfs/ntfs_copy_checks.h"
 #include "fsproc/ntfs/ntfs_copy_state.h"
 #include "fsproc/ntfs/ntfs_fields.h"
 #include "fsproc/ntfs/ntfs_file_record.h"
@@ -36,6 +37,20 @@ const char kNonFirst1[] = "\001Internal error: non-first block in NTFSProcessor:
 const char kInvalidAfterRemap3[] = "\001Internal error: invalid block after remap #3";
 const char kRootDisappeared[] = "\001Internal error: index root disappeared";
 const char kBootRelocated[] = "\001Internal error: boot code incorrectly relocated";
+const char kCompressionMethod[] = "\001Internal error: invalid compression method";
+const char kNotNonResident2[] = "\001Internal error: non-resident attribute expected #2";
+const char kEncodeUnit[] = "\001Internal error: failed to encode compression unit";
+const char kEmptyGroup[] = "\001Internal error: empty destination block";
+const char kOrderNotPermutation[] = "\001Internal error: failed to init index table";
+const char kExactCount[] = "\001Internal error: exact block count miscalculated";
+const char kExactRange[] = "\001Internal error: min/max block miscalculated";
+const char kMinShift[] = "\001Internal error: min shift miscalculated";
+const char kInBitmapArea[] = "\001Internal error: block is in bitmap area";
+const char kNonFirst3[] = "\001Internal error: non-first block in NTFSProcessor::RemapBlock #3";
+const char kLessThanLag[] = "\001Internal error: less data then gap size";
+const char kLongZeroRun[] = "\001Internal error: too many continuous sparse blocks";
+const char kDecompressMap1[] = "\001Internal error: error in decompress map #1";
+const char kDecompressMap2[] = "\001Internal error: error in decompress map #2";
 
 constexpr char16_t kI30[] = u"$I30";
 constexpr uint32_t kBpbStart = 13;
@@ -44,6 +59,56 @@ constexpr uint32_t kBpbEnd = 84;
 constexpr char16_t kBadName[] = u"$Bad";
 constexpr uint32_t kBatchBytes = 4u << 20;
 constexpr uint32_t kNoCluster = 0xFFFFFFFF;
+
+// Units that share a target cluster are expanded when they are of a size the copy lays out: from
+// 16 sectors (or two source clusters) doubling while below the target cluster.
+bool ExpandableUnit(uint64_t sectors, uint32_t sourceSpc, uint32_t targetSpc) {
+  for (uint64_t size = std::max(16u, 2 * sourceSpc); size < targetSpc; size *= 2)
+    if (size == sectors) return true;
+  return false;
+}
+
+// The order the groups are placed in takes each group once.
+void CheckPermutation(const std::vector<uint32_t>& order) {
+  std::vector<bool> seen(order.size(), false);
+  for (const uint32_t group : order) {
+    if (group >= order.size() || seen[group]) throw Error(kOrderNotPermutation);
+    seen[group] = true;
+  }
+}
+
+// The clusters of a group that stays: its first data cluster maps to the group's target cluster;
+// a later one cannot be named alone.
+void MapExactGroup(NTFSCopyState& c, uint32_t group, uint32_t cluster) {
+  bool first = true;
+  for (uint32_t i = 0; i < c.groupFactor; ++i) {
+    const uint32_t slot = c.slots[size_t{group} * c.groupFactor + i];
+    if (slot < 2) continue;
+    c.targetOfRank[slot - 2] = first ? cluster : NTFSCopyState::kNotFirst;
+    first = false;
+  }
+}
+
+// The groups that stay where their data lies: one marked target cluster each, none in the boot
+// region, in the rebuilt system data [freshStart, freshEnd) or past the end.
+void CheckExactClusters(const NTFSCopyState& c, uint32_t freshEnd) {
+  const NTFSProcessor& target = *c.target;
+  const uint64_t marked = Bitmap::CountSetBits(c.exactClusters.Words(), 0, target.blockCount);
+  if (Checked(CopyPlanValue::kExactCount, c.exactGroups.size()) != marked) throw Error(kExactCount);
+  if (c.exactGroups.empty()) return;
+  uint32_t lowest = kNoCluster;
+  uint32_t highest = 0;
+  for (const uint32_t group : c.exactGroups) {
+    lowest = std::min(lowest, c.groupTarget[group]);
+    highest = std::max(highest, c.groupTarget[group]);
+  }
+  bool inFresh = false;
+  for (uint32_t cluster = c.freshWindowStart; cluster < freshEnd && !inFresh; ++cluster)
+    inFresh = cluster < target.blockCount && c.exactClusters.Test(cluster);
+  const uint64_t low = Checked(CopyPlanValue::kExactLowest, lowest);
+  if (low < target.bootClusters || highest >= target.blockCount || inFresh)
+    throw Error(kExactRange);
+}
 
 // The attributes a copy rebuilds from nothing take no slots.
 bool Rebuilt(uint32_t record, const uint8_t* a) {
@@ -94,9 +159,17 @@ void NTFSProcessor::AppendAttributeSlots(const std::vector<const uint8_t*>& exte
   const auto slotOf = [&](int64_t lcn) {
     return c.rank->CountSetBits(0, static_cast<uint32_t>(lcn)) + 2;
   };
-  const std::vector<VcnRun> runs = AttributeRuns(extents, taken);
   const uint8_t* first = extents.front();
-  if ((U16(first, kAttrFlags) & kAttrCompressionMask) && first[kAttrUnitShift] != 0) {
+  const uint32_t method = U16(first, kAttrFlags) & kAttrCompressionMask;
+  const bool compressed = method != 0 && first[kAttrUnitShift] != 0;
+  if (compressed) {
+    // Only LZNT1 units can be expanded, and only a non-resident attribute has units.
+    if (Checked(CopyPlanValue::kCompressionMethod, method) != 1) throw Error(kCompressionMethod);
+    if (Checked(CopyPlanValue::kCompressedResident, !AttributeIsNonResident(first)) != 0)
+      throw Error(kNotNonResident2);
+  }
+  const std::vector<VcnRun> runs = AttributeRuns(extents, taken);
+  if (compressed) {
     AppendCompressedSlots(runs, 1u << first[kAttrUnitShift], vcnGroups);
     return;
   }
@@ -124,6 +197,11 @@ void NTFSProcessor::AppendCompressedSlots(const std::vector<VcnRun>& runs, uint3
   const uint32_t g = c.groupFactor;
   if ((unit % g != 0 && g % unit != 0) || unit * ClusterBytes() > 65536) {
     throw FullCopyingRequired();
+  }
+  if (unit < g) {
+    const uint64_t sectors = Checked(CopyPlanValue::kUnitSectors, uint64_t{unit} * blockSectors);
+    if (!ExpandableUnit(sectors, blockSectors, copy->target->blockSectors))
+      throw Error(kEncodeUnit);
   }
   // The stored clusters of every unit, as slots.
   std::vector<std::vector<uint32_t>> units;
@@ -266,13 +344,21 @@ void NTFSProcessor::PlaceGroups() {
   const auto groups = static_cast<uint32_t>(c.slots.size() / g);
   std::vector<uint32_t> lowest(groups, kNoCluster);
   std::vector<uint32_t> leader(groups, kNoCluster);
+  uint64_t expandedUntil = 0;  // groups an expanded unit reaches into hold no data of their own
+  const uint32_t clusterBytes = target.ClusterBytes();
   for (uint32_t group = 0; group < groups; ++group) {
+    uint64_t data = 0;
     for (uint32_t i = 0; i < g; ++i) {
       const uint32_t slot = c.slots[size_t{group} * g + i];
       if (slot < 2) continue;
+      ++data;
       if (leader[group] == kNoCluster) leader[group] = slot - 2;
       lowest[group] = std::min(lowest[group], slot - 2);
     }
+    if (Checked(CopyPlanValue::kGroupData, data) == 0 && group >= expandedUntil)
+      throw Error(kEmptyGroup);
+    if (group < c.unitBytes.size() && c.unitBytes[group] > clusterBytes)
+      expandedUntil = group + c.unitBytes[group] / clusterBytes;
   }
   // Boot groups first; on one disk, then the groups with a source cluster where the target
   // lies, by the lowest such cluster; then the rest by their lowest cluster. A group of holes
@@ -306,6 +392,8 @@ void NTFSProcessor::PlaceGroups() {
   std::iota(order.begin(), order.end(), 0u);
   std::stable_sort(order.begin(), order.end(),
                    [&](uint32_t a, uint32_t b) { return key[a] < key[b]; });
+  if (!order.empty()) order.back() = uint32_t(Checked(CopyPlanValue::kGroupOrder, order.back()));
+  CheckPermutation(order);
   c.groupTarget.assign(groups, kNoCluster);
   c.targetOfRank.assign(UsedUnits(), NTFSCopyState::kNoTarget);
   c.exactClusters.Allocate(target.blockCount);
@@ -323,14 +411,17 @@ void NTFSProcessor::PlaceGroups() {
     }
     c.exactGroups.push_back(group);
     c.groupTarget[group] = exactOf[group];
-    c.targetOfRank[leader[group]] = exactOf[group];
+    MapExactGroup(c, group, exactOf[group]);
   }
+  CheckExactClusters(c, freshEnd);
   uint32_t next = 0;
   for (const uint32_t group : c.groupOrder) {
     if (next == c.freshWindowStart) next = freshEnd;
     while (next < target.blockCount && c.exactClusters.Test(next)) ++next;
     if (next == c.freshWindowStart) next = freshEnd;
     if (next >= target.blockCount) throw FullCopyingRequired();
+    const uint64_t placed = Checked(CopyPlanValue::kGroupTarget, next);
+    if (placed >= c.freshWindowStart && placed < freshEnd) throw Error(kInBitmapArea);
     c.groupTarget[group] = next;
     if (leader[group] != kNoCluster) c.targetOfRank[leader[group]] = next;
     ++next;
@@ -400,7 +491,9 @@ bool NTFSProcessor::ShiftForExactClusters() {
   }
   const auto best = std::max_element(weight.begin(), weight.end());
   if (*best == 0) return false;
-  const uint32_t move = base + static_cast<uint32_t>(best - weight.begin()) * spc;
+  const uint64_t shift = Checked(CopyPlanValue::kShift, uint64_t(best - weight.begin()));
+  if (shift > maxShift) throw Error(kMinShift);
+  const uint32_t move = base + static_cast<uint32_t>(shift) * spc;
   const uint32_t oldBitmap = c.volumeBitmapClusters;
   const uint32_t oldCount = target.blockCount;
   target.startSector += move;
@@ -487,6 +580,7 @@ void NTFSProcessor::ZeroExactHoles() {
       }
       uint32_t run = 1;
       while (i + run < g && c.slots[slot + run] < 2) ++run;
+      if (Checked(CopyPlanValue::kZeroRun, run) > 2 * g - 2) throw Error(kLongZeroRun);
       target.WriteSectors(base + i * blockSectors, run * blockSectors, zeros.data());
       i += run;
     }
@@ -497,6 +591,7 @@ uint32_t NTFSProcessor::RemapLargerBlock(uint32_t cluster) const {
   const uint32_t rank = copy->rank->CountSetBits(0, cluster);
   const uint32_t to = copy->targetOfRank[rank];
   if (to == NTFSCopyState::kNoTarget) throw Error(kNonFirst1);
+  if (to == NTFSCopyState::kNotFirst) throw Error(kNonFirst3);
   if (to >= copy->target->blockCount) throw Error(kInvalidAfterRemap3);
   return to;
 }
@@ -585,18 +680,23 @@ uint32_t NTFSProcessor::ReadGroups(uint32_t first, uint32_t count, uint8_t* buff
 // show a stored start and a hole at the end.
 void NTFSProcessor::ExpandUnits(uint32_t group, uint8_t* data) {
   const NTFSCopyState& c = *copy;
-  const uint32_t unitBytes = c.unitBytes[group];
+  if (c.unitBytes[group] == 0) return;
+  const uint64_t unitBytes = Checked(CopyPlanValue::kUnitBytes, c.unitBytes[group]);
   const uint32_t clusterBytes = c.target->ClusterBytes();
-  if (unitBytes == 0) return;
   if (unitBytes >= clusterBytes) {
-    DecompressUnit(data, unitBytes);
+    // A unit of one or more whole target clusters, its first slot stored.
+    if (unitBytes % clusterBytes != 0 || c.slots[size_t{group} * c.groupFactor] < 2)
+      throw Error(kDecompressMap1);
+    DecompressUnit(data, uint32_t(unitBytes));
     return;
   }
-  const uint32_t unit = unitBytes / ClusterBytes();
+  if (clusterBytes % unitBytes != 0 || unitBytes % ClusterBytes() != 0)
+    throw Error(kDecompressMap2);
+  const auto unit = static_cast<uint32_t>(unitBytes / ClusterBytes());
   for (uint32_t first = 0; first < c.groupFactor; first += unit) {
     const size_t slot = size_t{group} * c.groupFactor + first;
     if (c.slots[slot] >= 2 && c.slots[slot + unit - 1] == 1) {
-      DecompressUnit(data + size_t{first} * ClusterBytes(), unitBytes);
+      DecompressUnit(data + size_t{first} * ClusterBytes(), uint32_t(unitBytes));
     }
   }
 }
@@ -653,6 +753,9 @@ void NTFSProcessor::CopyGroups() {
     uint32_t pending = 0;  // groups read, not yet written, at the front of data
     for (uint32_t first = 0; first < groups || pending;) {
       const uint32_t count = first < groups ? GroupBatch(first, batch) : 0;
+      // Every batch but the last keeps lag groups back for the next: it must hold that many.
+      if (first + count < groups && Checked(CopyPlanValue::kBatchGroups, count) < lag)
+        throw Error(kLessThanLag);
       recordsHandled +=
           ReadGroups(first, count, data.data() + size_t{pending} * clusterBytes, newBootCode);
       for (uint32_t i = 0; i < count; ++i) {

@@ -79,6 +79,8 @@ struct NTFSCopyState {
   std::vector<uint32_t> unitBytes;
   std::vector<uint8_t> compressedGroups;  // per group: it belongs to a compressed attribute
   static constexpr uint32_t kNoTarget = 0xFFFFFFFF;
+  // In targetOfRank: a data cluster of a group that stays, other than its first.
+  static constexpr uint32_t kNotFirst = 0xFFFFFFFE;
   // Larger clusters: the allocated target clusters of each compressed or sparse attribute, by
   // the record and attribute id of its first extent, sorted; UpdateRecord takes its compressed
   // size from here.

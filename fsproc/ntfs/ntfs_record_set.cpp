@@ -10,6 +10,7 @@
 #include "fsproc/generic/aligned_sectors.h"
 #include "fsproc/generic/error.h"
 #include "fsproc/ntfs/ntfs_attribute_enumerator.h"
+#include "fsproc/ntfs/ntfs_copy_checks.h"
 #include "fsproc/ntfs/ntfs_copy_state.h"
 #include "fsproc/ntfs/ntfs_fields.h"
 #include "fsproc/ntfs/ntfs_file_record.h"
@@ -22,6 +23,7 @@ using namespace ntfs_fields;
 
 namespace {
 
+const char kListLost[] = "\001Internal error: attribute list lost after update";
 const char kNothingToSplit[] = "\001Internal error: nothing to split";
 const char kRecord15Free[] = "\001Internal error: record 15 is free";
 const char kStrangeMftData[] = "\001Internal error: strange MFT data attribute";
@@ -409,7 +411,13 @@ void NTFSProcessor::WriteRecordSet(FileRecord& baseRecord, const std::vector<uin
     }
     append(*records[piece.slot], piece.image, piece.slot);
   }
-  if (!listAttribute.empty()) FillList(*records[0], static_cast<uint32_t>(listOffset), entries);
+  if (!listAttribute.empty()) {
+    // The entries go into the list the base record took; without it they would land elsewhere.
+    const bool found =
+        listPlacedAttribute && U32(records[0]->Data() + listOffset, kAttrType) == kAttributeList;
+    if (Checked(CopyPlanValue::kListFound, found) == 0) throw Error(kListLost);
+    FillList(*records[0], static_cast<uint32_t>(listOffset), entries);
+  }
   for (const auto& record : records) {
     const uint32_t number = record->Number();
     c.deferredRecords.emplace_back(number, std::vector<uint8_t>(size_t{recordSize} * kSector));

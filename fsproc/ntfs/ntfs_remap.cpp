@@ -2,6 +2,7 @@
 // except the units of the kept window, which stay where they lie on the disk.
 
 #include "fsproc/generic/error.h"
+#include "fsproc/ntfs/ntfs_copy_checks.h"
 #include "fsproc/ntfs/ntfs_copy_state.h"
 #include "fsproc/ntfs/ntfs_processor.h"
 
@@ -12,6 +13,7 @@ namespace {
 const char kFreeBlock[] = "\001Internal error: free block in NTFSProcessor::RemapBlock";
 const char kInvalidBlock[] = "\001Internal error: invalid block in NTFSProcessor::RemapBlock";
 const char kInvalidAfterRemap[] = "\001Internal error: invalid block after remap #2";
+const char kPastFreshWindow[] = "\001Internal error: invalid block after remap #1";
 
 }  // namespace
 
@@ -77,7 +79,12 @@ uint32_t NTFSProcessor::RemapBlock(uint32_t unit) const {
 }
 
 uint32_t NTFSProcessor::FreshCluster(uint32_t index) const {
-  if (copy->groupFactor > 1) return copy->freshWindowStart + index;
+  if (copy->groupFactor > 1) {
+    if (Checked(CopyPlanValue::kFreshIndex, index) >=
+        copy->FreshClusters(copy->target->logClusters))
+      throw Error(kPastFreshWindow);
+    return copy->freshWindowStart + index;
+  }
   return PackedCluster(copy->freshStart + index);
 }
 

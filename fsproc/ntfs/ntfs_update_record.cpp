@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fsproc/generic/error.h"
+#include "fsproc/ntfs/ntfs_copy_checks.h"
 #include "fsproc/ntfs/ntfs_copy_state.h"
 #include "fsproc/ntfs/ntfs_fields.h"
 #include "fsproc/ntfs/ntfs_file_record.h"
@@ -364,11 +365,18 @@ void NTFSProcessor::RescaleIndexRoot(FileRecord& record, uint8_t* root) {
   if (oldByte == newByte || oldByte == 0 || newByte == 0) return;
   value[kRootClustersPerBlock] = newByte;
   if (!(U32(value + kRootHeader, kHeaderFlags) & 1)) return;
+  uint64_t subnodes = 0;
   ForEachRootEntry(value, length, [&](uint8_t* entry, uint32_t entryLength) {
     if (!(U16(entry, kEntryFlags) & kEntrySubnode)) return;
+    ++subnodes;
     const uint64_t vcn = U64(entry, entryLength - 8);
     Put64(entry, entryLength - 8, vcn / oldByte * newByte);
   });
+  // A large index whose root names no block: its blocks must still be whole before they are
+  // renumbered.
+  if (Checked(CopyPlanValue::kRootVcnEntries, subnodes) == 0) {
+    ValidateIndexAllocation(*this, record, root);
+  }
   copy->recordsToFix.Set(record.Number());
 }
 

@@ -15,6 +15,7 @@
 #include "fsproc/ntfs/ntfs_file_record.h"
 #include "fsproc/ntfs/ntfs_runlist.h"
 #include "testing/checker.h"
+#include "testing/machine_needs.h"
 
 namespace ntfs_test {
 namespace {
@@ -84,8 +85,12 @@ bool HaveNtfsTools() {
 }
 
 bool CanMountNtfs() {
-  return HaveNtfsTools() && vtest::HaveTool("ntfs-3g") && vtest::HaveTool("setfattr") &&
-         ::access(Processor::SystemPath("/dev/fuse").c_str(), R_OK | W_OK) == 0 && ::geteuid() == 0;
+  if (!HaveNtfsTools() || !vtest::HaveTool("ntfs-3g") || !vtest::HaveTool("setfattr")) return false;
+  if (::access(Processor::SystemPath("/dev/fuse").c_str(), R_OK | W_OK) != 0) {
+    vtest::MachineLacks("FUSE (/dev/fuse)");
+    return false;
+  }
+  return vtest::HaveRoot();
 }
 
 std::string MakeNtfsImage(const vtest::TempDir& dir, const std::string& name, uint64_t bytes,

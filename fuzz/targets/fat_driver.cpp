@@ -4,6 +4,7 @@
 // clusters, a directory made, the file truncated and deleted.
 #include <string>
 
+#include "files/file_error.h"
 #include "files/fs_dir_reference.h"
 #include "fsdrivers/volume_openers.h"
 #include "fuzz/fuzz_support.h"
@@ -54,7 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto disk = fuzz::MemoryDisk({data + 1, size - 1}, fuzz::SectorSizeOf(data[0]));
   {
     vtest::DiskVolume volume(*disk, 0, disk->last_sector + 1);
-    if (auto root = fsdrivers::OpenFatVolume(&volume, 0, volume.volume_sector_count())) {
+    fsdrivers::RootReference root;
+    try {
+      root = fsdrivers::OpenFatVolume(&volume, 0, volume.volume_sector_count());
+    } catch (file_error) {
+      // A volume that cannot be read is refused as well.
+    }
+    if (root) {
       Walk(*root, 0);
       Change(*root);
     }

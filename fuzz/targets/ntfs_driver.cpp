@@ -212,8 +212,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto disk = fuzz::MemoryDisk(volume_bytes, fuzz::SectorSizeOf(data[0]));
   {
     vtest::DiskVolume device(*disk, 0, disk->last_sector + 1);
-    std::unique_ptr<ntfs::NTFSDriver> volume(static_cast<ntfs::NTFSDriver*>(
-        ntfs::NTFSDriver::Probe(&device, 0, device.volume_sector_count(), nullptr)));
+    std::unique_ptr<ntfs::NTFSDriver> volume;
+    try {
+      volume.reset(static_cast<ntfs::NTFSDriver*>(
+          ntfs::NTFSDriver::Probe(&device, 0, device.volume_sector_count(), nullptr)));
+    } catch (file_error) {
+      // A volume whose structures cannot be read is refused as well.
+    }
     if (volume) {
       try {
         const uint64_t user_file = Walk(*volume);

@@ -13,6 +13,7 @@
 #include "mounting/tests/drive_images.h"
 #include "mounting/tests/fake_drives.h"
 #include "testing/checker.h"
+#include "testing/machine_needs.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ bool KernelHas(const std::string& type) {
 // The kernel's own mount(2): a kernel without ISO 9660 refuses the disc and the handler stays
 // unmounted; one with it serves the disc's Joliet names.
 TEST(RealDisc, MountsAnIsoImageWhereTheKernelCan) {
-  if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+  if (!vtest::HaveRoot()) GTEST_SKIP() << "mounting needs root";
   if (!vtest::HaveTool("genisoimage") || !vtest::HaveTool("isoinfo")) {
     GTEST_SKIP() << "genisoimage or isoinfo is not installed";
   }

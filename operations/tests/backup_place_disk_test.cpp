@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,7 @@
 #include "operations/tests/fat_volume.h"
 #include "operations/tests/test_messenger.h"
 #include "testing/checker.h"
+#include "testing/file_disk.h"
 #include "testing/temp_dir.h"
 
 namespace DaProcessor {
@@ -298,6 +300,52 @@ TEST_F(BackupPlaceDiskTest, AFailedWriteKeepsTheOldList) {
   vtest::CheckerResult after = Mtools({"mdir", "-b", "::"});
   EXPECT_EQ(after.out.find("BACKUP.NEW"), std::string::npos) << after.out;
   ExpectSafeholdClean();
+}
+
+// A power cut after each of the replacement's writes in turn: every write from the cut on never
+// reaches the disk. The list then reads as the old one or the new one, and the next write, which
+// finishes a replacement cut short, goes through.
+TEST_F(BackupPlaceDiskTest, APowerCutAtAnyWriteLeavesTheOldListOrTheNew) {
+  ASSERT_TRUE(WriteList({0}));
+  auto* disk = static_cast<vtest::FileDisk*>(disk_);
+  const std::vector<uint8_t> before = disk->Peek(kSafeholdStart, kSafeholdSectors);
+  uint32_t writes = 0;
+  uint32_t cut = UINT32_MAX;
+  std::vector<vtest::FileDisk::Call> written;
+  disk->on_device_op = [&](const vtest::FileDisk::Call& call, const void*) {
+    if (call.op != kSectorWrite) return;
+    written.push_back(call);
+    // Once per attempt, so that a retry fails as well.
+    if (++writes > cut) disk->FailWrites(call.first, 1);
+  };
+  auto put_back = [&] {
+    for (const vtest::FileDisk::Call& call : written) {
+      const uint64_t offset = uint64_t(call.first - kSafeholdStart) * 512;
+      disk->Poke(call.first, std::vector<uint8_t>(before.begin() + offset,
+                                                  before.begin() + offset + call.count * 512));
+    }
+    written.clear();
+    writes = 0;
+  };
+  ASSERT_TRUE(WriteList({1}));
+  const uint32_t all = writes;
+  ASSERT_GT(all, 3u);
+  EXPECT_GE(disk->flushes(), 3u) << "each step is made durable before the next";
+  put_back();
+  ASSERT_EQ(ReadList(), (std::vector<int>{0}));
+  for (cut = 0; cut < all; ++cut) {
+    SCOPED_TRACE("cut after " + std::to_string(cut) + " of " + std::to_string(all) + " writes");
+    WriteList({1});
+    const uint32_t cut_at = cut;
+    cut = UINT32_MAX;
+    const std::optional<std::vector<int>> found = ReadList();
+    EXPECT_TRUE(found == std::vector<int>{0} || found == std::vector<int>{1});
+    EXPECT_TRUE(WriteList({0, 1}));
+    EXPECT_EQ(ReadList(), (std::vector<int>{0, 1}));
+    put_back();
+    cut = cut_at;
+  }
+  disk->on_device_op = nullptr;
 }
 
 TEST_F(BackupPlaceDiskTest, AScriptTakesADiskByHandleAndThePlacesListAsSources) {

@@ -85,7 +85,12 @@ Volume Mount(const Options& options) {
   const uint32_t count = sectors - options.offset;
   volume.device = std::make_unique<vtest::DiskVolume>(*volume.disk, options.offset, count);
   fsdrivers::RegisterProbes();
-  FileSystemDriver* driver = OpenFileSystemDriver(volume.device.get(), 0, count, nullptr);
+  FileSystemDriver* driver = nullptr;
+  try {
+    driver = OpenFileSystemDriver(volume.device.get(), 0, count, nullptr);
+  } catch (file_error code) {
+    throw ToolError(code, "the volume cannot be read");
+  }
   if (!driver) throw ToolError(fe_corrupted, "no file system recognised");
   volume.root = FileSystemDriver::MakeRoot(driver);
   return volume;

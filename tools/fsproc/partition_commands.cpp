@@ -167,6 +167,9 @@ void RunCopy(const Arguments& arguments) {
   const ErrorText error = resizer::CopyPartition(target, source, format, &changed);
   if (error && changed) PrintLine("changed", 1);
   ThrowOnError(error);
+  // A copy inside one image may move the start forward onto the source's cluster grid: the
+  // caller finds the volume here.
+  PrintLine("startSector", target.startSector);
   PrintRecord(target);
 }
 

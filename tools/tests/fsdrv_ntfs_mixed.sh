@@ -11,7 +11,7 @@ needs mkntfs ntfs-3g ntfsinfo ntfsfix ntfsresize
 source "$(dirname "$0")/ntfs_fixture.sh"
 source "$(dirname "$0")/fat_driver_fixture.sh"
 source "$(dirname "$0")/fsdrv_ntfs_fixture.sh"
-can_mount_ntfs || { echo "skipped: ntfs-3g cannot mount here (no /dev/fuse or not root)"; exit 77; }
+can_mount_ntfs || skip "ntfs-3g cannot mount here (no /dev/fuse or not root)"
 enter_scratch "$scratch"
 trap 'umount mnt ro 2>/dev/null || true' EXIT
 

@@ -147,6 +147,7 @@ for sector in range(to, to + 256):
 PY
   )
   [[ -n $start ]] || fail "$name: no boot sector after $to"
+  grep -qx "startSector: $start" out.txt || fail "$name: the copy says $(grep startSector out.txt)"
   extract "$image" "$name" "$start" $((sectors - start + to))
   check_ntfs "$name" && same_ntfs_tree small-clusters.img "$name"
   echo $((start - to))
@@ -232,7 +233,8 @@ check_ntfs shrunk.img && same_ntfs_tree src.img shrunk.img
 truncate -s 120M moves.img
 place src.img moves.img 2048
 "$fsproc" copy moves.img moves.img --type 6 --src-start 2048 --src-count $sectors \
-  --dst-start 30001 --dst-count $sectors >/dev/null || fail "move forward"
+  --dst-start 30001 --dst-count $sectors >out.txt || fail "move forward"
+grep -qx "startSector: 30008" out.txt || fail "moved forward to $(grep startSector out.txt)"
 extract moves.img forward.img 30008 $((sectors - 7))
 check_ntfs forward.img && same_ntfs_tree src.img forward.img
 "$fsproc" copy moves.img moves.img --type 6 --src-start 30008 --src-count $((sectors - 7)) \

@@ -1,14 +1,24 @@
 # Shared by the shell tests of the tools: sourced after "set -euo pipefail".
 
 PATH=$PATH:/usr/sbin:/sbin
+# The tools print and take names in the same encoding whatever the machine's locale.
+export LC_ALL=C.UTF-8
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# needs TOOL...: skips the test (77) when one is missing.
+# skip REASON: the machine lacks something the test needs. The test skips (77), or fails where
+# VELMORA_NO_SKIP is set (CI, which has everything): coverage is never lost quietly.
+skip() {
+  [[ -z ${VELMORA_NO_SKIP:-} || ${VELMORA_NO_SKIP} == 0 ]] || fail "$* (VELMORA_NO_SKIP is set)"
+  echo "SKIP: $*"
+  exit 77
+}
+
+# needs TOOL...: skips the test when one is missing.
 needs() {
   local tool
   for tool in "$@"; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
   done
 }
 

@@ -37,5 +37,17 @@ if mount -t tmpfs leftover left/inner 2>/dev/null; then
   [ ! -e left ] || fail "the scratch kept what the dead run left"
 fi
 
+# A missing tool skips a developer's run and fails where VELMORA_NO_SKIP is set.
+for setting in "" 0 1; do
+  rc=0
+  VELMORA_NO_SKIP=$setting bash -c "set -euo pipefail; source '$lib'; needs no-such-tool-here" \
+    >out.txt 2>err.txt || rc=$?
+  expected=77
+  [[ $setting == 1 ]] && expected=1
+  [ "$rc" = $expected ] || fail "VELMORA_NO_SKIP=$setting: a missing tool exits $rc"
+  grep -q "no-such-tool-here is not installed" out.txt err.txt || fail "no reason given"
+done
+[ "$(bash -c "source '$lib'; echo \$LC_ALL")" = C.UTF-8 ] || fail "the locale is the machine's"
+
 cd / && rm -rf "$scratch"
 echo "shell_test_lib_test: passed"

@@ -1,0 +1,186 @@
+// The NTFS copy's own checks: one plan value at a time is corrupted through the seam on a copy of
+// a filled volume, and the copy must stop with that check's internal error (code 1), before it
+// writes anything where the value guards a plan made before the first write.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "fsproc/generic/error.h"
+#include "fsproc/generic/partition_api.h"
+#include "fsproc/generic/partition_parameters.h"
+#include "fsproc/ntfs/ntfs_copy_checks.h"
+#include "fsproc/tests/ntfs_fixture.h"
+#include "testing/file_disk.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+using resizer::CopyPlanValue;
+using resizer::ErrorText;
+using resizer::PartitionParameters;
+
+constexpr uint32_t kSector = 512;
+
+// One corruption: the first time the value passes, it becomes number (added when add is set).
+struct Corruption {
+  CopyPlanValue value;
+  uint64_t number;
+  bool add = false;
+};
+
+std::vector<Corruption> corruptions;
+std::vector<bool> corrupted;
+
+void Corrupt(CopyPlanValue value, uint64_t& number) {
+  for (size_t i = 0; i < corruptions.size(); ++i) {
+    if (corruptions[i].value != value || corrupted[i]) continue;
+    corrupted[i] = true;
+    number = corruptions[i].add ? number + corruptions[i].number : corruptions[i].number;
+  }
+}
+
+PartitionParameters Record(simpledisk& disk, uint32_t first, uint32_t count) {
+  PartitionParameters record;
+  resizer::InitPartitionParameters(record);
+  record.disk = &disk;
+  record.sectorSize = kSector;
+  record.startSector = first;
+  record.regionSectors = count;
+  record.fsType = resizer::kFsNtfs;
+  return record;
+}
+
+struct Outcome {
+  std::string message;   // "" when the copy went through
+  uint64_t written = 0;  // sectors written to the target's disk
+};
+
+// A copy of image into clusters of blockSectors: onto a new image of the same size, or in place
+// one sector on.
+Outcome CopyVolume(const vtest::TempDir& dir, const std::string& image, uint8_t blockSectors,
+                   bool inPlace) {
+  const std::string source = ntfs_test::CopyOf(dir, image, "source.img");
+  const auto sectors = uint32_t(std::filesystem::file_size(source) / kSector);
+  auto sourceDisk = vtest::FileDisk::OpenImage(source, kSector);
+  std::unique_ptr<vtest::FileDisk> targetDisk;
+  if (!inPlace) {
+    const std::string target = dir / "target.img";
+    std::filesystem::remove(target);
+    { std::ofstream create(target, std::ios::binary); }
+    std::filesystem::resize_file(target, uint64_t{sectors} * kSector);
+    targetDisk = vtest::FileDisk::OpenImage(target, kSector);
+  }
+  vtest::FileDisk& written = inPlace ? *sourceDisk : *targetDisk;
+  PartitionParameters from = Record(*sourceDisk, 0, sectors);
+  const ErrorText query = resizer::GetPartitionParameters(from);
+  EXPECT_EQ(query, nullptr) << resizer::ErrorDescription(query);
+  PartitionParameters to =
+      inPlace ? Record(*sourceDisk, 1, sectors - 1) : Record(written, 0, sectors);
+  resizer::FormatParameters format;
+  resizer::InitFormatParameters(format);
+  format.fsType = resizer::kFsNtfs;
+  format.blockSectorsWanted = blockSectors;
+  const uint64_t before = written.sectors_written();
+  uint8_t changed = 0;
+  const ErrorText error = resizer::CopyPartition(to, from, format, &changed);
+  Outcome outcome;
+  if (error) {
+    outcome.message = resizer::ErrorDescription(error);
+    EXPECT_EQ(resizer::ErrorCode(error), 1) << outcome.message;
+  }
+  outcome.written = written.sectors_written() - before;
+  return outcome;
+}
+
+// Two files written in turns, 4 KiB at a time, each in many runs: a sound copy into clusters 8
+// times smaller passes every check.
+const char kInterleaveScript[] = R"(set -e
+i=0
+while [ $i -lt 300 ]; do
+  head -c 4096 /dev/urandom >> a
+  head -c 4096 /dev/urandom >> b
+  i=$((i + 1))
+done
+)";
+
+TEST(NtfsCopyChecks, ACorruptedPlanValueStopsTheCopy) {
+  if (!ntfs_test::CanMountNtfs()) GTEST_SKIP() << "ntfs-3g cannot mount here";
+  resizer::RegisterNTFSProcessor();
+  const std::string& small = ntfs_test::FilledVolume(512);
+  ASSERT_FALSE(small.empty());
+  vtest::TempDir made;
+  const std::string listed = ntfs_test::MakeNtfsImage(made, "listed.img", 48u << 20, 4096);
+  ASSERT_FALSE(listed.empty());
+  ASSERT_TRUE(ntfs_test::RunInMount(listed, kInterleaveScript));
+  using V = CopyPlanValue;
+  struct Case {
+    const char* name;
+    const std::string& image;
+    uint8_t blockSectors;
+    bool inPlace;
+    std::vector<Corruption> corrupt;
+    const char* message;  // after "Internal error: "; empty: the copy goes through
+    bool beforeWrites;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"sound, into larger clusters", small, 8, false, {}, "", false},
+      {"sound, a root that names no block", small, 8, false, {{V::kRootVcnEntries, 0}}, "",
+       false},
+      {"compression method 2", small, 8, false, {{V::kCompressionMethod, 2}},
+       "invalid compression method", true},
+      {"a resident compressed attribute", small, 8, false, {{V::kCompressedResident, 1}},
+       "non-resident attribute expected #2", true},
+      {"a unit of no listed size", small, 32, false, {{V::kUnitSectors, 1, true}},
+       "failed to encode compression unit", true},
+      {"a group without data", small, 8, false, {{V::kGroupData, 0}},
+       "empty destination block", true},
+      {"a group placed twice", small, 8, false, {{V::kGroupOrder, 0}},
+       "failed to init index table", true},
+      {"one exact group too many", small, 8, false, {{V::kExactCount, 1, true}},
+       "exact block count miscalculated", true},
+      {"an exact cluster in the boot region", small, 8, true, {{V::kExactLowest, 0}},
+       "min/max block miscalculated", true},
+      {"a shift of a whole target cluster", small, 8, true, {{V::kShift, 8, true}},
+       "min shift miscalculated", true},
+      {"a group in the rebuilt system data", small, 8, false, {{V::kGroupTarget, 2}},
+       "block is in bitmap area", true},
+      {"past the rebuilt system data", small, 8, false, {{V::kFreshIndex, 1u << 30, true}},
+       "invalid block after remap #1", false},
+      {"a run of 15 hole clusters", small, 8, true, {{V::kZeroRun, 15}},
+       "too many continuous sparse blocks", false},
+      {"a unit of a cluster and a half", small, 8, false, {{V::kUnitBytes, 4096 + 2048}},
+       "error in decompress map #1", false},
+      {"a unit of three sectors", small, 8, false, {{V::kUnitBytes, 1536}},
+       "error in decompress map #2", false},
+      {"an index allocation of a block and a sector", small, 8, false,
+       {{V::kRootVcnEntries, 0}, {V::kIndexAllocationBytes, 512, true}},
+       "invalid index allocation size", false},
+      {"an index bitmap of no bytes", small, 8, false,
+       {{V::kRootVcnEntries, 0}, {V::kIndexBitmapBytes, 0}}, "invalid index bitmap size", false},
+      {"sound, into smaller clusters", listed, 1, false, {}, "", false},
+  };
+  // clang-format on
+  resizer::CopyPlanSeam previous = resizer::SetCopyPlanSeam(Corrupt);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vtest::TempDir dir;
+    corruptions = c.corrupt;
+    corrupted.assign(corruptions.size(), false);
+    const Outcome outcome = CopyVolume(dir, c.image, c.blockSectors, c.inPlace);
+    for (size_t i = 0; i < corrupted.size(); ++i) EXPECT_TRUE(corrupted[i]) << "value " << i;
+    const std::string expected = *c.message ? std::string("Internal error: ") + c.message : "";
+    EXPECT_EQ(outcome.message, expected);
+    if (c.beforeWrites) {
+      EXPECT_EQ(outcome.written, 0u);
+    }
+  }
+  resizer::SetCopyPlanSeam(previous);
+  corruptions.clear();
+}
+
+}  // namespace
