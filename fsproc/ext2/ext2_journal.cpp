@@ -284,12 +284,7 @@ void Ext2fsProcessor::TakeLoggedSuperblock(uint8_t* block) {
     SetSuper32(field, Get32(logged, field));
   std::copy_n(logged + kVolumeName, 16, superblock.begin() + kVolumeName);
   std::copy_n(logged + kUuid, 16, superblock.begin() + kUuid);
-  freeInodes = Super32(kFreeInodesCount);
-  freeBlocks = Super32(kFreeBlocksCount);
-  label.fill(0);
-  std::copy_n(superblock.begin() + kVolumeName, 16, label.begin());
-  std::copy_n(superblock.begin() + kUuid, 16, volumeId.begin());
-  usedDataBlocks = blockCount - freeBlocks - MetadataBlocks();
+  TakeSuperblockCounts();
 }
 
 // Whether a committed transaction holds a block of the group descriptors.

@@ -238,6 +238,7 @@ class Ext2fsProcessor : public FSProcessor {
   uint32_t SuperblockCopies(uint32_t groups) const;
   uint32_t GroupHeadBlocks(uint32_t group) const;
   uint32_t MetadataBlocks() const;
+  void TakeSuperblockCounts();
   uint32_t GroupStart(uint32_t group) const { return firstDataBlock + group * blocksPerGroup; }
   uint32_t GroupEnd(uint32_t group) const;
   uint32_t GroupOfBlock(uint32_t block) const { return (block - firstDataBlock) / blocksPerGroup; }

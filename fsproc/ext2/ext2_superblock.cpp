@@ -142,6 +142,11 @@ void Ext2fsProcessor::ReadSuperblock() {
   // 11. The statistics the superblock gives.
   features = FeatureMask(compat, incompat, Super32(kFeatureRoCompat));
   reservedInodeTableBlocks = (reservedInodes - 1) / inodesPerBlock + 1;
+  TakeSuperblockCounts();
+}
+
+// The free counts, label and identifier as the superblock holds them.
+void Ext2fsProcessor::TakeSuperblockCounts() {
   freeInodes = Super32(kFreeInodesCount);
   freeBlocks = Super32(kFreeBlocksCount);
   label.fill(0);
