@@ -47,12 +47,14 @@ fill() {
 }
 
 # use_filled_volumes DIR NAME...: the volumes NAME.img, filled by fsproc_tool_reiserfs_fill.sh
-# in DIR, with their census; a failure names the seed of their data.
+# in DIR, with their census, and the tree's archive tree.tar; a failure names the seed of their
+# data.
 use_filled_volumes() {
   local dir=$1 name
   shift
   [[ -f $dir/seed ]] || fail "no filled volumes in $dir: run fsproc_tool_reiserfs_fill first"
   random_seed=$(cat "$dir/seed")
+  cp "$dir/tree.tar" .
   for name in "$@"; do cp "$dir/$name.img" "$dir/$name.img.census" .; done
 }
 
