@@ -10,7 +10,8 @@ function(velmora_library name)
 endfunction()
 
 # velmora_compile_alone(<sources>...): sources of this folder's library whose file-local names
-# (anonymous namespaces, statics) are also used by a sibling: they stay out of unity batches.
+# (anonymous namespaces, statics), macros or file-scope using-directives could reach a sibling in
+# a unity batch: they compile on their own. scripts/unity-alone writes these lists.
 function(velmora_compile_alone)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
