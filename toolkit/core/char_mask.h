@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "toolkit/fwd.h"
+
 class FXCharMask {
  public:
   FXCharMask() = default;
@@ -16,9 +18,9 @@ class FXCharMask {
   void remove(const char16_t* text);
   bool has(char16_t unit) const { return (words[wordOf(unit)] & bitOf(unit)) != 0; }
   void clear();
-  // The units 1 to 255 whose bits are set, in ascending order, NUL-terminated into `text`, which
-  // has room for 256 units; returns the count.
-  int32_t toString(char16_t* text) const;
+  // The units 1 to 255 whose bits are set, in ascending order. Defined beside the string type,
+  // which rests on this folder.
+  FXUnicodeString toString() const;
 
   // Word 0 holds units 0 to 31, bit n of a word being unit n of its 32.
   uint32_t words[8] = {};

@@ -10,8 +10,14 @@
 #include "toolkit/core/float_class.h"
 #include "toolkit/core/string_hash.h"
 #include "toolkit/core/wide_text.h"
+#include "toolkit/text/unicode_string.h"
 
 namespace {
+
+std::u16string textOf(const FXCharMask& mask) {
+  const FXUnicodeString text = mask.toString();
+  return std::u16string(text.array(), size_t(text.length()));
+}
 
 TEST(StringHashTest, Hashes) {
   struct Case {
@@ -38,20 +44,24 @@ TEST(CharMaskTest, UnitsCountByTheirLowByte) {
   const uint32_t expected[8] = {0, 0, 1u << 1, 0, 0, 0, 0, 0};
   EXPECT_EQ(std::memcmp(mask.words, expected, sizeof(expected)), 0);
 
-  char16_t text[256];
-  EXPECT_EQ(mask.toString(text), 1);
-  EXPECT_EQ(std::u16string(text), u"A");
+  EXPECT_EQ(textOf(mask), u"A");
 
   fxcharset(mask, u" \t,;\u00ff");  // setting clears what was there
   EXPECT_FALSE(mask.has(u'A'));
-  EXPECT_EQ(mask.toString(text), 5);
-  EXPECT_EQ(std::u16string(text), u"\t ,;\u00ff");
+  EXPECT_EQ(textOf(mask), u"\t ,;\u00ff");
 
   mask.remove(u",\u013b");  // U+013B stands for ';'
   mask.add(u"\u0100");      // unit 0 is never listed
-  EXPECT_EQ(mask.toString(text), 3);
-  EXPECT_EQ(std::u16string(text), u"\t \u00ff");
+  EXPECT_EQ(textOf(mask), u"\t \u00ff");
   EXPECT_TRUE(mask.has(0));
+
+  fxcharset(mask, u"");
+  EXPECT_TRUE(mask.toString().empty());
+  for (uint32_t& word : mask.words) word = ~0u;
+  const FXUnicodeString all = mask.toString();
+  ASSERT_EQ(all.length(), 255);
+  EXPECT_EQ(all.charAt(0), 1);
+  EXPECT_EQ(all.charAt(254), 255);
   EXPECT_TRUE(FXCharMask(u"xy").has(u'y'));
 }
 
