@@ -11,7 +11,7 @@ class FXUnicodeStringProbe {
   static const FXUnicodeStringData* record(const FXUnicodeString& string) { return string.data_; }
   static const FXUnicodeStringData* emptyRecord() { return &FXUnicodeString::emptyRecord; }
   static int32_t count(const FXUnicodeString& string) {
-    return string.data_->count.load(std::memory_order_acquire);
+    return string.data_->count.load();
   }
 };
 

@@ -23,25 +23,21 @@ constexpr char16_t kNoUnits[1] = {0};
 
 }  // namespace
 
-constinit FXUnicodeStringData FXUnicodeString::emptyRecord{1, &emptyText.text};
-
-namespace {
+constinit FXUnicodeStringData FXUnicodeString::emptyRecord{FXHandleCount(1), &emptyText.text};
 
 // Runs the start-up step before every other dynamic initialiser of the program, so that strings
 // made by other modules' static objects find the empty text alive; its exit steps run last.
-struct ModuleStart {
-  ModuleStart() { FXUnicodeString::initModule(); }
+struct FXUnicodeString::StaticInit {
+  StaticInit() { initModule(); }
 };
-__attribute__((init_priority(101))) ModuleStart moduleStart;
-
-}  // namespace
+__attribute__((init_priority(101))) FXUnicodeString::StaticInit FXUnicodeString::staticInit;
 
 void FXUnicodeString::initModule() {
   static bool started = false;
   if (started) return;
   started = true;
   new (&emptyText.text) icu::UnicodeString();
-  emptyRecord.count.store(1, std::memory_order_relaxed);
+  emptyRecord.count.reset(1);
   std::atexit(releaseEmpty);
   fxtext::makeStyleFormats();
   std::atexit(releaseFormats);
@@ -53,7 +49,7 @@ void FXUnicodeString::releaseEmpty() { emptyText.text.~UnicodeString(); }
 
 FXUnicodeStringData* FXUnicodeString::makeRecord(icu::UnicodeString* text) {
   std::unique_ptr<icu::UnicodeString> owned(text);
-  auto* record = new FXUnicodeStringData{1, owned.get()};
+  auto* record = new FXUnicodeStringData{FXHandleCount(1), owned.get()};
   owned.release();
   return record;
 }
@@ -71,7 +67,7 @@ void FXUnicodeString::detach(uint32_t flags) {
     data_ = makeRecord(new icu::UnicodeString());
     return;
   }
-  if (data->count.load(std::memory_order_acquire) > 1) {
+  if (data->count.load() > 1) {
     auto* text = (flags & 1) ? new icu::UnicodeString() : new icu::UnicodeString(*data->text);
     data_ = makeRecord(text);
     release(data);

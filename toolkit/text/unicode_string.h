@@ -1,6 +1,6 @@
 #pragma once
 // FXUnicodeString: the toolkit's text, a one-word handle on a counted record that holds an ICU
-// UnicodeString. Copies share the record (one atomic add, no allocation); the first change of a
+// UnicodeString. Copies share the record (one count up, no allocation); the first change of a
 // shared text makes the handle's record private (copy on write). One never-freed empty record,
 // constant-initialised so that strings in other modules' static objects may point at it, stands
 // for every empty text. Positions and lengths count UTF-16 code units.
@@ -16,16 +16,17 @@
 #include <unicode/unistr.h>
 #include <unicode/ucnv.h>
 
-#include <atomic>
 #include <cstdarg>
 #include <cstdint>
+
+#include "toolkit/text/handle_count.h"
 
 class FXByteSink;
 class FXByteSource;
 
 // The shared record: count of handles and the owned text.
 struct FXUnicodeStringData {
-  std::atomic<int32_t> count;
+  FXHandleCount count;
   icu::UnicodeString* text;
 };
 
@@ -37,7 +38,7 @@ class FXUnicodeString {
   // Construction.
   constexpr FXUnicodeString() noexcept : data_(&emptyRecord) {}
   FXUnicodeString(const FXUnicodeString& other) noexcept : data_(other.data_) {
-    data_->count.fetch_add(1, std::memory_order_relaxed);
+    data_->count.take();
   }
   // A moved-from handle points at the empty record, as a default-made one does.
   FXUnicodeString(FXUnicodeString&& other) noexcept : data_(other.data_) {
@@ -68,7 +69,7 @@ class FXUnicodeString {
     if (data_ == other.data_) return *this;
     release(data_);
     data_ = other.data_;
-    data_->count.fetch_add(1, std::memory_order_relaxed);
+    data_->count.take();
     return *this;
   }
   FXUnicodeString& operator=(FXUnicodeString&& other) noexcept {
@@ -262,10 +263,13 @@ class FXUnicodeString {
   friend class FXUnicodeStringProbe;  // the tests' view of the records
 
   static FXUnicodeStringData emptyRecord;
+  // The module's static initialiser: runs initModule before any other dynamic initialiser.
+  struct StaticInit;
+  static StaticInit staticInit;
 
   static void release(FXUnicodeStringData* data) noexcept {
     if (data == &emptyRecord) return;
-    if (data->count.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(data);
+    if (data->count.drop()) destroy(data);
   }
   static void destroy(FXUnicodeStringData* data) noexcept;
   static FXUnicodeStringData* makeRecord(icu::UnicodeString* text);
@@ -274,7 +278,7 @@ class FXUnicodeString {
   // The text to change, made private first. A private record needs no detach step unless it
   // must be emptied.
   icu::UnicodeString& edit(uint32_t flags = 0) {
-    if (data_ == &emptyRecord || (flags & 2) || data_->count.load(std::memory_order_acquire) != 1)
+    if (data_ == &emptyRecord || (flags & 2) || data_->count.load() != 1)
       detach(flags);
     return *data_->text;
   }
