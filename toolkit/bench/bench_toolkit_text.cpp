@@ -1,6 +1,7 @@
 // The toolkit's string beside std::u16string and icu::UnicodeString doing the same work (copy,
 // assign, append, find, case-insensitive compare, format) on 16- and 256-unit texts; and the
-// wildcard matcher beside glibc's fnmatch on the patterns of a file list.
+// wildcard matcher beside glibc's fnmatch on the patterns of a file list, and alone on its worst
+// inputs.
 
 #include <benchmark/benchmark.h>
 #include <fnmatch.h>
@@ -269,6 +270,44 @@ void Glibc_Fnmatch(benchmark::State& state) {
 }
 BENCHMARK(Fx_WildMatch)->DenseRange(0, int(std::size(kPatterns)) - 1);
 BENCHMARK(Glibc_Fnmatch)->DenseRange(0, int(std::size(kPatterns)) - 1);
+
+// The matcher's worst inputs of the fuzz target's size, 4 KB of pattern and name together:
+// patterns of stars against names of "a"s that (but for the first) they do not match. The fuzzer
+// calls an input a hang after one second; these must stay far below.
+
+std::u16string repeated(const std::u16string& piece, size_t units) {
+  std::u16string text;
+  while (text.size() < units) text += piece;
+  text.resize(units);
+  return text;
+}
+
+struct StarCase {
+  const char* label;
+  std::u16string pattern;
+  size_t nameLength;
+  uint32_t flags;
+};
+
+const StarCase& starCase(int64_t index) {
+  static const StarCase cases[] = {
+      {"*** (4000) / a (96)", repeated(u"*", 4000), 96, 0},
+      {"***b (4000) / a (96)", repeated(u"*", 3999) + u"b", 96, 0},
+      {"*a*a*b (2048) / a (2048)", repeated(u"*a", 2046) + u"*b", 2048, 0},
+      {"*a*a*[b] (2048) / a (2048), path names", repeated(u"*a", 2044) + u"*[b]", 2048,
+       MatchPathName},
+      {"(*a|*a)(*a|*a)b (2048) / a (2048)", repeated(u"(*a|*a)", 2047) + u"b", 2048, 0},
+  };
+  return cases[index];
+}
+
+void Fx_WildMatchStars(benchmark::State& state) {
+  const StarCase& c = starCase(state.range(0));
+  const std::u16string name(c.nameLength, u'a');
+  for (auto _ : state) benchmark::DoNotOptimize(fxwildmatch(c.pattern.c_str(), name.c_str(), c.flags));
+  state.SetLabel(c.label);
+}
+BENCHMARK(Fx_WildMatchStars)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
