@@ -19,10 +19,14 @@ constexpr int kRounds = 1000;
 TEST(UnicodeStringThreadsTest, SharedRecordsSurviveCopiesAndReleasesOnManyThreads) {
   const FXUnicodeString shared = fxtest::text("shared text");
   const FXUnicodeString empty;
+  // Counted while the process may still have one thread (plain arithmetic), released by the
+  // threads (atomic): the count must come out exact all the same.
+  std::vector<FXUnicodeString> madeBefore(kThreads, shared);
   std::vector<std::thread> threads;
   std::vector<int> mismatches(kThreads, 0);
   for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&, t] {
+    threads.emplace_back([&, t, first = std::move(madeBefore[size_t(t)])]() mutable {
+      first = FXUnicodeString();
       std::vector<FXUnicodeString> held;
       for (int round = 0; round < kRounds; ++round) {
         held.push_back(shared);
