@@ -37,7 +37,7 @@ std::u16string upperOf(const std::u16string& text) {
 constexpr char16_t kNeedle[] = u"XQZW";
 constexpr char16_t kPiece[] = u"0123456789abcdef";
 
-// Copy.
+// Copy: each round makes a copy and destroys it, on every side alike.
 
 void Fx_Copy(benchmark::State& state) {
   const FXUnicodeString source = FXUnicodeString::fromUtf16(sample(size_t(state.range(0))).c_str());
