@@ -61,6 +61,7 @@ class FXStream {
   // Bytes that can still be read from the medium: a bound for counts read from the stream.
   virtual uint64_t bytesLeft() const;
 
+  // Items one at a time or as arrays of `count` items (not bytes).
   void save8(uint8_t value) { saveArray(&value, 1, 1); }
   void save16(uint16_t value) { saveArray(&value, 1, 2); }
   void save32(uint32_t value) { saveArray(&value, 1, 4); }
