@@ -6,6 +6,7 @@
 
 #include "toolkit/fwd.h"
 
+
 class FXCharMask {
  public:
   FXCharMask() = default;
@@ -24,6 +25,10 @@ class FXCharMask {
 
   // Word 0 holds units 0 to 31, bit n of a word being unit n of its 32.
   uint32_t words[8] = {};
+
+  // The eight words as 32-bit items, word 0 first.
+  void save(FXStream& stream) const;
+  void load(FXStream& stream);
 
  private:
   static uint32_t wordOf(char16_t unit) { return (unit >> 5) & 7; }

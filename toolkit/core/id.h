@@ -20,6 +20,11 @@ class FXId : public FXObject {
   // The graphics layer's object; none until created.
   void* id() const { return platformHandle; }
 
+  // The application as an object reference. Loading accepts only an object of the application
+  // class (or none): anything else is bad data, and the field stays empty.
+  void save(FXStream& stream) const override;
+  void load(FXStream& stream) override;
+
   // Nothing at this level.
   virtual void create();
   virtual void detach();

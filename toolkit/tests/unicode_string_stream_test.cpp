@@ -1,104 +1,69 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <vector>
-
+#include "toolkit/io/stream.h"
+#include "toolkit/tests/stream_test_support.h"
 #include "toolkit/tests/string_test_support.h"
-#include "toolkit/text/byte_stream.h"
 #include "toolkit/text/unicode_string.h"
 
 namespace {
 
+using fxtest::Bytes;
 using fxtest::utf8;
 
-class BytesSink : public FXByteSink {
- public:
-  void saveItems(const void* bytes, uint32_t count) override {
-    const auto* first = static_cast<const uint8_t*>(bytes);
-    written.insert(written.end(), first, first + count);
-  }
-  std::vector<uint8_t> written;
-};
-
-// Reads from fixed bytes; fails, and stays failed, once a read wants more than remain.
-class BytesSource : public FXByteSource {
- public:
-  BytesSource(std::vector<uint8_t> bytes, bool swap) : bytes_(std::move(bytes)), swap_(swap) {}
-  bool loadItems(void* bytes, uint32_t count) override {
-    if (failed_ || count > bytes_.size() - position_) {
-      failed_ = true;
-      return false;
-    }
-    std::memcpy(bytes, bytes_.data() + position_, count);
-    position_ += count;
-    return true;
-  }
-  bool swapsBytes() const override { return swap_; }
-  size_t position() const { return position_; }
-
- private:
-  std::vector<uint8_t> bytes_;
-  bool swap_;
-  size_t position_ = 0;
-  bool failed_ = false;
-};
-
 TEST(UnicodeStringStreamTest, SaveWritesCountThenUnits) {
-  BytesSink sink;
-  FXUnicodeString::save(sink, fxtest::text("ab"));
-  EXPECT_EQ(sink.written, (std::vector<uint8_t>{2, 0, 0, 0, 0x61, 0, 0x62, 0}));
-
-  BytesSink empty;
-  FXUnicodeString::save(empty, FXUnicodeString());
-  FXUnicodeString::save(empty, FXUnicodeString::fromCodepage("x", "no-such-code-page"));
-  EXPECT_EQ(empty.written, (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(fxtest::savedBytes([](FXStream& s) { FXUnicodeString::save(s, fxtest::text("ab")); }),
+            (Bytes{2, 0, 0, 0, 0x61, 0, 0x62, 0}));
+  const Bytes empty = fxtest::savedBytes([](FXStream& s) {
+    FXUnicodeString::save(s, FXUnicodeString());
+    FXUnicodeString::save(s, FXUnicodeString::fromCodepage("x", "no-such-code-page"));
+  });
+  EXPECT_EQ(empty, (Bytes{0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
-TEST(UnicodeStringStreamTest, LoadReadsBothByteOrders) {
+TEST(UnicodeStringStreamTest, LoadReadsBothByteOrdersAndAppends) {
   struct Case {
-    std::vector<uint8_t> bytes;
+    Bytes bytes;
     bool swap;
     const char* loaded;
-    size_t consumed;
+    uint32_t consumed;
   };
   const Case cases[] = {
-      {{2, 0, 0, 0, 0x61, 0, 0x62, 0}, false, "ab", 8},
-      {{0, 0, 0, 2, 0, 0x61, 0, 0x62}, true, "ab", 8},
-      {{1, 0, 0, 0, 0xAC, 0x20}, false, "\u20ac", 6},
-      {{0, 0, 0, 0, 0x61}, false, "", 4},
+      {{2, 0, 0, 0, 0x61, 0, 0x62, 0}, false, "xab", 8},
+      {{0, 0, 0, 2, 0, 0x61, 0, 0x62}, true, "xab", 8},
+      {{1, 0, 0, 0, 0xAC, 0x20}, false, "x\u20ac", 6},
+      {{0, 0, 0, 0, 0x61}, false, "x", 4},
   };
   for (const Case& c : cases) {
-    BytesSource source(c.bytes, c.swap);
-    FXUnicodeString loaded;
-    FXUnicodeString::load(source, loaded);
+    fxtest::Reader reader(c.bytes, c.swap);
+    FXUnicodeString loaded = fxtest::text("x");
+    FXUnicodeString::load(reader.stream(), loaded);
     EXPECT_EQ(utf8(loaded), c.loaded);
-    EXPECT_EQ(source.position(), c.consumed);
+    EXPECT_EQ(reader.stream().position(), c.consumed);
+    EXPECT_EQ(reader.stream().status(), StreamGood);
   }
 }
 
-TEST(UnicodeStringStreamTest, LoadOfAFalseCountStopsAtTheData) {
-  // A count of four thousand million units over 4 bytes of data: the load reads what there is
-  // and stops, allocating nothing near the count.
-  BytesSource source({0xFF, 0xFF, 0xFF, 0xFF, 0x61, 0, 0x62, 0}, false);
-  FXUnicodeString loaded;
-  FXUnicodeString::load(source, loaded);
-  EXPECT_LE(loaded.length(), 2);
-
-  BytesSource nothing({1, 0}, false);
-  FXUnicodeString untouched;
-  FXUnicodeString::load(nothing, untouched);
-  EXPECT_TRUE(untouched.empty());
+// A count of four thousand million units over 4 bytes of data is refused before anything is
+// read or allocated; a count cut short by the data loads nothing either.
+TEST(UnicodeStringStreamTest, CountsBeyondTheDataAreShortReads) {
+  for (const Bytes& bytes : {Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0x61, 0, 0x62, 0}, Bytes{3, 0, 0, 0, 0x61, 0},
+                             Bytes{1, 0}}) {
+    fxtest::Reader reader(bytes);
+    FXUnicodeString loaded;
+    FXUnicodeString::load(reader.stream(), loaded);
+    EXPECT_TRUE(loaded.empty());
+    EXPECT_EQ(reader.stream().status(), StreamShortRead);
+  }
 }
 
 TEST(UnicodeStringStreamTest, RoundTripOfLongText) {
-  FXUnicodeString long_text = FXUnicodeString::fromRepeatedChar(5000, 0x1F600, 2500);
-  BytesSink sink;
-  FXUnicodeString::save(sink, long_text);
-  ASSERT_EQ(sink.written.size(), 4u + 2 * 5000);
-  BytesSource source(sink.written, false);
+  const FXUnicodeString longText = FXUnicodeString::fromRepeatedChar(5000, 0x1F600, 2500);
+  const Bytes bytes = fxtest::savedBytes([&](FXStream& s) { FXUnicodeString::save(s, longText); });
+  ASSERT_EQ(bytes.size(), 4u + 2 * 5000);
+  fxtest::Reader reader(bytes);
   FXUnicodeString loaded;
-  FXUnicodeString::load(source, loaded);
-  EXPECT_TRUE(loaded == long_text);
+  FXUnicodeString::load(reader.stream(), loaded);
+  EXPECT_TRUE(loaded == longText);
 }
 
 }  // namespace

@@ -21,8 +21,7 @@
 
 #include "toolkit/text/handle_count.h"
 
-class FXByteSink;
-class FXByteSource;
+class FXStream;
 
 // The shared record: count of handles and the owned text.
 struct FXUnicodeStringData {
@@ -248,8 +247,9 @@ class FXUnicodeString {
   unsigned long toULong(int32_t base, bool* ok = nullptr) const;
 
   // Stream form: a 32-bit unit count and the units, in the writer's byte order.
-  static void save(FXByteSink& sink, const FXUnicodeString& string);
-  static void load(FXByteSource& source, FXUnicodeString& string);
+  // Loading appends to the string; a count beyond the stream's bytes is a short read.
+  static void save(FXStream& stream, const FXUnicodeString& string);
+  static void load(FXStream& stream, FXUnicodeString& string);
 
   // The copy-on-write step. Flag bits: 1 the old text is not needed, 2 the text must end empty.
   void detach(uint32_t flags);
