@@ -6,7 +6,6 @@
 
 #include "toolkit/fwd.h"
 
-
 class FXCharMask {
  public:
   FXCharMask() = default;
