@@ -10,6 +10,7 @@
 namespace resizer {
 
 enum class CopyPlanValue {
+  kTakenClusters,          // used clusters the attributes laid out in groups take (larger clusters)
   kCompressionMethod,      // the compression method of a compressed attribute
   kCompressedResident,     // 1 when a compressed attribute laid out is resident
   kUnitSectors,            // sectors of a compression unit smaller than a target cluster

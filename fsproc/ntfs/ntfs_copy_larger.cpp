@@ -303,7 +303,7 @@ void NTFSProcessor::BuildOwnerTable() {
       AppendExtentSlots(extents, taken);
     }
   }
-  if (Bitmap::CountSetBits(taken.Words(), 0, blockCount) !=
+  if (Checked(CopyPlanValue::kTakenClusters, Bitmap::CountSetBits(taken.Words(), 0, blockCount)) !=
       Bitmap::CountSetBits(clusterBitmap.Words(), 0, blockCount)) {
     throw Error(kUnreferenced);
   }

@@ -147,6 +147,8 @@ TEST(NtfsCopyChecks, ACorruptedPlanValueStopsTheCopy) {
       {"sound, into larger clusters", small, 8, false, {}, "", false},
       {"sound, a root that names no block", small, 8, false, {{V::kRootVcnEntries, 0}}, "",
        false},
+      {"a used cluster no attribute takes", small, 8, false,
+       {{V::kTakenClusters, ~uint64_t{0}, true}}, "found unrefernced blocks", true},
       {"compression method 2", small, 8, false, {{V::kCompressionMethod, 2}},
        "invalid compression method", true},
       {"a resident compressed attribute", small, 8, false, {{V::kCompressedResident, 1}},
