@@ -10,23 +10,29 @@
 namespace resizer {
 
 enum class CopyPlanValue {
-  kCompressionMethod,     // the compression method of a compressed attribute
-  kCompressedResident,    // 1 when a compressed attribute laid out is resident
-  kUnitSectors,           // sectors of a compression unit smaller than a target cluster
-  kGroupData,             // data slots of a group (each group in turn)
-  kGroupOrder,            // the last group of the placement order
-  kExactCount,            // groups that stay where their data lies
-  kExactLowest,           // the lowest target cluster that stays where its data lies
-  kShift,                 // the chosen shift of the target's start, in source clusters
-  kGroupTarget,           // the target cluster of a placed group (each group in turn)
-  kFreshIndex,            // an index into the rebuilt system data (larger clusters)
-  kBatchGroups,           // groups of a batch of an in-place copy with a lag
-  kZeroRun,               // a run of hole clusters zeroed in an exact cluster
-  kUnitBytes,             // bytes of a compressed unit the copy expands
-  kRootVcnEntries,        // entries of a rescaled index root that carry a VCN
-  kIndexAllocationBytes,  // bytes of the index allocation checked with such a root
-  kIndexBitmapBytes,      // bytes of its bitmap
-  kListFound,             // 1 when a rebuilt file's attribute list is found after the update
+  kTakenClusters,          // used clusters the attributes laid out in groups take (larger clusters)
+  kCompressionMethod,      // the compression method of a compressed attribute
+  kCompressedResident,     // 1 when a compressed attribute laid out is resident
+  kUnitSectors,            // sectors of a compression unit smaller than a target cluster
+  kGroupData,              // data slots of a group (each group in turn)
+  kGroupOrder,             // the last group of the placement order
+  kExactCount,             // groups that stay where their data lies
+  kExactLowest,            // the lowest target cluster that stays where its data lies
+  kShift,                  // the chosen shift of the target's start, in source clusters
+  kGroupTarget,            // the target cluster of a placed group (each group in turn)
+  kExactMarked,            // 1 when a remapped cluster's group that stays has its cluster marked
+  kRankTarget,             // the target cluster kept for a remapped used cluster (larger clusters)
+  kUnitTarget,             // the target cluster of a remapped unit (same or smaller clusters)
+  kBootTarget,             // the target cluster of a boot cluster given new boot code
+  kFreshIndex,             // an index into the rebuilt system data (larger clusters)
+  kBatchGroups,            // groups of a batch of an in-place copy with a lag
+  kZeroRun,                // a run of hole clusters zeroed in an exact cluster
+  kUnitBytes,              // bytes of a compressed unit the copy expands
+  kRootVcnEntries,         // entries of a rescaled index root that carry a VCN
+  kIndexAllocationStored,  // 1 when that index allocation is non-resident
+  kIndexAllocationBytes,   // bytes of the index allocation checked with such a root
+  kIndexBitmapBytes,       // bytes of its bitmap
+  kListFound,              // 1 when a rebuilt file's attribute list is found after the update
 };
 
 using CopyPlanSeam = void (*)(CopyPlanValue value, uint64_t& number);

@@ -34,6 +34,7 @@ const char kTwice[] = "\001Internal error: block referenced twice";
 const char kRunlistGotCorrupted[] = "\001Internal error: runlist got corrupted";
 const char kUnreferenced[] = "\001Internal error: found unrefernced blocks";
 const char kNonFirst1[] = "\001Internal error: non-first block in NTFSProcessor::RemapBlock #1";
+const char kNonFirst2[] = "\001Internal error: non-first block in NTFSProcessor::RemapBlock #2";
 const char kInvalidAfterRemap3[] = "\001Internal error: invalid block after remap #3";
 const char kRootDisappeared[] = "\001Internal error: index root disappeared";
 const char kBootRelocated[] = "\001Internal error: boot code incorrectly relocated";
@@ -85,6 +86,7 @@ void MapExactGroup(NTFSCopyState& c, uint32_t group, uint32_t cluster) {
     const uint32_t slot = c.slots[size_t{group} * c.groupFactor + i];
     if (slot < 2) continue;
     c.targetOfRank[slot - 2] = first ? cluster : NTFSCopyState::kNotFirst;
+    if (first) c.exactRanks.Set(slot - 2);
     first = false;
   }
 }
@@ -301,7 +303,7 @@ void NTFSProcessor::BuildOwnerTable() {
       AppendExtentSlots(extents, taken);
     }
   }
-  if (Bitmap::CountSetBits(taken.Words(), 0, blockCount) !=
+  if (Checked(CopyPlanValue::kTakenClusters, Bitmap::CountSetBits(taken.Words(), 0, blockCount)) !=
       Bitmap::CountSetBits(clusterBitmap.Words(), 0, blockCount)) {
     throw Error(kUnreferenced);
   }
@@ -396,6 +398,7 @@ void NTFSProcessor::PlaceGroups() {
   CheckPermutation(order);
   c.groupTarget.assign(groups, kNoCluster);
   c.targetOfRank.assign(UsedUnits(), NTFSCopyState::kNoTarget);
+  c.exactRanks.Allocate(UsedUnits());
   c.exactClusters.Allocate(target.blockCount);
   std::vector<uint32_t> exactOf(groups, kNoCluster);
   if (exact) {
@@ -589,9 +592,12 @@ void NTFSProcessor::ZeroExactHoles() {
 
 uint32_t NTFSProcessor::RemapLargerBlock(uint32_t cluster) const {
   const uint32_t rank = copy->rank->CountSetBits(0, cluster);
-  const uint32_t to = copy->targetOfRank[rank];
+  const auto to = uint32_t(Checked(CopyPlanValue::kRankTarget, copy->targetOfRank[rank]));
   if (to == NTFSCopyState::kNoTarget) throw Error(kNonFirst1);
   if (to == NTFSCopyState::kNotFirst) throw Error(kNonFirst3);
+  if (copy->exactRanks.Test(rank) &&
+      Checked(CopyPlanValue::kExactMarked, copy->exactClusters.Test(to)) == 0)
+    throw Error(kNonFirst2);
   if (to >= copy->target->blockCount) throw Error(kInvalidAfterRemap3);
   return to;
 }
@@ -752,10 +758,11 @@ void NTFSProcessor::CopyGroups() {
     std::vector<uint32_t> blocks(size_t{batch} + lag);
     uint32_t pending = 0;  // groups read, not yet written, at the front of data
     for (uint32_t first = 0; first < groups || pending;) {
-      const uint32_t count = first < groups ? GroupBatch(first, batch) : 0;
-      // Every batch but the last keeps lag groups back for the next: it must hold that many.
-      if (first + count < groups && Checked(CopyPlanValue::kBatchGroups, count) < lag)
-        throw Error(kLessThanLag);
+      const auto count = uint32_t(
+          first < groups ? Checked(CopyPlanValue::kBatchGroups, GroupBatch(first, batch)) : 0);
+      // Every batch but the last keeps lag groups back for the next: it must hold that many,
+      // and at least one, or the copy would never end.
+      if (first + count < groups && count < std::max(lag, 1u)) throw Error(kLessThanLag);
       recordsHandled +=
           ReadGroups(first, count, data.data() + size_t{pending} * clusterBytes, newBootCode);
       for (uint32_t i = 0; i < count; ++i) {
@@ -794,7 +801,8 @@ bool NTFSProcessor::NeedsNewBootCode() {
     return false;
   }
   for (uint32_t cluster = 0; cluster < target.bootClusters; ++cluster) {
-    if (RemapBlock(cluster * copy->groupFactor) != cluster) throw Error(kBootRelocated);
+    if (Checked(CopyPlanValue::kBootTarget, RemapBlock(cluster * copy->groupFactor)) != cluster)
+      throw Error(kBootRelocated);
   }
   return true;
 }

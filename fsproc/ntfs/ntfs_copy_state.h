@@ -81,6 +81,9 @@ struct NTFSCopyState {
   static constexpr uint32_t kNoTarget = 0xFFFFFFFF;
   // In targetOfRank: a data cluster of a group that stays, other than its first.
   static constexpr uint32_t kNotFirst = 0xFFFFFFFE;
+  // Over used ranks: the first data cluster of a group that stays, whose target cluster must be
+  // marked in exactClusters.
+  Bitmap exactRanks;
   // Larger clusters: the allocated target clusters of each compressed or sparse attribute, by
   // the record and attribute id of its first extent, sorted; UpdateRecord takes its compressed
   // size from here.

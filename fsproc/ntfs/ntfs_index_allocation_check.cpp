@@ -51,7 +51,9 @@ void ValidateIndexAllocation(NTFSProcessor& volume, FileRecord& record, const ui
     allocation = file.Find(kIndexAllocation, 0, name.data(), nameLength);
     bitmap = file.Find(kBitmapAttribute, 0, name.data(), nameLength);
   }
-  if (!allocation || !AttributeIsNonResident(allocation)) throw Error(kAllocationCorrupted);
+  if (!allocation ||
+      Checked(CopyPlanValue::kIndexAllocationStored, AttributeIsNonResident(allocation)) == 0)
+    throw Error(kAllocationCorrupted);
   const uint64_t bytes = Checked(CopyPlanValue::kIndexAllocationBytes, ValueBytes(allocation));
   if (blockBytes == 0 || bytes == 0 || bytes % blockBytes != 0 ||
       bytes > U64(allocation, kAttrAllocatedSize)) {

@@ -74,6 +74,7 @@ uint32_t NTFSProcessor::RemapBlock(uint32_t unit) const {
     const uint32_t rank = UsedUnitsBefore(unit) - UsedUnitsBefore(c.windowEnd);
     cluster = PackedCluster(rank + c.usedBeforeWindow);
   }
+  cluster = uint32_t(Checked(CopyPlanValue::kUnitTarget, cluster));
   if (cluster >= c.target->blockCount) throw Error(kInvalidAfterRemap);
   return cluster;
 }

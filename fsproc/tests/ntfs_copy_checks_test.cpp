@@ -107,6 +107,19 @@ while [ $i -lt 300 ]; do
 done
 )";
 
+// A file of 115 one-cluster pieces 17 to 26 clusters apart: its runlist fits its record at 4 KiB
+// clusters only, so a copy into 512-byte clusters spreads it over a new extension record under a
+// new attribute list.
+const char kPiecesScript[] = R"(set -e
+i=0
+at=0
+while [ $i -lt 115 ]; do
+  head -c 4096 /dev/urandom | dd of=pieces bs=4096 seek=$at conv=notrunc status=none
+  at=$((at + 17 + i % 10))
+  i=$((i + 1))
+done
+)";
+
 TEST(NtfsCopyChecks, ACorruptedPlanValueStopsTheCopy) {
   if (!ntfs_test::CanMountNtfs()) GTEST_SKIP() << "ntfs-3g cannot mount here";
   resizer::RegisterNTFSProcessor();
@@ -116,6 +129,9 @@ TEST(NtfsCopyChecks, ACorruptedPlanValueStopsTheCopy) {
   const std::string listed = ntfs_test::MakeNtfsImage(made, "listed.img", 48u << 20, 4096);
   ASSERT_FALSE(listed.empty());
   ASSERT_TRUE(ntfs_test::RunInMount(listed, kInterleaveScript));
+  const std::string pieces = ntfs_test::MakeNtfsImage(made, "pieces.img", 16u << 20, 4096);
+  ASSERT_FALSE(pieces.empty());
+  ASSERT_TRUE(ntfs_test::RunInMount(pieces, kPiecesScript));
   using V = CopyPlanValue;
   struct Case {
     const char* name;
@@ -131,6 +147,8 @@ TEST(NtfsCopyChecks, ACorruptedPlanValueStopsTheCopy) {
       {"sound, into larger clusters", small, 8, false, {}, "", false},
       {"sound, a root that names no block", small, 8, false, {{V::kRootVcnEntries, 0}}, "",
        false},
+      {"a used cluster no attribute takes", small, 8, false,
+       {{V::kTakenClusters, ~uint64_t{0}, true}}, "found unrefernced blocks", true},
       {"compression method 2", small, 8, false, {{V::kCompressionMethod, 2}},
        "invalid compression method", true},
       {"a resident compressed attribute", small, 8, false, {{V::kCompressedResident, 1}},
@@ -162,7 +180,32 @@ TEST(NtfsCopyChecks, ACorruptedPlanValueStopsTheCopy) {
        "invalid index allocation size", false},
       {"an index bitmap of no bytes", small, 8, false,
        {{V::kRootVcnEntries, 0}, {V::kIndexBitmapBytes, 0}}, "invalid index bitmap size", false},
+      {"an exact cluster not marked", small, 8, true, {{V::kExactMarked, 0}},
+       "non-first block in NTFSProcessor::RemapBlock #2", true},
+      {"a cluster no group leads", small, 8, false, {{V::kRankTarget, 0xFFFFFFFF}},
+       "non-first block in NTFSProcessor::RemapBlock #1", true},
+      {"a cluster after the first of a group that stays", small, 8, false,
+       {{V::kRankTarget, 0xFFFFFFFE}}, "non-first block in NTFSProcessor::RemapBlock #3", true},
+      {"a cluster past the target", small, 8, false, {{V::kRankTarget, 1u << 30}},
+       "invalid block after remap #3", true},
+      {"boot code for a boot cluster that moved", small, 32, false, {{V::kBootTarget, 1, true}},
+       "boot code incorrectly relocated", true},
+      {"a batch that takes no group", small, 8, true, {{V::kBatchGroups, 0}},
+       "less data then gap size", true},
+      {"a unit of three clusters", small, 8, false, {{V::kUnitBytes, 3 * 4096}},
+       "invalid size to decompress", false},
+      {"an index allocation in the record", small, 8, false,
+       {{V::kRootVcnEntries, 0}, {V::kIndexAllocationStored, 0}}, "index allocation corrupted",
+       false},
+      {"an index bitmap longer than stored", small, 8, false,
+       {{V::kRootVcnEntries, 0}, {V::kIndexBitmapBytes, 8, true}}, "index bitmap corrupted",
+       false},
       {"sound, into smaller clusters", listed, 1, false, {}, "", false},
+      {"a unit past the target", listed, 1, false, {{V::kUnitTarget, 1u << 30}},
+       "invalid block after remap #2", true},
+      {"sound, a file spread over a new extension record", pieces, 1, false, {}, "", false},
+      {"an attribute list lost after the update", pieces, 1, false, {{V::kListFound, 0}},
+       "attribute list lost after update", true},
   };
   // clang-format on
   resizer::CopyPlanSeam previous = resizer::SetCopyPlanSeam(Corrupt);
