@@ -14,6 +14,8 @@
 
 #include "testing/temp_dir.h"
 #include "toolkit/io/file_queries.h"
+#include "toolkit/io/file_times.h"
+#include "toolkit/io/file_wrappers.h"
 #include "toolkit/tests/forked_child.h"
 #include "toolkit/tests/string_test_support.h"
 
@@ -248,6 +250,65 @@ TEST(FileOperations, ConcatLinksListAndBackupNames) {
   EXPECT_EQ(fxfilesize(Path(sandbox / "made/file")), 0);
 }
 
+// The wrappers hand texts back converted and cut to the caller's buffer.
+TEST(FileWrappers, TextsComeBackConvertedAndBounded) {
+  vtest::TempDir sandbox;
+  const std::string target = "\xC3\xA9t\xC3\xA9/" + std::string(40, 'x');  // "été/xxx..."
+  MakeLink(target, sandbox / "link");
+  char16_t units[64];
+  EXPECT_EQ(fxreadlink(Path(sandbox / "link"), units, 64), ssize_t(target.size()));
+  EXPECT_EQ(utf8(FXUnicodeString::fromUtf16(units)), target);
+  EXPECT_EQ(fxreadlink(Path(sandbox / "link"), units, 8), 8);
+  EXPECT_EQ(utf8(FXUnicodeString::fromUtf16(units)), "\xC3\xA9t\xC3\xA9/xx");  // 8 bytes
+  EXPECT_EQ(fxreadlink(Path(sandbox / "missing"), units, 64), -1);
+
+  MakeFile(sandbox / "lines", "\xC3\xA9 first\nsecond\n", 0644);
+  FILE* stream = fxfopen(Path(sandbox / "lines"), "r");
+  ASSERT_NE(stream, nullptr);
+  ASSERT_NE(fxfgets(units, 64, stream), nullptr);
+  EXPECT_EQ(utf8(FXUnicodeString::fromUtf16(units)), "\xC3\xA9 first\n");
+  ASSERT_NE(fxfgets(units, 64, stream), nullptr);
+  EXPECT_EQ(utf8(FXUnicodeString::fromUtf16(units)), "second\n");
+  EXPECT_EQ(fxfgets(units, 64, stream), nullptr);
+  std::fclose(stream);
+  EXPECT_EQ(fxfopen(Path(sandbox / "missing"), "r"), nullptr);
+
+  DIR* directory = fxopendir(Path(sandbox.path()));
+  ASSERT_NE(directory, nullptr);
+  std::vector<std::string> names;
+  for (FXDirEntry entry; fxreaddir(directory, entry);) names.push_back(utf8(entry.name));
+  ::closedir(directory);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".", "..", "lines", "link"}));
+
+  fxtest::RunInChild([&](fxtest::ChildChecks& checks) {
+    if (!checks.expect(::chdir(sandbox.path().c_str()) == 0, "chdir into the sandbox")) return;
+    char16_t directoryUnits[4096];
+    checks.expect(fxgetcwd(directoryUnits, 4096) != nullptr, "fxgetcwd with room");
+    checks.expectEqual(utf8(FXUnicodeString::fromUtf16(directoryUnits)), sandbox.path(), "fxgetcwd");
+    checks.expect(fxgetcwd(directoryUnits, 4) == nullptr, "fxgetcwd without room gives null");
+  });
+}
+
+TEST(FileTimes, TimesAndTheirTexts) {
+  vtest::TempDir sandbox;
+  MakeFile(sandbox / "dated", "x", 0644);
+  const struct timespec times[2] = {{1000000000, 0}, {1234567890, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (sandbox / "dated").c_str(), times, 0), 0);
+  EXPECT_EQ(fxfileatime(Path(sandbox / "dated")), 1000000000);
+  EXPECT_EQ(fxfilemtime(Path(sandbox / "dated")), 1234567890);
+  EXPECT_GE(fxfiletouched(Path(sandbox / "dated")), fxfilectime(Path(sandbox / "dated")));
+  EXPECT_EQ(fxfilemtime(Path(sandbox / "missing")), 0);
+  fxtest::RunInChild([](fxtest::ChildChecks& checks) {
+    fxtest::SetVariables({{"TZ", "UTC"}});
+    ::tzset();
+    checks.expectEqual(utf8(fxformattimedefault(1234567890)), "02/13/2009 23:31:30",
+                       "fxformattimedefault");
+    checks.expectEqual(utf8(fxformattime(0, fxtest::text("%Y-%m-%d"))), "1970-01-01",
+                       "fxformattime");
+  });
+}
+
 // Moves between the build tree and a tmpfs mounted in a private mount namespace of a child: the
 // rename fails with EXDEV, so the tree is copied and the source removed. On a tmpfs too small for
 // the tree the copy fails and the source must stay whole.
@@ -288,7 +349,8 @@ TEST(FileOperations, MoveAcrossDevices) {
   if (!ran) GTEST_SKIP() << "no tmpfs on another device";
   EXPECT_EQ(Diff(s + "/reference", s + "/back"), 0);
   EXPECT_EQ(Listing(s + "/back"), CopiedListing(s + "/reference"));
-  EXPECT_EQ(vtest::ReadFileBytes(s + "/big/zz-huge"), Pattern(2 << 20)) << "a failed move lost data";
+  EXPECT_TRUE(vtest::ReadFileBytes(s + "/big/zz-huge") == Pattern(2 << 20))
+      << "a failed move lost data";
   EXPECT_TRUE(fxisfile(Path(s + "/big/sub/deep/note")));
 }
 
