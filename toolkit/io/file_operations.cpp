@@ -11,6 +11,7 @@
 
 #include "toolkit/io/file_queries.h"
 #include "toolkit/io/file_wrappers.h"
+#include "toolkit/text/unicode_string.h"
 #include "toolkit/text/wildcard.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "toolkit/text/unicode_string.h"
+#include "toolkit/fwd.h"
 
 // One directory with the given permission bits (the file-creation mask applies).
 bool fxcreatedir(const FXUnicodeString& path, uint32_t mode);

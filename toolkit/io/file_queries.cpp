@@ -4,6 +4,7 @@
 
 #include "toolkit/io/environment.h"
 #include "toolkit/io/file_wrappers.h"
+#include "toolkit/text/unicode_string.h"
 
 namespace {
 

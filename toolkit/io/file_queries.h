@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "toolkit/text/unicode_string.h"
+#include "toolkit/fwd.h"
 
 // The path's status can be read, links followed (a dangling link does not exist).
 bool fxfileexists(const FXUnicodeString& path);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "toolkit/io/file_queries.h"
+#include "toolkit/text/unicode_string.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "toolkit/text/unicode_string.h"
+#include "toolkit/fwd.h"
 
 int64_t fxfilemtime(const FXUnicodeString& path);
 int64_t fxfileatime(const FXUnicodeString& path);

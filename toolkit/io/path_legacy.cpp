@@ -6,6 +6,7 @@
 #include "toolkit/io/file_queries.h"
 #include "toolkit/io/path_names.h"
 #include "toolkit/io/path_parts.h"
+#include "toolkit/text/unicode_string.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "toolkit/text/unicode_string.h"
+#include "toolkit/fwd.h"
 
 // A leading "~" alone or "~/" replaced by fxgethome().
 FXUnicodeString fxexpandtilde(const FXUnicodeString& path);

@@ -6,6 +6,7 @@
 
 #include "toolkit/io/environment.h"
 #include "toolkit/io/file_queries.h"
+#include "toolkit/text/unicode_string.h"
 
 // The scans read past the end on purpose: unitAt gives 0xFFFF there, which is neither "/", "."
 // nor a name character. Loops that could stall on a U+FFFF inside a path also check the length.

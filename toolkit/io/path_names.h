@@ -4,7 +4,7 @@
 // directory list. Text operations, except where they read the environment, the password
 // database, the current directory or whether a file exists. GUI thread.
 
-#include "toolkit/text/unicode_string.h"
+#include "toolkit/fwd.h"
 
 // "~" or "~user" at the start becomes the home directory; "$NAME", "${NAME}" and "$(NAME)" become
 // the variable's value (nothing when unset). One pass: values are not expanded again.

@@ -5,6 +5,7 @@
 
 #include "toolkit/io/environment.h"
 #include "toolkit/io/file_queries.h"
+#include "toolkit/text/unicode_string.h"
 #include "toolkit/text/wildcard.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "toolkit/text/unicode_string.h"
+#include "toolkit/fwd.h"
 
 // Before the last "/" ("/a" gives "/"); empty without a "/".
 FXUnicodeString fxpathdirpart(const FXUnicodeString& path);
