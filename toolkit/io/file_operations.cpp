@@ -153,11 +153,22 @@ bool copyEntry(const FXUnicodeString& source, const FXUnicodeString& destination
   }
 }
 
+// Two different texts may name one directory entry ("d/a" and "d/./a"): clearing the destination
+// would then destroy the source. A directory, or a file with a single link, seen under both names
+// is that case; hard links of one file are distinct entries and stay allowed.
+bool sameEntry(const FXUnicodeString& first, const FXUnicodeString& second) {
+  if (first == second) return true;
+  struct stat one, other;
+  if (fxlstat(first, &one) != 0 || fxlstat(second, &other) != 0) return false;
+  if (one.st_dev != other.st_dev || one.st_ino != other.st_ino) return false;
+  return S_ISDIR(one.st_mode) || one.st_nlink == 1;
+}
+
 // The checks that moving and linking share: a distinct, existing source, and a destination that
 // is free or may be cleared.
 bool destinationCleared(const FXUnicodeString& source, const FXUnicodeString& destination,
                         bool overwrite) {
-  if (source == destination || !fxfileexists(source)) return false;
+  if (sameEntry(source, destination) || !fxfileexists(source)) return false;
   if (fxfileexists(destination) && (!overwrite || !fxremovetree(destination))) return false;
   return true;
 }
@@ -182,7 +193,7 @@ bool fxmovefile(const FXUnicodeString& source, const FXUnicodeString& destinatio
 }
 
 bool fxcopyfile(const FXUnicodeString& source, const FXUnicodeString& destination, bool overwrite) {
-  if (source == destination) return false;
+  if (sameEntry(source, destination)) return false;
   return copyEntry(source, destination, overwrite, nullptr);
 }
 

@@ -212,6 +212,26 @@ TEST(FileOperations, MoveOntoExistingDestination) {
   EXPECT_FALSE(fxmovefile(Path(sandbox / "absent"), Path(sandbox / "x"), true));
 }
 
+// One entry under two spellings is not a destination to clear: clearing it would destroy the
+// source. Hard links of one file are two entries and may replace each other.
+TEST(FileOperations, SameEntryUnderAnotherNameIsNeverCleared) {
+  vtest::TempDir sandbox;
+  const std::string s = sandbox.path();
+  MakeTree(s + "/tree");
+  MakeTree(s + "/reference");
+  MakeFile(s + "/file", "file", 0644);
+  EXPECT_FALSE(fxmovefile(Path(s + "/tree"), Path(s + "/./tree"), true));
+  EXPECT_FALSE(fxcopyfile(Path(s + "/tree"), Path(s + "/tree/sub/../../tree"), true));
+  EXPECT_FALSE(fxmovefile(Path(s + "/file"), Path(s + "/tree/../file"), true));
+  EXPECT_FALSE(fxcopyfile(Path(s + "/file"), Path(s + "//file"), true));
+  EXPECT_FALSE(fxsoftlink(Path(s + "/file"), Path(s + "/./file"), true));
+  EXPECT_EQ(Diff(s + "/reference", s + "/tree"), 0);
+  EXPECT_EQ(vtest::ReadFileBytes(s + "/file"), "file");
+  ASSERT_EQ(::link((s + "/file").c_str(), (s + "/hard").c_str()), 0);
+  EXPECT_TRUE(fxmovefile(Path(s + "/hard"), Path(s + "/file"), true));
+  EXPECT_EQ(vtest::ReadFileBytes(s + "/file"), "file");
+}
+
 TEST(FileOperations, RemoveTreeRemovesLinksNotTargets) {
   vtest::TempDir sandbox;
   MakeTree(sandbox / "outside");
