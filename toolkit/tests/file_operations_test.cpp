@@ -132,6 +132,20 @@ TEST(FileOperations, CopiedTreeMatchesByDiffAndStat) {
   EXPECT_EQ(Diff(sandbox / "reference", sandbox / "src"), 0) << "the source changed";
 }
 
+// Names and link texts that are not valid in the code page are copied byte for byte.
+TEST(FileOperations, CopyKeepsNamesThatAreNotText) {
+  vtest::TempDir sandbox;
+  const std::string latin1 = "caf\xE9";
+  MakeDir(sandbox / "src", 0755);
+  MakeFile(sandbox / "src" + "/" + latin1, "bytes", 0644);
+  MakeLink(latin1, sandbox / "src/link");
+  ASSERT_TRUE(fxcopyfile(Path(sandbox / "src"), Path(sandbox / "copy"), false));
+  EXPECT_EQ(Diff(sandbox / "src", sandbox / "copy"), 0);
+  EXPECT_EQ(fxtest::CommandOutput("readlink '" + sandbox / "copy/link" + "'"), latin1);
+  EXPECT_TRUE(fxremovetree(Path(sandbox / "copy")));
+  EXPECT_FALSE(Exists(sandbox / "copy"));
+}
+
 TEST(FileOperations, SpecialFilesAreMadeAgain) {
   vtest::TempDir sandbox;
   ASSERT_EQ(::mkfifo((sandbox / "fifo").c_str(), 0640), 0);
