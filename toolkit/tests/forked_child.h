@@ -3,6 +3,7 @@
 // directory or the mount namespace without touching the test process. The child reports each
 // failed check as one line through a pipe; the parent turns them into GoogleTest failures.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,7 +61,8 @@ inline void SetVariables(const std::vector<std::pair<const char*, std::optional<
 // (vtest::MachineLacks, then a skip) in the calling test. Gives false when the test should stop.
 inline bool RunInChild(const std::function<void(ChildChecks&)>& body) {
   int pipes[2];
-  if (::pipe(pipes) != 0) {
+  // Close-on-exec: programs the child runs do not hold the report pipe open.
+  if (::pipe2(pipes, O_CLOEXEC) != 0) {
     ADD_FAILURE() << "pipe failed";
     return false;
   }
@@ -68,6 +70,7 @@ inline bool RunInChild(const std::function<void(ChildChecks&)>& body) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(pipes[0]);
+    ::alarm(120);  // a hung child ends by SIGALRM and fails the test instead of blocking it
     ChildChecks checks(pipes[1]);
     body(checks);
     ::_exit(0);  // no exit handlers or leak checks of the parent's state
