@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,10 +14,11 @@
 
 namespace {
 
-// Runs a reentrant database lookup with a buffer that grows until the entry fits.
-template <typename Entry>
-bool lookupEntry(Entry& entry,
-                 const std::function<int(Entry*, char*, size_t, Entry**)>& lookup) {
+// Runs a reentrant database lookup with a buffer that grows until the entry fits; gives the
+// chosen field of the entry found.
+template <typename Entry, typename Lookup, typename Field>
+std::optional<std::string> lookupField(Lookup lookup, Field field) {
+  Entry entry{};
   std::vector<char> buffer(1024);
   for (;;) {
     Entry* found = nullptr;
@@ -27,34 +27,26 @@ bool lookupEntry(Entry& entry,
       buffer.resize(buffer.size() * 2);
       continue;
     }
-    return error == 0 && found;
+    if (error != 0 || !found) return std::nullopt;
+    const char* text = field(*found);
+    return std::string(text ? text : "");
   }
 }
 
 std::optional<std::string> homeOfName(const std::string& name) {
-  passwd entry{};
-  std::string home;
-  const bool found = lookupEntry<passwd>(
-      entry, [&](passwd* record, char* buffer, size_t size, passwd** result) {
-        const int error = ::getpwnam_r(name.c_str(), record, buffer, size, result);
-        if (error == 0 && *result) home = record->pw_dir;
-        return error;
-      });
-  if (!found) return std::nullopt;
-  return home;
+  return lookupField<passwd>(
+      [&](passwd* entry, char* buffer, size_t size, passwd** found) {
+        return ::getpwnam_r(name.c_str(), entry, buffer, size, found);
+      },
+      [](const passwd& entry) { return entry.pw_dir; });
 }
 
 std::optional<std::string> homeOfUid(uid_t user) {
-  passwd entry{};
-  std::string home;
-  const bool found =
-      lookupEntry<passwd>(entry, [&](passwd* record, char* buffer, size_t size, passwd** result) {
-        const int error = ::getpwuid_r(user, record, buffer, size, result);
-        if (error == 0 && *result) home = record->pw_dir;
-        return error;
-      });
-  if (!found) return std::nullopt;
-  return home;
+  return lookupField<passwd>(
+      [&](passwd* entry, char* buffer, size_t size, passwd** found) {
+        return ::getpwuid_r(user, entry, buffer, size, found);
+      },
+      [](const passwd& entry) { return entry.pw_dir; });
 }
 
 std::optional<std::string> rawVariable(const char* name) {
@@ -104,28 +96,21 @@ FXUnicodeString fxgethome() {
 }
 
 FXUnicodeString fxusername(uid_t user) {
-  passwd entry{};
-  std::string name;
-  if (lookupEntry<passwd>(entry, [&](passwd* record, char* buffer, size_t size, passwd** result) {
-        const int error = ::getpwuid_r(user, record, buffer, size, result);
-        if (error == 0 && *result) name = record->pw_name;
-        return error;
-      }))
-    return fxnative::decode(name);
-  return fxnative::decode(std::to_string(int(user)));
+  const std::optional<std::string> name = lookupField<passwd>(
+      [&](passwd* entry, char* buffer, size_t size, passwd** found) {
+        return ::getpwuid_r(user, entry, buffer, size, found);
+      },
+      [](const passwd& entry) { return entry.pw_name; });
+  return fxnative::decode(name.value_or(std::to_string(int(user))));
 }
 
 FXUnicodeString fxgroupname(gid_t group) {
-  struct group entry{};
-  std::string name;
-  if (lookupEntry<struct group>(
-          entry, [&](struct group* record, char* buffer, size_t size, struct group** result) {
-            const int error = ::getgrgid_r(group, record, buffer, size, result);
-            if (error == 0 && *result) name = record->gr_name;
-            return error;
-          }))
-    return fxnative::decode(name);
-  return fxnative::decode(std::to_string(int(group)));
+  const std::optional<std::string> name = lookupField<struct group>(
+      [&](struct group* entry, char* buffer, size_t size, struct group** found) {
+        return ::getgrgid_r(group, entry, buffer, size, found);
+      },
+      [](const struct group& entry) { return entry.gr_name; });
+  return fxnative::decode(name.value_or(std::to_string(int(group))));
 }
 
 FXUnicodeString fxcurrentdir() {
