@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -37,11 +38,34 @@ bool sameEntry(const FXUnicodeString& first, const FXUnicodeString& second) {
   return S_ISDIR(one.st_mode) || one.st_nlink == 1;
 }
 
+// Whether the directory `destination` (not a link to one) holds the source somewhere below it, so
+// that removing it would remove the source too.
+bool enclosesSource(const FXUnicodeString& source, const FXUnicodeString& destination) {
+  struct stat status;
+  if (fxlstat(destination, &status) != 0 || !S_ISDIR(status.st_mode)) return false;
+  std::string sourceDirectory = fxnative::encode(source);
+  while (sourceDirectory.size() > 1 && sourceDirectory.back() == '/') sourceDirectory.pop_back();
+  const size_t slash = sourceDirectory.rfind('/');
+  sourceDirectory = slash == std::string::npos ? "." : sourceDirectory.substr(0, slash + 1);
+  char* sourceReal = ::realpath(sourceDirectory.c_str(), nullptr);
+  char* destinationReal = ::realpath(fxnative::encode(destination).c_str(), nullptr);
+  bool encloses = false;
+  if (sourceReal && destinationReal) {
+    std::string outer = destinationReal;
+    if (outer.back() != '/') outer.push_back('/');
+    encloses = (std::string(sourceReal) + "/").starts_with(outer);
+  }
+  std::free(sourceReal);
+  std::free(destinationReal);
+  return encloses;
+}
+
 // The checks that moving and linking share: a distinct, existing source, and a destination that
-// is free or may be cleared.
+// is free or may be cleared without taking the source with it.
 bool destinationCleared(const FXUnicodeString& source, const FXUnicodeString& destination,
                         bool overwrite) {
   if (sameEntry(source, destination) || !fxfileexists(source)) return false;
+  if (enclosesSource(source, destination)) return false;
   if (fxfileexists(destination) && (!overwrite || !fxremovetree(destination))) return false;
   return true;
 }

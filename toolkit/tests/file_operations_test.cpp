@@ -241,6 +241,13 @@ TEST(FileOperations, SameEntryUnderAnotherNameIsNeverCleared) {
   EXPECT_FALSE(fxsoftlink(Path(s + "/file"), Path(s + "/./file"), true));
   EXPECT_EQ(Diff(s + "/reference", s + "/tree"), 0);
   EXPECT_EQ(vtest::ReadFileBytes(s + "/file"), "file");
+  // Nor is a directory that holds the source: removing it would remove the source first.
+  EXPECT_FALSE(fxmovefile(Path(s + "/tree/sub/deep/note"), Path(s + "/tree"), true));
+  EXPECT_FALSE(fxmovefile(Path(s + "/tree/sub"), Path(s + "/tree/sub/../"), true));
+  EXPECT_EQ(Diff(s + "/reference", s + "/tree"), 0);
+  MakeLink("tree", s + "/to-tree");
+  EXPECT_TRUE(fxmovefile(Path(s + "/tree/one"), Path(s + "/to-tree"), true));  // only the link goes
+  EXPECT_EQ(vtest::ReadFileBytes(s + "/to-tree"), "1");
   ASSERT_EQ(::link((s + "/file").c_str(), (s + "/hard").c_str()), 0);
   EXPECT_TRUE(fxmovefile(Path(s + "/hard"), Path(s + "/file"), true));
   EXPECT_EQ(vtest::ReadFileBytes(s + "/file"), "file");
