@@ -226,9 +226,10 @@ TEST(FileOperations, MoveOntoExistingDestination) {
   EXPECT_FALSE(fxmovefile(Path(sandbox / "absent"), Path(sandbox / "x"), true));
 }
 
-// One entry under two spellings is not a destination to clear: clearing it would destroy the
-// source. Hard links of one file are two entries and may replace each other.
-TEST(FileOperations, SameEntryUnderAnotherNameIsNeverCleared) {
+// One entry under two spellings, or a directory holding the source, is not a destination to clear:
+// clearing it would destroy the source. Hard links of one file are two entries and may replace
+// each other.
+TEST(FileOperations, ClearingTheDestinationNeverTakesTheSource) {
   vtest::TempDir sandbox;
   const std::string s = sandbox.path();
   MakeTree(s + "/tree");
