@@ -1,6 +1,7 @@
 #pragma once
 // What a copy keeps in its source processor while it runs: the position line shared by source
-// and target, the iterators over it, and the internal numbering of the i-node-table blocks.
+// and target, the iterators over it, and the internal numbering of the i-node-table blocks; and
+// the one buffer its steps share.
 //
 // Positions are 64-bit: on different devices the target's positions start at the source's block
 // count, so they can pass 2^32. Each iterator covers a domain inside one processor's blocks,
@@ -9,7 +10,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "fsproc/generic/aligned_sectors.h"
 #include "fsproc/generic/bitmap.h"
 #include "fsproc/generic/rank_index.h"
 
@@ -56,6 +59,16 @@ struct Ext2CopyState {
   std::unique_ptr<RankIndex<LocalBitSource>> internalUsed;
   uint32_t foldLimit = 0;
   uint32_t inodeTargets = 0;  // the target's i-node count
+};
+
+// The copy's one buffer: batch blocks with their numbers in list, or the block writers' parts.
+struct Ext2CopyBuffer {
+  Ext2CopyBuffer(uint32_t sectorSize, uint32_t reservedTableBlocks, uint32_t blockBytes);
+
+  size_t bytes;
+  AlignedSectors data;
+  uint32_t batch;
+  std::vector<uint32_t> list;
 };
 
 }  // namespace resizer

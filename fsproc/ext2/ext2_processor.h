@@ -213,6 +213,7 @@ class InodeList {
 };
 
 struct Ext2CopyState;
+struct Ext2CopyBuffer;
 
 class Ext2fsProcessor : public FSProcessor {
  public:
@@ -307,6 +308,31 @@ class Ext2fsProcessor : public FSProcessor {
 
   // Copy (on the source).
   void CopyTo(Ext2fsProcessor& target);
+  // The steps of CopyTo, in their order.
+  void KeepBootBlock(Ext2fsProcessor& target);
+  void ChooseJournalCopy(Ext2fsProcessor& target);
+  void SetPositionOffsets(Ext2fsProcessor& target);
+  void StartTargetSuperblock(Ext2fsProcessor& target);
+  void KeepOnlyContentBlocks();
+  void MarkUsedInodeTableBlocks();
+  void BuildMoveIterators(Ext2fsProcessor& target);
+  void NumberInternalInodes();
+  void FindFoldLimit();
+  void PlaceNewJournal(Ext2fsProcessor& target);
+  uint32_t CountBlocksRewrittenInPlace() const;
+  void CountSectorsToCopy(Ext2fsProcessor& target, uint32_t staying);
+  void WriteJournalBlocksHome(Ext2fsProcessor& target, Ext2CopyBuffer& buffer);
+  void MoveDataOffTargetTables(Ext2fsProcessor& target, Ext2CopyBuffer& buffer);
+  void CopyInodeTables(Ext2fsProcessor& target, Ext2CopyBuffer& buffer);
+  void MoveBlocksOutsideTarget(Ext2fsProcessor& target, Ext2CopyBuffer& buffer);
+  void RewriteStayingBlocks(Ext2fsProcessor& target, Ext2CopyBuffer& buffer, uint32_t staying);
+  void WriteReservedInodes(Ext2fsProcessor& target);
+  void WriteTargetGroups(Ext2fsProcessor& target);
+  void WriteTargetBlockBitmap(Ext2fsProcessor& target, uint32_t group, uint8_t* bits);
+  void WriteTargetInodeBitmap(Ext2fsProcessor& target, uint32_t group, uint8_t* bits);
+  void ZeroEmptyTargetTableBlocks(Ext2fsProcessor& target, uint32_t group,
+                                  const uint8_t* inodeBits, const uint8_t* zeros);
+  void ResetKeptJournal(Ext2fsProcessor& target);
   uint32_t RemapBlock(uint32_t block) const;
   uint32_t InodeSrc2Int(uint32_t index) const;
   uint32_t InodeInt2Src(uint32_t internal) const;
