@@ -64,9 +64,7 @@ function(velmora_test_program target label)
   add_executable(${target} ${ARGN})
   target_link_libraries(${target}
     PRIVATE ${ARG_DEPS} velmora_testing GTest::gtest GTest::gmock GTest::gtest_main)
-  # Test sources share helper names file by file: they compile one by one, with the heavy
-  # headers precompiled instead.
-  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+  velmora_test_batches(${target} ${ARGN})
   velmora_test_precompile(${target})
   if(VELMORA_FAST_TESTS)
     # The test programs' own code is set-up and checks: unoptimised it compiles in half the time.
@@ -104,6 +102,36 @@ function(velmora_test_program target label)
     add_test(NAME ${test} COMMAND ${target} --gtest_output=xml:${results}/${file}.xml)
     set_tests_properties(${test} PROPERTIES TIMEOUT 1500 LABELS "${labels}"
       ENVIRONMENT "${env};GTEST_FILTER=${filter}")
+  endforeach()
+endfunction()
+
+# Test sources share helper names file by file. A test file whose code sits in
+# `namespace VELMORA_TEST_FILE { ... }` joins its program's unity batches: in a batch that name
+# is a different namespace for each file (CMake's unique id), so the files' helpers stay apart;
+# the rest (fixtures defining a header's names, files with macros) compile one by one. Batches
+# instantiate GoogleTest's and the standard library's templates once for several files, which
+# is most of a test file's compile time.
+function(velmora_test_batches target)
+  if(NOT VELMORA_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_UNIQUE_ID VELMORA_TEST_FILE)
+  # A test's class deriving from its file's fixture in an anonymous namespace is fine in a source
+  # file; in a batch the source is an included file, which this warning is meant for.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  foreach(source ${ARGN})
+    get_filename_component(path ${source} ABSOLUTE)
+    set(scoped FALSE)
+    if(EXISTS ${path})
+      file(STRINGS ${path} opening REGEX "^namespace VELMORA_TEST_FILE {$")
+      if(opening)
+        set(scoped TRUE)
+      endif()
+    endif()
+    if(NOT scoped)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
   endforeach()
 endfunction()
 

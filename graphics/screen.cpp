@@ -62,6 +62,9 @@ void releaseModeAndDevice() {
   grScreen.awayBuffer.reset();
   if (grScreen.deviceHandle >= 0) GrFrameBuffer().close(grScreen.deviceHandle);
   grScreen.deviceHandle = -1;
+  // The mode's contexts go with it: an image made after the close must not take a closed mode's.
+  grScreen.screenContextFactory = nullptr;
+  grScreen.imageContextFactory = nullptr;
 }
 
 // A failed open leaves nothing behind: a retry with other modes must not find a second reader

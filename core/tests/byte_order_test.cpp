@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using Processor::be32;
@@ -43,3 +45,5 @@ TEST(ByteOrder, LoadsFromUnalignedBytes) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -10,6 +10,8 @@
 #include "core/event.h"
 #include "core/tests/watchdog.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -168,3 +170,5 @@ TEST(CallQueueTest, TakenOverWorkRunsWithoutFurtherPosts) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -12,6 +12,8 @@
 #include "core/message_catalogue.h"
 #include "testing/checker.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using namespace Processor;
@@ -264,3 +266,5 @@ TEST(ICUConverter, CatalogueCodePagesAgreeWithUconv) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

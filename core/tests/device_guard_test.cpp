@@ -14,6 +14,8 @@
 #include "testing/loop_device.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 // A block device of this machine that no test made: the first disk the kernel lists.
@@ -99,3 +101,5 @@ TEST(DeviceGuard, AllowsTheLoopDeviceATestMade) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

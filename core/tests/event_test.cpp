@@ -10,6 +10,8 @@
 
 #include "core/tests/watchdog.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -145,3 +147,5 @@ TEST(EventTest, PulseReleasesEveryWaiterAndStaysUnsignalled) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

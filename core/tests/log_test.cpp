@@ -11,6 +11,8 @@
 
 #include "core/tests/watchdog.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using Processor::FormatArgument;
@@ -162,3 +164,5 @@ TEST_F(LogTest, LogsFromSeveralThreads) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

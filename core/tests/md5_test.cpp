@@ -14,6 +14,8 @@
 #include "testing/checker.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using Digest = std::array<uint8_t, Processor::MD5::kDigestSize>;
@@ -209,3 +211,5 @@ TEST(ReadRandomBytes, DeviceFallbackReadsInFullOrFails) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -15,6 +15,8 @@
 #include "testing/mem_file.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 std::u16string Text(int slot) {
@@ -255,3 +257,5 @@ TEST(MessageCatalogue, MissingFileIsRefusedWithItsName) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

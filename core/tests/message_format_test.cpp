@@ -18,6 +18,8 @@
 #include "files/catalogue_stream.h"
 #include "testing/mem_file.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using Processor::FormatArgument;
@@ -261,3 +263,5 @@ TEST(PluralRuleTest, CategoriesOfBothRules) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -12,6 +12,8 @@
 #include "core/markup.h"
 #include "core/message_catalogue.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using namespace Processor;
@@ -237,3 +239,5 @@ TEST_F(MessengerLogTest, NotifyAndLogAnswerWriteTheQuestionWithItsButtons) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -9,6 +9,8 @@
 #include "core/scoped_mutex.h"
 #include "core/tests/watchdog.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -56,3 +58,5 @@ TEST(ScopedMutexTest, UnlocksOnScopeExitAndAcceptsNone) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

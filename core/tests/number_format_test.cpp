@@ -9,6 +9,8 @@
 #include "core/date_format.h"
 #include "core/tests/pinned_locale.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using namespace Processor;
@@ -242,3 +244,5 @@ TEST_F(DateFormatTest, SecondsGoThroughLocalTime) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

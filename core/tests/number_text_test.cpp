@@ -7,6 +7,8 @@
 
 #include "core/tests/watchdog.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using namespace Processor;
@@ -142,3 +144,5 @@ TEST(NumberText, WritersRunOnTwoThreadsAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -11,6 +11,8 @@
 #include "core/control.h"
 #include "core/tests/watchdog.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using namespace Processor;
@@ -245,3 +247,5 @@ TEST(OperationTest, WithoutADelegateQuestionsGetNoAnswerAndPostsAreDropped) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -10,6 +10,8 @@
 #include "core/commit_handler.h"
 #include "core/tests/watchdog.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using namespace Processor;
@@ -360,3 +362,5 @@ TEST(CommitTest, APollingReaderFollowsAWorkerToTheEnd) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -9,6 +9,8 @@
 
 #include "core/tests/watchdog.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using Processor::RefObject;
@@ -82,3 +84,5 @@ TEST(RefObjectTest, DestroyRunsWithoutTheCountLock) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -13,6 +13,8 @@
 #include "core/size_formats.h"
 #include "core/tests/pinned_locale.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using namespace Processor;
@@ -269,3 +271,5 @@ TEST(SizeControl, ShowsAndReadsSizeTexts) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -9,6 +9,8 @@
 #include "core/counting_semaphore.h"
 #include "core/tests/watchdog.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -57,3 +59,5 @@ TEST(CountingSemaphoreTest, WaitTakesTheInitialCountThenBlocksUntilPost) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

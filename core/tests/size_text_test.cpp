@@ -17,6 +17,8 @@
 #include "core/tests/pinned_locale.h"
 #include "core/tests/watchdog.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using namespace Processor;
@@ -227,3 +229,5 @@ TEST_F(SizeTextTest, SizesFormatAndParseOnTwoThreadsAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 struct RestoreRoot {
@@ -33,3 +35,5 @@ TEST(SystemRoot, PathsResolveUnderTheConfiguredRoot) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

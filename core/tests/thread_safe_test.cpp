@@ -8,6 +8,8 @@
 #include "core/run_and_release.h"
 #include "core/tests/watchdog.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using Processor::RunAndRelease;
@@ -44,3 +46,5 @@ TEST(ThreadSafeTest, LastReleaseOnItsOwnThreadDoesNotWaitForItself) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -11,6 +11,8 @@
 #include "core/event.h"
 #include "core/tests/watchdog.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using Processor::CreateThread;
@@ -123,3 +125,5 @@ TEST(ThreadTest, ThreadDeletingItsOwnObjectEndsDetached) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

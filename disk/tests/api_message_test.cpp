@@ -8,6 +8,8 @@
 #include "disk/da_engine.h"
 #include "disk/engine_hooks.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 std::vector<std::vector<intptr_t>> errors;
@@ -56,3 +58,5 @@ TEST(ApiMessage, CancelStopsSilentlyOtherFailuresAreReported) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -24,6 +24,8 @@
 #include "fsproc/generic/processor_groups.h"
 #include "testing/file_disk.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 const char kReadFailure[] = "\003Read error";
@@ -538,3 +540,5 @@ TEST_F(ArchiveComputerTest, VerifyNeedsAnArchiveComputer) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

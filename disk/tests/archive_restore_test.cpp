@@ -28,6 +28,8 @@
 #include "testing/checker.h"
 #include "testing/host_file.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using vtest::FatVolume;
@@ -369,3 +371,5 @@ TEST_F(ArchiveRestoreTest, ACloneOfADiskItemKeepsThePartitionThatWasNotImaged) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -18,6 +18,7 @@
 #include "testing/file_disk.h"
 
 namespace dtest {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 const uint8_t kWriteFailed[] = "\004Write error";
@@ -338,4 +339,5 @@ TEST_F(BackupTest, TheDescriptionListsTheMarkedDiskAndPartitionsAndTheTotal) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace dtest

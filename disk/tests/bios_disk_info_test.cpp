@@ -16,6 +16,8 @@
 #include "testing/file_disk.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using Processor::StoreLe;
@@ -233,3 +235,5 @@ TEST_F(BiosDiskInfo, EachEntryGoesToOneDiskOnly) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -24,6 +24,8 @@
 #include "testing/checker.h"
 #include "testing/file_disk.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using dtest::ApplyTest;
@@ -501,3 +503,5 @@ TEST(InPlaceCapability, TheLocalComputerDoesNotDeclareIt) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -5,6 +5,8 @@
 #include "disk/da_computer.h"
 #include "disk/tests/system_fixture.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using dtest::watched;
@@ -65,3 +67,5 @@ TEST(ComputerTest, RequestsAreTakenByTheRescan) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

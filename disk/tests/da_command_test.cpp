@@ -14,6 +14,8 @@
 #include "disk/tests/engine_fixture.h"
 #include "disk/tests/image_computer.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using dtest::EngineTest;
@@ -401,3 +403,5 @@ TEST(IdentifierCommandTest, SelectionAndErrors) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

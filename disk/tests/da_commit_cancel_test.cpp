@@ -17,6 +17,8 @@
 #include "disk/stddisk.h"
 #include "disk/tests/engine_fixture.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using dtest::EngineTest;
@@ -140,3 +142,5 @@ TEST_F(CommitCancelTest, CancelAtRandomMomentsStopsAfterTheRunningNode) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -8,6 +8,8 @@
 #include "disk/da_ids.h"
 #include "disk/da_query.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 template <size_t N>
@@ -43,3 +45,5 @@ TEST(DaIds, TheGapsOfTheCommandRangeAreNoCommands) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

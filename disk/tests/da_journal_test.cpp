@@ -13,6 +13,8 @@
 #include "disk/holder.h"
 #include "disk/tests/engine_fixture.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using dtest::EngineTest;
@@ -268,3 +270,5 @@ TEST(ItemWeightTest, HandComputedWeights) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -31,6 +31,8 @@
 #include "disk/tests/scripted_queries.h"
 #include "disk/vol_handler.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using dtest::NthPartition;
@@ -562,3 +564,5 @@ TEST_F(ItemQueryTest, TheVariantSwitchesPickTheSnapshot) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

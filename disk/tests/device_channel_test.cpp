@@ -10,6 +10,8 @@
 
 #include "disk/tests/system_fixture.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 TEST(DeviceEventRecord, FieldsSitInNativeOrder) {
@@ -61,3 +63,5 @@ TEST(DeviceChannel, DriverRequestsFailOnTheChannelAndLeaveNoWait) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -16,6 +16,8 @@
 #include "disk/local_computer.h"
 #include "disk/tests/system_fixture.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using dtest::watched;
@@ -224,3 +226,5 @@ TEST_F(ChangeNoticeGate, AResumeAtDepthZeroDeliversAPendingNotice) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

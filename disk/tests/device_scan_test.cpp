@@ -10,6 +10,8 @@
 #include "disk/device_naming.h"
 #include "disk/tests/system_fixture.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 struct listed_device {
@@ -260,3 +262,5 @@ TEST(DeviceNamesTest, AddressesFromNames) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -26,6 +26,8 @@
 #include "testing/file_disk.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 // A disk without a device that counts the engine's releases.
@@ -308,3 +310,5 @@ TEST(MbrServices, SignatureClashAndTableFlush) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using Args = std::vector<intptr_t>;
@@ -289,3 +291,5 @@ TEST_F(EngineHooks, SlotsMaySwapWhileAWorkerCalls) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -19,6 +19,7 @@
 #include "testing/checker.h"
 
 namespace dtest {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 int error_reports = 0;
@@ -333,4 +334,5 @@ TEST_F(FsRecordTest, TheProcessorsProbeAFatPartitionThroughItsDisk) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace dtest

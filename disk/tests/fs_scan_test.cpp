@@ -35,6 +35,7 @@
 #include "testing/loop_device.h"
 
 namespace dtest {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 // Every call of the speed window's clock is 600 ms after the one before, so one piece completes a
@@ -489,4 +490,5 @@ TEST_F(FsScanTest, LoadThroughAVolumeReadsOnItsSnapshotAndReleasesIt) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace dtest

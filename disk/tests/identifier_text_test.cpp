@@ -11,6 +11,8 @@
 #include "disk/tests/disk_fixture.h"
 #include "disk/tests/image_computer.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using dtest::ImageComputer;
@@ -207,3 +209,5 @@ TEST(IdentifierOther, AComputerThatIsNotTheLocalOneHasNoText) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -8,6 +8,8 @@
 #include "disk/stddisk.h"
 #include "disk/tests/apply_fixture.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using dtest::ApplyTest;
@@ -115,3 +117,5 @@ TEST_F(ApplyTest, PreviewedPartitionHoldsItsLetterUntilTheEditEnds) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -28,6 +28,8 @@
 #include "testing/checker.h"
 #include "testing/loop_device.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using vtest::LoopDevice;
@@ -297,3 +299,5 @@ TEST_F(LinuxDiskTest, RescanAfterATableChangeKeepsTheHandlesOfUnchangedPartition
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

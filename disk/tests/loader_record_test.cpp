@@ -13,6 +13,8 @@
 #include "disk/tests/disk_fixture.h"
 #include "disk/tests/image_computer.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using dtest::ImageComputer;
@@ -140,3 +142,5 @@ TEST_F(LoaderRecordTest, AWrittenRecordReadsBackThroughTheWalker) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

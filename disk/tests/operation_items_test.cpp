@@ -12,6 +12,8 @@
 #include "disk/tests/apply_fixture.h"
 #include "testing/checker.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using dtest::ApplyTest;
@@ -63,3 +65,5 @@ INSTANTIATE_TEST_SUITE_P(Moves, MoveItemTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -21,6 +21,8 @@
 #include "disk/tests/apply_fixture.h"
 #include "testing/checker.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using dtest::ApplyTest;
@@ -282,3 +284,5 @@ TEST_F(ApplyTest, MergePartitionIsRefusedWhenItCannotServe) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -12,6 +12,8 @@
 #include "disk/table_editing.h"
 #include "testing/file_disk.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 class ResizeEnabled {
@@ -179,3 +181,5 @@ TEST(NormalizeTypes, LbaOnlyForSet3LettersBeyondTheBios) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -24,6 +24,8 @@
 #include "fsproc/generic/processor_groups.h"
 #include "testing/checker.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using dtest::EngineTest;
@@ -957,3 +959,5 @@ TEST_F(PendingTest, ThePlacedPendingPartitionShowsItsComputedFileSystem) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -11,6 +11,8 @@
 #include "disk/tests/system_fixture.h"
 #include "testing/machine_needs.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 // The raw driver as the tests script it: raw minors bound to (major, minor), and every request.
@@ -116,3 +118,5 @@ TEST_F(RawBindingTest, AMissingRawNodeStopsBindingUntilAnUnbind) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

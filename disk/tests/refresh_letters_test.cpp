@@ -13,6 +13,8 @@
 #include "disk/table_editing.h"
 #include "disk/tests/disk_fixture.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 constexpr uint32_t kSectors = 16384;
@@ -275,3 +277,5 @@ TEST_F(RefreshTest, NormalizingGivesLbaTypesToSet3LettersBeyondBiosReach) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

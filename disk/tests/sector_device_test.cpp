@@ -13,6 +13,8 @@
 #include "testing/file_disk.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using vtest::FileDisk;
@@ -357,3 +359,5 @@ TEST(FileDiskImage, EmulatesSectorSizesOverOneImage) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -27,6 +27,8 @@
 #include "testing/file_disk.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using dtest::listed;
@@ -419,3 +421,5 @@ TEST(Lookups, ThePartitionThatHoldsAnObject) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -19,6 +19,8 @@
 #include "files/mount_manager.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 // What a scripted handler was bound to.
@@ -220,3 +222,5 @@ TEST(WideText, CopiesAreBoundedAndEnded) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

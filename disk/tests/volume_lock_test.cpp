@@ -7,6 +7,8 @@
 #include "disk/engine_hooks.h"
 #include "disk/vol_handler.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 // A volume whose answers the test scripts: the lock attempts answer in turn (false once the
@@ -266,3 +268,5 @@ TEST_F(VolumeLock, ProgressIsReportedPerAttemptAndClosedAtTheEnd) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

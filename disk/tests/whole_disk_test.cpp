@@ -29,6 +29,8 @@
 #include "testing/loop_device.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using dtest::ApplyTest;
@@ -735,3 +737,5 @@ TEST_F(CloneTest, ACancelFromTheArchiveStopsTheCommit) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -7,6 +7,8 @@
 #include "documents/xml_node.h"
 #include "testing/mem_file.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using xmltest::Dump;
@@ -277,3 +279,5 @@ TEST(XmlReader, LongRunsAndNamesSpanManyBlocks) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

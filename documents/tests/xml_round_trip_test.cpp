@@ -9,6 +9,8 @@
 #include "testing/checker.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using xmltest::Dump;
@@ -132,3 +134,5 @@ TEST(XmlRoundTrip, XmllintAcceptsWrittenDocuments) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

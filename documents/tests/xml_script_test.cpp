@@ -7,6 +7,8 @@
 #include "documents/tests/xml_test_support.h"
 #include "documents/xml_script.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using Processor::ElementIterator;
@@ -149,3 +151,5 @@ TEST(XmlScript, StoreIntoStopsAtTheFirstFailure) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -6,6 +6,8 @@
 #include "documents/xml_node.h"
 #include "testing/mem_file.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using xmltest::Dump;
@@ -172,3 +174,5 @@ TEST(XmlNode, CopyIsDeepAndHasNoParent) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -10,6 +10,8 @@
 #include "files/browser/select_loop.h"
 #include "files/browser/sockets.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -116,3 +118,5 @@ TEST(SelectLoopThread, TheLoopThreadChangesItsSetWhileAnotherThreadStopsIt) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

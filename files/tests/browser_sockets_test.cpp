@@ -12,6 +12,8 @@
 #include "files/browser/select_loop.h"
 #include "files/browser/sockets.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -238,3 +240,5 @@ TEST(Connection, ARefusedConnectLeavesTheSocketClosed) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

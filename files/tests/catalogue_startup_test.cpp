@@ -9,6 +9,8 @@
 #include "core/message_catalogue.h"
 #include "files/resource_store.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 struct ReadsTheCatalogueEarly {
@@ -25,3 +27,5 @@ TEST(CatalogueStartup, StaticObjectsSeeTheCatalogueFromTheProgramsArchive) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

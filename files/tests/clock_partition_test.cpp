@@ -8,6 +8,8 @@
 #include "files/clock.h"
 #include "files/partition_entry.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 TEST(Clock, CurrentTimeFollowsTheSystemClock) {
@@ -60,3 +62,5 @@ TEST(FindPartitionEntry, FindsTheFirstUsedEntryOfTheAskedKind) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

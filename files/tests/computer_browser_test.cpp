@@ -20,6 +20,8 @@
 #include "testing/checker.h"
 #include "testing/machine_needs.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -568,3 +570,5 @@ TEST(ComputerBrowserNamespace, FindsRespondersThroughTheGroupAndTheBroadcast) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

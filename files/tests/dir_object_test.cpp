@@ -6,6 +6,8 @@
 
 #include "testing/null_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 // The least directory: every pure operation fails, open_dir remembers what it was asked.
@@ -131,3 +133,5 @@ TEST(Notification, LastHolderDestroysIt) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -15,6 +15,8 @@
 #include "files/posix_dir.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -206,3 +208,5 @@ TEST(DirWatcher, PollsOnItsOwn) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

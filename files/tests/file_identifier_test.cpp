@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 std::u16string Name(const the_identifier& id) { return id.name(); }
@@ -45,3 +47,5 @@ TEST(TheIdentifier, EmptyNameWithKeyIsItsOwnRecord) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

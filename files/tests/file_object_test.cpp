@@ -4,6 +4,8 @@
 
 #include "testing/mem_file.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 TEST(FourCC, IsLittleEndianOfTheCharacters) {
@@ -92,3 +94,5 @@ TEST(MemFile, InjectedFaultsFailTheTransfersThatTouchThem) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -10,6 +10,8 @@
 #include "files/tests/toy_volume.h"
 #include "testing/dir_text.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using vtest::ToyVolume;
@@ -324,3 +326,5 @@ TEST(DriverFiles, ALastWritersFailedCommitIsLogged) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -8,6 +8,8 @@
 #include "files/tests/log_capture.h"
 #include "files/tests/toy_volume.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using vtest::ToyVolume;
@@ -266,3 +268,5 @@ TEST(DirectoryObjects, AtMostEightStayAfterResolvingTwentyDirectories) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -12,6 +12,8 @@
 #include "testing/file_disk.h"
 #include "testing/toy_fs.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using VolHandler = MountManager::VolHandler;
@@ -101,3 +103,5 @@ TEST(DriverThreads, TwoVolumesEvictEachOtherWhileAThirdClosesAndDismounts) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -9,6 +9,8 @@
 #include "core/log.h"
 #include "testing/mem_file.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 std::vector<uint8_t> Utf16Le(const std::u16string& text) {
@@ -42,3 +44,5 @@ TEST(LogFile, WritesUtf16LeAndReportsShortWrites) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

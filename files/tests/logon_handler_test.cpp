@@ -4,6 +4,8 @@
 
 #include <thread>
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 bool ProcessHandler(i_dir&, const char16_t*) { return true; }
@@ -61,3 +63,5 @@ TEST(LogonHandler, NestedThreadHandlersUnwindWithTheirTokens) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

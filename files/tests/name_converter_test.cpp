@@ -13,6 +13,8 @@
 #include "testing/checker.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 // The conversion results as comparable values; "(null)" for a failed conversion.
@@ -197,3 +199,5 @@ TEST(NameConverter, ProgramPathWidensItsBytesOnce) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -25,6 +25,8 @@
 #include "testing/checker.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -279,3 +281,5 @@ TEST(NetworkInterfaces, EthernetInterfacesWithCountersDescriptionsAndHardwareAdd
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -16,6 +16,8 @@
 #include "files/working_directory.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 std::string Narrow(const char16_t* text) {
@@ -326,3 +328,5 @@ TEST(WorkingDirectory, IsTheCurrentDirectoryMadeOnce) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -13,6 +13,8 @@
 #include "files/posix_dir.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 struct LocalFiles : ::testing::Test {
@@ -179,3 +181,5 @@ TEST_F(LocalFiles, SetTimesAppliesWholeSecondsAndIgnoresCreation) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

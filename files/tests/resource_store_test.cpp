@@ -26,6 +26,8 @@
 #include "testing/checker.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using ziptest::Bytes;
@@ -322,3 +324,5 @@ TEST_F(ResourceStoreTest, InstallIcuDataHandsAPackageFromTheStoreToIcu) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

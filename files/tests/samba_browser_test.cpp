@@ -14,6 +14,8 @@
 #include "files/tests/share_root.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using Host = SambaBrowser::HostInfo;
@@ -235,3 +237,5 @@ TEST(ShareBrowsing, AFailedShareProgramIsNotReady) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

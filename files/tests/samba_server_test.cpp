@@ -13,6 +13,8 @@
 #include "testing/checker.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -75,3 +77,5 @@ TEST(SambaServer, SharesAreListedAndMountedWithTheCredentialsOfThePrompt) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

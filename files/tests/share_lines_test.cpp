@@ -6,6 +6,8 @@
 #include "files/ipv4_text.h"
 #include "files/tests/share_root.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 TEST(ShareLines, NodeLinesNeedExactlyThreeBlanksAndSafeNames) {
@@ -129,3 +131,5 @@ TEST(Ipv4Text, NormalisingKeepsOnlyRealAddresses) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

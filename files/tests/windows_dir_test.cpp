@@ -7,6 +7,8 @@
 
 #include "testing/null_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 // A drive directory whose open_dir only records what it was asked.
@@ -94,3 +96,5 @@ TEST(WindowsDirRootIterator, DescribesTheComputerRootAndEnds) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 struct NormaliseCase {
@@ -108,3 +110,5 @@ TEST(IsValidFileName, FollowsTheNamingRules) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

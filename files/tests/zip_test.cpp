@@ -16,6 +16,8 @@
 #include "testing/mem_file.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using Processor::LoadLe;
@@ -380,3 +382,5 @@ TEST_F(ZipTest, DirectoryOperationsOfAnArchive) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

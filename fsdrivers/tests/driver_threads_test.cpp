@@ -23,6 +23,8 @@
 #include "testing/file_disk.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using Root = fsdrivers::RootReference;
@@ -152,3 +154,5 @@ TEST(DriverThreads, NtfsReadersAndAWriterShareTheCache) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -8,6 +8,8 @@
 #include "fsdrivers/tests/fat_image.h"
 #include "testing/dir_text.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using vtest::FatImage;
@@ -124,3 +126,5 @@ TEST_F(FatContract, RootAnswersLabelSpaceAndIdentifiers) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

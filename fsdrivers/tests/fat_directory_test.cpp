@@ -14,6 +14,8 @@
 #include "fsdrivers/fat/fat_iterator.h"
 #include "fsdrivers/tests/fat_image.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using FATDirectory = FATDriver::FATDirectory;
@@ -394,3 +396,5 @@ TEST_F(FatDirectoryTest, DamagedDirectoriesAreCorrupt) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -12,6 +12,8 @@
 #include "fsdrivers/fat/fat_driver.h"
 #include "fsdrivers/tests/fat_image.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using vtest::FatImage;
@@ -424,3 +426,5 @@ TEST_F(FatFiles, AReadOnlyImageRefusesTheFirstChangeWhole) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -14,6 +14,8 @@
 #include "fsdrivers/fat/fat_short_name.h"
 #include "fsdrivers/fat/fat_time.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 // Short names are encoded in the catalogue's disk code page (437 in the test catalogue).
@@ -215,3 +217,5 @@ TEST_F(FatTimes, TimesOutsideTheFatRangeWriteNothing) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -10,6 +10,8 @@
 #include "fsdrivers/fat/fat_driver.h"
 #include "fsdrivers/tests/fat_image.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using vtest::FatImage;
@@ -370,3 +372,5 @@ TEST_F(FatVolume, LabelEntryWinsOverTheBootSector) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -15,6 +15,8 @@
 #include "fsproc/tests/ntfs_fixture.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 namespace fields = resizer::ntfs_fields;
@@ -318,3 +320,5 @@ TEST_F(NtfsAttribute, CompressedValuesReadLikeNtfscatAndRefuseChanges) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -24,6 +24,8 @@
 #include "testing/checker.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using vtest::ErrorOf;
@@ -725,3 +727,5 @@ TEST_F(NtfsDirectoryTest, CompressedFilesWrittenByNtfs3gReadButRefuseWrites) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -23,6 +23,8 @@
 #include "testing/checker.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 namespace fields = resizer::ntfs_fields;
@@ -564,3 +566,5 @@ INSTANTIATE_TEST_SUITE_P(Volumes, NtfsIndexModel,
                          });
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -18,6 +18,8 @@
 #include "fsproc/tests/ntfs_fixture.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using vtest::LogClient;
@@ -305,3 +307,5 @@ TEST_F(NtfsLogReset, LogFileReadsStopAtItsEnd) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

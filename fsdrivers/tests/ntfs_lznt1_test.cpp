@@ -10,6 +10,8 @@
 
 #include "files/file_error.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -121,3 +123,5 @@ TEST(NtfsLznt1, DamagedChunksAreCorrupt) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -10,6 +10,8 @@
 #include "fsdrivers/ntfs/ntfs_mft.h"
 #include "fsproc/ntfs/ntfs_update_sequence.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 uint16_t Word(const std::vector<uint8_t>& bytes, size_t at) {
@@ -102,3 +104,5 @@ TEST(NtfsRecordTest, UpcaseTablesMustMapAsciiAndEndInFixedPoints) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

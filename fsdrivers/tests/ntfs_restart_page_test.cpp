@@ -7,6 +7,8 @@
 
 #include "fsdrivers/tests/ntfs_log_pages.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 namespace restart = ntfs::restart;
@@ -88,3 +90,5 @@ TEST(NtfsRestartPage, ResetMovesTheEarliestLsnAndClearsOnlyNtfsClients) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

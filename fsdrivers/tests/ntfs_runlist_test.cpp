@@ -9,6 +9,8 @@
 
 #include "files/file_error.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using ntfs::kNoClusters;
@@ -118,3 +120,5 @@ TEST(NtfsRunlist, SplitKeepsTheHeadAndReturnsTheTail) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -22,6 +22,8 @@
 #include "testing/checker.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using vtest::ErrorOf;
@@ -817,3 +819,5 @@ i=0; while [ $i -lt 60 ]; do ln linked link_with_a_long_name_to_fill_the_record_
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

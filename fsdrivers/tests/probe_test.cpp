@@ -14,6 +14,8 @@
 #include "testing/file_disk.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 enum Outcome { kMounted, kNotRecognised, kReadError };
@@ -99,3 +101,5 @@ TEST(ProbeTest, AReadErrorIsNotAnUnknownVolume) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

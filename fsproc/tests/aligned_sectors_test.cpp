@@ -7,6 +7,8 @@
 
 #include "fsproc/generic/error.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using resizer::AlignedSectors;
@@ -42,3 +44,5 @@ TEST(AlignedSectors, ImpossibleSizeIsNotEnoughMemory) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -4,6 +4,8 @@
 
 #include "fsproc/tests/bitmap_oracle.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fsproc_test::kNone;
@@ -54,3 +56,5 @@ INSTANTIATE_TEST_SUITE_P(Shapes, RankIndexShapes, testing::ValuesIn(fsproc_test:
                          fsproc_test::ShapeName);
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

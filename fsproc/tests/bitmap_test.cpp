@@ -11,6 +11,8 @@
 #include "fsproc/tests/bitmap_oracle.h"
 #include "fsproc/tests/thrown_message.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fsproc_test::kNone;
@@ -160,3 +162,5 @@ INSTANTIATE_TEST_SUITE_P(Shapes, BitSearchShapes, testing::ValuesIn(fsproc_test:
                          fsproc_test::ShapeName);
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -20,6 +20,8 @@
 #include "testing/file_disk.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using resizer::ErrorText;
@@ -166,3 +168,5 @@ TEST(Ext2PositionIterator, RanksAndSelectsBeyondTwoToThe32) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -25,6 +25,8 @@
 #include "testing/checker.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fat_test::FatImage;
@@ -564,3 +566,5 @@ INSTANTIATE_TEST_SUITE_P(Types, FatWriteFat,
                                          WriteFatCase{resizer::kFsFat32, 70000, 32, 127}));
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

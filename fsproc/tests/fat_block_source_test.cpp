@@ -23,6 +23,8 @@
 #include "testing/file_disk.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fat_test::NewProcessor;
@@ -698,3 +700,5 @@ TEST_F(FatBlockSourceVolumeTest, TheFixedRootIsConvertedAsLoaded) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -10,6 +10,8 @@
 
 #include "fsproc/fat/fat_boot_templates.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using resizer::fat::BootSet;
@@ -157,3 +159,5 @@ TEST(FatBootTemplates, KindThreeNamesItsLoaderOnlyInTheBootSector) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

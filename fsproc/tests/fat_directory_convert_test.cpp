@@ -15,6 +15,8 @@
 #include "fsproc/generic/bitmap_rank_index.h"
 #include "fsproc/tests/thrown_message.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fsproc_test::ThrownMessageText;
@@ -295,3 +297,5 @@ TEST_F(ConvertDirectoryTest, RefusesWhatCannotBeConverted) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

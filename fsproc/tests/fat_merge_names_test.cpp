@@ -10,6 +10,8 @@
 #include "fsproc/fat/fat_directory_entry.h"
 #include "fsproc/tests/thrown_message.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fsproc_test::ThrownMessageText;
@@ -161,3 +163,5 @@ TEST(FATMergeNames, FolderEntryFollowsTheLastUsedEntry) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

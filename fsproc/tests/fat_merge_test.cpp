@@ -15,6 +15,8 @@
 #include "testing/checker.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fat_test::FatImage;
@@ -141,3 +143,5 @@ TEST(FATMergeSources, RefuseVolumeOperationsPartialBlocksAndUnstartedCopies) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

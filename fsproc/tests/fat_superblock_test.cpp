@@ -17,6 +17,8 @@
 #include "fsproc/tests/thrown_message.h"
 #include "testing/file_disk.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fsproc_test::ThrownMessage;
@@ -870,3 +872,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

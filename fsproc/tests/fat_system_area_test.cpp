@@ -21,6 +21,8 @@
 #include "testing/file_disk.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fat_test::NewProcessor;
@@ -488,3 +490,5 @@ TEST(FatLabelChange, Fat32AlsoRewritesTheBackupBootSector) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

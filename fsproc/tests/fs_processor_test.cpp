@@ -15,6 +15,8 @@
 #include "fsproc/tests/thrown_message.h"
 #include "testing/snapshot_double.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fsproc_test::AlignedBuffer;
@@ -478,3 +480,5 @@ TEST(PartitionParameters, FatDataOffset) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

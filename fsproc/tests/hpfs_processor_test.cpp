@@ -11,6 +11,8 @@
 #include "fsproc/tests/thrown_message.h"
 #include "testing/file_disk.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fsproc_test::ThrownMessage;
@@ -126,3 +128,5 @@ TEST(HPFSProcessor, EveryOperationBeyondRecognitionIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -16,6 +16,8 @@
 
 #include "core/tests/watchdog.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using resizer::ErrorText;
@@ -400,3 +402,5 @@ TEST(JobQueue, WorkersWhoseThreadsStartedServeAlone) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -13,6 +13,8 @@
 #include "fsproc/tests/thrown_message.h"
 #include "testing/file_disk.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fsproc_test::ThrownMessage;
@@ -204,3 +206,5 @@ TEST(LinuxSwapProcessor, CopyFromAnotherTypeIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -12,6 +12,8 @@
 #include "fsproc/tests/thrown_message.h"
 #include "testing/file_disk.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fsproc_test::ThrownMessage;
@@ -333,3 +335,5 @@ TEST(NoFSProcessor, RegistrarFillsSlotZero) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

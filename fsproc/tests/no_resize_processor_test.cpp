@@ -10,6 +10,8 @@
 #include "fsproc/xfs/xfs_processor.h"
 #include "testing/file_disk.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fsproc_test::ThrownMessage;
@@ -173,3 +175,5 @@ TEST(NoResizeFSProcessor, StoredLoadHandsBackWhatItDoesNotCount) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

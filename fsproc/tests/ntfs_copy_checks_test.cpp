@@ -17,6 +17,8 @@
 #include "testing/file_disk.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using resizer::CopyPlanValue;
@@ -227,3 +229,5 @@ TEST(NtfsCopyChecks, ACorruptedPlanValueStopsTheCopy) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

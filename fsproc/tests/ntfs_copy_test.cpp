@@ -19,6 +19,8 @@
 #include "testing/checker.h"
 #include "testing/file_disk.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using Call = vtest::FileDisk::Call;
@@ -315,3 +317,5 @@ TEST(NtfsDecompressUnit, ExpandsWhatNtfs3gCompressed) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -13,6 +13,8 @@
 #include "fsproc/tests/thrown_message.h"
 #include "testing/checker.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fsproc_test::ThrownMessage;
@@ -185,3 +187,5 @@ TEST(NtfsFormat, MountTakesAFileAndStaysClean) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -11,6 +11,8 @@
 #include "fsproc/ntfs/ntfs_stored_runlist.h"
 #include "fsproc/tests/thrown_message.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fsproc_test::ThrownMessage;
@@ -173,3 +175,5 @@ TEST(NtfsStoredRunlist, MarksScaledRunsOnceOnly) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -14,6 +14,8 @@
 #include "fsproc/tests/ntfs_fixture.h"
 #include "fsproc/tests/thrown_message.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fsproc_test::ThrownMessage;
@@ -158,3 +160,5 @@ TEST(NtfsSnapshot, WritesDuringTheSnapshotLeaveTheVolumeBeforeThem) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

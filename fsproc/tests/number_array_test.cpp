@@ -14,6 +14,8 @@
 #include "fsproc/generic/upper_case.h"
 #include "fsproc/tests/thrown_message.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fsproc_test::ThrownMessageText;
@@ -180,3 +182,5 @@ TEST(UpcaseTable, MapsTheFixedRanges) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -22,6 +22,8 @@
 #include "testing/file_disk.h"
 #include "testing/snapshot_double.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fsproc_test::AlignedBuffer;
@@ -779,3 +781,5 @@ TEST_F(PartitionApi, FormatCopyAndBootUpdateFlushTheTargetBeforeReportingSuccess
     }
   }
 }
+
+}  // namespace VELMORA_TEST_FILE

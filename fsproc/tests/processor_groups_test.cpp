@@ -8,6 +8,8 @@
 #include "fsproc/generic/processor_factory.h"
 #include "fsproc/generic/processor_groups.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using namespace resizer;
@@ -45,3 +47,5 @@ TEST(ProcessorGroupsTest, GroupsFillTheirSlotsAndTheEngineAddsTheRawProcessor) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

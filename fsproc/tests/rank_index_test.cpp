@@ -10,6 +10,8 @@
 #include "fsproc/generic/bitmap_rank_index.h"
 #include "fsproc/tests/bitmap_oracle.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fsproc_test::kNone;
@@ -160,3 +162,5 @@ INSTANTIATE_TEST_SUITE_P(Shapes, RankIndexSourceShapes, testing::ValuesIn(fsproc
                          fsproc_test::ShapeName);
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -18,6 +18,8 @@
 #include "fsproc/tests/region_record.h"
 #include "testing/file_disk.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using resizer::ErrorText;
@@ -249,3 +251,5 @@ INSTANTIATE_TEST_SUITE_P(Regions, ReiserFSCopyOnOneDisk,
                          });
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

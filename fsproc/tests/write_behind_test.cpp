@@ -13,6 +13,8 @@
 #include "fsproc/tests/recording_disk.h"
 #include "fsproc/tests/thrown_message.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fsproc_test::AlignedBuffer;
@@ -246,3 +248,5 @@ TEST(BlockWriter, ReleaseStopsTheWorker) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -10,6 +10,8 @@
 #include "graphics/image_context.h"
 #include "graphics/tests/test_images.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using Points = std::set<std::pair<int, int>>;
@@ -207,3 +209,5 @@ TEST_F(Arcs, ClipLimitsOutlineAndPie) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16; }
@@ -175,3 +177,5 @@ TEST(ColourPolicies, QuantizeStandsForUnpackOfPack) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -28,6 +28,8 @@
 #include "graphics/window.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using grtest::FakeConsole;
@@ -326,3 +328,5 @@ TEST_F(ConsoleScreen, ASwitchBackWakesAWaitWithoutTimeOut) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -12,6 +12,8 @@
 #include "graphics/image_context.h"
 #include "graphics/tests/test_images.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using grtest::Format;
@@ -529,3 +531,5 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, ContextEdges, ::testing::ValuesIn(grtest::
                          grtest::FormatName);
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

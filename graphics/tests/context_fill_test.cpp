@@ -9,6 +9,8 @@
 #include "graphics/image_context.h"
 #include "graphics/tests/test_images.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using grtest::Format;
@@ -261,3 +263,5 @@ TEST(GetRGB, StepThreeWritesExactlyThreeBytesAPixel) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -21,6 +21,8 @@
 #include "graphics/tests/test_screen.h"
 #include "graphics/tests/vga_model.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using grtest::CountingContext;
@@ -387,3 +389,5 @@ INSTANTIATE_TEST_SUITE_P(SaveArea, PlanarPointer, ::testing::Bool(),
                          });
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

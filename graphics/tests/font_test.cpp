@@ -17,6 +17,8 @@
 #include "graphics/vmf_container.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using grtest::VmfBuilder;
@@ -317,3 +319,5 @@ TEST(FontFile, BreachesOfTheFormatFail) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

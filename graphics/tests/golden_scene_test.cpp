@@ -6,6 +6,8 @@
 #include "graphics/tests/png_golden.h"
 #include "graphics/tests/test_images.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 class GoldenScene : public ::testing::TestWithParam<grtest::Format> {};
@@ -25,3 +27,5 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, GoldenScene, ::testing::ValuesIn(grtest::k
                          grtest::FormatName);
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -7,6 +7,8 @@
 #include "graphics/image_context.h"
 #include "graphics/screen.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 // Sets the screen's mode for one test and restores the closed state after it.
@@ -158,3 +160,5 @@ TEST(Image, ConversionsWithoutAContextDoNothing) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

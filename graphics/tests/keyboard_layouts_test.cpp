@@ -18,6 +18,8 @@
 #include "graphics/vmf_container.h"
 #include "testing/mem_file.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using grtest::Name;
@@ -278,3 +280,5 @@ TEST(LayoutResource, OpenLoadsTheShippedFileFromTheStore) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -9,6 +9,8 @@
 #include "graphics/tests/kbd_fixture.h"
 #include "testing/mem_file.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using namespace grtest;
@@ -376,3 +378,5 @@ TEST(KeyboardFile, EveryCutAndByteChangeLoadsSafely) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

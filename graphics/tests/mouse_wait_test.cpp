@@ -33,6 +33,8 @@
 #include "graphics/window.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -425,3 +427,5 @@ TEST_F(PointerAndMouse, DeletingTheShapeWhileItMovesLeavesAClearScreen) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

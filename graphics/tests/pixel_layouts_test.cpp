@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 constexpr uint8_t kGuard = 0xA5;
@@ -77,3 +79,5 @@ TEST(PixelLayouts, ThirtyTwoBitInvertFlipsTheTopByte) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -15,6 +15,8 @@
 #include "graphics/tests/test_images.h"
 #include "graphics/tests/vga_model.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using grtest::VgaModel;
@@ -177,3 +179,5 @@ TEST_F(PlanarScene, WithoutAlphaEqualsTheIndexImageContext) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

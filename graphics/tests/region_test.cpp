@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 // Holds a region as one bool per pixel of a small field.
@@ -211,3 +213,5 @@ TEST(Region, EdgeCases) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

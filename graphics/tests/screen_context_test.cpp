@@ -16,6 +16,8 @@
 #include "graphics/tests/screen_frame.h"
 #include "graphics/tests/test_images.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using grtest::Format;
@@ -247,3 +249,5 @@ TEST(Screen15, DepthSixteenImagesAreConverted) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -29,6 +29,8 @@
 #include "graphics/window.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using grtest::FakeFrameBuffer;
@@ -115,6 +117,8 @@ TEST_F(ScreenOpen, EveryModeTableRowOpensAndOtherCombinationsAreRefused) {
     EXPECT_EQ(frameBuffer.mappings, 0);
     EXPECT_EQ(grScreen.deviceHandle, -1);
     EXPECT_EQ(grScreen.screenContext, nullptr);
+    EXPECT_EQ(grScreen.imageContextFactory, nullptr);
+    EXPECT_EQ(grScreen.screenContextFactory, nullptr);
   }
 }
 
@@ -374,3 +378,5 @@ TEST_F(ScreenOpen, ThePlanarSceneEqualsTheIndexGoldenWithoutItsAlphaParts) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -13,6 +13,8 @@
 #include "graphics/image_context.h"
 #include "graphics/tests/test_images.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using Points = std::set<std::pair<int, int>>;
@@ -244,3 +246,5 @@ TEST_F(Text, UnloadedFontsDrawNothing) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

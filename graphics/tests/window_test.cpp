@@ -12,6 +12,8 @@
 #include "graphics/tests/png_golden.h"
 #include "graphics/tests/test_screen.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 struct Seen {
@@ -318,3 +320,5 @@ TEST_F(WindowTree, AShadowDarkensWhatLiesUnderIt) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

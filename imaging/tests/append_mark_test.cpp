@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using resizer::AppendMark;
@@ -65,3 +67,5 @@ TEST(AppendMark, CandidatesAreWholeMarksFromTheLast) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

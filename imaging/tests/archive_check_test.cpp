@@ -34,6 +34,8 @@
 #include "testing/mem_file.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using resizer::ErrorText;
@@ -758,3 +760,5 @@ TEST(ArchiveCheck, ALocalFileIsReadAtOffsetsByTheWorkers) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -13,6 +13,7 @@
 #include "testing/temp_dir.h"
 
 namespace backupmedia {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 // ASCII only, so that failures print readably.
@@ -259,4 +260,5 @@ TEST(CheckArchiveVolumeHeader, TellsWhichNameToOpen) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace backupmedia

@@ -36,6 +36,8 @@
 #include "testing/mem_file.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using resizer::ErrorText;
@@ -783,3 +785,5 @@ TEST(Appender, AVolumeSetIsContinuedIncrementallyInNewVolumes) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -28,6 +28,8 @@
 #include "testing/mem_file.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using resizer::ErrorText;
@@ -673,3 +675,5 @@ TEST(BuilderCancel, StopsAfterThePieceBeingRead) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -32,6 +32,8 @@
 #include "testing/file_disk.h"
 #include "testing/mem_file.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using resizer::ErrorText;
@@ -1124,3 +1126,5 @@ TEST(ReaderPassword, TheRightPasswordOverDamagedItemsOpensNothing) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -24,6 +24,8 @@
 #include "testing/checker.h"
 #include "testing/host_file.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using resizer::BuilderSink;
@@ -222,3 +224,5 @@ TEST(ReaderArchiveRecords, TheEnginesRecordsComeBackUnchanged) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

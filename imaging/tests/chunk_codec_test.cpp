@@ -16,6 +16,8 @@
 #include "fsproc/tests/thrown_message.h"
 #include "testing/checker.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fsproc_test::ThrownMessage;
@@ -565,3 +567,5 @@ TEST(ZlibDecoder, RefusesGarbage) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -22,6 +22,8 @@
 #include "testing/file_disk.h"
 #include "testing/mem_file.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -326,3 +328,5 @@ TEST(ChunkReadAhead, ADiskRestoreReadsItsChunksAheadFrontToBack) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

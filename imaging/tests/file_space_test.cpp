@@ -12,6 +12,7 @@
 #include "testing/temp_dir.h"
 
 namespace backupmedia {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 constexpr uint64_t kTopBit = uint64_t(1) << 63;
@@ -227,4 +228,5 @@ TEST(FileSpace, ReleaseMediumSendsDmntAndIgnoresTheAnswer) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace backupmedia

@@ -27,6 +27,8 @@
 #include "testing/mem_file.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using resizer::ErrorText;
@@ -703,3 +705,5 @@ TEST_F(DiskRestoreTest, CancelStopsAfterTheSectorJustWritten) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -37,6 +37,8 @@
 #include "testing/mem_file.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using resizer::ErrorText;
@@ -519,3 +521,5 @@ TEST(InterruptedAppend, AVolumeSetStreamIsNotSearched) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -18,6 +18,7 @@
 #include "testing/temp_dir.h"
 
 namespace backupmedia {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using vtest::AskLog;
@@ -413,4 +414,5 @@ TEST(MultiFileArchiveReader, PreloadOfAMissingVolumeFailsWithoutAsking) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace backupmedia

@@ -18,6 +18,7 @@
 #include "testing/temp_dir.h"
 
 namespace backupmedia {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using vtest::AskLog;
@@ -353,4 +354,5 @@ TEST(MultiFileArchiveWriter, PaddingGoesOutInWholeBlocksAndCountsWhatReachedTheM
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace backupmedia

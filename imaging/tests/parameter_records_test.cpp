@@ -21,6 +21,8 @@
 #include "imaging/archive/record.h"
 #include "imaging/archive/record_markers.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using namespace resizer;
@@ -860,3 +862,5 @@ TEST(FormatParametersBuffer, ShortBufferAndUnknownRecordsFail) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

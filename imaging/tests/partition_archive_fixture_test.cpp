@@ -17,6 +17,8 @@
 #include "testing/mem_file.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 struct FixtureCase {
@@ -80,3 +82,5 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PartitionFixtureTest,
                          });
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

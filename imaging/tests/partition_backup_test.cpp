@@ -39,6 +39,8 @@
 #include "testing/snapshot_double.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using resizer::ErrorText;
@@ -771,3 +773,5 @@ TEST_P(Fat32SectorBackup, ReadsBackEqualToTheVolume) {
 INSTANTIATE_TEST_SUITE_P(Workers, Fat32SectorBackup, testing::Values(1u, 8u));
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

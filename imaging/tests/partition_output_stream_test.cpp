@@ -30,6 +30,8 @@
 #include "testing/mem_file.h"
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fsproc_test::ThrownMessage;
@@ -470,3 +472,5 @@ TEST(PartitionOutputStream, UnchangedChunksOfAnEarlierMapAreNotWrittenAgain) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

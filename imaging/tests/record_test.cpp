@@ -11,6 +11,8 @@
 #include "fsproc/tests/thrown_message.h"
 #include "imaging/archive/transpose_bytes.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using resizer::RecordReader;
@@ -243,3 +245,5 @@ TEST(TransposeBytes, SwappedCountsRestoreTheInput) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

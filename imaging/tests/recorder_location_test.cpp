@@ -7,6 +7,7 @@
 #include <string>
 
 namespace backupmedia {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 std::string Narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
@@ -145,4 +146,5 @@ TEST(FindBestCDRecorder, FindsNothingWithoutAFullLocationOrRecords) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace backupmedia

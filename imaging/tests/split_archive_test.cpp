@@ -23,6 +23,7 @@
 #include "testing/temp_dir.h"
 
 namespace backupmedia {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using vtest::AskLog;
@@ -255,4 +256,5 @@ TEST(SplitArchive, BaseLastSetCannotBeContinued) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace backupmedia

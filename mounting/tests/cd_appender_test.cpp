@@ -24,6 +24,7 @@
 #include "testing/file_disk.h"
 
 namespace backupmedia {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using vtest::FileDisk;
@@ -146,4 +147,5 @@ TEST_F(CDAppender, ContinuedArchiveAddsASessionAndTheWholeSetReadsBack) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace backupmedia

@@ -15,6 +15,8 @@
 #include "testing/checker.h"
 #include "testing/machine_needs.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using CDROMHandler = LinuxMountManager::CDROMHandler;
@@ -171,3 +173,5 @@ TEST(RealDisc, MountsAnIsoImageWhereTheKernelCan) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -8,6 +8,8 @@
 #include "mounting/computer_entry.h"
 #include "mounting/linux_mount_manager.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 TEST(ComputerEntry, ReachesTheInstanceTheProgramMade) {
@@ -50,3 +52,5 @@ TEST(ComputerEntry, AsksTheInstanceForTheNetwork) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

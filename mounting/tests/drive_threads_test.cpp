@@ -13,6 +13,8 @@
 #include "testing/file_disk.h"
 #include "testing/toy_fs.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 constexpr int kRounds = 200;
@@ -47,3 +49,5 @@ TEST(DriveThreads, DismountWhileTheFileSystemWorks) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -20,6 +20,8 @@
 #include "mounting/network_directory.h"
 #include "testing/checker.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -473,3 +475,5 @@ TEST(NetworkDirectory, ThreadWithPromptingOffGetsFifteenFromAShareThatWantsALogo
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

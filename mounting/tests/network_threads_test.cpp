@@ -13,6 +13,8 @@
 #include "core/scoped_mutex.h"
 #include "mounting/network_iterators.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 constexpr int kWorkgroups = 2000;
@@ -60,3 +62,5 @@ TEST(NetworkListingThreads, WalksSeeEveryEarlierRecordInOrderWhileRecordsAreAdde
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

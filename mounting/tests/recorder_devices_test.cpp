@@ -11,6 +11,8 @@
 #include "mounting/linux_mount_manager.h"
 #include "mounting/recorder_devices.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 TEST(RecorderDevices, GenericDeviceLiesBesideTheLinkedNode) {
@@ -112,3 +114,5 @@ TEST_F(RecorderListTest, RecorderListingAsksTheProgramAboutTheManagersDrives) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -9,6 +9,8 @@
 #include "mounting/generic_handler.h"
 #include "mounting/linux_mount_manager.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 // A letter held by something else, as a partition's volume handler holds it.
@@ -145,3 +147,5 @@ TEST(ScanDevices, RunsOncePerManager) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -41,6 +41,7 @@
 #include "testing/temp_dir.h"
 
 namespace DaProcessor {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using testing::Bocu1Decoded;
@@ -394,4 +395,5 @@ TEST_F(BackupJobDiskTest, AGivenUpAppendLeavesTheFileAndTheNextJobRuns) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace DaProcessor

@@ -31,6 +31,7 @@
 #include "testing/temp_dir.h"
 
 namespace DaProcessor {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using Processor::String;
@@ -808,4 +809,5 @@ TEST_F(BackupJobTest, TheApplicationsJobRunsWithItsCallbackOnTheStack) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace DaProcessor

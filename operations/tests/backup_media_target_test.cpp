@@ -30,6 +30,7 @@
 #include "testing/temp_dir.h"
 
 namespace DaProcessor {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using testing::LogCapture;
@@ -215,4 +216,5 @@ TEST(BackupMediaTargets, ATapeThatCannotBeOpenedLogsItsOwnText) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace DaProcessor

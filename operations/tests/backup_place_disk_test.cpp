@@ -35,6 +35,7 @@
 #include "testing/temp_dir.h"
 
 namespace DaProcessor {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using Processor::String;
@@ -369,4 +370,5 @@ TEST_F(BackupPlaceDiskTest, AScriptTakesADiskByHandleAndThePlacesListAsSources) 
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace DaProcessor

@@ -14,6 +14,7 @@
 #include "operations/tests/scripted_engine.h"
 
 namespace DaProcessor {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using testing::ScriptedEngine;
@@ -201,4 +202,5 @@ TEST_F(BackupPlaceTest, ABrowserListsWhatWasAddedAndRemoved) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace DaProcessor

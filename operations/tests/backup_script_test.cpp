@@ -22,6 +22,7 @@
 #include "testing/temp_dir.h"
 
 namespace DaProcessor {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using Processor::String;
@@ -414,4 +415,5 @@ TEST_F(BackupScriptTest, StoreFailsWithoutSourceOrTargetAndKeepsAnOptionsSection
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace DaProcessor

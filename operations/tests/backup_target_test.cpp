@@ -26,6 +26,7 @@
 #include "testing/temp_dir.h"
 
 namespace DaProcessor {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using testing::LogCapture;
@@ -352,4 +353,5 @@ TEST(BackupTargets, ASafeholdWithoutAnyPlaceFails) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace DaProcessor

@@ -24,6 +24,7 @@
 #include "testing/checker.h"
 
 namespace DaProcessor {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 constexpr uint32_t kDiskSectors = 131072;
@@ -110,4 +111,5 @@ TEST_F(BrowserItemsDiskTest, ItemsOfVanishedObjectsFailAndLeaveTheirText) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace DaProcessor

@@ -13,6 +13,7 @@
 #include "operations/tests/scripted_engine.h"
 
 namespace DaProcessor {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using testing::ScriptedEngine;
@@ -248,4 +249,5 @@ TEST(BrowserItemTest, APartitionIsFoundByAValueAndStaysSelected) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace DaProcessor

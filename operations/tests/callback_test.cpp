@@ -8,6 +8,7 @@
 #include "operations/user_operation.h"
 
 namespace DaProcessor {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using testing::RecordingCallback;
@@ -243,4 +244,5 @@ TEST(EngineSelection, SavesTheDiskFilterOnlyWhenOneIsSet) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace DaProcessor

@@ -14,6 +14,7 @@
 #include "operations/tests/scripted_engine.h"
 
 namespace DaProcessor {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using testing::ScriptedEngine;
@@ -218,4 +219,5 @@ TEST(CallbackThreads, ACallbackDestroyedInsideItsOwnCallDoesNotWaitForIt) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace DaProcessor

@@ -24,6 +24,7 @@
 #include "testing/file_disk.h"
 
 namespace DaProcessor {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using Processor::ProgressRecord;
@@ -248,4 +249,5 @@ TEST_F(CommitDiskTest, ThePushedEngineSelectionComesBack) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace DaProcessor

@@ -11,6 +11,7 @@
 #include "operations/da_value_control.h"
 
 namespace DaProcessor {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 constexpr uint32_t kCylinder = 63 * 16;
@@ -120,4 +121,5 @@ TEST_F(ControlsDiskTest, TheLabelsLengthIsInCharactersOfTheKind) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace DaProcessor

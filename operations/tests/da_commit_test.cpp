@@ -14,6 +14,7 @@
 #include "operations/tests/test_messenger.h"
 
 namespace DaProcessor {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using Processor::ProgressRecord;
@@ -220,4 +221,5 @@ TEST_F(CommitTest, AReusedCommitShowsItsNextRunToANewReader) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace DaProcessor

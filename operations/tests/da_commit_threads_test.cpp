@@ -16,6 +16,7 @@
 #include "operations/tests/test_messenger.h"
 
 namespace DaProcessor {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using Processor::ProgressRecord;
@@ -146,4 +147,5 @@ TEST_F(CommitRun, AScreensCallbackForwardsToTheCommit) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace DaProcessor

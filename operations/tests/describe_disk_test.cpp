@@ -10,6 +10,7 @@
 #include "operations/tests/test_messenger.h"
 
 namespace DaProcessor {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using testing::ScriptedEngine;
@@ -89,4 +90,5 @@ TEST(DescribeDisk, TellsWhyThereIsNoDiskToWorkOn) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace DaProcessor

@@ -17,6 +17,7 @@
 #include "operations/user_operation.h"
 
 namespace DaProcessor {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using testing::Entries;
@@ -280,4 +281,5 @@ TEST_F(DescribePendingTest, EachFormPassesItsArgumentsInOrder) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace DaProcessor

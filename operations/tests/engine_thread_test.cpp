@@ -22,6 +22,7 @@
 #include "operations/engine_seam.h"
 
 namespace DaProcessor {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 // The violations the handler saw, as "caller<holder".
@@ -193,4 +194,5 @@ TEST_F(EngineThreadTest, TheAnsweringThreadMayQueryAndAnyOtherIsCaught) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace DaProcessor

@@ -17,6 +17,7 @@
 #include "operations/volume_label.h"
 
 namespace DaProcessor::testing {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 std::u16string Catalog(int slot) { return CatalogText(slot); }
@@ -215,4 +216,5 @@ TEST_F(TextsTest, VolumeLabelsGoToTheEngineAsOwnedTextAndComeBackDecoded) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace DaProcessor::testing

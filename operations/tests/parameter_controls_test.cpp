@@ -14,6 +14,7 @@
 #include "operations/tests/scripted_engine.h"
 
 namespace DaProcessor {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using testing::ScriptedEngine;
@@ -331,4 +332,5 @@ TEST(LabelControlTest, TheLabelKeptIsTheEnginesAndATextEqualToItIsNotWritten) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace DaProcessor

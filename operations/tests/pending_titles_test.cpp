@@ -8,6 +8,7 @@
 #include <functional>
 
 namespace DaProcessor {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 constexpr uint64_t kCylinderBytes = 255 * 63 * 512;
@@ -251,4 +252,5 @@ TEST(PendingTitleTest, TheOtherCommands) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace DaProcessor

@@ -33,6 +33,7 @@
 #include "testing/temp_dir.h"
 
 namespace DaProcessor {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 constexpr uint32_t kDiskSectors = 98304;
@@ -177,4 +178,5 @@ TEST_F(SafeholdTargetDiskTest, WithoutAPlaceTheJobFails) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace DaProcessor

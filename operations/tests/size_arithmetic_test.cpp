@@ -17,6 +17,7 @@
 #include "operations/tests/scripted_engine.h"
 
 namespace DaProcessor {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using testing::kUndoToMark;
@@ -371,4 +372,5 @@ TEST(SizeArithmetic, ChooseFileSystemStartsAtFat32AndRotates) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace DaProcessor

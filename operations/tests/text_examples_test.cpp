@@ -16,6 +16,7 @@
 #include "operations/volume_label.h"
 
 namespace DaProcessor::testing {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 std::u16string Catalog(int slot) { return CatalogText(slot); }
@@ -181,4 +182,5 @@ TEST_F(OperationTextsTest, TheExamplesOfTheParts) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace DaProcessor::testing

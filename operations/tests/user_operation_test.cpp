@@ -12,6 +12,7 @@
 #include "operations/tests/scripted_engine.h"
 
 namespace DaProcessor {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using testing::ScriptedEngine;
@@ -101,4 +102,5 @@ TEST(UserOperationTest, DiscardDropsTheEditAndItsHolds) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace DaProcessor

@@ -14,6 +14,8 @@
 
 #include "testing/temp_dir.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 // The device's read-only flag, or -1 when it cannot be read.
@@ -92,3 +94,5 @@ TEST_F(LoopDeviceTest, ConcurrentAttachesEachGetTheirOwnImage) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -11,6 +11,8 @@
 
 #include "testing/checker.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 // Sets VELMORA_NO_SKIP for the scope (null: unset) and puts the previous value back.
@@ -50,3 +52,5 @@ TEST(MachineNeedsTest, AMissingToolFailsOnlyWhereSkipsAreForbidden) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -21,6 +21,7 @@
 #include "testing/temp_dir.h"
 
 namespace backupmedia {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using cdrtest::FakeRecorder;
@@ -137,4 +138,5 @@ TEST_F(CDArchive, FiftyMegabytesReadBackAndASecondArchiveListsBoth) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace backupmedia

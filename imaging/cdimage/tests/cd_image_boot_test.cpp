@@ -6,6 +6,8 @@
 #include "imaging/cdimage/tests/cd_image_test_support.h"
 #include "testing/checker.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using namespace cdtest;
@@ -122,3 +124,5 @@ TEST(CDImageBootTest, BootImageNeedsTwoSourcesAndAWholeSectorLoader) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

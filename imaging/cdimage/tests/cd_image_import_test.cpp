@@ -9,6 +9,8 @@
 #include "imaging/cdimage/tests/cd_image_test_support.h"
 #include "testing/checker.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using namespace cdtest;
@@ -152,3 +154,5 @@ TEST(CDImageImportTest, DamagedSessionsAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -5,6 +5,8 @@
 #include "imaging/cdimage/cd_session_layout.h"
 #include "imaging/cdimage/tests/cd_image_test_support.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using namespace cdtest;
@@ -115,3 +117,5 @@ TEST(CDImageLayoutTest, PaddingAfterTheData) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -5,6 +5,8 @@
 #include "imaging/cdimage/cd_image_names.h"
 #include "imaging/cdimage/tests/cd_image_test_support.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using namespace cdtest;
@@ -187,3 +189,5 @@ TEST(CDImageBuilderTest, ImportNeedsAnEmptyTreeAndASource) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -6,6 +6,8 @@
 #include "imaging/cdimage/tests/cd_image_test_support.h"
 #include "testing/checker.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using namespace cdtest;
@@ -84,3 +86,5 @@ TEST_F(CDImageSessionTest, SecondSessionCarriesOldFilesWithEditsApplied) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -6,6 +6,8 @@
 #include "imaging/cdimage/tests/cd_image_test_support.h"
 #include "testing/checker.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using namespace cdtest;
@@ -200,3 +202,5 @@ TEST(CDImageStreamTest, FailuresReportTheirCodes) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -22,6 +22,7 @@
 #include "testing/file_disk.h"
 
 namespace backupmedia {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using cdrtest::FakeRecorder;
@@ -262,4 +263,5 @@ TEST(CDRArchiveWriter, FinishMediumBurnsTheDirectoryOnlyWhenTheDiscIsAsLeft) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace backupmedia

@@ -9,6 +9,7 @@
 #include "imaging/cdlist/tests/fake_recorder.h"
 
 namespace backupmedia {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using cdrtest::FakeRecorder;
@@ -56,4 +57,5 @@ TEST(CDBurn, ARecorderThatStopsReadingFailsTheWritesAndTheFinish) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace backupmedia

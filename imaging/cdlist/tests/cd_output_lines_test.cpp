@@ -7,6 +7,7 @@
 #include "imaging/cdlist/cd_output_lines.h"
 
 namespace backupmedia {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 TEST(CDOutputLines, TocKeepsTheLastTrackAndTheLeadOut) {
@@ -132,4 +133,5 @@ TEST(CDOutputLines, BurnMonitorFollowsFifoReportsUntilBurnFreeIsOn) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace backupmedia

@@ -12,6 +12,7 @@
 #include "imaging/cdlist/tests/fake_recorder.h"
 
 namespace backupmedia {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using cdrtest::FakeRecorder;
@@ -169,4 +170,5 @@ TEST_F(RecorderListing, DrivesWhoseQueryCannotRunAreDropped) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace backupmedia

@@ -10,6 +10,7 @@
 #include "imaging/tests/volume_set_test_support.h"
 
 namespace backupmedia {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using vtest::U16;
@@ -98,4 +99,5 @@ TEST(ServicePartitionName, AListedNameFallsBackToTheFirstVolumeAbove99999) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace backupmedia

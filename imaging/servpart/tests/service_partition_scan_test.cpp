@@ -14,6 +14,7 @@
 #include "testing/temp_dir.h"
 
 namespace backupmedia {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 std::string Narrow(const std::u16string& name) { return std::string(name.begin(), name.end()); }
@@ -156,4 +157,5 @@ TEST_F(SafeholdRoot, ANewArchiveFollowsTheCurrentOneWithoutDeletingBehindIt) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace backupmedia

@@ -27,6 +27,7 @@
 #include "testing/temp_dir.h"
 
 namespace backupmedia {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using vtest::FileDisk;
@@ -330,4 +331,5 @@ TEST_F(Ext2Safehold, AFullFileSystemDeletesTheOldestArchivesUntilTheBackupFits) 
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace backupmedia

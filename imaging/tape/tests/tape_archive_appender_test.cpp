@@ -13,6 +13,7 @@
 #include "imaging/tape/tests/tape_test_support.h"
 
 namespace backupmedia {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using vtest::AskLog;
@@ -183,4 +184,5 @@ TEST(TapeArchiveAppender, AnAppendThatRunsOutOfTapesLeavesTheEarlierArchiveReada
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace backupmedia

@@ -12,6 +12,7 @@
 #include "imaging/tape/tests/tape_test_support.h"
 
 namespace backupmedia {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using vtest::AskLog;
@@ -168,4 +169,5 @@ TEST(TapeArchiveReader, ACraftedVolumeCountIsRefusedBeforeAnythingIsAllocated) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace backupmedia

@@ -12,6 +12,7 @@
 #include "imaging/tape/tests/tape_scope.h"
 
 namespace backupmedia {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using tapeemu::TapeContents;
@@ -187,4 +188,5 @@ TEST(TapeDrive, WriteBlockIsShortAtTheEndOfTheMedium) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace backupmedia

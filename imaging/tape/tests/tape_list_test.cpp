@@ -12,6 +12,7 @@
 #include "imaging/tape/tests/tape_scope.h"
 
 namespace backupmedia {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using vtest::TapeScope;
@@ -126,4 +127,5 @@ TEST(TapeList, RecordTextsComeFromTheValidPartOfTheInquiry) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace backupmedia

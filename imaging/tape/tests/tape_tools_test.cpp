@@ -14,6 +14,7 @@
 #include "testing/checker.h"
 
 namespace backupmedia {
+namespace VELMORA_TEST_FILE {
 namespace {
 
 using vtest::AskLog;
@@ -124,4 +125,5 @@ TEST_F(TapeTools, TheVolumesReadWithDdJoinIntoAnArchiveThatChecks) {
 }
 
 }  // namespace
+}  // namespace VELMORA_TEST_FILE
 }  // namespace backupmedia
