@@ -12,6 +12,8 @@
 #include "toolkit/core/wide_text.h"
 #include "toolkit/text/unicode_string.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 std::u16string textOf(const FXCharMask& mask) {
@@ -171,3 +173,5 @@ TEST(FloatClassTest, Classes) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

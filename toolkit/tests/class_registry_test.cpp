@@ -7,6 +7,8 @@
 #include "toolkit/core/weak_handle.h"
 #include "toolkit/tests/elsewhere_class.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 TEST(ClassRegistryTest, AClassOfAnotherFileIsRegisteredBeforeMain) {
@@ -107,3 +109,5 @@ TEST(WeakHandleTest, HandlesSeeTheObjectDie) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 constexpr uint32_t rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a = 255) {
@@ -85,3 +87,5 @@ TEST(ColoursTest, HsvToRgb) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -11,6 +11,8 @@
 #include "toolkit/tests/string_test_support.h"
 #include "toolkit/text/unicode_string.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 // What iconv makes of the UTF-8 text in the code page; "<failed>" when it cannot.
@@ -163,3 +165,5 @@ TEST(ConvertersTest, CacheKeepsTheNamedConverterAcrossDefaultLookups) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -8,6 +8,8 @@
 #include "graphics/event_wait.h"
 #include "graphics/screen.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 constexpr int kScreenState = 3;
@@ -91,3 +93,5 @@ TEST(DiagnosticsTest, TracesPrintOnlyBelowTheTraceLevel) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

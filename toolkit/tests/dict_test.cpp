@@ -11,6 +11,8 @@
 #include "toolkit/tests/stream_test_support.h"
 #include "toolkit/tests/string_test_support.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fxtest::Bytes;
@@ -267,3 +269,5 @@ TEST(DictStreamTest, LoadRefusesTablesItCannotTrust) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -13,6 +13,8 @@
 #include "toolkit/tests/forked_child.h"
 #include "toolkit/tests/string_test_support.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fxtest::text;
@@ -150,3 +152,5 @@ TEST(Environment, ProcessIdAndDrive) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -19,6 +19,8 @@
 #include "toolkit/tests/forked_child.h"
 #include "toolkit/tests/string_test_support.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fxtest::utf8;
@@ -397,3 +399,5 @@ TEST(FileOperations, MoveAcrossDevices) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

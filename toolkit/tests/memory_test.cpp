@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 TEST(MemoryTest, ResizeKeepsContentsAndSizeZeroFrees) {
@@ -62,3 +64,5 @@ TEST(MemoryTest, Strdup16CopiesTheTerminator) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -11,6 +11,8 @@
 #include "toolkit/tests/forked_child.h"
 #include "toolkit/tests/string_test_support.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fxtest::text;
@@ -127,3 +129,5 @@ TEST(PathNames, NoncharacterInsidePathDoesNotStallSimplify) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

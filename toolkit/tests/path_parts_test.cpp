@@ -14,6 +14,8 @@
 #include "toolkit/tests/forked_child.h"
 #include "toolkit/tests/string_test_support.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fxtest::text;
@@ -171,3 +173,5 @@ TEST(PathParts, DirectoryOfAndJoin) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -2,6 +2,8 @@
 
 #include "toolkit/core/object.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 // Each handler answers its own number, so that the table shows which entry won.
@@ -135,3 +137,5 @@ TEST(SelectorTreeTest, MembershipFollowsTheBaseChain) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

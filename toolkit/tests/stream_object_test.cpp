@@ -16,6 +16,8 @@
 #include "toolkit/tests/stream_test_support.h"
 #include "toolkit/tests/string_test_support.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fxtest::Bytes;
@@ -247,3 +249,5 @@ TEST(ObjectStreamTest, ManyObjectsKeepTheirNumbers) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -13,6 +13,8 @@
 #include "toolkit/tests/stream_test_support.h"
 #include "toolkit/tests/string_test_support.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fxtest::Bytes;
@@ -322,3 +324,5 @@ TEST(StreamDeathTest, MisuseIsFatalWithItsText) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

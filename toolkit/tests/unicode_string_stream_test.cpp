@@ -5,6 +5,8 @@
 #include "toolkit/tests/string_test_support.h"
 #include "toolkit/text/unicode_string.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fxtest::Bytes;
@@ -67,3 +69,5 @@ TEST(UnicodeStringStreamTest, RoundTripOfLongText) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -8,6 +8,8 @@
 
 #include "toolkit/tests/string_test_support.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using fxtest::text;
@@ -581,3 +583,5 @@ TEST(UnicodeStringDeathTest, MisusedNumberTextsStopTheProgram) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

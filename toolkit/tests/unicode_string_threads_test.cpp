@@ -9,6 +9,8 @@
 #include "toolkit/tests/string_test_support.h"
 #include "toolkit/text/unicode_string.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 using Probe = FXUnicodeStringProbe;
@@ -72,3 +74,5 @@ TEST(UnicodeStringThreadsTest, LastReleaseOnAnyThreadFreesTheRecord) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

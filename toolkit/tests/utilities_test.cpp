@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 timespec lastRequest;
@@ -77,3 +79,5 @@ TEST(UtilitiesTest, KeyToChar) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE

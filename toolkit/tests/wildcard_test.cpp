@@ -9,6 +9,8 @@
 #include "toolkit/tests/string_test_support.h"
 #include "toolkit/text/unicode_string.h"
 
+namespace VELMORA_TEST_FILE {
+
 namespace {
 
 static_assert(MatchPathName == FNM_PATHNAME && MatchNoEscape == FNM_NOESCAPE &&
@@ -240,3 +242,5 @@ TEST(WildcardTest, BothWalksAgree) {
 }
 
 }  // namespace
+
+}  // namespace VELMORA_TEST_FILE
