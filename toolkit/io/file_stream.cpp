@@ -8,15 +8,10 @@
 
 #include "core/device_guard.h"
 #include "toolkit/core/diagnostics.h"
+#include "toolkit/io/file_native.h"
 #include "toolkit/text/unicode_string.h"
 
 namespace {
-
-std::string fileNameBytes(const FXUnicodeString& name) {
-  std::string bytes(size_t(name.toCodepage(nullptr, 0, nullptr)), '\0');
-  name.toCodepage(bytes.data(), int32_t(bytes.size()), nullptr);
-  return bytes;
-}
 
 // Writing goes through the device guard, like every other write of the program: a file name
 // that turns out to be a block device is refused, not truncated.
@@ -38,7 +33,7 @@ bool FXFileStream::open(const FXUnicodeString& name, FXStreamDirection direction
   if (file_ != nullptr || this->direction() != StreamClosed)
     fxfatal("FXFileStream::open: stream is already open.\n");
   const bool reading = direction == StreamReading;
-  const std::string bytes = fileNameBytes(name);
+  const std::string bytes = fxnative::encode(name);
   file_ = reading ? std::fopen(bytes.c_str(), "rb") : openForWriting(bytes.c_str());
   if (file_ == nullptr) {
     status_ = reading ? StreamCannotOpen : StreamCannotCreate;
