@@ -46,9 +46,10 @@ constexpr int32_t kLongestColourText = 100;
 std::atomic<bool> g_named{false};
 std::mutex g_fill_lock;
 
-// The names are copies: a catalogue loaded again frees the texts of the one before.
+// The names are copies: a catalogue loaded again frees the texts of the one before. Never freed,
+// so that the table stays whole for static objects destroyed at exit.
 std::u16string* NameCopies() {
-  static std::u16string copies[kNamedColorCount];
+  static std::u16string* const copies = new std::u16string[kNamedColorCount];
   return copies;
 }
 
