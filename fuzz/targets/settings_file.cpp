@@ -77,6 +77,7 @@ Entries entriesOf(const FXSettings& settings) {
       settings.readIntEntry(sectionName, key);
       settings.readUnsignedEntry(sectionName, key);
       settings.readRealEntry(sectionName, key);
+      settings.readColorEntry(sectionName, key);
       entries[{units(sectionName), units(key)}] =
           static_cast<const char16_t*>(section->data(entry));
     }

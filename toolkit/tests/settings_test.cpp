@@ -299,6 +299,37 @@ TEST(SettingsEntries, NumbersRoundTrip) {
   EXPECT_EQ(again.readRealEntry(text("n"), text("big")), -1.25e300);
 }
 
+struct ColourCase {
+  const char* value;
+  uint32_t expected;
+};
+
+// Without a catalogue the table has no names: the "#" forms are what this program's files hold.
+TEST(SettingsEntries, Colours) {
+  const ColourCase cases[] = {
+      {"#ff0000", 0xFF0000FF}, {"\"# 10 20 30 80\"", 0x80302010}, {"#12345", 0},
+      {"nosuchcolour", 0},     {"", 0},
+  };
+  for (const ColourCase& c : cases) {
+    MemorySettings settings;
+    settings.files["in"] = std::string("[s]\nc=") + c.value + "\n";
+    ASSERT_TRUE(settings.readTextFile(text("in"), false));
+    EXPECT_EQ(settings.readColorEntry(text("s"), text("c"), 7), c.expected) << c.value;
+  }
+  MemorySettings settings;
+  EXPECT_EQ(settings.readColorEntry(text("s"), text("absent"), 7), 7u);
+  settings.writeColorEntry(text("s"), text("opaque"), 0xFF302010);
+  settings.writeColorEntry(text("s"), text("clear"), 0x80302010);
+  EXPECT_EQ(utf8(settings.readStringEntry(text("s"), text("opaque"))), "#102030");
+  EXPECT_EQ(utf8(settings.readStringEntry(text("s"), text("clear"))), "#10203080");
+  ASSERT_TRUE(settings.writeTextFile(text("out")));
+  MemorySettings again;
+  again.files = settings.files;
+  ASSERT_TRUE(again.readTextFile(text("out"), false));
+  EXPECT_EQ(again.readColorEntry(text("s"), text("opaque")), 0xFF302010u);
+  EXPECT_EQ(again.readColorEntry(text("s"), text("clear")), 0x80302010u);
+}
+
 TEST(SettingsSections, DeleteAndClear) {
   MemorySettings settings;
   EXPECT_TRUE(settings.deleteEntry(text("absent"), text("k")));
