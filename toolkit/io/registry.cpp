@@ -95,7 +95,8 @@ bool FXRegistry::readFromDirectory(const FXUnicodeString& directory, bool mark) 
 
 bool FXRegistry::read() {
   bool opened = false;
-  const FXUnicodeString toolkitDirectory = fxgetenvstring(FXUnicodeString::fromUtf16(u"TOOLKITDIR"));
+  const FXUnicodeString toolkitDirectory =
+      fxgetenvstring(FXUnicodeString::fromUtf16(u"TOOLKITDIR"));
   if (!toolkitDirectory.empty()) opened = readFromDirectory(toolkitDirectory, false);
   const FXUnicodeString name = FXUnicodeString::fromUtf16(u"toolkitrc");
   if (!opened) {
