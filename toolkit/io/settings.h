@@ -73,8 +73,8 @@ class FXSettings : public FXDict {
   void* storeData(const void* data) override;
   void discardData(void* data) override;
 
-  // The file hooks. The base opens a C stream ("r" or "w"); a null handle means the file could
-  // not be opened.
+  // The file hooks. The base opens a C stream ("r", or "w" under the device guard, which refuses
+  // a block device); a null handle means the file could not be opened.
   virtual void openForReading(void*& handle, const FXUnicodeString& file);
   virtual void openForWriting(void*& handle, const FXUnicodeString& file);
   // One line, at most size - 1 bytes with its line feed, NUL-terminated, as fgets reads it; the
