@@ -22,7 +22,12 @@ class FXRootWindow;
 class FXTheme;
 class FXVisual;
 class FXWindow;
+struct FXChore;
+struct FXEvent;
 struct FXFontDesc;
+struct FXTimer;
+struct GrInputEvent;
+class GrWindow;
 
 namespace icu {
 class BreakIterator;
@@ -59,6 +64,10 @@ class FXAppCore : public FXObject {
 
   // The one core of the process, none before the application is made.
   static FXAppCore* current();
+  // What unknown ids answer: no font, opaque black, the value 0.
+  static FXFont* const& defaultFontCell();
+  static const FXColorValue& defaultColourCell();
+  static const FXColorValue& defaultValueCell();
 
   // Command line, display, registry and saved settings.
   void init(int32_t& argc, char** argv);
@@ -89,6 +98,47 @@ class FXAppCore : public FXObject {
   FXCursor* getCursor(uint32_t index) const { return cursors[index]; }
   // True while the wait cursor is shown: the pointer keeps it whatever window it is over.
   bool isWaitCursorShowing() const;
+
+  // The event loop, its timers, chores and signals, and the input dispatch. Until the loop is
+  // built these are the stand-ins of pending_entry_points.cpp: no loop runs and nothing is
+  // queued.
+  int32_t run();
+  bool runOneEvent();
+  bool peekEvent();
+  bool runWhileEvents(FXWindow* window);
+  uint32_t runUntil(const volatile uint32_t& condition, bool modal);
+  int32_t runModal();
+  int32_t runModalFor(FXWindow* window);
+  int32_t runModalWhileShown(FXWindow* window);
+  int32_t runPopup(FXWindow* window);
+  void beginModal(FXWindow* window);
+  int32_t endModal(FXWindow* window);
+  void stopModalAll(int32_t code);
+  int32_t stopModal(FXWindow* window, int32_t code);
+  void stopModalCode(int32_t code);
+  bool isModal(FXWindow* window) const;
+  FXWindow* getModalWindow() const;
+  uint32_t getModality() const;
+  FXTimer* addTimeout(uint32_t milliseconds, FXObject* target, uint32_t identifier);
+  void removeTimeout(FXTimer* timer);
+  FXChore* addChore(FXObject* target, uint32_t identifier);
+  void removeChore(FXChore* chore);
+  void addSignal(int32_t signal, FXObject* target, uint32_t identifier, bool immediate,
+                 uint32_t flags);
+  void removeSignal(int32_t signal);
+  bool handleTimeouts();
+  bool handleChores();
+  bool handleSignals();
+  void refresh(FXWindow* window);
+  bool suspend();
+  bool resume();
+  void dispatchEvent(GrInputEvent* event);
+  void windowDestroyed(FXWindow* window);
+  bool flushInputEvents();
+  FXWindow* findWindow(GrWindow* window) const;
+  FXWindow* getWindowAt(int32_t x, int32_t y) const;
+  uint32_t registerDragType(const FXUnicodeString& name);
+  FXEvent* getCurrentEvent() const;
 
   // The screen-mode signal (MsgSignal, identifier 0).
   int32_t onSignalScreen(FXObject* sender, uint32_t selector, void* data);

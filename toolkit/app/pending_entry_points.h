@@ -43,7 +43,10 @@ FXRootWindow* fxnewrootwindow(FXApp* application, FXVisual* visual);
 FXId* fxrootwindowid(FXRootWindow* root);
 // Sends a message to the root window (which passes it to every window).
 int32_t fxsendtoroot(FXRootWindow* root, uint32_t selector, void* data);
+// Sends the update message to the root window and all its descendants at once.
+void fxforcerefresh(FXRootWindow* root);
 void fxresizeroot(FXRootWindow* root, int32_t width, int32_t height);
+FXWindow* fxrootaswindow(FXRootWindow* root);
 // Whether a window is shown; the shell that owns it up the owner chain.
 bool fxwindowshown(const FXWindow* window);
 FXWindow* fxwindowowner(const FXWindow* window);
