@@ -12,18 +12,18 @@ namespace Sealbrook {
 namespace {
 
 // Slots of the events' texts (by event number) and of the target's wording.
-constexpr int kEventTextSlots = 2400;
+constexpr int kEventTextSlots = 2230;
 constexpr int kLastEvent = 19;
 constexpr int kMediumEvent = 0;
 constexpr int kNewArchiveEvent = 17;
 constexpr int kDamagedEvent = 13;
 constexpr int kMediumInUseEvent = 19;
-constexpr int kInsertMediumSlot = 2420;
-constexpr int kFileTargetSlot = 2421;
-constexpr int kRecorderTargetSlot = 2422;
-constexpr int kTapeTargetSlot = 2423;
-constexpr int kSafeholdTargetSlot = 2424;
-constexpr int kOverwriteTapeSlot = 2425;
+constexpr int kInsertMediumSlot = 2250;
+constexpr int kFileTargetSlot = 2251;
+constexpr int kRecorderTargetSlot = 2252;
+constexpr int kTapeTargetSlot = 2253;
+constexpr int kSafeholdTargetSlot = 2254;
+constexpr int kOverwriteTapeSlot = 2255;
 // The media's answer for a medium the user did not give.
 constexpr int32_t kUserCancelled = 15;
 // Questions of the media's events, in the backup log's module.

@@ -773,8 +773,8 @@ TEST_F(BackupJobTest, TheApplicationsJobWordsItsTargetByKind) {
   Sealbrook::Backup job;
   String text;
   EXPECT_FALSE(job.TargetText(text));
-  const std::pair<uint32_t, int> devices[] = {{backupmedia::kTapeDrive, 2423},
-                                              {backupmedia::kCdRecorder, 2422}};
+  const std::pair<uint32_t, int> devices[] = {{backupmedia::kTapeDrive, 2253},
+                                              {backupmedia::kCdRecorder, 2252}};
   for (auto [kind, slot] : devices) {
     backupmedia::RecorderInfo record;
     record.kind = kind;
@@ -788,7 +788,7 @@ TEST_F(BackupJobTest, TheApplicationsJobWordsItsTargetByKind) {
   }
   ASSERT_TRUE(job.SetTargetSafehold());
   ASSERT_TRUE(job.TargetText(text));
-  EXPECT_EQ(text, String(CatalogTextOrEmpty(2424)));
+  EXPECT_EQ(text, String(CatalogTextOrEmpty(2254)));
 }
 
 TEST_F(BackupJobTest, TheApplicationsJobRunsWithItsCallbackOnTheStack) {

@@ -1,10 +1,13 @@
 #include "toolkit/io/settings.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 
+#include "core/device_guard.h"
 #include "toolkit/core/diagnostics.h"
+#include "toolkit/io/file_native.h"
 #include "toolkit/io/file_wrappers.h"
 
 FXSettings::FXSettings() = default;
@@ -20,8 +23,15 @@ void FXSettings::openForReading(void*& handle, const FXUnicodeString& file) {
   handle = fxfopen(file, "r");
 }
 
+// Writing goes through the device guard, like every other write of the program: a file name that
+// turns out to be a block device is refused, not truncated.
 void FXSettings::openForWriting(void*& handle, const FXUnicodeString& file) {
-  handle = fxfopen(file, "w");
+  handle = nullptr;
+  const int descriptor = Processor::GuardedOpen(fxnative::encode(file).c_str(),
+                                                O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (descriptor < 0) return;
+  handle = ::fdopen(descriptor, "w");
+  if (handle == nullptr) ::close(descriptor);
 }
 
 bool FXSettings::readLine(char* buffer, int32_t size, void* handle) {
