@@ -263,6 +263,20 @@ TEST_F(ConsoleScreen, PostedRecordsComeAfterExposesAndAheadOfKeys) {
   while (GrWaitEvent(&event, &kPoll)) EXPECT_EQ(event.code, GrEventExpose);
 }
 
+TEST_F(ConsoleScreen, ARecordPostedByAnotherThreadEndsABlockingWait) {
+  ASSERT_TRUE(open());
+  GrInputEvent event;
+  while (GrWaitEvent(&event, &kPoll)) {
+  }
+  GrInputEvent key;
+  key.code = GrEventKeyPress;
+  key.keysym = 'z';
+  std::thread poster([&key] { GrPostInputEvent(key); });
+  const GrInputEvent taken = nextEvent();
+  poster.join();
+  EXPECT_EQ(taken.code * 1000 + taken.keysym, GrEventKeyPress * 1000 + 'z');
+}
+
 struct SwitchKeyCase {
   std::vector<uint8_t> held;
   uint8_t key;
