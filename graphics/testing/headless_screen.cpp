@@ -1,6 +1,11 @@
 #include "graphics/testing/headless_screen.h"
 
+#include <stdlib.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "core/system_root.h"
 #include "files/posix_dir.h"
@@ -17,7 +22,20 @@ namespace {
 
 // The made resources side by side, so that one working directory serves them all.
 constexpr const char* kResources = VELMORA_HEADLESS_RESOURCES;
-constexpr const char* kEmptyRoot = VELMORA_HEADLESS_ROOT;
+
+// A new empty directory for the system root: no gpm daemon there, so no mouse. Under
+// $VELMORA_TEST_TMPDIR, else the build tree's test-tmp, as every test's temporary files.
+std::string makeEmptyRoot() {
+  const char* chosen = std::getenv("VELMORA_TEST_TMPDIR");
+  const std::filesystem::path base = chosen && *chosen ? chosen : VELMORA_HEADLESS_TMP_BASE;
+  std::filesystem::create_directories(base);
+  std::string pattern = (base / "headless-root-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    ADD_FAILURE() << "cannot make " << pattern;
+    return {};
+  }
+  return pattern;
+}
 
 struct HeadlessState {
   explicit HeadlessState(const HeadlessMode& mode)
@@ -28,7 +46,8 @@ struct HeadlessState {
   HeadlessDevices devices;
   posix_dir resources;
   std::u16string program;
-  bool ownRoot = false;
+  // The root made for the screen, or empty when the test set its own.
+  std::string ownRoot;
 };
 
 std::unique_ptr<HeadlessState> state;
@@ -70,8 +89,8 @@ HeadlessDevices& PrepareHeadlessScreen(const HeadlessMode& mode) {
     GrSetVga(&*devices.vga);
   }
   if (Processor::SystemRoot() == "/") {
-    Processor::SetSystemRoot(kEmptyRoot);
-    state->ownRoot = true;
+    state->ownRoot = makeEmptyRoot();
+    if (!state->ownRoot.empty()) Processor::SetSystemRoot(state->ownRoot);
   }
   ResetResourceStore(&state->program, &state->resources);
   ClearRecordedCommands();
@@ -91,8 +110,12 @@ void CloseHeadlessScreen() {
   if (!state) return;
   GrCloseScreen();
   ResetResourceStore();
-  // A root the test set meanwhile stays.
-  if (state->ownRoot && Processor::SystemRoot() == kEmptyRoot) Processor::SetSystemRoot("/");
+  if (!state->ownRoot.empty()) {
+    // A root the test set meanwhile stays.
+    if (Processor::SystemRoot() == state->ownRoot) Processor::SetSystemRoot("/");
+    std::error_code ignored;
+    std::filesystem::remove_all(state->ownRoot, ignored);
+  }
   GrSetVga(nullptr);
   GrSetConsole(nullptr);
   GrSetFrameBuffer(nullptr);

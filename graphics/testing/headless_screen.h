@@ -2,8 +2,9 @@
 // The headless screen for any folder's tests: the real GrOpenScreen over the memory frame buffer,
 // the console stand-in (key bytes go in through its pipe) and, in the planar mode, the VGA model;
 // the font file, the font list and the keyboard layouts made at build time are served by the
-// resource store; the command recorder stands in for system programs. There is no mouse: unless
-// the test set a system root of its own, the screen runs over an empty one while it is prepared.
+// resource store while the screen is prepared; the command recorder stands in for system
+// programs. There is no mouse: unless the test set a system root of its own, the screen runs over
+// a new empty one (removed at close) while it is prepared.
 //
 //   ASSERT_TRUE(grtest::OpenHeadlessScreen(grtest::kHeadless16));
 //   GrPostInputEvent(...); GrWaitEvent(...); ... draw ...

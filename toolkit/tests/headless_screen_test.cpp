@@ -1,19 +1,24 @@
 // The headless screen as the toolkit's tests use it: the screen opens in each headless mode with
 // the made fonts and keyboard layouts, drawing reaches the captured image, and a key and a click
-// posted into the graphics layer's wait come back from it in order.
+// posted into the graphics layer's wait come back from it in order; the screen keeps to a system
+// root of its own and records system programs.
 
 #include "graphics/testing/headless_screen.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "core/system_root.h"
 #include "graphics/event_wait.h"
 #include "graphics/fonts.h"
 #include "graphics/input_event.h"
 #include "graphics/keyboard.h"
 #include "graphics/screen.h"
+#include "graphics/testing/command_recorder.h"
 #include "graphics/window.h"
 
 namespace VELMORA_TEST_FILE {
@@ -85,6 +90,26 @@ TEST_P(HeadlessScreen, APostedKeyAndClickComeBackInOrder) {
     EXPECT_EQ(taken[i].window, GrRootWindow());
   }
   EXPECT_FALSE(GrEventPending());
+}
+
+// No mouse: the screen runs over an empty root of its own unless the test set one, and close
+// puts the process's root back. System programs are only recorded.
+TEST(HeadlessScreenRoot, IsItsOwnUnlessTheTestSetOne) {
+  ASSERT_TRUE(grtest::OpenHeadlessScreen(grtest::kHeadless8));
+  const std::string own = Processor::SystemRoot();
+  EXPECT_NE(own, "/");
+  EXPECT_TRUE(std::filesystem::is_empty(own));
+  EXPECT_TRUE(GrHalt());
+  EXPECT_EQ(grtest::RecordedCommands(), std::vector<std::string>{"halt"});
+  grtest::CloseHeadlessScreen();
+  EXPECT_EQ(Processor::SystemRoot(), "/");
+  EXPECT_FALSE(std::filesystem::exists(own));
+  Processor::SetSystemRoot(own);
+  ASSERT_TRUE(grtest::OpenHeadlessScreen(grtest::kHeadless8));
+  EXPECT_EQ(Processor::SystemRoot(), own);
+  grtest::CloseHeadlessScreen();
+  EXPECT_EQ(Processor::SystemRoot(), own);
+  Processor::SetSystemRoot("/");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, HeadlessScreen, ::testing::ValuesIn(grtest::kHeadlessModes),
