@@ -5,6 +5,8 @@
 // every dispatched event, every default font and colour, the registry, images and icons.
 // GUI thread only.
 
+#include <unicode/uversion.h>
+
 #include <cstdint>
 
 #include "toolkit/app/video_mode.h"
@@ -30,10 +32,10 @@ struct FXTimer;
 struct GrInputEvent;
 class GrWindow;
 
-namespace icu {
+U_NAMESPACE_BEGIN
 class BreakIterator;
 class Collator;
-}  // namespace icu
+U_NAMESPACE_END
 
 class FXApp : public FXObject {
   FX_CLASS(FXApp)
@@ -234,5 +236,6 @@ class FXApp : public FXObject {
   int32_t onCmdSpare(FXObject* sender, uint32_t selector, void* data);
 
  private:
+  friend class FXAppCore;
   FXAppCore* core;
 };

@@ -7,6 +7,7 @@
 #include "graphics/screen.h"
 #include "toolkit/app/app.h"
 #include "toolkit/app/pending_entry_points.h"
+#include "toolkit/app/settings_text.h"
 #include "toolkit/core/diagnostics.h"
 #include "toolkit/draw/colour_value.h"
 #include "toolkit/draw/font.h"
@@ -79,7 +80,7 @@ FXAppCore::FXAppCore(FXApp* application, const FXUnicodeString& applicationName,
 
 FXAppCore::~FXAppCore() {
   delete registry;
-  if (rootWindow != nullptr) delete fxrootwindowid(rootWindow);
+  delete fxrootwindowid(rootWindow);
   delete monoVisual;
   delete defaultVisual;
   for (auto& [key, entry] : resources) {
@@ -164,11 +165,11 @@ icu::Collator* FXAppCore::getCollator() {
 }
 
 void FXAppCore::writeSpeed(const char* key, uint32_t value) {
-  if (registry != nullptr) registry->writeUnsignedEntry("SETTINGS", key, value);
+  if (registry != nullptr) registry->writeUnsignedEntry(fxsettingssection(), fxsettingsname(key), value);
 }
 
 void FXAppCore::writeSpeed(const char* key, int32_t value) {
-  if (registry != nullptr) registry->writeIntEntry("SETTINGS", key, value);
+  if (registry != nullptr) registry->writeIntEntry(fxsettingssection(), fxsettingsname(key), value);
 }
 
 void FXAppCore::setTypingSpeed(uint32_t speed) { writeSpeed("typingspeed", typingSpeed = speed); }

@@ -4,6 +4,8 @@
 // mode and the one table of named fonts, colours and values that the user interface draws with.
 // Owned by the application object; one per process. GUI thread only.
 
+#include <unicode/uversion.h>
+
 #include <cstdint>
 #include <memory>
 
@@ -29,10 +31,10 @@ struct FXTimer;
 struct GrInputEvent;
 class GrWindow;
 
-namespace icu {
+U_NAMESPACE_BEGIN
 class BreakIterator;
 class Collator;
-}  // namespace icu
+U_NAMESPACE_END
 
 // A font, colour or theme change, queued for the windows (newest first) and sent to the root
 // window on the next loop turn.
@@ -49,6 +51,10 @@ struct FXChangeNotice {
 constexpr uint32_t FXNoticeFont = 0;
 constexpr uint32_t FXNoticeColour = 1;
 constexpr uint32_t FXNoticeTheme = 3;
+
+// Not called in the system: a colour word whose top byte is 0xFE, named in a colour notice for
+// `id`, becomes the application's current colour of the id, top byte 0xFE.
+void fxrefreshnoticecolour(const FXChangeNotice* notice, int32_t id, uint32_t& colour);
 
 constexpr uint32_t FXStandardCursorCount = 23;
 
