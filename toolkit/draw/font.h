@@ -58,6 +58,8 @@ class FXFont : public FXId {
  protected:
   explicit FXFont(FXApp* application, const FXUnicodeString& face = FXUnicodeString())
       : FXId(application), face(face) {}
+  // Face (up to its terminator), numbers and flags.
+  void takeFontDesc(const FXFontDesc& description);
 
   FXUnicodeString face;
   // Tenths of a point.
