@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "graphics/font.h"
 #include "graphics/testing/headless_screen.h"
 #include "toolkit/app/app.h"
 #include "toolkit/draw/font.h"
@@ -20,6 +21,15 @@ void openDisplay(FXApp& app) {
   char* arguments[] = {program, defaults, nullptr};
   int32_t count = 2;
   app.init(count, arguments);
+}
+
+// Whether the graphics layer was asked for a smooth font: a field it keeps to itself.
+struct FontFields : GrFontBase {
+  static constexpr int32_t GrFontBase::*smooth = &FontFields::highColour_;
+};
+bool isSmooth(const FXFont& font) {
+  const auto* base = dynamic_cast<const GrFontBase*>(font.getGrFont());
+  return base != nullptr && base->*FontFields::smooth != 0;
 }
 
 class DrawOnScreen : public ::testing::TestWithParam<grtest::HeadlessMode> {
@@ -48,12 +58,13 @@ TEST_P(DrawOnScreen, VisualsTakeTheDepthOfTheOpenDisplay) {
   EXPECT_FALSE(visual.isCreated());
   EXPECT_EQ(visual.getDepth(), GetParam().bitsPerPixel);
 
-  // Fonts are made in every mode, smooth or not.
+  // Fonts are made in every mode, smooth above the 16 colours of the planar one.
   FXFontDevice font(&*app, FXUnicodeString::fromUtf16(u"helvetica"), 14, 400, 1, 0, 0, 0);
   app->create();
   font.create();
   EXPECT_GT(font.getFontHeight(), font.getFontAscent());
   EXPECT_GT(font.getTextWidth(u"Hello", 5), 0);
+  EXPECT_EQ(isSmooth(font), GetParam().bitsPerPixel > 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, DrawOnScreen, ::testing::ValuesIn(grtest::kHeadlessModes),
