@@ -223,8 +223,8 @@ const char kFontSyntax[] =
 
 }  // namespace
 
+// The death tests fork from a process without threads: every screen is closed between tests.
 TEST(AppDeathTest, ASecondApplicationStopsTheProgram) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(
       {
         FXApp first;
@@ -235,7 +235,6 @@ TEST(AppDeathTest, ASecondApplicationStopsTheProgram) {
 
 // Each option error stops before the display opens, with exit code 1.
 TEST(AppDeathTest, CommandLineErrorsExitWithTheirTexts) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const struct {
     std::vector<std::string> words;
     std::string text;
@@ -430,7 +429,6 @@ TEST_F(AppOnScreen, RefusedFirstOpenFallsBackTo640x480x8) {
 }
 
 TEST(AppDeathTest, NoAcceptableModeStops) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(
       {
         grtest::HeadlessDevices& devices = grtest::PrepareHeadlessScreen(grtest::kHeadless16);
@@ -524,7 +522,6 @@ TEST_F(AppOnScreen, WaitCursorEndsAnswerTheirUndo) {
 }
 
 TEST(AppDeathTest, WaitCursorMisuseBeforeTheDisplayStops) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(
       {
         FXApp application;
