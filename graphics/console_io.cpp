@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <cerrno>
+#include <string>
 
 #include "core/system_root.h"
 
@@ -13,12 +15,24 @@ namespace {
 GrConsoleDevice console_device;
 GrConsoleIo* current_console = &console_device;
 
-void runThroughShell(const char* command) {
-  // The result is not used: the machine is going down, or the user sees that it is not.
-  if (std::system(command) != 0) return;
+// A program name never reaches a shell, so nothing in it is interpreted.
+bool runProgram(const char* program) {
+  const std::string path = Processor::SystemPath(std::string("/sbin/") + program);
+  char* const arguments[] = {const_cast<char*>(path.c_str()), nullptr};
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    execv(path.c_str(), arguments);
+    _exit(127);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-GrCommandRunner runner = runThroughShell;
+GrCommandRunner runner = runProgram;
 
 }  // namespace
 
@@ -45,7 +59,7 @@ GrConsoleIo& GrConsole() { return *current_console; }
 void GrSetConsole(GrConsoleIo* io) { current_console = io ? io : &console_device; }
 
 void GrSetCommandRunner(GrCommandRunner newRunner) {
-  runner = newRunner ? newRunner : runThroughShell;
+  runner = newRunner ? newRunner : runProgram;
 }
 
-void GrRunCommand(const char* command) { runner(command); }
+bool GrRunCommand(const char* program) { return runner(program); }

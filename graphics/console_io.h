@@ -35,7 +35,9 @@ class GrConsoleDevice : public GrConsoleIo {
 GrConsoleIo& GrConsole();
 void GrSetConsole(GrConsoleIo* io);
 
-// How the layer runs a shell command ("halt"); tests record instead.
-using GrCommandRunner = void (*)(const char* command);
+// How the layer runs a system program ("halt"): the program of that name in /sbin, resolved
+// through the system root and executed without a shell; the caller waits for it. True when it
+// ran and exited with status 0. Tests put a recorder in its place (none restores the real one).
+using GrCommandRunner = bool (*)(const char* program);
 void GrSetCommandRunner(GrCommandRunner runner);
-void GrRunCommand(const char* command);
+bool GrRunCommand(const char* program);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <optional>
 
@@ -22,12 +23,38 @@ bool posted = false;
 // Levels of the GUI mutex that its holder has taken; changed only by the holder.
 int guiDepth = 0;
 
+// Posted records, oldest first; their own lock, never held with another.
+std::mutex postedMutex;
+std::deque<GrInputEvent> postedEvents;
+
+bool isMouseEvent(int code) { return code >= GrEventMotion && code <= GrEventMiddleRelease; }
+
+void fillWindowUnderPointer(GrInputEvent* event) {
+  event->window = GrWindowAt(event->x, event->y, false);
+  if (!event->window) event->window = GrRootWindow();
+}
+
+bool postedPending() {
+  const std::lock_guard lock(postedMutex);
+  return !postedEvents.empty();
+}
+
+bool takePostedEvent(GrInputEvent* event) {
+  {
+    const std::lock_guard lock(postedMutex);
+    if (postedEvents.empty()) return false;
+    *event = postedEvents.front();
+    postedEvents.pop_front();
+  }
+  if (isMouseEvent(event->code) && !event->window) fillWindowUnderPointer(event);
+  return true;
+}
+
 bool takeMouseEvent(GrInputEvent* event) {
   GrInputEvent taken;
   if (!GrTakeMouseEvent(taken)) return false;
   *event = taken;
-  event->window = GrWindowAt(event->x, event->y, false);
-  if (!event->window) event->window = GrRootWindow();
+  fillWindowUnderPointer(event);
   event->modifiers = GrKeyboard::current ? GrKeyboard::current->getModifiers() : 0;
   return true;
 }
@@ -88,7 +115,7 @@ bool GrWaitEvent(GrInputEvent* event, const GrTimeout* timeout) {
                std::chrono::microseconds(timeout->microseconds);
   }
   for (;;) {
-    if (takeMouseEvent(event) || takeKeyEvent(event)) return true;
+    if (takePostedEvent(event) || takeMouseEvent(event) || takeKeyEvent(event)) return true;
     if (sleepForWakeUp(deadline)) return false;
     GrServeConsoleSwitch();
     if (GrTakeExpose(event)) return true;
@@ -96,7 +123,7 @@ bool GrWaitEvent(GrInputEvent* event, const GrTimeout* timeout) {
 }
 
 bool GrEventPending() {
-  if (GrTakeExpose(nullptr) || GrMousePending()) return true;
+  if (GrTakeExpose(nullptr) || postedPending() || GrMousePending()) return true;
   return GrKeyboard::current && GrKeyboard::current->hasInput();
 }
 
@@ -113,4 +140,17 @@ void GrUnlockGui(bool wake) {
   if (wake) GrWakeUp();
   --guiDepth;
   grScreen.guiMutex.unlock();
+}
+
+void GrPostInputEvent(const GrInputEvent& event) {
+  {
+    const std::lock_guard lock(postedMutex);
+    postedEvents.push_back(event);
+  }
+  GrNudgeWait();
+}
+
+void GrDropPostedEvents() {
+  const std::lock_guard lock(postedMutex);
+  postedEvents.clear();
 }

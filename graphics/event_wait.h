@@ -1,7 +1,8 @@
 #pragma once
-// The one blocking wait of the GUI thread: it delivers pending exposes, then mouse events, then
-// key events, and otherwise sleeps until a reader nudges it (it then re-checks its inputs) or
-// another thread wakes it (it then returns false so the toolkit runs its posted work).
+// The one blocking wait of the GUI thread: it delivers pending exposes, then records that tests
+// posted, then mouse events, then key events, and otherwise sleeps until a reader nudges it (it
+// then re-checks its inputs) or another thread wakes it (it then returns false so the toolkit runs
+// its posted work).
 //
 // The GUI thread holds the GUI mutex except inside the wait; other threads bracket their work
 // on GUI objects with GrLockGui / GrUnlockGui. The event mutex is never held together with the
@@ -27,3 +28,11 @@ void GrNudgeWait();
 // Any thread other than the GUI thread, around work on GUI objects.
 void GrLockGui();
 void GrUnlockGui(bool wake);
+
+// Test seam: queues a ready record that the wait delivers, in posting order, after pending exposes
+// and ahead of the mouse and the keys. A mouse record without a window gets the one under its
+// pointer when it is taken, as the mouse's own records do; nothing else is changed. Any thread:
+// the wait re-checks its inputs.
+void GrPostInputEvent(const GrInputEvent& event);
+// Drops the posted records not yet taken (their windows go with the screen). GUI thread.
+void GrDropPostedEvents();

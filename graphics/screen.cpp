@@ -102,6 +102,7 @@ void GrCloseScreen() {
   clearScreen();
   GrStopMouse();
   closeKeyboard();
+  GrDropPostedEvents();
   GrResetRootWindow();
   GrFreeFonts();
   releaseModeAndDevice();
@@ -116,4 +117,4 @@ void GrBeep() {
   std::fflush(stdout);
 }
 
-void GrHalt() { GrRunCommand("halt"); }
+bool GrHalt() { return GrRunCommand("halt"); }

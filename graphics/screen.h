@@ -55,7 +55,7 @@ bool GrReadVideoMode(int* width, int* height, int* depth);
 bool GrSetVideoMode(int* width, int* height, int* depth, int flags);
 // Writes BEL to standard output.
 void GrBeep();
-// Powers the machine off through the shell command "halt".
-void GrHalt();
+// Powers the machine off through the halt program; false when it did not run or failed.
+bool GrHalt();
 // Under the screen mutex: drawing goes into the away buffer (true) or the mapping again.
 void GrRedirectFrameBuffer(bool away);

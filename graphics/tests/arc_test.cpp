@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "graphics/image_context.h"
-#include "graphics/tests/test_images.h"
+#include "graphics/testing/test_images.h"
 
 namespace VELMORA_TEST_FILE {
 

@@ -23,8 +23,8 @@
 #include "graphics/event_wait.h"
 #include "graphics/mouse.h"
 #include "graphics/screen.h"
+#include "graphics/testing/screen_devices.h"
 #include "graphics/tests/gpm_root.h"
-#include "graphics/tests/screen_devices.h"
 #include "graphics/window.h"
 #include "testing/temp_dir.h"
 
@@ -210,6 +210,71 @@ TEST_F(ConsoleScreen, AFullRingKeeps127BytesAndBeepsForTheLast) {
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\a");
   EXPECT_EQ(presses, 127);
   EXPECT_EQ(repeats, 126);
+}
+
+// Records a test posts come after the exposes, in posting order, ahead of the key bytes already
+// waiting; a click posted without a window gets the one under its pointer; close drops the rest.
+TEST_F(ConsoleScreen, PostedRecordsComeAfterExposesAndAheadOfKeys) {
+  ASSERT_TRUE(open());
+  console.sendKeys({kKeyA});
+  waitForReader();
+  // The reader has read the byte; it is in the ring once queued.
+  for (int i = 0; i < 1000 && !GrKeyboard::current->hasInput(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(GrKeyboard::current->hasInput());
+  GrWindow child;
+  GrWindow::create(&child, GrRootWindow(), 10, 10, 20, 20, nullptr);
+  child.show();
+  GrInputEvent key;
+  key.code = GrEventKeyPress;
+  key.keysym = 'x';
+  key.characterCount = 1;
+  key.firstCharacter = 'x';
+  key.modifiers = 0x4;
+  GrInputEvent click;
+  click.code = GrEventLeftPress;
+  click.x = click.y = 15;
+  GrInputEvent onRoot = click;
+  onRoot.code = GrEventLeftRelease;
+  onRoot.window = GrRootWindow();
+  for (const GrInputEvent& posted : {key, click, onRoot}) GrPostInputEvent(posted);
+  EXPECT_TRUE(GrEventPending());
+  std::vector<GrInputEvent> taken;
+  GrInputEvent event;
+  while (GrWaitEvent(&event, &kPoll)) taken.push_back(event);
+  size_t exposes = 0;
+  while (exposes < taken.size() && taken[exposes].code == GrEventExpose) ++exposes;
+  EXPECT_GE(exposes, 1u);
+  ASSERT_EQ(taken.size(), exposes + 4);
+  const GrInputEvent* input = taken.data() + exposes;
+  EXPECT_EQ(input[0].code * 1000 + input[0].keysym, GrEventKeyPress * 1000 + 'x');
+  EXPECT_EQ(input[0].window, nullptr);
+  EXPECT_EQ(input[0].modifiers, 0x4);
+  EXPECT_EQ(input[1].code, GrEventLeftPress);
+  EXPECT_EQ(input[1].window, &child);
+  EXPECT_EQ(input[2].code, GrEventLeftRelease);
+  EXPECT_EQ(input[2].window, GrRootWindow());
+  EXPECT_EQ(input[3].code * 1000 + input[3].firstCharacter, GrEventKeyPress * 1000 + 'a');
+  child.hide();
+  child.destroy();
+  GrPostInputEvent(key);
+  GrCloseScreen();
+  ASSERT_TRUE(open());
+  while (GrWaitEvent(&event, &kPoll)) EXPECT_EQ(event.code, GrEventExpose);
+}
+
+TEST_F(ConsoleScreen, ARecordPostedByAnotherThreadEndsABlockingWait) {
+  ASSERT_TRUE(open());
+  GrInputEvent event;
+  while (GrWaitEvent(&event, &kPoll)) {
+  }
+  GrInputEvent key;
+  key.code = GrEventKeyPress;
+  key.keysym = 'z';
+  std::thread poster([&key] { GrPostInputEvent(key); });
+  const GrInputEvent taken = nextEvent();
+  poster.join();
+  EXPECT_EQ(taken.code * 1000 + taken.keysym, GrEventKeyPress * 1000 + 'z');
 }
 
 struct SwitchKeyCase {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "graphics/image_context.h"
-#include "graphics/tests/test_images.h"
+#include "graphics/testing/test_images.h"
 
 namespace VELMORA_TEST_FILE {
 

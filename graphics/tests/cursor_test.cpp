@@ -16,10 +16,10 @@
 #include "graphics/mouse.h"
 #include "graphics/paint.h"
 #include "graphics/planar_context.h"
+#include "graphics/testing/vga_model.h"
 #include "graphics/tests/counting_context.h"
 #include "graphics/tests/golden_scene.h"
 #include "graphics/tests/test_screen.h"
-#include "graphics/tests/vga_model.h"
 
 namespace VELMORA_TEST_FILE {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "graphics/image_context.h"
-#include "graphics/tests/png_golden.h"
-#include "graphics/tests/test_images.h"
+#include "graphics/testing/png_golden.h"
+#include "graphics/testing/test_images.h"
 
 namespace VELMORA_TEST_FILE {
 

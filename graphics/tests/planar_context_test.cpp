@@ -11,9 +11,9 @@
 #include "graphics/image_context.h"
 #include "graphics/paint.h"
 #include "graphics/screen.h"
+#include "graphics/testing/test_images.h"
+#include "graphics/testing/vga_model.h"
 #include "graphics/tests/golden_scene.h"
-#include "graphics/tests/test_images.h"
-#include "graphics/tests/vga_model.h"
 
 namespace VELMORA_TEST_FILE {
 

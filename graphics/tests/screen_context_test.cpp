@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "graphics/paint.h"
+#include "graphics/testing/png_golden.h"
+#include "graphics/testing/test_images.h"
 #include "graphics/tests/golden_scene.h"
-#include "graphics/tests/png_golden.h"
 #include "graphics/tests/screen_frame.h"
-#include "graphics/tests/test_images.h"
 
 namespace VELMORA_TEST_FILE {
 

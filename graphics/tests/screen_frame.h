@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "graphics/screen.h"
-#include "graphics/tests/test_images.h"
+#include "graphics/testing/test_images.h"
 
 namespace grtest {
 

@@ -3,6 +3,9 @@
 
 #include "graphics/screen.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,11 +23,12 @@
 #include "graphics/paint.h"
 #include "graphics/planar_context.h"
 #include "graphics/pointer_state.h"
+#include "graphics/testing/command_recorder.h"
+#include "graphics/testing/png_golden.h"
+#include "graphics/testing/screen_devices.h"
+#include "graphics/testing/test_images.h"
+#include "graphics/testing/vga_model.h"
 #include "graphics/tests/golden_scene.h"
-#include "graphics/tests/png_golden.h"
-#include "graphics/tests/screen_devices.h"
-#include "graphics/tests/test_images.h"
-#include "graphics/tests/vga_model.h"
 #include "graphics/vga_io.h"
 #include "graphics/window.h"
 #include "testing/temp_dir.h"
@@ -197,7 +201,6 @@ TEST_F(ScreenOpen, TheDevicePathsAreTriedInOrderAndNoneFailsQuietly) {
   EXPECT_EQ(openFailing(), "");
 }
 
-std::vector<std::string> commands;
 std::vector<GrRect> geometries;
 
 // The toolkit's mode change reads the console's mode again: the new size reaches the caller, the
@@ -261,15 +264,60 @@ TEST_F(ScreenOpen, AFailedRereadKeepsTheOpenScreen) {
   EXPECT_EQ(GrPaintCount(), 1);
 }
 
-TEST(ScreenServices, HaltRunsTheShellCommandAndBeepWritesBel) {
-  commands.clear();
-  GrSetCommandRunner([](const char* command) { commands.push_back(command); });
-  GrHalt();
-  GrSetCommandRunner(nullptr);
-  EXPECT_EQ(commands, std::vector<std::string>{"halt"});
+TEST(ScreenServices, HaltReportsTheRunnersAnswerAndBeepWritesBel) {
+  grtest::ClearRecordedCommands();
+  EXPECT_TRUE(GrHalt());
+  grtest::SetRecordedCommandResult(false);
+  EXPECT_FALSE(GrHalt());
+  grtest::ClearRecordedCommands();
+  EXPECT_EQ(grtest::RecordedCommands(), std::vector<std::string>{});
+  EXPECT_TRUE(GrHalt());
+  EXPECT_EQ(grtest::RecordedCommands(), std::vector<std::string>{"halt"});
   ::testing::internal::CaptureStdout();
   GrBeep();
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\a");
+}
+
+struct HaltCase {
+  const char* name;
+  // The program under the test's root, or none.
+  const char* script;
+  mode_t mode;
+  bool ran;
+};
+
+// The real runner under a test root: the root's own halt program, executed with no arguments
+// and no shell, and its exit status decides the answer. The machine's own is never reached.
+TEST(ScreenServices, TheRealRunnerExecutesTheRootsHaltProgram) {
+  const HaltCase cases[] = {
+      {"succeeds", "#!/bin/sh\necho \"$#\" >> \"${0%/sbin/halt}/ran\"\n", 0755, true},
+      {"fails", "#!/bin/sh\necho \"$#\" >> \"${0%/sbin/halt}/ran\"\nexit 3\n", 0755, false},
+      {"not executable", "#!/bin/sh\necho \"$#\" >> \"${0%/sbin/halt}/ran\"\n", 0644, false},
+      {"missing", nullptr, 0, false},
+  };
+  for (const HaltCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    vtest::TempDir root;
+    Processor::SetSystemRoot(root.path());
+    const std::string program = root / "sbin/halt";
+    ASSERT_EQ(Processor::SystemPath("/sbin/halt"), program);
+    if (c.script) {
+      ASSERT_EQ(mkdir((root / "sbin").c_str(), 0755), 0);
+      vtest::WriteFileBytes(program, c.script);
+      ASSERT_EQ(chmod(program.c_str(), c.mode), 0);
+    }
+    GrSetCommandRunner(nullptr);
+    const bool ran = GrHalt();
+    grtest::InstallCommandRecorder();
+    Processor::SetSystemRoot("/");
+    EXPECT_EQ(ran, c.ran);
+    // Run once, without arguments, when it could run at all.
+    const bool runnable = c.script && (c.mode & 0100);
+    EXPECT_EQ(access((root / "ran").c_str(), F_OK) == 0, runnable);
+    if (runnable) {
+      EXPECT_EQ(vtest::ReadFileBytes(root / "ran"), "0\n");
+    }
+  }
 }
 
 struct FaultCase {

@@ -8,8 +8,8 @@
 #include "graphics/image_context.h"
 #include "graphics/screen.h"
 #include "graphics/screen_context.h"
+#include "graphics/testing/test_images.h"
 #include "graphics/tests/screen_frame.h"
-#include "graphics/tests/test_images.h"
 
 inline bool operator==(const GrRect& a, const GrRect& b) {
   return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;

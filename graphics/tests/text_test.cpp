@@ -11,7 +11,7 @@
 
 #include "graphics/font.h"
 #include "graphics/image_context.h"
-#include "graphics/tests/test_images.h"
+#include "graphics/testing/test_images.h"
 
 namespace VELMORA_TEST_FILE {
 

@@ -9,7 +9,7 @@
 
 #include "graphics/colour_policies.h"
 #include "graphics/image_context.h"
-#include "graphics/tests/png_golden.h"
+#include "graphics/testing/png_golden.h"
 #include "graphics/tests/test_screen.h"
 
 namespace VELMORA_TEST_FILE {

@@ -49,7 +49,12 @@ class FakeFrameBuffer : public GrFrameBufferIo {
 
   int open(const char* path) override {
     opened.push_back(path);
-    if (path != acceptedPath) return errno = ENOENT, -1;
+    // A screen open tries the device paths from the first: a refused open refuses them all.
+    if (path == std::string(kFirstPath)) {
+      refusing_ = refusedScreenOpens > 0;
+      if (refusing_) --refusedScreenOpens;
+    }
+    if (refusing_ || path != acceptedPath) return errno = ENOENT, -1;
     ++openHandles;
     return kHandle;
   }
@@ -85,7 +90,10 @@ class FakeFrameBuffer : public GrFrameBufferIo {
   fb_fix_screeninfo fixed{};
   fb_var_screeninfo variable{};
   std::vector<uint8_t> memory;
-  std::string acceptedPath = "/dev/fb0";
+  static constexpr const char* kFirstPath = "/dev/fb0";
+  std::string acceptedPath = kFirstPath;
+  // Screen opens that find no device (and fail without a message) before one succeeds.
+  int refusedScreenOpens = 0;
   std::vector<std::string> opened;
   bool refuseFixed = false;
   bool refuseVariable = false;
@@ -95,6 +103,9 @@ class FakeFrameBuffer : public GrFrameBufferIo {
   int colourMapCalls = 0;
   uint32_t mapStart = 0;
   std::vector<uint16_t> red, green, blue;
+
+ private:
+  bool refusing_ = false;
 };
 
 class FakeConsole : public GrConsoleIo {

@@ -1,4 +1,4 @@
-#include "graphics/tests/png_golden.h"
+#include "graphics/testing/png_golden.h"
 
 #include <png.h>
 
@@ -15,9 +15,9 @@ struct FileCloser {
 };
 using File = std::unique_ptr<FILE, FileCloser>;
 
-std::string GoldenPath(const std::string& name) {
+std::string GoldenPath(const std::string& folder, const std::string& name) {
   const char* source = std::getenv("VELMORA_SOURCE_DIR");
-  return std::string(source ? source : ".") + "/graphics/tests/golden/" + name + ".png";
+  return std::string(source ? source : ".") + "/" + folder + "/" + name + ".png";
 }
 
 }  // namespace
@@ -71,9 +71,10 @@ std::vector<uint8_t> SurfaceRgb(GrImage& image) {
   return rgb;
 }
 
-::testing::AssertionResult MatchesGolden(GrImage& image, const std::string& name) {
+::testing::AssertionResult MatchesGolden(GrImage& image, const std::string& name,
+                                         const std::string& goldenFolder) {
   const std::vector<uint8_t> actual = SurfaceRgb(image);
-  const std::string golden = GoldenPath(name);
+  const std::string golden = GoldenPath(goldenFolder, name);
   if (std::getenv("VELMORA_UPDATE_GOLDENS")) {
     if (!WritePng(golden, image.width, image.height, actual)) {
       return ::testing::AssertionFailure() << "cannot write " << golden;

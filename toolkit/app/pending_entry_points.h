@@ -1,0 +1,56 @@
+#pragma once
+// Where the application core reaches classes that are not built yet: the cursors, the themes, the
+// PNG images and icons, the root window and the event loop. Each function has a stand-in in
+// pending_entry_points.cpp that does what the core needs while the class is absent (no cursor,
+// no theme, no root window, no loop); the classes replace the stand-ins as they arrive.
+// GUI thread only.
+
+#include <cstdint>
+
+class FXApp;
+class FXAppCore;
+class FXCursor;
+class FXIcon;
+class FXId;
+class FXImage;
+class FXRootWindow;
+class FXTheme;
+class FXVisual;
+class FXWindow;
+
+// Standard cursor 0 to 22, or the wait cursor for index 23; none while cursors are absent.
+constexpr uint32_t FXWaitCursorIndex = 23;
+FXCursor* fxnewstandardcursor(FXApp* application, uint32_t index);
+// The cursor as a graphics-layer resource (create, detach, destroy, delete, platform handle).
+FXId* fxcursorid(FXCursor* cursor);
+
+// A new theme: the XP theme (paint choice paintEvent) or the plain one (paint choice paint).
+FXTheme* fxnewtheme(FXApp* application, bool xp);
+void fxthemecreate(FXTheme* theme);
+void fxthemerelease(FXTheme* theme);
+void fxdeletetheme(FXTheme* theme);
+// The theme's colour of a theme colour index; false when it has none.
+bool fxthemecolor(FXTheme* theme, uint32_t index, uint32_t& colour);
+
+// New PNG image and icon of 1 x 1 from the data.
+FXImage* fxnewpngimage(FXApp* application, const uint8_t* data, uint32_t options);
+FXIcon* fxnewpngicon(FXApp* application, const uint8_t* data, uint32_t options,
+                     uint32_t transparentColour);
+FXId* fxiconid(FXIcon* icon);
+
+// The root window: made with the default visual, or none while windows are absent.
+FXRootWindow* fxnewrootwindow(FXApp* application, FXVisual* visual);
+FXId* fxrootwindowid(FXRootWindow* root);
+// Sends a message to the root window (which passes it to every window).
+int32_t fxsendtoroot(FXRootWindow* root, uint32_t selector, void* data);
+// Sends the update message to the root window and all its descendants at once.
+void fxforcerefresh(FXRootWindow* root);
+void fxresizeroot(FXRootWindow* root, int32_t width, int32_t height);
+FXWindow* fxrootaswindow(FXRootWindow* root);
+// Whether a window is shown; the shell that owns it up the owner chain.
+bool fxwindowshown(const FXWindow* window);
+FXWindow* fxwindowowner(const FXWindow* window);
+// The default cursor of a window.
+FXCursor* fxwindowcursor(const FXWindow* window);
+// The window of the top loop invocation, none while the loop is absent.
+FXWindow* fxmodalwindow(const FXAppCore* core);
