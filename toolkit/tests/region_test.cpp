@@ -93,7 +93,8 @@ TEST(RectangleTest, Operations) {
       {"inset each side", kBox, [](FXRectangle r) { return r.inset(1, 2, 3, 4); },
        {11, 23, 27, 33}},
   };
-  for (const RectangleCase& c : cases) EXPECT_EQ(text(c.apply(c.start)), text(c.expected)) << c.what;
+  for (const RectangleCase& c : cases)
+    EXPECT_EQ(text(c.apply(c.start)), text(c.expected)) << c.what;
   EXPECT_TRUE(FXRectangle(0, 0, 0, 5).empty());
   EXPECT_TRUE(FXRectangle(0, 0, 5, -1).empty());
   EXPECT_FALSE(FXRectangle(-5, -5, 1, 1).empty());
