@@ -5,14 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
-#include "files/posix_dir.h"
-#include "files/resource_store.h"
-#include "graphics/fonts.h"
 #include "toolkit/app/app.h"
-#include "toolkit/draw/font.h"
+#include "toolkit/bench/made_font.h"
 #include "toolkit/draw/word_layout.h"
 
 namespace {
@@ -33,27 +29,11 @@ FXUnicodeString longText() {
   return FXUnicodeString::fromUtf16N(text.data(), int32_t(text.size()));
 }
 
-// The font file made at build time, served from its directory, and an application for the
-// line-break iterator.
+// The application lends its line-break iterator.
 struct Setting {
-  posix_dir directory{VELMORA_FONT_DIR};
-  std::u16string program = u"/nonexistent/program";
   FXApp application;
-  std::unique_ptr<FXFontDevice> font;
+  FXFont* font = MadeFont::instance().font.get();
   FXUnicodeString text = longText();
-
-  Setting() {
-    ResetResourceStore(&program, &directory);
-    GrLoadFonts();
-    font = std::make_unique<FXFontDevice>(nullptr, FXUnicodeString::fromUtf16(u"helvetica"), 14,
-                                          400, 1, 0, 0, 0);
-    font->create();
-  }
-  ~Setting() {
-    font.reset();
-    GrFreeFonts();
-    ResetResourceStore();
-  }
 };
 
 Setting& setting() {
@@ -64,7 +44,7 @@ Setting& setting() {
 void WordLayout_FirstLayout(benchmark::State& state) {
   Setting& s = setting();
   for (auto _ : state) {
-    FXWordLayout layout(&s.application, s.font.get());
+    FXWordLayout layout(&s.application, s.font);
     layout.setText(s.text);
     layout.layout(600);
     benchmark::DoNotOptimize(layout.getLines().data());
@@ -74,7 +54,7 @@ void WordLayout_FirstLayout(benchmark::State& state) {
 
 void WordLayout_Rewrap(benchmark::State& state) {
   Setting& s = setting();
-  FXWordLayout layout(&s.application, s.font.get());
+  FXWordLayout layout(&s.application, s.font);
   layout.setText(s.text);
   layout.layout(600);
   int32_t width = 600;

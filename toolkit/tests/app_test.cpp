@@ -473,6 +473,31 @@ TEST_F(AppOnScreen, ScreenSignalFollowsTheModeOrKeepsIt) {
   finish();
 }
 
+// Nothing reaches the graphics layer before create; destroy frees it all again.
+TEST_F(AppOnScreen, CreateAndDestroyTheScreenResources) {
+  FXApp& application = start({}, grtest::kHeadless8);
+  FXVisual* visual = application.getDefaultVisual();
+  FXFont* normal = application.getFont(0);
+  EXPECT_FALSE(visual->isCreated());
+  EXPECT_EQ(normal->id(), nullptr);
+
+  application.create();
+  EXPECT_TRUE(visual->isCreated());
+  EXPECT_TRUE(application.getMonoVisual()->isCreated());
+  EXPECT_EQ(visual->getDepth(), 8);
+  EXPECT_NE(normal->id(), nullptr);
+  EXPECT_GT(normal->getFontHeight(), 1);
+
+  application.destroy();
+  EXPECT_FALSE(visual->isCreated());
+  EXPECT_EQ(normal->id(), nullptr);
+  // Without a root window closing the display changes nothing.
+  application.closeDisplay();
+  EXPECT_EQ(application.getRootWindow(), nullptr);
+  app.reset();
+  EXPECT_EQ(FXAppCore::current(), nullptr);
+}
+
 // endWaitCursor answers what beginWaitCursor takes to undo it.
 TEST_F(AppOnScreen, WaitCursorEndsAnswerTheirUndo) {
   FXApp& application = start({});
