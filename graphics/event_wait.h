@@ -1,7 +1,8 @@
 #pragma once
 // The one blocking wait of the GUI thread: it delivers pending exposes, then records that tests
-// posted, then mouse events, then key events, and otherwise sleeps until a reader nudges it (it then re-checks its inputs) or
-// another thread wakes it (it then returns false so the toolkit runs its posted work).
+// posted, then mouse events, then key events, and otherwise sleeps until a reader nudges it (it
+// then re-checks its inputs) or another thread wakes it (it then returns false so the toolkit runs
+// its posted work).
 //
 // The GUI thread holds the GUI mutex except inside the wait; other threads bracket their work
 // on GUI objects with GrLockGui / GrUnlockGui. The event mutex is never held together with the

@@ -68,7 +68,8 @@ std::u16string units(const FXUnicodeString& text) {
 
 Entries entriesOf(const FXSettings& settings) {
   Entries entries;
-  for (int32_t slot = settings.firstUsed(); slot < settings.size(); slot = settings.nextUsed(slot)) {
+  for (int32_t slot = settings.firstUsed(); slot < settings.size();
+       slot = settings.nextUsed(slot)) {
     const auto* section = static_cast<const FXStringDict*>(settings.data(slot));
     for (int32_t entry = section->firstUsed(); entry < section->size();
          entry = section->nextUsed(entry)) {

@@ -8,7 +8,8 @@
 //
 //   ASSERT_TRUE(grtest::OpenHeadlessScreen(grtest::kHeadless16));
 //   GrPostInputEvent(...); GrWaitEvent(...); ... draw ...
-//   EXPECT_TRUE(grtest::MatchesGolden(grtest::HeadlessScreenImage()->image, "name", "folder/golden"));
+//   EXPECT_TRUE(grtest::MatchesGolden(grtest::HeadlessScreenImage()->image, "name",
+//                                     "toolkit/tests/golden"));
 //   grtest::CloseHeadlessScreen();
 //
 // Code that opens the screen itself (the toolkit's display) runs after PrepareHeadlessScreen.

@@ -17,14 +17,14 @@
 
 namespace {
 
-FXUnicodeString join(const FXUnicodeString& directory, const char16_t* name) {
+FXUnicodeString join(const FXUnicodeString& directory, const FXUnicodeString& name) {
   if (!directory.empty() && directory.unitAt(directory.length() - 1) == u'/')
-    return FXUnicodeString::concatUtf16(directory, name);
-  return FXUnicodeString::concatUtf16(FXUnicodeString::concatChar(directory, u'/'), name);
+    return FXUnicodeString::concat(directory, name);
+  return FXUnicodeString::concat(FXUnicodeString::concatChar(directory, u'/'), name);
 }
 
-FXUnicodeString join(const FXUnicodeString& directory, const FXUnicodeString& name) {
-  return join(directory, name.text());
+FXUnicodeString join(const FXUnicodeString& directory, const char16_t* name) {
+  return join(directory, FXUnicodeString::fromUtf16(name));
 }
 
 // The system library directories that may hold "toolkitrc", under the system root.
@@ -95,7 +95,8 @@ bool FXRegistry::readFromDirectory(const FXUnicodeString& directory, bool mark) 
 
 bool FXRegistry::read() {
   bool opened = false;
-  const FXUnicodeString toolkitDirectory = fxgetenvstring(FXUnicodeString::fromUtf16(u"TOOLKITDIR"));
+  const FXUnicodeString toolkitDirectory =
+      fxgetenvstring(FXUnicodeString::fromUtf16(u"TOOLKITDIR"));
   if (!toolkitDirectory.empty()) opened = readFromDirectory(toolkitDirectory, false);
   const FXUnicodeString name = FXUnicodeString::fromUtf16(u"toolkitrc");
   if (!opened) {

@@ -50,8 +50,7 @@ class FXSettings : public FXDict {
   bool writeUnsignedEntry(const FXUnicodeString& section, const FXUnicodeString& key,
                           uint32_t value);
   bool writeRealEntry(const FXUnicodeString& section, const FXUnicodeString& key, double value);
-  bool writeColorEntry(const FXUnicodeString& section, const FXUnicodeString& key,
-                       uint32_t colour);
+  bool writeColorEntry(const FXUnicodeString& section, const FXUnicodeString& key, uint32_t colour);
 
   // Removes the entry; an absent section is left behind empty. True.
   bool deleteEntry(const FXUnicodeString& section, const FXUnicodeString& key);
@@ -74,8 +73,8 @@ class FXSettings : public FXDict {
   void* storeData(const void* data) override;
   void discardData(void* data) override;
 
-  // The file hooks. The base opens a C stream ("r" or "w"); a null handle means the file could
-  // not be opened.
+  // The file hooks. The base opens a C stream ("r", or "w" under the device guard, which refuses
+  // a block device); a null handle means the file could not be opened.
   virtual void openForReading(void*& handle, const FXUnicodeString& file);
   virtual void openForWriting(void*& handle, const FXUnicodeString& file);
   // One line, at most size - 1 bytes with its line feed, NUL-terminated, as fgets reads it; the
@@ -94,8 +93,8 @@ class FXSettings : public FXDict {
  private:
   // The section, made (unmarked) when absent.
   FXStringDict* makeSection(const FXUnicodeString& section);
-  bool storeEntry(const char* operation, const FXUnicodeString& section,
-                  const FXUnicodeString& key, const FXUnicodeString& value);
+  bool storeEntry(const char* operation, const FXUnicodeString& section, const FXUnicodeString& key,
+                  const FXUnicodeString& value);
   // The entry's stored text, or null; the arguments checked under the operation's name.
   const char16_t* entryText(const char* operation, const FXUnicodeString& section,
                             const FXUnicodeString& key) const;

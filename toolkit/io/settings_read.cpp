@@ -7,6 +7,7 @@
 #include "toolkit/core/diagnostics.h"
 #include "toolkit/io/file_native.h"
 #include "toolkit/io/settings.h"
+#include "toolkit/io/settings_escapes.h"
 
 namespace {
 
@@ -26,9 +27,7 @@ bool isKeyUnit(unsigned char byte) {
 
 // A hexadecimal digit's value as the escapes count it: code - 48 up to '9', the upper-case
 // letter's code - 55 above (so that "A" to "F" and "a" to "f" give 10 to 15).
-int escapeDigit(unsigned char byte) {
-  return byte <= '9' ? byte - 48 : std::toupper(byte) - 55;
-}
+int escapeDigit(unsigned char byte) { return byte <= '9' ? byte - 48 : std::toupper(byte) - 55; }
 
 bool isHexDigit(unsigned char byte) {
   return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'F') ||
@@ -38,7 +37,8 @@ bool isHexDigit(unsigned char byte) {
 FXUnicodeString latin1(const std::string& bytes) {
   FXUnicodeString text;
   char16_t* units = text.getBuffer(int32_t(bytes.size()));
-  for (size_t i = 0; i < bytes.size(); ++i) units[i] = char16_t(static_cast<unsigned char>(bytes[i]));
+  for (size_t i = 0; i < bytes.size(); ++i)
+    units[i] = char16_t(static_cast<unsigned char>(bytes[i]));
   text.releaseBuffer(int32_t(bytes.size()));
   return text;
 }
@@ -61,6 +61,12 @@ class LineWarner {
   int32_t line;
 };
 
+const FXSettingsEscape* escapeOf(unsigned char letter) {
+  for (const FXSettingsEscape& escape : kSettingsEscapes)
+    if (escape.letter == char(letter)) return &escape;
+  return nullptr;
+}
+
 // The quoted value from just after its opening quote; false when the line ends inside it.
 bool readQuotedValue(const char* at, std::u16string& value) {
   for (;;) {
@@ -75,14 +81,11 @@ bool readQuotedValue(const char* at, std::u16string& value) {
     const unsigned char escaped = static_cast<unsigned char>(*at);
     if (isLineEnd(char(escaped))) return false;
     ++at;
+    if (const FXSettingsEscape* known = escapeOf(escaped)) {
+      value.push_back(known->unit);
+      continue;
+    }
     switch (escaped) {
-      case 'a': value.push_back(7); break;
-      case 'b': value.push_back(8); break;
-      case 't': value.push_back(9); break;
-      case 'n': value.push_back(10); break;
-      case 'v': value.push_back(11); break;
-      case 'f': value.push_back(12); break;
-      case 'r': value.push_back(13); break;
       case 'x': {
         if (isLineEnd(at[0]) || isLineEnd(at[1])) return false;
         value.push_back(char16_t(escapeDigit(static_cast<unsigned char>(at[0])) * 16 +
@@ -91,7 +94,8 @@ bool readQuotedValue(const char* at, std::u16string& value) {
         break;
       }
       case 'u': {
-        // Four hexadecimal digits; otherwise the "u" itself, as files of earlier writers mean.
+        // Four hexadecimal digits; otherwise the "u" itself, as a backslash before any other
+        // character has always meant.
         int32_t unit = 0, digits = 0;
         while (digits < 4 && isHexDigit(static_cast<unsigned char>(at[digits]))) {
           unit = unit * 16 + escapeDigit(static_cast<unsigned char>(at[digits]));
@@ -105,7 +109,9 @@ bool readQuotedValue(const char* at, std::u16string& value) {
         at += 4;
         break;
       }
-      default: value.push_back(escaped); break;
+      default:
+        value.push_back(escaped);
+        break;
     }
   }
 }
@@ -142,8 +148,10 @@ void FXSettings::parseLine(const char* at, int32_t lineNumber, const FXUnicodeSt
   if (*at == '[') {
     std::string name;
     for (++at; *at != ']' && !isLineEnd(*at); ++at) {
-      if (!isSectionUnit(static_cast<unsigned char>(*at))) return warn("%s:%d: illegal section name.\n");
-      if (int32_t(name.size()) == kSettingsMostSectionUnits) return warn("%s:%d: section name to long.\n");
+      if (!isSectionUnit(static_cast<unsigned char>(*at)))
+        return warn("%s:%d: illegal section name.\n");
+      if (int32_t(name.size()) == kSettingsMostSectionUnits)
+        return warn("%s:%d: section name to long.\n");
       name.push_back(*at);
     }
     // An empty name is no section: the dictionary takes no empty key.

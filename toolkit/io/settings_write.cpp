@@ -4,29 +4,22 @@
 #include <string>
 
 #include "toolkit/io/settings.h"
+#include "toolkit/io/settings_escapes.h"
 
 namespace {
 
 const char kHexDigits[] = "0123456789ABCDEF";
 
 void appendHex(FXUnicodeString& text, char16_t unit, int digits) {
-  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) text.appendChar(kHexDigits[(unit >> shift) & 15]);
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+    text.appendChar(kHexDigits[(unit >> shift) & 15]);
 }
 
-// The escape of a unit that needs one (quotes forced); 0 when the unit stands for itself.
-char shortEscape(char16_t unit) {
-  switch (unit) {
-    case 7: return 'a';
-    case 8: return 'b';
-    case 9: return 't';
-    case 10: return 'n';
-    case 11: return 'v';
-    case 12: return 'f';
-    case 13: return 'r';
-    case u'"': return '"';
-    case u'\\': return '\\';
-    default: return 0;
-  }
+// The letter of the unit's one-letter escape; 0 when it has none.
+char escapeLetter(char16_t unit) {
+  for (const FXSettingsEscape& escape : kSettingsEscapes)
+    if (escape.unit == unit) return escape.letter;
+  return 0;
 }
 
 // A name's bytes: each unit up to 0xFF as itself. A unit no byte can hold becomes "?", which the
@@ -52,7 +45,7 @@ FXUnicodeString FXSettings::quoteValueText(const FXUnicodeString& value) {
     quoted = true;
     if (unit == u' ') {
       escaped.appendChar(unit);
-    } else if (const char letter = shortEscape(unit)) {
+    } else if (const char letter = escapeLetter(unit)) {
       escaped.appendChar(u'\\').appendChar(char16_t(letter));
     } else if (unit <= 0xFF) {
       escaped.appendChar(u'\\').appendChar(u'x');

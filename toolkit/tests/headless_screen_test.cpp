@@ -27,9 +27,9 @@ namespace {
 
 constexpr GrTimeout kPoll{0, 0};
 
-class HeadlessScreen : public ::testing::TestWithParam<grtest::HeadlessMode> {
+class HeadlessScreenUse : public ::testing::TestWithParam<grtest::HeadlessMode> {
  protected:
-  ~HeadlessScreen() override { grtest::CloseHeadlessScreen(); }
+  ~HeadlessScreenUse() override { grtest::CloseHeadlessScreen(); }
 };
 
 // What the wait gives, exposes left out, until it has nothing more.
@@ -42,7 +42,7 @@ std::vector<GrInputEvent> TakeInput() {
   return taken;
 }
 
-TEST_P(HeadlessScreen, OpensInItsModeWithTheMadeFontsAndLayouts) {
+TEST_P(HeadlessScreenUse, OpensInItsModeWithTheMadeFontsAndLayouts) {
   const grtest::HeadlessMode& mode = GetParam();
   ASSERT_TRUE(grtest::OpenHeadlessScreen(mode));
   EXPECT_EQ(grScreen.width, mode.width);
@@ -64,7 +64,7 @@ TEST_P(HeadlessScreen, OpensInItsModeWithTheMadeFontsAndLayouts) {
   EXPECT_EQ(shown->pixel(0, 0), format.pack(0));
 }
 
-TEST_P(HeadlessScreen, APostedKeyAndClickComeBackInOrder) {
+TEST_P(HeadlessScreenUse, APostedKeyAndClickComeBackInOrder) {
   const grtest::HeadlessMode& mode = GetParam();
   ASSERT_TRUE(grtest::OpenHeadlessScreen(mode));
   GrInputEvent key;
@@ -94,7 +94,15 @@ TEST_P(HeadlessScreen, APostedKeyAndClickComeBackInOrder) {
 
 // No mouse: the screen runs over an empty root of its own unless the test set one, and close
 // puts the process's root back. System programs are only recorded.
-TEST(HeadlessScreenRoot, IsItsOwnUnlessTheTestSetOne) {
+class HeadlessScreenRoot : public ::testing::Test {
+ protected:
+  ~HeadlessScreenRoot() override {
+    grtest::CloseHeadlessScreen();
+    Processor::SetSystemRoot("/");
+  }
+};
+
+TEST_F(HeadlessScreenRoot, IsItsOwnUnlessTheTestSetOne) {
   ASSERT_TRUE(grtest::OpenHeadlessScreen(grtest::kHeadless8));
   const std::string own = Processor::SystemRoot();
   EXPECT_NE(own, "/");
@@ -109,10 +117,9 @@ TEST(HeadlessScreenRoot, IsItsOwnUnlessTheTestSetOne) {
   EXPECT_EQ(Processor::SystemRoot(), own);
   grtest::CloseHeadlessScreen();
   EXPECT_EQ(Processor::SystemRoot(), own);
-  Processor::SetSystemRoot("/");
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, HeadlessScreen, ::testing::ValuesIn(grtest::kHeadlessModes),
+INSTANTIATE_TEST_SUITE_P(Modes, HeadlessScreenUse, ::testing::ValuesIn(grtest::kHeadlessModes),
                          grtest::HeadlessModeName);
 
 }  // namespace

@@ -152,6 +152,10 @@ TEST(RegistryWrite, UserFileOfVendorAndApplication) {
     checks.expect(plain.write(), "write without vendor");
     checks.expectEqual(box.get("home/.toolkitrc/A").value_or("<none>"), "[S]\nN=5\n\n",
                        "home/.toolkitrc/A");
+    // Every section removed: the user's file is replaced by an empty one, not kept.
+    plain.clearAll();
+    checks.expect(plain.write(), "write of nothing");
+    checks.expectEqual(box.get("home/.toolkitrc/A").value_or("<none>"), "", "emptied");
     checks.expect(std::filesystem::directory_iterator(box.path("home/.toolkitrc/V")) ==
                       std::filesystem::directory_iterator(),
                   "no temporary file is left");

@@ -45,7 +45,8 @@ TEST(SettingsRead, LineTable) {
       {"section with a blank", "[a b]\nprobe=1\n", "A B.PROBE=1", ""},
       {"illegal section name", "[s]\n[a+b]\nprobe=1\n", "S.PROBE=1",
        "mem.ini:2: illegal section name.\n"},
-      {"entry before a section", "x=1\n", "", "mem.ini:1: settings entry should follow a section.\n"},
+      {"entry before a section", "x=1\n", "",
+       "mem.ini:1: settings entry should follow a section.\n"},
       // Beyond the table.
       {"comments and blank lines", "# c\n  ; c\n\n \t \n[s]\n\tk=1\n", "S.K=1", ""},
       {"missing bracket, trailing text", "[one\nk=1\n[two] x\nk=2\n", "ONE.K=1 TWO.K=2", ""},
@@ -59,7 +60,8 @@ TEST(SettingsRead, LineTable) {
        "mem.ini:2: section name to long.\n"},
       {"key of 199", "[s]\n" + std::string(199, 'k') + "=1\n", "S." + std::string(199, 'K') + "=1",
        ""},
-      {"key of 200", "[s]\n" + std::string(200, 'k') + "=1\n", "", "mem.ini:2: key name to long.\n"},
+      {"key of 200", "[s]\n" + std::string(200, 'k') + "=1\n", "",
+       "mem.ini:2: key name to long.\n"},
       {"key characters", "[s]\na-b_c.d/e\\f:g h  = 1\n", "S.A-B_C.D/E\\F:G H=1", ""},
       {"illegal key", "[s]\na*b=1\n", "", "mem.ini:2: illegal key name.\n"},
       {"no equals sign", "[s]\nabc\n", "", "mem.ini:2: expected FX_C('=') to follow key.\n"},
@@ -175,8 +177,8 @@ TEST(SettingsWrite, WrittenFileIsGolden) {
   vtest::TempDir dir;
   const FXUnicodeString path = text((dir / "written.ini").c_str());
   FXSettings settings;
-  const char16_t* const values[] = {u"plain", u"", u"A \"B\"", u"\\x41\\x42", u"%s%d",
-                                    u"\u00e9", u"\u0100", u"a\x7f", u"\a\b\t\n\v\f\r\x01"};
+  const char16_t* const values[] = {u"plain",  u"",       u"A \"B\"", u"\\x41\\x42",        u"%s%d",
+                                    u"\u00e9", u"\u0100", u"a\x7f",   u"\a\b\t\n\v\f\r\x01"};
   for (size_t i = 0; i < std::size(values); ++i) {
     settings.writeStringEntry(text("values"), text(("v" + std::to_string(i)).c_str()),
                               FXUnicodeString::fromUtf16(values[i]));
@@ -186,7 +188,8 @@ TEST(SettingsWrite, WrittenFileIsGolden) {
   settings.writeRealEntry(text("Numbers"), text("real"), 2.5e-7);
   settings.writeStringEntry(text("Window 1"), text("size/x:y"), text("640"));
   ASSERT_TRUE(settings.writeTextFile(path));
-  EXPECT_EQ(vtest::ReadFileBytes(dir / "written.ini"), vtest::ReadFileBytes(goldenPath("written.ini")));
+  EXPECT_EQ(vtest::ReadFileBytes(dir / "written.ini"),
+            vtest::ReadFileBytes(goldenPath("written.ini")));
   FXSettings again;
   ASSERT_TRUE(again.readTextFile(path, true));
   EXPECT_EQ(fxtest::Contents(again, true), fxtest::Contents(settings, true));
@@ -243,7 +246,8 @@ TEST(SettingsWrite, FailuresAreReported) {
 // A value read without mark never replaces one read with it; a marked read replaces either.
 TEST(SettingsMarks, MarkedValuesWin) {
   MemorySettings settings;
-  settings.files = {{"user", "[s]\na=user\n"}, {"system", "[s]\na=system\nb=system\n"},
+  settings.files = {{"user", "[s]\na=user\n"},
+                    {"system", "[s]\na=system\nb=system\n"},
                     {"later", "[s]\nb=later\n"}};
   ASSERT_TRUE(settings.readTextFile(text("user"), true));
   ASSERT_TRUE(settings.readTextFile(text("system"), false));
@@ -260,7 +264,7 @@ struct IntCase {
 
 TEST(SettingsEntries, IntegersReadInAnyBase) {
   const IntCase cases[] = {
-      {"0x10", 16}, {"010", 8},  {"-12", -12}, {"\"12 \"", -1}, {"\" 12\"", -1},
+      {"0x10", 16},  {"010", 8},   {"-12", -12}, {"\"12 \"", -1},     {"\" 12\"", -1},
       {"12abc", -1}, {"\"\"", -1}, {"abc", -1},  {"\"\\u0100\"", -1},
   };
   for (const IntCase& c : cases) {
@@ -307,8 +311,11 @@ struct ColourCase {
 // Without a catalogue the table has no names: the "#" forms are what this program's files hold.
 TEST(SettingsEntries, Colours) {
   const ColourCase cases[] = {
-      {"#ff0000", 0xFF0000FF}, {"\"# 10 20 30 80\"", 0x80302010}, {"#12345", 0},
-      {"nosuchcolour", 0},     {"", 0},
+      {"#ff0000", 0xFF0000FF},
+      {"\"# 10 20 30 80\"", 0x80302010},
+      {"#12345", 0},
+      {"nosuchcolour", 0},
+      {"", 0},
   };
   for (const ColourCase& c : cases) {
     MemorySettings settings;

@@ -68,13 +68,14 @@ class MemorySettings : public FXSettings {
 // `marks` is asked for.
 inline std::string Contents(const FXSettings& settings, bool marks = false) {
   std::vector<std::string> lines;
-  for (int32_t slot = settings.firstUsed(); slot < settings.size(); slot = settings.nextUsed(slot)) {
+  for (int32_t slot = settings.firstUsed(); slot < settings.size();
+       slot = settings.nextUsed(slot)) {
     const auto* entries = static_cast<const FXStringDict*>(settings.data(slot));
     for (int32_t entry = entries->firstUsed(); entry < entries->size();
          entry = entries->nextUsed(entry)) {
-      std::string line = utf8(settings.key(slot)) + "." + utf8(entries->key(entry)) + "=" +
-                         utf8(FXUnicodeString::fromUtf16(
-                             static_cast<const char16_t*>(entries->data(entry))));
+      std::string line =
+          utf8(settings.key(slot)) + "." + utf8(entries->key(entry)) + "=" +
+          utf8(FXUnicodeString::fromUtf16(static_cast<const char16_t*>(entries->data(entry))));
       if (marks && entries->mark(entry)) line += "*";
       lines.push_back(line);
     }
