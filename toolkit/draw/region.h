@@ -40,6 +40,7 @@ class FXRegion {
 
   // For the drawing context, which hands it to the graphics layer.
   const GrRegion& grRegion() const { return *region_; }
+  GrRegion& grRegion() { return *region_; }
 
  private:
   std::unique_ptr<GrRegion> region_;

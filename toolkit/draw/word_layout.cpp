@@ -13,13 +13,13 @@ namespace {
 
 constexpr char16_t kLineFeed = u'\n';
 
-bool isBlank(char16_t unit) { return unit == u' ' || unit == u'\t'; }
+bool isWrapBlank(char16_t unit) { return unit == u' ' || unit == u'\t'; }
 
 // Blanks stay with the word before them; a line feed ends its word, blanks before it included.
 bool breaksAfter(const char16_t* units, int32_t index, int32_t length) {
   if (units[index] == kLineFeed) return true;
-  if (!isBlank(units[index])) return false;
-  return index + 1 == length || (!isBlank(units[index + 1]) && units[index + 1] != kLineFeed);
+  if (!isWrapBlank(units[index])) return false;
+  return index + 1 == length || (!isWrapBlank(units[index + 1]) && units[index + 1] != kLineFeed);
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ void FXWordLayout::splitWords(const char16_t* units, int32_t length) {
 
 void FXWordLayout::appendWord(const char16_t* units, int32_t start, int32_t end) {
   Word word{start, end, 0, 0, 0};
-  if (end > start && isBlank(units[end - 1])) word.flags |= EndsWithBlank;
+  if (end > start && isWrapBlank(units[end - 1])) word.flags |= EndsWithBlank;
   if (end > start && units[end - 1] == kLineFeed) {
     --word.end;
     ++hardLineCount;
@@ -95,7 +95,7 @@ void FXWordLayout::measureWords(const char16_t* units) {
     Word& word = words[index];
     word.width = font->getTextWidth(units + word.start, word.end - word.start);
     int32_t inkEnd = word.end;
-    while (inkEnd > word.start && isBlank(units[inkEnd - 1])) --inkEnd;
+    while (inkEnd > word.start && isWrapBlank(units[inkEnd - 1])) --inkEnd;
     if (inkEnd < word.end)
       word.trailingWidth = word.width - font->getTextWidth(units + word.start, inkEnd - word.start);
     paragraph += word.width;
