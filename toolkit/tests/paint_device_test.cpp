@@ -14,6 +14,7 @@
 #include "graphics/region.h"
 #include "graphics/screen.h"
 #include "graphics/testing/headless_screen.h"
+#include "graphics/testing/png_golden.h"
 #include "toolkit/app/app.h"
 #include "toolkit/draw/drawable.h"
 #include "toolkit/draw/icon.h"
@@ -423,6 +424,145 @@ TEST_F(PaintDeviceTest, ImageContextsDrawIntoTheSurfaceAndGrabTheScreen) {
   dc->drawImageBlended(&image, 50, 50, blend);
   dc->drawImage(&image, 60, 50);
 }
+
+// The frame's bands do not overlap: drawn twice with an inverting function it is gone again.
+TEST_F(PaintDeviceTest, HatchedFrameIsADotScreenOfFourBandsThatErasesItself) {
+  dc->setRasterFunction(6);
+  dc->paintHatchFrame(0, 0, 12, 10, 2);
+  EXPECT_EQ(touched(14, 12), expected(14, 12, [](int x, int y) {
+              const bool band = x < 12 && y < 10 && (x < 2 || x >= 10 || y < 2 || y >= 8);
+              return band && (x + y) % 2 == 0;
+            }));
+  dc->paintHatchFrame(0, 0, 12, 10, 2);
+  EXPECT_EQ(touched(14, 12), expected(14, 12, [](int, int) { return false; }));
+  // The recorded fill mode comes back with the next setFillMode.
+  dc->setFillMode(0);
+  dc->paintRect(0, 0, 2, 1);
+  EXPECT_EQ(touched(2, 1), std::vector<std::string>{"##"});
+}
+
+// Without frames of their own: the shaded look screens the mask with the selection colour,
+// the sunken one draws the etch twice, in the hilite and shadow colours, and no icon pixels.
+TEST_F(PaintDeviceTest, OneFrameIconsAreScreenedWhenShadedAndEtchedWhenSunken) {
+  // A 4 x 4 opaque dark square in an 8 x 8 transparent icon.
+  std::vector<uint8_t> pixels(8 * 8 * 4, 0xff);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      uint8_t* at = &pixels[size_t(y * 8 + x) * 4];
+      const bool inside = x >= 2 && x < 6 && y >= 2 && y < 6;
+      at[0] = at[1] = at[2] = inside ? 0x10 : 0xff;
+      at[3] = inside ? 0xff : 0;
+    }
+  FXIcon icon(&*app, pixels.data(), 0, ImageAlpha, 8, 8);
+  icon.create();
+  app->setColor(7, 0xff0000ffu);
+  app->setColor(2, 0xff00ff00u);
+  app->setColor(3, 0xffff0000u);
+  uint32_t shade, hilite, shadow;
+  dc->setForeColor(0xff0000ffu);
+  dc->plotPoint(100, 100);
+  shade = dc->pixelAt(100, 100);
+  dc->setForeColor(0xff00ff00u);
+  dc->plotPoint(100, 100);
+  hilite = dc->pixelAt(100, 100);
+  dc->setForeColor(0xffff0000u);
+  dc->plotPoint(100, 100);
+  shadow = dc->pixelAt(100, 100);
+  dc->setForeColor(kBlack);
+
+  dc->drawIconShaded(&icon, 0, 0);
+  for (int y = 2; y < 6; ++y)
+    for (int x = 2; x < 6; ++x)
+      EXPECT_EQ(dc->pixelAt(x, y) == shade, (x + y) % 2 == 0) << x << "," << y;
+  EXPECT_EQ(dc->pixelAt(0, 0), white);
+
+  dc->drawIconSunken(&icon, 20, 0);
+  EXPECT_EQ(dc->pixelAt(22, 2), shadow);
+  EXPECT_EQ(dc->pixelAt(25, 5), shadow);
+  EXPECT_EQ(dc->pixelAt(26, 6), hilite);
+  EXPECT_EQ(dc->pixelAt(21, 1), white);
+  // The recorded foreground is in force again.
+  dc->plotPoint(30, 30);
+  EXPECT_NE(dc->pixelAt(30, 30), white);
+  EXPECT_NE(dc->pixelAt(30, 30), shadow);
+}
+
+// Every kind of primitive once, in each screen depth, against its golden picture.
+class PaintDeviceCard : public ::testing::TestWithParam<grtest::HeadlessMode> {
+ protected:
+  void TearDown() override {
+    screen.reset();
+    app.reset();
+    grtest::CloseHeadlessScreen();
+  }
+  std::optional<FXApp> app;
+  std::optional<ScreenDrawable> screen;
+};
+
+void drawCard(FXPaintDevice& dc, FXApp& app) {
+  dc.setForeColor(0xffe0e0e0u);
+  dc.paintRect(0, 0, 96, 64);
+  dc.setForeColor(0xff2020c0u);
+  dc.paintRect(2, 2, 10, 8);
+  dc.setForeColor(0xff000000u);
+  dc.strokeRect(14, 2, 10, 8);
+  dc.strokeLine(26, 2, 36, 10);
+  const FXPoint zigzag[] = {{38, 10}, {42, 2}, {46, 10}, {50, 2}};
+  dc.strokePolyline(zigzag, 4);
+  dc.setForeColor(0xff00a000u);
+  dc.strokeArc(52, 2, 12, 8, 0, 23040);
+  dc.paintArc(66, 2, 12, 8, 0, 11520);
+  const FXPoint triangle[] = {{80, 10}, {86, 2}, {92, 10}};
+  dc.paintPolygon(triangle, 3);
+  dc.setForeColor(0xff800080u);
+  dc.paintHatchFrame(2, 14, 20, 14, 3);
+  dc.setForeColor(0xff000000u);
+  dc.drawFocusRect(24, 14, 20, 14);
+  dc.setFillMode(2);
+  dc.setStipple(22, 0, 0);
+  dc.setForeColor(0xff0080ffu);
+  dc.paintRect(46, 14, 16, 14);
+  dc.setFillMode(0);
+  dc.setForeColor(0xff000000u);
+  dc.setBackColor(0xffffff00u);
+  const Bitmap arrow(8, 8, {0x01, 0x03, 0x07, 0x0f, 0x1f, 0x07, 0x0d, 0x18});
+  dc.drawBitmap(&arrow, 64, 16);
+  dc.drawString(2, 44, u"Ag", 2);
+  dc.drawStringOpaque(24, 44, u"Ag", 2);
+  std::vector<uint8_t> pixels(12 * 12 * 4);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) {
+      uint8_t* at = &pixels[size_t(y * 12 + x) * 4];
+      at[0] = uint8_t(x * 20);
+      at[1] = uint8_t(y * 20);
+      at[2] = 0x80;
+      at[3] = uint8_t((x + y) * 10);
+    }
+  FXImage picture(&app, pixels.data(), ImageAlpha, 12, 12);
+  picture.create();
+  const uint8_t blend[4] = {1, 0, 1, 160};
+  dc.drawImageBlended(&picture, 48, 48, blend);
+  dc.drawImage(FXRectangle(64, 48, 8, 8), &picture, 2, 2);
+}
+
+TEST_P(PaintDeviceCard, EveryPrimitiveMatchesItsPicture) {
+  grtest::PrepareHeadlessScreen(GetParam());
+  app.emplace();
+  openDisplay(*app);
+  screen.emplace(&*app);
+  drawCard(*FXPaintDevice::forWindow(&*screen), *app);
+  const std::unique_ptr<grtest::OwnedImage> shown = grtest::HeadlessScreenImage();
+  grtest::OwnedImage card(grtest::HeadlessFormat(GetParam()), 96, 64);
+  const size_t rowBytes = size_t(96) * card.image.bytesPerPixel;
+  for (int y = 0; y < 64; ++y)
+    std::copy_n(shown->image.pixels + size_t(y) * shown->image.width * card.image.bytesPerPixel,
+                rowBytes, card.image.pixels + size_t(y) * rowBytes);
+  EXPECT_TRUE(grtest::MatchesGolden(card.image, std::string("paint_card_") + GetParam().name,
+                                    "toolkit/tests/golden"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, PaintDeviceCard, ::testing::ValuesIn(grtest::kHeadlessModes),
+                         grtest::HeadlessModeName);
 
 using PaintDeviceDeathTest = PaintDeviceTest;
 
