@@ -72,8 +72,7 @@ class FXDC {
   virtual void paintHatchFrame(int32_t x, int32_t y, int32_t w, int32_t h, int32_t thickness) = 0;
   virtual void reserved() = 0;
   virtual void drawImage(const FXImage* image, int32_t x, int32_t y) = 0;
-  virtual void drawImage(const FXRectangle& area, const FXImage* image, int32_t sx,
-                         int32_t sy) = 0;
+  virtual void drawImage(const FXRectangle& area, const FXImage* image, int32_t sx, int32_t sy) = 0;
   virtual void drawBitmap(const FXId* bitmap, int32_t x, int32_t y) = 0;
   virtual void drawBitmap(const FXRectangle& area, const FXId* bitmap, int32_t sx, int32_t sy) = 0;
   virtual void drawImageBlended(const FXImage* image, int32_t x, int32_t y,

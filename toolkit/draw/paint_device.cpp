@@ -180,14 +180,15 @@ void FXPaintDevice::clipRegion(FXRegion& region) { context->getClipRegion(region
 void FXPaintDevice::clipBounds(FXRectangle& bounds) {
   GrRect box;
   context->getClipBox(box);
-  bounds = FXRectangle(static_cast<int16_t>(box.x1), static_cast<int16_t>(box.y1),
-                       static_cast<int16_t>(box.x2 - box.x1), static_cast<int16_t>(box.y2 - box.y1));
+  bounds =
+      FXRectangle(static_cast<int16_t>(box.x1), static_cast<int16_t>(box.y1),
+                  static_cast<int16_t>(box.x2 - box.x1), static_cast<int16_t>(box.y2 - box.y1));
 }
 
 void FXPaintDevice::excludeRect(const FXRectangle& rectangle) {
   if (rectangle.empty()) return;
-  context->excludeClipRect(GrRect{rectangle.x, rectangle.y, rectangle.x + rectangle.w,
-                                  rectangle.y + rectangle.h});
+  context->excludeClipRect(
+      GrRect{rectangle.x, rectangle.y, rectangle.x + rectangle.w, rectangle.y + rectangle.h});
 }
 
 void FXPaintDevice::excludeRegion(const FXRegion& region) {

@@ -44,8 +44,7 @@ class FXPaintDevice : public FXPaintBase {
   void paintRect(int32_t x, int32_t y, int32_t w, int32_t h) override;
   void paintRects(const FXRectangle* rectangles, uint32_t count) override;
   void paintRegion(const FXRegion& region) override;
-  void paintArc(int32_t x, int32_t y, int32_t w, int32_t h, int32_t start,
-                int32_t extent) override;
+  void paintArc(int32_t x, int32_t y, int32_t w, int32_t h, int32_t start, int32_t extent) override;
   void paintArcs(const FXArc* arcs, uint32_t count) override;
   void paintPolygon(const FXPoint* points, uint32_t count) override;
   void paintConcavePolygon(const FXPoint*, uint32_t) override {}
@@ -67,11 +66,9 @@ class FXPaintDevice : public FXPaintBase {
   void drawIcon(const FXIcon* icon, int32_t x, int32_t y) override;
   void drawIcon(const FXRectangle& area, const FXIcon* icon, int32_t sx, int32_t sy) override;
   void drawIconShaded(const FXIcon* icon, int32_t x, int32_t y) override;
-  void drawIconShaded(const FXRectangle& area, const FXIcon* icon, int32_t sx,
-                      int32_t sy) override;
+  void drawIconShaded(const FXRectangle& area, const FXIcon* icon, int32_t sx, int32_t sy) override;
   void drawIconSunken(const FXIcon* icon, int32_t x, int32_t y) override;
-  void drawIconSunken(const FXRectangle& area, const FXIcon* icon, int32_t sx,
-                      int32_t sy) override;
+  void drawIconSunken(const FXRectangle& area, const FXIcon* icon, int32_t sx, int32_t sy) override;
   void drawString(int32_t x, int32_t y, const char16_t* text, uint32_t length) override;
   void drawStringOpaque(int32_t x, int32_t y, const char16_t* text, uint32_t length) override;
   void grabArea(const FXRectangle& area, FXImage* image, int32_t x, int32_t y) override;
@@ -123,9 +120,7 @@ class FXPaintDevice : public FXPaintBase {
   void end();
 
  private:
-  static bool isCreated(const FXId* object) {
-    return object != nullptr && object->id() != nullptr;
-  }
+  static bool isCreated(const FXId* object) { return object != nullptr && object->id() != nullptr; }
   // The context's pattern for the recorded fill mode and stipple.
   void applyFillMode();
   // Saves the clip, clips to the area, draws at (area x - sx, area y - sy), restores the clip.

@@ -98,8 +98,7 @@ void FXPaintDevice::drawIcon(const FXIcon* icon, int32_t x, int32_t y) {
   drawIconFrame(icon, x, y);
 }
 
-void FXPaintDevice::drawIcon(const FXRectangle& part, const FXIcon* icon, int32_t sx,
-                             int32_t sy) {
+void FXPaintDevice::drawIcon(const FXRectangle& part, const FXIcon* icon, int32_t sx, int32_t sy) {
   checkIcon(icon, "drawIcon");
   drawClipped(part, sx, sy, [&](int32_t x, int32_t y) { drawIcon(icon, x, y); });
 }

@@ -147,7 +147,6 @@ void FXPaintDevice::drawString(int32_t x, int32_t y, const char16_t* text, uint3
   drawText(x, y, text, length, false);
 }
 
-void FXPaintDevice::drawStringOpaque(int32_t x, int32_t y, const char16_t* text,
-                                     uint32_t length) {
+void FXPaintDevice::drawStringOpaque(int32_t x, int32_t y, const char16_t* text, uint32_t length) {
   drawText(x, y, text, length, true);
 }

@@ -168,8 +168,8 @@ TEST_F(PaintDeviceTest, AttributesStartAtTheirDefaultsAndUnhonouredSettersChange
     int32_t number;
     bool answer;
   };
-  for (const Capability& c : {Capability{0, false}, {1, true}, {4, true}, {5, false}, {6, true},
-                              {7, false}, {-1, false}})
+  for (const Capability& c :
+       {Capability{0, false}, {1, true}, {4, true}, {5, false}, {6, true}, {7, false}, {-1, false}})
     EXPECT_EQ(dc->hasCapability(c.number), c.answer) << c.number;
 }
 
@@ -294,9 +294,8 @@ TEST_F(PaintDeviceTest, ClipIsReplacedAndPartFormsPutItBack) {
   dc->paintRect(0, 0, 40, 40);
   // Pixels outside the clip read as 0.
   dc->resetClip();
-  EXPECT_EQ(touched(), expected(40, 40, [](int x, int y) {
-              return x >= 20 && x < 25 && y >= 20 && y < 25;
-            }));
+  EXPECT_EQ(touched(),
+            expected(40, 40, [](int x, int y) { return x >= 20 && x < 25 && y >= 20 && y < 25; }));
 
   dc->resetClip();
   clear();
@@ -306,9 +305,8 @@ TEST_F(PaintDeviceTest, ClipIsReplacedAndPartFormsPutItBack) {
   EXPECT_EQ(dc->pixelAt(35, 35), 0u);
   dc->clipRegion(clip);
   EXPECT_TRUE(clip == FXRegion::fromRect(0, 0, 30, 30));
-  EXPECT_EQ(touched(12, 12), expected(12, 12, [](int x, int y) {
-              return x >= 2 && x < 5 && y >= 3 && y < 5;
-            }));
+  EXPECT_EQ(touched(12, 12),
+            expected(12, 12, [](int x, int y) { return x >= 2 && x < 5 && y >= 3 && y < 5; }));
 
   // The origin moves drawing and the clip alike.
   dc->resetClip();
@@ -324,9 +322,8 @@ TEST_F(PaintDeviceTest, ClipIsReplacedAndPartFormsPutItBack) {
   dc->paintRect(-5, -5, 20, 20);
   dc->setOrigin(0, 0);
   dc->resetClip();
-  EXPECT_EQ(touched(16, 16), expected(16, 16, [](int x, int y) {
-              return x >= 12 && x < 14 && y >= 13 && y < 15;
-            }));
+  EXPECT_EQ(touched(16, 16),
+            expected(16, 16, [](int x, int y) { return x >= 12 && x < 14 && y >= 13 && y < 15; }));
 }
 
 // The new context keeps the graphics layer's defaults: callers set their colours after it.
@@ -356,9 +353,8 @@ TEST_F(PaintDeviceTest, AreaContextClipsToItsRectangle) {
   EXPECT_EQ(dc->getArea(), FXRectangle(4, 4, 3, 2));
   dc->paintRect(0, 0, 40, 40);
   dc->resetClip();
-  EXPECT_EQ(touched(10, 10), expected(10, 10, [](int x, int y) {
-              return x >= 4 && x < 7 && y >= 4 && y < 6;
-            }));
+  EXPECT_EQ(touched(10, 10),
+            expected(10, 10, [](int x, int y) { return x >= 4 && x < 7 && y >= 4 && y < 6; }));
 }
 
 TEST_F(PaintDeviceTest, TextIsDrawnInTheForegroundAndOpaqueTextFillsItsCells) {
@@ -572,7 +568,8 @@ TEST_F(PaintDeviceDeathTest, MisuseStopsTheProgramWithItsMessage) {
   FXImage image(&*app, nullptr, 0, 4, 4);
   FXIcon icon(&*app, nullptr, 0, 0, 4, 4);
   const uint8_t blend[4] = {1, 0, 0, 255};
-  EXPECT_DEATH(dc->setStipple(&large, 0, 0), "^FXPaintDevice::setStipple: illegal image size\\.\n$");
+  EXPECT_DEATH(dc->setStipple(&large, 0, 0),
+               "^FXPaintDevice::setStipple: illegal image size\\.\n$");
   EXPECT_DEATH(dc->setStipple(nullptr, 0, 0),
                "^FXPaintDevice::setStipple: illegal image specified\\.\n$");
   EXPECT_DEATH(FXPaintDevice::forDrawable(&image),
@@ -591,7 +588,8 @@ TEST_F(PaintDeviceDeathTest, MisuseStopsTheProgramWithItsMessage) {
                "^FXPaintDevice::drawIconShaded: illegal icon specified\\.\n$");
   EXPECT_DEATH(dc->drawIconSunken(&icon, 0, 0),
                "^FXPaintDevice::drawIconSunken: illegal icon specified\\.\n$");
-  EXPECT_DEATH(dc->setTile(nullptr, 0, 0), "^FXPaintDevice::setTile: illegal image specified\\.\n$");
+  EXPECT_DEATH(dc->setTile(nullptr, 0, 0),
+               "^FXPaintDevice::setTile: illegal image specified\\.\n$");
   EXPECT_DEATH(dc->setClipMask(nullptr, 0, 0),
                "^FXPaintDevice::setClipMask: illegal mask specified\\.\n$");
   EXPECT_DEATH(dc->setTextFont(nullptr),
