@@ -23,6 +23,9 @@ class FXDrawableCore {
   // A graphics-layer context for the owner, given back through releaseContext.
   virtual GrContext* acquireContext() = 0;
   virtual void releaseContext(GrContext* context) = 0;
+  // A context that also covers the owner's children (a window's); the plain one for others.
+  virtual GrContext* acquireContextWithChildren() { return acquireContext(); }
+  virtual void releaseContextWithChildren(GrContext* context) { releaseContext(context); }
 
   FXDrawable* getOwner() const { return owner; }
   FXVisual* getVisual() const { return visual; }
