@@ -279,6 +279,38 @@ TEST(ImageTest, ResizeGivesZeroedPixels) {
   fxfree(&borrowed);
 }
 
+// Stream data is outside input: a buffer is read only with a channel count an image can have,
+// and never larger than what the stream still holds.
+TEST(ImageTest, LoadReadsOnlyBuffersTheStreamCanHold) {
+  TestImage written(2, 1, {A, B});
+  const fxtest::Bytes bytes =
+      fxtest::savedBytes([&](FXStream& stream) { written.image.save(stream); });
+  // From the end: 6 pixel bytes, the buffer byte, channels, options, height, width.
+  const size_t channelsAt = bytes.size() - 11;
+  const size_t widthAt = bytes.size() - 23;
+  const struct {
+    const char* name;
+    size_t at;
+    uint32_t value;
+    FXStreamStatus status;
+    Colours pixels;
+  } cases[] = {
+      {"as written", channelsAt, 3, StreamGood, {A, B}},
+      {"five channels", channelsAt, 5, StreamBadFormat, {}},
+      {"larger than the stream", widthAt, 100000, StreamShortRead, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fxtest::Bytes changed = bytes;
+    std::memcpy(&changed[c.at], &c.value, 4);
+    FXImage read;
+    fxtest::Reader reader(changed);
+    read.load(reader.stream());
+    EXPECT_EQ(reader.stream().status(), c.status);
+    EXPECT_EQ(coloursOf(read), c.pixels);
+  }
+}
+
 // An icon over a surface made directly, as create makes it once the display is open.
 class SurfacedIcon : public FXIcon {
  public:
