@@ -7,7 +7,6 @@
 #include <unicode/uversion.h>
 
 #include <cstdint>
-#include <memory>
 
 #include "toolkit/app/resource_table.h"
 #include "toolkit/app/video_mode.h"

@@ -99,7 +99,8 @@ void FXAppCore::init(int32_t& argc, char** argv) {
 }
 
 void FXAppCore::parseArguments(int32_t& argc, char** argv) {
-  int32_t kept = 1;
+  // The program name stays; an empty vector has none.
+  int32_t kept = argc > 0 ? 1 : 0;
   for (int32_t index = 1; index < argc; ++index) {
     const char* option = argv[index];
     if (std::strcmp(option, "-defaults") == 0) {

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "core/message_catalogue.h"
-#include "toolkit/core/wide_text.h"
 
 // Constant-initialised, so that other modules' static objects find the colours in place; the
 // names stay empty until the catalogue gives them.
@@ -47,9 +46,10 @@ constexpr int32_t kLongestColourText = 100;
 std::atomic<bool> g_named{false};
 std::mutex g_fill_lock;
 
-// The names are copies: a catalogue loaded again frees the texts of the one before.
+// The names are copies: a catalogue loaded again frees the texts of the one before. Never freed,
+// so that the table stays whole for static objects destroyed at exit.
 std::u16string* NameCopies() {
-  static std::u16string copies[kNamedColorCount];
+  static std::u16string* const copies = new std::u16string[kNamedColorCount];
   return copies;
 }
 
@@ -84,41 +84,43 @@ bool TableNamed() {
   return g_named.load(std::memory_order_relaxed);
 }
 
-bool IsHexDigit(char16_t unit) {
-  return (unit >= u'0' && unit <= u'9') || (unit >= u'a' && unit <= u'f') ||
-         (unit >= u'A' && unit <= u'F');
+int HexValue(char16_t unit) {
+  if (unit >= u'0' && unit <= u'9') return unit - u'0';
+  if (unit >= u'a' && unit <= u'f') return unit - u'a' + 10;
+  if (unit >= u'A' && unit <= u'F') return unit - u'A' + 10;
+  return -1;
 }
 
-// The "#" forms by length with the "#": digits per channel, channels, and the scale of a value.
+// The "#" forms by length with the "#": digits a channel, channels, and the scale of a value.
 struct HexForm {
   int32_t length;
-  const wchar_t* format;
+  int digits;
   int channels;
   uint32_t multiplier;
   uint32_t divisor;
 };
 constexpr HexForm kHexForms[] = {
-    {4, L"%01x%01x%01x", 3, 17, 1},          {5, L"%01x%01x%01x%01x", 4, 17, 1},
-    {7, L"%02x%02x%02x", 3, 1, 1},           {9, L"%02x%02x%02x%02x", 4, 1, 1},
-    {10, L"%03x%03x%03x", 3, 1, 16},         {13, L"%04x%04x%04x", 3, 1, 257},
-    {17, L"%04x%04x%04x%04x", 4, 1, 257},
+    {4, 1, 3, 17, 1},  {5, 1, 4, 17, 1},  {7, 2, 3, 1, 1},     {9, 2, 4, 1, 1},
+    {10, 3, 3, 1, 16}, {13, 4, 3, 1, 257}, {17, 4, 4, 1, 257},
 };
 
 // The colour of a blank-free "#" form of `length` units; 0 for another length or a unit that
-// is not a hexadecimal digit.
+// is not a hexadecimal digit. Read by hand: the C library's wide scanner sets up a stream for
+// every call, and settings files hold many colours.
 uint32_t ColourOfHexForm(const char16_t* text, int32_t length) {
   const HexForm* form = std::find_if(std::begin(kHexForms), std::end(kHexForms),
                                      [length](const HexForm& f) { return f.length == length; });
-  if (form == std::end(kHexForms) || !std::all_of(text + 1, text + length, IsHexDigit)) return 0;
-  unsigned values[4] = {0, 0, 0, 255};
-  if (fxscanwide(text + 1, form->format, &values[0], &values[1], &values[2], &values[3]) !=
-      form->channels)
-    return 0;
-  uint32_t colour = 0;
-  for (int channel = 0; channel < 4; ++channel) {
-    const uint32_t value =
-        channel < form->channels ? values[channel] * form->multiplier / form->divisor : 255;
-    colour |= (value & 0xFF) << (8 * channel);
+  if (form == std::end(kHexForms)) return 0;
+  uint32_t colour = form->channels == 3 ? 0xFF000000 : 0;
+  const char16_t* digit = text + 1;
+  for (int channel = 0; channel < form->channels; ++channel) {
+    uint32_t value = 0;
+    for (int i = 0; i < form->digits; ++i, ++digit) {
+      const int nibble = HexValue(*digit);
+      if (nibble < 0) return 0;
+      value = value << 4 | uint32_t(nibble);
+    }
+    colour |= (value * form->multiplier / form->divisor & 0xFF) << (8 * channel);
   }
   return colour;
 }

@@ -2,28 +2,21 @@
 
 #include <cstdint>
 
+#include "toolkit/app/app.h"
 #include "toolkit/io/stream.h"
 
 FX_REGISTER_ABSTRACT_CLASS(FXId, FXObject, nullptr);
 
 namespace {
 
-// The application class derives from FXObject alone, so an application and its object part share
-// one address; its class is known here by its registered name only.
-const FXObject* applicationObject(const FXApp* application) {
-  return reinterpret_cast<const FXObject*>(application);
-}
-
-bool isApplication(const FXObject* object) {
-  return object->isMemberOf(FXClassInfo::findByName("FXApp"));
-}
+bool isApplication(const FXObject* object) { return object->isMemberOf(&FXApp::classSlot); }
 
 }  // namespace
 
 // The application field reads all ones after destruction, a mark that stale readers can test.
 FXId::~FXId() { application = reinterpret_cast<FXApp*>(UINTPTR_MAX); }
 
-void FXId::save(FXStream& stream) const { stream.saveObject(applicationObject(application)); }
+void FXId::save(FXStream& stream) const { stream.saveObject(application); }
 
 void FXId::load(FXStream& stream) {
   FXObject* object = nullptr;
@@ -32,7 +25,7 @@ void FXId::load(FXStream& stream) {
     stream.setError(StreamBadFormat);
     object = nullptr;
   }
-  application = reinterpret_cast<FXApp*>(object);
+  application = static_cast<FXApp*>(object);
 }
 
 void FXId::create() {}

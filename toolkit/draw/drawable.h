@@ -65,7 +65,8 @@ class FXDrawable : public FXId {
   int32_t getHeight() const { return height; }
 
   FXDrawableCore* getCore() const { return core; }
-  // Installs a core made from the current one's owner and visual, and deletes the old one.
+  // Takes ownership of a core that the caller made from the current one's owner and visual, and
+  // deletes the current one.
   void replaceCore(FXDrawableCore* replacement);
 
  protected:

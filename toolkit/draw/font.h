@@ -121,6 +121,6 @@ class FXFontDevice : public FXFont {
 // The text shortened to `width` pixels: unchanged when it fits (width set to its own width, cut
 // false); otherwise the longest prefix narrower than the room (at least one unit, without
 // trailing blanks when a blank follows it), with "..." when `dots`; width set to the result's
-// and cut true. The font must be created.
+// and cut true. A font that is not created measures every text as 0 wide.
 FXUnicodeString fxfittext(const FXUnicodeString& text, const FXFont* font, int32_t& width,
                           bool dots, bool& cut);

@@ -223,8 +223,8 @@ const char kFontSyntax[] =
 
 }  // namespace
 
+// The death tests fork from a process without threads: every screen is closed between tests.
 TEST(AppDeathTest, ASecondApplicationStopsTheProgram) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(
       {
         FXApp first;
@@ -235,7 +235,6 @@ TEST(AppDeathTest, ASecondApplicationStopsTheProgram) {
 
 // Each option error stops before the display opens, with exit code 1.
 TEST(AppDeathTest, CommandLineErrorsExitWithTheirTexts) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const struct {
     std::vector<std::string> words;
     std::string text;
@@ -430,7 +429,6 @@ TEST_F(AppOnScreen, RefusedFirstOpenFallsBackTo640x480x8) {
 }
 
 TEST(AppDeathTest, NoAcceptableModeStops) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(
       {
         grtest::HeadlessDevices& devices = grtest::PrepareHeadlessScreen(grtest::kHeadless16);
@@ -473,6 +471,31 @@ TEST_F(AppOnScreen, ScreenSignalFollowsTheModeOrKeepsIt) {
   finish();
 }
 
+// Nothing reaches the graphics layer before create; destroy frees it all again.
+TEST_F(AppOnScreen, CreateAndDestroyTheScreenResources) {
+  FXApp& application = start({}, grtest::kHeadless8);
+  FXVisual* visual = application.getDefaultVisual();
+  FXFont* normal = application.getFont(0);
+  EXPECT_FALSE(visual->isCreated());
+  EXPECT_EQ(normal->id(), nullptr);
+
+  application.create();
+  EXPECT_TRUE(visual->isCreated());
+  EXPECT_TRUE(application.getMonoVisual()->isCreated());
+  EXPECT_EQ(visual->getDepth(), 8);
+  EXPECT_NE(normal->id(), nullptr);
+  EXPECT_GT(normal->getFontHeight(), 1);
+
+  application.destroy();
+  EXPECT_FALSE(visual->isCreated());
+  EXPECT_EQ(normal->id(), nullptr);
+  // Without a root window closing the display changes nothing.
+  application.closeDisplay();
+  EXPECT_EQ(application.getRootWindow(), nullptr);
+  app.reset();
+  EXPECT_EQ(FXAppCore::current(), nullptr);
+}
+
 // endWaitCursor answers what beginWaitCursor takes to undo it.
 TEST_F(AppOnScreen, WaitCursorEndsAnswerTheirUndo) {
   FXApp& application = start({});
@@ -499,7 +522,6 @@ TEST_F(AppOnScreen, WaitCursorEndsAnswerTheirUndo) {
 }
 
 TEST(AppDeathTest, WaitCursorMisuseBeforeTheDisplayStops) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(
       {
         FXApp application;

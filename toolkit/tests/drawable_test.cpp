@@ -86,6 +86,32 @@ TEST(DrawableTest, SettingNoVisualDeletesTheOneHeld) {
   delete first;
 }
 
+// A window's or image's own platform half, made from the one it replaces.
+class CountingCore : public FXDrawableCore {
+ public:
+  explicit CountingCore(const FXDrawableCore& old) : FXDrawableCore(old.getOwner(), old.getVisual()) {}
+  GrContext* acquireContext() override {
+    ++acquired;
+    return nullptr;
+  }
+  void releaseContext(GrContext*) override {}
+  int acquired = 0;
+};
+
+// The sanitizer's leak check sees a core that is not deleted.
+TEST(DrawableTest, ReplacedCoreKeepsOwnerAndVisual) {
+  FXVisual visual(nullptr, 0, 32);
+  FXDrawable drawable(nullptr, 4, 4);
+  drawable.setVisual(&visual);
+  auto* core = new CountingCore(*drawable.getCore());
+  drawable.replaceCore(core);
+  EXPECT_EQ(drawable.getCore(), core);
+  EXPECT_EQ(drawable.getVisual(), &visual);
+  EXPECT_EQ(core->getOwner(), &drawable);
+  drawable.getCore()->acquireContext();
+  EXPECT_EQ(core->acquired, 1);
+}
+
 TEST(DrawableDeathTest, MisuseStopsWithTheClassName) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(

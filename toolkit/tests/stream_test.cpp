@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "testing/temp_dir.h"
+#include "toolkit/app/app.h"
 #include "toolkit/core/char_mask.h"
 #include "toolkit/core/id.h"
 #include "toolkit/core/memory.h"
@@ -266,23 +267,12 @@ TEST(IdStreamTest, TheApplicationIsAnObjectReference) {
   EXPECT_EQ(notAnApplication.stream().status(), StreamBadFormat);
 }
 
-// A stand-in registered under the application class's name, while no real one is linked.
-class StandInApplication : public FXObject {
- public:
-  static constinit FXClassSlot slot;
-  const FXClassSlot* getClassInfo() const override { return &slot; }
-};
-constinit FXClassSlot StandInApplication::slot{};
-
 TEST(IdStreamTest, AnApplicationObjectIsAccepted) {
-  if (FXClassInfo::findByName("FXApp") != nullptr) GTEST_SKIP() << "the application class is linked";
-  FXClassRegistration registration(&StandInApplication::slot, "FXApp", 6, nullptr,
-                                   &FXObject::classSlot, nullptr, 0);
-  StandInApplication application;
+  FXApp application;
   Reader reader({0, 0, 0, 0x80}, false, &application);
   FXId loaded;
   loaded.load(reader.stream());
-  EXPECT_EQ(reinterpret_cast<FXObject*>(loaded.getApp()), &application);
+  EXPECT_EQ(loaded.getApp(), &application);
   EXPECT_EQ(reader.stream().status(), StreamGood);
 }
 
