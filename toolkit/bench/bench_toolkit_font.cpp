@@ -80,7 +80,8 @@ void Gr_TextWidth16(benchmark::State& state) {
   for (auto _ : state) {
     int64_t total = 0;
     for (const std::u16string& name : names)
-      total += font.textWidth16(reinterpret_cast<const uint16_t*>(name.data()), uint32_t(name.size()));
+      total +=
+          font.textWidth16(reinterpret_cast<const uint16_t*>(name.data()), uint32_t(name.size()));
     benchmark::DoNotOptimize(total);
   }
   state.SetItemsProcessed(state.iterations() * kNameCount);

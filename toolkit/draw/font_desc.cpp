@@ -52,7 +52,9 @@ int32_t FXFontDesc::faceLength() const {
   return static_cast<int32_t>(std::find(face, face + FaceUnits, u'\0') - face);
 }
 
-FXUnicodeString FXFontDesc::getFace() const { return FXUnicodeString::fromUtf16N(face, faceLength()); }
+FXUnicodeString FXFontDesc::getFace() const {
+  return FXUnicodeString::fromUtf16N(face, faceLength());
+}
 
 void fxfontdesc2text(FXUnicodeString& text, const FXFontDesc& description) {
   text.appendChar(u'[');

@@ -89,7 +89,8 @@ TEST(DrawableTest, SettingNoVisualDeletesTheOneHeld) {
 // A window's or image's own platform half, made from the one it replaces.
 class CountingCore : public FXDrawableCore {
  public:
-  explicit CountingCore(const FXDrawableCore& old) : FXDrawableCore(old.getOwner(), old.getVisual()) {}
+  explicit CountingCore(const FXDrawableCore& old)
+      : FXDrawableCore(old.getOwner(), old.getVisual()) {}
   GrContext* acquireContext() override {
     ++acquired;
     return nullptr;

@@ -104,7 +104,8 @@ TEST_F(RealFont, WidthsComeFromTheGraphicsFont) {
   const std::u16string text = u"backup-2024-02-11.vmi";
   EXPECT_GT(width(*font, text), 0);
   EXPECT_EQ(width(*font, text),
-            graphics->textWidth16(reinterpret_cast<const uint16_t*>(text.data()), uint32_t(text.size())));
+            graphics->textWidth16(reinterpret_cast<const uint16_t*>(text.data()),
+                                  uint32_t(text.size())));
   EXPECT_EQ(font->getTextWidth(u"Hello", 0), 0);
   // Created twice is created once.
   font->create();
