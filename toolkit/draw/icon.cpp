@@ -56,6 +56,7 @@ void FXIcon::create() {
   FXDrawable::create();
   makeMasks();
   FXImage::create();
+  if (platformHandle == nullptr) freeMasks();
 }
 
 void FXIcon::detach() {

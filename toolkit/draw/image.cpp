@@ -126,6 +126,8 @@ void FXImage::create() {
     fxfatal("%s::create: trying to create image before opening display.\n", getClassName());
   FXDrawable::create();
   platformHandle = makeSurface(width, height);
+  // Without a surface the buffer is the only copy of the pixels: it stays.
+  if (platformHandle == nullptr) return;
   render();
   if (!(options & ImageKeep) && (options & ImageOwned)) {
     fxfree(&pixels);

@@ -13,6 +13,8 @@
 #include "toolkit/core/memory.h"
 #include "toolkit/draw/icon.h"
 #include "toolkit/draw/image.h"
+#include "toolkit/draw/png_image.h"
+#include "toolkit/tests/png_fixtures.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -112,6 +114,22 @@ TEST_F(ImageOnScreen, IconsBuildTheirMasksAtCreateAndResize) {
   icon.destroy();
   EXPECT_EQ(icon.surface(), nullptr);
   EXPECT_EQ(icon.getMask(), nullptr);
+}
+
+// A PNG icon's mask is clear where alpha is 0 and set everywhere else.
+TEST_F(ImageOnScreen, PngIconsMaskTheirTransparentPixels) {
+  const std::vector<uint8_t> file = fxtest::MakePng(fxtest::ReaderFixtures().front().fixture);
+  // Alphas 0 128 / 255 128.
+  FXPNGIcon icon(&*app, file.data(), file.size(), 0, 0);
+  icon.create();
+  ASSERT_NE(icon.getMask(), nullptr);
+  EXPECT_EQ(icon.getMask()->bits[0], 0b10);
+  EXPECT_EQ(icon.getMask()->bits[1], 0b11);
+  FXPNGIcon over(&*app, file.data(), file.size(), 0, ImageOverBackground);
+  over.create();
+  ASSERT_NE(over.getMask(), nullptr);
+  EXPECT_EQ(over.getMask()->bits[0], 0);
+  EXPECT_EQ(over.getMask()->bits[1], 0);
 }
 
 TEST(ImageCreateDeathTest, CreateBeforeTheDisplayOpensStops) {
