@@ -16,6 +16,8 @@
 #include "toolkit/app/app_core.h"
 #include "toolkit/app/pending_entry_points.h"
 #include "toolkit/core/memory.h"
+#include "toolkit/draw/png_cursor.h"
+#include "toolkit/draw/png_io.h"
 #include "toolkit/io/memory_stream.h"
 
 namespace VELMORA_TEST_FILE {
@@ -259,6 +261,83 @@ TEST(CursorStream, OversizedBitsAreBadData) {
   EXPECT_FALSE(loaded.ownsBits());
   in.close();
   fxfree(&bytes);
+}
+
+// A PNG picture of the size, every pixel half-transparent red.
+std::vector<uint8_t> pngOf(int32_t width, int32_t height) {
+  std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    rgba[i] = 255;
+    rgba[i + 3] = 128;
+  }
+  FXMemoryStream stream;
+  stream.openUnsized(StreamWriting);
+  EXPECT_TRUE(fxpngWrite(stream, rgba.data(), 0, width, height));
+  const uint32_t length = stream.position();
+  uint8_t* bytes = nullptr;
+  uint32_t size = 0;
+  stream.yieldBuffer(bytes, size);
+  std::vector<uint8_t> data(bytes, bytes + length);
+  fxfree(&bytes);
+  return data;
+}
+
+TEST_F(CursorOnScreen, PngCursorIsAnAlphaPointerOnColourDisplays) {
+  start(grtest::kHeadless16);
+  const std::vector<uint8_t> data = pngOf(32, 32);
+  FXPNGCursor cursor(&*app, data.data(), uint32_t(data.size()), FXCursorHourglass, 5, 7);
+  EXPECT_EQ(cursor.getWidth(), 32);
+  EXPECT_TRUE(cursor.ownsBits());
+  cursor.create();
+  const GrCursor* shape = cursor.getShape();
+  ASSERT_NE(shape, nullptr);
+  EXPECT_EQ(shape->mask, nullptr);
+  EXPECT_EQ(shape->width(), 32);
+  EXPECT_EQ(shape->height(), 32);
+  EXPECT_EQ(shape->hotX, 5);
+  EXPECT_EQ(shape->hotY, 7);
+  EXPECT_EQ(shape->picture.alpha[0], 128);
+}
+
+// The planar display shows the stock picture of the kind, whatever the hot spot given.
+TEST_F(CursorOnScreen, PngCursorFallsBackToItsStockPictureOnThePlanarDisplay) {
+  start(grtest::kHeadlessPlanar);
+  const std::vector<uint8_t> data = pngOf(32, 32);
+  FXPNGCursor cursor(&*app, data.data(), uint32_t(data.size()), FXCursorHourglass, 1, 2);
+  cursor.create();
+  const GrCursor* shape = cursor.getShape();
+  ASSERT_NE(shape, nullptr);
+  EXPECT_NE(shape->mask, nullptr);
+  EXPECT_EQ(shape->width(), 13);
+  EXPECT_EQ(shape->height(), 22);
+  EXPECT_EQ(shape->hotX, 6);
+  EXPECT_EQ(shape->hotY, 11);
+}
+
+TEST(PngCursorDeathTest, OversizedOrUndecodedPicturesStop) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    std::vector<uint8_t> data;
+    const char* message;
+  };
+  std::vector<uint8_t> truncated = pngOf(8, 8);
+  truncated.resize(truncated.size() / 2);
+  const Case cases[] = {
+      {pngOf(32, 33), "FXPNGCursor::create: cursor exceeds maximum size of 32x32 pixels\n"},
+      {pngOf(33, 32), "FXPNGCursor::create: cursor exceeds maximum size of 32x32 pixels\n"},
+      {truncated, "FXPNGCursor::create: cursor needs source.\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DEATH(
+        {
+          grtest::PrepareHeadlessScreen(grtest::kHeadless16);
+          FXApp app;
+          openDisplay(app);
+          FXPNGCursor cursor(&app, c.data.data(), uint32_t(c.data.size()), FXCursorArrow, 0, 0);
+          cursor.create();
+        },
+        c.message);
+  }
 }
 
 struct StandardCase {
