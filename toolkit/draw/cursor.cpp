@@ -19,12 +19,10 @@ namespace {
 
 // What the bit fields hold after destruction, so that a use after it shows at once.
 uint8_t* const kFreedBits = reinterpret_cast<uint8_t*>(~uintptr_t(0));
+// The application of a cursor made by the class factory, until loading sets it.
+FXApp* const kNoApplication = reinterpret_cast<FXApp*>(~uintptr_t(0));
 
 size_t rowBytes(int32_t width) { return (size_t(width) + 7) / 8; }
-
-bool displayOpen(const FXApp* application) {
-  return application != nullptr && application->isInitialized();
-}
 
 struct Tone {
   char code;
@@ -48,7 +46,7 @@ GrBitmap bitmapOf(int32_t width, int32_t height, const uint8_t* bits) {
 
 }  // namespace
 
-FXCursor::FXCursor() : FXId(reinterpret_cast<FXApp*>(~uintptr_t(0))) {}
+FXCursor::FXCursor() : FXId(kNoApplication) {}
 
 FXCursor::FXCursor(FXApp* application, uint8_t kind) : FXId(application), kind(kind) {}
 
@@ -126,11 +124,15 @@ void FXCursor::readBits(FXStream& stream) {
 }
 
 void FXCursor::create() {
-  if (platformHandle != nullptr || !displayOpen(application)) return;
+  if (platformHandle != nullptr || !isDisplayOpen()) return;
   if (kind != FXCursorFromBits)
     createStock();
   else
     createFromBits();
+}
+
+bool FXCursor::isDisplayOpen() const {
+  return application != nullptr && application != kNoApplication && application->isInitialized();
 }
 
 void FXCursor::createStock() {
@@ -180,7 +182,7 @@ void FXCursor::detach() { platformHandle = nullptr; }
 
 void FXCursor::destroy() {
   if (platformHandle == nullptr) return;
-  if (displayOpen(application)) delete getShape();
+  if (isDisplayOpen()) delete getShape();
   platformHandle = nullptr;
 }
 

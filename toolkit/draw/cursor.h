@@ -70,6 +70,7 @@ class FXCursor : public FXId {
   bool ownsBits() const { return owned; }
 
  protected:
+  bool isDisplayOpen() const;
   // The stock picture of the kind, or the bits, as a graphics-layer shape.
   void createStock();
   void createFromBits();

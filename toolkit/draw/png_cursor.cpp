@@ -44,7 +44,7 @@ FXPNGCursor::FXPNGCursor(FXApp* application, const uint8_t* data, uint32_t size,
 }
 
 void FXPNGCursor::create() {
-  if (platformHandle != nullptr || application == nullptr || !application->isInitialized()) return;
+  if (platformHandle != nullptr || !isDisplayOpen()) return;
   // The display's depth: the default visual takes it when created, which may come later.
   FXVideoMode mode;
   application->getVideoMode(mode);

@@ -151,6 +151,13 @@ TEST_F(CursorOnScreen, CreateWaitsForTheDisplay) {
   openDisplay(*app);
   cursor.create();
   ASSERT_NE(cursor.id(), nullptr);
+  // Made by the class factory, with no application until loaded: nothing to create on.
+  FXCursor factoryMade;
+  FXPNGCursor factoryMadePng;
+  factoryMade.create();
+  factoryMadePng.create();
+  EXPECT_EQ(factoryMade.id(), nullptr);
+  EXPECT_EQ(factoryMadePng.id(), nullptr);
   cursor.showAsPointer();
   EXPECT_EQ(GrCurrentCursor(), cursor.getShape());
   cursor.destroy();
