@@ -3,9 +3,9 @@
 #include "graphics/cursor.h"
 #include "graphics/image.h"
 #include "toolkit/app/app.h"
+#include "toolkit/app/video_mode.h"
 #include "toolkit/core/diagnostics.h"
 #include "toolkit/core/memory.h"
-#include "toolkit/app/video_mode.h"
 #include "toolkit/draw/png_io.h"
 #include "toolkit/io/memory_stream.h"
 

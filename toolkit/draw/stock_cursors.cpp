@@ -7,6 +7,8 @@
 
 namespace {
 
+// One picture row per line.
+// clang-format off
 // Arrow pointing up-left, 11 x 19.
 const char* const kArrow[] = {
     "#          ",
@@ -237,6 +239,7 @@ const FXStockCursorPicture kPictures[] = {
     {14, 14, 7, 6, kFallingArrows},
     {13, 22, 6, 11, kHourglass},
 };
+// clang-format on
 
 }  // namespace
 

@@ -76,9 +76,9 @@ struct StockCase {
 
 TEST_F(CursorOnScreen, StockKindsHaveTheirSizeAndHotSpot) {
   const StockCase cases[] = {
-      {1, 11, 19, 0, 0},  {2, 11, 19, 0, 0},  {3, 9, 17, 4, 7},    {4, 13, 22, 6, 11},
-      {5, 17, 17, 8, 8},  {6, 9, 21, 4, 10},  {7, 21, 9, 10, 4},   {8, 23, 23, 11, 11},
-      {9, 20, 20, 10, 9}, {10, 14, 14, 6, 6}, {11, 14, 14, 7, 6},  {12, 13, 22, 6, 11},
+      {1, 11, 19, 0, 0},  {2, 11, 19, 0, 0},  {3, 9, 17, 4, 7},   {4, 13, 22, 6, 11},
+      {5, 17, 17, 8, 8},  {6, 9, 21, 4, 10},  {7, 21, 9, 10, 4},  {8, 23, 23, 11, 11},
+      {9, 20, 20, 10, 9}, {10, 14, 14, 6, 6}, {11, 14, 14, 7, 6}, {12, 13, 22, 6, 11},
   };
   for (const grtest::HeadlessMode& mode : grtest::kHeadlessModes) {
     start(mode);
@@ -358,20 +358,21 @@ struct StandardCase {
 // Picture cursors show the stock picture of their kind; bitmap cursors have their own size.
 TEST_F(CursorOnScreen, StandardCursorsHaveTheirSizeAndHotSpot) {
   const StandardCase cases[] = {
-      {0, 11, 19, 0, 0},    {1, 11, 19, 0, 0},    {2, 9, 17, 4, 7},     {3, 21, 9, 10, 4},
-      {4, 32, 32, 11, 11},  {5, 32, 32, 11, 11},  {6, 32, 32, 5, 5},    {7, 23, 23, 11, 11},
-      {8, 9, 21, 4, 10},    {9, 21, 9, 10, 4},    {10, 14, 14, 7, 6},   {11, 14, 14, 6, 6},
-      {12, 20, 20, 10, 9},  {13, 32, 32, 3, 2},   {14, 32, 32, 3, 2},   {15, 32, 32, 3, 2},
-      {16, 32, 32, 15, 15}, {17, 16, 16, 12, 3},  {18, 16, 16, 3, 3},   {19, 16, 16, 12, 12},
-      {20, 16, 16, 3, 12},  {21, 32, 32, 9, 9},   {22, 13, 22, 6, 11},
-      {FXWaitCursorIndex, 13, 22, 6, 11},
+      {0, 11, 19, 0, 0},   {1, 11, 19, 0, 0},    {2, 9, 17, 4, 7},
+      {3, 21, 9, 10, 4},   {4, 32, 32, 11, 11},  {5, 32, 32, 11, 11},
+      {6, 32, 32, 5, 5},   {7, 23, 23, 11, 11},  {8, 9, 21, 4, 10},
+      {9, 21, 9, 10, 4},   {10, 14, 14, 7, 6},   {11, 14, 14, 6, 6},
+      {12, 20, 20, 10, 9}, {13, 32, 32, 3, 2},   {14, 32, 32, 3, 2},
+      {15, 32, 32, 3, 2},  {16, 32, 32, 15, 15}, {17, 16, 16, 12, 3},
+      {18, 16, 16, 3, 3},  {19, 16, 16, 12, 12}, {20, 16, 16, 3, 12},
+      {21, 32, 32, 9, 9},  {22, 13, 22, 6, 11},  {FXWaitCursorIndex, 13, 22, 6, 11},
   };
   start(grtest::kHeadless16);
   app->create();
   for (const StandardCase& expected : cases) {
     SCOPED_TRACE("cursor " + std::to_string(expected.index));
-    FXCursor* cursor = expected.index == FXWaitCursorIndex ? app->getWaitCursor()
-                                                           : app->getCursor(expected.index);
+    FXCursor* cursor =
+        expected.index == FXWaitCursorIndex ? app->getWaitCursor() : app->getCursor(expected.index);
     ASSERT_NE(cursor, nullptr);
     const GrCursor* shape = cursor->getShape();
     ASSERT_NE(shape, nullptr);
