@@ -97,6 +97,12 @@ std::unique_ptr<si_file> OpenResource(const char* name) {
 }
 
 std::unique_ptr<uint8_t[]> ReadResource(const char* name) {
+  size_t length = 0;
+  return ReadResource(name, length);
+}
+
+std::unique_ptr<uint8_t[]> ReadResource(const char* name, size_t& length) {
+  length = 0;
   std::unique_ptr<si_file> stream = ResourceOpenCallback(name);
   if (!stream) return nullptr;
   const uint64_t size = stream->get_size();
@@ -107,6 +113,7 @@ std::unique_ptr<uint8_t[]> ReadResource(const char* name) {
   stream->read(buffer.get(), uint32_t(size), done);
   // A partly filled buffer would pass for the whole resource: the caller cannot see its size.
   if (done != size || !ReadsToACleanEnd(*stream)) return nullptr;
+  length = size_t(size);
   return buffer;
 }
 

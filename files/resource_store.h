@@ -12,6 +12,7 @@
 // not tried when the ".dat" file opened. The store reports no errors: a resource it cannot find
 // or open is a null stream. No lock: one thread at a time loads resources.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ std::unique_ptr<si_file> OpenFileInWorkingDirectory(const char16_t* path);
 // not read back completely and intact. The size is not returned: for self-delimiting contents
 // such as PNG images.
 std::unique_ptr<uint8_t[]> ReadResource(const char* name);
+// The same, with the size stored in `length` (0 with null): for readers that must not read past
+// the end of damaged contents.
+std::unique_ptr<uint8_t[]> ReadResource(const char* name, size_t& length);
 
 // Closes the archive; registered to run at exit. A later lookup opens it again.
 void ReleaseResourceStore();

@@ -165,12 +165,23 @@ TEST_F(ResourceStoreTest, ReadResourceGivesTheWholeResourceOrNothing) {
     if (buffer) {
       EXPECT_EQ(std::memcmp(buffer.get(), c.contents.data(), c.contents.size()), 0);
     }
+    // The sized read gives the same bytes and their count, 0 with none.
+    size_t length = 99;
+    std::unique_ptr<uint8_t[]> sized = ReadResource(c.name, length);
+    ASSERT_EQ(sized != nullptr, !c.contents.empty());
+    EXPECT_EQ(length, c.contents.size());
+    if (sized) {
+      EXPECT_EQ(std::memcmp(sized.get(), c.contents.data(), c.contents.size()), 0);
+    }
   }
 
   // A member that delivers fewer bytes than its size: no partly filled buffer.
   UseTestLocations();
   vtest::RunChecker({"rm", dir_ / "bin/rescue.dat"});
   EXPECT_EQ(ReadResource("short"), nullptr);
+  size_t length = 99;
+  EXPECT_EQ(ReadResource("short", length), nullptr);
+  EXPECT_EQ(length, 0u);
 }
 
 TEST_F(ResourceStoreTest, TheCatalogueStartsUpFromTheArchive) {

@@ -10,8 +10,7 @@
 
 namespace {
 
-bool readPicture(uint8_t* data, uint32_t size, uint8_t*& pixels, int32_t& width,
-                 int32_t& height) {
+bool readPicture(uint8_t* data, uint32_t size, uint8_t*& pixels, int32_t& width, int32_t& height) {
   FXMemoryStream stream;
   stream.open(data, size, StreamReading);
   uint32_t transparent = 0;

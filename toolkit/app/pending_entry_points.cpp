@@ -1,13 +1,10 @@
-// Stand-ins for the classes the application core reaches before they are built: no cursors, no
-// themes, no PNG images, no root window and no event loop. Each class replaces its stand-ins here
-// when it arrives.
+// Stand-ins for the classes the application core reaches before they are built: no themes, no PNG
+// images, no root window and no event loop. Each class replaces its stand-ins here when it
+// arrives.
 
 #include "toolkit/app/pending_entry_points.h"
 
 #include "toolkit/app/app_core.h"
-
-FXCursor* fxnewstandardcursor(FXApp*, uint32_t) { return nullptr; }
-FXId* fxcursorid(FXCursor*) { return nullptr; }
 
 FXTheme* fxnewtheme(FXApp*, bool) { return nullptr; }
 void fxthemecreate(FXTheme*) {}

@@ -56,6 +56,7 @@ void FXIcon::create() {
   FXDrawable::create();
   makeMasks();
   FXImage::create();
+  if (platformHandle == nullptr) freeMasks();
 }
 
 void FXIcon::detach() {
@@ -80,8 +81,7 @@ void FXIcon::resize(int32_t newWidth, int32_t newHeight) {
     freeMasks();
     freeSurface(surface());
     platformHandle = makeSurface(newWidth, newHeight);
-    if (platformHandle == nullptr)
-      fxfatal("%s::resize: unable to resize image.\n", getClassName());
+    if (platformHandle == nullptr) fxfatal("%s::resize: unable to resize image.\n", getClassName());
     mask = newBitmap(newWidth, newHeight);
     etch = newBitmap(newWidth, newHeight);
   }
@@ -131,9 +131,7 @@ void FXIcon::adoptSurface(GrImage* adopted) {
   platformHandle = adopted;
 }
 
-int32_t FXIcon::getFrameHeight() const {
-  return (options & IconThreeFrames) ? height / 3 : height;
-}
+int32_t FXIcon::getFrameHeight() const { return (options & IconThreeFrames) ? height / 3 : height; }
 
 uint32_t FXIcon::guessTransparentColor() const {
   if (pixels == nullptr || width < 1 || height < 1) return kGuessWithoutPixels;

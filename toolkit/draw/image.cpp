@@ -16,7 +16,8 @@ FX_REGISTER_CLASS(FXImage, FXDrawable, nullptr);
 namespace {
 
 // The option bits the surface takes as its flags.
-constexpr uint32_t kSurfaceFlags = ImageNoDither | ImageAlpha | ImageOverBackground | ImageAlphaOnly;
+constexpr uint32_t kSurfaceFlags =
+    ImageNoDither | ImageAlpha | ImageOverBackground | ImageAlphaOnly;
 // A private visual: options 0x12, depth hint 32.
 constexpr uint32_t kPrivateVisualOptions = 0x12;
 
@@ -41,9 +42,9 @@ void FXImageCore::releaseContext(GrContext* context) { delete context; }
 
 FXImage::FXImage() { replaceCore(new FXImageCore(this, core->getVisual())); }
 
-FXImage::FXImage(FXApp* application, uint8_t* data, uint32_t options, int32_t width,
-                 int32_t height)
-    : FXDrawable(application, width, height), options(options),
+FXImage::FXImage(FXApp* application, uint8_t* data, uint32_t options, int32_t width, int32_t height)
+    : FXDrawable(application, width, height),
+      options(options),
       channels((options & ImageAlpha) ? 4 : 3) {
   replaceCore(new FXImageCore(this, core->getVisual()));
   if (options & ImageAlpha)
@@ -125,6 +126,8 @@ void FXImage::create() {
     fxfatal("%s::create: trying to create image before opening display.\n", getClassName());
   FXDrawable::create();
   platformHandle = makeSurface(width, height);
+  // Without a surface the buffer is the only copy of the pixels: it stays.
+  if (platformHandle == nullptr) return;
   render();
   if (!(options & ImageKeep) && (options & ImageOwned)) {
     fxfree(&pixels);
@@ -150,8 +153,7 @@ void FXImage::resize(int32_t newWidth, int32_t newHeight) {
   if (platformHandle != nullptr) {
     freeSurface(surface());
     platformHandle = makeSurface(newWidth, newHeight);
-    if (platformHandle == nullptr)
-      fxfatal("%s::resize: unable to resize image.\n", getClassName());
+    if (platformHandle == nullptr) fxfatal("%s::resize: unable to resize image.\n", getClassName());
   }
   if (pixels != nullptr) {
     // Zeroed, so that nothing of an earlier allocation shows through.

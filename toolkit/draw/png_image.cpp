@@ -49,6 +49,7 @@ void FXPNGImage::writePixels(FXStream& stream) { writePicture(stream, pixels, wi
 void FXPNGImage::readPixels(FXStream& stream) {
   if (options & ImageOwned) fxfree(&pixels);
   readPicture(stream, getClassName(), pixels, width, height);
+  channels = 4;
   options |= ImageOwned;
 }
 
@@ -67,6 +68,7 @@ void FXPNGIcon::writePixels(FXStream& stream) { writePicture(stream, pixels, wid
 void FXPNGIcon::readPixels(FXStream& stream) {
   if (options & ImageOwned) fxfree(&pixels);
   readPicture(stream, getClassName(), pixels, width, height);
+  channels = 4;
   // The reader never reports a transparent colour.
   if (!(options & ImageAlphaOnly)) transparentColour = 0xff000000u;
   if (options & IconGuessTransparent) transparentColour = guessTransparentColor();

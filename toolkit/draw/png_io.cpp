@@ -101,8 +101,8 @@ bool decode(png_structp png, png_infop info, PngTransfer& transfer) {
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
-  const uint64_t sourceBits = uint64_t(width) * height * png_get_channels(png, info) *
-                              png_get_bit_depth(png, info);
+  const uint64_t sourceBits =
+      uint64_t(width) * height * png_get_channels(png, info) * png_get_bit_depth(png, info);
   if (sourceBits / 8 > transfer.stream->bytesLeft() * kMaxInflation)
     png_error(png, "truncated data");
   askForRgba(png, info);
@@ -157,11 +157,10 @@ bool fxpngRead(FXStream& stream, uint8_t*& pixels, uint32_t&, int32_t& width, in
   return decoded;
 }
 
-bool fxpngWrite(FXStream& stream, const uint8_t* pixels, uint32_t, int32_t width,
-                int32_t height) {
+bool fxpngWrite(FXStream& stream, const uint8_t* pixels, uint32_t, int32_t width, int32_t height) {
   if (pixels == nullptr || width < 1 || height < 1) return false;
-  PngTransfer transfer{&stream, const_cast<uint8_t*>(pixels), nullptr, png_uint_32(width),
-                       png_uint_32(height), ""};
+  PngTransfer transfer{
+      &stream, const_cast<uint8_t*>(pixels), nullptr, png_uint_32(width), png_uint_32(height), ""};
   bool encoded = false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &transfer, onError, onWarning);
   if (png != nullptr) {

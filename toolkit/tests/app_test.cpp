@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "graphics/cursor.h"
 #include "graphics/testing/command_recorder.h"
 #include "graphics/testing/headless_screen.h"
 #include "testing/temp_dir.h"
 #include "toolkit/app/app_core.h"
 #include "toolkit/draw/colour_value.h"
+#include "toolkit/draw/cursor.h"
 #include "toolkit/draw/font.h"
 #include "toolkit/draw/font_desc.h"
 #include "toolkit/draw/visual.h"
@@ -500,24 +502,39 @@ TEST_F(AppOnScreen, CreateAndDestroyTheScreenResources) {
 TEST_F(AppOnScreen, WaitCursorEndsAnswerTheirUndo) {
   FXApp& application = start({});
   FXAppCore* core = application.getCore();
+  // The pointer's shape as the graphics layer got it.
+  const auto shown = [] { return static_cast<void*>(GrCurrentCursor()); };
+  const void* wait = nullptr;
   EXPECT_EQ(application.endWaitCursor(false), 0);
   application.beginWaitCursor(1);
   application.beginWaitCursor(1);
+  wait = application.getWaitCursor()->id();
+  ASSERT_NE(wait, nullptr);
+  EXPECT_EQ(shown(), wait);
   EXPECT_EQ(application.endWaitCursor(false), 1);
   EXPECT_TRUE(core->isWaitCursorShowing());
+  EXPECT_EQ(shown(), wait);
   EXPECT_EQ(application.endWaitCursor(false), 1);
   EXPECT_FALSE(core->isWaitCursorShowing());
+  // No window under the pointer: cursor 0.
+  const void* arrow = application.getCursor(0)->id();
+  EXPECT_NE(arrow, wait);
+  EXPECT_EQ(shown(), arrow);
 
   application.beginWaitCursor(3);
+  EXPECT_EQ(shown(), wait);
   const int32_t undo = application.endWaitCursor(true);
   EXPECT_EQ(undo, -1);
   EXPECT_FALSE(core->isWaitCursorShowing());
+  EXPECT_EQ(shown(), arrow);
   // Hidden already: nothing more to undo.
   EXPECT_EQ(application.endWaitCursor(true), 0);
   application.beginWaitCursor(undo);
   EXPECT_TRUE(core->isWaitCursorShowing());
+  EXPECT_EQ(shown(), wait);
   for (int turn = 0; turn < 3; ++turn) EXPECT_EQ(application.endWaitCursor(false), 1);
   EXPECT_FALSE(core->isWaitCursorShowing());
+  EXPECT_EQ(shown(), arrow);
   finish();
 }
 

@@ -67,8 +67,8 @@ Shape shapeOf(const FXImage& image) {
 }
 
 // Six distinct pixels a b c / d e f.
-constexpr uint32_t A = 0xff000001, B = 0xff000002, C = 0xff000003, D = 0xff000004,
-                   E = 0xff000005, F = 0xff000006;
+constexpr uint32_t A = 0xff000001, B = 0xff000002, C = 0xff000003, D = 0xff000004, E = 0xff000005,
+                   F = 0xff000006;
 
 TEST(ImageTest, ResampleAveragesAreasPerChannel) {
   const struct {
@@ -77,14 +77,26 @@ TEST(ImageTest, ResampleAveragesAreasPerChannel) {
     int32_t width, height;
     Shape after;
   } cases[] = {
-      {"row of three to two", {3, 1, {grey(10), grey(20), grey(30)}}, 2, 1,
+      {"row of three to two",
+       {3, 1, {grey(10), grey(20), grey(30)}},
+       2,
+       1,
        {2, 1, {grey(13), grey(26)}}},
-      {"column of three to two", {1, 3, {grey(10), grey(20), grey(30)}}, 1, 2,
+      {"column of three to two",
+       {1, 3, {grey(10), grey(20), grey(30)}},
+       1,
+       2,
        {1, 2, {grey(13), grey(26)}}},
       {"same size copies", {2, 1, {A, B}}, 2, 1, {2, 1, {A, B}}},
-      {"two by two to one truncates", {2, 2, {grey(1), grey(2), grey(3), grey(4)}}, 1, 1,
+      {"two by two to one truncates",
+       {2, 2, {grey(1), grey(2), grey(3), grey(4)}},
+       1,
+       1,
        {1, 1, {grey(2)}}},
-      {"one to two by two repeats", {1, 1, {0xff102030}}, 2, 2,
+      {"one to two by two repeats",
+       {1, 1, {0xff102030}},
+       2,
+       2,
        {2, 2, {0xff102030, 0xff102030, 0xff102030, 0xff102030}}},
       {"sizes below one are one", {2, 1, {grey(100), grey(201)}}, 0, -3, {1, 1, {grey(150)}}},
   };
@@ -180,10 +192,8 @@ TEST(ImageTest, CropKeepsTheRectangle) {
     int32_t x, y, width, height;
     Shape after;
   } cases[] = {
-      {0, 0, 0, 0, {1, 1, {A}}},
-      {1, 0, 2, 2, {2, 2, {B, C, E, F}}},
-      {2, 1, 1, 1, {1, 1, {F}}},
-      {0, 1, 3, 1, {3, 1, {D, E, F}}},
+      {0, 0, 0, 0, {1, 1, {A}}},  {1, 0, 2, 2, {2, 2, {B, C, E, F}}},
+      {2, 1, 1, 1, {1, 1, {F}}},  {0, 1, 3, 1, {3, 1, {D, E, F}}},
       {0, 0, 3, 2, {3, 2, wide}},
   };
   for (const auto& c : cases) {
@@ -218,15 +228,45 @@ TEST(ImageTest, SetOptionsConvertsOnlyWhenAlphaChanges) {
     uint32_t storedOptions;
     Colours pixels;
   } cases[] = {
-      {"over background on", 0, ImageOverBackground, true, 3, true,
-       ImageOverBackground | ImageOwned, {}},
-      {"over background on, borrowed", 0, ImageOverBackground, false, 3, true,
-       ImageOverBackground, {}},
-      {"only ownership differs", ImageAlpha, ImageAlpha | ImageOwned, false, 4, true, ImageAlpha,
+      {"over background on",
+       0,
+       ImageOverBackground,
+       true,
+       3,
+       true,
+       ImageOverBackground | ImageOwned,
        {}},
-      {"alpha on", 0, ImageAlpha, false, 4, false, ImageAlpha | ImageOwned,
+      {"over background on, borrowed",
+       0,
+       ImageOverBackground,
+       false,
+       3,
+       true,
+       ImageOverBackground,
+       {}},
+      {"only ownership differs",
+       ImageAlpha,
+       ImageAlpha | ImageOwned,
+       false,
+       4,
+       true,
+       ImageAlpha,
+       {}},
+      {"alpha on",
+       0,
+       ImageAlpha,
+       false,
+       4,
+       false,
+       ImageAlpha | ImageOwned,
        {0xff102030, 0xff405060}},
-      {"alpha off", ImageAlpha, ImageNoDither, true, 3, false, ImageNoDither | ImageOwned,
+      {"alpha off",
+       ImageAlpha,
+       ImageNoDither,
+       true,
+       3,
+       false,
+       ImageNoDither | ImageOwned,
        {0xff102030, 0xff405060}},
   };
   for (const auto& c : cases) {
@@ -277,6 +317,38 @@ TEST(ImageTest, ResizeGivesZeroedPixels) {
   EXPECT_TRUE(icon.getOptions() & ImageOwned);
   EXPECT_EQ(coloursOf(icon), Colours(3, 0xff000000u));
   fxfree(&borrowed);
+}
+
+// Stream data is outside input: a buffer is read only with a channel count an image can have,
+// and never larger than what the stream still holds.
+TEST(ImageTest, LoadReadsOnlyBuffersTheStreamCanHold) {
+  TestImage written(2, 1, {A, B});
+  const fxtest::Bytes bytes =
+      fxtest::savedBytes([&](FXStream& stream) { written.image.save(stream); });
+  // From the end: 6 pixel bytes, the buffer byte, channels, options, height, width.
+  const size_t channelsAt = bytes.size() - 11;
+  const size_t widthAt = bytes.size() - 23;
+  const struct {
+    const char* name;
+    size_t at;
+    uint32_t value;
+    FXStreamStatus status;
+    Colours pixels;
+  } cases[] = {
+      {"as written", channelsAt, 3, StreamGood, {A, B}},
+      {"five channels", channelsAt, 5, StreamBadFormat, {}},
+      {"larger than the stream", widthAt, 100000, StreamShortRead, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fxtest::Bytes changed = bytes;
+    std::memcpy(&changed[c.at], &c.value, 4);
+    FXImage read;
+    fxtest::Reader reader(changed);
+    read.load(reader.stream());
+    EXPECT_EQ(reader.stream().status(), c.status);
+    EXPECT_EQ(coloursOf(read), c.pixels);
+  }
 }
 
 // An icon over a surface made directly, as create makes it once the display is open.
@@ -378,8 +450,8 @@ TEST(PngImageTest, UnreadableDataLeavesOneTransparentPixel) {
   EXPECT_EQ(warnings.find("FXPNGImage::readPixels: unreadable PNG picture: "), 0u) << warnings;
   EXPECT_NE(warnings.find("\nFXPNGIcon::readPixels: unreadable PNG picture: "), std::string::npos)
       << warnings;
-  for (const FXImage* picture : {static_cast<const FXImage*>(&image),
-                                 static_cast<const FXImage*>(&icon)}) {
+  for (const FXImage* picture :
+       {static_cast<const FXImage*>(&image), static_cast<const FXImage*>(&icon)}) {
     EXPECT_EQ(picture->getWidth(), 1);
     EXPECT_EQ(picture->getHeight(), 1);
     EXPECT_EQ(coloursOf(*picture), Colours{0});

@@ -29,19 +29,22 @@ void flushNothing(png_structp) {}
 
 int channelsOf(int colourType) {
   switch (colourType) {
-    case PNG_COLOR_TYPE_RGB: return 3;
-    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
-    case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
-    default: return 1;
+    case PNG_COLOR_TYPE_RGB:
+      return 3;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+      return 2;
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+      return 4;
+    default:
+      return 1;
   }
 }
 
 bool write(const PngFixture& fixture, Sink& sink, png_structp png, png_infop info) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, &sink, append, flushNothing);
-  png_set_IHDR(png, info, png_uint_32(fixture.width), png_uint_32(fixture.height),
-               fixture.bitDepth, fixture.colourType,
-               fixture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, png_uint_32(fixture.width), png_uint_32(fixture.height), fixture.bitDepth,
+               fixture.colourType, fixture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[256];
   const int entries = int(fixture.palette.size() / 3);
@@ -50,12 +53,12 @@ bool write(const PngFixture& fixture, Sink& sink, png_structp png, png_infop inf
                       fixture.palette[size_t(entry) * 3 + 2]};
   if (entries > 0) png_set_PLTE(png, info, palette, entries);
   if (!fixture.transparency.empty())
-    png_set_tRNS(png, info, fixture.transparency.data(), int(fixture.transparency.size()),
-                 nullptr);
+    png_set_tRNS(png, info, fixture.transparency.data(), int(fixture.transparency.size()), nullptr);
   png_write_info(png, info);
   const size_t rowBytes =
       (size_t(fixture.width) * size_t(channelsOf(fixture.colourType)) * size_t(fixture.bitDepth) +
-       7) / 8;
+       7) /
+      8;
   const int passes = png_set_interlace_handling(png);
   for (int pass = 0; pass < passes; ++pass)
     for (int row = 0; row < fixture.height; ++row)
@@ -82,8 +85,14 @@ std::vector<DecodedFixture> ReaderFixtures() {
   std::vector<DecodedFixture> fixtures;
   // Palette entries 0 and 1 carry tRNS alphas, entry 2 is opaque by default.
   fixtures.push_back({"palette with tRNS",
-                      {2, 2, 8, PNG_COLOR_TYPE_PALETTE, false, {0, 1, 2, 1},
-                       {10, 20, 30, 40, 50, 60, 70, 80, 90}, {0, 128}},
+                      {2,
+                       2,
+                       8,
+                       PNG_COLOR_TYPE_PALETTE,
+                       false,
+                       {0, 1, 2, 1},
+                       {10, 20, 30, 40, 50, 60, 70, 80, 90},
+                       {0, 128}},
                       {10, 20, 30, 0, 40, 50, 60, 128, 70, 80, 90, 255, 40, 50, 60, 128}});
   // 16-bit grey keeps its high bytes and becomes opaque RGB.
   fixtures.push_back({"16-bit grey",

@@ -27,8 +27,8 @@ struct Decoded {
 
 Decoded decode(const std::vector<uint8_t>& bytes) {
   FXMemoryStream stream;
-  EXPECT_TRUE(stream.open(const_cast<uint8_t*>(bytes.data()), uint32_t(bytes.size()),
-                          StreamReading));
+  EXPECT_TRUE(
+      stream.open(const_cast<uint8_t*>(bytes.data()), uint32_t(bytes.size()), StreamReading));
   Decoded result;
   uint8_t* pixels = nullptr;
   uint32_t transparent = 0;
@@ -59,8 +59,7 @@ std::vector<uint8_t> encode(const std::vector<uint8_t>& rgba, int32_t width, int
 
 size_t count(const std::string& text, const std::string& part) {
   size_t found = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++found;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
   return found;
 }
 
@@ -88,8 +87,8 @@ TEST(PngTest, BrokenDataGivesOneTransparentPixelAndOneWarning) {
   std::vector<uint8_t> badCrc = file;
   badCrc[40] ^= 0xff;
   // A header claiming 8193 columns.
-  std::vector<uint8_t> tooWide = fxtest::MakePng(
-      {8193, 1, 8, 0, false, std::vector<uint8_t>(8193, 7)});
+  std::vector<uint8_t> tooWide =
+      fxtest::MakePng({8193, 1, 8, 0, false, std::vector<uint8_t>(8193, 7)});
   const struct {
     const char* name;
     std::vector<uint8_t> bytes;
