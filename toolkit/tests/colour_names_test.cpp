@@ -76,7 +76,12 @@ class MemoryCatalogue : public CatalogSource {
 
 class ColourNamesTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(LoadMessageCatalogFile(VELMORA_MESSAGE_CATALOGUE)); }
+  // As at the program's start: the catalogue first, then the table from it. Cases that read the
+  // table directly must not depend on an earlier lookup having filled it.
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(LoadMessageCatalogFile(VELMORA_MESSAGE_CATALOGUE));
+    fxnamedcolorsinit();
+  }
 };
 
 // Cases that load other catalogues, put the program's own back afterwards.
