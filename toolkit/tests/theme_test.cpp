@@ -18,6 +18,7 @@
 #include "toolkit/draw/region.h"
 #include "toolkit/draw/theme.h"
 #include "toolkit/draw/theme_xp.h"
+#include "toolkit/tests/screen_drawable.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -227,6 +228,42 @@ TEST_F(SkinTest, WideGradientsUse255Steps) {
   EXPECT_EQ(levels.back(), 254);
   EXPECT_EQ(std::set<int>(levels.begin(), levels.end()).size(), 254u);
   for (size_t i = 1; i < levels.size(); ++i) EXPECT_LE(levels[i] - levels[i - 1], 1) << i;
+}
+
+// On a 16-bit screen the off-screen flag routes the skin and the gradient through a true-colour
+// image placed back at the destination. Pure colours survive the trip exactly, so the skin must
+// look as when drawn directly; the gradient's levels may only be dithered.
+TEST_F(SkinTest, ShallowScreensDrawThroughAnImageAtTheSamePlace) {
+  // Corners are 2 x 2; rows 2 and 3 and columns 2 and 3 agree, so every average is pure too.
+  const uint32_t red = 0xff0000ffu, green = 0xff00ff00u, blue = 0xffff0000u, white = 0xffffffffu;
+  const uint32_t rows[4][4] = {{red, green, blue, blue},
+                               {blue, white, red, red},
+                               {green, red, white, white},
+                               {green, red, white, white}};
+  auto skin = image(4, 4);
+  for (int32_t r = 0; r < 4; ++r)
+    for (int32_t c = 0; c < 4; ++c) skin->putPixel(c, r, rows[r][c]);
+  skin->render();
+  FXScreenTestDrawable screen(&*app, app->getDefaultVisual());
+  auto dc = FXPaintDevice::forWindow(&screen);
+  const FXRectangle direct(10, 20, 6, 9), offScreen(30, 40, 6, 9);
+  FXThemeXP::drawSkin(dc.get(), direct, skin.get(), FXRectangle(0, 0, 4, 4), 0x1f);
+  FXThemeXP::drawSkin(dc.get(), offScreen, skin.get(), FXRectangle(0, 0, 4, 4), 0x3f);
+  // The screen keeps 5, 6 and 5 bits.
+  EXPECT_EQ(dc->pixelAt(direct.x + 5, direct.y + 8), white & 0xf8fcf8u);
+  EXPECT_EQ(dc->pixelAt(direct.x + 1, direct.y), green & 0xf8fcf8u);
+  for (int32_t y = -1; y <= 9; ++y)
+    for (int32_t x = -1; x <= 6; ++x)
+      EXPECT_EQ(dc->pixelAt(offScreen.x + x, offScreen.y + y),
+                dc->pixelAt(direct.x + x, direct.y + y))
+          << x << "," << y;
+
+  dc->setForeColor(0xff000000u);
+  dc->setBackColor(0xffffffffu);
+  FXThemeXP::drawGradient(dc.get(), FXRectangle(50, 60, 10, 1), 0);
+  const int expected[] = {25, 51, 76, 102, 127, 153, 178, 204, 229, 229};
+  for (int32_t i = 0; i < 10; ++i)
+    EXPECT_NEAR(int(dc->pixelAt(50 + i, 60) >> 8 & 0xff), expected[i], 8) << i;
 }
 
 }  // namespace
