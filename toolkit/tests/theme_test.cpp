@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -101,8 +102,14 @@ class SkinTest : public ::testing::Test {
     made->create();
     return made;
   }
-  // Compositing an opaque pixel may lose one level; the pieces lie 20 apart.
-  static uint32_t nearestTen(uint32_t level) { return (level + 5) / 10 * 10; }
+  // The level a channel was meant to have: compositing an opaque pixel may lose one level and a
+  // skin on the 16-bit visual is quantised and dithered, but the pieces' levels lie 20 apart.
+  static uint32_t pieceLevel(uint32_t level) {
+    uint32_t best = 10;
+    for (uint32_t piece : {10u, 50u, 70u, 90u, 110u, 130u})
+      if (std::abs(int(level) - int(piece)) < std::abs(int(level) - int(best))) best = piece;
+    return std::abs(int(level) - int(best)) <= 9 ? best : level;
+  }
   // Each pixel of the context's area as "rr,gg" in decimal, rows top down.
   static std::vector<std::string> picture(FXPaintDevice& dc, int32_t width, int32_t height) {
     std::vector<std::string> rows;
@@ -114,9 +121,9 @@ class SkinTest : public ::testing::Test {
           row += " -----";
           continue;
         }
-        row += " " + std::to_string(nearestTen(pixel & 0xff)) + "," +
-               std::to_string(nearestTen((pixel >> 8) & 0xff));
-        if (nearestTen(pixel >> 16) != 130) row += "!";
+        row += " " + std::to_string(pieceLevel(pixel & 0xff)) + "," +
+               std::to_string(pieceLevel((pixel >> 8) & 0xff));
+        if (pieceLevel(pixel >> 16) != 130) row += "!";
       }
       rows.push_back(row);
     }
@@ -128,10 +135,17 @@ class SkinTest : public ::testing::Test {
 
 // A 4 x 4 skin into 3 x 10: the destination's half width makes the corners 1 x 2.
 TEST_F(SkinTest, StretchesTheNinePiecesWithCornersOfTheSmallestHalf) {
+  // With an alpha plane the pieces are composited; without one (on the 16-bit screen's visual)
+  // they are copied.
+  FXImage opaqueSkin(&*app, nullptr, ImageOwned | ImageKeep, 4, 4);
   auto skin = image(4, 4);
   for (int32_t r = 0; r < 4; ++r)
-    for (int32_t c = 0; c < 4; ++c) skin->putPixel(c, r, skinColour(c, r));
+    for (int32_t c = 0; c < 4; ++c) {
+      skin->putPixel(c, r, skinColour(c, r));
+      opaqueSkin.putPixel(c, r, skinColour(c, r));
+    }
   skin->render();
+  opaqueSkin.create();
   struct Case {
     uint32_t flags;
     std::vector<std::string> expected;
@@ -154,17 +168,20 @@ TEST_F(SkinTest, StretchesTheNinePiecesWithCornersOfTheSmallestHalf) {
         " 10,90 50,90 130,90", " 10,90 50,90 130,90", " 10,90 50,90 130,90", " 10,90 50,90 130,90",
         " 10,90 50,90 130,90", " 10,130 50,130 130,130"}},
   };
-  for (const Case& test : cases) {
-    auto target = image(3, 10);
-    auto dc = FXPaintDevice::forDrawable(target.get());
-    dc->setForeColor(kUntouched);
-    dc->paintRect(0, 0, 3, 10);
-    dc->setForeColor(0xff0000ffu);
-    FXThemeXP::drawSkin(dc.get(), FXRectangle(0, 0, 3, 10), skin.get(), FXRectangle(0, 0, 4, 4),
-                        test.flags);
-    EXPECT_EQ(picture(*dc, 3, 10), test.expected) << "flags " << test.flags;
-    EXPECT_EQ(dc->foreColor(), 0xff0000ffu);
-  }
+  const FXImage* skins[] = {skin.get(), &opaqueSkin};
+  for (const FXImage* from : skins)
+    for (const Case& test : cases) {
+      auto target = image(3, 10);
+      auto dc = FXPaintDevice::forDrawable(target.get());
+      dc->setForeColor(kUntouched);
+      dc->paintRect(0, 0, 3, 10);
+      dc->setForeColor(0xff0000ffu);
+      FXThemeXP::drawSkin(dc.get(), FXRectangle(0, 0, 3, 10), from, FXRectangle(0, 0, 4, 4),
+                          test.flags);
+      EXPECT_EQ(picture(*dc, 3, 10), test.expected)
+          << "flags " << test.flags << (from == &opaqueSkin ? " without alpha" : "");
+      EXPECT_EQ(dc->foreColor(), 0xff0000ffu);
+    }
 }
 
 TEST_F(SkinTest, PaintsNothingWithoutFlagsOrRoomForACorner) {
