@@ -2,7 +2,7 @@
 // Where the application core reaches classes that are not built yet: the cursors, the themes, the
 // PNG images and icons, the root window and the event loop. Each function has a stand-in in
 // pending_entry_points.cpp that does what the core needs while the class is absent (no cursor,
-// no theme, no root window, no loop); the classes replace the stand-ins as they arrive.
+// no root window, no loop); the classes replace the stand-ins as they arrive.
 // GUI thread only.
 
 #include <cstdint>

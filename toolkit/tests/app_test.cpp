@@ -21,6 +21,8 @@
 #include "toolkit/draw/cursor.h"
 #include "toolkit/draw/font.h"
 #include "toolkit/draw/font_desc.h"
+#include "toolkit/draw/theme.h"
+#include "toolkit/draw/theme_xp.h"
 #include "toolkit/draw/visual.h"
 #include "toolkit/io/registry.h"
 
@@ -299,7 +301,8 @@ TEST_F(AppOnScreen, FontOptionSetsTheNormalFamily) {
 }
 
 TEST_F(AppOnScreen, SpeedsComeFromTheSettingsFile) {
-  sandbox.writeUserFile("[SETTINGS]\ntypingspeed=1000\nmenupause=250\ndragdelta=9\nwheellines=-3\n");
+  sandbox.writeUserFile(
+      "[SETTINGS]\ntypingspeed=1000\nmenupause=250\ndragdelta=9\nwheellines=-3\n");
   FXApp& application = start({});
   EXPECT_EQ(application.getTypingSpeed(), 1000u);
   EXPECT_EQ(application.getMenuPause(), 250u);
@@ -428,6 +431,34 @@ TEST_F(AppOnScreen, RefusedFirstOpenFallsBackTo640x480x8) {
   EXPECT_EQ(mode.depth, 8);
   EXPECT_TRUE(app->isInitialized());
   finish();
+}
+
+// The skinned look on colour displays or on request, the plain one otherwise; the paint passes
+// follow the choice.
+TEST_F(AppOnScreen, ThemeFollowsTheChoiceAndTheDepth) {
+  struct Case {
+    std::vector<std::string> words;
+    grtest::HeadlessMode mode;
+    bool xp;
+  };
+  const Case cases[] = {
+      {{}, grtest::kHeadless8, false},
+      {{"-theme", "1"}, grtest::kHeadless8, true},
+      {{"-theme", "2"}, grtest::kHeadless16, false},
+      {{}, grtest::kHeadless16, true},
+  };
+  for (const Case& test : cases) {
+    FXApp& application = start(test.words, test.mode);
+    FXTheme* theme = application.getTheme();
+    ASSERT_NE(theme, nullptr) << test.mode.name;
+    EXPECT_EQ(dynamic_cast<FXThemeXP*>(theme) != nullptr, test.xp) << test.mode.name;
+    EXPECT_EQ(fxpaintchoice(), test.xp ? FXPaintChoice::PaintEvent : FXPaintChoice::Paint);
+    int32_t width = 0;
+    EXPECT_TRUE(theme->scrollbarWidth(width));
+    EXPECT_EQ(width, 15);
+    finish();
+    grtest::CloseHeadlessScreen();
+  }
 }
 
 TEST(AppDeathTest, NoAcceptableModeStops) {

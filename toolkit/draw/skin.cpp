@@ -1,0 +1,171 @@
+// The nine-part skin painter: corners copied, edges and centre stretched.
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "toolkit/draw/image.h"
+#include "toolkit/draw/paint_device.h"
+#include "toolkit/draw/rectangle.h"
+#include "toolkit/draw/theme_xp.h"
+#include "toolkit/draw/visual.h"
+
+namespace {
+
+// Each channel (a + b) >> 1, opaque.
+uint32_t averageColour(uint32_t a, uint32_t b) {
+  uint32_t colour = 0xff000000u;
+  for (int shift = 0; shift < 24; shift += 8)
+    colour |= ((((a >> shift) & 0xffu) + ((b >> shift) & 0xffu)) >> 1) << shift;
+  return colour;
+}
+
+// Where the pieces come from and where they go.
+struct SkinPainter {
+  FXPaintDevice& target;
+  FXPaintDevice& reader;
+  const FXImage* source;
+  FXRectangle from;  // within `source`
+  bool alphaSkin;
+  uint8_t blend[4];
+  int32_t cw, ch;
+  int32_t x0, x1, y0, y1, xl, xr, yt, yb;
+
+  void copy(int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy) {
+    const FXRectangle area{int16_t(x), int16_t(y), int16_t(w), int16_t(h)};
+    if (alphaSkin)
+      target.drawImageBlended(area, source, sx, sy, blend);
+    else
+      target.drawImage(area, source, sx, sy);
+  }
+  uint32_t at(int32_t x, int32_t y) { return reader.pixelAt(x, y); }
+  int32_t rightColumn() const { return from.x + from.w - cw; }
+  int32_t bottomRow() const { return from.y + from.h - ch; }
+  int32_t middleColumn() const { return from.x + cw; }
+  int32_t middleRow() const { return from.y + ch; }
+
+  void corners(uint32_t flags) {
+    if (flags & SkinTop) {
+      if (flags & SkinLeft) copy(x0, y0, cw, ch, from.x, from.y);
+      if (flags & SkinRight) copy(xr, y0, cw, ch, rightColumn(), from.y);
+    }
+    if (flags & SkinBottom) {
+      if (flags & SkinLeft) copy(x0, yb, cw, ch, from.x, bottomRow());
+      if (flags & SkinRight) copy(xr, yb, cw, ch, rightColumn(), bottomRow());
+    }
+  }
+  // A side column of the destination at x from the skin's columns starting at sx.
+  void side(int32_t x, int32_t sx, bool strips) {
+    if (yt >= yb) return;
+    if (strips) {
+      for (int32_t y = yt; y < yb; ++y) copy(x, y, cw, 1, sx, middleRow());
+      return;
+    }
+    for (int32_t c = 0; c < cw; ++c) {
+      target.setForeColor(averageColour(at(sx + c, middleRow()), at(sx + c, middleRow() + 1)));
+      target.paintRect(x + c, yt, 1, yb - yt);
+    }
+  }
+  // A top or bottom row of the destination at y from the skin's rows starting at sy.
+  void edge(int32_t y, int32_t sy, bool strips) {
+    if (xl >= xr) return;
+    if (strips) {
+      for (int32_t x = xl; x < xr; ++x) copy(x, y, 1, ch, middleColumn(), sy);
+      return;
+    }
+    for (int32_t r = 0; r < ch; ++r) {
+      target.setForeColor(
+          averageColour(at(middleColumn(), sy + r), at(middleColumn() + 1, sy + r)));
+      target.paintRect(xl, y + r, xr - xl, 1);
+    }
+  }
+  void centre(bool strips) {
+    if (xl >= xr || yt >= yb) return;
+    uint32_t colour = at(middleColumn(), middleRow()) | 0xff000000u;
+    // Composited strips leave a colour only the target knows.
+    if (strips) {
+      copy(xl, yt, 1, 1, middleColumn(), middleRow());
+      colour = target.pixelAt(xl, yt) | 0xff000000u;
+    }
+    target.setForeColor(colour);
+    target.paintRect(xl, yt, xr - xl, yb - yt);
+  }
+};
+
+}  // namespace
+
+void FXThemeXP::drawSkin(FXPaintDevice* dc, const FXRectangle& destination, const FXImage* skin,
+                         const FXRectangle& source, uint32_t flags) {
+  if (flags == 0) return;
+  const int32_t cw = std::min({skin->getWidth() / 2, source.w / 2, destination.w / 2});
+  const int32_t ch = std::min({skin->getHeight() / 2, source.h / 2, destination.h / 2});
+  if (cw <= 0 || ch <= 0) return;
+  const bool strips = (flags & SkinStrips) != 0;
+  const bool alphaSkin = (skin->getOptions() & ImageAlpha) != 0;
+  const uint32_t foreground = dc->foreColor();
+  FXApp* app = dc->application();
+
+  // Shallow displays get the skin through a true-colour image, dithered once on the way down.
+  std::optional<FXImage> offScreenImage;
+  std::unique_ptr<FXPaintDevice> offScreen;
+  const FXVisual* visual = dc->getVisual();
+  if ((flags & SkinOffScreen) && visual != nullptr && visual->getDepth() <= 16) {
+    offScreenImage.emplace(app, nullptr, ImageAlpha | ImageOwned, destination.w, destination.h);
+    offScreenImage->create();
+    if (strips) dc->grabArea(destination, &*offScreenImage, 0, 0);
+    offScreen = FXPaintDevice::forDrawable(&*offScreenImage);
+    offScreen->moveOrigin(-destination.x, -destination.y);
+    if (!strips) {
+      offScreen->setForeColor(dc->foreColor());
+      offScreen->setBackColor(dc->backColor());
+    }
+  }
+  FXPaintDevice& target = offScreen ? *offScreen : *dc;
+
+  // Sampled colours come from the skin flattened over the background, so alpha does not show.
+  std::optional<FXImage> flattened;
+  const FXImage* piece = skin;
+  FXRectangle from = source;
+  if (!strips && alphaSkin) {
+    // Opaque from the start: its alpha plane is what the pieces are later composited with.
+    flattened.emplace(app, nullptr, ImageAlpha | ImageOwned, source.w, source.h);
+    for (int32_t y = 0; y < source.h; ++y)
+      for (int32_t x = 0; x < source.w; ++x)
+        flattened->putPixel(x, y, dc->backColor() | 0xff000000u);
+    flattened->create();
+    auto flattener = FXPaintDevice::forDrawable(&*flattened);
+    flattener->setBackColor(dc->backColor());
+    const uint8_t over[4] = {0, 0, 0, 0};
+    flattener->drawImageBlended(FXRectangle(0, 0, source.w, source.h), skin, source.x, source.y,
+                                over);
+    piece = &*flattened;
+    from = FXRectangle(0, 0, source.w, source.h);
+  }
+
+  {
+    auto reader = FXPaintDevice::forDrawable(const_cast<FXImage*>(piece));
+    const int32_t x0 = destination.x, x1 = destination.x + destination.w;
+    const int32_t y0 = destination.y, y1 = destination.y + destination.h;
+    SkinPainter painter{
+        target,  *reader,   piece,
+        from,    alphaSkin, {uint8_t(strips ? 1 : 0), uint8_t(flattened ? 1 : 0), 0, 255},
+        cw,      ch,        x0,
+        x1,      y0,        y1,
+        x0 + cw, x1 - cw,   y0 + ch,
+        y1 - ch};
+    painter.corners(flags);
+    if (flags & SkinLeft) painter.side(x0, from.x, strips);
+    if (flags & SkinRight) painter.side(painter.xr, painter.rightColumn(), strips);
+    if (flags & SkinTop) painter.edge(y0, from.y, strips);
+    if (flags & SkinBottom) painter.edge(painter.yb, painter.bottomRow(), strips);
+    if (flags & SkinCentre) painter.centre(strips);
+  }
+
+  if (offScreen) {
+    offScreen.reset();
+    const uint8_t opaque[4] = {0, 1, 1, 255};
+    dc->drawImageBlended(destination, &*offScreenImage, 0, 0, opaque);
+    return;
+  }
+  dc->setForeColor(foreground);
+}
