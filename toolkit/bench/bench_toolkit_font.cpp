@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "files/posix_dir.h"
-#include "files/resource_store.h"
 #include "graphics/font.h"
-#include "graphics/fonts.h"
+#include "toolkit/bench/made_font.h"
 #include "toolkit/draw/font.h"
 
 namespace {
@@ -37,34 +35,9 @@ std::vector<std::u16string> fileNames() {
   return names;
 }
 
-// The font file made at build time, served from its directory.
-struct MadeFont {
-  posix_dir directory{VELMORA_FONT_DIR};
-  std::u16string program = u"/nonexistent/program";
-  std::unique_ptr<FXFontDevice> font;
-
-  MadeFont() {
-    ResetResourceStore(&program, &directory);
-    GrLoadFonts();
-    font = std::make_unique<FXFontDevice>(nullptr, FXUnicodeString::fromUtf16(u"helvetica"), 14,
-                                          400, 1, 0, 0, 0);
-    font->create();
-  }
-  ~MadeFont() {
-    font.reset();
-    GrFreeFonts();
-    ResetResourceStore();
-  }
-};
-
-MadeFont& madeFont() {
-  static MadeFont made;
-  return made;
-}
-
 void Fx_GetTextWidth(benchmark::State& state) {
   const std::vector<std::u16string> names = fileNames();
-  const FXFont& font = *madeFont().font;
+  const FXFont& font = *MadeFont::instance().font;
   for (auto _ : state) {
     int64_t total = 0;
     for (const std::u16string& name : names)
@@ -76,7 +49,7 @@ void Fx_GetTextWidth(benchmark::State& state) {
 
 void Gr_TextWidth16(benchmark::State& state) {
   const std::vector<std::u16string> names = fileNames();
-  GrFont& font = *madeFont().font->getGrFont();
+  GrFont& font = *MadeFont::instance().font->getGrFont();
   for (auto _ : state) {
     int64_t total = 0;
     for (const std::u16string& name : names)

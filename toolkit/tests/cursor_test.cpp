@@ -19,18 +19,12 @@
 #include "toolkit/draw/png_cursor.h"
 #include "toolkit/draw/png_io.h"
 #include "toolkit/io/memory_stream.h"
+#include "toolkit/tests/open_display.h"
 
 namespace VELMORA_TEST_FILE {
 
 namespace {
 
-void openDisplay(FXApp& app) {
-  char program[] = "prog";
-  char defaults[] = "-defaults";
-  char* arguments[] = {program, defaults, nullptr};
-  int32_t count = 2;
-  app.init(count, arguments);
-}
 
 // The mask as rows of '1' (inside) and '.' characters.
 std::vector<std::string> maskRows(const GrCursor& shape) {
@@ -56,7 +50,7 @@ class CursorOnScreen : public ::testing::Test {
   void start(const grtest::HeadlessMode& mode) {
     grtest::PrepareHeadlessScreen(mode);
     app.emplace();
-    openDisplay(*app);
+    openDisplayWithDefaults(*app);
   }
   void TearDown() override {
     app.reset();
@@ -148,7 +142,7 @@ TEST_F(CursorOnScreen, CreateWaitsForTheDisplay) {
   FXCursor cursor(&*app, FXCursorCross);
   cursor.create();
   EXPECT_EQ(cursor.id(), nullptr);
-  openDisplay(*app);
+  openDisplayWithDefaults(*app);
   cursor.create();
   ASSERT_NE(cursor.id(), nullptr);
   // Made by the class factory, with no application until loaded: nothing to create on.
@@ -200,7 +194,7 @@ TEST(CursorDeathTest, BitsBeyondThirtyTwoOrMissingStop) {
         {
           grtest::PrepareHeadlessScreen(grtest::kHeadless16);
           FXApp app;
-          openDisplay(app);
+          openDisplayWithDefaults(app);
           const std::vector<uint8_t> bits = fullBits(c.width, c.height);
           FXCursor cursor(&app, bits.data(), c.withMask ? bits.data() : nullptr, c.width, c.height,
                           0, 0);
@@ -339,7 +333,7 @@ TEST(PngCursorDeathTest, OversizedOrUndecodedPicturesStop) {
         {
           grtest::PrepareHeadlessScreen(grtest::kHeadless16);
           FXApp app;
-          openDisplay(app);
+          openDisplayWithDefaults(app);
           FXPNGCursor cursor(&app, c.data.data(), uint32_t(c.data.size()), FXCursorArrow, 0, 0);
           cursor.create();
         },

@@ -9,19 +9,12 @@
 #include "toolkit/app/app.h"
 #include "toolkit/draw/font.h"
 #include "toolkit/draw/visual.h"
+#include "toolkit/tests/open_display.h"
 
 namespace VELMORA_TEST_FILE {
 
 namespace {
 
-// "-defaults": no settings file is read; nothing is saved, as the application is not destroyed.
-void openDisplay(FXApp& app) {
-  char program[] = "prog";
-  char defaults[] = "-defaults";
-  char* arguments[] = {program, defaults, nullptr};
-  int32_t count = 2;
-  app.init(count, arguments);
-}
 
 // Whether the graphics layer was asked for a smooth font: a field it keeps to itself.
 struct FontFields : GrFontBase {
@@ -50,7 +43,7 @@ TEST_P(DrawOnScreen, VisualsTakeTheDepthOfTheOpenDisplay) {
   EXPECT_FALSE(visual.isCreated());
   EXPECT_EQ(visual.getDepth(), 0);
 
-  openDisplay(*app);
+  openDisplayWithDefaults(*app);
   visual.create();
   EXPECT_TRUE(visual.isCreated());
   EXPECT_EQ(visual.getDepth(), GetParam().bitsPerPixel);
@@ -76,7 +69,7 @@ TEST(DrawOnScreenDeathTest, MaximumColoursOfACreatedVisualAreMisuse) {
       {
         grtest::PrepareHeadlessScreen(grtest::kHeadless16);
         FXApp app;
-        openDisplay(app);
+        openDisplayWithDefaults(app);
         FXVisual visual(&app, 0, 32);
         visual.create();
         visual.setMaxColors(0);

@@ -19,6 +19,7 @@
 #include "toolkit/draw/drawable.h"
 #include "toolkit/draw/icon.h"
 #include "toolkit/draw/region.h"
+#include "toolkit/tests/open_display.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -68,13 +69,8 @@ class Bitmap : public FXId {
   GrBitmap bits;
 };
 
-// "-defaults": no settings file is read.
 void openDisplay(FXApp& app) {
-  char program[] = "prog";
-  char defaults[] = "-defaults";
-  char* arguments[] = {program, defaults, nullptr};
-  int32_t count = 2;
-  app.init(count, arguments);
+  openDisplayWithDefaults(app);
   app.create();
 }
 

@@ -20,6 +20,7 @@
 #include "toolkit/draw/theme.h"
 #include "toolkit/draw/theme_xp.h"
 #include "toolkit/tests/screen_drawable.h"
+#include "toolkit/tests/open_display.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -67,13 +68,8 @@ TEST(PlainTheme, PaintsNothingAndAnswersOnlyTheScrollBarWidth) {
   EXPECT_EQ(width, 15);
 }
 
-// "-defaults": no settings file is read.
 void openDisplay(FXApp& app) {
-  char program[] = "prog";
-  char defaults[] = "-defaults";
-  char* arguments[] = {program, defaults, nullptr};
-  int32_t count = 2;
-  app.init(count, arguments);
+  openDisplayWithDefaults(app);
   app.create();
 }
 
