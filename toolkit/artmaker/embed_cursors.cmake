@@ -1,0 +1,27 @@
+# Writes the made cursors of DIR (cursor_NN.png or cursor_NN.bits, NN from 00 to 23) into OUTPUT
+# as byte arrays. Run at build time with cmake -P.
+set(arrays "")
+set(entries "")
+foreach(number RANGE 23)
+  if(number LESS 10)
+    set(number "0${number}")
+  endif()
+  set(file "")
+  foreach(kind png bits)
+    if(EXISTS ${DIR}/cursor_${number}.${kind})
+      set(file ${DIR}/cursor_${number}.${kind})
+    endif()
+  endforeach()
+  if(file STREQUAL "")
+    string(APPEND entries "    {nullptr, 0},\n")
+    continue()
+  endif()
+  file(READ ${file} bytes HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${bytes}")
+  string(APPEND arrays "const uint8_t kCursor${number}[] = {\n    ${bytes}};\n")
+  string(APPEND entries "    {kCursor${number}, sizeof kCursor${number}},\n")
+endforeach()
+file(WRITE ${OUTPUT}.new "// Made by toolkit/artmaker at build time.\n"
+  "#include \"toolkit/app/standard_cursor_art.h\"\n\nnamespace {\n\n${arrays}\n}  // namespace\n\n"
+  "const FXStandardCursorArt kFXStandardCursorArt[24] = {\n${entries}};\n")
+file(RENAME ${OUTPUT}.new ${OUTPUT})
