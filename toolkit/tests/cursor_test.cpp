@@ -349,24 +349,34 @@ struct StandardCase {
   int hotY;
 };
 
-// Picture cursors show the stock picture of their kind; bitmap cursors have their own size.
+// Whether the pixel is part of the pointer: inside the mask, or not fully transparent.
+bool partOfPointer(const GrCursor& shape, int x, int y) {
+  if (shape.mask != nullptr) return maskRows(shape)[size_t(y)][size_t(x)] == '1';
+  return shape.picture.alpha[size_t(y) * size_t(shape.width()) + size_t(x)] != 0;
+}
+
+FXCursor* standardCursor(FXApp& app, uint32_t index) {
+  return index == FXWaitCursorIndex ? app.getWaitCursor() : app.getCursor(index);
+}
+
+// PNG cursors have their picture's size and a fixed hot spot, bitmap cursors their own size;
+// cursor 11 is the stock diagonal arrow. The hot spot is always a pixel of the pointer.
 TEST_F(CursorOnScreen, StandardCursorsHaveTheirSizeAndHotSpot) {
   const StandardCase cases[] = {
-      {0, 11, 19, 0, 0},   {1, 11, 19, 0, 0},    {2, 9, 17, 4, 7},
-      {3, 21, 9, 10, 4},   {4, 32, 32, 11, 11},  {5, 32, 32, 11, 11},
-      {6, 32, 32, 5, 5},   {7, 23, 23, 11, 11},  {8, 9, 21, 4, 10},
-      {9, 21, 9, 10, 4},   {10, 14, 14, 7, 6},   {11, 14, 14, 6, 6},
-      {12, 20, 20, 10, 9}, {13, 32, 32, 3, 2},   {14, 32, 32, 3, 2},
+      {0, 13, 21, 0, 0},   {1, 19, 23, 6, 2},    {2, 7, 21, 3, 10},
+      {3, 27, 25, 13, 12}, {4, 32, 32, 11, 11},  {5, 32, 32, 11, 11},
+      {6, 32, 32, 5, 5},   {7, 21, 21, 10, 10},  {8, 13, 23, 6, 11},
+      {9, 25, 17, 12, 8},  {10, 19, 19, 9, 9},   {11, 14, 14, 6, 6},
+      {12, 17, 17, 8, 8},  {13, 32, 32, 3, 2},   {14, 32, 32, 3, 2},
       {15, 32, 32, 3, 2},  {16, 32, 32, 15, 15}, {17, 16, 16, 12, 3},
       {18, 16, 16, 3, 3},  {19, 16, 16, 12, 12}, {20, 16, 16, 3, 12},
-      {21, 32, 32, 9, 9},  {22, 13, 22, 6, 11},  {FXWaitCursorIndex, 13, 22, 6, 11},
+      {21, 32, 32, 9, 9},  {22, 22, 24, 0, 0},   {FXWaitCursorIndex, 13, 25, 6, 12},
   };
   start(grtest::kHeadless16);
   app->create();
   for (const StandardCase& expected : cases) {
     SCOPED_TRACE("cursor " + std::to_string(expected.index));
-    FXCursor* cursor =
-        expected.index == FXWaitCursorIndex ? app->getWaitCursor() : app->getCursor(expected.index);
+    FXCursor* cursor = standardCursor(*app, expected.index);
     ASSERT_NE(cursor, nullptr);
     const GrCursor* shape = cursor->getShape();
     ASSERT_NE(shape, nullptr);
@@ -374,10 +384,28 @@ TEST_F(CursorOnScreen, StandardCursorsHaveTheirSizeAndHotSpot) {
     EXPECT_EQ(shape->height(), expected.height);
     EXPECT_EQ(shape->hotX, expected.hotX);
     EXPECT_EQ(shape->hotY, expected.hotY);
-    // The hot spot of a bitmap cursor is part of the pointer.
-    if (cursor->getKind() == FXCursorFromBits) {
-      EXPECT_EQ(maskRows(*shape)[size_t(expected.hotY)][size_t(expected.hotX)], '1');
-    }
+    EXPECT_TRUE(partOfPointer(*shape, expected.hotX, expected.hotY));
+    // PNG cursors are alpha pointers here.
+    EXPECT_EQ(shape->mask == nullptr, std::string(cursor->getClassName()) == "FXPNGCursor");
+  }
+}
+
+// On the planar display the PNG cursors show the stock picture of their kind, with its hot spot.
+TEST_F(CursorOnScreen, StandardPngCursorsFallBackToStockPicturesOnThePlanarDisplay) {
+  const StandardCase cases[] = {
+      {1, 11, 19, 0, 0},  {2, 9, 17, 4, 7},   {7, 23, 23, 11, 11},
+      {12, 20, 20, 10, 9}, {22, 13, 22, 6, 11}, {FXWaitCursorIndex, 13, 22, 6, 11},
+  };
+  start(grtest::kHeadlessPlanar);
+  app->create();
+  for (const StandardCase& expected : cases) {
+    SCOPED_TRACE("cursor " + std::to_string(expected.index));
+    const GrCursor* shape = standardCursor(*app, expected.index)->getShape();
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->width(), expected.width);
+    EXPECT_EQ(shape->height(), expected.height);
+    EXPECT_EQ(shape->hotX, expected.hotX);
+    EXPECT_EQ(shape->hotY, expected.hotY);
   }
 }
 
