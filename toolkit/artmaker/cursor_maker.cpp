@@ -242,11 +242,8 @@ std::vector<Cursor> standardCursors() {
   const Shape plus = unite({rect(17, 19, 28, 24), rect(19, 17, 24, 28)});
   return {
       {0, Form::Png, 13, 21, arrow(0, 0)},
-      // A pointing hand, the tip of its finger on the hot spot (6, 2).
-      {1, Form::Png, 19, 23,
-       unite({rect(4, 0, 9, 14), disc(6.5, 2.5, 2.3), rect(8, 6, 12, 14), rect(11, 7, 15, 14),
-              rect(14, 8, 18, 14), rect(4, 12, 18, 22),
-              polygon({{0.5, 11}, {2, 9.5}, {6, 14}, {4, 16}})})},
+      // The second arrow, its tip on the hot spot (6, 2).
+      {1, Form::Png, 19, 23, arrow(6, 2)},
       // The text beam, its stem's middle on (3, 10).
       {2, Form::Png, 7, 21, unite({rect(-1, -1, 7, 3), rect(1, -1, 5, 21), rect(-1, 17, 7, 21)})},
       // Column divider between two arrows: (13, 12).
