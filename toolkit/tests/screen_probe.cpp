@@ -80,7 +80,7 @@ void drawCard(FXApp& app, FXDrawable& screen, const FXImage& checker) {
   dc->setForeColor(kBlack);
   dc->setTextFont(app.getFont(0));
   const std::u16string text = u"Velmora toolkit";
-  dc->drawString(120, 130, text.data(), uint32_t(text.size()));
+  dc->drawString(120, 165, text.data(), uint32_t(text.size()));
   dc->drawImage(&checker, 200, 110);
 }
 

@@ -31,20 +31,21 @@ BACKGROUND = (0x33, 0x66, 0x99)
 BLACK, WHITE = (0, 0, 0), (0xFF, 0xFF, 0xFF)
 RED, GREEN, YELLOW = (0xFF, 0, 0), (0, 0xFF, 0), (0xFF, 0xFF, 0)
 
-# (x, y, colour) that the card must show: the fills, the frame and its inside, the two lines
-# and beside them, the checkerboard image's squares.
+# (x, y, colour) that the card must show: the fills, the frame (w x h spans w + 1 by h + 1
+# pixels) and its inside, the two lines and beside them, the checkerboard image's squares.
 CARD = [
     (60, 50, RED), (20, 20, RED), (99, 79, RED), (100, 80, BACKGROUND),
     (150, 50, GREEN),
-    (200, 20, YELLOW), (279, 79, YELLOW), (240, 20, YELLOW), (240, 50, BACKGROUND),
+    (200, 20, YELLOW), (280, 80, YELLOW), (240, 20, YELLOW), (240, 50, BACKGROUND),
+    (281, 50, BACKGROUND),
     (150, 100, WHITE), (150, 101, BACKGROUND), (299, 100, WHITE), (300, 100, BACKGROUND),
     (60, 150, WHITE), (61, 150, BACKGROUND),
     (200, 110, WHITE), (208, 110, BLACK), (200, 118, BLACK), (231, 141, WHITE),
     (232, 141, BACKGROUND),
-    (400, 300, BACKGROUND), (639, 479, BACKGROUND),
+    (600, 50, BACKGROUND), (639, 479, BACKGROUND),
 ]
-# Where the text's black glyphs lie: baseline y = 130 from x = 120.
-TEXT_BOX = (120, 110, 260, 136)
+# Where the text's black glyphs lie: baseline y = 165 from x = 120.
+TEXT_BOX = (120, 145, 260, 172)
 
 # The arrow as the toolkit draws it, hot spot at the top left: '#' black, '%' and '*' greys,
 # '+' white, blanks show the card.
@@ -104,6 +105,14 @@ def arrow_faults(picture, at):
     return faults
 
 
+def left_behind(picture):
+    """Faults where the arrow stood before the move: it must show the card again."""
+    return [f"pixel {x},{y} still shows the arrow: {picture.pixel(x, y)}"
+            for y in range(CENTRE[1], CENTRE[1] + len(ARROW))
+            for x in range(CENTRE[0], CENTRE[0] + len(ARROW[0]))
+            if not near(picture.pixel(x, y), BACKGROUND)]
+
+
 def expect_picture(machine, check):
     """Screendumps until check finds no fault: DRM frame buffers show a little late."""
     give_up = time.monotonic() + SCREEN_SECONDS
@@ -140,19 +149,24 @@ class ToolkitProbe:
         with machine:
             machine.expect(rf"^theme {self.theme}$")
             machine.expect(rf"^ready 640x480x{self.depth}$")
-            expect_picture(machine, card_faults)
+            # The pointer starts at the screen's centre.
+            expect_picture(machine, lambda picture: arrow_faults(picture, CENTRE) +
+                           card_faults(picture))
             machine.move_mouse(40, 30)
             at = CENTRE
             while at == CENTRE:
                 match = machine.expect(r"^mouse \d+ (\d+) (\d+)$")
                 at = (int(match.group(1)), int(match.group(2)))
-            self.assertGreater(at[0], CENTRE[0])
-            self.assertGreater(at[1], CENTRE[1])
+
             def arrow_and_card(picture):
                 nonlocal at
                 at = latest_pointer(machine, at)
-                return arrow_faults(picture, at) + card_faults(picture)
+                return arrow_faults(picture, at) + left_behind(picture) + card_faults(picture)
+
             expect_picture(machine, arrow_and_card)
+            # Clear of the arrow's first place, so that the two places are told apart.
+            self.assertGreater(at[0], CENTRE[0] + len(ARROW[0]))
+            self.assertGreater(at[1], CENTRE[1])
             machine.send_key("esc")
             machine.expect(r"^bye$")
             self.assertEqual(machine.wait_exit(), 0)
