@@ -1,6 +1,6 @@
 // The toolkit test program that the rescue-medium harness boots: an application opens the display,
 // draws the test card over the whole screen through its drawing context on every expose and shows
-// the standard arrow. Mouse moves and keys are reported as "@@" lines on standard output; Escape
+// the standard arrow. Mouse events are reported as "@@" lines on standard output; Escape
 // ends it. After each repaint it flushes its own descriptor of the frame buffer (DRM drivers show
 // deferred updates then) and says "ready".
 
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <vector>
+#include <string>
 
 #include "core/system_root.h"
 #include "graphics/event_wait.h"
@@ -51,13 +51,14 @@ void say(const char* format, int a = 0, int b = 0, int c = 0) {
 
 // A 32 x 32 checkerboard of 8-pixel black and white squares, white at the top left.
 std::unique_ptr<FXImage> makeChecker(FXApp& app) {
-  auto image = std::make_unique<FXImage>(&app, nullptr, ImageOwned | ImageKeep, kImageSize,
-                                         kImageSize);
+  auto image =
+      std::make_unique<FXImage>(&app, nullptr, ImageOwned | ImageKeep, kImageSize, kImageSize);
   uint8_t* pixels = image->getData();
   for (int y = 0; y < kImageSize; ++y)
     for (int x = 0; x < kImageSize; ++x) {
       const uint8_t level = ((x / kChecker + y / kChecker) % 2) == 0 ? 0xFF : 0;
-      for (int channel = 0; channel < 3; ++channel) pixels[(y * kImageSize + x) * 3 + channel] = level;
+      for (int channel = 0; channel < 3; ++channel)
+        pixels[(y * kImageSize + x) * 3 + channel] = level;
     }
   image->create();
   return image;
