@@ -80,6 +80,22 @@ def _unfilter(raw, width, height, channels):
 
 def read_png(data):
     """8-bit RGB or RGBA, not interlaced: what qemu and the golden files use."""
+    width, height, channels, rows = _read_png_rows(data)
+    if channels == 4:
+        rows = [bytes(b for i, b in enumerate(row) if i % 4 != 3) for row in rows]
+    return Picture(width, height, b"".join(rows))
+
+
+def read_png_alpha(data):
+    """The alpha of an 8-bit RGBA PNG beside its colours: (picture, rows of alpha bytes)."""
+    width, height, channels, rows = _read_png_rows(data)
+    if channels != 4:
+        raise PictureError("not an RGBA PNG file")
+    colours = [bytes(b for i, b in enumerate(row) if i % 4 != 3) for row in rows]
+    return Picture(width, height, b"".join(colours)), [row[3::4] for row in rows]
+
+
+def _read_png_rows(data):
     if not data.startswith(PNG_SIGNATURE):
         raise PictureError("not a PNG file")
     header, compressed = None, b""
@@ -94,10 +110,7 @@ def read_png(data):
     channels = {2: 3, 6: 4}.get(colour)
     if depth != 8 or channels is None or interlace:
         raise PictureError("only 8-bit RGB and RGBA PNG files are read")
-    rows = _unfilter(zlib.decompress(compressed), width, height, channels)
-    if channels == 4:
-        rows = [bytes(b for i, b in enumerate(row) if i % 4 != 3) for row in rows]
-    return Picture(width, height, b"".join(rows))
+    return width, height, channels, _unfilter(zlib.decompress(compressed), width, height, channels)
 
 
 def write_png(picture, path):

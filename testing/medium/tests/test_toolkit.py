@@ -18,6 +18,7 @@ sys.path.insert(0, str(HERE.parent))
 sys.path.insert(0, str(HERE))
 
 from machine import LARGE_PAYLOAD_MIB, Machine  # noqa: E402
+from pictures import read_png_alpha  # noqa: E402
 from profiles import PROFILES  # noqa: E402
 from test_medium import BOOT_SECONDS, kernel, workdir  # noqa: E402
 
@@ -47,29 +48,26 @@ CARD = [
 # Where the text's black glyphs lie: baseline y = 165 from x = 120.
 TEXT_BOX = (120, 145, 260, 172)
 
-# The arrow as the toolkit draws it, hot spot at the top left: '#' black, '%' and '*' greys,
-# '+' white, blanks show the card.
-ARROW = [
-    "#          ",
-    "%#         ",
-    "%*#        ",
-    "%**#       ",
-    "%+**#      ",
-    "%+***#     ",
-    "%++***#    ",
-    "%++****#   ",
-    "%+++****#  ",
-    "%+++*****# ",
-    "%++*#######",
-    "%+*#+*#    ",
-    "%*# %+*#   ",
-    "%#  %+*#   ",
-    "#    %+*#  ",
-    "     %+*#  ",
-    "      %+*# ",
-    "      %**# ",
-    "       ### ",
-]
+# The arrow as the toolkit draws it (the standard cursor 0 made at build time), hot spot at the
+# top left: '#' black, '+' white, '%' a grey, '.' its shadow (blended, not checked), ' ' the card.
+def made_arrow():
+    picture, alpha = read_png_alpha(Path(os.environ["TOOLKIT_ARROW_PNG"]).read_bytes())
+    rows = []
+    for y in range(picture.height):
+        line = ""
+        for x in range(picture.width):
+            level = picture.pixel(x, y)[0]
+            if alpha[y][x] == 0:
+                line += " "
+            elif alpha[y][x] != 0xFF:
+                line += "."
+            else:
+                line += "#" if level == 0 else "+" if level == 0xFF else "%"
+        rows.append(line)
+    return rows
+
+
+ARROW = made_arrow()
 
 
 def near(found, expected):
@@ -98,6 +96,8 @@ def arrow_faults(picture, at):
                 good = near(found, WHITE)
             elif tone == " ":
                 good = near(found, BACKGROUND)
+            elif tone == ".":
+                continue
             else:
                 good = near(found, (found[0],) * 3) and 0x40 <= found[0] <= 0xE0
             if not good:
