@@ -28,15 +28,16 @@ struct BoxFilter {
   // Destination pixel n takes taps [ends[n - 1], ends[n]).
   std::vector<uint32_t> ends;
   uint32_t sourceLength;
-  // sum / S as a multiplication where that is exact: with m = 2^32 / S + 1 the error stays below
-  // one while sum * (m * S - 2^32) < 2^32, and sums never pass 255 * S.
-  uint64_t reciprocal;
+  // sum / S as a multiplication where that is exact: sums stay below 255.5 * S, so (sum + 0.5)
+  // times 1 / S in single precision errs by less than 3.1e-5 while the fraction it truncates
+  // keeps 0.5 / S from either integer, more than that while S <= 4096.
+  float reciprocal;
   bool exactReciprocal;
 
   BoxFilter(int32_t source, int32_t destination)
       : sourceLength(uint32_t(source)),
-        reciprocal((uint64_t(1) << 32) / uint32_t(source) + 1),
-        exactReciprocal(source < 4096) {
+        reciprocal(1.0f / float(source)),
+        exactReciprocal(source <= 4096) {
     ends.reserve(size_t(destination));
     uint32_t partsIn = uint32_t(destination);
     uint32_t partsOwed = uint32_t(source);
@@ -59,7 +60,7 @@ struct BoxFilter {
 
   // The average of a destination pixel's parts, truncated.
   uint8_t average(uint32_t sum) const {
-    if (exactReciprocal) return uint8_t((uint64_t(sum) * reciprocal) >> 32);
+    if (exactReciprocal) return uint8_t((float(sum) + 0.5f) * reciprocal);
     return uint8_t(sum / sourceLength);
   }
 };
@@ -99,7 +100,13 @@ void filterColumns(const BoxFilter& filter, const uint8_t* source, uint8_t* dest
       for (size_t i = 0; i < rowBytes; ++i) sums[i] += weight * from[i];
     }
     uint8_t* to = destination + size_t(y) * rowBytes;
-    for (size_t i = 0; i < rowBytes; ++i) to[i] = filter.average(sums[i]);
+    // The test stays outside the loop, so that the loop runs on whole vectors.
+    if (filter.exactReciprocal) {
+      for (size_t i = 0; i < rowBytes; ++i)
+        to[i] = uint8_t((float(sums[i]) + 0.5f) * filter.reciprocal);
+    } else {
+      for (size_t i = 0; i < rowBytes; ++i) to[i] = uint8_t(sums[i] / filter.sourceLength);
+    }
   }
 }
 
