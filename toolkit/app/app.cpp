@@ -52,13 +52,13 @@ FXRegistry* FXApp::createRegistry() {
   return new FXRegistry(core->getAppName(), core->getVendorName());
 }
 
-FXImage* FXApp::createImage(const uint8_t* data, uint32_t options, bool, int32_t) {
-  return fxnewpngimage(this, data, options);
+FXImage* FXApp::createImage(const uint8_t* data, size_t length, uint32_t options, bool, int32_t) {
+  return fxnewpngimage(this, data, length, options);
 }
 
-FXIcon* FXApp::createIcon(const uint8_t* data, uint32_t options, uint32_t transparentColour, bool,
-                          int32_t) {
-  return fxnewpngicon(this, data, options, transparentColour);
+FXIcon* FXApp::createIcon(const uint8_t* data, size_t length, uint32_t options,
+                          uint32_t transparentColour, bool, int32_t) {
+  return fxnewpngicon(this, data, length, options, transparentColour);
 }
 
 void FXApp::destroyObject(FXId* object) {
@@ -205,19 +205,20 @@ uint32_t FXApp::registerDragType(const FXUnicodeString& name) {
   return core->registerDragType(name);
 }
 
-FXImage* FXApp::loadImage(const uint8_t* data, uint32_t options, int32_t extra) {
-  return createImage(data, options, false, extra);
+FXImage* FXApp::loadImage(const uint8_t* data, size_t length, uint32_t options, int32_t extra) {
+  return createImage(data, length, options, false, extra);
 }
-FXImage* FXApp::loadImageShared(const uint8_t* data, uint32_t options, int32_t extra) {
-  return createImage(data, options, true, extra);
+FXImage* FXApp::loadImageShared(const uint8_t* data, size_t length, uint32_t options,
+                                int32_t extra) {
+  return createImage(data, length, options, true, extra);
 }
-FXIcon* FXApp::loadIcon(const uint8_t* data, uint32_t options, uint32_t transparentColour,
-                        int32_t extra) {
-  return createIcon(data, options, transparentColour, false, extra);
+FXIcon* FXApp::loadIcon(const uint8_t* data, size_t length, uint32_t options,
+                        uint32_t transparentColour, int32_t extra) {
+  return createIcon(data, length, options, transparentColour, false, extra);
 }
-FXIcon* FXApp::loadIconShared(const uint8_t* data, uint32_t options, uint32_t transparentColour,
-                              int32_t extra) {
-  return createIcon(data, options, transparentColour, true, extra);
+FXIcon* FXApp::loadIconShared(const uint8_t* data, size_t length, uint32_t options,
+                              uint32_t transparentColour, int32_t extra) {
+  return createIcon(data, length, options, transparentColour, true, extra);
 }
 void FXApp::releaseObject(FXId* object) { destroyObject(object); }
 

@@ -7,6 +7,7 @@
 
 #include <unicode/uversion.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "toolkit/app/video_mode.h"
@@ -92,10 +93,12 @@ class FXApp : public FXObject {
   virtual void windowDestroyed(FXWindow* window);
   // A new registry named after the application and the vendor; the core owns it.
   virtual FXRegistry* createRegistry();
-  // A new PNG image of 1 x 1 from the data; the caller owns it (release with destroyObject).
-  virtual FXImage* createImage(const uint8_t* data, uint32_t options, bool shared, int32_t extra);
-  virtual FXIcon* createIcon(const uint8_t* data, uint32_t options, uint32_t transparentColour,
-                             bool shared, int32_t extra);
+  // A new PNG image of 1 x 1 from `length` bytes of data; the caller owns it (release with
+  // destroyObject). Data that does not decode gives a 1 x 1 transparent picture.
+  virtual FXImage* createImage(const uint8_t* data, size_t length, uint32_t options, bool shared,
+                               int32_t extra);
+  virtual FXIcon* createIcon(const uint8_t* data, size_t length, uint32_t options,
+                             uint32_t transparentColour, bool shared, int32_t extra);
   // Destroys and deletes an object made by createImage or createIcon; nothing for none.
   virtual void destroyObject(FXId* object);
   virtual bool hasHelp();
@@ -202,12 +205,12 @@ class FXApp : public FXObject {
   uint32_t registerDragType(const FXUnicodeString& name);
 
   // createImage or createIcon with the shared flag off (Shared: on).
-  FXImage* loadImage(const uint8_t* data, uint32_t options, int32_t extra);
-  FXImage* loadImageShared(const uint8_t* data, uint32_t options, int32_t extra);
-  FXIcon* loadIcon(const uint8_t* data, uint32_t options, uint32_t transparentColour,
-                   int32_t extra);
-  FXIcon* loadIconShared(const uint8_t* data, uint32_t options, uint32_t transparentColour,
-                         int32_t extra);
+  FXImage* loadImage(const uint8_t* data, size_t length, uint32_t options, int32_t extra);
+  FXImage* loadImageShared(const uint8_t* data, size_t length, uint32_t options, int32_t extra);
+  FXIcon* loadIcon(const uint8_t* data, size_t length, uint32_t options,
+                   uint32_t transparentColour, int32_t extra);
+  FXIcon* loadIconShared(const uint8_t* data, size_t length, uint32_t options,
+                         uint32_t transparentColour, int32_t extra);
   void releaseObject(FXId* object);
 
   bool isSuspended() const;

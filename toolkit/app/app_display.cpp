@@ -54,7 +54,8 @@ bool FXAppCore::openDisplay() {
   }
   GrSetEventCallback(dispatchToApplication);
   if (fxStartupIcon16.present())
-    appIcon = application->loadIcon(fxStartupIcon16.bytes.get(), kIconOptions, kIconTransparent, 0);
+    appIcon = application->loadIcon(fxStartupIcon16.bytes.get(), fxStartupIcon16.length,
+                                    kIconOptions, kIconTransparent, 0);
   for (uint32_t index = 0; index < 11; ++index)
     exchangeIdentifiers[index] = kFirstExchangeIdentifier + index;
   reinitializeScreen();

@@ -1,6 +1,6 @@
-// Stand-ins for the classes the application core reaches before they are built: no PNG images, no
-// root window and no event loop. Each class replaces its stand-ins here when it arrives; the
-// cursors and themes already have.
+// Stand-ins for the classes the application core reaches before they are built: no root window
+// and no event loop. Each class replaces its stand-ins here when it arrives; the cursors, themes
+// and PNG pictures already have.
 
 #include "toolkit/app/pending_entry_points.h"
 
@@ -19,10 +19,6 @@ void fxdeletetheme(FXTheme* theme) { delete theme; }
 bool fxthemecolor(FXTheme* theme, uint32_t index, uint32_t& colour) {
   return theme->themeColor(colour, int32_t(index));
 }
-
-FXImage* fxnewpngimage(FXApp*, const uint8_t*, uint32_t) { return nullptr; }
-FXIcon* fxnewpngicon(FXApp*, const uint8_t*, uint32_t, uint32_t) { return nullptr; }
-FXId* fxiconid(FXIcon*) { return nullptr; }
 
 FXRootWindow* fxnewrootwindow(FXApp*, FXVisual*) { return nullptr; }
 FXId* fxrootwindowid(FXRootWindow*) { return nullptr; }

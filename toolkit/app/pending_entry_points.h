@@ -5,6 +5,7 @@
 // no root window, no loop); the classes replace the stand-ins as they arrive.
 // GUI thread only.
 
+#include <cstddef>
 #include <cstdint>
 
 class FXApp;
@@ -32,9 +33,9 @@ void fxdeletetheme(FXTheme* theme);
 // The theme's colour of a theme colour index; false when it has none.
 bool fxthemecolor(FXTheme* theme, uint32_t index, uint32_t& colour);
 
-// New PNG image and icon of 1 x 1 from the data.
-FXImage* fxnewpngimage(FXApp* application, const uint8_t* data, uint32_t options);
-FXIcon* fxnewpngicon(FXApp* application, const uint8_t* data, uint32_t options,
+// New PNG image and icon of 1 x 1 from `length` bytes of data, which bound what is read.
+FXImage* fxnewpngimage(FXApp* application, const uint8_t* data, size_t length, uint32_t options);
+FXIcon* fxnewpngicon(FXApp* application, const uint8_t* data, size_t length, uint32_t options,
                      uint32_t transparentColour);
 FXId* fxiconid(FXIcon* icon);
 

@@ -132,6 +132,67 @@ TEST_F(ImageOnScreen, PngIconsMaskTheirTransparentPixels) {
   EXPECT_EQ(over.getMask()->bits[1], 0);
 }
 
+// The application's pictures decode their PNG data whole, however they are asked for; the
+// release destroys and deletes them (the sanitizer's leak check sees a missing delete).
+TEST_F(ImageOnScreen, ApplicationPicturesDecodeTheirDataAndRelease) {
+  const fxtest::DecodedFixture fixture = fxtest::ReaderFixtures().front();
+  const std::vector<uint8_t> file = fxtest::MakePng(fixture.fixture);
+  ASSERT_FALSE(file.empty());
+  const uint8_t* data = file.data();
+  const size_t length = file.size();
+  const struct {
+    const char* name;
+    FXImage* picture;
+  } cases[] = {
+      {"loadImage", app->loadImage(data, length, ImageKeep, 0)},
+      {"loadImageShared", app->loadImageShared(data, length, ImageKeep, 0)},
+      {"loadIcon", app->loadIcon(data, length, ImageKeep, 0xff000000u, 0)},
+      {"loadIconShared", app->loadIconShared(data, length, ImageKeep, 0xff000000u, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.picture, nullptr);
+    EXPECT_EQ(c.picture->getWidth(), fixture.fixture.width);
+    EXPECT_EQ(c.picture->getHeight(), fixture.fixture.height);
+    EXPECT_EQ(c.picture->getChannels(), 4);
+    ASSERT_NE(c.picture->getData(), nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(c.picture->getData(),
+                                   c.picture->getData() + fixture.rgba.size()),
+              fixture.rgba);
+    c.picture->create();
+    EXPECT_NE(c.picture->surface(), nullptr);
+    app->releaseObject(c.picture);
+  }
+  app->releaseObject(nullptr);
+}
+
+// Only the given length is read: a picture cut short, even inside a whole file, is the 1 x 1
+// transparent one with a warning naming its class.
+TEST_F(ImageOnScreen, ApplicationPicturesReadNoFurtherThanTheirLength) {
+  const std::vector<uint8_t> file = fxtest::MakePng(fxtest::ReaderFixtures().back().fixture);
+  ASSERT_GT(file.size(), 100u);
+  for (const size_t length : {file.size() / 2, file.size() - 12, size_t(0)}) {
+    SCOPED_TRACE(length);
+    ::testing::internal::CaptureStderr();
+    FXIcon* icon = app->loadIcon(file.data(), length, 0, 0xff000000u, 0);
+    FXImage* image = app->loadImage(file.data(), length, 0, 0);
+    const std::string warnings = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(warnings.find("FXPNGIcon::readPixels: unreadable PNG picture"), std::string::npos)
+        << warnings;
+    EXPECT_NE(warnings.find("FXPNGImage::readPixels: unreadable PNG picture"), std::string::npos)
+        << warnings;
+    for (FXImage* picture : {static_cast<FXImage*>(icon), image}) {
+      ASSERT_NE(picture, nullptr);
+      EXPECT_EQ(picture->getWidth(), 1);
+      EXPECT_EQ(picture->getHeight(), 1);
+      ASSERT_NE(picture->getData(), nullptr);
+      EXPECT_EQ(std::vector<uint8_t>(picture->getData(), picture->getData() + 4),
+                std::vector<uint8_t>(4, 0));
+      app->releaseObject(picture);
+    }
+  }
+}
+
 TEST(ImageCreateDeathTest, CreateBeforeTheDisplayOpensStops) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(

@@ -70,6 +70,82 @@ Shape shapeOf(const FXImage& image) {
 constexpr uint32_t A = 0xff000001, B = 0xff000002, C = 0xff000003, D = 0xff000004, E = 0xff000005,
                    F = 0xff000006;
 
+// The filter step by step along one line of one channel, as the resampling is defined: every
+// source pixel split into D parts, every destination pixel owed S parts.
+void stepwiseFilter(const uint8_t* from, size_t fromStep, uint32_t sourceLength, uint8_t* to,
+                    size_t toStep, uint32_t destinationLength) {
+  uint32_t partsIn = destinationLength, partsOwed = sourceLength;
+  uint64_t sum = 0;
+  for (uint32_t written = 0; written < destinationLength;) {
+    if (partsIn < partsOwed) {
+      sum += uint64_t(partsIn) * *from;
+      partsOwed -= partsIn;
+      from += fromStep;
+      partsIn = destinationLength;
+    } else {
+      sum += uint64_t(partsOwed) * *from;
+      *to = uint8_t(sum / sourceLength);
+      to += toStep;
+      sum = 0;
+      partsIn -= partsOwed;
+      partsOwed = sourceLength;
+      ++written;
+    }
+  }
+}
+
+// Rows first, then columns, each channel alone.
+std::vector<uint8_t> stepwiseResample(const std::vector<uint8_t>& pixels, uint32_t channels,
+                                      uint32_t width, uint32_t height, uint32_t newWidth,
+                                      uint32_t newHeight) {
+  std::vector<uint8_t> across(size_t(newWidth) * height * channels);
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t c = 0; c < channels; ++c)
+      stepwiseFilter(&pixels[(size_t(y) * width) * channels + c], channels, width,
+                     &across[(size_t(y) * newWidth) * channels + c], channels, newWidth);
+  std::vector<uint8_t> result(size_t(newWidth) * newHeight * channels);
+  const size_t row = size_t(newWidth) * channels;
+  for (size_t column = 0; column < row; ++column)
+    stepwiseFilter(&across[column], row, height, &result[column], row, newHeight);
+  return result;
+}
+
+// Random pixels on awkward ratios, shrinking and growing, and a source long enough that the
+// averages are divided the slow way, give what the stepwise filter gives.
+TEST(ImageTest, ResampleMatchesTheStepwiseFilter) {
+  const struct {
+    uint32_t options;
+    int32_t width, height, newWidth, newHeight;
+  } cases[] = {
+      {ImageAlpha, 37, 23, 16, 29}, {0, 37, 23, 16, 29},       {ImageAlpha, 3, 5, 11, 2},
+      {0, 1024, 7, 640, 5},         {ImageAlpha, 5000, 2, 7, 3}, {0, 2, 4500, 3, 1001},
+      {ImageAlpha, 255, 255, 254, 1},
+  };
+  uint32_t seed = 12345;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " to " << c.newWidth << "x"
+                                    << c.newHeight << " options " << c.options);
+    const uint32_t channels = (c.options & ImageAlpha) ? 4 : 3;
+    std::vector<uint8_t> pixels(size_t(c.width) * c.height * channels);
+    for (uint8_t& byte : pixels) {
+      seed = seed * 1103515245u + 12345u;
+      byte = uint8_t(seed >> 24);
+    }
+    // Full and empty pixels too, where truncation errors show first.
+    pixels[0] = 255;
+    pixels[1] = 0;
+    uint8_t* buffer = nullptr;
+    fxmemdup(&buffer, pixels.size(), pixels.data());
+    FXImage image(nullptr, buffer, c.options | ImageOwned, c.width, c.height);
+    image.resample(c.newWidth, c.newHeight);
+    ASSERT_NE(image.getData(), nullptr);
+    const std::vector<uint8_t> expected = stepwiseResample(
+        pixels, channels, uint32_t(c.width), uint32_t(c.height), uint32_t(c.newWidth),
+        uint32_t(c.newHeight));
+    EXPECT_EQ(std::vector<uint8_t>(image.getData(), image.getData() + expected.size()), expected);
+  }
+}
+
 TEST(ImageTest, ResampleAveragesAreasPerChannel) {
   const struct {
     const char* name;
