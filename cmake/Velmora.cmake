@@ -223,3 +223,25 @@ function(velmora_resource_pack target)
   add_custom_target(${target}_resource_pack DEPENDS ${archive})
   add_dependencies(${target} ${target}_resource_pack)
 endfunction()
+
+# velmora_medium_payload(<target>)
+# A test program that the rescue-medium harness boots: stripped of its debug information (that
+# halves the initramfs) and given the font file, the font list and the keyboard layouts in the
+# archive "<program>.dat" beside it.
+function(velmora_medium_payload target)
+  set(staging ${CMAKE_CURRENT_BINARY_DIR}/${target}_payload)
+  set(files ${VELMORA_FONT_FILE} ${VELMORA_FONT_DIR}/fonts.xml ${VELMORA_KEYBOARD_FILE})
+  set(names)
+  foreach(file ${files})
+    get_filename_component(name ${file} NAME)
+    list(APPEND names ${name})
+  endforeach()
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_STRIP} --strip-debug $<TARGET_FILE:${target}>
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${staging}
+    COMMAND ${CMAKE_COMMAND} -E copy ${files} ${staging}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${staging}
+            ${CMAKE_COMMAND} -E tar cf $<TARGET_FILE:${target}>.dat --format=zip ${names}
+    COMMENT "Packing the resources of ${target}")
+  add_dependencies(${target} graphics_fonts graphics_keyboard)
+endfunction()

@@ -12,24 +12,9 @@
 
 #include "toolkit/app/video_mode.h"
 #include "toolkit/core/object.h"
+#include "toolkit/fwd.h"
 #include "toolkit/text/unicode_string.h"
 
-class FXAppCore;
-class FXColorValue;
-class FXCursor;
-class FXFont;
-class FXIcon;
-class FXId;
-class FXImage;
-class FXRegistry;
-class FXRootWindow;
-class FXTheme;
-class FXVisual;
-class FXWindow;
-struct FXChore;
-struct FXEvent;
-struct FXFontDesc;
-struct FXTimer;
 struct GrInputEvent;
 class GrWindow;
 

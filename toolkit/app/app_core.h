@@ -11,22 +11,9 @@
 #include "toolkit/app/resource_table.h"
 #include "toolkit/app/video_mode.h"
 #include "toolkit/core/object.h"
+#include "toolkit/fwd.h"
 #include "toolkit/text/unicode_string.h"
 
-class FXApp;
-class FXColorValue;
-class FXCursor;
-class FXFont;
-class FXIcon;
-class FXRegistry;
-class FXRootWindow;
-class FXTheme;
-class FXVisual;
-class FXWindow;
-struct FXChore;
-struct FXEvent;
-struct FXFontDesc;
-struct FXTimer;
 struct GrInputEvent;
 class GrWindow;
 
