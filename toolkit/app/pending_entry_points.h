@@ -51,6 +51,8 @@ FXWindow* fxrootaswindow(FXRootWindow* root);
 // Whether a window is shown; the shell that owns it up the owner chain.
 bool fxwindowshown(const FXWindow* window);
 FXWindow* fxwindowowner(const FXWindow* window);
+// The window's parent, none for the root.
+FXWindow* fxwindowparent(const FXWindow* window);
 // The default cursor of a window.
 FXCursor* fxwindowcursor(const FXWindow* window);
 // The window of the top loop invocation, none while the loop is absent.
