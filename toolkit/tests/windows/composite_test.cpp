@@ -182,23 +182,42 @@ constexpr uint32_t Red = 0xFF0000FF;
 constexpr uint32_t Green = 0xFF00FF00;
 constexpr uint32_t Blue = 0xFFFF0000;
 
-TEST_F(CompositeTest, EarlierWindowlessChildrenCoverLaterOnes) {
+// Two windowless children overlap (the earlier covers the later) and a windowless panel holds a
+// windowless child of its own, which must land at the panel's place plus its own.
+TEST_F(CompositeTest, WindowlessChildrenPaintInTheirParentEarlierOnesOnTop) {
   open(wintest::kScreen640x32);
-  FXShell* top = shell(100, 100);
-  top->setBackColor(FXColorValue(Red));
-  top->show();
-  auto* first = new PaintedLeaf(top, 10, 10, Green);
-  auto* second = new PaintedLeaf(top, 20, 20, Blue);
-  first->makeWindowless();
-  second->makeWindowless();
-  ASSERT_TRUE(top->getFlags() & FXWindow::FlagHasWindowlessChildren);
-  top->create();
-  walk();
-  EXPECT_EQ(screenColour(5, 5), Red & 0xFFFFFF);
-  EXPECT_EQ(screenColour(15, 15), Green & 0xFFFFFF);
-  EXPECT_EQ(screenColour(25, 25), Green & 0xFFFFFF);
-  EXPECT_EQ(screenColour(35, 35), Blue & 0xFFFFFF);
-  EXPECT_EQ(screenColour(45, 45), Red & 0xFFFFFF);
+  for (bool doubleBuffered : {false, true}) {
+    SCOPED_TRACE(doubleBuffered ? "double buffered" : "direct");
+    const int32_t left = doubleBuffered ? 200 : 0;
+    auto* top = new FXShell(&application(), 0, left, 0, 100, 100);
+    top->setBackColor(FXColorValue(Red));
+    top->show();
+    if (doubleBuffered) top->setFlagBits(FXWindow::FlagDoubleBuffered, true);
+    auto* first = new PaintedLeaf(top, 10, 10, Green);
+    auto* second = new PaintedLeaf(top, 20, 20, Blue);
+    FXComposite* panel = composite(top, 50, 50, 40, 40);
+    new PaintedLeaf(panel, 5, 5, Green);
+    first->makeWindowless();
+    second->makeWindowless();
+    panel->makeWindowless();
+    ASSERT_TRUE(top->getFlags() & FXWindow::FlagHasWindowlessChildren);
+    top->create();
+    walk();
+    const struct {
+      int32_t x, y;
+      uint32_t colour;
+    } expected[] = {{5, 5, Red},    {15, 15, Green}, {25, 25, Green}, {35, 35, Blue},
+                    {45, 45, Red},  {52, 52, Red},   {60, 60, Green}, {74, 74, Green},
+                    {80, 80, Red}};
+    for (const auto& point : expected) {
+      EXPECT_EQ(screenColour(left + point.x, point.y), point.colour & 0xFFFFFF)
+          << point.x << ", " << point.y;
+    }
+    if (doubleBuffered) {
+      EXPECT_NE(top->getBackBuffer(), nullptr);
+      EXPECT_TRUE(top->getValidRegion().contains(60, 60));
+    }
+  }
 }
 
 }  // namespace
