@@ -65,3 +65,6 @@ class FXObject;
 int32_t fxacceladd(FXAccelTable* table, uint32_t key, FXObject* target, uint32_t press,
                    uint32_t release);
 void fxaccelremove(FXAccelTable* table, uint32_t key);
+// Offers a key message to the table; non-zero when an entry took it. Nothing takes it while tables
+// are absent.
+int32_t fxaccelhandle(FXAccelTable* table, FXObject* sender, uint32_t selector, void* data);

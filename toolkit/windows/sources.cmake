@@ -1,7 +1,12 @@
 # The window classes, part of the toolkit library: one file a line, in order.
 set(toolkit_windows_sources
+  windows/composite.cpp
+  windows/composite_keys.cpp
+  windows/composite_paint.cpp
   windows/crossing.cpp
   windows/root_window.cpp
+  windows/shell.cpp
+  windows/shell_events.cpp
   windows/window.cpp
   windows/window_focus.cpp
   windows/window_geometry.cpp
