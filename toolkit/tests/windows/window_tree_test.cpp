@@ -164,6 +164,16 @@ TEST_F(WindowTree, ReparentChecksInOrder) {
   for (const Case& c : cases) EXPECT_DEATH(c.window->reparent(c.newParent), c.report) << c.report;
 }
 
+TEST_F(WindowTree, WindowsMadeForLoadingCarryTheDeletedMarkAndDeleteCleanly) {
+  auto* window = new FXWindow;
+  EXPECT_EQ(window->getFlags(), 0x66u);
+  EXPECT_EQ(window->getParent(), reinterpret_cast<FXWindow*>(~uintptr_t(0)));
+  EXPECT_EQ(window->getFocus(), nullptr);
+  EXPECT_EQ(window->getSiblingNumber(), 0);
+  delete window;
+  delete new FXRootWindow;
+}
+
 }  // namespace
 
 }  // namespace VELMORA_TEST_FILE
