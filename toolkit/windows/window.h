@@ -255,6 +255,8 @@ class FXWindow : public FXDrawable {
   uint32_t getLayoutHints() const { return options & LayoutHintMask; }
   uint32_t getOptions() const { return options; }
   uint32_t getFlags() const { return flags; }
+  // For containers that keep state bits of other windows (a shell hiding its owned windows).
+  void setFlagBits(uint32_t bits, bool on) { flags = on ? (flags | bits) : (flags & ~bits); }
   bool isShown() const { return (flags & FlagShown) != 0; }
   bool isEnabled() const {
     return (flags & (FlagEnabled | FlagShown)) == (FlagEnabled | FlagShown);
@@ -280,6 +282,7 @@ class FXWindow : public FXDrawable {
   void setSettingsName(const char16_t* name) { settingsName = name; }
   uint32_t getPendingUpdate() const { return pendingUpdate; }
   void addPendingUpdate(uint32_t bits) { pendingUpdate |= bits; }
+  void clearPendingUpdate(uint32_t bits) { pendingUpdate &= ~bits; }
 
   // Target and message.
   FXObject* getTarget() const { return target.get(); }
