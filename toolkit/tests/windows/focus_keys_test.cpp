@@ -202,8 +202,8 @@ TEST_F(ReturnTest, KeypadEnterActsAsReturnWhenNobodyTookIt) {
   for (uint32_t code : {0xFF0Du, 0x7F8Du}) {
     buttonTarget.received.clear();
     EXPECT_EQ(press(top, code), 0);
-    EXPECT_EQ(buttonTarget.ofType(MsgKeyPress).size(), code == 0xFF0D ? 2u : 1u) << std::hex
-                                                                                << code;
+    EXPECT_EQ(buttonTarget.ofType(MsgKeyPress).size(), code == 0xFF0D ? 2u : 1u)
+        << std::hex << code;
   }
 }
 
