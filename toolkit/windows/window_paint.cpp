@@ -85,7 +85,12 @@ void FXWindow::paintTree(const FXRectangle& rect, FXPaintDevice* device) {
   std::unique_ptr<FXPaintDevice> made;
   if (!(flags & FlagDoubleBuffered)) {
     if (device == nullptr) device = (made = FXPaintDevice::forWindowArea(this, rect)).get();
-    device->clipToRect(rect);
+    // Within the clip the device already has: a composite leaves each windowless child only the
+    // part that earlier siblings do not cover, which need not be a rectangle.
+    FXRegion clip;
+    device->clipRegion(clip);
+    clip *= FXRegion::fromRectangle(rect);
+    device->clipToRegion(clip);
     paintChosen(*this, device, rect);
     return;
   }
