@@ -152,16 +152,19 @@ TEST_F(WindowTree, ReparentChecksInOrder) {
     const char* report;
   };
   const Case cases[] = {
-      {root(), nullptr, "FXRootWindow::reparent: NULL parent specified\\."},
-      {root(), top, "FXRootWindow::reparent: cannot reparent root window\\."},
-      {top, middle, "FXWindow::reparent: cannot reparent toplevel window\\."},
-      {middle, root(), "FXWindow::reparent: cannot reparent toplevel window\\."},
-      {middle, late, "FXWindow::reparent: new parent is child of window\\."},
-      {leaf, loose, "FXWindow::reparent: new parent not created yet\\."},
-      {loose, root(), "FXWindow::reparent: cannot reparent toplevel window\\."},
-      {loose, middle, "FXWindow::reparent: window not created yet\\."},
+      {root(), nullptr, "NULL parent specified"},
+      {root(), top, "cannot reparent root window"},
+      {top, middle, "cannot reparent toplevel window"},
+      {middle, root(), "cannot reparent toplevel window"},
+      {middle, late, "new parent is child of window"},
+      {leaf, loose, "new parent not created yet"},
+      {loose, root(), "cannot reparent toplevel window"},
+      {loose, middle, "window not created yet"},
   };
-  for (const Case& c : cases) EXPECT_DEATH(c.window->reparent(c.newParent), c.report) << c.report;
+  for (const Case& c : cases) {
+    const std::string report = std::string(c.window->getClassName()) + "::reparent: " + c.report;
+    EXPECT_DEATH(c.window->reparent(c.newParent), report + "\\.") << report;
+  }
 }
 
 TEST_F(WindowTree, WindowsMadeForLoadingCarryTheDeletedMarkAndDeleteCleanly) {
