@@ -19,8 +19,6 @@ FXRootWindow::FXRootWindow(FXApp* application, FXVisual* visual)
 FXRootWindow::~FXRootWindow() {
   if (GrWindow* window = platformWindow()) window->setOwner(nullptr);
   platformHandle = nullptr;
-  // A root made for loading holds the deleted-window mark until it is loaded: no children.
-  if (first == deletedMark()) first = last = nullptr;
 }
 
 void FXRootWindow::create() {

@@ -7,6 +7,7 @@
 
 #include "graphics/window.h"
 #include "toolkit/tests/windows/window_fixture.h"
+#include "toolkit/windows/shell.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -174,6 +175,8 @@ TEST_F(WindowTree, WindowsMadeForLoadingCarryTheDeletedMarkAndDeleteCleanly) {
   EXPECT_EQ(window->getFocus(), nullptr);
   EXPECT_EQ(window->getSiblingNumber(), 0);
   delete window;
+  delete new FXComposite;
+  delete new FXShell;
   delete new FXRootWindow;
 }
 
