@@ -25,11 +25,13 @@ FXComposite::FXComposite(FXApp* application, FXWindow* owner, uint32_t options, 
                          int32_t y, int32_t width, int32_t height)
     : FXWindow(application, owner, options, x, y, width, height) {}
 
-FXComposite::FXComposite(FXWindow* parent, uint32_t options, int32_t x, int32_t y,
-                         int32_t width, int32_t height)
+FXComposite::FXComposite(FXWindow* parent, uint32_t options, int32_t x, int32_t y, int32_t width,
+                         int32_t height)
     : FXWindow(parent, options, x, y, width, height) {}
 
 FXComposite::~FXComposite() {
+  // A composite made for loading holds the deleted-window mark until it is loaded: no children.
+  if (first == deletedMark()) return;
   while (FXWindow* child = getFirst()) delete child;
 }
 
@@ -84,8 +86,8 @@ int32_t FXComposite::maxChildWidth() {
   int32_t widest = 0;
   for (FXWindow* child = getFirst(); child; child = child->getNext()) {
     if (!child->isShown()) continue;
-    int32_t width = (child->getLayoutHints() & KeepWidthHint) ? child->getWidth()
-                                                                  : child->getDefaultWidth();
+    int32_t width =
+        (child->getLayoutHints() & KeepWidthHint) ? child->getWidth() : child->getDefaultWidth();
     widest = std::max(widest, width);
   }
   return widest;
@@ -95,9 +97,8 @@ int32_t FXComposite::maxChildHeight(int32_t width) {
   int32_t tallest = 0;
   for (FXWindow* child = getFirst(); child; child = child->getNext()) {
     if (!child->isShown()) continue;
-    int32_t height = (child->getLayoutHints() & KeepHeightHint)
-                         ? child->getHeight()
-                         : child->getDefaultHeight(width);
+    int32_t height = (child->getLayoutHints() & KeepHeightHint) ? child->getHeight()
+                                                                : child->getDefaultHeight(width);
     tallest = std::max(tallest, height);
   }
   return tallest;
@@ -124,7 +125,9 @@ void FXComposite::hide() {
     child->handle(this, fxsel(MsgCommand, IdAncestorShown), nullptr);
 }
 
-bool FXComposite::routesKeys() const { return (flags & FlagShown) && !(flags & FlagAncestorHidden); }
+bool FXComposite::routesKeys() const {
+  return (flags & FlagShown) && !(flags & FlagAncestorHidden);
+}
 
 FXWindow* FXComposite::childAtPoint(int32_t x, int32_t y) {
   for (FXWindow* child = getFirst(); child; child = child->getNext()) {

@@ -51,6 +51,9 @@ class FXComposite : public FXWindow {
   // Paints the shown windowless children into `device` within `rectangle`; earlier children
   // cover later ones.
   void paintWindowlessChildren(FXPaintDevice* device, const FXRectangle& rectangle);
+  // The horizontal frame's share-out: sets each child's allotted x and width for a frame of
+  // `frameWidth` with the given edges and the spacing between children. Hidden children get 0.
+  void distributeWidth(int32_t frameWidth, int32_t leftEdge, int32_t rightEdge, int32_t spacing);
 
   int32_t onKeyPress(FXObject* sender, uint32_t selector, void* data);
   int32_t onKeyRelease(FXObject* sender, uint32_t selector, void* data);
@@ -77,6 +80,8 @@ class FXComposite : public FXWindow {
   bool moveFocusFrom(FXWindow* start, bool forwards, uint32_t selector, void* data);
 
  private:
+  // A child's width before the share-out: kept, uniform, or its default within `available`.
+  int32_t measuredWidth(FXWindow* child, int32_t uniformWidth, int32_t available);
   void paintWithWindowlessChildren(const FXRectangle& rectangle, FXPaintDevice* device);
   // The paint operation the theme chose, then the windowless children.
   void paintAll(FXPaintDevice* device, const FXRectangle& rectangle);

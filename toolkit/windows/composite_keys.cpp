@@ -35,7 +35,8 @@ bool FXComposite::routeKeyToFocusChain(FXObject* sender, uint32_t selector, void
   if (focusChild && focusChild->handle(sender, selector, data)) {
     if (event->code == KeyReturn && isShell() && defaultWindow) {
       FXWindow* focused = getFocusWindow();
-      bool keepsReturn = (flags & FlagKeepsReturn) || (focused && (focused->getFlags() & FlagKeepsReturn));
+      bool keepsReturn =
+          (flags & FlagKeepsReturn) || (focused && (focused->getFlags() & FlagKeepsReturn));
       if (!keepsReturn) defaultWindow->handle(sender, selector, data);
     }
     return true;

@@ -27,8 +27,7 @@ void FXComposite::paintAll(FXPaintDevice* device, const FXRectangle& rectangle) 
   paintWindowlessChildren(device, rectangle);
 }
 
-void FXComposite::paintWithWindowlessChildren(const FXRectangle& rectangle,
-                                              FXPaintDevice* device) {
+void FXComposite::paintWithWindowlessChildren(const FXRectangle& rectangle, FXPaintDevice* device) {
   if (flags & FlagDoubleBuffered) {
     if (!backBuffer) {
       backBuffer = new FXImage(getApp(), nullptr, 0, width, height);
@@ -75,8 +74,8 @@ void FXComposite::paintWindowlessChildren(FXPaintDevice* device, const FXRectang
   remaining *= FXRegion::fromRectangle(rectangle);
   for (FXWindow* child = getFirst(); child && !remaining.empty(); child = child->getNext()) {
     if (!(child->getFlags() & FlagWindowless) || !child->isShown()) continue;
-    FXRegion part = remaining * FXRegion::fromRect(child->getX(), child->getY(),
-                                                   child->getWidth(), child->getHeight());
+    FXRegion part = remaining * FXRegion::fromRect(child->getX(), child->getY(), child->getWidth(),
+                                                   child->getHeight());
     if (part.empty()) continue;
     remaining -= part;
     part.offset(-child->getX(), -child->getY());

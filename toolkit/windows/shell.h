@@ -26,8 +26,7 @@ class FXShell : public FXComposite {
   FXShell(FXApp* application, uint32_t options, int32_t x, int32_t y, int32_t width,
           int32_t height);
   // A top-level shell that belongs to `owner`, in the owner's application.
-  FXShell(FXWindow* owner, uint32_t options, int32_t x, int32_t y, int32_t width,
-          int32_t height);
+  FXShell(FXWindow* owner, uint32_t options, int32_t x, int32_t y, int32_t width, int32_t height);
   ~FXShell() override;
   FXShell(const FXShell&) = delete;
   FXShell& operator=(const FXShell&) = delete;

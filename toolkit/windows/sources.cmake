@@ -2,6 +2,7 @@
 set(toolkit_windows_sources
   windows/composite.cpp
   windows/composite_keys.cpp
+  windows/composite_layout.cpp
   windows/composite_paint.cpp
   windows/crossing.cpp
   windows/root_window.cpp

@@ -29,6 +29,17 @@ class DeletionProbe : public FXWindow {
   static inline std::vector<bool> wasFirst;
 };
 
+// A child whose default width is given.
+class SizedLeaf : public FXWindow {
+ public:
+  SizedLeaf(FXWindow* parent, int32_t defaultWidth, uint32_t hints)
+      : FXWindow(parent, hints, 0, 0, 5, 5), defaultWidth(defaultWidth) {
+    show();
+  }
+  int32_t getDefaultWidth() override { return defaultWidth; }
+  int32_t defaultWidth;
+};
+
 // Fills its area with its own colour: the base window paints nothing while windowless.
 class PaintedLeaf : public FXWindow {
  public:
@@ -177,6 +188,57 @@ TEST_F(CompositeTest, UpdateFromTargetTakesTheMaskFromEveryChild) {
   EXPECT_EQ(branch->getPendingUpdate() & 0x30, 0u);
 }
 
+TEST_F(CompositeTest, WidthShareOutAllotsPlacesAndStretchShares) {
+  constexpr uint32_t AlignRight = 0x4, MiddleX = 0x8, KeepX = 0xC, KeepWidth = 0x100,
+                     StretchX = 0x400, Hidden = 0x80000000;
+  struct Child {
+    int32_t defaultWidth;
+    uint32_t hints;
+    int16_t x;
+    int16_t width;
+  };
+  struct Case {
+    const char* name;
+    int32_t frameWidth;
+    uint32_t frameOptions;
+    std::vector<Child> children;
+  };
+  // Edges 3 and 2, spacing 2.
+  const Case cases[] = {
+      {"fixed and stretching",
+       81,
+       0,
+       {{20, 0, 3, 20}, {10, StretchX, 25, 13}, {30, StretchX, 40, 39}}},
+      // The remainders go out one pixel at a time: 51 shared 10 : 30 gives 12 and 39.
+      {"carry", 80, 0, {{20, 0, 3, 20}, {10, StretchX, 25, 12}, {30, StretchX, 39, 39}}},
+      {"from the right", 80, 0, {{20, AlignRight, 58, 20}, {10, 0, 3, 10}}},
+      {"centred", 45, 0, {{20, MiddleX, 13, 20}}},
+      {"hidden and kept",
+       80,
+       0,
+       {{20, Hidden, 0, 0}, {7, KeepX, 0, 7}, {20, 0, 3, 20}, {99, KeepWidth, 25, 5}}},
+      {"default wider than the frame", 30, 0, {{100, 0, 3, 25}}},
+      {"uniform", 80, 0x10000, {{20, 0, 3, 30}, {30, 0, 35, 30}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FXComposite* frame = new FXComposite(shell(), c.frameOptions, 0, 0, c.frameWidth, 40);
+    std::vector<FXWindow*> made;
+    for (const Child& spec : c.children) {
+      auto* leaf = new SizedLeaf(frame, spec.defaultWidth, spec.hints & ~Hidden);
+      leaf->allotX = leaf->allotWidth = -1;
+      if (spec.hints & Hidden) leaf->hide();
+      made.push_back(leaf);
+    }
+    frame->distributeWidth(c.frameWidth, 3, 2, 2);
+    for (size_t i = 0; i < made.size(); ++i) {
+      EXPECT_EQ(made[i]->allotX, c.children[i].x) << "child " << i;
+      EXPECT_EQ(made[i]->allotWidth, c.children[i].width) << "child " << i;
+    }
+    delete frame->getShell();
+  }
+}
+
 // Pixels of the screen are compared by their colour word without alpha.
 constexpr uint32_t Red = 0xFF0000FF;
 constexpr uint32_t Green = 0xFF00FF00;
@@ -206,9 +268,8 @@ TEST_F(CompositeTest, WindowlessChildrenPaintInTheirParentEarlierOnesOnTop) {
     const struct {
       int32_t x, y;
       uint32_t colour;
-    } expected[] = {{5, 5, Red},    {15, 15, Green}, {25, 25, Green}, {35, 35, Blue},
-                    {45, 45, Red},  {52, 52, Red},   {60, 60, Green}, {74, 74, Green},
-                    {80, 80, Red}};
+    } expected[] = {{5, 5, Red},   {15, 15, Green}, {25, 25, Green}, {35, 35, Blue}, {45, 45, Red},
+                    {52, 52, Red}, {60, 60, Green}, {74, 74, Green}, {80, 80, Red}};
     for (const auto& point : expected) {
       EXPECT_EQ(screenColour(left + point.x, point.y), point.colour & 0xFFFFFF)
           << point.x << ", " << point.y;

@@ -34,10 +34,14 @@ enum class Step { Create, Show, GrabAndFocus, Destroy };
 
 std::string nameOf(Step step) {
   switch (step) {
-    case Step::Create: return "create";
-    case Step::Show: return "show";
-    case Step::GrabAndFocus: return "grab";
-    case Step::Destroy: return "destroy";
+    case Step::Create:
+      return "create";
+    case Step::Show:
+      return "show";
+    case Step::GrabAndFocus:
+      return "grab";
+    case Step::Destroy:
+      return "destroy";
   }
   return "?";
 }
@@ -75,9 +79,8 @@ class LifecycleOrderTest : public wintest::WindowTest {
   bool coreForgets(std::initializer_list<const FXWindow*> gone) {
     FXAppCore& core = *application().getCore();
     for (const FXWindow* window : gone) {
-      for (const FXWindow* held : {core.focusWindow, core.mouseGrabWindow,
-                                   core.keyboardGrabWindow, core.cursorWindow,
-                                   core.updateWindow}) {
+      for (const FXWindow* held : {core.focusWindow, core.mouseGrabWindow, core.keyboardGrabWindow,
+                                   core.cursorWindow, core.updateWindow}) {
         if (held == window) return false;
       }
     }

@@ -50,8 +50,8 @@ TEST_F(ShellTest, SidesBelowTwoTakeTheDefaultSizeAtCreate) {
     int32_t createdHeight;
   };
   // The only child ends at 40 x 25.
-  const Case cases[] = {{0, 0, 40, 25}, {1, 1, 40, 25}, {2, 2, 2, 2}, {1, 70, 40, 70},
-                        {90, 0, 90, 25}};
+  const Case cases[] = {
+      {0, 0, 40, 25}, {1, 1, 40, 25}, {2, 2, 2, 2}, {1, 70, 40, 70}, {90, 0, 90, 25}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
     FXShell* top = shell(0, 0, c.width, c.height);
@@ -117,7 +117,7 @@ TEST_F(ShellTest, ClampToRootKeepsTheRectangleOnTheScreen) {
     int32_t clampedX, clampedY, clampedWidth, clampedHeight;
   };
   const Case cases[] = {
-      {10, 20, 100, 50, 10, 20, 100, 50},    {-10, -5, 100, 50, 0, 0, 100, 50},
+      {10, 20, 100, 50, 10, 20, 100, 50},     {-10, -5, 100, 50, 0, 0, 100, 50},
       {600, 450, 100, 50, 540, 430, 100, 50}, {30, 40, 1000, 900, 0, 0, 640, 480},
       {-30, 500, 640, 10, 0, 470, 640, 10},
   };
