@@ -239,6 +239,20 @@ TEST_F(CompositeTest, WidthShareOutAllotsPlacesAndStretchShares) {
   }
 }
 
+TEST_F(CompositeTest, ChildrenAddedToAWindowlessSubtreeAreCreatedWindowless) {
+  FXShell* top = shell();
+  FXComposite* panel = composite(top);
+  panel->makeWindowless();
+  FXWindow* late = child(panel, 0, 0, 10, 10);
+  FXWindow* beside = child(top, 0, 0, 10, 10);
+  top->create();
+  EXPECT_TRUE(late->getFlags() & FXWindow::FlagWindowless);
+  EXPECT_TRUE(late->getFlags() & FXWindow::FlagCreated);
+  EXPECT_FALSE(late->hasPlatformWindow());
+  EXPECT_TRUE(beside->hasPlatformWindow());
+  EXPECT_TRUE(panel->getFlags() & FXWindow::FlagHasWindowlessChildren);
+}
+
 // Pixels of the screen are compared by their colour word without alpha.
 constexpr uint32_t Red = 0xFF0000FF;
 constexpr uint32_t Green = 0xFF00FF00;
