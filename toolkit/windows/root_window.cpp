@@ -18,6 +18,8 @@ FXRootWindow::FXRootWindow(FXApp* application, FXVisual* visual) : FXWindow(appl
 FXRootWindow::~FXRootWindow() {
   if (GrWindow* window = platformWindow()) window->setOwner(nullptr);
   platformHandle = nullptr;
+  // A root made for loading holds the deleted-window mark until it is loaded.
+  if (first == deletedMark()) return;
   while (first != nullptr) delete first;
 }
 

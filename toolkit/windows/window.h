@@ -406,4 +406,7 @@ class FXWindow : public FXDrawable {
   void initialiseFields(FXWindow* parentLink, FXWindow* ownerLink, uint32_t initialFlags,
                         uint32_t initialOptions, int32_t x, int32_t y);
   FXWindowCore* windowCore() const { return static_cast<FXWindowCore*>(core); }
+  // Set while onUpdate hands the pending-update mask to updateFromTarget with
+  // FlagUpdateOnDemand cleared: the window's own ask still reaches the target.
+  bool askingOnDemand = false;
 };

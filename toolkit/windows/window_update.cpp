@@ -9,7 +9,9 @@ int32_t FXWindow::onUpdate(FXObject*, uint32_t, void*) {
   if ((flags & FlagUpdateOnDemand) && pendingUpdate != 0 && isShown() &&
       (flags & FlagAncestorHidden) == 0) {
     flags &= ~uint32_t(FlagUpdateOnDemand);
+    askingOnDemand = true;
     updateFromTarget(pendingUpdate);
+    askingOnDemand = false;
     pendingUpdate = 0;
     flags |= FlagUpdateOnDemand;
   }
@@ -25,7 +27,7 @@ int32_t FXWindow::onUpdate(FXObject*, uint32_t, void*) {
 }
 
 void FXWindow::updateFromTarget(uint32_t) {
-  if ((flags & FlagUpdateOnDemand) == 0) return;
+  if ((flags & FlagUpdateOnDemand) == 0 && !askingOnDemand) return;
   if (FXObject* object = target.get()) object->handle(this, fxsel(MsgUpdate, message), userData);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/window.h"
 #include "toolkit/tests/windows/window_fixture.h"
 
 namespace VELMORA_TEST_FILE {
@@ -107,6 +108,70 @@ TEST_F(WindowTree, LinkBeforeAndAfterMoveWithinTheParent) {
   EXPECT_EQ(numbers(top), (std::vector<int32_t>{2, 1, 3}));
   EXPECT_EQ(top->getFirst(), b);
   EXPECT_EQ(top->getLast(), c);
+}
+
+TEST_F(WindowTree, ReparentMovesTheWindowAndItsPlatformWindow) {
+  auto* first = topLevel(0, 0, 200, 200);
+  auto* second = topLevel(300, 100, 200, 200);
+  auto* from = container(first, 10, 10, 100, 100);
+  auto* to = container(second, 20, 20, 100, 100);
+  auto* window = child(from, 5, 6, 10, 10);
+  auto* sibling = child(to, 0, 0, 10, 10);
+  first->create();
+  second->create();
+  window->reparent(from);  // the current parent: nothing
+  EXPECT_EQ(window->getParent(), from);
+  const int32_t number = window->getSiblingNumber();
+  window->reparent(to);
+  EXPECT_EQ(window->getParent(), to);
+  EXPECT_EQ(window->getOwner(), to);
+  EXPECT_EQ(from->getFirst(), nullptr);
+  EXPECT_EQ(sibling->getNext(), window);
+  EXPECT_EQ(window->getSiblingNumber(), number);
+  EXPECT_TRUE(window->getFlags() & FXWindow::FlagNeedsLayout);
+  EXPECT_TRUE(from->getFlags() & FXWindow::FlagNeedsLayout);
+  EXPECT_EQ(window->platformWindow()->parent(), to->platformWindow());
+  EXPECT_EQ(window->platformWindow()->rect().x1, 300 + 20 + 5);
+  EXPECT_EQ(window->platformWindow()->rect().y1, 100 + 20 + 6);
+}
+
+// Each case breaks the check it names and every later one, so the order shows.
+TEST_F(WindowTree, ReparentChecksInOrder) {
+  // The headless screen runs threads of its own: the death tests start afresh.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto* top = topLevel(0, 0, 200, 200);
+  auto* other = topLevel(0, 0, 200, 200);
+  auto* middle = container(top, 0, 0, 100, 100);
+  auto* leaf = child(middle, 0, 0, 10, 10);
+  auto* loose = container(other, 0, 0, 10, 10);
+  top->create();
+  auto* late = child(middle, 0, 0, 10, 10);  // not created, under a created parent
+  struct Case {
+    FXWindow* window;
+    FXWindow* newParent;
+    const char* report;
+  };
+  const Case cases[] = {
+      {root(), nullptr, "FXRootWindow::reparent: NULL parent specified\\."},
+      {root(), top, "FXRootWindow::reparent: cannot reparent root window\\."},
+      {top, middle, "FXWindow::reparent: cannot reparent toplevel window\\."},
+      {middle, root(), "FXWindow::reparent: cannot reparent toplevel window\\."},
+      {middle, late, "FXWindow::reparent: new parent is child of window\\."},
+      {leaf, loose, "FXWindow::reparent: new parent not created yet\\."},
+      {loose, root(), "FXWindow::reparent: cannot reparent toplevel window\\."},
+      {loose, middle, "FXWindow::reparent: window not created yet\\."},
+  };
+  for (const Case& c : cases) EXPECT_DEATH(c.window->reparent(c.newParent), c.report) << c.report;
+}
+
+TEST_F(WindowTree, WindowsMadeForLoadingCarryTheDeletedMarkAndDeleteCleanly) {
+  auto* window = new FXWindow;
+  EXPECT_EQ(window->getFlags(), 0x66u);
+  EXPECT_EQ(window->getParent(), reinterpret_cast<FXWindow*>(~uintptr_t(0)));
+  EXPECT_EQ(window->getFocus(), nullptr);
+  EXPECT_EQ(window->getSiblingNumber(), 0);
+  delete window;
+  delete new FXRootWindow;
 }
 
 }  // namespace
