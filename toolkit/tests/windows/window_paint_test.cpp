@@ -129,6 +129,21 @@ TEST_F(WindowPaint, PaintPassRunsTheOperationThatTheThemeChose) {
   fxsetpaintchoice(before);
 }
 
+// A composite hands a windowless child a device clipped to what earlier children left uncovered;
+// the child's pass narrows that clip, never widens it.
+TEST_F(WindowPaint, PaintPassOnAGivenDeviceKeepsItsNarrowerClip) {
+  auto* window = new CountingWindow(shell, 0, 0, 0, 40, 40);
+  shell->create();
+  showTree(shell);
+  CountingDevice device(window);
+  device.clipToRect(0, 0, 10, 30);
+  window->paintTree(FXRectangle(5, 5, 30, 10), &device);
+  ASSERT_EQ(window->painted.size(), 1u);
+  FXRectangle clip;
+  device.clipBounds(clip);
+  EXPECT_EQ(clip, FXRectangle(5, 5, 5, 10));
+}
+
 TEST_F(WindowPaint, PlainPaintFillsWithTheBackColourButAWindowlessOneFillsNothing) {
   auto* window = container(shell, 0, 0, 40, 40);
   auto* windowless = child(window, 0, 0, 10, 10);
