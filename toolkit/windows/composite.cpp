@@ -30,7 +30,9 @@ FXComposite::FXComposite(FXWindow* parent, uint32_t options, int32_t x, int32_t 
     : FXWindow(parent, options, x, y, width, height) {}
 
 FXComposite::~FXComposite() {
-  while (FXWindow* child = getFirst()) delete child;
+  // One made for loading holds the deleted-window mark until it is loaded.
+  if (first == deletedMark()) return;
+  while (first != nullptr) delete first;
 }
 
 void FXComposite::create() {

@@ -84,6 +84,20 @@ TEST_F(CompositeTest, DeletingDeletesEveryChildAsTheFirstOne) {
   EXPECT_EQ(DeletionProbe::wasFirst, (std::vector<bool>{true, true, true, true}));
 }
 
+TEST_F(CompositeTest, ClassesMadeByNameForLoadingDeleteCleanly) {
+  for (const char* name : {"FXComposite", "FXShell"}) {
+    SCOPED_TRACE(name);
+    const FXClassSlot* slot = FXClassInfo::findByName(name);
+    ASSERT_NE(slot, nullptr);
+    FXObject* made = FXClassInfo::makeInstance(slot);
+    ASSERT_NE(made, nullptr);
+    EXPECT_STREQ(made->getClassName(), name);
+    EXPECT_TRUE(made->isMemberOf(&FXComposite::classSlot));
+    EXPECT_TRUE(made->isMemberOf(&FXWindow::classSlot));
+    delete made;
+  }
+}
+
 TEST_F(CompositeTest, DefaultSizeIsTheExtentOfTheShownChildren) {
   struct Case {
     const char* name;
