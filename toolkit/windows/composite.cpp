@@ -30,9 +30,9 @@ FXComposite::FXComposite(FXWindow* parent, uint32_t options, int32_t x, int32_t 
     : FXWindow(parent, options, x, y, width, height) {}
 
 FXComposite::~FXComposite() {
-  // One made for loading holds the deleted-window mark until it is loaded.
+  // A composite made for loading holds the deleted-window mark until it is loaded: no children.
   if (first == deletedMark()) return;
-  while (first != nullptr) delete first;
+  while (FXWindow* child = getFirst()) delete child;
 }
 
 void FXComposite::create() {
