@@ -15,12 +15,13 @@ FXAreaFilter::FXAreaFilter(uint32_t sourceLength, uint32_t destinationLength, Pa
       reciprocal(1.0f / float(divisor)),
       exactReciprocal(divisor <= 4096) {
   buildSpans();
-  buildPairs(pass);
   findShortDivision();
+  // The narrowest table that serves; pairs of weights serve every pass the others do not.
   if (pass == Pass::Rows)
     buildQuads();
   else
     buildRepeatedWeights();
+  if (quads.empty() && repeatedWeights.empty()) buildPairs(pass);
 }
 
 // Walks both lengths in parts: `partsIn` are left in the current source pixel, `partsOwed` still
@@ -51,13 +52,13 @@ void FXAreaFilter::buildSpans() {
       partsOwed = sourceLength;
     }
   }
+  uint32_t widestCount = 0;
+  for (const Span& span : spans) widestCount = std::max(widestCount, span.count);
+  widestPairs = (widestCount + 1) / 2;
 }
 
 void FXAreaFilter::buildPairs(Pass pass) {
   const uint32_t largestWeight = std::min(sourceLength, destinationLength) / (sourceLength / divisor);
-  uint32_t widestCount = 0;
-  for (const Span& span : spans) widestCount = std::max(widestCount, span.count);
-  widestPairs = (widestCount + 1) / 2;
   pairsUsable = exactReciprocal && largestWeight <= 32767 && 2 * widestPairs <= sourceLength;
   if (!pairsUsable) return;
   for (Span& span : spans) {
@@ -103,9 +104,11 @@ void FXAreaFilter::findShortDivision() {
 void FXAreaFilter::buildQuads() {
   if (shortShift < 0 || widestPairs > 2 || sourceLength < 4) return;
   quads.reserve(2 * spans.size());
-  for (Span& span : spans) {
-    span.quadStart = std::min(span.start, sourceLength - 4);
-    const uint32_t skipped = span.start - span.quadStart;
+  quadOffsets.reserve(spans.size());
+  for (const Span& span : spans) {
+    const uint32_t quadStart = std::min(span.start, sourceLength - 4);
+    quadOffsets.push_back(4 * quadStart);
+    const uint32_t skipped = span.start - quadStart;
     int16_t four[4] = {};
     for (uint32_t tap = 0; tap < span.count; ++tap)
       four[skipped + tap] = int16_t(weights[span.weightIndex + tap]);
@@ -313,9 +316,10 @@ void FXAreaFilter::rowsOfFourShortSse2(const uint8_t* source, uint8_t* destinati
   const __m128i zero = _mm_setzero_si128();
   const __m128i* const weights = reinterpret_cast<const __m128i*>(quads.data());
   const ShortDivide divide(shortMultiplier, shortShift);
+  const uint32_t* const offsets = quadOffsets.data();
   // Half the sums of a destination pixel in each half: p0 w0 + p2 w2, p1 w1 + p3 w3.
   auto halvesOf = [&](const uint8_t* row, size_t index) {
-    const __m128i four = load(row + size_t(spans[index].quadStart) * 4);
+    const __m128i four = load(row + offsets[index]);
     return _mm_add_epi16(
         _mm_mullo_epi16(_mm_unpacklo_epi8(four, zero), _mm_load_si128(weights + 2 * index)),
         _mm_mullo_epi16(_mm_unpackhi_epi8(four, zero), _mm_load_si128(weights + 2 * index + 1)));
@@ -326,7 +330,7 @@ void FXAreaFilter::rowsOfFourShortSse2(const uint8_t* source, uint8_t* destinati
     const __m128i b = halvesOf(row, index + 1);
     return _mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
   };
-  const size_t count = spans.size();
+  const size_t count = quadOffsets.size();
   for (uint32_t row = 0; row < rows; ++row) {
     const uint8_t* from = source + size_t(row) * sourceLength * 4;
     uint8_t* to = destination + size_t(row) * destinationLength * 4;

@@ -48,9 +48,6 @@ class FXAreaFilter {
     uint32_t pairStart;
     uint32_t pairCount;
     uint32_t pairIndex;
-    // Along rows in 16 bits: four source pixels from `quadStart`, weights at
-    // `quads[2 * index ...]`.
-    uint32_t quadStart;
   };
   // Two weights, each repeated in its half of every 32-bit lane, for 16-bit multiply-adds of
   // interleaved pixels.
@@ -92,7 +89,8 @@ class FXAreaFilter {
   std::vector<WeightPair> pairs;
   // The weights fit 16-bit multiplies and the divisor the single-precision reciprocal.
   bool pairsUsable = false;
-  // Along rows, the pairs every destination pixel has.
+  // Half the most source pixels a destination pixel takes, rounded up: along rows, the pairs
+  // every destination pixel has.
   uint32_t widestPairs = 0;
   // Small divisors divide 16-bit sums as (sum * shortMultiplier >> 16) >> shortShift, checked
   // against every sum that can occur; shortShift < 0 where no such pair was found.
@@ -102,6 +100,8 @@ class FXAreaFilter {
   // w0 w0 w1 ..., then w2 ... w3), where every span has at most four source pixels and every sum
   // divides in 16 bits.
   std::vector<WeightPair> quads;
+  // Where each destination pixel's four source pixels start, in bytes from the row's start.
+  std::vector<uint32_t> quadOffsets;
   // Down the columns where every sum divides in 16 bits: each weight over eight 16-bit lanes, at
   // the weight's own index.
   std::vector<WeightPair> repeatedWeights;
