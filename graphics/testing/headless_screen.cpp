@@ -55,6 +55,9 @@ std::unique_ptr<HeadlessState> state;
 // The frame buffer's colour fields as a driver reports them for the mode.
 void setMode(FakeFrameBuffer& frameBuffer, const HeadlessMode& mode) {
   switch (mode.bitsPerPixel) {
+    case 32:
+      frameBuffer.setMode(mode.width, mode.height, 32, 8, 8, 8);
+      break;
     case 16:
       frameBuffer.setMode(mode.width, mode.height, 16, 5, 6, 5);
       break;
@@ -126,6 +129,8 @@ HeadlessDevices* HeadlessScreenDevices() { return state ? &state->devices : null
 
 const Format& HeadlessFormat(const HeadlessMode& mode) {
   switch (mode.bitsPerPixel) {
+    case 32:
+      return kFormats[5];
     case 16:
       return kFormats[3];
     case 8:
