@@ -58,7 +58,8 @@ void FXAreaFilter::buildSpans() {
 }
 
 void FXAreaFilter::buildPairs(Pass pass) {
-  const uint32_t largestWeight = std::min(sourceLength, destinationLength) / (sourceLength / divisor);
+  const uint32_t common = sourceLength / divisor;
+  const uint32_t largestWeight = std::min(sourceLength, destinationLength) / common;
   pairsUsable = exactReciprocal && largestWeight <= 32767 && 2 * widestPairs <= sourceLength;
   if (!pairsUsable) return;
   for (Span& span : spans) {
@@ -72,7 +73,7 @@ void FXAreaFilter::buildPairs(Pass pass) {
       return int16_t(weights[span.weightIndex + n - skipped]);
     };
     for (uint32_t pair = 0; pair < span.pairCount; ++pair) {
-      WeightPair both{};
+      WeightLanes both{};
       for (int lane = 0; lane < 8; lane += 2) {
         both.lanes[lane] = weightAt(2 * pair);
         both.lanes[lane + 1] = weightAt(2 * pair + 1);
@@ -113,7 +114,7 @@ void FXAreaFilter::buildQuads() {
     for (uint32_t tap = 0; tap < span.count; ++tap)
       four[skipped + tap] = int16_t(weights[span.weightIndex + tap]);
     for (int half = 0; half < 2; ++half) {
-      WeightPair repeated{};
+      WeightLanes repeated{};
       for (int lane = 0; lane < 8; ++lane) repeated.lanes[lane] = four[2 * half + lane / 4];
       quads.push_back(repeated);
     }
@@ -124,7 +125,7 @@ void FXAreaFilter::buildRepeatedWeights() {
   if (shortShift < 0) return;
   repeatedWeights.reserve(weights.size());
   for (const uint32_t weight : weights) {
-    WeightPair repeated{};
+    WeightLanes repeated{};
     std::fill(std::begin(repeated.lanes), std::end(repeated.lanes), int16_t(weight));
     repeatedWeights.push_back(repeated);
   }
@@ -250,8 +251,8 @@ inline __m128i pixelSums(const uint8_t* pixel, const __m128i* weights) {
   } else {
     __m128i sums = _mm_setzero_si128();
     for (uint32_t pair = 0; pair < Pairs; ++pair)
-      sums = _mm_add_epi32(sums, _mm_madd_epi16(pixelPair(pixel + 8 * pair),
-                                                _mm_load_si128(weights + pair)));
+      sums = _mm_add_epi32(
+          sums, _mm_madd_epi16(pixelPair(pixel + 8 * pair), _mm_load_si128(weights + pair)));
     return sums;
   }
 }
@@ -376,9 +377,9 @@ size_t FXAreaFilter::columnsShortSse2(const Band& band) const {
   return whole;
 }
 
-template <class Divide>
-size_t FXAreaFilter::columnsSse2(const Band& band, const Divide& divide) const {
+size_t FXAreaFilter::columnsOfPairsSse2(const Band& band) const {
   const __m128i zero = _mm_setzero_si128();
+  const FloatDivide divide(reciprocal);
   const size_t rowBytes = band.rowBytes;
   const size_t whole = rowBytes & ~size_t(15);
   for (uint32_t y = band.first; y < band.end; ++y) {
@@ -433,7 +434,7 @@ void FXAreaFilter::filterColumns(const Band& band) const {
   if (!repeatedWeights.empty())
     done = columnsShortSse2(band);
   else if (pairsUsable)
-    done = columnsSse2(band, FloatDivide(reciprocal));
+    done = columnsOfPairsSse2(band);
 #endif
   if (done < band.rowBytes) columnsOneByOne(band, done);
 }

@@ -49,9 +49,8 @@ class FXAreaFilter {
     uint32_t pairCount;
     uint32_t pairIndex;
   };
-  // Two weights, each repeated in its half of every 32-bit lane, for 16-bit multiply-adds of
-  // interleaved pixels.
-  struct alignas(16) WeightPair {
+  // Eight 16-bit weights, one vector's worth.
+  struct alignas(16) WeightLanes {
     int16_t lanes[8];
   };
 
@@ -72,11 +71,10 @@ class FXAreaFilter {
   template <uint32_t Pairs, class Divide>
   void rowsOfFourSse2(const uint8_t* source, uint8_t* destination, uint32_t rows,
                       const Divide& divide) const;
-  // Returns the first byte of every row it did not filter.
   void rowsOfFourShortSse2(const uint8_t* source, uint8_t* destination, uint32_t rows) const;
+  // Both return the first byte of every row they did not filter.
   size_t columnsShortSse2(const Band& band) const;
-  template <class Divide>
-  size_t columnsSse2(const Band& band, const Divide& divide) const;
+  size_t columnsOfPairsSse2(const Band& band) const;
 #endif
 
   uint32_t sourceLength;
@@ -86,7 +84,9 @@ class FXAreaFilter {
   uint32_t divisor;
   std::vector<uint32_t> weights;
   std::vector<Span> spans;
-  std::vector<WeightPair> pairs;
+  // Two weights, each repeated in its half of every 32-bit lane, for 16-bit multiply-adds of
+  // interleaved pixels.
+  std::vector<WeightLanes> pairs;
   // The weights fit 16-bit multiplies and the divisor the single-precision reciprocal.
   bool pairsUsable = false;
   // Half the most source pixels a destination pixel takes, rounded up: along rows, the pairs
@@ -99,12 +99,12 @@ class FXAreaFilter {
   // Four weights a destination pixel, each repeated over a pixel's four 16-bit channels (w0 w0
   // w0 w0 w1 ..., then w2 ... w3), where every span has at most four source pixels and every sum
   // divides in 16 bits.
-  std::vector<WeightPair> quads;
+  std::vector<WeightLanes> quads;
   // Where each destination pixel's four source pixels start, in bytes from the row's start.
   std::vector<uint32_t> quadOffsets;
   // Down the columns where every sum divides in 16 bits: each weight over eight 16-bit lanes, at
   // the weight's own index.
-  std::vector<WeightPair> repeatedWeights;
+  std::vector<WeightLanes> repeatedWeights;
   // sum / divisor as a multiplication where that is exact: sums stay below 255.5 * divisor, so
   // (sum + 0.5) times 1 / divisor in single precision errs by less than 3.1e-5 while the fraction
   // it truncates keeps 0.5 / divisor from either integer, more than that while divisor <= 4096.
