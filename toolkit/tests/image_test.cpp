@@ -124,7 +124,7 @@ TEST(ImageTest, ResampleMatchesTheStepwiseFilter) {
       {ImageAlpha, 3, 5, 11, 2},      {0, 1024, 7, 640, 5},
       {ImageAlpha, 5000, 2, 7, 3},    {0, 2, 4500, 3, 1001},
       {ImageAlpha, 255, 255, 254, 1}, {ImageAlpha, 1024, 77, 640, 48},
-      {ImageAlpha, 301, 40, 100, 7},  {ImageAlpha, 45, 130, 7, 129},
+      {ImageAlpha, 401, 40, 100, 7},  {ImageAlpha, 45, 130, 7, 129},
       {ImageAlpha, 1000, 3, 3, 2},    {ImageAlpha, 13, 50, 29, 17},
       {ImageAlpha, 9, 300, 9, 41},    {ImageAlpha, 300, 9, 41, 9},
       {ImageAlpha, 2, 1, 1, 5},       {0, 64, 1000, 24, 999},
