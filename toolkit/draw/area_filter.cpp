@@ -318,34 +318,52 @@ void FXAreaFilter::rowsOfFourShortSse2(const uint8_t* source, uint8_t* destinati
   const __m128i* const weights = reinterpret_cast<const __m128i*>(quads.data());
   const ShortDivide divide(shortMultiplier, shortShift);
   const uint32_t* const offsets = quadOffsets.data();
-  // Half the sums of a destination pixel in each half: p0 w0 + p2 w2, p1 w1 + p3 w3.
-  auto halvesOf = [&](const uint8_t* row, size_t index) {
-    const __m128i four = load(row + offsets[index]);
-    return _mm_add_epi16(
-        _mm_mullo_epi16(_mm_unpacklo_epi8(four, zero), _mm_load_si128(weights + 2 * index)),
-        _mm_mullo_epi16(_mm_unpackhi_epi8(four, zero), _mm_load_si128(weights + 2 * index + 1)));
+  // Half the sums of a destination pixel in each half (p0 w0 + p2 w2, p1 w1 + p3 w3), in two
+  // rows that share the destination pixel's offset and weights.
+  auto halvesOf = [&](const uint8_t* upper, const uint8_t* lower, size_t index, __m128i& top,
+                      __m128i& bottom) {
+    const __m128i left = _mm_load_si128(weights + 2 * index);
+    const __m128i right = _mm_load_si128(weights + 2 * index + 1);
+    const __m128i one = load(upper + offsets[index]);
+    const __m128i two = load(lower + offsets[index]);
+    top = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(one, zero), left),
+                        _mm_mullo_epi16(_mm_unpackhi_epi8(one, zero), right));
+    bottom = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(two, zero), left),
+                           _mm_mullo_epi16(_mm_unpackhi_epi8(two, zero), right));
   };
   // The sums of two destination pixels side by side.
-  auto sumsOf = [&](const uint8_t* row, size_t index) {
-    const __m128i a = halvesOf(row, index);
-    const __m128i b = halvesOf(row, index + 1);
+  auto folded = [](__m128i a, __m128i b) {
     return _mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
   };
   const size_t count = quadOffsets.size();
-  for (uint32_t row = 0; row < rows; ++row) {
-    const uint8_t* from = source + size_t(row) * sourceLength * 4;
-    uint8_t* to = destination + size_t(row) * destinationLength * 4;
+  const size_t sourceRowBytes = size_t(sourceLength) * 4;
+  const size_t rowBytes = size_t(destinationLength) * 4;
+  for (uint32_t row = 0; row < rows; row += 2) {
+    const uint8_t* upper = source + size_t(row) * sourceRowBytes;
+    // An odd last row is filtered twice.
+    const uint8_t* lower = row + 1 < rows ? upper + sourceRowBytes : upper;
+    uint8_t* to = destination + size_t(row) * rowBytes;
+    uint8_t* below = row + 1 < rows ? to + rowBytes : to;
     size_t index = 0;
-    for (; index + 4 <= count; index += 4, to += 16) {
+    for (; index + 4 <= count; index += 4, to += 16, below += 16) {
+      __m128i a, b, c, d, e, f, g, h;
+      halvesOf(upper, lower, index, a, e);
+      halvesOf(upper, lower, index + 1, b, f);
+      halvesOf(upper, lower, index + 2, c, g);
+      halvesOf(upper, lower, index + 3, d, h);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
-                       _mm_packus_epi16(divide.shorts(sumsOf(from, index)),
-                                        divide.shorts(sumsOf(from, index + 2))));
+                       _mm_packus_epi16(divide.shorts(folded(a, b)), divide.shorts(folded(c, d))));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(below),
+                       _mm_packus_epi16(divide.shorts(folded(e, f)), divide.shorts(folded(g, h))));
     }
-    for (; index < count; ++index, to += 4) {
-      const __m128i a = halvesOf(from, index);
-      const __m128i sums = _mm_add_epi16(a, _mm_unpackhi_epi64(a, a));
-      const int32_t pixel = _mm_cvtsi128_si32(_mm_packus_epi16(divide.shorts(sums), zero));
-      std::memcpy(to, &pixel, 4);
+    for (; index < count; ++index, to += 4, below += 4) {
+      __m128i a, b;
+      halvesOf(upper, lower, index, a, b);
+      const __m128i both = _mm_packus_epi16(divide.shorts(folded(a, b)), zero);
+      const int32_t first = _mm_cvtsi128_si32(both);
+      const int32_t second = _mm_cvtsi128_si32(_mm_srli_si128(both, 4));
+      std::memcpy(to, &first, 4);
+      std::memcpy(below, &second, 4);
     }
   }
 }
