@@ -55,14 +55,14 @@ std::unique_ptr<HeadlessState> state;
 // The frame buffer's colour fields as a driver reports them for the mode.
 void setMode(FakeFrameBuffer& frameBuffer, const HeadlessMode& mode) {
   switch (mode.bitsPerPixel) {
+    case 32:
+      frameBuffer.setMode(mode.width, mode.height, 32, 8, 8, 8);
+      break;
     case 16:
       frameBuffer.setMode(mode.width, mode.height, 16, 5, 6, 5);
       break;
     case 8:
       frameBuffer.setMode(mode.width, mode.height, 8, 8, 8, 8);
-      break;
-    case 32:
-      frameBuffer.setMode(mode.width, mode.height, 32, 8, 8, 8);
       break;
     default:
       frameBuffer.setMode(mode.width, mode.height, 4, 4, 4, 4);
@@ -129,12 +129,12 @@ HeadlessDevices* HeadlessScreenDevices() { return state ? &state->devices : null
 
 const Format& HeadlessFormat(const HeadlessMode& mode) {
   switch (mode.bitsPerPixel) {
+    case 32:
+      return kFormats[5];
     case 16:
       return kFormats[3];
     case 8:
       return kFormats[1];
-    case 32:
-      return kFormats[5];
     default:
       return kFormats[0];
   }

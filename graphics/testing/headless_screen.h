@@ -32,14 +32,19 @@ struct HeadlessMode {
   const char* name;
   int width;
   int height;
-  // 32: 8-8-8 colour in 4 bytes; 16: 5-6-5 colour; 8: the palette's colour cube; 4: planar.
+  // 32: 8-8-8 colour in 32-bit words (depth 24); 16: 5-6-5 colour; 8: the palette's colour
+  // cube; 4: planar.
   int bitsPerPixel;
+  // The colour depth the screen reports.
+  constexpr int depth() const { return bitsPerPixel == 32 ? 24 : bitsPerPixel; }
 };
 
+inline constexpr HeadlessMode kHeadless32{"640x480x32", 640, 480, 32};
 inline constexpr HeadlessMode kHeadless16{"800x600x16", 800, 600, 16};
 inline constexpr HeadlessMode kHeadless8{"640x480x8", 640, 480, 8};
 inline constexpr HeadlessMode kHeadlessPlanar{"640x480x4", 640, 480, 4};
-inline constexpr HeadlessMode kHeadlessModes[] = {kHeadless16, kHeadless8, kHeadlessPlanar};
+inline constexpr HeadlessMode kHeadlessModes[] = {kHeadless32, kHeadless16, kHeadless8,
+                                                  kHeadlessPlanar};
 
 inline void PrintTo(const HeadlessMode& mode, std::ostream* out) { *out << mode.name; }
 // Gtest's parameter name for a mode.

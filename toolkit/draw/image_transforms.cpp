@@ -10,105 +10,10 @@
 #include "graphics/image.h"
 #include "toolkit/core/diagnostics.h"
 #include "toolkit/core/memory.h"
+#include "toolkit/draw/area_filter.h"
 #include "toolkit/draw/image.h"
 
 namespace {
-
-// The area-averaging box filter of one dimension: every source pixel is split into D (the
-// destination length) parts and every destination pixel takes S (the source length) parts, in
-// integers. The parts each destination pixel takes from each source pixel are the same for every
-// line, so they are worked out once as taps and the lines only multiply and add.
-struct BoxTap {
-  uint32_t source;
-  uint32_t weight;
-};
-
-struct BoxFilter {
-  std::vector<BoxTap> taps;
-  // Destination pixel n takes taps [ends[n - 1], ends[n]).
-  std::vector<uint32_t> ends;
-  uint32_t sourceLength;
-  // sum / S as a multiplication where that is exact: sums stay below 255.5 * S, so (sum + 0.5)
-  // times 1 / S in single precision errs by less than 3.1e-5 while the fraction it truncates
-  // keeps 0.5 / S from either integer, more than that while S <= 4096.
-  float reciprocal;
-  bool exactReciprocal;
-
-  BoxFilter(int32_t source, int32_t destination)
-      : sourceLength(uint32_t(source)),
-        reciprocal(1.0f / float(source)),
-        exactReciprocal(source <= 4096) {
-    ends.reserve(size_t(destination));
-    uint32_t partsIn = uint32_t(destination);
-    uint32_t partsOwed = uint32_t(source);
-    uint32_t from = 0;
-    for (int32_t written = 0; written < destination;) {
-      if (partsIn < partsOwed) {
-        if (partsIn != 0) taps.push_back({from, partsIn});
-        partsOwed -= partsIn;
-        ++from;
-        partsIn = uint32_t(destination);
-      } else {
-        taps.push_back({from, partsOwed});
-        ends.push_back(uint32_t(taps.size()));
-        partsIn -= partsOwed;
-        partsOwed = uint32_t(source);
-        ++written;
-      }
-    }
-  }
-
-  // The average of a destination pixel's parts, truncated.
-  uint8_t average(uint32_t sum) const {
-    if (exactReciprocal) return uint8_t((float(sum) + 0.5f) * reciprocal);
-    return uint8_t(sum / sourceLength);
-  }
-};
-
-// Filters every row of `rows` rows along the row.
-template <int Channels>
-void filterRows(const BoxFilter& filter, const uint8_t* source, int32_t sourceWidth,
-                uint8_t* destination, int32_t destinationWidth, int32_t rows) {
-  for (int32_t row = 0; row < rows; ++row) {
-    const uint8_t* from = source + size_t(row) * size_t(sourceWidth) * Channels;
-    uint8_t* to = destination + size_t(row) * size_t(destinationWidth) * Channels;
-    uint32_t tap = 0;
-    for (int32_t x = 0; x < destinationWidth; ++x) {
-      uint32_t sums[Channels] = {};
-      for (; tap < filter.ends[size_t(x)]; ++tap) {
-        const uint8_t* pixel = from + size_t(filter.taps[tap].source) * Channels;
-        for (int channel = 0; channel < Channels; ++channel)
-          sums[channel] += filter.taps[tap].weight * pixel[channel];
-      }
-      for (int channel = 0; channel < Channels; ++channel)
-        to[channel] = filter.average(sums[channel]);
-      to += Channels;
-    }
-  }
-}
-
-// Filters every column, a whole row of bytes at a time so that memory is read in order.
-void filterColumns(const BoxFilter& filter, const uint8_t* source, uint8_t* destination,
-                   size_t rowBytes, int32_t destinationHeight) {
-  std::vector<uint32_t> sums(rowBytes);
-  uint32_t tap = 0;
-  for (int32_t y = 0; y < destinationHeight; ++y) {
-    std::fill(sums.begin(), sums.end(), 0u);
-    for (; tap < filter.ends[size_t(y)]; ++tap) {
-      const uint8_t* from = source + size_t(filter.taps[tap].source) * rowBytes;
-      const uint32_t weight = filter.taps[tap].weight;
-      for (size_t i = 0; i < rowBytes; ++i) sums[i] += weight * from[i];
-    }
-    uint8_t* to = destination + size_t(y) * rowBytes;
-    // The test stays outside the loop, so that the loop runs on whole vectors.
-    if (filter.exactReciprocal) {
-      for (size_t i = 0; i < rowBytes; ++i)
-        to[i] = uint8_t((float(sums[i]) + 0.5f) * filter.reciprocal);
-    } else {
-      for (size_t i = 0; i < rowBytes; ++i) to[i] = uint8_t(sums[i] / filter.sourceLength);
-    }
-  }
-}
 
 // A copy of `bytes` bytes from the toolkit's allocator, or none.
 uint8_t* copyOf(const uint8_t* source, size_t bytes) {
@@ -127,29 +32,16 @@ void FXImage::resample(int32_t newWidth, int32_t newHeight) {
     resize(newWidth, newHeight);
     return;
   }
-  const int32_t oldWidth = width;
-  const int32_t oldHeight = height;
-  uint8_t* across = nullptr;
-  if (fxmalloc(&across, bufferBytes(newWidth, oldHeight, channels)) == 0) return;
-  if (newWidth == oldWidth) {
-    std::memcpy(across, pixels, bufferBytes(oldWidth, oldHeight, channels));
-  } else {
-    const BoxFilter filter(oldWidth, newWidth);
-    if (channels == 4)
-      filterRows<4>(filter, pixels, oldWidth, across, newWidth, oldHeight);
-    else
-      filterRows<3>(filter, pixels, oldWidth, across, newWidth, oldHeight);
-  }
+  // The old pixels stay until both passes have read them; resize makes no buffer meanwhile.
+  uint8_t* scaled = nullptr;
+  if (fxmalloc(&scaled, bufferBytes(newWidth, newHeight, channels)) == 0) return;
+  fxAreaScale(pixels, uint32_t(width), uint32_t(height), scaled, uint32_t(newWidth),
+              uint32_t(newHeight), uint32_t(channels));
+  uint8_t* old = pixels;
+  pixels = nullptr;
   resize(newWidth, newHeight);
-  if (pixels != nullptr) {
-    if (newHeight == oldHeight) {
-      std::memcpy(pixels, across, bufferBytes(newWidth, newHeight, channels));
-    } else {
-      const BoxFilter filter(oldHeight, newHeight);
-      filterColumns(filter, across, pixels, size_t(newWidth) * size_t(channels), newHeight);
-    }
-  }
-  fxfree(&across);
+  pixels = old;
+  adoptBuffer(scaled);
   render();
 }
 

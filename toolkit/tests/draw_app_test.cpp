@@ -46,10 +46,10 @@ TEST_P(DrawOnScreen, VisualsTakeTheDepthOfTheOpenDisplay) {
   openDisplayWithDefaults(*app);
   visual.create();
   EXPECT_TRUE(visual.isCreated());
-  EXPECT_EQ(visual.getDepth(), GetParam().bitsPerPixel);
+  EXPECT_EQ(visual.getDepth(), GetParam().depth());
   visual.detach();
   EXPECT_FALSE(visual.isCreated());
-  EXPECT_EQ(visual.getDepth(), GetParam().bitsPerPixel);
+  EXPECT_EQ(visual.getDepth(), GetParam().depth());
 
   // Fonts are made in every mode, smooth above the 16 colours of the planar one.
   FXFontDevice font(&*app, FXUnicodeString::fromUtf16(u"helvetica"), 14, 400, 1, 0, 0, 0);

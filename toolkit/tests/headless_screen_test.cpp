@@ -47,7 +47,7 @@ TEST_P(HeadlessScreenUse, OpensInItsModeWithTheMadeFontsAndLayouts) {
   ASSERT_TRUE(grtest::OpenHeadlessScreen(mode));
   EXPECT_EQ(grScreen.width, mode.width);
   EXPECT_EQ(grScreen.height, mode.height);
-  EXPECT_EQ(grScreen.depth, mode.bitsPerPixel);
+  EXPECT_EQ(grScreen.depth, mode.depth());
   ASSERT_NE(GrKeyboard::current, nullptr);
   EXPECT_EQ(GrKeyboard::current->layoutCount(), 2);
   const std::unique_ptr<GrFont> font = GrCreateFont("helvetica", 120, 0, 400, 0, 1);

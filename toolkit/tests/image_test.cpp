@@ -111,15 +111,24 @@ std::vector<uint8_t> stepwiseResample(const std::vector<uint8_t>& pixels, uint32
 }
 
 // Random pixels on awkward ratios, shrinking and growing, and a source long enough that the
-// averages are divided the slow way, give what the stepwise filter gives.
+// averages are divided the slow way, give what the stepwise filter gives. The ratios reach each
+// way of summing (one to four pairs of source pixels a result pixel and more, 16-bit sums where
+// the divisor is small, rows and columns left over beside whole vectors, one dimension kept)
+// and each way of dividing.
 TEST(ImageTest, ResampleMatchesTheStepwiseFilter) {
   const struct {
     uint32_t options;
     int32_t width, height, newWidth, newHeight;
   } cases[] = {
-      {ImageAlpha, 37, 23, 16, 29}, {0, 37, 23, 16, 29},       {ImageAlpha, 3, 5, 11, 2},
-      {0, 1024, 7, 640, 5},         {ImageAlpha, 5000, 2, 7, 3}, {0, 2, 4500, 3, 1001},
-      {ImageAlpha, 255, 255, 254, 1},
+      {ImageAlpha, 37, 23, 16, 29},   {0, 37, 23, 16, 29},
+      {ImageAlpha, 3, 5, 11, 2},      {0, 1024, 7, 640, 5},
+      {ImageAlpha, 5000, 2, 7, 3},    {0, 2, 4500, 3, 1001},
+      {ImageAlpha, 255, 255, 254, 1}, {ImageAlpha, 1024, 77, 640, 48},
+      {ImageAlpha, 401, 40, 100, 7},  {ImageAlpha, 45, 130, 7, 129},
+      {ImageAlpha, 1000, 3, 3, 2},    {ImageAlpha, 13, 50, 29, 17},
+      {ImageAlpha, 9, 300, 9, 41},    {ImageAlpha, 300, 9, 41, 9},
+      {ImageAlpha, 2, 1, 1, 5},       {0, 64, 1000, 24, 999},
+      {ImageAlpha, 7, 9, 2, 700},     {ImageAlpha, 997, 5, 600, 3},
   };
   uint32_t seed = 12345;
   for (const auto& c : cases) {
