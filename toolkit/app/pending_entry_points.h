@@ -55,3 +55,11 @@ FXWindow* fxwindowowner(const FXWindow* window);
 FXCursor* fxwindowcursor(const FXWindow* window);
 // The window of the top loop invocation, none while the loop is absent.
 FXWindow* fxmodalwindow(const FXAppCore* core);
+
+// The accelerator table: adds or replaces the entry of `key` (press and release selectors, 0 for
+// none) and answers 1; removes the entry of `key`. Nothing is kept while tables are absent.
+class FXAccelTable;
+class FXObject;
+int32_t fxacceladd(FXAccelTable* table, uint32_t key, FXObject* target, uint32_t press,
+                   uint32_t release);
+void fxaccelremove(FXAccelTable* table, uint32_t key);
