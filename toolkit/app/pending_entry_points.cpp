@@ -29,56 +29,22 @@ void fxresizeroot(FXRootWindow*, int32_t, int32_t) {}
 bool fxwindowshown(const FXWindow*) { return false; }
 FXWindow* fxwindowowner(const FXWindow*) { return nullptr; }
 FXCursor* fxwindowcursor(const FXWindow*) { return nullptr; }
-FXWindow* fxmodalwindow(const FXAppCore*) { return nullptr; }
 
-// The event loop and the input dispatch: nothing runs, nothing is queued.
-int32_t FXAppCore::run() { return 0; }
-bool FXAppCore::runOneEvent() { return false; }
-bool FXAppCore::peekEvent() { return false; }
-bool FXAppCore::runWhileEvents(FXWindow*) { return true; }
-uint32_t FXAppCore::runUntil(const volatile uint32_t& condition, bool) { return condition; }
-int32_t FXAppCore::runModal() { return 0; }
-int32_t FXAppCore::runModalFor(FXWindow*) { return 0; }
-int32_t FXAppCore::runModalWhileShown(FXWindow*) { return 0; }
-int32_t FXAppCore::runPopup(FXWindow*) { return 0; }
-void FXAppCore::beginModal(FXWindow*) {}
-int32_t FXAppCore::endModal(FXWindow*) { return 0; }
-void FXAppCore::stopModalAll(int32_t) {}
-int32_t FXAppCore::stopModal(FXWindow*, int32_t) { return 0; }
-void FXAppCore::stopModalCode(int32_t) {}
-bool FXAppCore::isModal(FXWindow*) const { return false; }
-FXWindow* FXAppCore::getModalWindow() const { return nullptr; }
-uint32_t FXAppCore::getModality() const { return 0; }
-FXTimer* FXAppCore::addTimeout(uint32_t, FXObject*, uint32_t) { return nullptr; }
-void FXAppCore::removeTimeout(FXTimer*) {}
-FXChore* FXAppCore::addChore(FXObject*, uint32_t) { return nullptr; }
-void FXAppCore::removeChore(FXChore*) {}
-void FXAppCore::addSignal(int32_t, FXObject*, uint32_t, bool, uint32_t) {}
-void FXAppCore::removeSignal(int32_t) {}
-bool FXAppCore::handleTimeouts() { return false; }
-bool FXAppCore::handleChores() { return false; }
-bool FXAppCore::handleSignals() { return false; }
-void FXAppCore::refresh(FXWindow* window) {
-  updateWindow = window;
-  refreshRequested = true;
-}
-bool FXAppCore::suspend() {
-  if (suspended) return false;
-  suspended = true;
-  return true;
-}
-bool FXAppCore::resume() {
-  if (!suspended) return false;
-  suspended = false;
-  return true;
-}
-void FXAppCore::dispatchEvent(GrInputEvent*) {}
+// The window tree as the loop sees it: no shells, nothing to update.
+FXObject* fxwindowobject(FXWindow*) { return nullptr; }
+FXWindow* fxwindowshell(const FXWindow*) { return nullptr; }
+bool fxwindowisbelow(const FXWindow*, const FXWindow*) { return false; }
+bool fxwindowallowsinputwhenmodal(const FXWindow*) { return false; }
+void fxraiseandfocusshell(FXWindow*) {}
+void fxupdateonewindow(FXAppCore* core) { core->updateWindow = nullptr; }
+
+// The input dispatch: nothing is understood.
+bool FXAppCore::dispatchEvent(GrInputEvent*) { return false; }
 void FXAppCore::windowDestroyed(FXWindow*) {}
 bool FXAppCore::flushInputEvents() { return false; }
 FXWindow* FXAppCore::findWindow(GrWindow*) const { return nullptr; }
 FXWindow* FXAppCore::getWindowAt(int32_t, int32_t) const { return nullptr; }
 uint32_t FXAppCore::registerDragType(const FXUnicodeString&) { return 0; }
-FXEvent* FXAppCore::getCurrentEvent() const { return nullptr; }
 
 // The accelerator tables: none exist, so no window can name one.
 int32_t fxacceladd(FXAccelTable*, uint32_t, FXObject*, uint32_t, uint32_t) { return 0; }
