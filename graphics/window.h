@@ -53,6 +53,8 @@ class GrWindow {
   GrContext* getContextWithChildren();
 
   void* owner() const { return owner_; }
+  // Re-points the back pointer, for a node whose owner changes after create (the root).
+  void setOwner(void* owner) { owner_ = owner; }
   const GrRect& rect() const { return rect_; }
   const GrRegion& shape() const { return shape_; }
   const GrRegion* shadow() const { return shadow_.get(); }

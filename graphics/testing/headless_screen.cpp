@@ -61,6 +61,9 @@ void setMode(FakeFrameBuffer& frameBuffer, const HeadlessMode& mode) {
     case 8:
       frameBuffer.setMode(mode.width, mode.height, 8, 8, 8, 8);
       break;
+    case 32:
+      frameBuffer.setMode(mode.width, mode.height, 32, 8, 8, 8);
+      break;
     default:
       frameBuffer.setMode(mode.width, mode.height, 4, 4, 4, 4);
       break;
@@ -130,6 +133,8 @@ const Format& HeadlessFormat(const HeadlessMode& mode) {
       return kFormats[3];
     case 8:
       return kFormats[1];
+    case 32:
+      return kFormats[5];
     default:
       return kFormats[0];
   }

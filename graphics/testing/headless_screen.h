@@ -32,7 +32,7 @@ struct HeadlessMode {
   const char* name;
   int width;
   int height;
-  // 16: 5-6-5 colour; 8: the palette's colour cube; 4: planar.
+  // 32: 8-8-8 colour in 4 bytes; 16: 5-6-5 colour; 8: the palette's colour cube; 4: planar.
   int bitsPerPixel;
 };
 

@@ -52,6 +52,8 @@ FXWindow* fxrootaswindow(FXRootWindow* root);
 // Whether a window is shown; the shell that owns it up the owner chain.
 bool fxwindowshown(const FXWindow* window);
 FXWindow* fxwindowowner(const FXWindow* window);
+// The window's parent, none for the root.
+FXWindow* fxwindowparent(const FXWindow* window);
 // The default cursor of a window.
 FXCursor* fxwindowcursor(const FXWindow* window);
 // The window of the top loop invocation, none outside loops.
@@ -77,3 +79,6 @@ class FXObject;
 int32_t fxacceladd(FXAccelTable* table, uint32_t key, FXObject* target, uint32_t press,
                    uint32_t release);
 void fxaccelremove(FXAccelTable* table, uint32_t key);
+// Offers a key message to the table; non-zero when an entry took it. Nothing takes it while tables
+// are absent.
+int32_t fxaccelhandle(FXAccelTable* table, FXObject* sender, uint32_t selector, void* data);

@@ -1,0 +1,108 @@
+#include "toolkit/tests/windows/window_fixture.h"
+
+#include "graphics/input_event.h"
+#include "graphics/window.h"
+#include "toolkit/draw/paint_device.h"
+#include "toolkit/tests/open_display.h"
+#include "toolkit/tests/screen_drawable.h"
+
+namespace wintest {
+
+TestContainer::~TestContainer() {
+  while (first != nullptr) delete first;
+}
+
+void TestContainer::create() {
+  FXWindow::create();
+  for (FXWindow* window = first; window != nullptr; window = window->getNext()) window->create();
+}
+
+void TestContainer::detach() {
+  for (FXWindow* window = first; window != nullptr; window = window->getNext()) window->detach();
+  FXWindow::detach();
+}
+
+void TestContainer::destroy() {
+  for (FXWindow* window = first; window != nullptr; window = window->getNext()) window->destroy();
+  FXWindow::destroy();
+}
+
+int32_t RecordingTarget::handleUnmapped(FXObject* sender, uint32_t selector, void* data) {
+  received.push_back({sender, fxseltype(selector), fxselid(selector), data});
+  return answer;
+}
+
+std::vector<Received> RecordingTarget::ofType(uint32_t type) const {
+  std::vector<Received> result;
+  for (const Received& record : received)
+    if (record.type == type) result.push_back(record);
+  return result;
+}
+
+namespace {
+
+// Exposes go to the window's paint pass; everything else is the event loop's and is dropped.
+void paintExpose(GrInputEvent* event) {
+  if (event->code != GrEventExpose || event->window == nullptr) return;
+  auto* window = static_cast<FXWindow*>(event->window->owner());
+  if (window == nullptr) return;
+  FXRectangle area{int16_t(event->x1), int16_t(event->y1), int16_t(event->x2 - event->x1),
+                   int16_t(event->y2 - event->y1)};
+  window->paintTree(area, nullptr);
+}
+
+void walkTree(FXWindow* window) {
+  window->handle(window, fxsel(MsgUpdate, 0), nullptr);
+  window->showAfterLayout();
+  for (FXWindow* child = window->getFirst(); child != nullptr; child = child->getNext())
+    walkTree(child);
+}
+
+}  // namespace
+
+void WindowTest::open(const grtest::HeadlessMode& mode) {
+  close();
+  grtest::PrepareHeadlessScreen(mode);
+  app.emplace();
+  openDisplayWithDefaults(*app);
+  app->create();
+  GrSetEventCallback(paintExpose);
+  paintExposes();
+}
+
+void WindowTest::close() {
+  // Deleting the application deletes the root window and with it every window left.
+  app.reset();
+  grtest::CloseHeadlessScreen();
+}
+
+FXRootWindow* WindowTest::root() const { return app->getRootWindow(); }
+
+TestContainer* WindowTest::topLevel(int32_t x, int32_t y, int32_t width, int32_t height,
+                                    uint32_t options) {
+  return new TestContainer(&*app, nullptr, options, x, y, width, height);
+}
+
+TestContainer* WindowTest::container(FXWindow* parent, int32_t x, int32_t y, int32_t width,
+                                     int32_t height, uint32_t options) {
+  return new TestContainer(parent, options, x, y, width, height);
+}
+
+FXWindow* WindowTest::child(FXWindow* parent, int32_t x, int32_t y, int32_t width, int32_t height,
+                            uint32_t options) {
+  return new FXWindow(parent, options, x, y, width, height);
+}
+
+void WindowTest::walk(FXWindow* from) {
+  walkTree(from != nullptr ? from : root());
+  paintExposes();
+}
+
+void WindowTest::paintExposes() { GrFlushExposes(nullptr, nullptr); }
+
+uint32_t WindowTest::screenColour(int32_t x, int32_t y) {
+  FXScreenTestDrawable screen(&*app);
+  return FXPaintDevice::forDrawable(&screen)->pixelAt(x, y) & 0x00ffffffu;
+}
+
+}  // namespace wintest

@@ -1,0 +1,174 @@
+// Geometry: when move, position and resize store, lay out, invalidate and move the platform
+// window.
+
+#include <gtest/gtest.h>
+
+#include "graphics/window.h"
+#include "toolkit/tests/windows/window_fixture.h"
+
+namespace VELMORA_TEST_FILE {
+
+namespace {
+
+// Counts the layouts and invalidations that geometry changes cause.
+class CountingWindow : public FXWindow {
+ public:
+  using FXWindow::FXWindow;
+  void layout() override {
+    ++layouts;
+    FXWindow::layout();
+  }
+  void invalidate() override {
+    ++invalidations;
+    FXWindow::invalidate();
+  }
+  int layouts = 0;
+  int invalidations = 0;
+};
+
+enum class Operation { Move, Position, Resize };
+
+struct GeometryCase {
+  const char* name;
+  bool created;
+  bool layoutPending;
+  Operation operation;
+  int32_t x, y, width, height;
+  // What the window holds afterwards.
+  int32_t heldX, heldY, heldWidth, heldHeight;
+  int layouts;
+  int invalidations;
+};
+
+// The window starts at 10, 20, 30 x 40.
+const GeometryCase kCases[] = {
+    {"ResizeNegativeStoresZeroWithoutLayout", false, false, Operation::Resize, 0, 0, -5, -5, 10, 20,
+     0, 0, 0, 1},
+    {"ResizeToWidthOneDoesNotLayOut", false, false, Operation::Resize, 0, 0, 1, 40, 10, 20, 1, 40,
+     0, 1},
+    {"ResizeToTwoByOneLaysOut", false, false, Operation::Resize, 0, 0, 2, 1, 10, 20, 2, 1, 1, 1},
+    {"ResizeToTheSameSizeDoesNothing", true, false, Operation::Resize, 0, 0, 30, 40, 10, 20, 30, 40,
+     0, 0},
+    {"ResizeToTheSameSizeWithLayoutPendingLaysOut", true, true, Operation::Resize, 0, 0, 30, 40, 10,
+     20, 30, 40, 1, 1},
+    {"PositionToOneByOneLaysOut", true, false, Operation::Position, 10, 20, 1, 1, 10, 20, 1, 1, 1,
+     1},
+    {"PositionMovedOnlyIsNotInvalidated", true, false, Operation::Position, 50, 60, 30, 40, 50, 60,
+     30, 40, 0, 0},
+    {"PositionMovedWithLayoutPendingLaysOut", true, true, Operation::Position, 50, 60, 30, 40, 50,
+     60, 30, 40, 1, 0},
+    {"PositionNegativeSizeStoresZero", true, false, Operation::Position, 1, 2, -3, -4, 1, 2, 0, 0,
+     0, 1},
+    {"PositionOfAWindowNotCreatedDoesNotLayOut", false, true, Operation::Position, 1, 2, 5, 6, 1, 2,
+     5, 6, 0, 1},
+    {"MoveToTheSamePlaceDoesNothing", true, false, Operation::Move, 10, 20, 0, 0, 10, 20, 30, 40, 0,
+     0},
+    {"MoveToTheSamePlaceWithLayoutPendingLaysOut", true, true, Operation::Move, 10, 20, 0, 0, 10,
+     20, 30, 40, 1, 0},
+    {"MoveElsewhereDoesNotLayOut", true, false, Operation::Move, 70, 80, 0, 0, 70, 80, 30, 40, 0,
+     0},
+};
+
+class WindowGeometry : public wintest::WindowTest,
+                       public ::testing::WithParamInterface<GeometryCase> {};
+
+TEST_P(WindowGeometry, StoresLaysOutAndInvalidatesByTheRules) {
+  const GeometryCase& c = GetParam();
+  auto* top = topLevel(100, 50, 300, 200);
+  auto* window = new CountingWindow(top, 0, 10, 20, 30, 40);
+  if (c.created) top->create();
+  if (c.layoutPending)
+    window->requestLayout();
+  else
+    window->layout();
+  window->layouts = window->invalidations = 0;
+  switch (c.operation) {
+    case Operation::Move:
+      window->move(c.x, c.y);
+      break;
+    case Operation::Position:
+      window->position(c.x, c.y, c.width, c.height);
+      break;
+    case Operation::Resize:
+      window->resize(c.width, c.height);
+      break;
+  }
+  EXPECT_EQ(window->getX(), c.heldX);
+  EXPECT_EQ(window->getY(), c.heldY);
+  EXPECT_EQ(window->getWidth(), c.heldWidth);
+  EXPECT_EQ(window->getHeight(), c.heldHeight);
+  EXPECT_EQ(window->layouts, c.layouts);
+  EXPECT_EQ(window->invalidations, c.invalidations);
+  if (c.created) {
+    // The platform window follows, in screen coordinates.
+    const GrRect& rect = window->platformWindow()->rect();
+    EXPECT_EQ(rect.x1, 100 + c.heldX);
+    EXPECT_EQ(rect.y1, 50 + c.heldY);
+    EXPECT_EQ(rect.x2 - rect.x1, c.heldWidth);
+    EXPECT_EQ(rect.y2 - rect.y1, c.heldHeight);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowGeometry, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class WindowPlace : public wintest::WindowTest {};
+
+TEST_F(WindowPlace, CoordinatesTranslateThroughTheTree) {
+  auto* top = topLevel(100, 50, 300, 200);
+  auto* middle = container(top, 10, 20, 100, 100);
+  auto* leaf = child(middle, 3, 4, 10, 10);
+  int16_t x = 1, y = 2;
+  leaf->translateToAncestor(x, y, top);
+  EXPECT_EQ(x, 14);
+  EXPECT_EQ(y, 26);
+  leaf->translateFromAncestor(x, y, top);
+  EXPECT_EQ(x, 1);
+  EXPECT_EQ(y, 2);
+  // Before create the screen position comes through the parents; after it, from the platform
+  // window.
+  for (bool created : {false, true}) {
+    if (created) top->create();
+    x = 1, y = 2;
+    leaf->translateToScreen(x, y);
+    EXPECT_EQ(x, 114) << created;
+    EXPECT_EQ(y, 76) << created;
+    leaf->translateFromScreen(x, y);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 2);
+  }
+}
+
+TEST_F(WindowPlace, SettersClampAndRequestLayout) {
+  auto* top = topLevel(0, 0, 300, 200);
+  auto* window = child(top, 0, 0, 30, 40);
+  window->layout();
+  top->layout();
+  window->setX(7);
+  EXPECT_EQ(window->getX(), 7);
+  EXPECT_TRUE(window->getFlags() & FXWindow::FlagNeedsLayout);
+  EXPECT_TRUE(top->getFlags() & FXWindow::FlagNeedsLayout);
+  window->setWidth(-3);
+  EXPECT_EQ(window->getWidth(), 0);
+  EXPECT_EQ(window->getHeight(), 40);
+  window->layout();
+  window->setLayoutHints(window->getLayoutHints());
+  EXPECT_FALSE(window->getFlags() & FXWindow::FlagNeedsLayout);
+  window->setLayoutHints(0x1FFFF);
+  EXPECT_EQ(window->getOptions(), 0x0FBFu);
+  EXPECT_TRUE(window->getFlags() & FXWindow::FlagNeedsLayout);
+}
+
+TEST_F(WindowPlace, ContainsTakesTheTopLeftEdgesOnly) {
+  auto* top = topLevel(0, 0, 300, 200);
+  auto* window = child(top, 10, 20, 30, 40);
+  EXPECT_TRUE(window->contains(10, 20));
+  EXPECT_TRUE(window->contains(39, 59));
+  EXPECT_FALSE(window->contains(40, 30));
+  EXPECT_FALSE(window->contains(20, 60));
+  EXPECT_FALSE(window->contains(9, 30));
+}
+
+}  // namespace
+
+}  // namespace VELMORA_TEST_FILE

@@ -1,0 +1,98 @@
+#include "toolkit/windows/root_window.h"
+
+#include "graphics/window.h"
+#include "toolkit/app/app.h"
+#include "toolkit/app/pending_entry_points.h"
+
+FX_REGISTER_CLASS(FXRootWindow, FXWindow, nullptr);
+
+namespace {
+
+int32_t screenWidth() { return GrRootWindow()->rect().x2 - GrRootWindow()->rect().x1; }
+int32_t screenHeight() { return GrRootWindow()->rect().y2 - GrRootWindow()->rect().y1; }
+
+}  // namespace
+
+FXRootWindow::FXRootWindow(FXApp* application, FXVisual* visual) : FXWindow(application, visual) {}
+
+FXRootWindow::~FXRootWindow() {
+  if (GrWindow* window = platformWindow()) window->setOwner(nullptr);
+  platformHandle = nullptr;
+  // A root made for loading holds the deleted-window mark until it is loaded.
+  if (first == deletedMark()) return;
+  while (first != nullptr) delete first;
+}
+
+void FXRootWindow::create() {
+  if (platformHandle != nullptr) return;
+  FXDrawable::create();
+  GrWindow* window = GrRootWindow();
+  platformHandle = window;
+  width = screenWidth();
+  height = screenHeight();
+  window->setOwner(this);
+  flags |= FlagCreated;
+  for (FXWindow* child = first; child != nullptr; child = child->getNext()) child->create();
+}
+
+void FXRootWindow::detach() {
+  FXDrawable::detach();
+  if (platformHandle == nullptr) return;
+  for (FXWindow* child = first; child != nullptr; child = child->getNext()) child->detach();
+  platformHandle = nullptr;
+  flags &= ~uint32_t(FlagCreated);
+}
+
+void FXRootWindow::destroy() {
+  GrWindow* window = platformWindow();
+  if (window == nullptr) return;
+  for (FXWindow* child = first; child != nullptr; child = child->getNext()) child->destroy();
+  window->setOwner(nullptr);
+  platformHandle = nullptr;
+  flags &= ~uint32_t(FlagCreated);
+}
+
+void FXRootWindow::resize(int32_t, int32_t) {
+  if (platformHandle == nullptr) return;
+  width = screenWidth();
+  height = screenHeight();
+}
+
+void FXRootWindow::layout() { flags &= ~uint32_t(FlagNeedsLayout); }
+int32_t FXRootWindow::getDefaultWidth() { return screenWidth(); }
+int32_t FXRootWindow::getDefaultHeight(int32_t) { return screenHeight(); }
+void FXRootWindow::setFocus() {}
+void FXRootWindow::killFocus() {}
+void FXRootWindow::enable() {}
+void FXRootWindow::disable() {}
+void FXRootWindow::move(int32_t, int32_t) {}
+void FXRootWindow::position(int32_t, int32_t, int32_t, int32_t) {}
+
+void FXRootWindow::requestLayout() {
+  FXWindow::requestLayout();
+  application->refresh(this);
+  flags |= FlagNeedsLayout;
+}
+
+bool FXRootWindow::allowsInputWhenModal() const { return true; }
+
+// The application core's ways to the root window and the windows.
+
+FXRootWindow* fxnewrootwindow(FXApp* application, FXVisual* visual) {
+  return new FXRootWindow(application, visual);
+}
+FXId* fxrootwindowid(FXRootWindow* root) { return root; }
+FXWindow* fxrootaswindow(FXRootWindow* root) { return root; }
+int32_t fxsendtoroot(FXRootWindow* root, uint32_t selector, void* data) {
+  return root->handle(root->getApp(), selector, data);
+}
+void fxforcerefresh(FXRootWindow* root) { root->forceRefresh(); }
+void fxresizeroot(FXRootWindow* root, int32_t width, int32_t height) {
+  root->resize(width, height);
+}
+bool fxwindowshown(const FXWindow* window) { return window->isShown(); }
+FXWindow* fxwindowowner(const FXWindow* window) {
+  return window->getOwner() != nullptr ? window->getOwner()->getShell() : nullptr;
+}
+FXCursor* fxwindowcursor(const FXWindow* window) { return window->getDefaultCursor(); }
+FXWindow* fxwindowparent(const FXWindow* window) { return window->getParent(); }

@@ -1,0 +1,20 @@
+# The window classes, part of the toolkit library: one file a line, in order.
+set(toolkit_windows_sources
+  windows/composite.cpp
+  windows/composite_keys.cpp
+  windows/composite_layout.cpp
+  windows/composite_paint.cpp
+  windows/crossing.cpp
+  windows/root_window.cpp
+  windows/shell.cpp
+  windows/shell_events.cpp
+  windows/window.cpp
+  windows/window_focus.cpp
+  windows/window_geometry.cpp
+  windows/window_grab.cpp
+  windows/window_input.cpp
+  windows/window_lifecycle.cpp
+  windows/window_paint.cpp
+  windows/window_settings.cpp
+  windows/window_tree.cpp
+  windows/window_update.cpp)

@@ -1,0 +1,120 @@
+// Scheduling and running repaints. A window paints straight onto its platform window, or, when
+// double-buffered, into a back buffer whose valid region says what needs no redraw; windowless
+// windows hand their repaints to the parent.
+
+#include <algorithm>
+#include <memory>
+
+#include "graphics/region.h"
+#include "graphics/window.h"
+#include "toolkit/draw/image.h"
+#include "toolkit/draw/paint_device.h"
+#include "toolkit/draw/theme.h"
+#include "toolkit/windows/window.h"
+
+namespace {
+
+// Cuts the rectangle to 0, 0, width, height; false when nothing is left.
+bool clipToSize(int32_t& x, int32_t& y, int32_t& w, int32_t& h, int32_t width, int32_t height) {
+  if (x >= width || y >= height || x + w <= 0 || y + h <= 0) return false;
+  if (x < 0) {
+    w += x;
+    x = 0;
+  }
+  if (y < 0) {
+    h += y;
+    y = 0;
+  }
+  w = std::min(w, width - x);
+  h = std::min(h, height - y);
+  return w >= 1 && h >= 1;
+}
+
+// The paint operation that the theme chose for the whole process.
+void paintChosen(FXWindow& window, FXPaintDevice* device, const FXRectangle& rect) {
+  if (fxpaintchoice() == FXPaintChoice::PaintEvent)
+    window.paintEvent(device, rect);
+  else
+    window.paint(device, rect);
+}
+
+GrRegion grRegionOf(int32_t x, int32_t y, int32_t w, int32_t h) {
+  GrRegion region;
+  region.setRect(x, y, x + w, y + h);
+  return region;
+}
+
+}  // namespace
+
+void FXWindow::updateRect(int32_t x, int32_t y, int32_t w, int32_t h) {
+  if (GrWindow* platform = platformWindow()) {
+    if (!clipToSize(x, y, w, h, width, height)) return;
+    platform->damageRect(GrRect{x, y, x + w, y + h});
+    if (flags & FlagDoubleBuffered) validRegion -= FXRegion::fromRect(x, y, w, h);
+  } else if ((flags & FlagWindowless) && parent != nullptr) {
+    parent->updateRect(x + xpos, y + ypos, w, h);
+  }
+}
+
+void FXWindow::update() { updateRect(0, 0, width, height); }
+
+void FXWindow::scroll(int32_t x, int32_t y, int32_t w, int32_t h, int32_t dx, int32_t dy) {
+  if ((flags & FlagCreated) && (dx != 0 || dy != 0)) updateRect(x, y, w, h);
+}
+
+void FXWindow::repaintRect(int32_t x, int32_t y, int32_t w, int32_t h) {
+  if (GrWindow* platform = platformWindow()) {
+    if (!clipToSize(x, y, w, h, width, height)) return;
+    platform->repaintNow(grRegionOf(x, y, w, h));
+  } else if ((flags & FlagWindowless) && parent != nullptr) {
+    parent->repaintRect(x + xpos, y + ypos, w, h);
+  }
+}
+
+void FXWindow::repaint() { repaintRect(0, 0, width, height); }
+
+void FXWindow::paint(FXPaintDevice* device, const FXRectangle& rect) {
+  if (flags & FlagWindowless) return;
+  device->setForeColor(backColor.getColor());
+  device->paintRect(rect.x, rect.y, rect.w, rect.h);
+}
+
+void FXWindow::paintEvent(FXPaintDevice* device, const FXRectangle& rect) { paint(device, rect); }
+
+void FXWindow::paintTree(const FXRectangle& rect, FXPaintDevice* device) {
+  std::unique_ptr<FXPaintDevice> made;
+  if (!(flags & FlagDoubleBuffered)) {
+    if (device == nullptr) device = (made = FXPaintDevice::forWindowArea(this, rect)).get();
+    // Within the clip the device already has: a composite leaves each windowless child only the
+    // part that earlier siblings do not cover, which need not be a rectangle.
+    FXRegion clip;
+    device->clipRegion(clip);
+    clip *= FXRegion::fromRectangle(rect);
+    device->clipToRegion(clip);
+    paintChosen(*this, device, rect);
+    return;
+  }
+  if (backBuffer == nullptr) {
+    backBuffer = new FXImage(getApp(), nullptr, 0, width, height);
+    backBuffer->create();
+    validRegion = FXRegion();
+  }
+  FXRegion stale = FXRegion::fromRectangle(rect);
+  stale -= validRegion;
+  if (!stale.empty()) {
+    std::unique_ptr<FXPaintDevice> image = FXPaintDevice::forDrawable(backBuffer);
+    paintChosen(*this, image.get(), rect);
+    validRegion += FXRegion::fromRectangle(rect);
+  }
+  if (device == nullptr) device = (made = FXPaintDevice::forWindowArea(this, rect)).get();
+  device->drawImage(rect, backBuffer, rect.x, rect.y);
+}
+
+void FXWindow::invalidate() {
+  if ((flags & FlagDoubleBuffered) && backBuffer != nullptr) {
+    backBuffer->destroy();
+    delete backBuffer;
+    backBuffer = nullptr;
+  }
+  update();
+}
