@@ -35,8 +35,3 @@ bool FXAppCore::flushInputEvents() { return false; }
 FXWindow* FXAppCore::findWindow(GrWindow*) const { return nullptr; }
 FXWindow* FXAppCore::getWindowAt(int32_t, int32_t) const { return nullptr; }
 uint32_t FXAppCore::registerDragType(const FXUnicodeString&) { return 0; }
-
-// The accelerator tables: none exist, so no window can name one.
-int32_t fxacceladd(FXAccelTable*, uint32_t, FXObject*, uint32_t, uint32_t) { return 0; }
-void fxaccelremove(FXAccelTable*, uint32_t) {}
-int32_t fxaccelhandle(FXAccelTable*, FXObject*, uint32_t, void*) { return 0; }
