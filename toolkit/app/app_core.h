@@ -49,6 +49,11 @@ constexpr uint32_t FXNoticeTheme = 3;
 void fxrefreshnoticecolour(const FXChangeNotice* notice, int32_t id, uint32_t& colour);
 
 constexpr uint32_t FXStandardCursorCount = 23;
+constexpr uint32_t FXDragTypeCapacity = 128;
+// The data-exchange channels.
+constexpr uint32_t FXChannelSelection = 0;
+constexpr uint32_t FXChannelClipboard = 1;
+constexpr uint32_t FXChannelDrag = 2;
 
 class FXAppCore : public FXObject {
   FX_CLASS(FXAppCore)
@@ -144,7 +149,18 @@ class FXAppCore : public FXObject {
   bool flushInputEvents();
   FXWindow* findWindow(GrWindow* window) const;
   FXWindow* getWindowAt(int32_t x, int32_t y) const;
+  // The display must be open; 0 when the table of 128 names is full.
   uint32_t registerDragType(const FXUnicodeString& name);
+  FXUnicodeString getDragTypeName(uint32_t type) const;
+  // Data requests between windows, per channel (selection, clipboard, drag): the owner is asked
+  // with the request message and answers through supplyData; the caller owns what it receives
+  // (fxfree).
+  void requestData(uint32_t channel, FXWindow* window, uint32_t type, uint8_t*& data, uint32_t& size);
+  void supplyData(FXWindow* window, uint32_t type, uint8_t* data, uint32_t size);
+  // A copy (fxfree) of the channel's type list.
+  void copyTypes(uint32_t channel, FXWindow* window, uint32_t*& types, uint32_t& count) const;
+  // The owner's list of offered types for a channel (kept as a copy).
+  void setChannelTypes(uint32_t channel, const uint32_t* types, uint32_t count);
   FXEvent* getCurrentEvent() const { return const_cast<FXEvent*>(&event); }
 
   // The screen-mode signal (MsgSignal, identifier 0).
@@ -262,6 +278,17 @@ class FXAppCore : public FXObject {
   FXInvocation* findModalRecord(const FXWindow* window) const;
   int32_t runModalLoop(FXWindow* window, uint32_t mode);
   void sendLoopMessage(FXObject* target, uint32_t type, uint32_t identifier, void* data);
+  // The input dispatcher's steps (app_dispatch.cpp).
+  bool sendInput(FXWindow* window, uint32_t type);
+  void dispatchMotion(const GrInputEvent& input, FXWindow* window);
+  FXWindow* pointerTarget(FXWindow* window);
+  void dispatchButton(const GrInputEvent& input, FXWindow* window);
+  void countClick();
+  void dispatchKey(const GrInputEvent& input);
+  static FXUnicodeString keyText(const GrInputEvent& input);
+  FXWindow* channelOwner(uint32_t channel) const;
+  void freeChannelTypes(uint32_t channel);
+  void dispatchNotice(const GrInputEvent& input, FXWindow* window);
 
   void parseArguments(int32_t& argc, char** argv);
   void readSpeeds();
@@ -326,5 +353,12 @@ class FXAppCore : public FXObject {
   // Allocated with the first installed handler, freed with the last.
   std::unique_ptr<FXSignalSlot[]> signalSlots;
   int32_t signalCount = 0;
+  // Drag-type names: entry 0 the empty name, entry 1 the plain string type.
+  FXUnicodeString dragTypeNames[FXDragTypeCapacity] = {FXUnicodeString(),
+                                                       FXUnicodeString::fromUtf16(u"*** STRING ***")};
+  uint32_t dragTypeCount = 2;
+  // Each channel's offered types.
+  uint32_t* channelTypes[3] = {};
+  uint32_t channelTypeCounts[3] = {};
   FXIcon* appIcon = nullptr;
 };
