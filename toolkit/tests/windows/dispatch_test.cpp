@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "graphics/cursor.h"
 #include "graphics/input_event.h"
 #include "toolkit/app/event.h"
 #include "toolkit/core/memory.h"
+#include "toolkit/draw/cursor.h"
 #include "toolkit/tests/windows/window_events_probe.h"
 #include "toolkit/windows/shell.h"
 
@@ -148,6 +150,21 @@ TEST_F(Dispatch, CrossingBetweenGroupBoxesLeavesTheButtonAndItsBoxThenEntersTheO
   EXPECT_EQ(order, expected);
   EXPECT_EQ(core().getCurrentEvent()->winX, 5);
   EXPECT_EQ(core().getCurrentEvent()->rootX, 175);
+}
+
+TEST_F(Dispatch, ThePointerTakesTheCursorOfTheWindowUnderItOnlyWhileNoWaitCursorShows) {
+  label->setDefaultCursor(app->getCursor(2));
+  button->setDefaultCursor(app->getCursor(3));
+  post(GrEventMotion, label, 175, 25);
+  EXPECT_EQ(GrCurrentCursor(), app->getCursor(2)->getShape());
+  app->beginWaitCursor();
+  GrCursor* waiting = GrCurrentCursor();
+  post(GrEventMotion, button, 25, 25);
+  EXPECT_EQ(core().pointerWindow, button);
+  EXPECT_EQ(GrCurrentCursor(), waiting);
+  app->endWaitCursor();
+  post(GrEventMotion, label, 175, 25);
+  EXPECT_EQ(GrCurrentCursor(), app->getCursor(2)->getShape());
 }
 
 struct ClickStep {
