@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "graphics/cursor.h"
+#include "graphics/event_wait.h"
 #include "graphics/input_event.h"
+#include "graphics/window.h"
 #include "toolkit/app/event.h"
 #include "toolkit/core/memory.h"
 #include "toolkit/draw/cursor.h"
@@ -165,6 +167,37 @@ TEST_F(Dispatch, ThePointerTakesTheCursorOfTheWindowUnderItOnlyWhileNoWaitCursor
   app->endWaitCursor();
   post(GrEventMotion, label, 175, 25);
   EXPECT_EQ(GrCurrentCursor(), app->getCursor(2)->getShape());
+}
+
+TEST_F(Dispatch, WithAGrabMotionGoesToTheGrabWhichIsToldWhenThePointerLeavesAndComesBack) {
+  post(GrEventMotion, button, 25, 25);
+  core().mouseGrabWindow = button;
+  seen.clear();
+  post(GrEventMotion, label, 175, 25);
+  post(GrEventMotion, label, 176, 25);
+  post(GrEventMotion, button, 26, 26);
+  std::vector<std::pair<std::string, uint32_t>> order;
+  for (const Seen& message : seen) order.push_back({message.window, message.type});
+  const std::vector<std::pair<std::string, uint32_t>> expected = {
+      {"button", MsgLeave}, {"button", MsgMotion}, {"button", MsgMotion},
+      {"button", MsgEnter}, {"button", MsgMotion}};
+  EXPECT_EQ(order, expected);
+  core().mouseGrabWindow = nullptr;
+}
+
+TEST_F(Dispatch, FlushingRunsTheWalkAndPaintsEveryExposeButLeavesInputQueued) {
+  app->refresh(nullptr);
+  GrInputEvent press;
+  press.code = GrEventLeftPress;
+  press.x = 25;
+  press.y = 25;
+  GrPostInputEvent(press);
+  EXPECT_FALSE(app->flushInputEvents());
+  EXPECT_EQ(core().updateWindow, nullptr);
+  EXPECT_FALSE(core().refreshRequested);
+  EXPECT_FALSE(GrTakeExpose(nullptr));
+  EXPECT_TRUE(GrEventPending());
+  GrDropPostedEvents();
 }
 
 struct ClickStep {
