@@ -137,8 +137,8 @@ void FXLoopQueue::unparkAtEnd() {
   }
 }
 
-size_t FXLoopQueue::activeCount() const {
-  size_t count = 0;
+std::size_t FXLoopQueue::activeCount() const {
+  std::size_t count = 0;
   for (int32_t at = active.head; at != kNone; at = records[uint32_t(at)].next) ++count;
   return count;
 }

@@ -4,6 +4,7 @@
 // record and the generation it had when it was handed out, so a handle kept after its timer fired
 // or was removed no longer matches a record that was reused since. GUI thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -54,7 +55,7 @@ class FXLoopQueue {
   void unparkByDueTime();
   // ...or appended after them in their order (chores).
   void unparkAtEnd();
-  size_t activeCount() const;
+  std::size_t activeCount() const;
 
  private:
   static constexpr int32_t kNone = -1;
