@@ -105,7 +105,8 @@ MotionTree& tree() {
 void Gr_WindowAt(benchmark::State& state) {
   MotionTree& motion = tree();
   for (auto _ : state)
-    for (const Point& point : motion.path) benchmark::DoNotOptimize(GrWindowAt(point.x, point.y, false));
+    for (const Point& point : motion.path)
+      benchmark::DoNotOptimize(GrWindowAt(point.x, point.y, false));
   state.SetItemsProcessed(state.iterations() * kMotions);
 }
 

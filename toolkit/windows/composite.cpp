@@ -30,6 +30,8 @@ FXComposite::FXComposite(FXWindow* parent, uint32_t options, int32_t x, int32_t 
     : FXWindow(parent, options, x, y, width, height) {}
 
 FXComposite::~FXComposite() {
+  // A composite made for loading holds the deleted-window mark until it is loaded: no children.
+  if (first == deletedMark()) return;
   while (FXWindow* child = getFirst()) delete child;
 }
 

@@ -4,7 +4,7 @@
 #include "toolkit/app/app.h"
 #include "toolkit/app/pending_entry_points.h"
 
-FX_REGISTER_CLASS(FXRootWindow, FXWindow, nullptr);
+FX_REGISTER_CLASS(FXRootWindow, FXComposite, nullptr);
 
 namespace {
 
@@ -13,14 +13,12 @@ int32_t screenHeight() { return GrRootWindow()->rect().y2 - GrRootWindow()->rect
 
 }  // namespace
 
-FXRootWindow::FXRootWindow(FXApp* application, FXVisual* visual) : FXWindow(application, visual) {}
+FXRootWindow::FXRootWindow(FXApp* application, FXVisual* visual)
+    : FXComposite(application, visual) {}
 
 FXRootWindow::~FXRootWindow() {
   if (GrWindow* window = platformWindow()) window->setOwner(nullptr);
   platformHandle = nullptr;
-  // A root made for loading holds the deleted-window mark until it is loaded.
-  if (first == deletedMark()) return;
-  while (first != nullptr) delete first;
 }
 
 void FXRootWindow::create() {
@@ -69,7 +67,7 @@ void FXRootWindow::move(int32_t, int32_t) {}
 void FXRootWindow::position(int32_t, int32_t, int32_t, int32_t) {}
 
 void FXRootWindow::requestLayout() {
-  FXWindow::requestLayout();
+  FXComposite::requestLayout();
   application->refresh(this);
   flags |= FlagNeedsLayout;
 }

@@ -2,15 +2,15 @@
 // The root of the window tree: stands for the whole screen over the graphics layer's root window
 // and is the parent of every shell. Made and owned by the application core. GUI thread only.
 
-#include "toolkit/windows/window.h"
+#include "toolkit/windows/composite.h"
 
-class FXRootWindow : public FXWindow {
+class FXRootWindow : public FXComposite {
   FX_CLASS(FXRootWindow)
 
  public:
   FXRootWindow() = default;
   FXRootWindow(FXApp* application, FXVisual* visual);
-  // Deletes the children; the graphics layer's root window stays.
+  // The composite deletes the children; the graphics layer's root window stays.
   ~FXRootWindow() override;
 
   // Takes the graphics layer's root window and the screen's size, then creates the children.

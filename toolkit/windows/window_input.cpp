@@ -82,8 +82,8 @@ int32_t FXWindow::onMouseWheel(FXObject* sender, uint32_t selector, void* data) 
 uint32_t FXWindow::addHotKey(uint32_t code) {
   FXAccelTable* table = nearestAccelTable(this);
   if (table == nullptr) return 0;
-  return uint32_t(fxacceladd(table, code, this, fxsel(MsgKeyPress, IdHotKey),
-                             fxsel(MsgKeyRelease, IdHotKey)));
+  return uint32_t(
+      fxacceladd(table, code, this, fxsel(MsgKeyPress, IdHotKey), fxsel(MsgKeyRelease, IdHotKey)));
 }
 
 void FXWindow::removeHotKey(uint32_t code) {

@@ -38,6 +38,15 @@ void paintChosen(FXWindow& window, FXPaintDevice* device, const FXRectangle& rec
     window.paint(device, rect);
 }
 
+// Narrows the device's clip to the rectangle: a clip a composite set for a windowless child (what
+// earlier children left uncovered) must survive.
+void clipWithin(FXPaintDevice& device, const FXRectangle& rect) {
+  FXRegion clip;
+  device.clipRegion(clip);
+  clip *= FXRegion::fromRectangle(rect);
+  device.clipToRegion(clip);
+}
+
 GrRegion grRegionOf(int32_t x, int32_t y, int32_t w, int32_t h) {
   GrRegion region;
   region.setRect(x, y, x + w, y + h);
@@ -85,12 +94,7 @@ void FXWindow::paintTree(const FXRectangle& rect, FXPaintDevice* device) {
   std::unique_ptr<FXPaintDevice> made;
   if (!(flags & FlagDoubleBuffered)) {
     if (device == nullptr) device = (made = FXPaintDevice::forWindowArea(this, rect)).get();
-    // Within the clip the device already has: a composite leaves each windowless child only the
-    // part that earlier siblings do not cover, which need not be a rectangle.
-    FXRegion clip;
-    device->clipRegion(clip);
-    clip *= FXRegion::fromRectangle(rect);
-    device->clipToRegion(clip);
+    clipWithin(*device, rect);
     paintChosen(*this, device, rect);
     return;
   }

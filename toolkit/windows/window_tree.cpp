@@ -2,6 +2,7 @@
 
 #include "graphics/mouse.h"
 #include "graphics/window.h"
+#include "toolkit/app/event.h"
 #include "toolkit/core/diagnostics.h"
 #include "toolkit/windows/window.h"
 
@@ -208,13 +209,28 @@ void FXWindow::translateFromAncestor(int16_t& x, int16_t& y, const FXWindow* anc
   }
 }
 
+namespace {
+
+// The mouse's button byte (a clear bit is a pressed button: 4 left, 2 middle, 1 right; 0 until
+// the mouse reported anything) as the event record's button bits.
+uint32_t buttonState(int mouseButtons) {
+  if (mouseButtons == 0) return 0;
+  uint32_t state = 0;
+  if ((mouseButtons & 4) == 0) state |= FXStateLeftButton;
+  if ((mouseButtons & 2) == 0) state |= FXStateMiddleButton;
+  if ((mouseButtons & 1) == 0) state |= FXStateRightButton;
+  return state;
+}
+
+}  // namespace
+
 bool FXWindow::getCursorPosition(int32_t& x, int32_t& y, uint32_t& buttons) const {
   if (const GrWindow* window = platformWindow()) {
     int pointerX = 0, pointerY = 0, pressed = 0;
     GrQueryPointer(&pointerX, &pointerY, &pressed);
     x = pointerX - window->rect().x1;
     y = pointerY - window->rect().y1;
-    buttons = uint32_t(pressed);
+    buttons = buttonState(pressed);
     return true;
   }
   if ((flags & FlagWindowless) == 0 || parent == nullptr) return false;

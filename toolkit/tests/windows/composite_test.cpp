@@ -84,6 +84,20 @@ TEST_F(CompositeTest, DeletingDeletesEveryChildAsTheFirstOne) {
   EXPECT_EQ(DeletionProbe::wasFirst, (std::vector<bool>{true, true, true, true}));
 }
 
+TEST_F(CompositeTest, ClassesMadeByNameForLoadingDeleteCleanly) {
+  for (const char* name : {"FXComposite", "FXShell"}) {
+    SCOPED_TRACE(name);
+    const FXClassSlot* slot = FXClassInfo::findByName(name);
+    ASSERT_NE(slot, nullptr);
+    FXObject* made = FXClassInfo::makeInstance(slot);
+    ASSERT_NE(made, nullptr);
+    EXPECT_STREQ(made->getClassName(), name);
+    EXPECT_TRUE(made->isMemberOf(&FXComposite::classSlot));
+    EXPECT_TRUE(made->isMemberOf(&FXWindow::classSlot));
+    delete made;
+  }
+}
+
 TEST_F(CompositeTest, DefaultSizeIsTheExtentOfTheShownChildren) {
   struct Case {
     const char* name;
@@ -237,6 +251,20 @@ TEST_F(CompositeTest, WidthShareOutAllotsPlacesAndStretchShares) {
     }
     delete frame->getShell();
   }
+}
+
+TEST_F(CompositeTest, ChildrenAddedToAWindowlessSubtreeAreCreatedWindowless) {
+  FXShell* top = shell();
+  FXComposite* panel = composite(top);
+  panel->makeWindowless();
+  FXWindow* late = child(panel, 0, 0, 10, 10);
+  FXWindow* beside = child(top, 0, 0, 10, 10);
+  top->create();
+  EXPECT_TRUE(late->getFlags() & FXWindow::FlagWindowless);
+  EXPECT_TRUE(late->getFlags() & FXWindow::FlagCreated);
+  EXPECT_FALSE(late->hasPlatformWindow());
+  EXPECT_TRUE(beside->hasPlatformWindow());
+  EXPECT_TRUE(panel->getFlags() & FXWindow::FlagHasWindowlessChildren);
 }
 
 // Pixels of the screen are compared by their colour word without alpha.

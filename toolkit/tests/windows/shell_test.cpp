@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "graphics/window.h"
 #include "toolkit/app/app_core.h"
 #include "toolkit/app/event.h"
@@ -195,6 +197,74 @@ TEST_F(ShellTest, OwnedWindowsHiddenWithTheOwnerComeBackWithoutThoseHiddenBefore
   EXPECT_FALSE(shownOwned->hasPlatformWindow());
   EXPECT_FALSE(hiddenOwned->hasPlatformWindow());
   EXPECT_TRUE(stranger->hasPlatformWindow());
+}
+
+TEST_F(ShellTest, FocusAsAWholeGoesBackToTheOwnersShell) {
+  FXShell* owner = shell();
+  FXWindow* ownerChild = child(owner, 0, 0, 10, 10);
+  auto* dialog = new FXShell(ownerChild, 0, 0, 0, 50, 50);
+  owner->create();
+  dialog->create();
+  dialog->setFocus();
+  EXPECT_EQ(core().focusWindow, nullptr) << "a hidden shell does not take the focus";
+  owner->show();
+  dialog->show();
+  owner->setFocus();
+  dialog->setFocus();
+  EXPECT_EQ(core().focusWindow, dialog);
+  EXPECT_TRUE(dialog->getFlags() & FXWindow::FlagHelp);
+
+  dialog->killFocus();
+  EXPECT_EQ(core().focusWindow, owner);
+  EXPECT_FALSE(dialog->getFlags() & FXWindow::FlagHelp);
+  EXPECT_TRUE(dialog->getFlags() & FXWindow::FlagUpdate);
+  // Without an owner the shell keeps the application's focus.
+  owner->killFocus();
+  EXPECT_EQ(core().focusWindow, owner);
+}
+
+TEST_F(ShellTest, RaisingAndModalEndsBringTheOwnersShellUp) {
+  FXShell* owner = shell();
+  auto* dialog = new FXShell(child(owner, 0, 0, 10, 10), 0, 0, 0, 50, 50);
+  FXShell* other = shell();
+  owner->create();
+  dialog->create();
+  other->create();
+  auto stacking = [] {
+    std::vector<void*> owners;
+    for (GrWindow* node = GrRootWindow()->firstChild(); node; node = node->nextSibling())
+      owners.push_back(node->owner());
+    return owners;
+  };
+  ASSERT_EQ(stacking(), (std::vector<void*>{other, dialog, owner}));
+  dialog->raise();
+  EXPECT_EQ(stacking(), (std::vector<void*>{dialog, owner, other}));
+
+  owner->lower();
+  EXPECT_EQ(dialog->handle(nullptr, fxsel(MsgModalChange, 0), reinterpret_cast<void*>(1)), 1);
+  EXPECT_EQ(stacking(), (std::vector<void*>{dialog, other, owner}));
+  EXPECT_EQ(dialog->handle(nullptr, fxsel(MsgModalChange, 0), nullptr), 1);
+  EXPECT_EQ(stacking(), (std::vector<void*>{owner, dialog, other}));
+}
+
+TEST_F(ShellTest, PendingUpdateBitsAskTheTargetsAtOnceOnlyOnDemand) {
+  FXShell* top = shell();
+  FXWindow* leaf = child(top, 0, 0, 10, 10);
+  leaf->enableTargetUpdate();
+  RecordingTarget target;
+  leaf->setTarget(&target);
+  leaf->clearPendingUpdate(~0u);
+  void* bits = reinterpret_cast<void*>(uintptr_t(0x6));
+
+  EXPECT_EQ(top->handle(nullptr, fxsel(MsgChanged, FXWindow::IdPendingUpdate), bits), 0);
+  EXPECT_EQ(top->getPendingUpdate() & 0x6, 0x6u);
+  EXPECT_TRUE(target.ofType(MsgUpdate).empty());
+
+  top->enableTargetUpdate();
+  leaf->addPendingUpdate(0xF);
+  EXPECT_EQ(top->handle(nullptr, fxsel(MsgChanged, FXWindow::IdPendingUpdate), bits), 1);
+  EXPECT_EQ(target.ofType(MsgUpdate).size(), 1u);
+  EXPECT_EQ(leaf->getPendingUpdate(), 0x9u);
 }
 
 }  // namespace

@@ -8,25 +8,6 @@
 
 namespace wintest {
 
-TestContainer::~TestContainer() {
-  while (first != nullptr) delete first;
-}
-
-void TestContainer::create() {
-  FXWindow::create();
-  for (FXWindow* window = first; window != nullptr; window = window->getNext()) window->create();
-}
-
-void TestContainer::detach() {
-  for (FXWindow* window = first; window != nullptr; window = window->getNext()) window->detach();
-  FXWindow::detach();
-}
-
-void TestContainer::destroy() {
-  for (FXWindow* window = first; window != nullptr; window = window->getNext()) window->destroy();
-  FXWindow::destroy();
-}
-
 int32_t RecordingTarget::handleUnmapped(FXObject* sender, uint32_t selector, void* data) {
   received.push_back({sender, fxseltype(selector), fxselid(selector), data});
   return answer;

@@ -19,6 +19,7 @@
 
 #include "graphics/testing/headless_screen.h"
 #include "toolkit/app/app.h"
+#include "toolkit/windows/composite.h"
 #include "toolkit/windows/root_window.h"
 #include "toolkit/windows/window.h"
 
@@ -31,15 +32,10 @@ inline constexpr grtest::HeadlessMode kScreen1024x32{"1024x768x32", 1024, 768, 3
 inline constexpr grtest::HeadlessMode kScreenModes[] = {kScreen640x8, kScreen640x32, kScreen1024x8,
                                                         kScreen1024x32};
 
-// A window with children of its own until the composite is at hand: creates, destroys, detaches
-// and deletes its children with itself.
-class TestContainer : public FXWindow {
+// A plain composite: a window that owns, creates, destroys and lays out its children.
+class TestContainer : public FXComposite {
  public:
-  using FXWindow::FXWindow;
-  ~TestContainer() override;
-  void create() override;
-  void detach() override;
-  void destroy() override;
+  using FXComposite::FXComposite;
 };
 
 // The records a test target keeps of the messages it was sent.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/mouse.h"
 #include "graphics/window.h"
 #include "toolkit/tests/windows/window_fixture.h"
 
@@ -167,6 +168,25 @@ TEST_F(WindowPlace, ContainsTakesTheTopLeftEdgesOnly) {
   EXPECT_FALSE(window->contains(40, 30));
   EXPECT_FALSE(window->contains(20, 60));
   EXPECT_FALSE(window->contains(9, 30));
+}
+
+TEST_F(WindowPlace, CursorPositionIsRelativeToTheWindow) {
+  auto* top = topLevel(100, 50, 300, 200);
+  auto* inner = child(top, 10, 20, 30, 40);
+  int32_t x = 0, y = 0;
+  uint32_t buttons = 7;
+  EXPECT_FALSE(top->getCursorPosition(x, y, buttons));
+  top->create();
+  inner->makeWindowless();
+  int pointerX = 0, pointerY = 0;
+  GrQueryPointer(&pointerX, &pointerY, nullptr);
+  ASSERT_TRUE(top->getCursorPosition(x, y, buttons));
+  EXPECT_EQ(x, pointerX - 100);
+  EXPECT_EQ(y, pointerY - 50);
+  EXPECT_EQ(buttons, 0u);  // no mouse: nothing pressed
+  ASSERT_TRUE(inner->getCursorPosition(x, y, buttons));
+  EXPECT_EQ(x, pointerX - 110);
+  EXPECT_EQ(y, pointerY - 70);
 }
 
 }  // namespace

@@ -7,8 +7,12 @@
 #include "graphics/cursor.h"
 #include "toolkit/app/event.h"
 #include "toolkit/draw/cursor.h"
+#include "toolkit/tests/open_display.h"
 #include "toolkit/tests/windows/window_events_probe.h"
+#include "toolkit/windows/composite.h"
 #include "toolkit/windows/crossing.h"
+#include "toolkit/windows/help_request.h"
+#include "toolkit/windows/shell.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -224,6 +228,47 @@ TEST_F(WindowInput, HotKeysNeedAnAcceleratorTableUpTheParents) {
   FXWindow* window = createdChild();
   EXPECT_EQ(window->addHotKey('s'), 0u);
   window->removeHotKey('s');
+}
+
+// An application that keeps the help requests its windows hand it.
+class HelpApp : public FXApp {
+ public:
+  bool showHelp(void* request) override {
+    requests.push_back(*static_cast<FXHelpRequest*>(request));
+    return true;
+  }
+  std::vector<FXHelpRequest> requests;
+};
+
+TEST(WindowContextHelp, AWindowWithAShellValueAsksAtItsScreenPlaceOthersClimbToTheShell) {
+  grtest::PrepareHeadlessScreen(kScreen640x8);
+  {
+    HelpApp app;
+    openDisplayWithDefaults(app);
+    app.create();
+    auto* shell = new FXShell(&app, 0, 40, 30, 200, 100);
+    auto* holder = new FXComposite(shell, 0, 10, 5, 100, 50);
+    auto* valued = new FXWindow(holder, 0, 20, 10, 30, 20);
+    auto* plain = new FXWindow(holder, 0, 60, 10, 30, 20);
+    shell->addShellValue(7, valued, 42);
+    shell->create();
+    const uint32_t contextHelp = fxsel(MsgCommand, FXWindow::IdContextHelp);
+
+    EXPECT_EQ(valued->handle(nullptr, contextHelp, nullptr), 1);
+    ASSERT_EQ(app.requests.size(), 1u);
+    const FXHelpRequest& request = app.requests[0];
+    EXPECT_TRUE(request.text.empty());
+    EXPECT_EQ(request.kind, FXHelpRequest::KindValue);
+    EXPECT_EQ(request.shell, shell);
+    EXPECT_EQ(request.value, 42);
+    EXPECT_EQ(request.x, 40 + 10 + 20);
+    EXPECT_EQ(request.y, 30 + 5 + 10);
+
+    // Without a value of its own the request climbs the parents and stops at the shell.
+    EXPECT_EQ(plain->handle(nullptr, contextHelp, nullptr), 0);
+    EXPECT_EQ(app.requests.size(), 1u);
+  }
+  grtest::CloseHeadlessScreen();
 }
 
 // A pointer moving between nested windows: leave up to the deepest common ancestor, then enter

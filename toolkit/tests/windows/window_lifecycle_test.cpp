@@ -67,7 +67,7 @@ TEST_F(WindowLifecycle, CreateNeedsACreatedParentAndOwner) {
                "FXWindow::create: trying to create window before creating parent window\\.");
   auto* owned = new wintest::TestContainer(&application(), top, 0, 0, 0, 10, 10);
   EXPECT_DEATH(owned->create(),
-               "FXWindow::create: trying to create window before creating owner window\\.");
+               "FXComposite::create: trying to create window before creating owner window\\.");
 }
 
 TEST_F(WindowLifecycle, WindowlessWindowsStopAfterTheFlag) {

@@ -86,10 +86,16 @@ TEST_F(WindowPaint, UpdateRectClipsToTheWindow) {
     int32_t x, y, w, h;
     Box expose;  // empty: nothing scheduled
   } cases[] = {
-      {-30, 0, 30, 10, {}},          {0, -20, 10, 20, {}},         {100, 0, 5, 5, {}},
-      {0, 50, 5, 5, {}},             {10, 10, 0, 5, {}},           {10, 10, 5, -1, {}},
-      {-10, -10, 30, 30, {0, 0, 20, 20}}, {90, 40, 20, 20, {90, 40, 100, 50}},
-      {-5, 5, 200, 10, {0, 5, 100, 15}},  {10, 10, 5, 5, {10, 10, 15, 15}},
+      {-30, 0, 30, 10, {}},
+      {0, -20, 10, 20, {}},
+      {100, 0, 5, 5, {}},
+      {0, 50, 5, 5, {}},
+      {10, 10, 0, 5, {}},
+      {10, 10, 5, -1, {}},
+      {-10, -10, 30, 30, {0, 0, 20, 20}},
+      {90, 40, 20, 20, {90, 40, 100, 50}},
+      {-5, 5, 200, 10, {0, 5, 100, 15}},
+      {10, 10, 5, 5, {10, 10, 15, 15}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
@@ -127,6 +133,21 @@ TEST_F(WindowPaint, PaintPassRunsTheOperationThatTheThemeChose) {
   EXPECT_EQ(window->paints, 1);
   EXPECT_EQ(window->paintEvents, 1);
   fxsetpaintchoice(before);
+}
+
+// A composite hands a windowless child a device clipped to what earlier children left uncovered;
+// the child's pass narrows that clip, never widens it.
+TEST_F(WindowPaint, PaintPassOnAGivenDeviceKeepsItsNarrowerClip) {
+  auto* window = new CountingWindow(shell, 0, 0, 0, 40, 40);
+  shell->create();
+  showTree(shell);
+  CountingDevice device(window);
+  device.clipToRect(0, 0, 10, 30);
+  window->paintTree(FXRectangle(5, 5, 30, 10), &device);
+  ASSERT_EQ(window->painted.size(), 1u);
+  FXRectangle clip;
+  device.clipBounds(clip);
+  EXPECT_EQ(clip, FXRectangle(5, 5, 5, 10));
 }
 
 TEST_F(WindowPaint, PlainPaintFillsWithTheBackColourButAWindowlessOneFillsNothing) {

@@ -7,6 +7,7 @@
 
 #include "graphics/window.h"
 #include "toolkit/tests/windows/window_fixture.h"
+#include "toolkit/windows/shell.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -152,16 +153,19 @@ TEST_F(WindowTree, ReparentChecksInOrder) {
     const char* report;
   };
   const Case cases[] = {
-      {root(), nullptr, "FXRootWindow::reparent: NULL parent specified\\."},
-      {root(), top, "FXRootWindow::reparent: cannot reparent root window\\."},
-      {top, middle, "FXWindow::reparent: cannot reparent toplevel window\\."},
-      {middle, root(), "FXWindow::reparent: cannot reparent toplevel window\\."},
-      {middle, late, "FXWindow::reparent: new parent is child of window\\."},
-      {leaf, loose, "FXWindow::reparent: new parent not created yet\\."},
-      {loose, root(), "FXWindow::reparent: cannot reparent toplevel window\\."},
-      {loose, middle, "FXWindow::reparent: window not created yet\\."},
+      {root(), nullptr, "NULL parent specified"},
+      {root(), top, "cannot reparent root window"},
+      {top, middle, "cannot reparent toplevel window"},
+      {middle, root(), "cannot reparent toplevel window"},
+      {middle, late, "new parent is child of window"},
+      {leaf, loose, "new parent not created yet"},
+      {loose, root(), "cannot reparent toplevel window"},
+      {loose, middle, "window not created yet"},
   };
-  for (const Case& c : cases) EXPECT_DEATH(c.window->reparent(c.newParent), c.report) << c.report;
+  for (const Case& c : cases) {
+    const std::string report = std::string(c.window->getClassName()) + "::reparent: " + c.report;
+    EXPECT_DEATH(c.window->reparent(c.newParent), report + "\\.") << report;
+  }
 }
 
 TEST_F(WindowTree, WindowsMadeForLoadingCarryTheDeletedMarkAndDeleteCleanly) {
@@ -171,6 +175,8 @@ TEST_F(WindowTree, WindowsMadeForLoadingCarryTheDeletedMarkAndDeleteCleanly) {
   EXPECT_EQ(window->getFocus(), nullptr);
   EXPECT_EQ(window->getSiblingNumber(), 0);
   delete window;
+  delete new FXComposite;
+  delete new FXShell;
   delete new FXRootWindow;
 }
 
