@@ -1,11 +1,17 @@
 #include "graphics/event_wait.h"
 
-#include <chrono>
-#include <condition_variable>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <optional>
 
+#include "core/monotonic_clock.h"
 #include "graphics/console_switch.h"
 #include "graphics/keyboard.h"
 #include "graphics/mouse.h"
@@ -14,14 +20,36 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 std::mutex eventMutex;
-std::condition_variable wakeSignal;
 int wakeCount = 0;
 bool posted = false;
 // Levels of the GUI mutex that its holder has taken; changed only by the holder.
 int guiDepth = 0;
+
+// The wait sleeps in poll on two doorbells: one rung by wake-ups and nudges (whose count and kind
+// live under the event mutex), and one rung by signal handlers, which may take no lock.
+struct Doorbells {
+  int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  int signal = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+};
+
+Doorbells& doorbells() {
+  static Doorbells bells;
+  return bells;
+}
+// Made before any signal handler can ring it.
+const Doorbells& madeAtStart = doorbells();
+
+void ring(int bell) {
+  const uint64_t one = 1;
+  // A full counter still reads as rung; nothing else can fail on an eventfd.
+  [[maybe_unused]] const ssize_t written = write(bell, &one, sizeof one);
+}
+
+bool drain(int bell) {
+  uint64_t count = 0;
+  return read(bell, &count, sizeof count) == ssize_t(sizeof count);
+}
 
 // Posted records, oldest first; their own lock, never held with another.
 std::mutex postedMutex;
@@ -67,25 +95,48 @@ bool takeKeyEvent(GrInputEvent* event) {
   return event->keysym != 0;
 }
 
-// Sleeps until a wake-up is counted or the deadline passes, with the GUI mutex released at
-// every level; true when the wait should end without an event.
-bool sleepForWakeUp(const std::optional<Clock::time_point>& deadline) {
+// Takes one counted wake-up: 1 a wake-up (end the wait), 0 a nudge (re-check the inputs), -1 none.
+int takeWakeUp() {
+  const std::lock_guard lock(eventMutex);
+  if (wakeCount == 0) return -1;
+  --wakeCount;
+  const bool wasPosted = posted;
+  posted = false;
+  return wasPosted ? 1 : 0;
+}
+
+// Milliseconds for poll until the deadline on the monotonic clock (rounded up, so the wait never
+// ends before it); -1 without a deadline.
+int pollTimeout(const std::optional<uint64_t>& deadline) {
+  if (!deadline) return -1;
+  const uint64_t now = Processor::MonotonicMicroseconds();
+  if (now >= *deadline) return 0;
+  const uint64_t left = (*deadline - now + 999) / 1000;
+  return int(std::min<uint64_t>(left, 0x7FFFFFFF));
+}
+
+// Sleeps until a wake-up is counted, a signal handler rings, or the deadline passes, with the GUI
+// mutex released at every level; true when the wait should end without an event.
+bool sleepForWakeUp(const std::optional<uint64_t>& deadline) {
   const int levels = guiDepth;
   guiDepth = 0;
   for (int i = 0; i < levels; ++i) grScreen.guiMutex.unlock();
+  const Doorbells& bells = doorbells();
   bool woken = true;
-  {
-    std::unique_lock lock(eventMutex);
-    if (wakeCount == 0) {
-      bool signalled = true;
-      if (deadline)
-        signalled = wakeSignal.wait_until(lock, *deadline) == std::cv_status::no_timeout;
-      else
-        wakeSignal.wait(lock);
-      if (signalled) woken = posted;
+  for (;;) {
+    const int taken = takeWakeUp();
+    if (taken >= 0) {
+      woken = taken == 1;
+      break;
     }
-    if (wakeCount > 0) --wakeCount;
-    posted = false;
+    pollfd fds[2] = {{bells.wake, POLLIN, 0}, {bells.signal, POLLIN, 0}};
+    const int timeout = pollTimeout(deadline);
+    const int ready = poll(fds, 2, timeout);
+    if (ready < 0 && errno != EINTR) break;
+    if (fds[0].revents & POLLIN) drain(bells.wake);
+    if ((fds[1].revents & POLLIN) && drain(bells.signal)) break;
+    // The whole span has passed (a fake clock in tests need not have moved with it).
+    if (ready == 0 && timeout >= 0) break;
   }
   for (int i = 0; i < levels; ++i) grScreen.guiMutex.lock();
   guiDepth = levels;
@@ -98,7 +149,7 @@ void countWakeUp(bool post) {
     ++wakeCount;
     if (post) posted = true;
   }
-  wakeSignal.notify_one();
+  ring(doorbells().wake);
 }
 
 }  // namespace
@@ -109,10 +160,10 @@ bool GrWaitEvent(GrInputEvent* event, const GrTimeout* timeout) {
   if (GrTakeExpose(event)) return true;
   // Measured once from the call on the monotonic clock: nudges that bring nothing do not stretch
   // it, and setting the system clock does not change it.
-  std::optional<Clock::time_point> deadline;
+  std::optional<uint64_t> deadline;
   if (timeout) {
-    deadline = Clock::now() + std::chrono::seconds(timeout->seconds) +
-               std::chrono::microseconds(timeout->microseconds);
+    deadline = Processor::MonotonicMicroseconds() + uint64_t(std::max(0L, timeout->seconds)) * 1000000u +
+               uint64_t(std::max(0L, timeout->microseconds));
   }
   for (;;) {
     if (takePostedEvent(event) || takeMouseEvent(event) || takeKeyEvent(event)) return true;
@@ -130,6 +181,12 @@ bool GrEventPending() {
 void GrWakeUp() { countWakeUp(true); }
 
 void GrNudgeWait() { countWakeUp(false); }
+
+void GrWakeUpFromSignal() {
+  const int saved = errno;
+  ring(doorbells().signal);
+  errno = saved;
+}
 
 void GrLockGui() {
   grScreen.guiMutex.lock();

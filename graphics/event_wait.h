@@ -10,7 +10,7 @@
 
 #include "graphics/input_event.h"
 
-// A time-out measured from the call; {0, 0} polls.
+// A time-out measured from the call on the process's monotonic clock; {0, 0} polls.
 struct GrTimeout {
   long seconds = 0;
   long microseconds = 0;
@@ -23,6 +23,9 @@ bool GrWaitEvent(GrInputEvent* event, const GrTimeout* timeout);
 bool GrEventPending();
 // Any thread: the current or next wait returns false.
 void GrWakeUp();
+// Async-signal-safe, for signal handlers: the current or next wait returns false. It takes no
+// lock (one write to an eventfd), so a handler may call it whatever the thread was doing.
+void GrWakeUpFromSignal();
 // Any thread (the readers): the wait re-checks its inputs.
 void GrNudgeWait();
 // Any thread other than the GUI thread, around work on GUI objects.

@@ -44,6 +44,9 @@ struct GrInputEvent {
   // A press while the key was already down.
   bool repeat = false;
   int modifiers = 0;
+  // Milliseconds on the monotonic clock when the record was made (presses and keys); click
+  // counting compares them.
+  uint32_t time = 0;
   int extra = 0;
   // For 264: the new layout's name, 8 UTF-16 units.
   const uint16_t* layoutName = nullptr;

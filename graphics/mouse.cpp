@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "core/monotonic_clock.h"
 #include "core/system_root.h"
 #include "graphics/cursor.h"
 #include "graphics/event_wait.h"
@@ -39,6 +40,7 @@ struct RingEntry {
   int x = 0;
   int y = 0;
   int extra = 0;
+  uint32_t time = 0;
 };
 
 struct MouseState {
@@ -93,7 +95,7 @@ bool queue(int code, int buttons, int x, int y) {
   mouse.lastButtons = buttons;
   const int next = (mouse.writeIndex + 1) % kRingSize;
   if (next == mouse.readIndex) return false;
-  mouse.ring[mouse.writeIndex] = RingEntry{code, x, y, 0};
+  mouse.ring[mouse.writeIndex] = RingEntry{code, x, y, 0, Processor::MonotonicMilliseconds()};
   mouse.writeIndex = next;
   return true;
 }
@@ -262,6 +264,7 @@ bool GrTakeMouseEvent(GrInputEvent& event) {
   event.x = x;
   event.y = y;
   event.extra = 0;
+  event.time = Processor::MonotonicMilliseconds();
   if (x != mouse.reportedX || y != mouse.reportedY) {
     // A motion to the place of a click comes before the click.
     event.code = GrEventMotion;
@@ -273,6 +276,7 @@ bool GrTakeMouseEvent(GrInputEvent& event) {
   const int buttons = oldest->code & kButtonBits;
   event.code = buttons & -buttons;
   event.extra = oldest->extra;
+  event.time = oldest->time;
   oldest->code &= ~event.code;
   if (!(oldest->code & kButtonBits)) mouse.readIndex = (mouse.readIndex + 1) % kRingSize;
   return true;

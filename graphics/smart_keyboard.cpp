@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/monotonic_clock.h"
 #include "files/resource_store.h"
 
 using Processor::LoadLe;
@@ -150,6 +151,7 @@ void GrSmartKeyboard::translate(GrInputEvent* event, uint8_t keyByte) {
   event->code = pressed ? GrEventKeyPress : GrEventKeyRelease;
   event->window = nullptr;
   event->modifiers = flags;
+  event->time = Processor::MonotonicMilliseconds();
   event->extra = 0;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/monotonic_clock.h"
 #include "graphics/smart_keyboard.h"
 #include "graphics/tests/kbd_fixture.h"
 #include "testing/mem_file.h"
@@ -62,6 +63,16 @@ struct KeyCase {
   bool repeat;
   int modifiers;
 };
+
+uint64_t ClockAt2Point5Seconds() { return 2500000; }
+
+TEST_F(Keyboard, ARecordCarriesTheMillisecondsOfTheClockWhenTheKeyWasTranslated) {
+  const Processor::MonotonicSource previous = Processor::SetMonotonicSource(&ClockAt2Point5Seconds);
+  const GrInputEvent event = keyboard.press({0x1E});
+  Processor::SetMonotonicSource(previous);
+  EXPECT_EQ(event.code, GrEventKeyPress);
+  EXPECT_EQ(event.time, 2500u);
+}
 
 TEST_F(Keyboard, LastEventOfEachKeySequence) {
   constexpr uint8_t R = kRelease;

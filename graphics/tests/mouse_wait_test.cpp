@@ -3,6 +3,8 @@
 // packets. Every wait has a time-out, so a lost wake-up fails instead of hanging.
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -22,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/monotonic_clock.h"
 #include "core/system_root.h"
 #include "graphics/cursor.h"
 #include "graphics/event_wait.h"
@@ -358,6 +361,72 @@ TEST_F(MouseWait, ExposesComeFirstAndMouseEventsNameTheWindowUnderThePointer) {
   EXPECT_EQ(event.code, GrEventLeftPress);
   EXPECT_EQ(event.window, &window);
   GrResetRootWindow();
+}
+
+// A fake monotonic clock that the reader thread reads too.
+std::atomic<uint64_t> fakeMicroseconds{0};
+uint64_t FakeClock() { return fakeMicroseconds.load(); }
+
+class FakeClockScope {
+ public:
+  explicit FakeClockScope(uint64_t microseconds) {
+    fakeMicroseconds = microseconds;
+    previous = Processor::SetMonotonicSource(&FakeClock);
+  }
+  ~FakeClockScope() { Processor::SetMonotonicSource(previous); }
+
+ private:
+  Processor::MonotonicSource previous;
+};
+
+TEST_F(MouseWait, ButtonRecordsCarryTheMillisecondsOfTheClockWhenTheReaderQueuedThem) {
+  const FakeClockScope clock(12345678901);
+  gpm.send({0x83, 0, 0, 0, 0});
+  awaitPointer(kCentreX, kCentreY);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  fakeMicroseconds = 99000000;
+  const GrInputEvent press = next();
+  EXPECT_EQ(press.code, GrEventLeftPress);
+  EXPECT_EQ(press.time, uint32_t(12345678));
+}
+
+// The handler the toolkit installs does no more than this.
+void RingFromHandler(int) { GrWakeUpFromSignal(); }
+
+class SignalWakeUp : public MouseWait {
+ protected:
+  SignalWakeUp() {
+    struct sigaction action{};
+    action.sa_handler = &RingFromHandler;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGUSR2, &action, &previous);
+  }
+  ~SignalWakeUp() override { sigaction(SIGUSR2, &previous, nullptr); }
+
+  struct sigaction previous{};
+};
+
+TEST_F(SignalWakeUp, ASignalFromAnotherThreadEndsABlockingWait) {
+  const pthread_t gui = pthread_self();
+  std::thread raiser([gui] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    pthread_kill(gui, SIGUSR2);
+  });
+  GrInputEvent event;
+  const Clock::time_point start = Clock::now();
+  EXPECT_FALSE(GrWaitEvent(&event, &kWatchdog));
+  EXPECT_LT(secondsSince(start), 5.0);
+  raiser.join();
+}
+
+TEST_F(SignalWakeUp, ASignalCaughtWhileBusyEndsTheNextWaitOnceAndOnlyOnce) {
+  raise(SIGUSR2);
+  raise(SIGUSR2);
+  GrInputEvent event;
+  const Clock::time_point start = Clock::now();
+  EXPECT_FALSE(GrWaitEvent(&event, &kWatchdog));
+  EXPECT_LT(secondsSince(start), 1.0);
+  EXPECT_GE(secondsWithoutEvent({0, 200000}), 0.2);
 }
 
 // The pointer drawn by the reader while the GUI thread paints.

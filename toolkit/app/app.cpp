@@ -112,14 +112,14 @@ FXRegistry* FXApp::getRegistry() const { return core->getRegistry(); }
 FXCursor* FXApp::getWaitCursor() const { return core->getWaitCursor(); }
 FXCursor* FXApp::getCursor(uint32_t index) const { return core->getCursor(index); }
 
-FXTimer* FXApp::addTimeout(uint32_t milliseconds, FXObject* target, uint32_t identifier) {
+FXTimer FXApp::addTimeout(uint32_t milliseconds, FXObject* target, uint32_t identifier) {
   return core->addTimeout(milliseconds, target, identifier);
 }
-void FXApp::removeTimeout(FXTimer* timer) { core->removeTimeout(timer); }
-FXChore* FXApp::addChore(FXObject* target, uint32_t identifier) {
+void FXApp::removeTimeout(FXTimer timer) { core->removeTimeout(timer); }
+FXChore FXApp::addChore(FXObject* target, uint32_t identifier) {
   return core->addChore(target, identifier);
 }
-void FXApp::removeChore(FXChore* chore) { core->removeChore(chore); }
+void FXApp::removeChore(FXChore chore) { core->removeChore(chore); }
 void FXApp::addSignal(int32_t signal, FXObject* target, uint32_t identifier, bool immediate,
                       uint32_t flags) {
   core->addSignal(signal, target, identifier, immediate, flags);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "toolkit/app/loop_queue.h"
 #include "toolkit/app/video_mode.h"
 #include "toolkit/core/object.h"
 #include "toolkit/fwd.h"
@@ -130,10 +131,10 @@ class FXApp : public FXObject {
   // Standard cursor 0 to 22.
   FXCursor* getCursor(uint32_t index) const;
 
-  FXTimer* addTimeout(uint32_t milliseconds, FXObject* target, uint32_t identifier);
-  void removeTimeout(FXTimer* timer);
-  FXChore* addChore(FXObject* target, uint32_t identifier);
-  void removeChore(FXChore* chore);
+  FXTimer addTimeout(uint32_t milliseconds, FXObject* target, uint32_t identifier);
+  void removeTimeout(FXTimer timer);
+  FXChore addChore(FXObject* target, uint32_t identifier);
+  void removeChore(FXChore chore);
   void addSignal(int32_t signal, FXObject* target, uint32_t identifier, bool immediate,
                  uint32_t flags);
   void removeSignal(int32_t signal);

@@ -9,6 +9,7 @@
 #include "toolkit/app/pending_entry_points.h"
 #include "toolkit/app/settings_text.h"
 #include "toolkit/core/diagnostics.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/draw/colour_value.h"
 #include "toolkit/draw/font.h"
 #include "toolkit/draw/visual.h"
@@ -90,6 +91,8 @@ FXAppCore::~FXAppCore() {
   deleteCursor(waitCursor);
   for (FXCursor*& cursor : cursors) deleteCursor(cursor);
   freeChangeNotices();
+  for (uint32_t channel : {FXChannelSelection, FXChannelClipboard, FXChannelDrag}) freeChannelTypes(channel);
+  fxfree(&transferData);
   if (initialized) {
     GrCloseScreen();
     initialized = false;

@@ -8,7 +8,13 @@
 
 #include <cstdint>
 
+#include <memory>
+
+#include "toolkit/app/event.h"
+#include "toolkit/app/invocation.h"
+#include "toolkit/app/loop_queue.h"
 #include "toolkit/app/resource_table.h"
+#include "toolkit/app/signal_table.h"
 #include "toolkit/app/video_mode.h"
 #include "toolkit/core/object.h"
 #include "toolkit/fwd.h"
@@ -43,6 +49,11 @@ constexpr uint32_t FXNoticeTheme = 3;
 void fxrefreshnoticecolour(const FXChangeNotice* notice, int32_t id, uint32_t& colour);
 
 constexpr uint32_t FXStandardCursorCount = 23;
+constexpr uint32_t FXDragTypeCapacity = 128;
+// The data-exchange channels.
+constexpr uint32_t FXChannelSelection = 0;
+constexpr uint32_t FXChannelClipboard = 1;
+constexpr uint32_t FXChannelDrag = 2;
 
 class FXAppCore : public FXObject {
   FX_CLASS(FXAppCore)
@@ -91,11 +102,13 @@ class FXAppCore : public FXObject {
   // True while the wait cursor is shown: the pointer keeps it whatever window it is over.
   bool isWaitCursorShowing() const;
 
-  // The event loop, its timers, chores and signals, and the input dispatch. Until the loop is
-  // built these are the stand-ins of pending_entry_points.cpp: no loop runs and nothing is
-  // queued.
+  // The event loop (app_loop.cpp, app_modal.cpp), its timers, chores and signals
+  // (app_timers.cpp) and the input dispatch.
   int32_t run();
+  // One turn with blocking allowed; an input event taken is passed to FXApp::dispatchEvent.
   bool runOneEvent();
+  // One turn: true when an input event was taken into `event`.
+  bool getNextEvent(GrInputEvent* event, bool blocking);
   bool peekEvent();
   bool runWhileEvents(FXWindow* window);
   uint32_t runUntil(const volatile uint32_t& condition, bool modal);
@@ -111,26 +124,44 @@ class FXAppCore : public FXObject {
   bool isModal(FXWindow* window) const;
   FXWindow* getModalWindow() const;
   uint32_t getModality() const;
-  FXTimer* addTimeout(uint32_t milliseconds, FXObject* target, uint32_t identifier);
-  void removeTimeout(FXTimer* timer);
-  FXChore* addChore(FXObject* target, uint32_t identifier);
-  void removeChore(FXChore* chore);
+  // Whether input for the window may pass the innermost modal loop.
+  bool isModalAllowed(FXWindow* window) const;
+  FXInvocation* getInvocation() const { return invocation; }
+  FXTimer addTimeout(uint32_t milliseconds, FXObject* target, uint32_t identifier);
+  void removeTimeout(FXTimer timer);
+  FXChore addChore(FXObject* target, uint32_t identifier);
+  void removeChore(FXChore chore);
   void addSignal(int32_t signal, FXObject* target, uint32_t identifier, bool immediate,
                  uint32_t flags);
   void removeSignal(int32_t signal);
   bool handleTimeouts();
   bool handleChores();
   bool handleSignals();
+  // Time until the first timer falls due (0 when it is due); false without timers.
+  bool getRemainingTime(int64_t& seconds, int64_t& microseconds) const;
   void refresh(FXWindow* window);
+  // One step of the update walk; false when there was nothing to do.
+  bool updateStep();
   bool suspend();
   bool resume();
-  void dispatchEvent(GrInputEvent* event);
+  bool dispatchEvent(GrInputEvent* event);
   void windowDestroyed(FXWindow* window);
   bool flushInputEvents();
   FXWindow* findWindow(GrWindow* window) const;
   FXWindow* getWindowAt(int32_t x, int32_t y) const;
+  // The display must be open; 0 when the table of 128 names is full.
   uint32_t registerDragType(const FXUnicodeString& name);
-  FXEvent* getCurrentEvent() const;
+  FXUnicodeString getDragTypeName(uint32_t type) const;
+  // Data requests between windows, per channel (selection, clipboard, drag): the owner is asked
+  // with the request message and answers through supplyData; the caller owns what it receives
+  // (fxfree).
+  void requestData(uint32_t channel, FXWindow* window, uint32_t type, uint8_t*& data, uint32_t& size);
+  void supplyData(FXWindow* window, uint32_t type, uint8_t* data, uint32_t size);
+  // A copy (fxfree) of the channel's type list.
+  void copyTypes(uint32_t channel, FXWindow* window, uint32_t*& types, uint32_t& count) const;
+  // The owner's list of offered types for a channel (kept as a copy).
+  void setChannelTypes(uint32_t channel, const uint32_t* types, uint32_t count);
+  FXEvent* getCurrentEvent() const { return const_cast<FXEvent*>(&event); }
 
   // The screen-mode signal (MsgSignal, identifier 0).
   int32_t onSignalScreen(FXObject* sender, uint32_t selector, void* data);
@@ -233,9 +264,31 @@ class FXAppCore : public FXObject {
   uint32_t transferSize = 0;
   uint32_t exchangeIdentifiers[11] = {};
   bool suspended = false;
+  // The event record of every input, timer, chore and update message.
+  FXEvent event;
 
  private:
   friend class FXApp;
+  friend void fxpushinvocation(FXAppCore&, FXInvocation&, FXWindow*, uint32_t);
+  friend void fxpopinvocation(FXAppCore&, FXInvocation&);
+
+  // Runs turns until the record is finished (or `stillRunning` says no more).
+  template <typename Condition>
+  void runTurns(const FXInvocation& record, Condition stillRunning);
+  FXInvocation* findModalRecord(const FXWindow* window) const;
+  int32_t runModalLoop(FXWindow* window, uint32_t mode);
+  void sendLoopMessage(FXObject* target, uint32_t type, uint32_t identifier, void* data);
+  // The input dispatcher's steps (app_dispatch.cpp).
+  bool sendInput(FXWindow* window, uint32_t type);
+  void dispatchMotion(const GrInputEvent& input, FXWindow* window);
+  FXWindow* pointerTarget(FXWindow* window);
+  void dispatchButton(const GrInputEvent& input, FXWindow* window);
+  void countClick();
+  void dispatchKey(const GrInputEvent& input);
+  static FXUnicodeString keyText(const GrInputEvent& input);
+  FXWindow* channelOwner(uint32_t channel) const;
+  void freeChannelTypes(uint32_t channel);
+  void dispatchNotice(const GrInputEvent& input, FXWindow* window);
 
   void parseArguments(int32_t& argc, char** argv);
   void readSpeeds();
@@ -293,5 +346,19 @@ class FXAppCore : public FXObject {
   FXChangeNotice* notices = nullptr;
   FXApp* application;
   FXVideoMode videoMode;
+  // The innermost running loop's record; none outside loops.
+  FXInvocation* invocation = nullptr;
+  FXLoopQueue timers;
+  FXLoopQueue chores;
+  // Allocated with the first installed handler, freed with the last.
+  std::unique_ptr<FXSignalSlot[]> signalSlots;
+  int32_t signalCount = 0;
+  // Drag-type names: entry 0 the empty name, entry 1 the plain string type.
+  FXUnicodeString dragTypeNames[FXDragTypeCapacity] = {FXUnicodeString(),
+                                                       FXUnicodeString::fromUtf16(u"*** STRING ***")};
+  uint32_t dragTypeCount = 2;
+  // Each channel's offered types.
+  uint32_t* channelTypes[3] = {};
+  uint32_t channelTypeCounts[3] = {};
   FXIcon* appIcon = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class FXApp;
+class FXObject;
 class FXAppCore;
 class FXCursor;
 class FXIcon;
@@ -55,8 +56,21 @@ FXWindow* fxwindowowner(const FXWindow* window);
 FXWindow* fxwindowparent(const FXWindow* window);
 // The default cursor of a window.
 FXCursor* fxwindowcursor(const FXWindow* window);
-// The window of the top loop invocation, none while the loop is absent.
+// The window of the top loop invocation, none outside loops.
 FXWindow* fxmodalwindow(const FXAppCore* core);
+// The window as the object that receives its messages; none for none.
+FXObject* fxwindowobject(FXWindow* window);
+// The modal filter's view of the tree: the window's shell, whether it lies below an ancestor,
+// and whether a shell takes input whatever loop runs (pop-ups, tool tips, the root window).
+FXWindow* fxwindowshell(const FXWindow* window);
+bool fxwindowisbelow(const FXWindow* window, const FXWindow* ancestor);
+bool fxwindowallowsinputwhenmodal(const FXWindow* shell);
+// Raises the window's shell and gives it the focus.
+void fxraiseandfocusshell(FXWindow* window);
+// One window of the update walk at the core's position: sends it the update message (and shows
+// its platform window again when it should be shown), then moves the position on in pre-order,
+// to none at the end.
+void fxupdateonewindow(FXAppCore* core);
 
 // The accelerator table: adds or replaces the entry of `key` (press and release selectors, 0 for
 // none) and answers 1; removes the entry of `key`. Nothing is kept while tables are absent.

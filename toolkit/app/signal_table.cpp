@@ -1,0 +1,40 @@
+#include "toolkit/app/signal_table.h"
+
+#include <signal.h>
+
+#include <atomic>
+
+#include "graphics/event_wait.h"
+
+namespace {
+
+std::atomic<bool> caught[FXSignalSlots];
+static_assert(std::atomic<bool>::is_always_lock_free, "signal handlers need a lock-free flag");
+
+void deferSignal(int number) {
+  if (number >= 0 && number < FXSignalSlots) caught[number].store(true, std::memory_order_release);
+  GrWakeUpFromSignal();
+}
+
+}  // namespace
+
+bool fxinstallsignalhandler(int32_t number, uint32_t flags) {
+  struct sigaction action{};
+  action.sa_handler = &deferSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = int(flags);
+  return sigaction(number, &action, nullptr) == 0;
+}
+
+bool fxresetsignalhandler(int32_t number) {
+  struct sigaction action{};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  return sigaction(number, &action, nullptr) == 0;
+}
+
+bool fxtakecaughtsignal(int32_t number) {
+  return caught[number].exchange(false, std::memory_order_acq_rel);
+}
+
+void fxforgetcaughtsignal(int32_t number) { caught[number].store(false, std::memory_order_release); }
