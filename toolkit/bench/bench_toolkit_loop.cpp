@@ -120,10 +120,11 @@ void Fx_AddAndRemove10000Timers(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kTimers);
 }
 
-// The same work behind a plain virtual function.
+// The same work behind a plain virtual function. Kept out of line: otherwise the compiler
+// guesses the one override, inlines it and times a compare instead of a call.
 class Receiver : public FXObject {
  public:
-  virtual int32_t plain(uint32_t selector) { return int32_t(selector & 1) + 1; }
+  [[gnu::noipa]] virtual int32_t plain(uint32_t selector) { return int32_t(selector & 1) + 1; }
 };
 
 void Plain_VirtualCall(benchmark::State& state) {

@@ -76,14 +76,6 @@ FXObject* FXClassInfo::makeInstance(const FXClassSlot* slot) {
   return factory != nullptr ? factory() : nullptr;
 }
 
-FXMessageHandler FXClassInfo::findHandler(uint32_t selector) {
-  if (built == 0) buildTree();
-  auto range = std::lower_bound(tree.begin(), tree.end(), selector,
-                                [](const Range& r, uint32_t s) { return r.high < s; });
-  if (range == tree.end() || selector < range->low) return nullptr;
-  return range->handler;
-}
-
 // The base's tree is copied, not consulted at send time, so that a send is one search whatever
 // the depth of the hierarchy.
 void FXClassInfo::buildTree() {

@@ -6,6 +6,7 @@
 // message; a tree is never changed afterwards. Registration runs before main, messages on the GUI
 // thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -52,7 +53,7 @@ class FXClassInfo {
 
   // The handler of `selector`, building the selector tree first when needed; none when no range
   // covers it.
-  FXMessageHandler findHandler(uint32_t selector);
+  inline FXMessageHandler findHandler(uint32_t selector);
 
  private:
   struct Range {
@@ -76,6 +77,23 @@ class FXClassInfo {
   // Disjoint ranges ordered by their high selector.
   std::vector<Range> tree;
 };
+
+// Every message goes through here: inline, and a bisection without branches on the data.
+inline FXMessageHandler FXClassInfo::findHandler(uint32_t selector) {
+  if (built == 0) [[unlikely]]
+    buildTree();
+  if (tree.empty()) return nullptr;
+  const Range* first = tree.data();
+  std::size_t count = tree.size();
+  while (count > 1) {
+    std::size_t half = count / 2;
+    first = first[half - 1].high < selector ? first + half : first;
+    count -= half;
+  }
+  if (first->high < selector) ++first;
+  if (first == tree.data() + tree.size() || selector < first->low) return nullptr;
+  return first->handler;
+}
 
 // Registers a class during static initialisation and releases its record at exit. Defined at
 // namespace scope in the source file of the class (see FX_REGISTER_CLASS).
