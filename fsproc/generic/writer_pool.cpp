@@ -1,6 +1,7 @@
 #include "fsproc/generic/writer_pool.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "core/counting_semaphore.h"
 #include "core/scoped_mutex.h"
@@ -13,6 +14,8 @@ namespace {
 
 // Pieces waiting for a writer besides those being written: enough to keep every writer busy.
 constexpr unsigned kQueuedPiecesPerWriter = 2;
+
+std::atomic<unsigned> writerLimit{0};
 
 }  // namespace
 
@@ -68,7 +71,14 @@ WriterPool::WriterPool(const FSProcessor& target, JobQueue::ThreadFactory makeTh
     : target_(target),
       queue_(std::make_unique<JobQueue>(std::make_unique<PieceWriter>(target),
                                         kMaxWriters * kQueuedPiecesPerWriter, makeThread,
-                                        kMaxWriters)) {}
+                                        WriterLimit())) {}
+
+void WriterPool::SetWriterLimit(unsigned n) { writerLimit.store(n, std::memory_order_relaxed); }
+
+unsigned WriterPool::WriterLimit() {
+  const unsigned limit = writerLimit.load(std::memory_order_relaxed);
+  return limit != 0 ? std::min(limit, kMaxWriters) : kMaxWriters;
+}
 
 WriterPool::~WriterPool() = default;
 
@@ -100,6 +110,8 @@ uint64_t WriterPool::Write(const std::vector<SectorRun>& runs) {
     pieces.push_back({cut.data() + first, end - first, &batch});
     first = end;
   }
+  // One piece is written here: handing it to a writer would only add a wait.
+  if (pieces.size() <= 1) return WriteInOrder(runs);
   // Submit cannot fail: no writer throws, so the queue never holds a failure of its own.
   for (Piece& piece : pieces) queue_->Submit(&piece);
   for (size_t i = 0; i < pieces.size(); ++i) batch.done.Wait();

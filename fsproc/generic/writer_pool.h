@@ -8,7 +8,8 @@
 // any order and returns once every piece is written. Batches therefore stay in the caller's
 // order: only the runs of one batch are written side by side, so they must not overlap; a batch
 // whose runs do overlap is written in list order on the calling thread. The data stays the
-// caller's until Write returns, so memory is the caller's batches and nothing more. Every piece
+// caller's until Write returns, so memory is the caller's batches and nothing more. A batch of
+// one piece is written on the calling thread. Every piece
 // is written even after another one failed; Write then throws the first failure.
 
 #include <cstdint>
@@ -48,6 +49,12 @@ class WriterPool {
 
   // Threads writing (1 when no thread could be started: the caller then writes).
   unsigned Writers() const;
+
+  // Process-wide: the writers a restore starts from now on, at most n (1 writes as one thread
+  // did), or kMaxWriters for 0, the default. For benchmarks that compare writer counts. The
+  // queues' worker limit (JobQueue::SetWorkerLimit) bounds them as well.
+  static void SetWriterLimit(unsigned n);
+  static unsigned WriterLimit();
 
  private:
   struct Batch;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -26,8 +27,10 @@ using resizer::JobQueue;
 using resizer::SectorRun;
 using resizer::WriterPool;
 
-constexpr uint32_t kSectors = 8192;  // 4 MiB: a batch's worth
 constexpr uint32_t kPieceSectors = WriterPool::kPieceBytes / 512;
+constexpr uint32_t kSectors = 4 * kPieceSectors;
+// Generous: the watchdog is for a pool that hangs, and ThreadSanitizer copies slowly.
+constexpr std::chrono::seconds kPoolPatience{120};
 
 // A target on a disk of its own, and a source buffer whose sector i holds the byte pattern of
 // i, so that any sector written from the wrong place shows.
@@ -37,7 +40,8 @@ struct Target {
     for (uint32_t i = 0; i < kSectors; ++i) Fill(source.get() + size_t{i} * 512, i);
   }
   static void Fill(uint8_t* sector, uint32_t number) {
-    for (uint32_t b = 0; b < 512; b += 4) std::memcpy(sector + b, &number, 4);
+    auto* words = reinterpret_cast<uint32_t*>(sector);  // aligned, untyped storage
+    std::fill_n(words, 512 / 4, number);
   }
   // The run writes source sectors [first, first + count) to the same sectors of the disk.
   SectorRun Run(uint32_t first, uint32_t count) const {
@@ -72,7 +76,7 @@ std::vector<SectorRun> Shifted(const Target& target, std::vector<SectorRun> runs
 // The bytes on the disk are those of writing the runs one after another, however the batch is
 // cut and whoever writes each piece.
 TEST(WriterPool, WritesWhatTheRunsSayWhicheverWriterTakesThem) {
-  core_test::FinishWithin("writer pool batches", [] {
+  core_test::FinishWithin(kPoolPatience, "writer pool batches", [] {
     PoolLimit limit(4);
     struct Case {
       const char* what;
@@ -94,7 +98,7 @@ TEST(WriterPool, WritesWhatTheRunsSayWhicheverWriterTakesThem) {
          }},
         {"runs whose data lies elsewhere",
          [](const Target& t) {
-           return Shifted(t, {t.Run(0, 100), t.Run(2000, kPieceSectors * 2), t.Run(5000, 1)}, 7);
+           return Shifted(t, {t.Run(0, 100), t.Run(2000, kPieceSectors * 2), t.Run(4000, 1)}, 7);
          }},
         {"an empty batch", [](const Target&) { return std::vector<SectorRun>{}; }},
     };
@@ -146,7 +150,7 @@ TEST(WriterPool, RunsAreDisjointUnlessTheyShareASector) {
 // A failed piece fails the batch, never passes for written; the other pieces are still written,
 // and the failure comes only once no writer is busy with the batch.
 TEST(WriterPool, AWriteErrorInAnyPieceFailsTheBatch) {
-  core_test::FinishWithin("writer pool failure", [] {
+  core_test::FinishWithin(kPoolPatience, "writer pool failure", [] {
     PoolLimit limit(4);
     for (uint32_t bad : {0u, kPieceSectors + 1, kSectors - 1}) {
       Target target;
@@ -171,7 +175,7 @@ TEST(WriterPool, AWriteErrorInAnyPieceFailsTheBatch) {
 // every request of a batch reaches the disk before any of the next, so a later batch that
 // writes the same sectors wins, as in-place moves need.
 TEST(WriterPool, BatchesOfAnOrderedQueueReachTheDiskInTheirOrder) {
-  core_test::FinishWithin("ordered batches", [] {
+  core_test::FinishWithin(kPoolPatience, "ordered batches", [] {
     PoolLimit limit(4);
     Target target;
     WriterPool pool(target.processor);
@@ -189,12 +193,11 @@ TEST(WriterPool, BatchesOfAnOrderedQueueReachTheDiskInTheirOrder) {
       WriterPool& pool_;
     };
     constexpr uint32_t kBatches = 6;
-    constexpr uint32_t kBatchSectors = 1024;
     std::vector<Batch> batches(kBatches);
     for (uint32_t b = 0; b < kBatches; ++b) {
-      // Each batch writes sectors 0..1023 with the data of source sectors b*1024 + ..., in
-      // pieces, and touches sectors of its own at the top as well.
-      batches[b].runs = Shifted(target, {target.Run(0, kBatchSectors)}, b * kBatchSectors);
+      // Each batch writes the same two pieces' worth of sectors with source data shifted by its
+      // number, and one sector of its own at the top.
+      batches[b].runs = Shifted(target, {target.Run(0, 2 * kPieceSectors)}, b);
       batches[b].runs.push_back(target.Run(kSectors - 1 - b, 1));
     }
     {
@@ -219,7 +222,7 @@ TEST(WriterPool, BatchesOfAnOrderedQueueReachTheDiskInTheirOrder) {
       } else {
         uint32_t number = 0;
         std::memcpy(&number, request.buffer, 4);  // the source sector it came from
-        batch = (number - request.first) / kBatchSectors;
+        batch = number - request.first;
       }
       EXPECT_GE(batch, batchOfLast) << "request at " << request.first;
       batchOfLast = std::max(batchOfLast, batch);

@@ -245,7 +245,7 @@ void BackupImageReaderImp::InputStreamCopier::Copy(simpledisk& target, uint32_t 
   JobQueue writeQueue(
       std::make_unique<WriteThread>(
           geometry, WriteTarget{&target, targetStart, fsSectors, GridOffset()}, written),
-      slots, Processor::CreateThread, WriterPool::kMaxWriters);
+      slots, Processor::CreateThread, WriterPool::WriterLimit());
   JobQueue decompressQueue(std::make_unique<DecompressThread>(geometry, Coding(), writeQueue),
                            slots);
   if (progress) progress(0, ProgressValue(total));
