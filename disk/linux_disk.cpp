@@ -191,6 +191,7 @@ uint32_t disk_u::get_device_number() { return disk_number; }
 bool disk_u::is_writable() { return writable && local_disk::is_writable(); }
 
 bool disk_u::reopen_if_closed() {
+  ScopedMutex hold(request_lock);
   if (fd >= 0) return true;
   device_record record;
   return find_record(disk_number, kDiskMap, record) && open_device(record.device_path) >= 0;
@@ -228,6 +229,7 @@ bool disk_u::transfer(int32_t op, uint32_t first, void* buffer, uint32_t count, 
 
 bool disk_u::bounced_transfer(int32_t op, uint32_t first, uint8_t* buffer, uint32_t count,
                               uint32_t& done) {
+  ScopedMutex hold(request_lock);
   if (!bounce_buffer) {
     // Room for one whole sector even when a sector is larger than the chunk.
     const size_t room = std::max<size_t>(kBounceBytes, sector_size) + sector_size - 1;

@@ -2,7 +2,8 @@
 // The disks of the local machine: local_disk ties a disk to the local computer, and disk_u is a
 // disk on a Linux block device node, probed through the kernel's block-device requests, opened
 // for direct synchronous I/O where the kernel allows it (through a raw binding when one is free)
-// and read and written with positioned I/O. One thread at a time uses a disk.
+// and read and written with positioned I/O. Transfers may come from several threads at once; the
+// bounce buffer and reopening the node are under the request lock.
 
 #include <cstdint>
 #include <memory>

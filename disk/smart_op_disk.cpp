@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/scoped_mutex.h"
 #include "disk/engine_hooks.h"
 
 smart_op_disk::~smart_op_disk() = default;
@@ -24,6 +25,7 @@ bool smart_op_disk::robust_transfer(int32_t op, uint32_t first, void* buffer, ui
                                     uint32_t& done) {
   if (op != kSectorRead && op != kSectorWrite && op != kSectorRereadTable) return false;
   if (device_op(op, first, buffer, count, done)) return true;
+  ScopedMutex hold(request_lock);
   done = 0;
   auto* bytes = static_cast<uint8_t*>(buffer);
   for (uint32_t index = 0; index < count; ++index) {

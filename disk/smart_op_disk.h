@@ -2,12 +2,17 @@
 // A sector device with the robust transfer: a request goes to the device in one call, and only
 // when that fails is it retried sector by sector, each failed sector put to the application as
 // an I/O-error question (abort, retry, skip, or skip this and every later failure). Devices that
-// use it implement device_op and call robust_transfer from their sector_op. Not locked: one
-// thread at a time, though the question may block while the user answers.
+// use it implement device_op and call robust_transfer from their sector_op.
+//
+// Several threads may transfer at once to disjoint sectors (a restore's writers): device_op runs
+// unlocked, so a device keeps whatever its requests share under request_lock, and the
+// per-sector fallback holds it too, so that questions come one at a time and the skip counts
+// stay exact.
 
 #include <cstdint>
 #include <memory>
 
+#include "core/mutex.h"
 #include "disk/simpledisk.h"
 
 // The answers of the I/O-error question; every other value skips the sector.
@@ -57,6 +62,9 @@ class smart_op_disk : public simpledisk {
   uint8_t ignore_errors = 0;
 
  protected:
+  // Over the state the device's requests share. Recursive: a request may start another.
+  Mutex request_lock;
+
   // The body of sector_op for robust devices: true when every sector was transferred or skipped,
   // false on abort, cancel or an unknown op.
   bool robust_transfer(int32_t op, uint32_t first, void* buffer, uint32_t count, uint32_t& done);

@@ -1,5 +1,6 @@
 #include "disk/stddisk.h"
 
+#include "core/scoped_mutex.h"
 #include "disk/da_computer.h"
 #include "disk/holder.h"
 #include "disk/sector_buffer.h"
@@ -24,9 +25,13 @@ stddisk::~stddisk() {
 }
 
 bool stddisk::sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count, uint32_t& done) {
-  if (first == 0 && is_mbr_relocated()) return relocated_sector_op(op, buffer, count, done);
-  if (op == kSectorRead) window_sectors += count;
-  if (op == kSectorWrite && first == 0) table_written = 1;
+  {
+    // The relocated request turns the relocation off for a moment: no other request may see it.
+    ScopedMutex hold(request_lock);
+    if (first == 0 && is_mbr_relocated()) return relocated_sector_op(op, buffer, count, done);
+    if (op == kSectorRead) window_sectors += count;
+    if (op == kSectorWrite && first == 0) table_written = 1;
+  }
   return robust_transfer(op, first, buffer, count, done);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/scoped_mutex.h"
 #include "disk/disk_geometry.h"
 #include "disk/sector_buffer.h"
 #include "testing/host_file.h"
@@ -40,6 +41,7 @@ bool FileDisk::Open(uint32_t sector_size) {
 }
 
 bool FileDisk::device_op(int32_t op, uint32_t first, void* buffer, uint32_t count, uint32_t& done) {
+  ScopedMutex hold(request_lock);
   calls_.push_back({op, first, count});
   if (on_device_op) on_device_op(calls_.back(), buffer);
   if (op == kSectorRereadTable) {
@@ -66,9 +68,13 @@ bool FileDisk::device_op(int32_t op, uint32_t first, void* buffer, uint32_t coun
   return false;
 }
 
-bool FileDisk::is_cancelled() { return transferred_ >= cancel_after_; }
+bool FileDisk::is_cancelled() {
+  ScopedMutex hold(request_lock);
+  return transferred_ >= cancel_after_;
+}
 
 bool FileDisk::flush() {
+  ScopedMutex hold(request_lock);
   ++flushes_;
   written_at_flush_ = written_;
   if (fail_flushes_) return false;

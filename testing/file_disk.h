@@ -6,7 +6,8 @@
 // attempts only; a failed read can scribble into the caller's buffer as a real device may; a
 // cancel request can be raised after a number of transferred sectors; and every device_op call is
 // logged. Faults and the log sit below the robust transfer, so sector_op shows the engine's own
-// fallback, questions and skip counting on top of them.
+// fallback, questions and skip counting on top of them. Requests from several threads are taken
+// one at a time: the image file has one position.
 
 #include <cstdint>
 #include <functional>

@@ -5,7 +5,8 @@
 // When source and target share a device, a target cluster is taken only once the source data
 // under it has been handed out, and pass 2 reads a whole batch before writing any of it, so no
 // target cluster is written over source data that has not been read yet. Between two devices
-// pass 2 reads the next batch while one writer writes the batches before, in their order.
+// pass 2 reads the next batch while one writer writes the batches before, in their order, each
+// batch's cluster runs spread over a writer pool.
 
 #include <algorithm>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "fsproc/fat/fat_processor.h"
 #include "fsproc/generic/aligned_sectors.h"
 #include "fsproc/generic/job_queue.h"
+#include "fsproc/generic/writer_pool.h"
 
 namespace resizer {
 
@@ -110,9 +112,17 @@ class CopyBatches {
           std::make_unique<AlignedSectors>(target_.sectorSize, capacityUnits_ * unitBytes_));
     }
     std::vector<BatchJob> jobs(buffers);
-    // Declared after the buffers and jobs: a failure stops the writer before they go.
+    // Declared after the buffers and jobs, and the batch writer last: a failure stops it before
+    // they go and before the target forgets the pool.
+    std::unique_ptr<WriterPool> pool;
+    struct ForgetPool {
+      FATProcessor& target;
+      ~ForgetPool() { target.writerPool = nullptr; }
+    } forgetPool{target_};
     std::unique_ptr<JobQueue> writer;
     if (buffers > 1) {
+      pool = std::make_unique<WriterPool>(target_);
+      target_.writerPool = pool.get();
       writer = std::make_unique<JobQueue>(std::make_unique<BatchWriter>(target_), kQueuedBatches);
     }
     unsigned current = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "fsproc/fat/fat_processor.h"
 
@@ -26,6 +27,7 @@ bool IsRootUnit(uint32_t target) {
 void FATProcessor::WriteTargetBlocks(const uint8_t* buffer, const uint32_t* targets, uint32_t count,
                                      uint32_t sectorsPerBlock) {
   const size_t unitBytes = size_t{sectorsPerBlock} * kSectorBytes;
+  std::vector<SectorRun> runs;
   uint32_t i = 0;
   while (i < count) {
     uint32_t end = i + 1;
@@ -43,10 +45,19 @@ void FATProcessor::WriteTargetBlocks(const uint8_t* buffer, const uint32_t* targ
              targets[end] == targets[i] + (end - i)) {
         ++end;
       }
-      WriteSectors(dataStart + cluster * blockSectors, (end - i) * blockSectors,
-                   buffer + i * unitBytes);
+      const SectorRun run{dataStart + cluster * blockSectors, (end - i) * blockSectors,
+                          buffer + i * unitBytes};
+      if (writerPool) {
+        runs.push_back(run);
+      } else {
+        WriteSectors(run.sector, run.count, run.data);
+      }
     }
     i = end;
+  }
+  if (!runs.empty()) {
+    sectorsWritten += uint32_t(writerPool->Write(runs));
+    if (cancelFlag->load(std::memory_order_relaxed) != 0) throw Error(kOperationCanceled);
   }
   progress(sectorsWritten, sectorsToCopy);
 }

@@ -22,6 +22,7 @@
 #include "fsproc/generic/bitmap_rank_index.h"
 #include "fsproc/generic/fs_processor.h"
 #include "fsproc/generic/number_array.h"
+#include "fsproc/generic/writer_pool.h"
 
 namespace resizer {
 
@@ -338,13 +339,17 @@ class FATProcessor : public FATSourceProcessor {
   static constexpr uint32_t kClusterUnitBase = 3;
   Bitmap exactTargets;         // target clusters whose source data already lies in them
   uint32_t nextRootBlock = 0;  // the fixed-root block the next root unit fills
+  // Between two devices the cluster runs of a batch go to these writers side by side; null
+  // writes them one after another on the calling thread.
+  WriterPool* writerPool = nullptr;
   void MapBlocks(FATSourceProcessor& source, bool exactClusters, bool overlapProtectionOff);
   void BuildTargetFAT(FATSourceProcessor& source);
   uint32_t MapSector(uint32_t sector, FATSourceProcessor& source);
   // False when the sector is no boot sector inside the target's data area.
   bool UpdateBootSectorCopy(uint32_t sector, FATSourceProcessor& source);
   // Writes count units of sectorsPerBlock sectors (a target cluster each), held in order in
-  // buffer, where targets (one block-map value per unit) send them.
+  // buffer, where targets (one block-map value per unit) send them; through writerPool when
+  // there is one. Every unit is written before it returns.
   void WriteTargetBlocks(const uint8_t* buffer, const uint32_t* targets, uint32_t count,
                          uint32_t sectorsPerBlock);
   // The target's boot program of a kind in place of a source boot sector's, keeping its loader

@@ -132,6 +132,10 @@ void FSProcessor::WriteSectors(uint32_t sector, uint32_t count, const void* buff
   TransferSectors(kSectorWrite, sector, count, const_cast<void*>(buffer));
 }
 
+void FSProcessor::WriteSectorsShared(uint32_t sector, uint32_t count, const void* buffer) const {
+  CheckedTransfer(kSectorWrite, sector, count, const_cast<void*>(buffer));
+}
+
 void FSProcessor::FlushWrites() { FlushDevice(disk); }
 
 void FlushDevice(simpledisk* device) {
@@ -141,6 +145,13 @@ void FlushDevice(simpledisk* device) {
 // Sector and count arrive as 64-bit values so that a block list whose block numbers overflow
 // 32 bits once turned into sectors is refused instead of wrapping onto other sectors.
 void FSProcessor::TransferSectors(int32_t op, uint64_t sector, uint64_t count, void* buffer) {
+  CheckedTransfer(op, sector, count, buffer);
+  if (op != kSectorRead) sectorsWritten += static_cast<uint32_t>(count);
+  if (cancelFlag->load(std::memory_order_relaxed) != 0) throw Error(kOperationCanceled);
+}
+
+void FSProcessor::CheckedTransfer(int32_t op, uint64_t sector, uint64_t count,
+                                  void* buffer) const {
   const bool reading = op == kSectorRead;
   if (count > fsSectors || sector > fsSectors - count) {
     throw Error(reading ? kReadOutside : kWriteOutside);
@@ -154,8 +165,6 @@ void FSProcessor::TransferSectors(int32_t op, uint64_t sector, uint64_t count, v
                        static_cast<uint32_t>(count), done)) {
     throw Error(reading ? kReadError : kWriteError);
   }
-  if (!reading) sectorsWritten += static_cast<uint32_t>(count);
-  if (cancelFlag->load(std::memory_order_relaxed) != 0) throw Error(kOperationCanceled);
 }
 
 void FSProcessor::ReadListedBlocks(const uint32_t* blocks, uint32_t entries, void* buffer) {

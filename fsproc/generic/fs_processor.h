@@ -6,8 +6,9 @@
 //
 // A processor serves one call on one thread. During a copy the write-behind worker (see
 // write_behind.h) writes to the target while the calling thread reads the source, so only the
-// writing side touches the target's sectorsWritten. The cancel byte is set by another thread
-// and only read here.
+// writing side touches the target's sectorsWritten; the writers of a writer pool (writer_pool.h)
+// go through WriteSectorsShared, which leaves sectorsWritten to the pool's caller. The cancel byte
+// is set by another thread and only read here.
 
 #include <array>
 #include <cstdint>
@@ -81,6 +82,9 @@ class FSProcessor {
   // the transfer throws "Operation canceled by user"; the data has moved by then.
   void ReadSectors(uint32_t sector, uint32_t count, void* buffer);
   void WriteSectors(uint32_t sector, uint32_t count, const void* buffer);
+  // WriteSectors without counting the sectors or testing the cancel flag: safe on several
+  // threads at once for disjoint ranges of a device that allows concurrent requests.
+  void WriteSectorsShared(uint32_t sector, uint32_t count, const void* buffer) const;
   // Transfer the listed blocks, held in list order in the buffer (blockSectors x sectorSize bytes
   // each), one request per run of consecutive block numbers. WriteListedBlocks then reports
   // progress.
@@ -131,6 +135,7 @@ class FSProcessor {
 
  private:
   void TransferSectors(int32_t op, uint64_t sector, uint64_t count, void* buffer);
+  void CheckedTransfer(int32_t op, uint64_t sector, uint64_t count, void* buffer) const;
   void TransferListedBlocks(int32_t op, const uint32_t* blocks, uint32_t entries, void* buffer);
   void SettleSectorSize(uint32_t requested);
 };

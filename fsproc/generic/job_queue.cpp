@@ -47,14 +47,15 @@ unsigned JobQueue::OnlineProcessors() {
   return count;
 }
 
-JobQueue::JobQueue(std::unique_ptr<Thread> prototype, unsigned slots, ThreadFactory makeThread)
+JobQueue::JobQueue(std::unique_ptr<Thread> prototype, unsigned slots, ThreadFactory makeThread,
+                   unsigned maxWorkers)
     : prototype_(std::move(prototype)),
       ring_(std::size_t{RingSlots(slots)} + 1, nullptr),
       jobs_(0),
       free_(RingSlots(slots)) {
   prototype_->queue_ = this;
   try {
-    StartWorkers(makeThread);
+    StartWorkers(makeThread, maxWorkers);
   } catch (...) {
     Finish(false);  // the workers already running must not outlive the queue
     throw;
@@ -67,10 +68,11 @@ JobQueue::~JobQueue() {
   DiscardQueued();  // jobs submitted after Finish
 }
 
-void JobQueue::StartWorkers(ThreadFactory makeThread) {
+void JobQueue::StartWorkers(ThreadFactory makeThread, unsigned maxWorkers) {
   unsigned count = 1;
   std::unique_ptr<Thread> firstClone;
-  const unsigned wanted = ClonableWorkerCount();
+  unsigned wanted = ClonableWorkerCount();
+  if (maxWorkers != 0) wanted = std::min(wanted, maxWorkers);
   if (wanted > 1) {
     firstClone = prototype_->Clone();
     if (firstClone) count = wanted;

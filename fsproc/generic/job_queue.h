@@ -48,11 +48,12 @@ class JobQueue {
 
   using ThreadFactory = std::unique_ptr<Processor::Thread> (*)();
 
-  // Starts the workers: one per online processor (or the worker limit) when the prototype can
-  // be cloned, else one; the prototype itself is the last worker. slots (at least 1) bounds
-  // the jobs waiting; a count beyond what a semaphore holds throws "Not enough memory".
+  // Starts the workers: one per online processor (or the worker limit, and no more than
+  // maxWorkers when that is not 0) when the prototype can be cloned, else one; the prototype
+  // itself is the last worker. slots (at least 1) bounds the jobs waiting; a count beyond what a
+  // semaphore holds throws "Not enough memory".
   JobQueue(std::unique_ptr<Thread> prototype, unsigned slots,
-           ThreadFactory makeThread = Processor::CreateThread);
+           ThreadFactory makeThread = Processor::CreateThread, unsigned maxWorkers = 0);
   // Finish(false), then releases anything left.
   ~JobQueue();
   JobQueue(const JobQueue&) = delete;
@@ -85,7 +86,7 @@ class JobQueue {
     std::unique_ptr<Processor::Thread> thread;
   };
 
-  void StartWorkers(ThreadFactory makeThread);
+  void StartWorkers(ThreadFactory makeThread, unsigned maxWorkers);
   void StartWorker(std::unique_ptr<Thread> clone, ThreadFactory makeThread);
   static int WorkerEntry(void* worker);
   ErrorText RunWorker(Thread* worker);

@@ -1,6 +1,8 @@
 #include "fsproc/generic/write_behind.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "fsproc/generic/fs_processor.h"
 
@@ -38,14 +40,48 @@ void WriteBlockPart(FSProcessor& target, const BlockWriter::Part& part) {
   target.WriteListedBlocks(part.blocks, part.count, part.data);
 }
 
+// The runs go to the pool; the counting, the cancel test and the progress stay as a write on
+// this thread does them.
+void WriteThroughPool(FSProcessor& target, WriterPool& pool, const std::vector<SectorRun>& runs) {
+  target.sectorsWritten += static_cast<std::uint32_t>(pool.Write(runs));
+  if (target.cancelFlag->load(std::memory_order_relaxed) != 0) throw Error(kOperationCanceled);
+  target.progress(target.sectorsWritten, target.sectorsToCopy);
+}
+
+// The part's runs of consecutive blocks, or nothing when a block lies beyond what sector numbers
+// reach: the write on this thread refuses those.
+bool BlockRuns(const FSProcessor& target, const BlockWriter::Part& part,
+               std::vector<SectorRun>& runs) {
+  const std::size_t blockBytes = std::size_t{target.blockSectors} * target.sectorSize;
+  std::uint32_t start = 0;
+  while (start < part.count) {
+    std::uint32_t end = start + 1;
+    while (end < part.count && std::uint64_t{part.blocks[end - 1]} + 1 == part.blocks[end]) ++end;
+    const std::uint64_t sector = std::uint64_t{part.blocks[start]} * target.blockSectors;
+    const std::uint64_t count = std::uint64_t{end - start} * target.blockSectors;
+    if (sector + count > UINT32_MAX) return false;
+    runs.push_back({static_cast<std::uint32_t>(sector), static_cast<std::uint32_t>(count),
+                    part.data + start * blockBytes});
+    start = end;
+  }
+  return true;
+}
+
 }  // namespace
 
 void WriteThread::SectorPartWriter::Process(void* job) {
-  WriteSectorPart(target_, *static_cast<SectorWriter::Part*>(job));
+  const auto& part = *static_cast<SectorWriter::Part*>(job);
+  WriteThroughPool(target_, pool_, {{part.firstSector, part.count, part.buffer}});
 }
 
 void WriteThread::BlockPartWriter::Process(void* job) {
-  WriteBlockPart(target_, *static_cast<BlockWriter::Part*>(job));
+  const auto& part = *static_cast<BlockWriter::Part*>(job);
+  std::vector<SectorRun> runs;
+  if (!BlockRuns(target_, part, runs)) {
+    WriteBlockPart(target_, part);
+    return;
+  }
+  WriteThroughPool(target_, pool_, runs);
 }
 
 SectorWriter::~SectorWriter() { Release(); }
@@ -67,8 +103,9 @@ void SectorWriter::SetUp(void* buffer, std::uint32_t capacity, std::uint32_t sec
   sectorSize_ = sectorSize;
   target_ = &target;
   if (!sameDevice) {
-    queue_ = std::make_unique<JobQueue>(std::make_unique<WriteThread::SectorPartWriter>(target),
-                                        kQueuedParts);
+    pool_ = std::make_unique<WriterPool>(target);
+    queue_ = std::make_unique<JobQueue>(
+        std::make_unique<WriteThread::SectorPartWriter>(target, *pool_), kQueuedParts);
   }
 }
 
@@ -89,9 +126,13 @@ void SectorWriter::Submit(std::uint32_t firstSector, std::uint32_t count) {
 void SectorWriter::Flush() {
   std::unique_ptr<JobQueue> queue = std::move(queue_);
   if (queue) queue->Finish(true);
+  pool_.reset();
 }
 
-void SectorWriter::Release() { queue_.reset(); }
+void SectorWriter::Release() {
+  queue_.reset();
+  pool_.reset();
+}
 
 BlockWriter::~BlockWriter() { Release(); }
 
@@ -114,8 +155,9 @@ void BlockWriter::SetUp(std::uint32_t* blocks, std::uint32_t capacity, void* dat
   current_ = 0;
   target_ = &target;
   if (partCount > 1) {
-    queue_ = std::make_unique<JobQueue>(std::make_unique<WriteThread::BlockPartWriter>(target),
-                                        kQueuedParts);
+    pool_ = std::make_unique<WriterPool>(target);
+    queue_ = std::make_unique<JobQueue>(
+        std::make_unique<WriteThread::BlockPartWriter>(target, *pool_), kQueuedParts);
   }
 }
 
@@ -134,9 +176,13 @@ void BlockWriter::Submit(std::uint32_t count) {
 void BlockWriter::Flush() {
   std::unique_ptr<JobQueue> queue = std::move(queue_);
   if (queue) queue->Finish(true);
+  pool_.reset();
 }
 
-void BlockWriter::Release() { queue_.reset(); }
+void BlockWriter::Release() {
+  queue_.reset();
+  pool_.reset();
+}
 
 unsigned BlockWriter::PartCount(const FSProcessor& target, const simpledisk* device) {
   return target.disk == device ? 1 : kQueuedPartCount;

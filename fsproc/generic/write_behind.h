@@ -9,15 +9,18 @@
 // among them) is kept by the queue and thrown by the next Submit or by Flush; Release (also
 // the destructor) stops the worker without waiting for the queued parts.
 //
-// When source and target share a device there is one part, no queue and no thread: Submit
-// writes at once on the copying thread. The buffers belong to the caller and must outlive the
-// writer.
+// Between two devices the worker hands each part to a writer pool (writer_pool.h), which writes
+// the part's runs side by side and returns once all are written, so parts still reach the target
+// in submit order. When source and target share a device there is one part, no queue and no
+// thread: Submit writes at once on the copying thread. The buffers belong to the caller and must
+// outlive the writer.
 
 #include <array>
 #include <cstdint>
 #include <memory>
 
 #include "fsproc/generic/job_queue.h"
+#include "fsproc/generic/writer_pool.h"
 
 class simpledisk;
 
@@ -63,6 +66,7 @@ class SectorWriter {
   unsigned current_ = 0;
   std::uint32_t sectorSize_ = 0;
   FSProcessor* target_ = nullptr;
+  std::unique_ptr<WriterPool> pool_;  // outlives the queue, whose worker uses it
   std::unique_ptr<JobQueue> queue_;
 };
 
@@ -106,6 +110,7 @@ class BlockWriter {
   unsigned partCount_ = 1;
   unsigned current_ = 0;
   FSProcessor* target_ = nullptr;
+  std::unique_ptr<WriterPool> pool_;  // outlives the queue, whose worker uses it
   std::unique_ptr<JobQueue> queue_;
 };
 
@@ -115,22 +120,24 @@ class BlockWriter {
 struct WriteThread {
   class SectorPartWriter final : public JobQueue::Thread {
    public:
-    explicit SectorPartWriter(FSProcessor& target) : target_(target) {}
+    SectorPartWriter(FSProcessor& target, WriterPool& pool) : target_(target), pool_(pool) {}
     void Process(void* job) override;
     void Discard(void*) override {}
 
    private:
     FSProcessor& target_;
+    WriterPool& pool_;
   };
 
   class BlockPartWriter final : public JobQueue::Thread {
    public:
-    explicit BlockPartWriter(FSProcessor& target) : target_(target) {}
+    BlockPartWriter(FSProcessor& target, WriterPool& pool) : target_(target), pool_(pool) {}
     void Process(void* job) override;
     void Discard(void*) override {}
 
    private:
     FSProcessor& target_;
+    WriterPool& pool_;
   };
 };
 

@@ -16,8 +16,9 @@
 
 namespace fsproc_test {
 
-// A disk of sectors in a byte vector. Requests are recorded on whichever thread makes them;
-// read the record only once that thread is done.
+// A disk of sectors in a byte vector. Requests are recorded, in the order they come, on
+// whichever threads make them; read the record only once those threads are done. Requests
+// from several threads must not overlap.
 class RecordingDisk : public simpledisk {
  public:
   struct Request {
@@ -36,10 +37,14 @@ class RecordingDisk : public simpledisk {
 
   bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count,
                  uint32_t& done) override {
-    requests.push_back({op, first, count, buffer, std::this_thread::get_id()});
+    {
+      std::lock_guard<std::mutex> hold(requestsLock);
+      requests.push_back({op, first, count, buffer, std::this_thread::get_id()});
+    }
     const std::size_t offset = std::size_t{first} * sector_size;
     const std::size_t length = std::size_t{count} * sector_size;
     if (refuse || offset + length > bytes.size()) return false;
+    if (op == kSectorWrite && failWritesAt - first < count) return false;
     if (op == kSectorRead && buffer) std::memcpy(buffer, bytes.data() + offset, length);
     if (op == kSectorWrite) std::memcpy(bytes.data() + offset, buffer, length);
     done = count;
@@ -50,7 +55,9 @@ class RecordingDisk : public simpledisk {
 
   std::vector<uint8_t> bytes;
   std::vector<Request> requests;
+  std::mutex requestsLock;  // several writers may record at once
   bool refuse = false;  // answer every request with false
+  uint32_t failWritesAt = UINT32_MAX;  // a write touching this sector fails, writing nothing
 };
 
 // A processor of any type code whose own operations do nothing: the frame's members are tested

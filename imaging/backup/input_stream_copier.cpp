@@ -13,6 +13,7 @@
 #include "fsproc/generic/aligned_sectors.h"
 #include "fsproc/generic/bitmap.h"
 #include "fsproc/generic/job_queue.h"
+#include "fsproc/generic/writer_pool.h"
 #include "imaging/archive/chunk_codec.h"
 #include "imaging/backup/chunk_map_checks.h"
 
@@ -67,28 +68,50 @@ struct WriteTarget {
   uint32_t gridOffset;
 };
 
+// What the writers share: the sectors written so far, and the progress they report.
+class WriteProgress {
+ public:
+  WriteProgress(ProgressCallback progress, uint64_t totalSectors)
+      : progress_(progress), total_(totalSectors) {}
+
+  // Reported under the lock, so the caller sees the count grow.
+  void Add(uint64_t sectors) {
+    ScopedMutex hold(lock_);
+    written_ += sectors;
+    if (progress_) progress_(ProgressValue(written_), ProgressValue(total_));
+  }
+
+ private:
+  ProgressCallback progress_;
+  uint64_t total_;
+  uint64_t written_ = 0;
+  Mutex lock_;
+};
+
+// One of a few writers: every chunk writes its own sectors, so they write side by side.
 class WriteThread : public JobQueue::Thread {
  public:
-  WriteThread(const ChunkGeometry& geometry, const WriteTarget& target, ProgressCallback progress,
-              uint64_t totalSectors)
-      : geometry_(geometry), target_(target), progress_(progress), total_(totalSectors) {}
+  WriteThread(const ChunkGeometry& geometry, const WriteTarget& target, WriteProgress& progress)
+      : geometry_(geometry), target_(target), progress_(progress) {}
 
   void Process(void* job) override {
     std::unique_ptr<DecodedChunk> chunk(static_cast<DecodedChunk*>(job));
-    // One worker takes every job; the lock matters only when the queue had to run its jobs on
-    // the decompress workers because no thread could be started.
-    ScopedMutex hold(lock_);
-    WriteRuns(*chunk);
-    if (progress_) progress_(ProgressValue(written_), ProgressValue(total_));
+    progress_.Add(WriteRuns(*chunk));
   }
 
   void Discard(void* job) override { delete static_cast<DecodedChunk*>(job); }
 
+  std::unique_ptr<JobQueue::Thread> Clone() override {
+    return std::make_unique<WriteThread>(geometry_, target_, progress_);
+  }
+
  private:
-  // Each run of consecutive stored clusters is written in one piece.
-  void WriteRuns(const DecodedChunk& chunk) {
+  // Each run of consecutive stored clusters is written in one piece. Returns the sectors
+  // written.
+  uint64_t WriteRuns(const DecodedChunk& chunk) {
     const uint8_t* bitmap = chunk.bitmap.data();
     uint64_t rank = 0;  // stored clusters before the run
+    uint64_t written = 0;
     uint32_t cluster = 0;
     while (cluster < geometry_.clustersPerChunk) {
       if (!ChunkMap::ClusterStored(bitmap, cluster)) {
@@ -97,14 +120,15 @@ class WriteThread : public JobQueue::Thread {
       }
       uint32_t end = cluster + 1;
       while (end < geometry_.clustersPerChunk && ChunkMap::ClusterStored(bitmap, end)) ++end;
-      WriteRun(chunk, cluster, end, rank);
+      written += WriteRun(chunk, cluster, end, rank);
       rank += end - cluster;
       cluster = end;
     }
+    return written;
   }
 
-  void WriteRun(const DecodedChunk& chunk, uint32_t firstCluster, uint32_t endCluster,
-                uint64_t rank) {
+  uint32_t WriteRun(const DecodedChunk& chunk, uint32_t firstCluster, uint32_t endCluster,
+                    uint64_t rank) {
     const uint64_t perCluster = geometry_.sectorsPerCluster;
     const uint64_t runStart =
         (uint64_t(chunk.index) * geometry_.clustersPerChunk + firstCluster) * perCluster;
@@ -112,7 +136,7 @@ class WriteThread : public JobQueue::Thread {
     const uint64_t first = std::max<uint64_t>(runStart, target_.gridOffset);
     const uint64_t end =
         std::min<uint64_t>(runEnd, uint64_t(target_.gridOffset) + target_.fsSectors);
-    if (first >= end) return;
+    if (first >= end) return 0;
     const uint64_t dataSector = rank * perCluster + (first - runStart);
     const uint8_t* data = chunk.data.data() + dataSector * geometry_.sectorSize;
     const uint64_t targetSector = uint64_t(target_.start) + (first - target_.gridOffset);
@@ -123,15 +147,12 @@ class WriteThread : public JobQueue::Thread {
                                  count, done) ||
         done != count)
       throw Error(kWriteError);
-    written_ += count;
+    return count;
   }
 
   ChunkGeometry geometry_;
   WriteTarget target_;
-  ProgressCallback progress_;
-  uint64_t total_;
-  uint64_t written_ = 0;
-  Mutex lock_;
+  WriteProgress& progress_;
 };
 
 class DecompressThread : public JobQueue::Thread {
@@ -218,11 +239,13 @@ void BackupImageReaderImp::InputStreamCopier::Copy(simpledisk& target, uint32_t 
   // A stored chunk can be no longer than its bitmap and a fully stored payload, coded.
   const size_t largestChunk = BitmapBytes() + CreateDecompressor(Coding())->Bound(ChunkDataBytes());
 
-  // Declared first, so destroyed last: the decompress workers feed it until they are joined.
+  WriteProgress written(progress, total);
+  // Declared before the decompress queue, so destroyed after it: the decompress workers feed it
+  // until they are joined.
   JobQueue writeQueue(
       std::make_unique<WriteThread>(
-          geometry, WriteTarget{&target, targetStart, fsSectors, GridOffset()}, progress, total),
-      slots);
+          geometry, WriteTarget{&target, targetStart, fsSectors, GridOffset()}, written),
+      slots, Processor::CreateThread, WriterPool::WriterLimit());
   JobQueue decompressQueue(std::make_unique<DecompressThread>(geometry, Coding(), writeQueue),
                            slots);
   if (progress) progress(0, ProgressValue(total));

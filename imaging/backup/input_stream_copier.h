@@ -4,8 +4,9 @@
 // Roles: the calling thread reads the present chunks in archive order (front to back, which
 // tapes and multi-volume media need) and feeds them to the decompress queue; its workers, one
 // per online processor, decode each chunk into a sector-aligned job for the write queue, whose
-// single worker writes the runs of stored clusters and reports progress. Jobs are written in the
-// order decoding finishes; each writes its own sectors, so the order does not matter. Both queues
+// few workers (the restore's writer count) write the runs of stored clusters side by side and
+// report progress. Jobs are written in the order decoding finishes; each writes its own sectors,
+// so the order does not matter, and the target device takes concurrent requests. Both queues
 // hold about 4 MiB of chunks plus 4. Where the item has digests, a worker checks each decoded
 // chunk against its digest before the chunk goes to the write queue. The first failure of any stage
 // stops both queues and is thrown to the caller; a cancel is seen after each chunk read. Nothing
@@ -32,7 +33,8 @@ class BackupImageReaderImp::InputStreamCopier : public BackupImageOpener::InputS
   // targetStart onward; the grid sectors below the grid offset and past the file system are
   // dropped. The caller has made sure that the target has the map's sector size and holds those
   // sectors. progress (may be null) gets (0, stored clusters x sectors per cluster) first and
-  // (sectors written, that total) after each chunk, from the write worker. Failures are thrown.
+  // (sectors written, that total) after each chunk, from a write worker, one call at a time.
+  // Failures are thrown.
   void Copy(simpledisk& target, uint32_t targetStart, uint32_t fsSectors, const CancelFlag* cancel,
             ProgressCallback progress);
 

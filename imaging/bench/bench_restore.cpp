@@ -5,10 +5,12 @@
 // method 5 stands for, into a file. Neither side makes its target durable. The archive, the gzip
 // file and the targets live in a temporary directory beside this program (in the build tree), made
 // once per run and removed at its end. Both sides read from the page cache and write an image file;
-// they run in alternation (side_by_side.h).
+// they run in alternation (side_by_side.h). A second pair runs the restore with its writers beside
+// the same restore with one writer.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -19,8 +21,8 @@
 #include <vector>
 
 #include "disk/simpledisk.h"
-#include "files/posix_file.h"
 #include "fsproc/generic/job_queue.h"
+#include "fsproc/generic/writer_pool.h"
 #include "imaging/backup/backup_image_reader.h"
 #include "imaging/backup/processor_requests.h"
 #include "imaging/bench/bench_support.h"
@@ -104,30 +106,37 @@ const Inputs& Files() {
   return inputs;
 }
 
-// An image file as the target disk.
+// An image file as the target disk, written with positioned I/O: the restore's writers write
+// side by side.
 class ImageFileDisk : public simpledisk {
  public:
-  explicit ImageFileDisk(const std::filesystem::path& path) : file_(OpenFile(path, O_WRONLY)) {
+  explicit ImageFileDisk(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_WRONLY)) {
     sector_size = kSectorSize;
     last_sector = kFsSectors - 1;
   }
-  bool is_open() const { return file_ != nullptr; }
+  ~ImageFileDisk() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool is_open() const { return fd_ >= 0; }
 
   bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count,
                  uint32_t& done) override {
     done = 0;
     if (op != kSectorWrite || uint64_t(first) + count > uint64_t(last_sector) + 1) return false;
-    const uint64_t length = uint64_t(count) * kSectorSize;
-    uint32_t written = 0;
-    file_->seek(uint64_t(first) * kSectorSize);
-    file_->write(buffer, uint32_t(length), written);
-    if (written != length) return false;
+    const auto* bytes = static_cast<const char*>(buffer);
+    const size_t length = size_t(count) * kSectorSize;
+    const off_t offset = off_t(first) * kSectorSize;
+    for (size_t moved = 0; moved < length;) {
+      const ssize_t step = ::pwrite(fd_, bytes + moved, length - moved, offset + off_t(moved));
+      if (step <= 0) return false;
+      moved += size_t(step);
+    }
     done = count;
     return true;
   }
 
  private:
-  std::unique_ptr<posix_file> file_;
+  int fd_;
 };
 
 resizer::ErrorText NoBootData(resizer::PartitionParameters&, resizer::FormatParameters&) {
@@ -181,6 +190,41 @@ void RawRestoreBesideGzip(benchmark::State& state) {
       result);
 }
 BENCHMARK(RawRestoreBesideGzip)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The raw restore's writers beside the same restore with one writer, alternated on the same
+// archive and target: what the extra writers add. The second side runs in this process, so its
+// CPUs are not measured (shown as 0).
+void RawRestorePoolBesideOneWriter(benchmark::State& state) {
+  const Inputs& inputs = Files();
+  if (!inputs.failure.empty()) {
+    state.SkipWithError(inputs.failure.c_str());
+    return;
+  }
+  resizer::ProcessorRequests requests = resizer::CurrentProcessorRequests();
+  requests.updatePartitionBootData = NoBootData;
+  const resizer::ProcessorRequests saved = resizer::ReplaceProcessorRequests(requests);
+  const std::filesystem::path target = inputs.directory / "restored.img";
+  auto fresh = [&] {
+    return MakeEmptyFile(target, kPartitionBytes) ? "" : std::string("cannot make the target");
+  };
+  auto restoreWith = [&](unsigned writers) {
+    return [&inputs, &target, writers] {
+      resizer::WriterPool::SetWriterLimit(writers);
+      std::string failure = RestoreWholeItem(inputs, target);
+      resizer::WriterPool::SetWriterLimit(0);
+      return failure;
+    };
+  };
+  const bench::SideBySide result =
+      bench::RunSideBySide(kRounds, {fresh, restoreWith(0)}, {fresh, restoreWith(1)});
+  resizer::ReplaceProcessorRequests(saved);
+  bench::ReportSideBySide(state,
+                          {"raw restore of 1 GiB, writers beside one writer",
+                           kPartitionBytes / 1e6, "RestorePartition (writers)",
+                           "RestorePartition (one writer)"},
+                          result);
+}
+BENCHMARK(RawRestorePoolBesideOneWriter)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -415,7 +415,8 @@ TEST(RawPartitionRestore, IgnoresBitmapBitsBeyondTheChunksClustersUnlessTheDiges
   }
 }
 
-// A target disk of 2^32 sectors that keeps only what is written to it.
+// A target disk of 2^32 sectors that keeps only what is written to it; the restore's writers
+// may write side by side.
 class SparseDisk : public simpledisk {
  public:
   SparseDisk() {
@@ -427,6 +428,7 @@ class SparseDisk : public simpledisk {
     done = 0;
     if (op != kSectorWrite || uint64_t(first) + count > uint64_t(last_sector) + 1) return false;
     const auto* bytes = static_cast<const uint8_t*>(buffer);
+    std::lock_guard<std::mutex> hold(lock);
     for (uint32_t i = 0; i < count; ++i)
       sectors[first + i].assign(bytes + size_t(i) * kSectorSize,
                                 bytes + size_t(i + 1) * kSectorSize);
@@ -434,6 +436,7 @@ class SparseDisk : public simpledisk {
     return true;
   }
   std::map<uint32_t, std::vector<uint8_t>> sectors;
+  std::mutex lock;
 };
 
 TEST(RawPartitionRestore, PlacesTheItemAtTheTopOfA32BitDisk) {

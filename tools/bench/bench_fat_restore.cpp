@@ -7,7 +7,8 @@
 // - restore of that archive through the FAT processor into a fresh image beside
 //   pigz -dc | partclone.fat -r from partclone's image compressed at level 3; pigz inflates on
 //   one thread. Both targets are made durable (our flush, sync on the other side);
-// - verification of the archive beside md5sum of the volume.
+// - verification of the archive beside md5sum of the volume;
+// - the restore with its writer pool beside the same restore with one writer.
 // The volume: 1 GiB, 60 % full of files, a third text, a third program binaries of this machine,
 // a third random bytes; made once per run in a work directory beside this program with mkfs.fat
 // and mcopy. Everything is read from the page cache. Figures are MB of used data per second.
@@ -26,6 +27,7 @@
 #include "fsproc/fat/fat_processor.h"
 #include "fsproc/generic/job_queue.h"
 #include "fsproc/generic/partition_api.h"
+#include "fsproc/generic/writer_pool.h"
 #include "imaging/archive/placement_record.h"
 #include "imaging/backup/backup_image_builder.h"
 #include "imaging/backup/backup_image_reader.h"
@@ -207,6 +209,31 @@ void RestoreBesidePartclone(benchmark::State& state) {
                           result);
 }
 BENCHMARK(RestoreBesidePartclone)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The restore's writer pool beside the same restore with one writer, alternated on the same
+// archive and target, both flushed: what the pool adds. The second side runs in this process,
+// so its CPUs are not measured (shown as 0).
+void RestorePoolBesideOneWriter(benchmark::State& state) {
+  const Inputs* shared = bench::SourceOrSkip<Inputs>(state);
+  if (!shared) return;
+  const Inputs& inputs = *shared;
+  auto fresh = [&] { return inputs.FreshTarget(); };
+  auto restoreWith = [&](unsigned writers) {
+    return [&inputs, writers] {
+      resizer::WriterPool::SetWriterLimit(writers);
+      std::string failure = WithReader(inputs, RestoreThroughFat);
+      resizer::WriterPool::SetWriterLimit(0);
+      return failure;
+    };
+  };
+  const bench::SideBySide result =
+      bench::RunSideBySide(kRounds, {fresh, restoreWith(0)}, {fresh, restoreWith(1)});
+  bench::ReportSideBySide(state,
+                          {"FAT32 restore, writer pool beside one writer", inputs.usedMegabytes,
+                           "restore (pool)", "restore (one writer)"},
+                          result);
+}
+BENCHMARK(RestorePoolBesideOneWriter)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void VerifyBesideMd5sum(benchmark::State& state) {
   const Inputs* shared = bench::SourceOrSkip<Inputs>(state);
