@@ -1,7 +1,8 @@
 // The event loop's hot paths: the dispatcher over 100,000 motion records on a tree of 1,000
-// windows beside the graphics layer's hit test plus one message send per record (the dispatcher
-// should stay within 1.5 times that); adding and removing 10,000 timers; and a message through
-// FXObject::handle beside a plain virtual call (within 3 times).
+// windows (hit test, crossing with leave and enter from the deepest common ancestor, the pointer
+// shape, the motion message) beside the graphics layer's bare hit test (within 3 times) and the
+// hit test plus one message send per record (within 1.5 times); adding and removing 10,000
+// timers; and a message through FXObject::handle beside a plain virtual call (within 3 times).
 
 #include <benchmark/benchmark.h>
 
@@ -80,6 +81,14 @@ DispatchTree& tree() {
   return made;
 }
 
+void Gr_WindowAt(benchmark::State& state) {
+  DispatchTree& dispatch = tree();
+  for (auto _ : state)
+    for (const GrInputEvent& record : dispatch.records)
+      benchmark::DoNotOptimize(GrWindowAt(record.x, record.y, false));
+  state.SetItemsProcessed(state.iterations() * kMotions);
+}
+
 void Gr_WindowAtAndOneSend(benchmark::State& state) {
   DispatchTree& dispatch = tree();
   FXEvent* event = dispatch.app.getCurrentEvent();
@@ -142,6 +151,7 @@ void Fx_ObjectHandle(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(through->handle(nullptr, fxsel(MsgCommand, 1), nullptr));
 }
 
+BENCHMARK(Gr_WindowAt)->Unit(benchmark::kMillisecond);
 BENCHMARK(Gr_WindowAtAndOneSend)->Unit(benchmark::kMillisecond);
 BENCHMARK(Fx_DispatchMotion)->Unit(benchmark::kMillisecond);
 BENCHMARK(Fx_AddAndRemove10000Timers)->Unit(benchmark::kMillisecond);
