@@ -143,6 +143,29 @@ resizer::ErrorText NoBootData(resizer::PartitionParameters&, resizer::FormatPara
   return nullptr;
 }
 
+// The restores write a bare partition image: no boot data to update while one runs.
+class BootDataLeftAlone {
+ public:
+  BootDataLeftAlone() {
+    resizer::ProcessorRequests requests = resizer::CurrentProcessorRequests();
+    requests.updatePartitionBootData = NoBootData;
+    saved_ = resizer::ReplaceProcessorRequests(requests);
+  }
+  ~BootDataLeftAlone() { resizer::ReplaceProcessorRequests(saved_); }
+  BootDataLeftAlone(const BootDataLeftAlone&) = delete;
+  BootDataLeftAlone& operator=(const BootDataLeftAlone&) = delete;
+
+ private:
+  resizer::ProcessorRequests saved_;
+};
+
+// A round's first step: an empty target of the partition's size.
+auto FreshTarget(const std::filesystem::path& target) {
+  return [target] {
+    return MakeEmptyFile(target, kPartitionBytes) ? "" : std::string("cannot make the target");
+  };
+}
+
 // The whole restore: the archive opened, every chunk decoded and written onto the target.
 std::string RestoreWholeItem(const Inputs& inputs, const std::filesystem::path& target) {
   std::unique_ptr<BackupImageReader> reader;
@@ -167,20 +190,15 @@ void RawRestoreBesideGzip(benchmark::State& state) {
     state.SkipWithError(inputs.failure.c_str());
     return;
   }
-  resizer::ProcessorRequests requests = resizer::CurrentProcessorRequests();
-  requests.updatePartitionBootData = NoBootData;
-  const resizer::ProcessorRequests saved = resizer::ReplaceProcessorRequests(requests);
+  const BootDataLeftAlone bootData;
   const std::filesystem::path target = inputs.directory / "restored.img";
   const std::filesystem::path raw = inputs.directory / "restored.raw";
   const std::string command =
       inputs.tool + " -dc " + bench::Quoted(inputs.gzipFile) + " > " + bench::Quoted(raw);
-  auto fresh = [&] {
-    return MakeEmptyFile(target, kPartitionBytes) ? "" : std::string("cannot make the target");
-  };
+  auto fresh = FreshTarget(target);
   const bench::SideBySide result = bench::RunSideBySide(
       kRounds, {fresh, [&] { return RestoreWholeItem(inputs, target); }},
       {nullptr, [&] { return bench::ShellStep(command, inputs.tool + " -dc"); }});
-  resizer::ReplaceProcessorRequests(saved);
   std::error_code ignored;
   std::filesystem::remove(raw, ignored);
   const std::string tool = inputs.tool + " -dc";
@@ -200,13 +218,9 @@ void RawRestorePoolBesideOneWriter(benchmark::State& state) {
     state.SkipWithError(inputs.failure.c_str());
     return;
   }
-  resizer::ProcessorRequests requests = resizer::CurrentProcessorRequests();
-  requests.updatePartitionBootData = NoBootData;
-  const resizer::ProcessorRequests saved = resizer::ReplaceProcessorRequests(requests);
+  const BootDataLeftAlone bootData;
   const std::filesystem::path target = inputs.directory / "restored.img";
-  auto fresh = [&] {
-    return MakeEmptyFile(target, kPartitionBytes) ? "" : std::string("cannot make the target");
-  };
+  auto fresh = FreshTarget(target);
   auto restoreWith = [&](unsigned writers) {
     return [&inputs, &target, writers] {
       resizer::WriterPool::SetWriterLimit(writers);
@@ -217,7 +231,6 @@ void RawRestorePoolBesideOneWriter(benchmark::State& state) {
   };
   const bench::SideBySide result =
       bench::RunSideBySide(kRounds, {fresh, restoreWith(0)}, {fresh, restoreWith(1)});
-  resizer::ReplaceProcessorRequests(saved);
   bench::ReportSideBySide(state,
                           {"raw restore of 1 GiB, writers beside one writer",
                            kPartitionBytes / 1e6, "RestorePartition (writers)",
