@@ -1,0 +1,11 @@
+# The layout containers and frames, part of the toolkit library: one file a line, in order.
+set(toolkit_layout_sources
+  layout/border_drawers.cpp
+  layout/frame.cpp
+  layout/frame_borders.cpp
+  layout/horizontal_frame.cpp
+  layout/packer.cpp
+  layout/packer_borders.cpp
+  layout/packer_focus.cpp
+  layout/packer_layout.cpp
+  layout/vertical_frame.cpp)
