@@ -16,10 +16,11 @@ namespace {
 
 using layouttest::SizedChild;
 
-// Records the uncheck messages a radio button would act on.
+// Reports its check to the parent as a radio button does and counts the unchecks it is sent.
 class RadioProbe : public FXWindow {
  public:
   explicit RadioProbe(FXWindow* parent) : FXWindow(parent, 0, 0, 0, 10, 10) { show(); }
+  int32_t check() { return getParent()->handle(this, fxsel(MsgRadioChecked, 0), nullptr); }
   int32_t handleUnmapped(FXObject* sender, uint32_t selector, void* data) override {
     if (fxseltype(selector) == MsgUncheckRadio) ++unchecks;
     return FXWindow::handleUnmapped(sender, selector, data);
@@ -93,7 +94,7 @@ TEST_F(GroupBoxTest, CheckedRadioUnchecksTheOthersOnly) {
   FXGroupBox* group = box(topLevel(0, 0, 300, 200), u"Mode", 0);
   std::vector<RadioProbe*> radios;
   for (int i = 0; i < 3; ++i) radios.push_back(new RadioProbe(group));
-  EXPECT_EQ(group->handle(radios[1], fxsel(MsgRadioChecked, 0), nullptr), 1);
+  EXPECT_EQ(radios[1]->check(), 1);
   EXPECT_EQ(radios[0]->unchecks, 1);
   EXPECT_EQ(radios[1]->unchecks, 0);
   EXPECT_EQ(radios[2]->unchecks, 1);
