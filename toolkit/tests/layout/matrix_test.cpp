@@ -24,13 +24,18 @@ struct ChildSpec {
   bool hidden = false;
 };
 
-struct GridCase {
-  const char* name;
+// The matrix: count, options, size and the spacing both ways.
+struct Grid {
   int32_t count;
   uint32_t options;
   int32_t width;
   int32_t height;
   int32_t spacing;
+};
+
+struct GridCase {
+  const char* name;
+  Grid grid;
   std::vector<ChildSpec> children;
   // Expected rectangles of the shown children, in list order.
   std::vector<Rect> expected;
@@ -67,73 +72,50 @@ TEST_F(MatrixTest, LaysOutChildrenInCells) {
   const uint32_t stretchAll = LayoutStretchColumn | LayoutStretchX;
   const GridCase cases[] = {
       {"rows fill each column first",
-       2,
-       0,
-       100,
-       100,
-       0,
+       {2, 0, 100, 100, 0},
        {{0, 10, 10}, {0, 10, 10}, {0, 10, 10}, {0, 10, 10}, {0, 10, 10}},
        {{0, 0, 10, 10}, {0, 10, 10, 10}, {10, 0, 10, 10}, {10, 10, 10, 10}, {20, 0, 10, 10}}},
       {"a hidden child leaves its cell empty",
-       2,
-       0,
-       100,
-       100,
-       0,
+       {2, 0, 100, 100, 0},
        {{0, 10, 10}, {0, 10, 10, true}, {0, 10, 10}, {0, 10, 10}, {0, 10, 10}},
        {{0, 0, 10, 10}, {10, 0, 10, 10}, {10, 10, 10, 10}, {20, 0, 10, 10}}},
       {"by columns fills each row first",
-       2,
-       MatrixByColumns,
-       100,
-       100,
-       0,
+       {2, MatrixByColumns, 100, 100, 0},
        {{0, 10, 10}, {0, 10, 10}, {0, 10, 10}, {0, 10, 10}, {0, 10, 10}},
        {{0, 0, 10, 10}, {10, 0, 10, 10}, {0, 10, 10, 10}, {10, 10, 10, 10}, {0, 20, 10, 10}}},
       {"one fixed child pins its column",
-       2,
-       0,
-       100,
-       100,
-       0,
+       {2, 0, 100, 100, 0},
        {{stretchAll, 10, 10}, {LayoutStretchX, 10, 10}, {stretchAll, 10, 10}, {stretchAll, 10, 10}},
        {{0, 0, 10, 10}, {0, 10, 10, 10}, {10, 0, 90, 10}, {10, 10, 90, 10}}},
       {"no stretch column leaves the right empty",
-       1,
-       0,
-       100,
-       100,
-       0,
+       {1, 0, 100, 100, 0},
        {{LayoutStretchX, 10, 10}, {LayoutStretchX, 20, 10}},
        {{0, 0, 10, 10}, {10, 0, 20, 10}}},
       {"stretch columns share with carry",
-       1,
-       0,
-       85,
-       20,
-       0,
+       {1, 0, 85, 20, 0},
        {{stretchAll, 10, 10}, {stretchAll, 30, 10}},
        {{0, 0, 21, 10}, {21, 0, 64, 10}}},
       {"spacing between used columns and rows only",
-       2,
-       0,
-       100,
-       100,
-       5,
+       {2, 0, 100, 100, 5},
        {{0, 10, 10}, {0, 20, 10}, {0, 10, 10}},
        {{0, 0, 10, 10}, {0, 15, 20, 10}, {25, 0, 10, 10}}},
+      {"uniform width and height",
+       {1, PackUniformWidth | PackUniformHeight, 100, 100, 0},
+       {{0, 10, 5}, {0, 30, 8}},
+       {{0, 0, 30, 8}, {30, 0, 30, 8}}},
+      {"keep x centres in the cell",
+       {2, 0, 100, 100, 0},
+       {{LayoutKeepX, 10, 10}, {0, 30, 10}},
+       {{10, 0, 10, 10}, {0, 10, 30, 10}}},
       {"stretch rows and alignment inside the cell",
-       2,
-       0,
-       40,
-       50,
-       0,
+       {2, 0, 40, 50, 0},
        {{LayoutStretchRow | LayoutStretchY | LayoutAlignRight, 10, 10},
         {LayoutStretchRow | LayoutMiddleX | LayoutAlignBottom, 20, 10}},
        {{10, 0, 10, 25}, {0, 40, 20, 10}}},
   };
   for (const GridCase& c : cases) {
-    FXMatrix* grid = matrix(c.count, c.options, c.width, c.height, c.spacing);
+    FXMatrix* grid =
+        matrix(c.grid.count, c.grid.options, c.grid.width, c.grid.height, c.grid.spacing);
     std::vector<FXWindow*> shown;
     for (const ChildSpec& spec : c.children) {
       auto* child = new SizedChild(grid, spec.hints, spec.width, spec.height);
