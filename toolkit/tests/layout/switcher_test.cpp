@@ -18,6 +18,14 @@ using layouttest::rectOf;
 using layouttest::SizedChild;
 using wintest::RecordingTarget;
 
+// Notes the masks its updates were asked with.
+class UpdateProbe : public SizedChild {
+ public:
+  explicit UpdateProbe(FXWindow* parent) : SizedChild(parent, 0, 10, 10) {}
+  void updateFromTarget(uint32_t mask) override { masks.push_back(mask); }
+  std::vector<uint32_t> masks;
+};
+
 class SwitcherTest : public wintest::WindowTest {
  protected:
   // A switcher of 100 x 60 with pads 1, 2, 3, 4 and three children.
@@ -94,6 +102,16 @@ TEST_F(SwitcherTest, UpdateChecksTheCurrentPanelsSender) {
   ASSERT_EQ(commands.size(), 2u);
   EXPECT_EQ(commands[0].identifier, uint32_t(FXWindow::IdCheck));
   EXPECT_EQ(commands[1].identifier, uint32_t(FXWindow::IdUncheck));
+}
+
+TEST_F(SwitcherTest, OnlyTheCurrentChildIsUpdatedWithEveryBit) {
+  auto* box = new FXSwitcher(topLevel(0, 0, 200, 200), 0, 0, 0, 100, 60, 0, 0, 0, 0);
+  UpdateProbe* probes[] = {new UpdateProbe(box), new UpdateProbe(box), new UpdateProbe(box)};
+  box->setCurrent(1);
+  box->updateFromTarget(0x4);
+  EXPECT_TRUE(probes[0]->masks.empty());
+  EXPECT_EQ(probes[1]->masks, std::vector<uint32_t>{~0u});
+  EXPECT_TRUE(probes[2]->masks.empty());
 }
 
 TEST_F(SwitcherTest, HiddenChildrenCountInDefaultSizes) {
