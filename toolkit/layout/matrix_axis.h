@@ -65,3 +65,24 @@ struct FXMatrixAxis {
   bool stretches[TableSize];
   int32_t used = 0;
 };
+
+// The cell of each child in list order, stepped without a division per child: along the counted
+// dimension, then on to the next row (or column) of the free one.
+struct FXMatrixCellWalk {
+  FXMatrixCellWalk(int32_t count, bool byColumns) : count(count), byColumns(byColumns) {}
+
+  int32_t row() const { return byColumns ? free : counted; }
+  int32_t column() const { return byColumns ? counted : free; }
+  // The counted dimension never exceeds the tables; the free one may.
+  bool hasCell() const { return free < FXMatrixAxis::TableSize - 1; }
+  void next() {
+    if (++counted < count) return;
+    counted = 0;
+    ++free;
+  }
+
+  const int32_t count;
+  const bool byColumns;
+  int32_t counted = 0;
+  int32_t free = 0;
+};

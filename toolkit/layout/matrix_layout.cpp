@@ -14,11 +14,10 @@ bool hasHint(uint32_t hints, uint32_t bit) { return (hints & bit) != 0; }
 int32_t FXMatrix::getDefaultWidth() {
   FXMatrixAxis columns;
   const int32_t uniformW = uniformWidth();
-  int32_t index = 0;
-  for (FXWindow* child = getFirst(); child; child = child->getNext(), ++index) {
-    if (!child->isShown()) continue;
-    const int32_t column = columnOfIndex(index);
-    if (column >= MaxCells || rowOfIndex(index) >= MaxCells) continue;
+  FXMatrixCellWalk cell(count, byColumns());
+  for (FXWindow* child = getFirst(); child; child = child->getNext(), cell.next()) {
+    if (!child->isShown() || !cell.hasCell()) continue;
+    const int32_t column = cell.column();
     const uint32_t hints = child->getLayoutHints();
     int32_t w;
     if (hasHint(hints, LayoutKeepWidth))
@@ -38,11 +37,10 @@ int32_t FXMatrix::getDefaultHeight(int32_t width) {
   FXMatrixAxis rows;
   const int32_t inner = width - getPadLeft() - getPadRight() - 2 * getBorderWidth();
   const int32_t uniformH = uniformHeight(inner);
-  int32_t index = 0;
-  for (FXWindow* child = getFirst(); child; child = child->getNext(), ++index) {
-    if (!child->isShown()) continue;
-    const int32_t row = rowOfIndex(index);
-    if (row >= MaxCells || columnOfIndex(index) >= MaxCells) continue;
+  FXMatrixCellWalk cell(count, byColumns());
+  for (FXWindow* child = getFirst(); child; child = child->getNext(), cell.next()) {
+    if (!child->isShown() || !cell.hasCell()) continue;
+    const int32_t row = cell.row();
     int32_t h;
     if (hasHint(child->getLayoutHints(), LayoutKeepHeight))
       h = child->getHeight();
@@ -67,12 +65,13 @@ void FXMatrix::layout() {
   FXMatrixAxis rows;
 
   // Measure: each cell as large as its largest child; one non-stretching child pins its cell.
-  int32_t index = 0;
-  for (FXWindow* child = getFirst(); child; child = child->getNext(), ++index) {
-    if (!child->isShown()) continue;
-    const int32_t row = rowOfIndex(index);
-    const int32_t column = columnOfIndex(index);
-    if (row >= MaxCells || column >= MaxCells) continue;
+  int32_t children = 0;
+  FXMatrixCellWalk measured(count, byColumns());
+  for (FXWindow* child = getFirst(); child; child = child->getNext(), measured.next()) {
+    ++children;
+    if (!child->isShown() || !measured.hasCell()) continue;
+    const int32_t row = measured.row();
+    const int32_t column = measured.column();
     const uint32_t hints = child->getLayoutHints();
     int32_t w;
     if (hasHint(hints, LayoutKeepWidth))
@@ -94,18 +93,18 @@ void FXMatrix::layout() {
     if (!hasHint(hints, LayoutStretchRow)) rows.stretches[row] = false;
   }
 
-  const int32_t other = (count + index - 1) / count;
+  const int32_t other = (count + children - 1) / count;
   const int32_t numColumns = std::min(byColumns() ? count : other, MaxCells);
   const int32_t numRows = std::min(byColumns() ? other : count, MaxCells);
   columns.place(numColumns, border + getPadLeft(), freeWidth, hSpacing);
   rows.place(numRows, border + getPadTop(), freeHeight, vSpacing);
 
-  index = 0;
-  for (FXWindow* child = getFirst(); child; child = child->getNext(), ++index) {
+  FXMatrixCellWalk placed(count, byColumns());
+  for (FXWindow* child = getFirst(); child; child = child->getNext(), placed.next()) {
     if (!child->isShown()) continue;
-    const int32_t row = rowOfIndex(index);
-    const int32_t column = columnOfIndex(index);
-    if (row >= MaxCells || column >= MaxCells) {
+    const int32_t row = placed.row();
+    const int32_t column = placed.column();
+    if (!placed.hasCell()) {
       // Past the tables: no cell, so nothing to show.
       child->position(child->getX(), child->getY(), 0, 0);
       continue;
