@@ -11,6 +11,7 @@
 
 #include "toolkit/layout/packer.h"
 #include "toolkit/tests/layout/layout_fixture.h"
+#include "toolkit/tests/stream_test_support.h"
 #include "toolkit/tests/windows/window_events_probe.h"
 
 namespace VELMORA_TEST_FILE {
@@ -149,6 +150,62 @@ TEST_F(FrameTest, PackerBorderIsTheShadowColourWithoutAThemeColour) {
   }
   EXPECT_EQ(packer->getBorderColor(), application().getColor(3).getColor());
   EXPECT_EQ(packer->getShadowColor(), application().getColor(3).getColor());
+}
+
+TEST_F(FrameTest, ClassRecordsNameTheirBases) {
+  auto* packer = new FXPacker(shell, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  const struct {
+    FXObject* object;
+    const char* name;
+    const FXClassSlot* base;
+  } cases[] = {
+      {new FXFrame(shell, 0, 0, 0, 0, 0, 0, 0, 0, 0), "FXFrame", &FXWindow::classSlot},
+      {packer, "FXPacker", &FXComposite::classSlot},
+      {new FXHorizontalFrame(packer, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), "FXHorizontalFrame",
+       &FXPacker::classSlot},
+      {new FXVerticalFrame(packer, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), "FXVerticalFrame",
+       &FXPacker::classSlot},
+  };
+  for (const auto& c : cases) {
+    const FXClassInfo* record = c.object->getClassInfo()->record;
+    EXPECT_STREQ(record->getClassName(), c.name);
+    EXPECT_EQ(record->getBaseClass(), c.base) << c.name;
+  }
+}
+
+// The frame part after the window part: each colour as one little-endian 64-bit item (colour
+// word, then flag word), then the 32-bit pads, spacings and border width.
+TEST_F(FrameTest, SaveWritesTheFramePartFieldByField) {
+  const fxtest::Bytes colours = {0x44, 0x33, 0x22, 0x11, 0, 0, 0, 0, 0x04, 0x03, 0x02, 0x01, 0, 0,
+                                 0,    0,    0xcc, 0xbb, 0xaa, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0,
+                                 0};
+  auto* frame = new FXFrame(shell, FrameDoubleInset, 0, 0, 30, 20, 1, 2, 3, 4);
+  auto* packer = new FXPacker(shell, FrameInset, 0, 0, 30, 20, 5, 6, 7, 8, 9, 10);
+  auto colour = [&](auto* window) {
+    window->setBaseColor(0x11223344);
+    window->setHiliteColor(0x01020304);
+    window->setShadowColor(0x00aabbcc);
+    window->setBorderColor(0x00000001);
+  };
+  colour(frame);
+  colour(packer);
+  struct Case {
+    FXWindow* window;
+    fxtest::Bytes items;
+  } cases[] = {{frame, {3, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0}},
+               {packer, {7, 0, 0, 0, 8, 0, 0, 0, 5, 0, 0, 0, 6, 0, 0, 0, 9, 0, 0, 0, 10, 0, 0,
+                         0, 1, 0, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window->getClassInfo()->record->getClassName());
+    const fxtest::Bytes all = fxtest::savedBytes([&](FXStream& s) { c.window->save(s); });
+    const fxtest::Bytes windowPart =
+        fxtest::savedBytes([&](FXStream& s) { c.window->FXWindow::save(s); });
+    ASSERT_GE(all.size(), windowPart.size());
+    fxtest::Bytes expected = colours;
+    expected.insert(expected.end(), c.items.begin(), c.items.end());
+    EXPECT_EQ(fxtest::hexText(fxtest::Bytes(all.begin() + windowPart.size(), all.end())),
+              fxtest::hexText(expected));
+  }
 }
 
 }  // namespace
