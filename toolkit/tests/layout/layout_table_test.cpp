@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -189,6 +190,29 @@ TEST_F(LayoutTable, NoDefaultWidthChildIsStillAskedInLayout) {
   FXPacker* packer = build(shape);
   packer->layout();
   EXPECT_EQ(layouttest::rectOf(packer->getFirst()), (Rect{0, 0, 50, 5}));
+}
+
+// Text that wraps: the narrower, the taller.
+class WrappingChild : public SizedChild {
+ public:
+  WrappingChild(FXWindow* parent, uint32_t hints, int32_t defaultWidth)
+      : SizedChild(parent, hints, defaultWidth, 0) {}
+  int32_t getDefaultHeight(int32_t width) override { return 600 / std::max(width, 1); }
+};
+
+TEST_F(LayoutTable, HorizontalDefaultHeightSharesTheWidthOutFirst) {
+  auto* top = topLevel(0, 0, 400, 400);
+  auto* row = new FXHorizontalFrame(top, 0, 0, 0, 105, 20, 0, 0, 0, 0, 5, 0);
+  new SizedChild(row, 0, 10, 8);
+  auto* narrow = new WrappingChild(row, LayoutStretchX, 10);
+  auto* wide = new WrappingChild(row, LayoutStretchX, 30);
+  row->requestLayout();
+  EXPECT_EQ(row->getDefaultHeight(105), 600 / 21);
+  EXPECT_EQ(narrow->allotWidth, 21);
+  EXPECT_EQ(wide->allotWidth, 64);
+  // Laid out, the frame asks with the widths of the last share-out.
+  row->layout();
+  EXPECT_EQ(row->getDefaultHeight(205), 600 / 21);
 }
 
 }  // namespace
