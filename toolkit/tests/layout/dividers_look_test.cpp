@@ -47,7 +47,7 @@ TEST_P(DividersLook, MatchesItsPicture) {
     std::copy_n(shown->image.pixels + size_t(y) * shown->image.width * card.image.bytesPerPixel,
                 rowBytes, card.image.pixels + size_t(y) * rowBytes);
   EXPECT_TRUE(grtest::MatchesGolden(card.image, std::string("dividers_") + mode.name,
-                                    "toolkit/tests/layout/golden"));
+                                    "toolkit/tests/golden"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, DividersLook,

@@ -1,5 +1,8 @@
 #include "toolkit/tests/layout/layout_fixture.h"
 
+#include "graphics/input_event.h"
+#include "graphics/window.h"
+
 namespace layouttest {
 
 SizedChild::SizedChild(FXWindow* parent, uint32_t hints, int32_t defaultWidth,
@@ -16,6 +19,18 @@ std::ostream& operator<<(std::ostream& out, const Rect& rect) {
 
 Rect rectOf(const FXWindow* window) {
   return {window->getX(), window->getY(), window->getWidth(), window->getHeight()};
+}
+
+}  // namespace layouttest
+
+namespace layouttest {
+
+int countExposes(const FXWindow* window) {
+  int count = 0;
+  GrInputEvent event;
+  for (int taken = 0; taken < 100000 && GrTakeExpose(&event); ++taken)
+    if (event.window == window->platformWindow()) ++count;
+  return count;
 }
 
 }  // namespace layouttest

@@ -29,3 +29,10 @@ std::ostream& operator<<(std::ostream& out, const Rect& rect);
 Rect rectOf(const FXWindow* window);
 
 }  // namespace layouttest
+
+namespace layouttest {
+
+// Takes every pending expose and counts those of `window`'s platform window.
+int countExposes(const FXWindow* window);
+
+}  // namespace layouttest
