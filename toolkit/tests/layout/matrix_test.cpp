@@ -17,7 +17,7 @@ using layouttest::Rect;
 using layouttest::rectOf;
 using layouttest::SizedChild;
 
-struct ChildSpec {
+struct ChildCase {
   uint32_t hints;
   int32_t width;
   int32_t height;
@@ -36,7 +36,7 @@ struct Grid {
 struct GridCase {
   const char* name;
   Grid grid;
-  std::vector<ChildSpec> children;
+  std::vector<ChildCase> children;
   // Expected rectangles of the shown children, in list order.
   std::vector<Rect> expected;
 };
@@ -117,9 +117,9 @@ TEST_F(MatrixTest, LaysOutChildrenInCells) {
     FXMatrix* grid =
         matrix(c.grid.count, c.grid.options, c.grid.width, c.grid.height, c.grid.spacing);
     std::vector<FXWindow*> shown;
-    for (const ChildSpec& spec : c.children) {
-      auto* child = new SizedChild(grid, spec.hints, spec.width, spec.height);
-      if (spec.hidden)
+    for (const ChildCase& leaf : c.children) {
+      auto* child = new SizedChild(grid, leaf.hints, leaf.width, leaf.height);
+      if (leaf.hidden)
         child->hide();
       else
         shown.push_back(child);
