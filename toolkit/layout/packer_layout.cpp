@@ -4,9 +4,7 @@
 
 #include "toolkit/layout/packer.h"
 
-int32_t FXPacker::uniformWidth() {
-  return (options & PackUniformWidth) ? maxChildWidth() : 0;
-}
+int32_t FXPacker::uniformWidth() { return (options & PackUniformWidth) ? maxChildWidth() : 0; }
 
 int32_t FXPacker::uniformHeight(int32_t width) {
   return (options & PackUniformHeight) ? maxChildHeight(width) : 0;
@@ -80,20 +78,31 @@ void FXPacker::layout() {
     int32_t x = child->getX();
     int32_t y = child->getY();
     int32_t w;
-    if (hints & LayoutKeepWidth) w = child->getWidth();
-    else if (options & PackUniformWidth) w = uniformW;
-    else if (hints & LayoutStretchX) w = right - left;
-    else w = child->getDefaultWidth();
+    if (hints & LayoutKeepWidth)
+      w = child->getWidth();
+    else if (options & PackUniformWidth)
+      w = uniformW;
+    else if (hints & LayoutStretchX)
+      w = right - left;
+    else
+      w = child->getDefaultWidth();
     int32_t h;
-    if (hints & LayoutKeepHeight) h = child->getHeight();
-    else if (options & PackUniformHeight) h = uniformH;
-    else if (hints & LayoutStretchY) h = bottom - top;
-    else h = child->getDefaultHeight(w);
+    if (hints & LayoutKeepHeight)
+      h = child->getHeight();
+    else if (options & PackUniformHeight)
+      h = uniformH;
+    else if (hints & LayoutStretchY)
+      h = bottom - top;
+    else
+      h = child->getDefaultHeight(w);
     if (hints & LayoutHorizontalSide) {
       if (!fxkeepsy(hints)) {
-        if (hints & LayoutMiddleY) y = top + (bottom - top - h) / 2;
-        else if (hints & LayoutAlignBottom) y = bottom - h;
-        else y = top;
+        if (hints & LayoutMiddleY)
+          y = top + (bottom - top - h) / 2;
+        else if (hints & LayoutAlignBottom)
+          y = bottom - h;
+        else
+          y = top;
       }
       if (!fxkeepsx(hints)) {
         if (hints & LayoutMiddleX) {
@@ -108,9 +117,12 @@ void FXPacker::layout() {
       }
     } else {
       if (!fxkeepsx(hints)) {
-        if (hints & LayoutMiddleX) x = left + (right - left - w) / 2;
-        else if (hints & LayoutAlignRight) x = right - w;
-        else x = left;
+        if (hints & LayoutMiddleX)
+          x = left + (right - left - w) / 2;
+        else if (hints & LayoutAlignRight)
+          x = right - w;
+        else
+          x = left;
       }
       if (!fxkeepsy(hints)) {
         if (hints & LayoutMiddleY) {

@@ -11,9 +11,7 @@ FX_REGISTER_CLASS(FXVerticalFrame, FXPacker, verticalFrameMap);
 
 namespace {
 
-bool stretchesY(uint32_t hints) {
-  return (hints & LayoutStretchY) && !(hints & LayoutKeepHeight);
-}
+bool stretchesY(uint32_t hints) { return (hints & LayoutStretchY) && !(hints & LayoutKeepHeight); }
 
 }  // namespace
 
@@ -23,8 +21,8 @@ FXVerticalFrame::FXVerticalFrame(FXComposite* parent, uint32_t options, int32_t 
                                  int32_t width, int32_t height, int32_t padLeft, int32_t padRight,
                                  int32_t padTop, int32_t padBottom, int32_t hSpacing,
                                  int32_t vSpacing)
-    : FXPacker(parent, options, x, y, width, height, padLeft, padRight, padTop, padBottom,
-               hSpacing, vSpacing) {}
+    : FXPacker(parent, options, x, y, width, height, padLeft, padRight, padTop, padBottom, hSpacing,
+               vSpacing) {}
 
 FXVerticalFrame::~FXVerticalFrame() = default;
 
@@ -78,9 +76,12 @@ void FXVerticalFrame::layout() {
     const uint32_t hints = child->getLayoutHints();
     if (!child->isShown() || fxkeepsy(hints)) continue;
     int32_t c;
-    if (hints & LayoutKeepHeight) c = child->getHeight();
-    else if (options & PackUniformHeight) c = uniformH;
-    else c = std::min(child->getDefaultHeight(innerWidth), available);
+    if (hints & LayoutKeepHeight)
+      c = child->getHeight();
+    else if (options & PackUniformHeight)
+      c = uniformH;
+    else
+      c = std::min(child->getDefaultHeight(innerWidth), available);
     if ((hints & LayoutMiddleY) || stretchesY(hints)) {
       ++shares.count;
       shares.sizeSum += c;
@@ -95,19 +96,30 @@ void FXVerticalFrame::layout() {
     if (!child->isShown()) continue;
     const uint32_t hints = child->getLayoutHints();
     int32_t w;
-    if (hints & LayoutKeepWidth) w = child->getWidth();
-    else if (options & PackUniformWidth) w = uniformW;
-    else if (hints & LayoutStretchX) w = innerWidth;
-    else w = std::min(child->getDefaultWidth(), innerWidth);
+    if (hints & LayoutKeepWidth)
+      w = child->getWidth();
+    else if (options & PackUniformWidth)
+      w = uniformW;
+    else if (hints & LayoutStretchX)
+      w = innerWidth;
+    else
+      w = std::min(child->getDefaultWidth(), innerWidth);
     int32_t x;
-    if (fxkeepsx(hints)) x = child->getX();
-    else if (hints & LayoutMiddleX) x = w < innerWidth ? left + (innerWidth - w) / 2 : left;
-    else if (hints & LayoutAlignRight) x = right - w;
-    else x = left;
+    if (fxkeepsx(hints))
+      x = child->getX();
+    else if (hints & LayoutMiddleX)
+      x = w < innerWidth ? left + (innerWidth - w) / 2 : left;
+    else if (hints & LayoutAlignRight)
+      x = right - w;
+    else
+      x = left;
     int32_t h;
-    if (hints & LayoutKeepHeight) h = child->getHeight();
-    else if (options & PackUniformHeight) h = uniformH;
-    else h = std::min(child->getDefaultHeight(w), available);
+    if (hints & LayoutKeepHeight)
+      h = child->getHeight();
+    else if (options & PackUniformHeight)
+      h = uniformH;
+    else
+      h = std::min(child->getDefaultHeight(w), available);
     int32_t y = child->getY();
     if (!fxkeepsy(hints)) {
       int32_t extra = 0;
