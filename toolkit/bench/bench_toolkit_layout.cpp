@@ -37,12 +37,13 @@ class LayoutTree {
     grScreen.height = 768;
     GrOpenRootWindow();
     root = app.getRootWindow();
+    root->create();
   }
   // A new window of 1,000 cells, every other one stretching, created and not laid out.
   FXVerticalFrame* build() {
-    auto* top = new FXVerticalFrame(root, LayoutStretchX | LayoutStretchY, 0, 0,
-                                    kColumns * kCellWidth + 20, kRows * kCellHeight + 200, 1, 1,
-                                    1, 1, 0, 1);
+    auto* top =
+        new FXVerticalFrame(root, LayoutStretchX | LayoutStretchY, 0, 0, kColumns * kCellWidth + 20,
+                            kRows * kCellHeight + 200, 1, 1, 1, 1, 0, 1);
     for (int row = 0; row < kRows; ++row) {
       auto* line = new FXHorizontalFrame(top, LayoutStretchX, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0);
       for (int column = 0; column < kColumns; ++column)
@@ -57,6 +58,12 @@ class LayoutTree {
   FXRootWindow* root = nullptr;
 };
 
+// The window's destructor leaves the platform windows: they go first.
+void drop(FXWindow* top) {
+  top->destroy();
+  delete top;
+}
+
 LayoutTree& tree() {
   static LayoutTree made;
   return made;
@@ -70,7 +77,7 @@ void Fx_FramesFirstLayout(benchmark::State& state) {
     state.ResumeTiming();
     top->layout();
     state.PauseTiming();
-    delete top;
+    drop(top);
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kRows * kColumns);
@@ -88,7 +95,7 @@ void Fx_FramesRelayoutAfterOneHint(benchmark::State& state) {
     top->layout();
   }
   state.SetItemsProcessed(state.iterations() * kRows * kColumns);
-  delete top;
+  drop(top);
 }
 
 struct Placed {

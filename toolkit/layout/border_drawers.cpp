@@ -13,16 +13,16 @@ void topLeft(FXPaintDevice* device, uint32_t colour, int32_t x, int32_t y, int32
 
 }  // namespace
 
-void fxdrawsunkenborder(FXPaintDevice* device, const FXBorderColours& colours, int32_t x,
-                        int32_t y, int32_t w, int32_t h) {
+void fxdrawsunkenborder(FXPaintDevice* device, const FXBorderColours& colours, int32_t x, int32_t y,
+                        int32_t w, int32_t h) {
   topLeft(device, colours.shadow, x, y, w, h);
   device->setForeColor(colours.hilite);
   device->paintRect(x, y + h - 1, w, 1);
   device->paintRect(x + w - 1, y, 1, h);
 }
 
-void fxdrawraisedborder(FXPaintDevice* device, const FXBorderColours& colours, int32_t x,
-                        int32_t y, int32_t w, int32_t h) {
+void fxdrawraisedborder(FXPaintDevice* device, const FXBorderColours& colours, int32_t x, int32_t y,
+                        int32_t w, int32_t h) {
   device->setForeColor(colours.shadow);
   device->paintRect(x, y + h - 1, w, 1);
   device->paintRect(x + w - 1, y, 1, h);
@@ -35,8 +35,8 @@ void fxdrawoutlineborder(FXPaintDevice* device, const FXBorderColours& colours, 
   device->strokeRect(x, y, w - 1, h - 1);
 }
 
-void fxdrawetchedborder(FXPaintDevice* device, const FXBorderColours& colours, int32_t x,
-                        int32_t y, int32_t w, int32_t h) {
+void fxdrawetchedborder(FXPaintDevice* device, const FXBorderColours& colours, int32_t x, int32_t y,
+                        int32_t w, int32_t h) {
   topLeft(device, colours.shadow, x, y, w, h);
   device->paintRect(x + 1, y + h - 2, w - 2, 1);
   device->paintRect(x + w - 2, y + 1, 1, h - 2);

@@ -13,14 +13,14 @@ struct FXBorderColours {
   uint32_t border;
 };
 
-void fxdrawsunkenborder(FXPaintDevice* device, const FXBorderColours& colours, int32_t x,
-                        int32_t y, int32_t w, int32_t h);
-void fxdrawraisedborder(FXPaintDevice* device, const FXBorderColours& colours, int32_t x,
-                        int32_t y, int32_t w, int32_t h);
+void fxdrawsunkenborder(FXPaintDevice* device, const FXBorderColours& colours, int32_t x, int32_t y,
+                        int32_t w, int32_t h);
+void fxdrawraisedborder(FXPaintDevice* device, const FXBorderColours& colours, int32_t x, int32_t y,
+                        int32_t w, int32_t h);
 void fxdrawoutlineborder(FXPaintDevice* device, const FXBorderColours& colours, int32_t x,
                          int32_t y, int32_t w, int32_t h);
-void fxdrawetchedborder(FXPaintDevice* device, const FXBorderColours& colours, int32_t x,
-                        int32_t y, int32_t w, int32_t h);
+void fxdrawetchedborder(FXPaintDevice* device, const FXBorderColours& colours, int32_t x, int32_t y,
+                        int32_t w, int32_t h);
 void fxdrawembossedborder(FXPaintDevice* device, const FXBorderColours& colours, int32_t x,
                           int32_t y, int32_t w, int32_t h);
 // The frame's double styles, in all four colours.

@@ -23,8 +23,7 @@ void FXFrame::drawRaisedBorder(FXPaintDevice* device, int32_t x, int32_t y, int3
   fxdrawraisedborder(device, coloursOf(*this), x, y, w, h);
 }
 
-void FXFrame::drawOutlineBorder(FXPaintDevice* device, int32_t x, int32_t y, int32_t w,
-                                int32_t h) {
+void FXFrame::drawOutlineBorder(FXPaintDevice* device, int32_t x, int32_t y, int32_t w, int32_t h) {
   fxdrawoutlineborder(device, coloursOf(*this), x, y, w, h);
 }
 
@@ -49,17 +48,31 @@ void FXFrame::drawEmbossedBorder(FXPaintDevice* device, int32_t x, int32_t y, in
   fxdrawembossedborder(device, coloursOf(*this), x, y, w, h);
 }
 
-void FXFrame::drawBorderByStyle(FXPaintDevice* device, int32_t x, int32_t y, int32_t w,
-                                int32_t h) {
+void FXFrame::drawBorderByStyle(FXPaintDevice* device, int32_t x, int32_t y, int32_t w, int32_t h) {
   switch (options & FrameStyleMask) {
-    case FrameInset: drawSunkenBorder(device, x, y, w, h); break;
-    case FrameOutset: drawRaisedBorder(device, x, y, w, h); break;
-    case FrameOutline: drawOutlineBorder(device, x, y, w, h); break;
-    case FrameEtched: drawEtchedBorder(device, x, y, w, h); break;
-    case FrameDoubleInset: drawThickSunkenBorder(device, x, y, w, h); break;
-    case FrameDoubleOutset: drawThickRaisedBorder(device, x, y, w, h); break;
-    case FrameEmbossed: drawEmbossedBorder(device, x, y, w, h); break;
-    default: break;
+    case FrameInset:
+      drawSunkenBorder(device, x, y, w, h);
+      break;
+    case FrameOutset:
+      drawRaisedBorder(device, x, y, w, h);
+      break;
+    case FrameOutline:
+      drawOutlineBorder(device, x, y, w, h);
+      break;
+    case FrameEtched:
+      drawEtchedBorder(device, x, y, w, h);
+      break;
+    case FrameDoubleInset:
+      drawThickSunkenBorder(device, x, y, w, h);
+      break;
+    case FrameDoubleOutset:
+      drawThickRaisedBorder(device, x, y, w, h);
+      break;
+    case FrameEmbossed:
+      drawEmbossedBorder(device, x, y, w, h);
+      break;
+    default:
+      break;
   }
 }
 

@@ -14,8 +14,8 @@ FXHorizontalFrame::FXHorizontalFrame(FXComposite* parent, uint32_t options, int3
                                      int32_t width, int32_t height, int32_t padLeft,
                                      int32_t padRight, int32_t padTop, int32_t padBottom,
                                      int32_t hSpacing, int32_t vSpacing)
-    : FXPacker(parent, options, x, y, width, height, padLeft, padRight, padTop, padBottom,
-               hSpacing, vSpacing) {}
+    : FXPacker(parent, options, x, y, width, height, padLeft, padRight, padTop, padBottom, hSpacing,
+               vSpacing) {}
 
 FXHorizontalFrame::~FXHorizontalFrame() = default;
 
@@ -49,9 +49,12 @@ int32_t FXHorizontalFrame::getDefaultHeight(int32_t width) {
     if (!child->isShown()) continue;
     const uint32_t hints = child->getLayoutHints();
     int32_t h;
-    if (hints & LayoutKeepHeight) h = child->getHeight();
-    else if (options & PackUniformHeight) h = uniform;
-    else h = child->getDefaultHeight(child->allotWidth);
+    if (hints & LayoutKeepHeight)
+      h = child->getHeight();
+    else if (options & PackUniformHeight)
+      h = uniform;
+    else
+      h = child->getDefaultHeight(child->allotWidth);
     if (fxkeepsy(hints)) h += child->getY();
     tallest = std::max(tallest, h);
   }
@@ -69,15 +72,23 @@ void FXHorizontalFrame::layout() {
     if (!child->isShown()) continue;
     const uint32_t hints = child->getLayoutHints();
     int32_t h;
-    if ((hints & LayoutKeepHeight) && !(hints & LayoutStretchY)) h = child->getHeight();
-    else if (options & PackUniformHeight) h = uniform;
-    else if (hints & LayoutStretchY) h = available;
-    else h = std::min(child->getDefaultHeight(child->allotWidth), available);
+    if ((hints & LayoutKeepHeight) && !(hints & LayoutStretchY))
+      h = child->getHeight();
+    else if (options & PackUniformHeight)
+      h = uniform;
+    else if (hints & LayoutStretchY)
+      h = available;
+    else
+      h = std::min(child->getDefaultHeight(child->allotWidth), available);
     int32_t y;
-    if (fxkeepsy(hints)) y = child->getY();
-    else if (hints & LayoutMiddleY) y = h < available ? top + (available - h) / 2 : top;
-    else if (hints & LayoutAlignBottom) y = bottom - h;
-    else y = top;
+    if (fxkeepsy(hints))
+      y = child->getY();
+    else if (hints & LayoutMiddleY)
+      y = h < available ? top + (available - h) / 2 : top;
+    else if (hints & LayoutAlignBottom)
+      y = bottom - h;
+    else
+      y = top;
     child->position(child->allotX, y, child->allotWidth, h);
   }
   flags &= ~FlagNeedsLayout;

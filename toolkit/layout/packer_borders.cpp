@@ -14,13 +14,11 @@ FXBorderColours coloursOf(const FXPacker& packer) {
 
 }  // namespace
 
-void FXPacker::drawSunkenBorder(FXPaintDevice* device, int32_t x, int32_t y, int32_t w,
-                                int32_t h) {
+void FXPacker::drawSunkenBorder(FXPaintDevice* device, int32_t x, int32_t y, int32_t w, int32_t h) {
   fxdrawsunkenborder(device, coloursOf(*this), x, y, w, h);
 }
 
-void FXPacker::drawRaisedBorder(FXPaintDevice* device, int32_t x, int32_t y, int32_t w,
-                                int32_t h) {
+void FXPacker::drawRaisedBorder(FXPaintDevice* device, int32_t x, int32_t y, int32_t w, int32_t h) {
   fxdrawraisedborder(device, coloursOf(*this), x, y, w, h);
 }
 
@@ -29,8 +27,7 @@ void FXPacker::drawOutlineBorder(FXPaintDevice* device, int32_t x, int32_t y, in
   fxdrawoutlineborder(device, coloursOf(*this), x, y, w, h);
 }
 
-void FXPacker::drawEtchedBorder(FXPaintDevice* device, int32_t x, int32_t y, int32_t w,
-                                int32_t h) {
+void FXPacker::drawEtchedBorder(FXPaintDevice* device, int32_t x, int32_t y, int32_t w, int32_t h) {
   fxdrawetchedborder(device, coloursOf(*this), x, y, w, h);
 }
 
@@ -52,13 +49,28 @@ void FXPacker::drawEmbossedBorder(FXPaintDevice* device, int32_t x, int32_t y, i
 void FXPacker::drawBorderByStyle(FXPaintDevice* device, int32_t x, int32_t y, int32_t w,
                                  int32_t h) {
   switch (options & FrameStyleMask) {
-    case FrameInset: drawSunkenBorder(device, x, y, w, h); break;
-    case FrameOutset: drawRaisedBorder(device, x, y, w, h); break;
-    case FrameOutline: drawOutlineBorder(device, x, y, w, h); break;
-    case FrameEtched: drawEtchedBorder(device, x, y, w, h); break;
-    case FrameDoubleInset: drawThickSunkenBorder(device, x, y, w, h); break;
-    case FrameDoubleOutset: drawThickRaisedBorder(device, x, y, w, h); break;
-    case FrameEmbossed: drawEmbossedBorder(device, x, y, w, h); break;
-    default: break;
+    case FrameInset:
+      drawSunkenBorder(device, x, y, w, h);
+      break;
+    case FrameOutset:
+      drawRaisedBorder(device, x, y, w, h);
+      break;
+    case FrameOutline:
+      drawOutlineBorder(device, x, y, w, h);
+      break;
+    case FrameEtched:
+      drawEtchedBorder(device, x, y, w, h);
+      break;
+    case FrameDoubleInset:
+      drawThickSunkenBorder(device, x, y, w, h);
+      break;
+    case FrameDoubleOutset:
+      drawThickRaisedBorder(device, x, y, w, h);
+      break;
+    case FrameEmbossed:
+      drawEmbossedBorder(device, x, y, w, h);
+      break;
+    default:
+      break;
   }
 }

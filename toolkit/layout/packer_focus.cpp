@@ -21,8 +21,8 @@ FXWindow* nearestChild(FXWindow* first, bool vertical, bool backwards, int32_t f
   for (FXWindow* child = first; child; child = child->getNext()) {
     if (!child->isShown()) continue;
     const int32_t c = coordinateOf(child, vertical);
-    const bool nearer = backwards ? (c < from && c > bestCoordinate)
-                                  : (c > from && c < bestCoordinate);
+    const bool nearer =
+        backwards ? (c < from && c > bestCoordinate) : (c > from && c < bestCoordinate);
     if (nearer) {
       best = child;
       bestCoordinate = c;
@@ -42,8 +42,7 @@ bool offerFocus(FXWindow* child, FXObject* sender, uint32_t selector, void* data
 
 }  // namespace
 
-int32_t FXPacker::moveFocusGeometric(bool vertical, bool backwards, uint32_t selector,
-                                     void* data) {
+int32_t FXPacker::moveFocusGeometric(bool vertical, bool backwards, uint32_t selector, void* data) {
   if (FXWindow* current = getFocus()) {
     int32_t from = coordinateOf(current, vertical);
     while (FXWindow* candidate = nearestChild(getFirst(), vertical, backwards, from)) {

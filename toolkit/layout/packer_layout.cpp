@@ -4,9 +4,49 @@
 
 #include "toolkit/layout/packer.h"
 
-int32_t FXPacker::uniformWidth() {
-  return (options & PackUniformWidth) ? maxChildWidth() : 0;
+namespace {
+
+// One axis of the packer's shrinking inner rectangle.
+struct Span {
+  int32_t low;
+  int32_t high;
+};
+
+// A child's size on one axis: kept, uniform, all of the span when it stretches, else its
+// default (asked only then).
+template <typename AskDefault>
+int32_t sizeIn(const Span& span, bool kept, int32_t current, bool uniform, int32_t uniformSize,
+               bool stretches, AskDefault askDefault) {
+  if (kept) return current;
+  if (uniform) return uniformSize;
+  if (stretches) return span.high - span.low;
+  return askDefault();
 }
+
+// Where a child of `size` sits in the span without using it up: centred, at the far end or at
+// the near end.
+int32_t alignIn(const Span& span, int32_t size, bool middle, bool far) {
+  if (middle) return span.low + (span.high - span.low - size) / 2;
+  return far ? span.high - size : span.low;
+}
+
+// Packs a child of `size` against one end of the span, which shrinks by the size and the
+// spacing; a centred child uses none of it.
+int32_t packIn(Span& span, int32_t size, int32_t spacing, bool middle, bool far) {
+  if (middle) return alignIn(span, size, true, false);
+  if (far) {
+    const int32_t at = span.high - size;
+    span.high = at - spacing;
+    return at;
+  }
+  const int32_t at = span.low;
+  span.low += size + spacing;
+  return at;
+}
+
+}  // namespace
+
+int32_t FXPacker::uniformWidth() { return (options & PackUniformWidth) ? maxChildWidth() : 0; }
 
 int32_t FXPacker::uniformHeight(int32_t width) {
   return (options & PackUniformHeight) ? maxChildHeight(width) : 0;
@@ -68,61 +108,30 @@ int32_t FXPacker::getDefaultHeight(int32_t width) {
 }
 
 void FXPacker::layout() {
-  int32_t left = border + padLeft;
-  int32_t right = width - border - padRight;
-  int32_t top = border + padTop;
-  int32_t bottom = height - border - padBottom;
+  Span across{border + padLeft, width - border - padRight};
+  Span down{border + padTop, height - border - padBottom};
   const int32_t uniformW = uniformWidth();
-  const int32_t uniformH = uniformHeight(right - left);
+  const int32_t uniformH = uniformHeight(across.high - across.low);
   for (FXWindow* child = getFirst(); child; child = child->getNext()) {
     if (!child->isShown()) continue;
     const uint32_t hints = child->getLayoutHints();
+    const int32_t w =
+        sizeIn(across, hints & LayoutKeepWidth, child->getWidth(), options & PackUniformWidth,
+               uniformW, hints & LayoutStretchX, [child] { return child->getDefaultWidth(); });
+    const int32_t h =
+        sizeIn(down, hints & LayoutKeepHeight, child->getHeight(), options & PackUniformHeight,
+               uniformH, hints & LayoutStretchY, [child, w] { return child->getDefaultHeight(w); });
+    // A child packed against the left or right uses up width; one at the top or bottom, height.
+    const bool sideways = hints & LayoutHorizontalSide;
     int32_t x = child->getX();
     int32_t y = child->getY();
-    int32_t w;
-    if (hints & LayoutKeepWidth) w = child->getWidth();
-    else if (options & PackUniformWidth) w = uniformW;
-    else if (hints & LayoutStretchX) w = right - left;
-    else w = child->getDefaultWidth();
-    int32_t h;
-    if (hints & LayoutKeepHeight) h = child->getHeight();
-    else if (options & PackUniformHeight) h = uniformH;
-    else if (hints & LayoutStretchY) h = bottom - top;
-    else h = child->getDefaultHeight(w);
-    if (hints & LayoutHorizontalSide) {
-      if (!fxkeepsy(hints)) {
-        if (hints & LayoutMiddleY) y = top + (bottom - top - h) / 2;
-        else if (hints & LayoutAlignBottom) y = bottom - h;
-        else y = top;
-      }
-      if (!fxkeepsx(hints)) {
-        if (hints & LayoutMiddleX) {
-          x = left + (right - left - w) / 2;
-        } else if (hints & LayoutFarSide) {
-          x = right - w;
-          right -= w + hSpacing;
-        } else {
-          x = left;
-          left += w + hSpacing;
-        }
-      }
-    } else {
-      if (!fxkeepsx(hints)) {
-        if (hints & LayoutMiddleX) x = left + (right - left - w) / 2;
-        else if (hints & LayoutAlignRight) x = right - w;
-        else x = left;
-      }
-      if (!fxkeepsy(hints)) {
-        if (hints & LayoutMiddleY) {
-          y = top + (bottom - top - h) / 2;
-        } else if (hints & LayoutFarSide) {
-          y = bottom - h;
-          bottom -= h + vSpacing;
-        } else {
-          y = top;
-          top += h + vSpacing;
-        }
-      }
+    if (!fxkeepsx(hints)) {
+      x = sideways ? packIn(across, w, hSpacing, hints & LayoutMiddleX, hints & LayoutFarSide)
+                   : alignIn(across, w, hints & LayoutMiddleX, hints & LayoutAlignRight);
+    }
+    if (!fxkeepsy(hints)) {
+      y = sideways ? alignIn(down, h, hints & LayoutMiddleY, hints & LayoutAlignBottom)
+                   : packIn(down, h, vSpacing, hints & LayoutMiddleY, hints & LayoutFarSide);
     }
     child->position(x, y, w, h);
   }

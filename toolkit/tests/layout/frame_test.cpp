@@ -49,8 +49,8 @@ TEST_F(FrameTest, BorderWidthAndDefaultSizesFollowTheStyle) {
     uint32_t style;
     int32_t border;
   };
-  const Case cases[] = {{FrameNone, 0},         {FrameInset, 1},       {FrameOutset, 1},
-                        {FrameOutline, 1},      {FrameEtched, 2},      {FrameDoubleInset, 2},
+  const Case cases[] = {{FrameNone, 0},         {FrameInset, 1},   {FrameOutset, 1},
+                        {FrameOutline, 1},      {FrameEtched, 2},  {FrameDoubleInset, 2},
                         {FrameDoubleOutset, 2}, {FrameEmbossed, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
@@ -71,7 +71,7 @@ TEST_F(FrameTest, StyleSetterRepaintsAndLaysOutOnlyWhenItMust) {
     bool repaints;
   };
   const Case cases[] = {
-      {FrameInset, FrameInset, 0, false},    {FrameInset, FrameOutset, 0, true},
+      {FrameInset, FrameInset, 0, false},      {FrameInset, FrameOutset, 0, true},
       {FrameInset, FrameDoubleInset, 1, true}, {FrameEtched, FrameEmbossed, 0, true},
       {FrameOutline, FrameNone, 1, true},
   };
@@ -176,9 +176,9 @@ TEST_F(FrameTest, ClassRecordsNameTheirBases) {
 // The frame part after the window part: each colour as one little-endian 64-bit item (colour
 // word, then flag word), then the 32-bit pads, spacings and border width.
 TEST_F(FrameTest, SaveWritesTheFramePartFieldByField) {
-  const fxtest::Bytes colours = {0x44, 0x33, 0x22, 0x11, 0, 0, 0, 0, 0x04, 0x03, 0x02, 0x01, 0, 0,
-                                 0,    0,    0xcc, 0xbb, 0xaa, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0,
-                                 0};
+  const fxtest::Bytes colours = {0x44, 0x33, 0x22, 0x11, 0, 0,    0,    0,    0x04, 0x03, 0x02,
+                                 0x01, 0,    0,    0,    0, 0xcc, 0xbb, 0xaa, 0,    0,    0,
+                                 0,    0,    1,    0,    0, 0,    0,    0,    0,    0};
   auto* frame = new FXFrame(shell, FrameDoubleInset, 0, 0, 30, 20, 1, 2, 3, 4);
   auto* packer = new FXPacker(shell, FrameInset, 0, 0, 30, 20, 5, 6, 7, 8, 9, 10);
   auto colour = [&](auto* window) {
@@ -193,8 +193,8 @@ TEST_F(FrameTest, SaveWritesTheFramePartFieldByField) {
     FXWindow* window;
     fxtest::Bytes items;
   } cases[] = {{frame, {3, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0}},
-               {packer, {7, 0, 0, 0, 8, 0, 0, 0, 5, 0, 0, 0, 6, 0, 0, 0, 9, 0, 0, 0, 10, 0, 0,
-                         0, 1, 0, 0, 0}}};
+               {packer, {7, 0, 0, 0, 8, 0, 0,  0, 5, 0, 0, 0, 6, 0,
+                         0, 0, 9, 0, 0, 0, 10, 0, 0, 0, 1, 0, 0, 0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.window->getClassInfo()->record->getClassName());
     const fxtest::Bytes all = fxtest::savedBytes([&](FXStream& s) { c.window->save(s); });

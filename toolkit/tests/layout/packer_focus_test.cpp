@@ -64,6 +64,28 @@ TEST_F(PackerFocus, MovesToTheNearestRowOrColumnThatTakesTheFocus) {
   }
 }
 
+// Rows that are frames of their own: a row takes the move itself, and one whose buttons are all
+// disabled declines it, so the search goes on to the row above.
+TEST_F(PackerFocus, UpPassesOverARowOfDisabledButtonsToTheNextRowUp) {
+  auto* top = topLevel(0, 0, 200, 200);
+  auto* packer = new FXPacker(top, 0, 0, 0, 100, 60, 0, 0, 0, 0, 0, 0);
+  std::vector<FXHorizontalFrame*> rows;
+  std::vector<FXWindow*> buttons;
+  for (int row = 0; row < 3; ++row) {
+    rows.push_back(new FXHorizontalFrame(packer, 0, 0, 20 * row, 100, 20, 0, 0, 0, 0, 0, 0));
+    for (int column = 0; column < 2; ++column)
+      buttons.push_back(new FocusButton(rows.back(), 30 * column, 0));
+  }
+  buttons[2]->disable();
+  buttons[3]->disable();
+  buttons[4]->setFocus();
+  EXPECT_EQ(packer->handle(nullptr, fxsel(MsgFocusUp, 0), nullptr), 1);
+  EXPECT_EQ(packer->getFocus(), rows[0]);
+  // Without a focus child of its own the row gives it to its last button that can take it.
+  EXPECT_EQ(rows[0]->getFocus(), buttons[1]);
+  delete top;
+}
+
 TEST_F(PackerFocus, FramesMapNextAndPreviousToTheirAxis) {
   auto* top = topLevel(0, 0, 200, 200);
   auto* row = new FXHorizontalFrame(top, 0, 0, 0, 100, 20, 0, 0, 0, 0, 0, 0);
