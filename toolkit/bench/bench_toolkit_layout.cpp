@@ -1,0 +1,131 @@
+// Layout of a 1,000-widget window: a vertical frame of 100 horizontal frames of 10 children
+// each, laid out from scratch and again after one child's hints change, beside a plain loop that
+// stores the same 1,000 rectangles from known sizes (the frames should stay within 20 times it).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "graphics/screen.h"
+#include "graphics/window.h"
+#include "toolkit/app/app.h"
+#include "toolkit/layout/packer.h"
+#include "toolkit/windows/root_window.h"
+
+namespace {
+
+constexpr int kRows = 100;
+constexpr int kColumns = 10;
+constexpr int kCellWidth = 40;
+constexpr int kCellHeight = 12;
+
+// A leaf of known default size.
+class Cell : public FXWindow {
+ public:
+  Cell(FXWindow* parent, uint32_t hints) : FXWindow(parent, hints, 0, 0, 0, 0) {
+    flags |= FlagShown;
+  }
+  int32_t getDefaultWidth() override { return kCellWidth; }
+  int32_t getDefaultHeight(int32_t) override { return kCellHeight; }
+};
+
+class LayoutTree {
+ public:
+  LayoutTree() {
+    grScreen.width = 1024;
+    grScreen.height = 768;
+    GrOpenRootWindow();
+    root = app.getRootWindow();
+    root->create();
+  }
+  // A new window of 1,000 cells, every other one stretching, created and not laid out.
+  FXVerticalFrame* build() {
+    auto* top =
+        new FXVerticalFrame(root, LayoutStretchX | LayoutStretchY, 0, 0, kColumns * kCellWidth + 20,
+                            kRows * kCellHeight + 200, 1, 1, 1, 1, 0, 1);
+    for (int row = 0; row < kRows; ++row) {
+      auto* line = new FXHorizontalFrame(top, LayoutStretchX, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0);
+      for (int column = 0; column < kColumns; ++column)
+        new Cell(line, column % 2 ? LayoutStretchX : 0);
+    }
+    // Created, as on screen: a frame lays out its children when it is positioned.
+    top->create();
+    return top;
+  }
+
+  FXApp app;
+  FXRootWindow* root = nullptr;
+};
+
+// The window's destructor leaves the platform windows: they go first.
+void drop(FXWindow* top) {
+  top->destroy();
+  delete top;
+}
+
+LayoutTree& tree() {
+  static LayoutTree made;
+  return made;
+}
+
+void Fx_FramesFirstLayout(benchmark::State& state) {
+  LayoutTree& layouts = tree();
+  for (auto _ : state) {
+    state.PauseTiming();
+    FXVerticalFrame* top = layouts.build();
+    state.ResumeTiming();
+    top->layout();
+    state.PauseTiming();
+    drop(top);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kRows * kColumns);
+}
+
+void Fx_FramesRelayoutAfterOneHint(benchmark::State& state) {
+  LayoutTree& layouts = tree();
+  FXVerticalFrame* top = layouts.build();
+  top->layout();
+  FXWindow* cell = top->getFirst()->getFirst();
+  uint32_t hints = cell->getLayoutHints();
+  for (auto _ : state) {
+    hints ^= LayoutStretchX;
+    cell->setLayoutHints(hints);
+    top->layout();
+  }
+  state.SetItemsProcessed(state.iterations() * kRows * kColumns);
+  drop(top);
+}
+
+struct Placed {
+  int32_t x, y, w, h;
+};
+
+// The fair floor: the same 1,000 rectangles stored from sizes known beforehand.
+void Plain_Store1000Rectangles(benchmark::State& state) {
+  std::vector<Placed> placed(kRows * kColumns);
+  std::vector<int32_t> widths(kColumns);
+  for (int column = 0; column < kColumns; ++column) widths[column] = kCellWidth + column % 2;
+  benchmark::DoNotOptimize(widths.data());
+  for (auto _ : state) {
+    Placed* out = placed.data();
+    for (int row = 0; row < kRows; ++row) {
+      int32_t x = 1;
+      for (int column = 0; column < kColumns; ++column) {
+        *out++ = {x, 1 + row * (kCellHeight + 1), widths[column], kCellHeight};
+        x += widths[column] + 1;
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kRows * kColumns);
+}
+
+BENCHMARK(Fx_FramesFirstLayout)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Fx_FramesRelayoutAfterOneHint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Plain_Store1000Rectangles)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,60 @@
+// The seven frame styles drawn as frames (top row) and as packers (bottom row, where the double
+// styles are two-tone), against a golden picture per screen depth.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "graphics/testing/headless_screen.h"
+#include "graphics/testing/png_golden.h"
+#include "graphics/testing/test_images.h"
+#include "toolkit/layout/packer.h"
+#include "toolkit/tests/windows/window_events_probe.h"
+
+namespace VELMORA_TEST_FILE {
+
+namespace {
+
+constexpr int32_t kCardWidth = 172;
+constexpr int32_t kCardHeight = 38;
+
+class FrameStylesGolden : public wintest::WindowEventsTest,
+                          public ::testing::WithParamInterface<grtest::HeadlessMode> {
+ protected:
+  void SetUp() override {
+    open(GetParam());
+    shell = topLevel(0, 0, kCardWidth, kCardHeight);
+  }
+};
+
+TEST_P(FrameStylesGolden, SevenStylesAsFramesAndAsPackers) {
+  const uint32_t styles[] = {FrameInset,       FrameOutset,       FrameOutline, FrameEtched,
+                             FrameDoubleInset, FrameDoubleOutset, FrameEmbossed};
+  int32_t x = 2;
+  for (uint32_t style : styles) {
+    new FXFrame(shell, style, x, 2, 20, 16, 0, 0, 0, 0);
+    new FXPacker(shell, style, x, 20, 20, 16, 0, 0, 0, 0, 0, 0);
+    x += 24;
+  }
+  shell->create();
+  showTree(shell);
+  walk();
+  const std::unique_ptr<grtest::OwnedImage> shown = grtest::HeadlessScreenImage();
+  grtest::OwnedImage card(grtest::HeadlessFormat(GetParam()), kCardWidth, kCardHeight);
+  const size_t rowBytes = size_t(kCardWidth) * card.image.bytesPerPixel;
+  for (int32_t y = 0; y < kCardHeight; ++y)
+    std::copy_n(shown->image.pixels + size_t(y) * shown->image.width * card.image.bytesPerPixel,
+                rowBytes, card.image.pixels + size_t(y) * rowBytes);
+  EXPECT_TRUE(grtest::MatchesGolden(card.image, std::string("frame_styles_") + GetParam().name,
+                                    "toolkit/tests/golden"));
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoDepths, FrameStylesGolden,
+                         ::testing::Values(wintest::kScreen640x8, wintest::kScreen640x32),
+                         grtest::HeadlessModeName);
+
+}  // namespace
+
+}  // namespace VELMORA_TEST_FILE
