@@ -108,3 +108,35 @@ class FXFrame : public FXWindow {
   void changeColour(FXColorValue& value, uint32_t colour);
   void changePad(int32_t& pad, int32_t value);
 };
+
+// The drawer of the style in `options`, for every class with the frame's set of border drawers
+// (the frame, the packer); none for style 0.
+template <class Bordered>
+void fxdrawborderbystyle(Bordered& window, uint32_t options, FXPaintDevice* device, int32_t x,
+                         int32_t y, int32_t w, int32_t h) {
+  switch (options & FrameStyleMask) {
+    case FrameInset:
+      window.drawSunkenBorder(device, x, y, w, h);
+      break;
+    case FrameOutset:
+      window.drawRaisedBorder(device, x, y, w, h);
+      break;
+    case FrameOutline:
+      window.drawOutlineBorder(device, x, y, w, h);
+      break;
+    case FrameEtched:
+      window.drawEtchedBorder(device, x, y, w, h);
+      break;
+    case FrameDoubleInset:
+      window.drawThickSunkenBorder(device, x, y, w, h);
+      break;
+    case FrameDoubleOutset:
+      window.drawThickRaisedBorder(device, x, y, w, h);
+      break;
+    case FrameEmbossed:
+      window.drawEmbossedBorder(device, x, y, w, h);
+      break;
+    default:
+      break;
+  }
+}

@@ -48,29 +48,5 @@ void FXPacker::drawEmbossedBorder(FXPaintDevice* device, int32_t x, int32_t y, i
 
 void FXPacker::drawBorderByStyle(FXPaintDevice* device, int32_t x, int32_t y, int32_t w,
                                  int32_t h) {
-  switch (options & FrameStyleMask) {
-    case FrameInset:
-      drawSunkenBorder(device, x, y, w, h);
-      break;
-    case FrameOutset:
-      drawRaisedBorder(device, x, y, w, h);
-      break;
-    case FrameOutline:
-      drawOutlineBorder(device, x, y, w, h);
-      break;
-    case FrameEtched:
-      drawEtchedBorder(device, x, y, w, h);
-      break;
-    case FrameDoubleInset:
-      drawThickSunkenBorder(device, x, y, w, h);
-      break;
-    case FrameDoubleOutset:
-      drawThickRaisedBorder(device, x, y, w, h);
-      break;
-    case FrameEmbossed:
-      drawEmbossedBorder(device, x, y, w, h);
-      break;
-    default:
-      break;
-  }
+  fxdrawborderbystyle(*this, options, device, x, y, w, h);
 }
