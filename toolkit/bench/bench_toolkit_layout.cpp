@@ -1,6 +1,7 @@
-// Layout of a 1,000-widget window: a vertical frame of 100 horizontal frames of 10 children
-// each, laid out from scratch and again after one child's hints change, beside a plain loop that
-// stores the same 1,000 rectangles from known sizes (the frames should stay within 20 times it).
+// Layout of a 1,000-widget window, as a vertical frame of 100 horizontal frames of 10 children
+// each and as a 10-column matrix of 1,000, laid out from scratch and again after one child's hints
+// change, beside a plain loop that stores the same 1,000 rectangles from known sizes (the layout
+// should stay within 20 times it). The matrix measures into fixed tables and allocates nothing.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include "graphics/screen.h"
 #include "graphics/window.h"
 #include "toolkit/app/app.h"
+#include "toolkit/layout/matrix.h"
 #include "toolkit/layout/packer.h"
 #include "toolkit/windows/root_window.h"
 
@@ -20,10 +22,11 @@ constexpr int kColumns = 10;
 constexpr int kCellWidth = 40;
 constexpr int kCellHeight = 12;
 
-// A leaf of known default size.
+// A leaf of known default size, made at `width` x `height`.
 class Cell : public FXWindow {
  public:
-  Cell(FXWindow* parent, uint32_t hints) : FXWindow(parent, hints, 0, 0, 0, 0) {
+  Cell(FXWindow* parent, uint32_t hints, int32_t width = 0, int32_t height = 0)
+      : FXWindow(parent, hints, 0, 0, width, height) {
     flags |= FlagShown;
   }
   int32_t getDefaultWidth() override { return kCellWidth; }
@@ -40,7 +43,7 @@ class LayoutTree {
     root->create();
   }
   // A new window of 1,000 cells, every other one stretching, created and not laid out.
-  FXVerticalFrame* build() {
+  FXVerticalFrame* buildFrames() {
     auto* top =
         new FXVerticalFrame(root, LayoutStretchX | LayoutStretchY, 0, 0, kColumns * kCellWidth + 20,
                             kRows * kCellHeight + 200, 1, 1, 1, 1, 0, 1);
@@ -52,6 +55,18 @@ class LayoutTree {
     // Created, as on screen: a frame lays out its children when it is positioned.
     top->create();
     return top;
+  }
+  // A new matrix of 1,000 cells, every other column stretching, not laid out. Layout is arithmetic
+  // on the windows' rectangles: no platform windows are made.
+  FXMatrix* buildMatrix() {
+    auto* grid = new FXMatrix(root, kColumns, MatrixByColumns, 0, 0, kColumns * kCellWidth + 40,
+                              kRows * kCellHeight + 200, 1, 1, 1, 1, 1, 1);
+    for (int index = 0; index < kRows * kColumns; ++index) {
+      const bool stretching = index % kColumns % 2 != 0;
+      new Cell(grid, stretching ? LayoutStretchColumn | LayoutStretchX : 0, kCellWidth,
+               kCellHeight);
+    }
+    return grid;
   }
 
   FXApp app;
@@ -73,7 +88,7 @@ void Fx_FramesFirstLayout(benchmark::State& state) {
   LayoutTree& layouts = tree();
   for (auto _ : state) {
     state.PauseTiming();
-    FXVerticalFrame* top = layouts.build();
+    FXVerticalFrame* top = layouts.buildFrames();
     state.ResumeTiming();
     top->layout();
     state.PauseTiming();
@@ -85,7 +100,7 @@ void Fx_FramesFirstLayout(benchmark::State& state) {
 
 void Fx_FramesRelayoutAfterOneHint(benchmark::State& state) {
   LayoutTree& layouts = tree();
-  FXVerticalFrame* top = layouts.build();
+  FXVerticalFrame* top = layouts.buildFrames();
   top->layout();
   FXWindow* cell = top->getFirst()->getFirst();
   uint32_t hints = cell->getLayoutHints();
@@ -96,6 +111,34 @@ void Fx_FramesRelayoutAfterOneHint(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kRows * kColumns);
   drop(top);
+}
+
+void Fx_MatrixFirstLayout(benchmark::State& state) {
+  LayoutTree& trees = tree();
+  for (auto _ : state) {
+    state.PauseTiming();
+    FXMatrix* grid = trees.buildMatrix();
+    state.ResumeTiming();
+    grid->layout();
+    state.PauseTiming();
+    delete grid;
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kRows * kColumns);
+}
+
+void Fx_MatrixRelayoutAfterOneHint(benchmark::State& state) {
+  FXMatrix* grid = tree().buildMatrix();
+  grid->layout();
+  FXWindow* cell = grid->getFirst();
+  uint32_t hints = cell->getLayoutHints();
+  for (auto _ : state) {
+    hints ^= LayoutStretchX;
+    cell->setLayoutHints(hints);
+    grid->layout();
+  }
+  state.SetItemsProcessed(state.iterations() * kRows * kColumns);
+  delete grid;
 }
 
 struct Placed {
@@ -124,6 +167,8 @@ void Plain_Store1000Rectangles(benchmark::State& state) {
 
 BENCHMARK(Fx_FramesFirstLayout)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Fx_FramesRelayoutAfterOneHint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Fx_MatrixFirstLayout)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Fx_MatrixRelayoutAfterOneHint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Plain_Store1000Rectangles)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
