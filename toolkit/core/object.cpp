@@ -17,12 +17,6 @@ void FXObject::save(FXStream&) const {}
 
 void FXObject::load(FXStream&) {}
 
-int32_t FXObject::handle(FXObject* sender, uint32_t selector, void* data) {
-  FXMessageHandler handler = getClassInfo()->record->findHandler(selector);
-  if (handler != nullptr) return handler(this, sender, selector, data);
-  return handleUnmapped(sender, selector, data);
-}
-
 const char* FXObject::getClassName() const { return getClassInfo()->record->getClassName(); }
 
 bool FXObject::isMemberOf(const FXClassSlot* slot) const {

@@ -93,8 +93,12 @@ class FXObject {
   virtual void save(FXStream& stream) const;
   virtual void load(FXStream& stream);
 
-  // Sends the message to this object; the sender may be none.
-  int32_t handle(FXObject* sender, uint32_t selector, void* data);
+  // Sends the message to this object; the sender may be none. Inline: every message comes here.
+  int32_t handle(FXObject* sender, uint32_t selector, void* data) {
+    FXMessageHandler handler = getClassInfo()->record->findHandler(selector);
+    if (handler != nullptr) return handler(this, sender, selector, data);
+    return handleUnmapped(sender, selector, data);
+  }
   const char* getClassName() const;
   // True when the object's class is `slot`'s class or derives from it.
   bool isMemberOf(const FXClassSlot* slot) const;
