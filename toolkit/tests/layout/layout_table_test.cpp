@@ -19,7 +19,7 @@ using layouttest::SizedChild;
 
 enum class Kind { Packer, Horizontal, Vertical };
 
-struct ChildSpec {
+struct ChildSetup {
   uint32_t hints;
   int32_t defaultWidth;
   int32_t defaultHeight;
@@ -34,7 +34,7 @@ struct LayoutCase {
   int32_t width, height;
   int32_t padLeft, padRight, padTop, padBottom;
   int32_t hSpacing, vSpacing;
-  std::vector<ChildSpec> children;
+  std::vector<ChildSetup> children;
   std::vector<Rect> expected;  // of the shown children, in list order
 };
 
@@ -57,10 +57,10 @@ class LayoutTable : public wintest::WindowTest {
                                      c.padTop, c.padBottom, c.hSpacing, c.vSpacing);
         break;
     }
-    for (const ChildSpec& spec : c.children) {
-      auto* child = new SizedChild(packer, spec.hints, spec.defaultWidth, spec.defaultHeight);
-      child->position(spec.before.x, spec.before.y, spec.before.w, spec.before.h);
-      if (!spec.shown) child->hide();
+    for (const ChildSetup& setup : c.children) {
+      auto* child = new SizedChild(packer, setup.hints, setup.defaultWidth, setup.defaultHeight);
+      child->position(setup.before.x, setup.before.y, setup.before.w, setup.before.h);
+      if (!setup.shown) child->hide();
     }
     return packer;
   }
@@ -269,7 +269,7 @@ struct DefaultSizeCase {
   uint32_t options;
   int32_t pads;  // each of the four
   int32_t hSpacing, vSpacing;
-  std::vector<ChildSpec> children;
+  std::vector<ChildSetup> children;
   int32_t defaultWidth;
   int32_t heightFor;  // the width offered to getDefaultHeight
   int32_t defaultHeight;

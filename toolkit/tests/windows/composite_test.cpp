@@ -238,10 +238,10 @@ TEST_F(CompositeTest, WidthShareOutAllotsPlacesAndStretchShares) {
     SCOPED_TRACE(c.name);
     FXComposite* frame = new FXComposite(shell(), c.frameOptions, 0, 0, c.frameWidth, 40);
     std::vector<FXWindow*> made;
-    for (const Child& spec : c.children) {
-      auto* leaf = new SizedLeaf(frame, spec.defaultWidth, spec.hints & ~Hidden);
+    for (const Child& setup : c.children) {
+      auto* leaf = new SizedLeaf(frame, setup.defaultWidth, setup.hints & ~Hidden);
       leaf->allotX = leaf->allotWidth = -1;
-      if (spec.hints & Hidden) leaf->hide();
+      if (setup.hints & Hidden) leaf->hide();
       made.push_back(leaf);
     }
     frame->distributeWidth(c.frameWidth, 3, 2, 2);
