@@ -106,24 +106,10 @@ class Dispatch : public WindowEventsTest {
   }
   // A record at a screen point over `window`.
   void post(int code, FXWindow* window, int x, int y, uint32_t time = 0, int modifiers = 0) {
-    GrInputEvent record;
-    record.code = code;
-    record.window = window->platformWindow();
-    record.x = x;
-    record.y = y;
-    record.time = time;
-    record.modifiers = modifiers;
-    EXPECT_TRUE(core().dispatchEvent(&record));
+    dispatchPointer(code, window, x, y, time, modifiers);
   }
   void key(int code, int keysym, uint32_t time = 0, int modifiers = 0, int character = 0) {
-    GrInputEvent record;
-    record.code = code;
-    record.keysym = keysym;
-    record.time = time;
-    record.modifiers = modifiers;
-    record.characterCount = character != 0 ? 1 : 0;
-    record.firstCharacter = character;
-    EXPECT_TRUE(core().dispatchEvent(&record));
+    dispatchKey(code, keysym, time, modifiers, character);
   }
   std::vector<Seen> ofType(uint32_t type) const {
     std::vector<Seen> result;

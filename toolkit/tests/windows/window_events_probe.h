@@ -2,8 +2,10 @@
 // Windows that take the focus or count their paint calls, and a fixture with a top-level window
 // to hang them under, for the tests of focus, grabs, input and painting.
 
+#include <cstdint>
 #include <vector>
 
+#include "graphics/input_event.h"
 #include "toolkit/app/app_core.h"
 #include "toolkit/draw/paint_device.h"
 #include "toolkit/draw/rectangle.h"
@@ -45,6 +47,31 @@ class WindowEventsTest : public WindowTest {
       showTree(child);
   }
   FXAppCore& core() { return *app->getCore(); }
+  // Records as the graphics layer makes them, handed straight to the dispatcher: a pointer
+  // record at a screen point over `under` (the window the graphics layer names there), and a
+  // key record with at most one character typed.
+  void dispatchPointer(int code, const FXWindow* under, int x, int y, uint32_t time = 0,
+                       int modifiers = 0) {
+    GrInputEvent record;
+    record.code = code;
+    record.window = under->platformWindow();
+    record.x = x;
+    record.y = y;
+    record.time = time;
+    record.modifiers = modifiers;
+    EXPECT_TRUE(core().dispatchEvent(&record));
+  }
+  void dispatchKey(int code, int keysym, uint32_t time = 0, int modifiers = 0,
+                   int character = 0) {
+    GrInputEvent record;
+    record.code = code;
+    record.keysym = keysym;
+    record.time = time;
+    record.modifiers = modifiers;
+    record.characterCount = character != 0 ? 1 : 0;
+    record.firstCharacter = character;
+    EXPECT_TRUE(core().dispatchEvent(&record));
+  }
   size_t count(const RecordingTarget& target, uint32_t type) { return target.ofType(type).size(); }
 
   TestContainer* shell = nullptr;
