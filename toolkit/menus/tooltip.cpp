@@ -1,6 +1,7 @@
 #include "toolkit/menus/tooltip.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "toolkit/app/app.h"
 #include "toolkit/core/diagnostics.h"
