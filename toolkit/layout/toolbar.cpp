@@ -25,7 +25,7 @@ constexpr uint32_t PlacementX = LayoutKeepX;
 constexpr uint32_t PlacementY = LayoutKeepY;
 constexpr int PlacementShift = 2;
 
-bool vertical(uint32_t side) { return (side & LayoutHorizontalSide) != 0; }
+bool isVerticalSide(uint32_t side) { return (side & LayoutHorizontalSide) != 0; }
 
 // Tells the sender to check or uncheck itself.
 void answerCheck(FXObject* sender, FXObject* self, bool checked) {
@@ -39,8 +39,8 @@ uint32_t fxtoolbarhintsforside(uint32_t hints, uint32_t side) {
   side &= SideBits;
   const uint32_t others = hints & ~(SideBits | PlacementX | PlacementY | FillBits | KeptSizes);
   const uint32_t kept = hints & KeptSizes;
-  if (vertical(hints) == vertical(side)) return (hints & ~SideBits) | side;
-  if (vertical(side)) {
+  if (isVerticalSide(hints) == isVerticalSide(side)) return (hints & ~SideBits) | side;
+  if (isVerticalSide(side)) {
     const uint32_t placement = (hints & PlacementX) << PlacementShift;
     const uint32_t stretch = (hints & LayoutStretchX) ? LayoutStretchY : 0;
     return others | kept | side | placement | stretch;

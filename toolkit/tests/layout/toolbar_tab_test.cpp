@@ -9,6 +9,7 @@
 #include "toolkit/app/event.h"
 #include "toolkit/draw/embedded_art.h"
 #include "toolkit/draw/image.h"
+#include "toolkit/draw/theme.h"
 #include "toolkit/layout/packer.h"
 #include "toolkit/layout/toolbar_tab.h"
 #include "toolkit/tests/layout/layout_fixture.h"
@@ -149,16 +150,20 @@ TEST_F(ToolbarTabTest, EverySkinDecodesToItsSizeAndFrameCount) {
   }
 }
 
-TEST_F(ToolbarTabTest, PaintsItsSkinAndStateWithoutTouchingTheNeighbour) {
-  // Under the pointer the skin's second state shows; the neighbour keeps its own colour.
-  const uint32_t neighbourColour = screenColour(60, 20);
-  post(GrEventMotion, 14, 20);
+// The skinned look under the theme that paints by event, the framed one for a vertical tab.
+TEST_F(ToolbarTabTest, DrawsTheSkinOrTheFrameWithItsArrow) {
+  const FXPaintChoice before = fxpaintchoice();
+  fxsetpaintchoice(FXPaintChoice::PaintEvent);
+  tab->update();
   walk();
-  EXPECT_EQ(screenColour(60, 20), neighbourColour);
+  // The normal state's grey right edge, down the middle of the tab at (10, 10).
+  EXPECT_EQ(screenColour(18, 25), 0x666666u);
+  // Vertical and expanded: the arrow at the left in the border colour.
   tab->setTabStyle(ToolbarTabVertical);
-  tab->collapse(true);
+  tab->position(0, 0, 30, 9);
   walk();
-  EXPECT_FALSE(neighbour->isShown());
+  EXPECT_EQ(screenColour(14, 14), tab->getBorderColor() & 0xFFFFFFu);
+  fxsetpaintchoice(before);
 }
 
 }  // namespace
