@@ -34,7 +34,10 @@ FXToolbarGrip::FXToolbarGrip(FXComposite* parent, FXObject* target, uint32_t mes
     : FXWindow(parent, options, x, y, width, height), activeColor(OpaqueBlue) {
   const bool separator = (options & ToolbarGripSeparator) != 0;
   flags |= FlagShown;
-  if (!separator) flags |= FlagEnabled;
+  if (separator)
+    flags &= ~uint32_t(FlagEnabled);
+  else
+    flags |= FlagEnabled;
   setTarget(target);
   setSelector(message);
   FXApp* application = getApp();

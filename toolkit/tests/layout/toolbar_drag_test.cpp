@@ -193,6 +193,20 @@ TEST_F(ToolbarDrag, DockCommandsAndTheirUpdateAnswers) {
             (std::vector<uint32_t>{FXWindow::IdUncheck, FXWindow::IdDisable}));
 }
 
+TEST_F(ToolbarDrag, TheGripLightsUpUnderThePointerUnlessItIsASeparator) {
+  // The grip stands upright in the bar: its lit line runs down its middle column.
+  const uint32_t unlit = screenColour(SiteX + 1, SiteY + 25);
+  post(GrEventMotion, SiteX + 1, SiteY + 30);
+  walk();
+  EXPECT_EQ(screenColour(SiteX + 1, SiteY + 25), 0xFF0000u);
+  post(GrEventMotion, 200, 200);
+  walk();
+  EXPECT_EQ(screenColour(SiteX + 1, SiteY + 25), unlit);
+  auto* separator = new FXToolbarGrip(bar, bar, 0, ToolbarGripSeparator, 0, 0, 0, 0);
+  EXPECT_FALSE(separator->isEnabled());
+  EXPECT_EQ(separator->getHiliteColor(), application().getColor(3).getColor());
+}
+
 TEST_F(ToolbarDrag, ABarWithOneSiteStaysInItsParent) {
   auto* lone = new FXToolbar(site, LayoutStretchX, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   lone->create();
