@@ -6,8 +6,7 @@ static const FXMapEntry toolbarMap[] = {
     fxmapentry<&FXToolbar::onUpdUndock>(MsgUpdate, FXToolbar::IdUndock),
     fxmaprange<&FXToolbar::onUpdDockSide>(MsgUpdate, FXToolbar::IdDockTop, FXToolbar::IdDockRight),
     fxmapentry<&FXToolbar::onCmdUndock>(MsgCommand, FXToolbar::IdUndock),
-    fxmaprange<&FXToolbar::onCmdDockSide>(MsgCommand, FXToolbar::IdDockTop,
-                                          FXToolbar::IdDockRight),
+    fxmaprange<&FXToolbar::onCmdDockSide>(MsgCommand, FXToolbar::IdDockTop, FXToolbar::IdDockRight),
     fxmapentry<&FXToolbar::onBeginDragGrip>(MsgBeginDrag, FXToolbar::IdToolbarGrip),
     fxmapentry<&FXToolbar::onDraggedGrip>(MsgDragged, FXToolbar::IdToolbarGrip),
     fxmapentry<&FXToolbar::onEndDragGrip>(MsgEndDrag, FXToolbar::IdToolbarGrip),
@@ -55,16 +54,16 @@ FXToolbar::FXToolbar() = default;
 FXToolbar::FXToolbar(FXComposite* parent, FXComposite* wetDock, uint32_t options, int32_t x,
                      int32_t y, int32_t width, int32_t height, int32_t padLeft, int32_t padRight,
                      int32_t padTop, int32_t padBottom, int32_t hSpacing, int32_t vSpacing)
-    : FXPacker(parent, options, x, y, width, height, padLeft, padRight, padTop, padBottom,
-               hSpacing, vSpacing),
+    : FXPacker(parent, options, x, y, width, height, padLeft, padRight, padTop, padBottom, hSpacing,
+               vSpacing),
       dryDock(parent),
       wetDock(wetDock) {}
 
 FXToolbar::FXToolbar(FXComposite* parent, uint32_t options, int32_t x, int32_t y, int32_t width,
                      int32_t height, int32_t padLeft, int32_t padRight, int32_t padTop,
                      int32_t padBottom, int32_t hSpacing, int32_t vSpacing)
-    : FXPacker(parent, options, x, y, width, height, padLeft, padRight, padTop, padBottom,
-               hSpacing, vSpacing) {}
+    : FXPacker(parent, options, x, y, width, height, padLeft, padRight, padTop, padBottom, hSpacing,
+               vSpacing) {}
 
 FXToolbar::~FXToolbar() = default;
 

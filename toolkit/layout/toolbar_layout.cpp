@@ -68,9 +68,8 @@ void FXToolbar::forEachChildSize(Visit visit) {
 void FXToolbar::layout() {
   const bool columns = isVertical();
   int32_t thickness = 0;
-  forEachChildSize([&](FXWindow*, int32_t w, int32_t h) {
-    thickness = std::max(thickness, columns ? w : h);
-  });
+  forEachChildSize(
+      [&](FXWindow*, int32_t w, int32_t h) { thickness = std::max(thickness, columns ? w : h); });
   // Along the lines and across them, in the bar's orientation.
   const int32_t start = border + (columns ? padTop : padLeft);
   const int32_t end = (columns ? height - padBottom : width - padRight) - border;

@@ -24,8 +24,8 @@ class FXToolbarTab : public FXFrame {
   };
 
   FXToolbarTab();
-  FXToolbarTab(FXComposite* parent, FXObject* target, uint32_t message, uint32_t options,
-               int32_t x, int32_t y, int32_t width, int32_t height);
+  FXToolbarTab(FXComposite* parent, FXObject* target, uint32_t message, uint32_t options, int32_t x,
+               int32_t y, int32_t width, int32_t height);
   ~FXToolbarTab() override;
 
   // After the frame's fields: the active colour as a 64-bit item.

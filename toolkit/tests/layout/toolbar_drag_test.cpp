@@ -12,6 +12,7 @@
 #include "toolkit/layout/toolbar.h"
 #include "toolkit/layout/toolbar_grip.h"
 #include "toolkit/tests/layout/layout_fixture.h"
+#include "toolkit/tests/layout/pointer_input.h"
 #include "toolkit/tests/windows/window_events_probe.h"
 
 namespace VELMORA_TEST_FILE {
@@ -57,15 +58,7 @@ class ToolbarDrag : public wintest::WindowEventsTest {
     core().mouseGrabWindow = nullptr;
   }
 
-  void post(int code, int32_t x, int32_t y) {
-    GrInputEvent record;
-    record.code = code;
-    FXWindow* under = core().mouseGrabWindow ? core().mouseGrabWindow : application().getWindowAt(x, y);
-    record.window = under->platformWindow();
-    record.x = x;
-    record.y = y;
-    EXPECT_TRUE(core().dispatchEvent(&record));
-  }
+  void post(int code, int32_t x, int32_t y) { layouttest::postPointer(application(), code, x, y); }
   // Takes the grip and moves it so that the bar's corner would be at (x, y): the first move past
   // the drag threshold begins the drag, the next one steps it.
   void pressAndMove(int32_t x, int32_t y) {

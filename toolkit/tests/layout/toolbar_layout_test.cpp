@@ -25,11 +25,15 @@ struct BarChild {
   int32_t defaultWidth, defaultHeight;
 };
 
+struct BarGeometry {
+  int32_t width, height;
+  int32_t hSpacing, vSpacing;
+};
+
 struct BarCase {
   const char* name;
   uint32_t options;
-  int32_t width, height;
-  int32_t hSpacing, vSpacing;
+  BarGeometry geometry;
   std::vector<BarChild> children;
   std::vector<Rect> expected;
 };
@@ -56,39 +60,47 @@ class ToolbarLayout : public wintest::WindowTest {
 TEST_F(ToolbarLayout, ChildRectangles) {
   const BarCase cases[] = {
       {"too narrow: a second row",
-       0, 50, 40, 2, 0,
+       0,
+       {50, 40, 2, 0},
        {sized(0, 20, 10), sized(0, 20, 10), sized(0, 20, 10)},
        {{0, 0, 20, 10}, {22, 0, 20, 10}, {0, 10, 20, 10}}},
       {"right-packed children fill from the bottom-right corner, then the row above",
-       0, 50, 40, 0, 0,
+       0,
+       {50, 40, 0, 0},
        {sized(LayoutAlignRight, 20, 10), sized(LayoutAlignRight, 20, 10),
         sized(LayoutAlignRight, 20, 10)},
        {{30, 30, 20, 10}, {10, 30, 20, 10}, {30, 20, 20, 10}}},
       {"children centred in the row, a grip spans it",
-       0, 100, 20, 0, 0,
+       0,
+       {100, 20, 0, 0},
        {grip(), sized(0, 20, 10), sized(0, 10, 20)},
        {{0, 0, 3, 20}, {3, 5, 20, 10}, {23, 0, 10, 20}}},
       {"a grip keeps its default width under uniform width",
-       PackUniformWidth, 100, 10, 0, 0,
+       PackUniformWidth,
+       {100, 10, 0, 0},
        {grip(), sized(0, 20, 10), sized(0, 30, 10)},
        {{0, 0, 3, 10}, {3, 0, 30, 10}, {33, 0, 30, 10}}},
       {"docked left: columns",
-       Left, 40, 50, 0, 0,
+       Left,
+       {40, 50, 0, 0},
        {sized(0, 20, 20), sized(0, 20, 20), sized(0, 20, 20)},
        {{0, 0, 20, 20}, {0, 20, 20, 20}, {20, 0, 20, 20}}},
       {"docked left: a grip spans the column with its default height",
-       Left, 30, 100, 0, 0,
+       Left,
+       {30, 100, 0, 0},
        {grip(), sized(0, 20, 10), sized(0, 10, 10)},
        {{0, 0, 20, 3}, {0, 3, 20, 10}, {5, 13, 10, 10}}},
       {"bottom-aligned children go up the right-most column, then the one left of it",
-       Left, 40, 50, 0, 0,
+       Left,
+       {40, 50, 0, 0},
        {sized(LayoutAlignBottom, 20, 20), sized(LayoutAlignBottom, 20, 20),
         sized(LayoutAlignBottom, 20, 20)},
        {{20, 30, 20, 20}, {20, 10, 20, 20}, {0, 30, 20, 20}}},
   };
   for (const BarCase& c : cases) {
     SCOPED_TRACE(c.name);
-    FXToolbar* bar = build(c.options, c.width, c.height, c.hSpacing, c.vSpacing, c.children);
+    const BarGeometry& g = c.geometry;
+    FXToolbar* bar = build(c.options, g.width, g.height, g.hSpacing, g.vSpacing, c.children);
     bar->layout();
     std::vector<Rect> got;
     for (FXWindow* child = bar->getFirst(); child; child = child->getNext())

@@ -13,6 +13,7 @@
 #include "toolkit/layout/packer.h"
 #include "toolkit/layout/toolbar_tab.h"
 #include "toolkit/tests/layout/layout_fixture.h"
+#include "toolkit/tests/layout/pointer_input.h"
 #include "toolkit/tests/windows/window_events_probe.h"
 
 namespace VELMORA_TEST_FILE {
@@ -34,16 +35,7 @@ class ToolbarTabTest : public wintest::WindowEventsTest {
     walk();
     core().mouseGrabWindow = nullptr;
   }
-  void post(int code, int32_t x, int32_t y) {
-    GrInputEvent record;
-    record.code = code;
-    FXWindow* under =
-        core().mouseGrabWindow ? core().mouseGrabWindow : application().getWindowAt(x, y);
-    record.window = under->platformWindow();
-    record.x = x;
-    record.y = y;
-    EXPECT_TRUE(core().dispatchEvent(&record));
-  }
+  void post(int code, int32_t x, int32_t y) { layouttest::postPointer(application(), code, x, y); }
   int32_t key(uint32_t type, uint32_t code) {
     FXEvent event;
     event.code = code;
