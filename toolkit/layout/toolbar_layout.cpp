@@ -9,10 +9,9 @@ namespace {
 
 bool isGrip(FXWindow* child) { return dynamic_cast<FXToolbarGrip*>(child) != nullptr; }
 
-// One line (row or column) being filled from one end: the next position along it, the line's
-// offset across, and whether nothing was put on it yet.
-// A child that does not fit on a line that has others starts the next line, a line's thickness
-// further across (back, for the far lane).
+// The line (row or column) being filled from one end: the next position along it, the line's
+// offset across, and whether nothing was put on it yet. A child that does not fit on a line that
+// has others starts the next line, a line's thickness further across (back, for the far lane).
 struct Lane {
   int32_t along;
   int32_t across;
