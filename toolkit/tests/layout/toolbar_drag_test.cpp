@@ -129,9 +129,16 @@ TEST_F(ToolbarDrag, ElsewhereItFloatsInTheWetDockAtThePointer) {
   EXPECT_TRUE(wet->isShown());
   EXPECT_EQ(wet->getX(), 150);
   EXPECT_EQ(wet->getY(), 150);
-  // Dragged back to the site's top edge it docks again and the wet dock hides.
+  // Dragged back to the top edge under the menu row it docks again and the wet dock hides.
   walk();
-  bar->dock(FXToolbar::SideTop, FXToolbar::defaultAfter());
+  int16_t gripX = HoldX;
+  int16_t gripY = HoldY;
+  grip->translateToScreen(gripX, gripY);
+  post(GrEventLeftPress, gripX, gripY);
+  post(GrEventMotion, gripX + 8, gripY + 8);
+  post(GrEventMotion, 100 + HoldX, 75 + HoldY);
+  EXPECT_TRUE(bar->isDockingDrag());
+  release(100, 75);
   EXPECT_EQ(bar->getParent(), site);
   EXPECT_FALSE(wet->isShown());
   EXPECT_EQ(bar->getPrev(), menu);
