@@ -14,4 +14,16 @@ set(toolkit_layout_sources
   layout/packer_layout.cpp
   layout/separator.cpp
   layout/switcher.cpp
+  layout/toolbar.cpp
+  layout/toolbar_drag.cpp
+  layout/toolbar_grip.cpp
+  layout/toolbar_layout.cpp
+  layout/toolbar_tab.cpp
+  layout/toolbar_tab_paint.cpp
   layout/vertical_frame.cpp)
+# The tool bar tab's skins, drawn by art/make_toolbar_tab.py.
+velmora_toolkit_art(toolkit_layout_art toolbar_tab
+  layout/art/toolbar_tab_collapsed.png
+  layout/art/toolbar_tab_dot.png
+  layout/art/toolbar_tab_expanded.png)
+list(APPEND toolkit_layout_sources ${toolkit_layout_art})
