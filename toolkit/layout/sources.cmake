@@ -14,4 +14,6 @@ set(toolkit_layout_sources
   layout/packer_layout.cpp
   layout/separator.cpp
   layout/switcher.cpp
-  layout/vertical_frame.cpp)
+  layout/vertical_frame.cpp
+  layout/splitter.cpp
+  layout/splitter_drag.cpp)
