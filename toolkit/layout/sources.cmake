@@ -16,4 +16,16 @@ set(toolkit_layout_sources
   layout/switcher.cpp
   layout/vertical_frame.cpp
   layout/splitter.cpp
-  layout/splitter_drag.cpp)
+  layout/splitter_drag.cpp
+  layout/tab_bar.cpp
+  layout/tab_bar_commands.cpp
+  layout/tab_book.cpp
+  layout/tab_book_focus.cpp
+  layout/tab_frame.cpp
+  layout/tab_item.cpp
+  layout/tab_skins.cpp)
+# The tab book's skins, drawn by layout/art/make_tab_skins.py.
+velmora_toolkit_art(tab_skins_art tab_skins
+  layout/art/tab_item_skin.png
+  layout/art/tab_frame_skin.png)
+list(APPEND toolkit_layout_sources ${tab_skins_art})
