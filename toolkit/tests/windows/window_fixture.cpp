@@ -46,7 +46,7 @@ void WindowTest::open(const grtest::HeadlessMode& mode) {
   grtest::PrepareHeadlessScreen(mode);
   beforeDisplay();
   app.emplace();
-  openDisplayWithDefaults(*app);
+  openDisplayWithDefaults(*app, themeOption);
   app->create();
   GrSetEventCallback(paintExpose);
   paintExposes();
