@@ -94,6 +94,9 @@ class FXTabBar : public FXPacker {
   // Places the tabs, the current one larger and in front; a tab's own default height in a
   // column is asked with `heightWidth`.
   void placeTabs(const std::vector<Tab>& tabs, const TabSizes& sizes, int32_t heightWidth);
+  // From `start` on, forwards or backwards, the first shown child makes its tab (its index /
+  // `step`) current with notice and is offered the focus; 0 when none is shown.
+  int32_t openFirstShown(FXWindow* start, bool forwards, int32_t step, void* data);
   // Sends the bar itself the focus walk along the tab row when `alongRow`, else answers 0.
   int32_t walkAlongRow(bool alongRow, bool forwards, void* data);
 

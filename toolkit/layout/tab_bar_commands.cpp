@@ -8,28 +8,24 @@ int32_t intData(void* data) { return int32_t(reinterpret_cast<intptr_t>(data)); 
 
 }  // namespace
 
-int32_t FXTabBar::onFocusNext(FXObject*, uint32_t, void* data) {
-  FXWindow* focusChild = getFocus();
-  for (FXWindow* child = focusChild ? focusChild->getNext() : getFirst(); child;
-       child = child->getNext()) {
+int32_t FXTabBar::openFirstShown(FXWindow* start, bool forwards, int32_t step, void* data) {
+  for (FXWindow* child = start; child; child = forwards ? child->getNext() : child->getPrev()) {
     if (!child->isShown()) continue;
-    setCurrent(indexOfChild(child), true);
+    setCurrent(indexOfChild(child) / step, true);
     child->handle(this, fxsel(MsgFocusSelf, 0), data);
     return 1;
   }
   return 0;
 }
 
+int32_t FXTabBar::onFocusNext(FXObject*, uint32_t, void* data) {
+  FXWindow* focusChild = getFocus();
+  return openFirstShown(focusChild ? focusChild->getNext() : getFirst(), true, 1, data);
+}
+
 int32_t FXTabBar::onFocusPrev(FXObject*, uint32_t, void* data) {
   FXWindow* focusChild = getFocus();
-  for (FXWindow* child = focusChild ? focusChild->getPrev() : getLast(); child;
-       child = child->getPrev()) {
-    if (!child->isShown()) continue;
-    setCurrent(indexOfChild(child), true);
-    child->handle(this, fxsel(MsgFocusSelf, 0), data);
-    return 1;
-  }
-  return 0;
+  return openFirstShown(focusChild ? focusChild->getPrev() : getLast(), false, 1, data);
 }
 
 int32_t FXTabBar::walkAlongRow(bool alongRow, bool forwards, void* data) {

@@ -41,14 +41,7 @@ int32_t FXTabBook::onFocusPrev(FXObject*, uint32_t, void* data) {
   FXWindow* focusChild = getFocus();
   // From a page, back over the tabs only, its own tab first.
   if (isPage(this, focusChild)) return focusTabFrom(indexOfChild(focusChild) / 2, false, data);
-  for (FXWindow* child = focusChild ? focusChild->getPrev() : getLast(); child;
-       child = child->getPrev()) {
-    if (!child->isShown()) continue;
-    setCurrent(indexOfChild(child) / 2, true);
-    child->handle(this, fxsel(MsgFocusSelf, 0), data);
-    return 1;
-  }
-  return 0;
+  return openFirstShown(focusChild ? focusChild->getPrev() : getLast(), false, 2, data);
 }
 
 FXTabBook::Side FXTabBook::tabSide() const {

@@ -53,6 +53,15 @@ class TabBookTest : public wintest::WindowEventsTest {
     event.code = code;
     return window->handle(nullptr, fxsel(type, 0), &event);
   }
+  // The skinned paint of a tab, then the colour on the screen one pixel below its top middle.
+  uint32_t topStrip(FXTabItem* item) {
+    std::unique_ptr<FXPaintDevice> device = FXPaintDevice::forWindow(item);
+    item->paintEvent(device.get(), FXRectangle(0, 0, 200, 200));
+    int16_t x = int16_t(item->getWidth() / 2);
+    int16_t y = 1;
+    item->translateToScreen(x, y);
+    return screenColour(x, y);
+  }
   int32_t move(FXWindow* window, uint32_t type) {
     FXEvent event;
     return window->handle(nullptr, fxsel(type, 0), &event);
@@ -184,18 +193,23 @@ TEST_F(TabBookTest, TheSkinsDecodeToTheirSizesAndTheCurrentTabDrawsItsState) {
     EXPECT_EQ(icon->getWidth(), c.width);
     EXPECT_EQ(icon->getHeight(), c.height);
   }
-  // The skinned paint of a top tab: the current state has its coloured strip along the top.
+  // The skinned paint of a top tab: the current state has its coloured strip along the top,
+  // in a book (tabs every other child) and in a bare bar (every child a tab).
   shell = topLevel(10, 10, 300, 200);
-  FXTabBook* made = itemBook();
+  itemBook();
+  auto* bar = new FXTabBar(shell, nullptr, 0, 0, 0, 100, 200, 40, 0, 0, 0, 0);
+  std::vector<FXTabItem*> barItems;
+  for (const char16_t* text : {u"A", u"B", u"C"})
+    barItems.push_back(new FXTabItem(bar, FXUnicodeString::fromUtf16(text), nullptr, 0, 0, 0, 0,
+                                     0, 8, 8, 2, 2));
+  bar->setCurrent(2);
+  shell->create();
   showTree(shell);
   walk();
-  for (size_t tab : {size_t(0), size_t(1)}) {
-    std::unique_ptr<FXPaintDevice> device = FXPaintDevice::forWindow(items[tab]);
-    items[tab]->paintEvent(device.get(), FXRectangle(0, 0, 200, 200));
-  }
-  const int32_t middle = items[1]->getX() + items[1]->getWidth() / 2;
-  EXPECT_NE(screenColour(10 + made->getX() + middle, 10 + items[1]->getY() + 1),
-            screenColour(10 + made->getX() + items[0]->getX() + 8, 10 + items[0]->getY() + 1));
+  const uint32_t bookStrips[] = {topStrip(items[0]), topStrip(items[1])};
+  EXPECT_NE(bookStrips[0], bookStrips[1]);
+  EXPECT_EQ(topStrip(barItems[2]), bookStrips[0]);
+  EXPECT_EQ(topStrip(barItems[1]), bookStrips[1]);
 }
 
 }  // namespace
