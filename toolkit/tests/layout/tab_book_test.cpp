@@ -152,6 +152,9 @@ TEST_F(TabBookTest, AClickOrSpaceOnATabMakesItCurrent) {
 
 TEST_F(TabBookTest, FocusMovesAlongTheTabsAndAcrossIntoThePage) {
   FXTabBook* made = itemBook();
+  // The plain look (8 bits per pixel) pads the pages 4 all round.
+  EXPECT_EQ(pages[0]->getPadRight(), 4);
+  EXPECT_EQ(pages[0]->getPadBottom(), 4);
   items[0]->setFocus();
   // Across the wrong way, and along the wrong axis: nothing.
   EXPECT_EQ(move(made, MsgFocusUp), 0);
@@ -206,6 +209,10 @@ TEST_F(TabBookTest, TheSkinsDecodeToTheirSizesAndTheCurrentTabDrawsItsState) {
   shell->create();
   showTree(shell);
   walk();
+  // The skinned page keeps its shadow clear on the right and at the bottom.
+  EXPECT_EQ((std::vector<int32_t>{pages[0]->getPadLeft(), pages[0]->getPadRight(),
+                                  pages[0]->getPadTop(), pages[0]->getPadBottom()}),
+            (std::vector<int32_t>{4, 6, 4, 6}));
   const uint32_t bookStrips[] = {topStrip(items[0]), topStrip(items[1])};
   EXPECT_NE(bookStrips[0], bookStrips[1]);
   EXPECT_EQ(topStrip(barItems[2]), bookStrips[0]);
