@@ -44,12 +44,12 @@ FX_REGISTER_CLASS(FXSplitter, FXComposite, splitterMap);
 
 FXSplitter::FXSplitter() = default;
 
-FXSplitter::FXSplitter(FXComposite* parent, uint32_t options, int32_t x, int32_t y,
-                       int32_t width, int32_t height)
+FXSplitter::FXSplitter(FXComposite* parent, uint32_t options, int32_t x, int32_t y, int32_t width,
+                       int32_t height)
     : FXSplitter(parent, nullptr, 0, options, x, y, width, height) {}
 
-FXSplitter::FXSplitter(FXComposite* parent, FXObject* target, uint32_t identifier,
-                       uint32_t options, int32_t x, int32_t y, int32_t width, int32_t height)
+FXSplitter::FXSplitter(FXComposite* parent, FXObject* target, uint32_t identifier, uint32_t options,
+                       int32_t x, int32_t y, int32_t width, int32_t height)
     : FXComposite(parent, options, x, y, width, height), constructedOptions(options) {
   flags |= FlagShown | FlagEnabled;
   setTarget(target);
@@ -70,16 +70,16 @@ void FXSplitter::load(FXStream& stream) {
 }
 
 void FXSplitter::useCursorsForOrientation() {
-  FXCursor* cursor = application->getCursor(vertical() ? CursorVerticalSplitter
-                                                       : CursorHorizontalSplitter);
+  FXCursor* cursor =
+      application->getCursor(vertical() ? CursorVerticalSplitter : CursorHorizontalSplitter);
   setDefaultCursor(cursor);
   setDragCursor(cursor);
 }
 
 int32_t FXSplitter::keptSize(FXWindow* child, bool y, bool eitherSide) {
   const int32_t along = y ? child->getHeight() : child->getWidth();
-  const bool unsized = eitherSide ? (child->getWidth() <= 1 && child->getHeight() <= 1)
-                                  : along <= 1;
+  const bool unsized =
+      eitherSide ? (child->getWidth() <= 1 && child->getHeight() <= 1) : along <= 1;
   if (!unsized) return along;
   return y ? child->getDefaultHeight(width) : child->getDefaultWidth();
 }
@@ -93,8 +93,7 @@ void FXSplitter::place(FXWindow* child, bool y, int32_t position, int32_t size) 
 
 void FXSplitter::placeRun(FXWindow* start, bool y, bool forwards, int32_t position,
                           bool eitherSide) {
-  for (FXWindow* child = firstShown(start, forwards); child;
-       child = nextShown(child, forwards)) {
+  for (FXWindow* child = firstShown(start, forwards); child; child = nextShown(child, forwards)) {
     int32_t size = keptSize(child, y, eitherSide);
     const bool filler = nextShown(child, forwards) == nullptr;
     if (forwards) {

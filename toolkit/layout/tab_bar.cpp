@@ -106,8 +106,7 @@ FXTabBar::TabSizes FXTabBar::measureTabs(const std::vector<Tab>& tabs, int32_t h
   return sizes;
 }
 
-void FXTabBar::placeTabs(const std::vector<Tab>& tabs, const TabSizes& sizes,
-                         int32_t heightWidth) {
+void FXTabBar::placeTabs(const std::vector<Tab>& tabs, const TabSizes& sizes, int32_t heightWidth) {
   const int32_t mw = sizes.widest;
   const int32_t mh = sizes.tallest;
   FXWindow* front = nullptr;

@@ -34,8 +34,8 @@ class FXTabBar : public FXPacker {
   // Object loading.
   FXTabBar();
   // No spacing; tab 0 is current.
-  FXTabBar(FXComposite* parent, FXObject* target, uint32_t identifier, uint32_t options,
-           int32_t x, int32_t y, int32_t width, int32_t height, int32_t padLeft, int32_t padRight,
+  FXTabBar(FXComposite* parent, FXObject* target, uint32_t identifier, uint32_t options, int32_t x,
+           int32_t y, int32_t width, int32_t height, int32_t padLeft, int32_t padRight,
            int32_t padTop, int32_t padBottom);
   ~FXTabBar() override;
 

@@ -71,7 +71,8 @@ int32_t FXTabBar::onCmdGetIntValue(FXObject*, uint32_t, void* data) {
 
 int32_t FXTabBar::onUpdOpen(FXObject* sender, uint32_t selector, void*) {
   const int32_t tab = int32_t(fxselid(selector) - IdOpenFirst);
-  if (sender) sender->handle(this, fxsel(MsgCommand, tab == current ? IdCheck : IdUncheck), nullptr);
+  if (sender)
+    sender->handle(this, fxsel(MsgCommand, tab == current ? IdCheck : IdUncheck), nullptr);
   return 1;
 }
 

@@ -15,11 +15,11 @@ FX_REGISTER_CLASS(FXTabBook, FXTabBar, tabBookMap);
 
 FXTabBook::FXTabBook() = default;
 
-FXTabBook::FXTabBook(FXComposite* parent, FXObject* target, uint32_t identifier,
-                     uint32_t options, int32_t x, int32_t y, int32_t width, int32_t height,
-                     int32_t padLeft, int32_t padRight, int32_t padTop, int32_t padBottom)
-    : FXTabBar(parent, target, identifier, options, x, y, width, height, padLeft, padRight,
-               padTop, padBottom) {}
+FXTabBook::FXTabBook(FXComposite* parent, FXObject* target, uint32_t identifier, uint32_t options,
+                     int32_t x, int32_t y, int32_t width, int32_t height, int32_t padLeft,
+                     int32_t padRight, int32_t padTop, int32_t padBottom)
+    : FXTabBar(parent, target, identifier, options, x, y, width, height, padLeft, padRight, padTop,
+               padBottom) {}
 
 FXTabBook::~FXTabBook() = default;
 
@@ -85,8 +85,8 @@ int32_t FXTabBook::tallestPage(int32_t width) {
 
 int32_t FXTabBook::getDefaultWidth() {
   const TabSizes sizes = measureTabs(shownTabs(2), -1);
-  const int32_t inner = vertical() ? sizes.widest + widestPage()
-                                   : std::max(widestPage(), sizes.rowTotal + 5);
+  const int32_t inner =
+      vertical() ? sizes.widest + widestPage() : std::max(widestPage(), sizes.rowTotal + 5);
   return inner + padLeft + padRight + 2 * border;
 }
 

@@ -14,9 +14,9 @@ class FXTabBook : public FXTabBar {
  public:
   // Object loading.
   FXTabBook();
-  FXTabBook(FXComposite* parent, FXObject* target, uint32_t identifier, uint32_t options,
-            int32_t x, int32_t y, int32_t width, int32_t height, int32_t padLeft,
-            int32_t padRight, int32_t padTop, int32_t padBottom);
+  FXTabBook(FXComposite* parent, FXObject* target, uint32_t identifier, uint32_t options, int32_t x,
+            int32_t y, int32_t width, int32_t height, int32_t padLeft, int32_t padRight,
+            int32_t padTop, int32_t padBottom);
   ~FXTabBook() override;
 
   void layout() override;

@@ -15,8 +15,8 @@ bool skinnedLook() { return fxpaintchoice() == FXPaintChoice::PaintEvent; }
 // Never made from a stream: no factory.
 FX_REGISTER_ABSTRACT_CLASS(FXTabFrame, FXPacker, nullptr);
 
-FXTabFrame::FXTabFrame(FXComposite* parent, uint32_t options, int32_t x, int32_t y,
-                       int32_t width, int32_t height)
+FXTabFrame::FXTabFrame(FXComposite* parent, uint32_t options, int32_t x, int32_t y, int32_t width,
+                       int32_t height)
     : FXPacker(parent, options, x, y, width, height, 4, 4, 4, 4, 4, 4) {}
 
 FXTabFrame::~FXTabFrame() = default;

@@ -185,8 +185,8 @@ void FXTabItem::paintEvent(FXPaintDevice* device, const FXRectangle& rectangle) 
   device->setBackColor(backColor.getColor());
   device->setForeColor(hiliteColor.getColor());
   fxdrawtabskin(device, fxart_tab_item_skin,
-                FXRectangle(0, int16_t(state * SkinStateSize), SkinStateSize, SkinStateSize),
-                width, height);
+                FXRectangle(0, int16_t(state * SkinStateSize), SkinStateSize, SkinStateSize), width,
+                height);
   drawContents(device, rectangle);
 }
 

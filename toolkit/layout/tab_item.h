@@ -22,8 +22,8 @@ class FXTabItem : public FXLabel {
   FXTabItem();
   // Border width 2.
   FXTabItem(FXComposite* parent, const FXUnicodeString& text, FXIcon* icon, uint32_t options,
-            int32_t x, int32_t y, int32_t width, int32_t height, int32_t padLeft,
-            int32_t padRight, int32_t padTop, int32_t padBottom);
+            int32_t x, int32_t y, int32_t width, int32_t height, int32_t padLeft, int32_t padRight,
+            int32_t padTop, int32_t padBottom);
   ~FXTabItem() override;
 
   bool canFocus() const override;

@@ -24,8 +24,8 @@ class TabBarTest : public wintest::WindowTest {
   // A bar of 200 x 100 without border or pads, with tabs of 30, 40 and 50 x 20 (more of 10 x 10
   // when asked).
   FXTabBar* bar(uint32_t options, int32_t count = 3) {
-    auto* made = new FXTabBar(topLevel(0, 0, 300, 300), &target, 9, options, 0, 0, 200, 100, 0,
-                              0, 0, 0);
+    auto* made =
+        new FXTabBar(topLevel(0, 0, 300, 300), &target, 9, options, 0, 0, 200, 100, 0, 0, 0, 0);
     tabs.clear();
     for (int32_t i = 0; i < count; ++i)
       tabs.push_back(new SizedChild(made, 0, i < 3 ? 30 + 10 * i : 10, i < 3 ? 20 : 10));
@@ -48,10 +48,10 @@ TEST_F(TabBarTest, TheCurrentIndexIsRepairedOverTheShownTabs) {
     int32_t repaired;
   };
   const Case cases[] = {
-      {3, {}, 5, 2},        // past the last shown tab: the largest shown below it
-      {3, {1}, 1, 0},       // a hidden current: the shown one before it
-      {3, {0}, 0, 1},       // none before: the smallest shown one
-      {5, {2, 3, 4}, 4, 1},
+      {3, {}, 5, 2},          // past the last shown tab: the largest shown below it
+      {3, {1}, 1, 0},         // a hidden current: the shown one before it
+      {3, {0}, 0, 1},         // none before: the smallest shown one
+      {5, {2, 3, 4}, 4, 1},   // the last shown ones hidden
       {3, {0, 1, 2}, 1, -1},  // no tab shown
   };
   for (const Case& c : cases) {

@@ -1,5 +1,5 @@
-// A top-tab book of three tabs on the plain look at both depths, the second one current, against a golden
-// picture per screen depth.
+// A top-tab book of three tabs on the plain look at both depths, the second one current,
+// against a golden picture per depth.
 
 #include <gtest/gtest.h>
 
@@ -34,8 +34,8 @@ class TabBookGolden : public wintest::WindowEventsTest,
 };
 
 TEST_P(TabBookGolden, ThreeTopTabsWithTheSecondCurrent) {
-  auto* book = new FXTabBook(shell, nullptr, 0, 0, 2, 2, kCardWidth - 4, kCardHeight - 4, 0, 0,
-                             0, 0);
+  auto* book =
+      new FXTabBook(shell, nullptr, 0, 0, 2, 2, kCardWidth - 4, kCardHeight - 4, 0, 0, 0, 0);
   for (const char16_t* text : {u"One", u"Two", u"Three"}) {
     new FXTabItem(book, FXUnicodeString::fromUtf16(text), nullptr, 0, 0, 0, 0, 0, 4, 4, 2, 2);
     new FXTabFrame(book, FrameDoubleOutset, 0, 0, 0, 0);

@@ -38,8 +38,8 @@ class TabBookTest : public wintest::WindowEventsTest {
   FXTabBook* itemBook() {
     FXTabBook* made = book();
     for (const char16_t* text : {u"One", u"Two", u"Three"}) {
-      items.push_back(
-          new FXTabItem(made, FXUnicodeString::fromUtf16(text), nullptr, 0, 0, 0, 0, 0, 2, 2, 2, 2));
+      items.push_back(new FXTabItem(made, FXUnicodeString::fromUtf16(text), nullptr, 0, 0, 0, 0, 0,
+                                    2, 2, 2, 2));
       pages.push_back(new FXTabFrame(made, 0, 0, 0, 0, 0));
       inside.push_back(new FocusableWindow(pages.back(), 0, 0, 0, 10, 10));
       inside.back()->show();
@@ -203,8 +203,8 @@ TEST_F(TabBookTest, TheSkinsDecodeToTheirSizesAndTheCurrentTabDrawsItsState) {
   auto* bar = new FXTabBar(shell, nullptr, 0, 0, 0, 100, 200, 40, 0, 0, 0, 0);
   std::vector<FXTabItem*> barItems;
   for (const char16_t* text : {u"A", u"B", u"C"})
-    barItems.push_back(new FXTabItem(bar, FXUnicodeString::fromUtf16(text), nullptr, 0, 0, 0, 0,
-                                     0, 8, 8, 2, 2));
+    barItems.push_back(
+        new FXTabItem(bar, FXUnicodeString::fromUtf16(text), nullptr, 0, 0, 0, 0, 0, 8, 8, 2, 2));
   bar->setCurrent(2);
   shell->create();
   showTree(shell);
