@@ -14,6 +14,15 @@ set(toolkit_layout_sources
   layout/packer_layout.cpp
   layout/separator.cpp
   layout/switcher.cpp
+  layout/splitter.cpp
+  layout/splitter_drag.cpp
+  layout/tab_bar.cpp
+  layout/tab_bar_commands.cpp
+  layout/tab_book.cpp
+  layout/tab_book_focus.cpp
+  layout/tab_frame.cpp
+  layout/tab_item.cpp
+  layout/tab_skins.cpp
   layout/toolbar.cpp
   layout/toolbar_drag.cpp
   layout/toolbar_grip.cpp
@@ -27,3 +36,8 @@ velmora_toolkit_art(toolkit_layout_art toolbar_tab
   layout/art/toolbar_tab_dot.png
   layout/art/toolbar_tab_expanded.png)
 list(APPEND toolkit_layout_sources ${toolkit_layout_art})
+# The tab book's skins, drawn by art/make_tab_skins.py.
+velmora_toolkit_art(tab_skins_art tab_skins
+  layout/art/tab_frame_skin.png
+  layout/art/tab_item_skin.png)
+list(APPEND toolkit_layout_sources ${tab_skins_art})

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "graphics/testing/png_golden.h"
 #include "graphics/testing/test_images.h"
 #include "toolkit/layout/packer.h"
+#include "toolkit/tests/layout/layout_fixture.h"
 #include "toolkit/tests/windows/window_events_probe.h"
 
 namespace VELMORA_TEST_FILE {
@@ -41,13 +41,9 @@ TEST_P(FrameStylesGolden, SevenStylesAsFramesAndAsPackers) {
   shell->create();
   showTree(shell);
   walk();
-  const std::unique_ptr<grtest::OwnedImage> shown = grtest::HeadlessScreenImage();
-  grtest::OwnedImage card(grtest::HeadlessFormat(GetParam()), kCardWidth, kCardHeight);
-  const size_t rowBytes = size_t(kCardWidth) * card.image.bytesPerPixel;
-  for (int32_t y = 0; y < kCardHeight; ++y)
-    std::copy_n(shown->image.pixels + size_t(y) * shown->image.width * card.image.bytesPerPixel,
-                rowBytes, card.image.pixels + size_t(y) * rowBytes);
-  EXPECT_TRUE(grtest::MatchesGolden(card.image, std::string("frame_styles_") + GetParam().name,
+  const std::unique_ptr<grtest::OwnedImage> card =
+      layouttest::screenCorner(GetParam(), kCardWidth, kCardHeight);
+  EXPECT_TRUE(grtest::MatchesGolden(card->image, std::string("frame_styles_") + GetParam().name,
                                     "toolkit/tests/golden"));
 }
 

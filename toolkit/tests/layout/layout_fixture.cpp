@@ -1,6 +1,10 @@
 #include "toolkit/tests/layout/layout_fixture.h"
 
+#include <algorithm>
+
 #include "graphics/input_event.h"
+#include "graphics/testing/headless_screen.h"
+#include "graphics/testing/test_images.h"
 #include "graphics/window.h"
 
 namespace layouttest {
@@ -31,6 +35,22 @@ int countExposes(const FXWindow* window) {
   for (int taken = 0; taken < 100000 && GrTakeExpose(&event); ++taken)
     if (event.window == window->platformWindow()) ++count;
   return count;
+}
+
+}  // namespace layouttest
+
+namespace layouttest {
+
+std::unique_ptr<grtest::OwnedImage> screenCorner(const grtest::HeadlessMode& mode, int32_t width,
+                                                 int32_t height) {
+  const std::unique_ptr<grtest::OwnedImage> shown = grtest::HeadlessScreenImage();
+  auto corner = std::make_unique<grtest::OwnedImage>(grtest::HeadlessFormat(mode), width, height);
+  const size_t pixelBytes = corner->image.bytesPerPixel;
+  const size_t rowBytes = size_t(width) * pixelBytes;
+  for (int32_t y = 0; y < height; ++y)
+    std::copy_n(shown->image.pixels + size_t(y) * shown->image.width * pixelBytes, rowBytes,
+                corner->image.pixels + size_t(y) * rowBytes);
+  return corner;
 }
 
 }  // namespace layouttest

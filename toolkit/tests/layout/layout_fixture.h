@@ -3,6 +3,7 @@
 // test sets, so every rectangle a container gives it is known, and a rectangle to compare.
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 
 #include "toolkit/tests/windows/window_fixture.h"
@@ -34,5 +35,18 @@ namespace layouttest {
 
 // Takes every pending expose and counts those of `window`'s platform window.
 int countExposes(const FXWindow* window);
+
+}  // namespace layouttest
+
+namespace grtest {
+class OwnedImage;
+struct HeadlessMode;
+}  // namespace grtest
+
+namespace layouttest {
+
+// The screen's top-left corner of `width` x `height` in the mode's format, for a golden compare.
+std::unique_ptr<grtest::OwnedImage> screenCorner(const grtest::HeadlessMode& mode, int32_t width,
+                                                 int32_t height);
 
 }  // namespace layouttest

@@ -44,8 +44,9 @@ void walkTree(FXWindow* window) {
 void WindowTest::open(const grtest::HeadlessMode& mode) {
   close();
   grtest::PrepareHeadlessScreen(mode);
+  beforeDisplay();
   app.emplace();
-  openDisplayWithDefaults(*app);
+  openDisplayWithDefaults(*app, themeOption);
   app->create();
   GrSetEventCallback(paintExpose);
   paintExposes();

@@ -60,6 +60,12 @@ class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override { open(kScreen640x8); }
   void TearDown() override { close(); }
+  // Runs once the screen is prepared, before the application opens its display: a fixture puts
+  // its own resources in place here.
+  virtual void beforeDisplay() {}
+  // The "-theme" number the next open passes, none for the choice by depth ("2": the plain look
+  // at every depth).
+  const char* themeOption = nullptr;
 
   // Opens the application over the mode and creates it; a test may call it again for another
   // mode (the previous application is closed first).
