@@ -161,8 +161,8 @@ void BlockWriter::SetUp(std::uint32_t* blocks, std::uint32_t capacity, void* dat
 }
 
 void BlockWriter::SetUpParts(std::uint32_t* blocks, std::uint32_t capacity, void* data,
-                             FSProcessor& target, unsigned partCount,
-                             std::uint32_t entriesPerBlock, PartWrite write) {
+                             FSProcessor& target, unsigned partCount, std::uint32_t entriesPerBlock,
+                             PartWrite write) {
   Release();
   const auto capacities = SplitCapacity(capacity, partCount);
   const std::size_t blockBytes = std::size_t{target.blockSectors} * target.sectorSize;

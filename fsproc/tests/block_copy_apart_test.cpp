@@ -24,6 +24,7 @@
 #include "fsproc/generic/error.h"
 #include "fsproc/generic/partition_api.h"
 #include "fsproc/ntfs/ntfs_processor.h"
+#include "fsproc/tests/pattern.h"
 #include "fsproc/tests/region_record.h"
 #include "fsproc/xfs/xfs_processor.h"
 #include "testing/checker.h"
@@ -34,21 +35,13 @@ namespace VELMORA_TEST_FILE {
 
 namespace {
 
+using fsproc_test::Region;
 using resizer::ErrorText;
 using resizer::PartitionParameters;
-using fsproc_test::Region;
 constexpr auto Record = fsproc_test::RegionRecord;
 constexpr uint32_t kSector = 512;
 
-std::string Pattern(size_t size, uint32_t seed) {
-  std::string bytes(size, '\0');
-  uint32_t state = seed * 2654435761u + 7;
-  for (char& byte : bytes) {
-    state = state * 1103515245u + 12345u;
-    byte = static_cast<char>(state >> 23);
-  }
-  return bytes;
-}
+using fsproc_test::Pattern;
 
 std::string RunTool(const std::vector<std::string>& argv) {
   const vtest::CheckerResult result = vtest::RunChecker(argv);
@@ -82,30 +75,46 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"Ext3", resizer::kFsExt3, 65536, {"mke2fs"}, resizer::RegisterExt3fsProcessor,
+    {"Ext3",
+     resizer::kFsExt3,
+     65536,
+     {"mke2fs"},
+     resizer::RegisterExt3fsProcessor,
      [](const std::string& image, const std::string& work) {
        return RunTool({"mke2fs", "-q", "-F", "-t", "ext3", "-I", "128", "-O",
-                   "^resize_inode,^dir_nlink,^extra_isize,^huge_file,^metadata_csum,^64bit,"
-                   "^flex_bg,^extent",
-                   "-b", "1024", "-d", WriteTree(work + "/tree"), image});
+                       "^resize_inode,^dir_nlink,^extra_isize,^huge_file,^metadata_csum,^64bit,"
+                       "^flex_bg,^extent",
+                       "-b", "1024", "-d", WriteTree(work + "/tree"), image});
      }},
-    {"Fat16", resizer::kFsFat16, 65536, {"mkfs.fat", "mcopy"}, resizer::RegisterFATProcessors,
+    {"Fat16",
+     resizer::kFsFat16,
+     65536,
+     {"mkfs.fat", "mcopy"},
+     resizer::RegisterFATProcessors,
      [](const std::string& image, const std::string& work) {
        std::string failed = RunTool({"mkfs.fat", "-F", "16", "-s", "4", image});
        if (failed.empty()) {
          failed = RunTool({"env", "MTOOLS_SKIP_CHECK=1", "mcopy", "-s", "-i", image,
-                       WriteTree(work + "/tree"), "::/"});
+                           WriteTree(work + "/tree"), "::/"});
        }
        return failed;
      }},
-    {"Ntfs", resizer::kFsNtfs, 65536, {"mkntfs"}, resizer::RegisterNTFSProcessor,
+    {"Ntfs",
+     resizer::kFsNtfs,
+     65536,
+     {"mkntfs"},
+     resizer::RegisterNTFSProcessor,
      [](const std::string& image, const std::string&) {
        return RunTool({"mkntfs", "-F", "-Q", "-q", "-c", "4096", image});
      }},
-    {"Xfs", resizer::kFsXfs, 614400, {"mkfs.xfs"}, resizer::RegisterXFSProcessor,
+    {"Xfs",
+     resizer::kFsXfs,
+     614400,
+     {"mkfs.xfs"},
+     resizer::RegisterXFSProcessor,
      [](const std::string& image, const std::string&) {
-       return RunTool({"mkfs.xfs", "-q", "-f", "-m", "crc=0", "-n", "ftype=0", "-s", "size=512",
-                   image});
+       return RunTool(
+           {"mkfs.xfs", "-q", "-f", "-m", "crc=0", "-n", "ftype=0", "-s", "size=512", image});
      }},
 };
 
@@ -127,8 +136,8 @@ uint32_t Word(const std::vector<char>& bytes, size_t at) {
 // The first byte offset at which count bytes from offset (a multiple of 4) differ between two
 // files, or -1. An aligned 32-bit word that holds a time stamp of the window in both files may
 // differ: the two copies need not run within one second.
-int64_t FirstDifference(const std::string& a, const std::string& b, uint64_t offset,
-                        uint64_t count, TimeWindow window) {
+int64_t FirstDifference(const std::string& a, const std::string& b, uint64_t offset, uint64_t count,
+                        TimeWindow window) {
   std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
   fa.seekg(std::streamoff(offset));
   fb.seekg(std::streamoff(offset));
@@ -138,8 +147,9 @@ int64_t FirstDifference(const std::string& a, const std::string& b, uint64_t off
     if (!fa.read(ba.data(), n) || !fb.read(bb.data(), n)) return int64_t(offset + done);
     // memcmp first: the test code is built without optimisation.
     for (size_t at = 0; std::memcmp(ba.data() + at, bb.data() + at, size_t(n) - at) != 0;) {
-      at = size_t(std::mismatch(ba.begin() + long(at), ba.begin() + n, bb.begin() + long(at)).first -
-                  ba.begin());
+      at =
+          size_t(std::mismatch(ba.begin() + long(at), ba.begin() + n, bb.begin() + long(at)).first -
+                 ba.begin());
       at -= at % 4;
       if (at + 4 > size_t(n) || !window.Holds(Word(ba, at)) || !window.Holds(Word(bb, at)))
         return int64_t(offset + done + at);

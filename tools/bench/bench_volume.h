@@ -300,8 +300,8 @@ inline ToolCommand DdOfUsedSize(const std::filesystem::path& directory,
   const std::string copy = Quoted(directory / "dd.bin");
   const std::string bytes = std::to_string(uint64_t(usedMegabytes * 1e6));
   return {"dd",
-          "rm -f " + copy + " && { [ -f " + used + " ] || head -c " + bytes + " " +
-              Quoted(source) + " > " + used + "; }",
+          "rm -f " + copy + " && { [ -f " + used + " ] || head -c " + bytes + " " + Quoted(source) +
+              " > " + used + "; }",
           "dd if=" + used + " of=" + copy + " bs=8M conv=fsync"};
 }
 
