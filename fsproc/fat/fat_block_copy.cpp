@@ -5,18 +5,16 @@
 // When source and target share a device, a target cluster is taken only once the source data
 // under it has been handed out, and pass 2 reads a whole batch before writing any of it, so no
 // target cluster is written over source data that has not been read yet. Between two devices
-// pass 2 reads the next batch while one writer writes the batches before, in their order, each
-// batch's cluster runs spread over a writer pool.
+// pass 2 reads the next batch while the block copies' write-behind (write_behind.h) writes the
+// batches before, in their order, each batch's cluster runs spread over its writer pool.
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "fsproc/fat/fat_processor.h"
 #include "fsproc/generic/aligned_sectors.h"
-#include "fsproc/generic/job_queue.h"
-#include "fsproc/generic/writer_pool.h"
+#include "fsproc/generic/write_behind.h"
 
 namespace resizer {
 
@@ -38,31 +36,9 @@ constexpr uint32_t kNoRootIndex = 0xFFFFFFFF;
 constexpr uint32_t kNotRoot = 0xFFFFFFFF;
 
 // Write-behind between two devices: one batch waits for the writer while it writes another, so
-// the third buffer is free for the next read.
+// the third buffer is free for the next read. A batch is at least 4 MiB, so one fewer than the
+// block copies' four keeps the memory down.
 constexpr unsigned kWriteBehindBuffers = 3;
-constexpr unsigned kQueuedBatches = 1;
-
-// A batch on its way to the target: its units' data and where they go.
-struct BatchJob {
-  const uint8_t* data = nullptr;
-  std::vector<uint32_t> targets;
-};
-
-// The one writer of a copy's batches (not clonable, so they are written in submit order). The
-// jobs belong to the copy.
-class BatchWriter final : public JobQueue::Thread {
- public:
-  explicit BatchWriter(FATProcessor& target) : target_(target) {}
-  void Process(void* job) override {
-    const auto& batch = *static_cast<const BatchJob*>(job);
-    target_.WriteTargetBlocks(batch.data, batch.targets.data(), uint32_t(batch.targets.size()),
-                              target_.blockSectors);
-  }
-  void Discard(void*) override {}
-
- private:
-  FATProcessor& target_;
-};
 
 bool IsSpecial(uint32_t entry) {
   return entry == kZeroBlock || entry == kFixedRoot || entry == kNoBlock;
@@ -106,57 +82,44 @@ class CopyBatches {
 
   void Copy() {
     Restart(2);
-    const unsigned buffers = sameDevice_ ? 1 : kWriteBehindBuffers;
-    for (unsigned b = 0; b < buffers; ++b) {
-      data_.push_back(
-          std::make_unique<AlignedSectors>(target_.sectorSize, capacityUnits_ * unitBytes_));
-    }
-    std::vector<BatchJob> jobs(buffers);
-    // Declared after the buffers and jobs, and the batch writer last: a failure stops it before
-    // they go and before the target forgets the pool.
-    std::unique_ptr<WriterPool> pool;
+    const unsigned parts = BlockWriter::PartCount(target_, source_.disk, kWriteBehindBuffers);
+    AlignedSectors data(target_.sectorSize, size_t{parts} * capacityUnits_ * unitBytes_);
+    std::vector<uint32_t> targets(size_t{parts} * capacityUnits_);
+    // The writer is declared last: a failure stops it before the buffers go and before the
+    // target forgets its pool.
     struct ForgetPool {
       FATProcessor& target;
       ~ForgetPool() { target.writerPool = nullptr; }
     } forgetPool{target_};
-    std::unique_ptr<JobQueue> writer;
-    if (buffers > 1) {
-      pool = std::make_unique<WriterPool>(target_);
-      target_.writerPool = pool.get();
-      writer = std::make_unique<JobQueue>(std::make_unique<BatchWriter>(target_), kQueuedBatches);
-    }
-    unsigned current = 0;
+    BlockWriter writer;
+    writer.SetUp(
+        targets.data(), parts * capacityUnits_, data.data(), target_, source_.disk,
+        [this](const BlockWriter::Part& part) {
+          target_.WriteTargetBlocks(part.data, part.blocks, part.count, target_.blockSectors);
+        },
+        kWriteBehindBuffers);
+    target_.writerPool = writer.Pool();
     for (const uint32_t placed : placedPerBatch_) {
-      uint8_t* data = data_[current]->data();
+      auto* batch = static_cast<uint8_t*>(writer.PartData());
       const uint32_t fetched = Fetch();
       if (fetched != 0) {
-        source_.ReadBlocks(data + carried_ * unitBytes_,
+        source_.ReadBlocks(batch + carried_ * unitBytes_,
                            entries_.data() + size_t{carried_} * perUnit_, fetched * perUnit_, 0,
                            target_.blockMap, 0);
         ResolveTargets(carried_, fetched);
       }
       const uint32_t total = carried_ + fetched;
       if (placed > total) throw Error(kPassesDiffer);
-      if (!writer) {
-        target_.WriteTargetBlocks(data, unitTargets_.data(), placed, target_.blockSectors);
-        CarryOver(placed, total, data, data);
-        continue;
+      // Nothing placed: nothing is submitted and the batch stays in its part.
+      if (placed != 0) {
+        std::copy_n(unitTargets_.begin(), placed, writer.PartList());
+        writer.Submit(placed);
       }
-      if (placed == 0) {
-        // Nothing submitted: the writer may still hold the next buffer, so this one is kept.
-        CarryOver(placed, total, data, data);
-        continue;
-      }
-      BatchJob& job = jobs[current];
-      job.data = data;
-      job.targets.assign(unitTargets_.begin(), unitTargets_.begin() + placed);
-      writer->Submit(&job);
-      // Submit returned once the writer took the batch before, so it has finished the one
-      // before that, whose buffer comes next.
-      current = (current + 1) % buffers;
-      CarryOver(placed, total, data, data_[current]->data());
+      // Submit returned with the next part free (on one device: the same part, written), so the
+      // units not written yet move to its front.
+      CarryOver(placed, total, batch, static_cast<uint8_t*>(writer.PartData()));
     }
-    if (writer) writer->Finish(true);
+    writer.Flush();
     if (carried_ != 0 || Fetch() != 0) throw Error(kPassesDiffer);
   }
 
@@ -355,7 +318,6 @@ class CopyBatches {
   std::vector<uint32_t> entries_;
   std::vector<uint32_t> unitTargets_;  // block-map values
   std::vector<uint32_t> unitRoots_;    // the unit's place in the root, or kNotRoot
-  std::vector<std::unique_ptr<AlignedSectors>> data_;  // pass 2's batch buffers
   std::vector<uint32_t> placedPerBatch_;
 
   int pass_ = 1;

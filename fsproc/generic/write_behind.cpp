@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "fsproc/generic/fs_processor.h"
@@ -13,9 +14,12 @@ namespace {
 const char kBufferTooSmall[] = "\001Internal error: write-behind buffer too small";
 const char kPartOverflow[] = "\001Internal error: write-behind part overflow";
 
+// Besides the queued parts: the one being written and the one being read.
+constexpr unsigned kUnqueuedParts = 2;
+constexpr unsigned kQueuedPartCount = BlockWriter::kPartsApart;
 // Parts waiting in the queue; with the one being written that leaves the fourth to the reader.
-constexpr unsigned kQueuedParts = 2;
-constexpr unsigned kQueuedPartCount = 4;
+constexpr unsigned kQueuedParts = kQueuedPartCount - kUnqueuedParts;
+const char kBadPartCount[] = "\001Internal error: write-behind part count";
 
 // Part i takes what is left divided by the parts still to come, so later parts take the
 // remainder. Every part gets at least one unit or the buffer is refused: an empty part would
@@ -36,7 +40,12 @@ void WriteSectorPart(FSProcessor& target, const SectorWriter::Part& part) {
   target.progress(target.sectorsWritten, target.sectorsToCopy);
 }
 
-void WriteBlockPart(FSProcessor& target, const BlockWriter::Part& part) {
+void WriteBlockPart(FSProcessor& target, const BlockWriter::Part& part,
+                    const BlockWriter::PartWrite& write) {
+  if (write) {
+    write(part);
+    return;
+  }
   target.WriteListedBlocks(part.blocks, part.count, part.data);
 }
 
@@ -77,8 +86,8 @@ void WriteThread::SectorPartWriter::Process(void* job) {
 void WriteThread::BlockPartWriter::Process(void* job) {
   const auto& part = *static_cast<BlockWriter::Part*>(job);
   std::vector<SectorRun> runs;
-  if (!BlockRuns(target_, part, runs)) {
-    WriteBlockPart(target_, part);
+  if (write_ || !BlockRuns(target_, part, runs)) {
+    WriteBlockPart(target_, part, write_);
     return;
   }
   WriteThroughPool(target_, pool_, runs);
@@ -139,8 +148,22 @@ BlockWriter::~BlockWriter() { Release(); }
 void BlockWriter::SetUp(std::uint32_t* blocks, std::uint32_t capacity, void* data,
                         FSProcessor& target, const simpledisk* sourceDevice,
                         std::uint32_t entriesPerBlock) {
+  SetUpParts(blocks, capacity, data, target, PartCount(target, sourceDevice), entriesPerBlock,
+             nullptr);
+}
+
+void BlockWriter::SetUp(std::uint32_t* blocks, std::uint32_t capacity, void* data,
+                        FSProcessor& target, const simpledisk* sourceDevice, PartWrite write,
+                        unsigned partsApart) {
+  if (partsApart <= kUnqueuedParts || partsApart > kPartsApart) throw Error(kBadPartCount);
+  SetUpParts(blocks, capacity, data, target, PartCount(target, sourceDevice, partsApart), 1,
+             std::move(write));
+}
+
+void BlockWriter::SetUpParts(std::uint32_t* blocks, std::uint32_t capacity, void* data,
+                             FSProcessor& target, unsigned partCount, std::uint32_t entriesPerBlock,
+                             PartWrite write) {
   Release();
-  const unsigned partCount = PartCount(target, sourceDevice);
   const auto capacities = SplitCapacity(capacity, partCount);
   const std::size_t blockBytes = std::size_t{target.blockSectors} * target.sectorSize;
   parts_ = {};
@@ -154,10 +177,12 @@ void BlockWriter::SetUp(std::uint32_t* blocks, std::uint32_t capacity, void* dat
   partCount_ = partCount;
   current_ = 0;
   target_ = &target;
+  write_ = std::move(write);
   if (partCount > 1) {
     pool_ = std::make_unique<WriterPool>(target);
     queue_ = std::make_unique<JobQueue>(
-        std::make_unique<WriteThread::BlockPartWriter>(target, *pool_), kQueuedParts);
+        std::make_unique<WriteThread::BlockPartWriter>(target, *pool_, write_),
+        partCount - kUnqueuedParts);
   }
 }
 
@@ -166,7 +191,7 @@ void BlockWriter::Submit(std::uint32_t count) {
   if (count > part.capacity) throw Error(kPartOverflow);
   part.count = count;
   if (!queue_) {
-    WriteBlockPart(*target_, part);
+    WriteBlockPart(*target_, part, write_);
     return;
   }
   queue_->Submit(&part);
@@ -184,8 +209,9 @@ void BlockWriter::Release() {
   pool_.reset();
 }
 
-unsigned BlockWriter::PartCount(const FSProcessor& target, const simpledisk* device) {
-  return target.disk == device ? 1 : kQueuedPartCount;
+unsigned BlockWriter::PartCount(const FSProcessor& target, const simpledisk* device,
+                                unsigned partsApart) {
+  return target.disk == device ? 1 : partsApart;
 }
 
 }  // namespace resizer

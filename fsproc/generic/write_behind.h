@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "fsproc/generic/job_queue.h"
@@ -70,7 +71,8 @@ class SectorWriter {
   std::unique_ptr<JobQueue> queue_;
 };
 
-// Block copies: parts of listed target blocks and their data.
+// Block copies: parts of listed target blocks and their data. The processors' block copies all
+// hand their batches over here, so that the next batch is read while the last one is written.
 class BlockWriter {
  public:
   struct Part {
@@ -79,6 +81,13 @@ class BlockWriter {
     std::uint32_t capacity = 0;       // blocks
     std::uint32_t count = 0;
   };
+  // Writes a part whose list holds other entries than block numbers (a processor's own unit
+  // values); it may write through Pool(). Called on the worker, or on the copying thread when the
+  // target lies on the source device.
+  using PartWrite = std::function<void(const Part&)>;
+
+  // Parts between two devices: one being read, one being written, two queued.
+  static constexpr unsigned kPartsApart = 4;
 
   BlockWriter() = default;
   ~BlockWriter();
@@ -89,6 +98,10 @@ class BlockWriter {
   // size. sourceDevice decides between one part and four (PartCount).
   void SetUp(std::uint32_t* blocks, std::uint32_t capacity, void* data, FSProcessor& target,
              const simpledisk* sourceDevice, std::uint32_t entriesPerBlock = 1);
+  // As above with the processor's part write and partsApart parts between two devices (3 or 4:
+  // one or two queued).
+  void SetUp(std::uint32_t* blocks, std::uint32_t capacity, void* data, FSProcessor& target,
+             const simpledisk* sourceDevice, PartWrite write, unsigned partsApart);
 
   // The part to fill next.
   std::uint32_t* PartList() const { return parts_[current_].blocks; }
@@ -102,14 +115,22 @@ class BlockWriter {
   // Stops the worker, dropping parts not yet written.
   void Release();
 
-  // 1 when the target lies on device (writes are synchronous), else 4.
-  static unsigned PartCount(const FSProcessor& target, const simpledisk* device);
+  // 1 when the target lies on device (writes are synchronous), else partsApart.
+  static unsigned PartCount(const FSProcessor& target, const simpledisk* device,
+                            unsigned partsApart = kPartsApart);
+
+  // The writers of the parts' runs; null when the target lies on the source device.
+  WriterPool* Pool() const { return pool_.get(); }
 
  private:
-  std::array<Part, 4> parts_{};
+  void SetUpParts(std::uint32_t* blocks, std::uint32_t capacity, void* data, FSProcessor& target,
+                  unsigned partCount, std::uint32_t entriesPerBlock, PartWrite write);
+
+  std::array<Part, kPartsApart> parts_{};
   unsigned partCount_ = 1;
   unsigned current_ = 0;
   FSProcessor* target_ = nullptr;
+  PartWrite write_;                   // empty: the list holds block numbers
   std::unique_ptr<WriterPool> pool_;  // outlives the queue, whose worker uses it
   std::unique_ptr<JobQueue> queue_;
 };
@@ -131,13 +152,15 @@ struct WriteThread {
 
   class BlockPartWriter final : public JobQueue::Thread {
    public:
-    BlockPartWriter(FSProcessor& target, WriterPool& pool) : target_(target), pool_(pool) {}
+    BlockPartWriter(FSProcessor& target, WriterPool& pool, const BlockWriter::PartWrite& write)
+        : target_(target), pool_(pool), write_(write) {}
     void Process(void* job) override;
     void Discard(void*) override {}
 
    private:
     FSProcessor& target_;
     WriterPool& pool_;
+    const BlockWriter::PartWrite& write_;  // the record's
   };
 };
 

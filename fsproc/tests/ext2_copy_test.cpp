@@ -15,6 +15,7 @@
 #include "fsproc/generic/error.h"
 #include "fsproc/generic/partition_api.h"
 #include "fsproc/tests/call_log.h"
+#include "fsproc/tests/pattern.h"
 #include "fsproc/tests/region_record.h"
 #include "testing/checker.h"
 #include "testing/file_disk.h"
@@ -42,15 +43,7 @@ std::string RunTool(const std::vector<std::string>& argv, const std::string& inp
   return result.exit_code == 0 ? "" : argv[0] + ": " + result.out + result.err;
 }
 
-std::string Pattern(size_t size, uint32_t seed) {
-  std::string bytes(size, '\0');
-  uint32_t state = seed * 2654435761u + 7;
-  for (char& byte : bytes) {
-    state = state * 1103515245u + 12345u;
-    byte = static_cast<char>(state >> 23);
-  }
-  return bytes;
-}
+using fsproc_test::Pattern;
 
 bool WritesAny(const std::vector<Call>& calls, uint32_t first, uint32_t count) {
   return std::any_of(calls.begin(), calls.end(), [&](const Call& call) {

@@ -20,6 +20,7 @@
 #include "fsproc/generic/error.h"
 #include "fsproc/generic/partition_api.h"
 #include "fsproc/tests/fat_fixture.h"
+#include "fsproc/tests/pattern.h"
 #include "fsproc/tests/recording_disk.h"
 #include "fsproc/tests/region_record.h"
 #include "testing/checker.h"
@@ -93,15 +94,7 @@ bool WritesAny(const std::vector<Call>& calls, uint32_t first, uint32_t count) {
   });
 }
 
-std::string Pattern(size_t size, uint32_t seed) {
-  std::string bytes(size, '\0');
-  uint32_t state = seed * 2654435761u + 7;
-  for (char& byte : bytes) {
-    state = state * 1103515245u + 12345u;
-    byte = static_cast<char>(state >> 23);
-  }
-  return bytes;
-}
+using fsproc_test::Pattern;
 
 // A tree with long names, a zero-size file, nested directories and deleted entries, and more
 // data than one batch of a copy holds; returns what each file holds.

@@ -195,6 +195,64 @@ TEST(BlockWriter, PartsReachAnotherDeviceInSubmitOrderThroughOneWorker) {
   });
 }
 
+// A processor's own part write (lists of its unit values, not block numbers): between devices
+// every part reaches it on one worker, in submit order, in three parts when asked, with the
+// writer pool at hand; on the source device it runs at once on the calling thread, without a pool.
+TEST(BlockWriter, APartWriteOfTheProcessorGetsThePartsInSubmitOrder) {
+  core_test::FinishWithin("processor part write", [] {
+    Target target;
+    RecordingDisk source(8);
+    std::vector<uint32_t> list(9);
+    AlignedBuffer data(9 * 512);
+    std::vector<std::vector<uint32_t>> seen;
+    std::vector<std::thread::id> threads;
+    std::vector<bool> pooled;
+    BlockWriter writer;
+    const auto record = [&](const BlockWriter::Part& part) {
+      seen.emplace_back(part.blocks, part.blocks + part.count);
+      threads.push_back(std::this_thread::get_id());
+      pooled.push_back(writer.Pool() != nullptr);
+      // The values are the processor's: here a sector each, written from the part's data.
+      for (uint32_t i = 0; i < part.count; ++i)
+        target.processor.WriteSectors(part.blocks[i], 1, part.data + i * 512);
+    };
+    writer.SetUp(list.data(), 9, data.get(), target.processor, &source, record, 3);
+    std::vector<long> listOffsets;
+    for (uint32_t i = 0; i < 5; ++i) {  // wraps round to the first two parts again
+      EXPECT_EQ(writer.PartCapacity(), 3u);
+      listOffsets.push_back(writer.PartList() - list.data());
+      writer.PartList()[0] = 100 + i;
+      writer.PartList()[1] = 50 + i;
+      std::memset(writer.PartData(), 0x40 + static_cast<int>(i), 2 * 512);
+      writer.Submit(2);
+    }
+    writer.Flush();
+    EXPECT_EQ(listOffsets, (std::vector<long>{0, 3, 6, 0, 3}));
+    EXPECT_EQ(seen, (std::vector<std::vector<uint32_t>>{
+                        {100, 50}, {101, 51}, {102, 52}, {103, 53}, {104, 54}}));
+    EXPECT_TRUE(target.WrittenByOneWorker());
+    EXPECT_EQ(std::count(pooled.begin(), pooled.end(), true), 5);
+    EXPECT_EQ(target.disk.Sector(104)[0], 0x44);
+    EXPECT_EQ(target.disk.Sector(52)[0], 0x42);
+
+    seen.clear();
+    threads.clear();
+    pooled.clear();
+    writer.SetUp(list.data(), 9, data.get(), target.processor, &target.disk, record, 3);
+    EXPECT_EQ(writer.PartCapacity(), 9u);
+    writer.PartList()[0] = 7;
+    writer.Submit(1);
+    EXPECT_EQ(seen, (std::vector<std::vector<uint32_t>>{{7}}));  // before Submit returned
+    EXPECT_EQ(threads, (std::vector<std::thread::id>{std::this_thread::get_id()}));
+    EXPECT_EQ(pooled, (std::vector<bool>{false}));
+    writer.Flush();
+    EXPECT_EQ(ThrownMessageText([&] {
+                writer.SetUp(list.data(), 9, data.get(), target.processor, &source, record, 2);
+              }),
+              "\001Internal error: write-behind part count");
+  });
+}
+
 TEST(BlockWriter, OnTheSourceDeviceWritesAtOnceOnTheCallingThread) {
   Target target;
   std::vector<uint32_t> list(6);

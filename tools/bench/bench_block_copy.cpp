@@ -3,7 +3,8 @@
 // as V4, which that kernel still mounts) in a work directory beside this program. Each is copied
 // through CopyPartition into a fresh image of the same size beside partclone copying the same
 // volume: partclone.xfs, which also copies only the used blocks, and partclone.dd for JFS
-// (Debian's partclone has no JFS module, so the tool copies every block). Both sides read from
+// (Debian's partclone has no JFS module, so the tool copies every block); XFS also beside dd
+// copying a file of the used size (goal: 70 % of its pace). Both sides read from
 // the page cache and make their target durable (our flush, sync after the tool); the copy is timed
 // whole, loading the source included. Figures are MB/s of used data; the two sides run in
 // alternation (side_by_side.h; goal: at least as fast as partclone).
@@ -76,8 +77,24 @@ void CopyBesidePartclone(benchmark::State& state) {
                         {kKind.what, source->usedMegabytes, "CopyPartition", kKind.partclone, 1.0});
 }
 
+// The same copy beside dd copying a file of the used size.
+template <const Kind& kKind>
+void CopyBesideDd(benchmark::State& state) {
+  const auto* source = bench::SourceOrSkip<FilledVolume<kKind>>(state);
+  if (!source) return;
+  bench::CopyBesideTool(
+      state,
+      {source->image, source->directory.path() / "copy.img", kVolumeBytes, kKind.type,
+       kKind.checker},
+      bench::DdOfUsedSize(source->directory.path(), source->image, source->usedMegabytes),
+      {kKind.what, source->usedMegabytes, "CopyPartition", "dd of the used size",
+       bench::kShareOfDd});
+}
+
 void XFSCopyBesidePartcloneXfs(benchmark::State& state) { CopyBesidePartclone<kXfs>(state); }
 BENCHMARK(XFSCopyBesidePartcloneXfs)->Unit(benchmark::kMillisecond)->Iterations(1);
+void XFSCopyBesideDd(benchmark::State& state) { CopyBesideDd<kXfs>(state); }
+BENCHMARK(XFSCopyBesideDd)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void JFSCopyBesidePartcloneDd(benchmark::State& state) { CopyBesidePartclone<kJfs>(state); }
 BENCHMARK(JFSCopyBesidePartcloneDd)->Unit(benchmark::kMillisecond)->Iterations(1);

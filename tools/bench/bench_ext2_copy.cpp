@@ -1,11 +1,11 @@
 // ext3 copy throughput: a 1 GiB ext3 volume of 4 KiB blocks, 60 % full of files of mixed sizes
 // (mke2fs -d, made once per run in a work directory beside this program). Copied through
-// CopyPartition into a fresh image of the same size beside partclone.extfs -b, and into an
-// image of 70 % of the size beside cp and resize2fs making a copy of the source of that size. Both
-// sides read from the page cache and make their target durable (our flush,
-// sync after the tool); the copy is timed whole, loading the source included. Figures are MB/s of
-// used data; the two sides run in alternation (side_by_side.h; goal: at least as fast as the
-// Debian tools).
+// CopyPartition into a fresh image of the same size beside partclone.extfs -b and beside dd
+// copying a file of the used size (goal: 70 % of its pace), and into an image of 70 % of the size
+// beside cp and resize2fs making a copy of the source of that size. Both sides read from the page
+// cache and make their target durable (our flush, sync after the tool); the copy is timed whole,
+// loading the source included. Figures are MB/s of used data; the two sides run in alternation
+// (side_by_side.h; goal: at least as fast as the Debian tools).
 
 #include <benchmark/benchmark.h>
 
@@ -80,6 +80,16 @@ void Ext3CopyBesidePartclone(benchmark::State& state) {
                         {"ext3 copy", usedMegabytes, "CopyPartition", "partclone.extfs -b", 1.0});
 }
 BENCHMARK(Ext3CopyBesidePartclone)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void Ext3CopyBesideDd(benchmark::State& state) {
+  const SourceVolume* source = SourceOrSkip(state);
+  if (!source) return;
+  bench::CopyBesideTool(
+      state, OurCopy(*source, kVolumeBytes),
+      bench::DdOfUsedSize(source->directory.path(), source->image, usedMegabytes),
+      {"ext3 copy", usedMegabytes, "CopyPartition", "dd of the used size", bench::kShareOfDd});
+}
+BENCHMARK(Ext3CopyBesideDd)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // resize2fs shrinks in place and mke2fs -d fills a volume from its start, so it has little to
 // move: the copy of the source it shrinks is timed with it, for the same job of a new smaller

@@ -1,7 +1,8 @@
 // NTFS copy throughput: a 1 GiB NTFS volume with 4 KiB clusters, 60 % full of files of mixed
 // sizes in a few folders (mkntfs and an ntfs-3g mount, made once per run in a work directory
 // beside this program). Copied through CopyPartition into a fresh image of the same size beside
-// partclone.ntfs -b and beside ntfsclone --overwrite; into an image of 70 % of the size beside
+// partclone.ntfs -b, beside ntfsclone --overwrite and beside dd copying a file of the used size
+// (goal: 70 % of its pace); into an image of 70 % of the size beside
 // cp and ntfsresize copying the source and shrinking the copy (both timed); and into 512-byte
 // clusters beside ntfsclone's plain copy, which shows what the cluster change costs. Both sides
 // read from the page cache and make their target durable (our flush, sync after the tool); the
@@ -93,6 +94,16 @@ void NtfsCopyBesideNtfsclone(benchmark::State& state) {
                         {"NTFS copy", usedMegabytes, "CopyPartition", "ntfsclone --overwrite"});
 }
 BENCHMARK(NtfsCopyBesideNtfsclone)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void NtfsCopyBesideDd(benchmark::State& state) {
+  const SourceVolume* source = SourceOrSkip(state);
+  if (!source) return;
+  bench::CopyBesideTool(
+      state, OurCopy(*source, kVolumeBytes),
+      bench::DdOfUsedSize(source->directory.path(), source->image, usedMegabytes),
+      {"NTFS copy", usedMegabytes, "CopyPartition", "dd of the used size", bench::kShareOfDd});
+}
+BENCHMARK(NtfsCopyBesideDd)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void NtfsShrinkBesideNtfsresize(benchmark::State& state) {
   const SourceVolume* source = SourceOrSkip(state);

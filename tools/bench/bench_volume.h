@@ -290,6 +290,24 @@ inline ToolCommand PartcloneCopy(const std::string& program, const std::string& 
               Quoted(directory / "partclone.log") + " && sync " + Quoted(image)};
 }
 
+// dd copying a file of the source's used size into a fresh file in 8 MiB requests and syncing
+// it (conv=fsync): plain copying of as much data on the same storage, the pace a copy can reach.
+// The file is the image's first bytes, written once beside it, so that both sides read from the
+// page cache.
+inline ToolCommand DdOfUsedSize(const std::filesystem::path& directory,
+                                const std::filesystem::path& source, double usedMegabytes) {
+  const std::string used = Quoted(directory / "used.bin");
+  const std::string copy = Quoted(directory / "dd.bin");
+  const std::string bytes = std::to_string(uint64_t(usedMegabytes * 1e6));
+  return {"dd",
+          "rm -f " + copy + " && { [ -f " + used + " ] || head -c " + bytes + " " + Quoted(source) +
+              " > " + used + "; }",
+          "dd if=" + used + " of=" + copy + " bs=8M conv=fsync"};
+}
+
+// The goal beside dd: a copy of the used blocks at 70 % of dd's pace or better.
+constexpr double kShareOfDd = 0.70;
+
 // The copy and the tool in alternation, reported as comparison; a copy the checker rejects
 // fails the benchmark, since a fast copy only counts when it is a sound volume.
 inline void CopyBesideTool(benchmark::State& state, const WholeCopy& copy, const ToolCommand& tool,
