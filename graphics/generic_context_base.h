@@ -43,20 +43,15 @@ class GrGenericContextBase : public S {
   }
 
   void fillRegion(const GrRegion& region) override {
-    GrRegion working;
+    // One working region serves every fill on this thread, so a fill allocates nothing once the
+    // buffers have grown.
+    thread_local GrRegion working;
     working.assign(region);
     working.translate(this->originX_, this->originY_);
     working.intersect(this->clip_);
     const PaintScope paint(*this, working);
-    const bool wholeRows =
-        S::packed && this->surfaceLineLength() == this->surfaceWidth() * S::bytesPerPixel;
+    if (solidFill()) return fillSolid(working);
     forEachSpan(working, [&](int y1, int y2, int x1, int x2) {
-      // Spans over whole rows of a contiguous surface take one run when every row fills alike.
-      if (wholeRows && x1 == 0 && x2 == this->surfaceWidth() && solidFill()) {
-        const uint32_t count = static_cast<uint32_t>(x2) * static_cast<uint32_t>(y2 - y1);
-        if (rasterOp_ == copyFunction) return this->fillRunAt(0, y1, count, foreground_);
-        return this->invertRunAt(0, y1, count);
-      }
       for (int y = y1; y < y2; ++y) spanFill(y, x1, x2);
     });
   }
@@ -148,6 +143,56 @@ class GrGenericContextBase : public S {
       if (row != 0xFF && (rasterOp_ == copyFunction || this->transparent_)) return false;
     }
     return true;
+  }
+
+  // A fill that every row takes alike: band by band, each row's spans from the left. Spans over
+  // whole rows of a contiguous surface take one run for the band.
+  void fillSolid(const GrRegion& region) {
+    const bool copying = rasterOp_ == copyFunction;
+    const int width = this->surfaceWidth();
+    const bool wholeRows = S::packed && this->surfaceLineLength() == width * S::bytesPerPixel;
+    for (int b = 0; b < region.bandCount(); ++b) {
+      const GrBand& band = region.band(b);
+      const GrSpan* spans = region.spans(band);
+      const int rows = band.bottom - band.top;
+      if (wholeRows && band.spanCount == 1 && spans[0].x1 == 0 && spans[0].x2 == width) {
+        const uint32_t count = static_cast<uint32_t>(width) * static_cast<uint32_t>(rows);
+        if (copying)
+          this->fillRunAt(0, band.top, count, foreground_);
+        else
+          this->invertRunAt(0, band.top, count);
+        continue;
+      }
+      fillBandRows(band, spans, copying);
+    }
+  }
+
+  // The band's spans, row by row; packed rows are reached by stepping the row address.
+  void fillBandRows(const GrBand& band, const GrSpan* spans, bool copying) {
+    if constexpr (S::packed) {
+      const ptrdiff_t line = this->surfaceLineLength();
+      uint8_t* row = this->pixelAt(0, band.top);
+      for (int y = band.top; y < band.bottom; ++y, row += line) {
+        for (int s = 0; s < band.spanCount; ++s) {
+          uint8_t* at = row + ptrdiff_t{spans[s].x1} * S::bytesPerPixel;
+          const auto count = static_cast<uint32_t>(spans[s].x2 - spans[s].x1);
+          if (copying)
+            this->fillRun(at, count, foreground_);
+          else
+            this->invertRun(at, count);
+        }
+      }
+    } else {
+      for (int y = band.top; y < band.bottom; ++y) {
+        for (int s = 0; s < band.spanCount; ++s) {
+          const auto count = static_cast<uint32_t>(spans[s].x2 - spans[s].x1);
+          if (copying)
+            this->fillRunAt(spans[s].x1, y, count, foreground_);
+          else
+            this->invertRunAt(spans[s].x1, y, count);
+        }
+      }
+    }
   }
 
   // The plot rule for x1 <= x < x2 of row y, a run at a time where the pattern row allows.

@@ -31,11 +31,13 @@ inline uint32_t get32(const uint8_t* at) {
 }
 inline bool aligned4(const uint8_t* at) { return (reinterpret_cast<uintptr_t>(at) & 3) == 0; }
 
-// Stores count little-endian words; at aligned addresses on little-endian hosts through the C
-// library's word fill, which runs as fast as memset.
+// Stores count little-endian words; longer runs at aligned addresses on little-endian hosts
+// through the C library's word fill, which runs as fast as memset. Short runs (borders, the sides
+// of a framed area) cost less stored directly than the call.
 inline void fillWords(uint8_t* at, uint32_t count, uint32_t word) {
+  constexpr uint32_t kShortRun = 16;
   if constexpr (std::endian::native == std::endian::little && sizeof(wchar_t) == 4) {
-    if (aligned4(at)) {
+    if (count >= kShortRun && aligned4(at)) {
       std::wmemset(reinterpret_cast<wchar_t*>(at), static_cast<wchar_t>(word), count);
       return;
     }

@@ -114,7 +114,16 @@ void GrRegion::combine(const GrRegion& other, Op op) {
   out.spans_.clear();
   reserveDoubling(out.bands_, bands_.size() + other.bands_.size());
   reserveDoubling(out.spans_, spans_.size() + other.spans_.size());
-  out.sweep(*this, other, op);
+  if (op == Op::Intersect && (spans_.size() == 1 || other.spans_.size() == 1)) {
+    // A rectangle met with a banded area needs no sweep: fills clip a rectangle to a window's
+    // visible area this way, many times a repaint.
+    const bool ownRect = spans_.size() == 1;
+    const GrRegion& rect = ownRect ? *this : other;
+    out.clipTo(ownRect ? other : *this,
+               GrRect{rect.spans_[0].x1, rect.bands_[0].top, rect.spans_[0].x2, rect.bands_[0].bottom});
+  } else {
+    out.sweep(*this, other, op);
+  }
   bands_.swap(out.bands_);
   spans_.swap(out.spans_);
 }
@@ -149,6 +158,22 @@ bool GrRegion::combineDirectly(const GrRegion& other, Op op) {
     return true;
   }
   return false;
+}
+
+void GrRegion::clipTo(const GrRegion& area, const GrRect& rect) {
+  auto band = std::upper_bound(area.bands_.begin(), area.bands_.end(), rect.y1,
+                               [](int value, const GrBand& b) { return value < b.bottom; });
+  for (; band != area.bands_.end() && band->top < rect.y2; ++band) {
+    const int first = static_cast<int>(spans_.size());
+    const GrSpan* span = area.spans(*band);
+    const GrSpan* end = span + band->spanCount;
+    for (; span != end && span->x1 < rect.x2; ++span) {
+      const int x1 = std::max(span->x1, rect.x1);
+      const int x2 = std::min(span->x2, rect.x2);
+      if (x1 < x2) spans_.push_back({x1, x2});
+    }
+    closeBand(std::max(band->top, rect.y1), std::min(band->bottom, rect.y2), first);
+  }
 }
 
 // Where the sweep stands: the next band of each side and the first row still to build.

@@ -67,6 +67,8 @@ class GrRegion {
   bool combineDirectly(const GrRegion& other, Op op);
   // Builds a op b into this empty region, band by band from the top.
   void sweep(const GrRegion& a, const GrRegion& b, Op op);
+  // Builds the part of `area` within the rectangle into this empty region.
+  void clipTo(const GrRegion& area, const GrRect& rect);
   // Copies a run of bands that one side holds alone at the sweep's row; false when there is none.
   bool copyLoneRun(const GrRegion& a, const GrRegion& b, Op op, Sweep& at);
   // Combines the rows from the sweep's row down to the next band edge of either side.

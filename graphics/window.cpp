@@ -38,10 +38,14 @@ struct GrWindowTree {
         area.setRect(screenRect());
     } else {
       visibleArea(*window.parent_, validOnly, withShadows, &window, area);
-      GrRegion own;
-      own.assign(window.shape_);
-      if (withShadows && window.shadow_) own.unite(*window.shadow_);
-      area.intersect(own);
+      if (withShadows && window.shadow_) {
+        GrRegion own;
+        own.assign(window.shape_);
+        own.unite(*window.shadow_);
+        area.intersect(own);
+      } else {
+        area.intersect(window.shape_);
+      }
     }
     for (const GrWindow* child = window.firstChild_; child && child != stop && area.hasArea();
          child = child->next_) {
@@ -202,7 +206,8 @@ void GrWindow::repaintNow(const GrRegion& region) {
 }
 
 void GrWindow::damageRegion(const GrRegion& windowArea) {
-  if (countsWhollyDamaged()) return;
+  // Nothing valid is left to take away (a redraw of a whole tree damages every window in turn).
+  if (!validRegion.hasArea() || countsWhollyDamaged()) return;
   GrRegion area;
   GrWindowTree::visibleArea(*this, true, false, nullptr, area);
   GrRegion wanted;
@@ -419,7 +424,8 @@ GrWindow* GrWindowAt(int x, int y, bool withShadows) {
 
 bool GrTakeExpose(GrInputEvent* event) {
   if (!grScreen.consoleActive || !rootWindow.visible()) return false;
-  GrRegion invalid;
+  // Reused from call to call (GUI thread only); it is done with before any event goes out.
+  static GrRegion invalid;
   invalid.setRect(screenRect());
   invalid.subtract(validRegion);
   if (!invalid.hasArea()) return false;

@@ -12,10 +12,10 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -188,8 +188,11 @@ class FakeConsole : public GrConsoleIo {
     return true;
   }
 
+  // A short write can only mean the pipe broke: the program stops rather than lose keys.
   void sendKeys(const std::vector<uint8_t>& bytes) {
-    ASSERT_EQ(write(keys[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    if (write(keys[1], bytes.data(), bytes.size()) == ssize_t(bytes.size())) return;
+    std::fprintf(stderr, "FakeConsole::sendKeys: the pipe did not take %zu bytes\n", bytes.size());
+    std::abort();
   }
   // Key bytes not yet read.
   int pending() {

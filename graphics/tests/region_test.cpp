@@ -122,6 +122,17 @@ TEST(Region, RandomSetOperationsMatchAPixelOracle) {
     viaRegion.assign(a);
     viaRegion.intersect(rectRegion);
     ASSERT_TRUE(viaRect == viaRegion);
+    // A rectangle met with a region, from either side, is the canonical part of the region within
+    // the rectangle.
+    Oracle within;
+    PaintOracle(within, rect, true);
+    for (size_t i = 0; i < within.pixels.size(); ++i) within.pixels[i] &= oa.pixels[i];
+    GrRegion rectFirst;
+    rectFirst.setRect(rect);
+    rectFirst.intersect(a);
+    ExpectCanonical(viaRect);
+    ASSERT_EQ(OracleOf(viaRect).pixels, within.pixels);
+    ASSERT_TRUE(rectFirst == viaRect);
     GrRect bounds;
     united.getBounds(bounds);
     GrRegion outside;

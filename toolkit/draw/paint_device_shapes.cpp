@@ -83,7 +83,9 @@ void FXPaintDevice::strokeArcs(const FXArc* arcs, uint32_t count) {
 
 void FXPaintDevice::paintRect(int32_t x, int32_t y, int32_t w, int32_t h) {
   if (w <= 0 || h <= 0) return;
-  GrRegion region;
+  // One region serves every call on this thread: borders come as many small rectangles, and a
+  // fresh region would allocate for each.
+  thread_local GrRegion region;
   region.setRect(x, y, x + w, y + h);
   context->fillRegion(region);
 }

@@ -25,8 +25,17 @@ struct FXShareCarry {
       divisor = count;
     }
     if (divisor == 0) return 0;
-    int64_t quotient = amount / divisor;
-    carry += int32_t(amount % divisor);
+    int64_t quotient;
+    int32_t remainder;
+    if (amount == int32_t(amount)) {
+      // The usual case: a 32-bit division is several times cheaper than a 64-bit one.
+      quotient = int32_t(amount) / int32_t(divisor);
+      remainder = int32_t(amount) % int32_t(divisor);
+    } else {
+      quotient = amount / divisor;
+      remainder = int32_t(amount % divisor);
+    }
+    carry += remainder;
     if (carry >= divisor) {
       carry -= int32_t(divisor);
       ++quotient;

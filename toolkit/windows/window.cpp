@@ -1,5 +1,6 @@
 #include "toolkit/windows/window.h"
 
+#include "graphics/region.h"
 #include "graphics/window.h"
 #include "toolkit/app/app.h"
 #include "toolkit/core/diagnostics.h"
@@ -242,8 +243,9 @@ void FXWindow::setBackColor(const FXColorValue& colour) {
   update();
 }
 
+// Set in place, so that the region's storage is reused.
 void FXWindow::getShapeRegion(FXRegion& region) {
-  region = FXRegion::fromRect(0, 0, width, height);
+  region.grRegion().setRect(0, 0, width, height);
 }
 
 int32_t FXWindow::notifyTarget(uint32_t type, void* data) {

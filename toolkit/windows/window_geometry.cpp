@@ -18,7 +18,10 @@ void FXWindow::movePlatformWindow() {
 void FXWindow::reshapePlatformWindow() {
   GrWindow* window = platformWindow();
   if (window == nullptr) return;
-  FXRegion shape;
+  // One region serves every reshape (GUI thread only): a layout reshapes each window it sizes,
+  // and a fresh region would cost allocations each time.
+  static FXRegion shape;
+  shape.grRegion().setRect(0, 0, 0, 0);
   getShapeRegion(shape);
   window->setGeometry(shape.grRegion());
 }
