@@ -302,6 +302,24 @@ TEST_F(ButtonTest, TheClassicLookRaisesSinksAndFlattensByState) {
   EXPECT_EQ(pointed.bottomRight, up.bottomRight);
 }
 
+TEST_F(ButtonTest, DefaultAndInitialOptionsMarkTheButtonInItsShell) {
+  ProbeButton* initial = button(u"Start", FrameOutset | ButtonInitial);
+  ProbeButton* plain = button(u"Other", FrameOutset, 20, 60);
+  EXPECT_TRUE(initial->isInitial());
+  EXPECT_TRUE(initial->isDefault());
+  EXPECT_EQ(top->findInitial(), initial);
+  EXPECT_FALSE(plain->isDefault());
+  // Every push button keeps enter to itself.
+  EXPECT_TRUE(plain->getFlags() & FXButton::FlagKeepsReturn);
+  // A default button that gains the focus becomes its shell's default again.
+  ProbeButton* later = button(u"Later", FrameOutset | ButtonDefault, 20, 100);
+  showShell();
+  EXPECT_EQ(top->findDefault(), later);
+  later->setFlagBits(FXWindow::FlagDefault, false);
+  later->handle(later, fxsel(MsgFocusSelf, 0), nullptr);
+  EXPECT_TRUE(later->isDefault());
+}
+
 TEST_F(ButtonTest, ValueCommandsSetAndReadTheState) {
   ProbeButton* pushed = button(u"Toggle");
   int32_t value = 2;

@@ -235,6 +235,10 @@ TEST_F(LabelTest, WrappedLinesAlignInsideTheWidestLine) {
     EXPECT_EQ(offsets, c.offsets);
     EXPECT_EQ(made->getTextWidth(), 24);
     EXPECT_EQ(made->getTextHeight(), 2 * kLineHeight);
+    // The default size: the text on one line, or wrapped at a narrower width.
+    EXPECT_EQ(made->getDefaultWidth(), 8 * kAdvance);
+    EXPECT_EQ(made->getDefaultHeight(8 * kAdvance), kLineHeight);
+    EXPECT_EQ(made->getDefaultHeight(40), 2 * kLineHeight);
   }
 }
 
