@@ -59,10 +59,10 @@ FX_REGISTER_CLASS(FXButton, FXLabel, buttonMap);
 
 FXButton::FXButton() = default;
 
-FXButton::FXButton(FXComposite* parent, const FXUnicodeString& text, FXIcon* icon,
-                   FXObject* target, uint32_t selector, uint32_t options, int32_t x, int32_t y,
-                   int32_t width, int32_t height, int32_t padLeft, int32_t padRight,
-                   int32_t padTop, int32_t padBottom)
+FXButton::FXButton(FXComposite* parent, const FXUnicodeString& text, FXIcon* icon, FXObject* target,
+                   uint32_t selector, uint32_t options, int32_t x, int32_t y, int32_t width,
+                   int32_t height, int32_t padLeft, int32_t padRight, int32_t padTop,
+                   int32_t padBottom)
     : FXLabel(parent, text, icon, options, x, y, width, height, padLeft, padRight, padTop,
               padBottom) {
   setTarget(target);

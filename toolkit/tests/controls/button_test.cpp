@@ -41,8 +41,8 @@ class ButtonTest : public ControlTest {
   }
   ProbeButton* button(const char16_t* text, uint32_t options = FrameOutset, int32_t x = 20,
                       int32_t y = 20) {
-    return new ProbeButton(top, FXUnicodeString::fromUtf16(text), nullptr, &target, 7, options,
-                           x, y, 80, 24, 4, 4, 2, 2);
+    return new ProbeButton(top, FXUnicodeString::fromUtf16(text), nullptr, &target, 7, options, x,
+                           y, 80, 24, 4, 4, 2, 2);
   }
   size_t commands() const { return target.ofType(MsgCommand).size(); }
   // Runs a script over the button: P press and R release at its centre, r release outside,
@@ -54,22 +54,53 @@ class ButtonTest : public ControlTest {
     const int outX = 250, outY = 150;
     for (char step : script) {
       switch (step) {
-        case 'P': leftPress(x, y); break;
-        case 'R': leftRelease(x, y); break;
-        case 'r': leftRelease(outX, outY); break;
-        case 'o': pointerTo(outX, outY); break;
-        case 'i': pointerTo(x, y); break;
-        case 'S': keyPress(kSpace); break;
-        case 's': keyRelease(kSpace); break;
-        case 'E': keyPress(kReturn); break;
-        case 'e': keyRelease(kReturn); break;
-        case 'K': keyPress(kKeypadEnterSym); break;
-        case 'k': keyRelease(kKeypadEnterSym); break;
-        case 'C': keyPress(kSpace, kControlModifier); break;
-        case 'c': keyRelease(kSpace, kControlModifier); break;
-        case 'A': keyPress('b', kAltModifier); break;
-        case 'a': keyRelease('b', kAltModifier); break;
-        default: FAIL() << "no step " << step;
+        case 'P':
+          leftPress(x, y);
+          break;
+        case 'R':
+          leftRelease(x, y);
+          break;
+        case 'r':
+          leftRelease(outX, outY);
+          break;
+        case 'o':
+          pointerTo(outX, outY);
+          break;
+        case 'i':
+          pointerTo(x, y);
+          break;
+        case 'S':
+          keyPress(kSpace);
+          break;
+        case 's':
+          keyRelease(kSpace);
+          break;
+        case 'E':
+          keyPress(kReturn);
+          break;
+        case 'e':
+          keyRelease(kReturn);
+          break;
+        case 'K':
+          keyPress(kKeypadEnterSym);
+          break;
+        case 'k':
+          keyRelease(kKeypadEnterSym);
+          break;
+        case 'C':
+          keyPress(kSpace, kControlModifier);
+          break;
+        case 'c':
+          keyRelease(kSpace, kControlModifier);
+          break;
+        case 'A':
+          keyPress('b', kAltModifier);
+          break;
+        case 'a':
+          keyRelease('b', kAltModifier);
+          break;
+        default:
+          FAIL() << "no step " << step;
       }
     }
   }
@@ -275,8 +306,8 @@ TEST_F(ButtonTest, TheClassicLookRaisesSinksAndFlattensByState) {
   auto corners = [&](FXWindow* window) {
     int16_t x = 0, y = 0;
     window->translateToScreen(x, y);
-    return Corners{screenColour(x, y), screenColour(x + window->getWidth() - 1,
-                                                    y + window->getHeight() - 1),
+    return Corners{screenColour(x, y),
+                   screenColour(x + window->getWidth() - 1, y + window->getHeight() - 1),
                    screenColour(x + 2, y + 2)};
   };
   const Corners up = corners(pushed);

@@ -24,7 +24,8 @@ void copyResource(const char* name, const vtest::TempDir& directory) {
   size_t length = 0;
   std::unique_ptr<uint8_t[]> bytes = ReadResource(name, length);
   ASSERT_TRUE(bytes) << name << " is not among the headless resources";
-  vtest::WriteFileBytes(directory / name, std::string(reinterpret_cast<char*>(bytes.get()), length));
+  vtest::WriteFileBytes(directory / name,
+                        std::string(reinterpret_cast<char*>(bytes.get()), length));
 }
 
 }  // namespace
