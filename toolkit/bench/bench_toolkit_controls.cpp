@@ -65,11 +65,10 @@ struct Controls {
       const int x = index % kColumns * kCellWidth;
       const int y = index / kColumns * kCellHeight;
       const FXUnicodeString text = FXUnicodeString::fromUtf16(cellText(index).c_str());
-      FXLabel* cell =
-          index % 2 ? new FXButton(window, text, nullptr, nullptr, 0, FrameOutset, x, y,
-                                   kCellWidth, kCellHeight, 4, 4, 2, 2)
-                    : new FXLabel(window, text, nullptr, LabelCut, x, y, kCellWidth, kCellHeight,
-                                  2, 2, 2, 2);
+      FXLabel* cell = index % 2 ? new FXButton(window, text, nullptr, nullptr, 0, FrameOutset, x, y,
+                                               kCellWidth, kCellHeight, 4, 4, 2, 2)
+                                : new FXLabel(window, text, nullptr, LabelCut, x, y, kCellWidth,
+                                              kCellHeight, 2, 2, 2, 2);
       cell->setFont(font);
       cell->setLabelStyle(LabelEllipsis);
       cell->layoutContents(kCellWidth);

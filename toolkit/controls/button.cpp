@@ -59,10 +59,10 @@ FX_REGISTER_CLASS(FXButton, FXLabel, buttonMap);
 
 FXButton::FXButton() = default;
 
-FXButton::FXButton(FXComposite* parent, const FXUnicodeString& text, FXIcon* icon,
-                   FXObject* target, uint32_t selector, uint32_t options, int32_t x, int32_t y,
-                   int32_t width, int32_t height, int32_t padLeft, int32_t padRight,
-                   int32_t padTop, int32_t padBottom)
+FXButton::FXButton(FXComposite* parent, const FXUnicodeString& text, FXIcon* icon, FXObject* target,
+                   uint32_t selector, uint32_t options, int32_t x, int32_t y, int32_t width,
+                   int32_t height, int32_t padLeft, int32_t padRight, int32_t padTop,
+                   int32_t padBottom)
     : FXLabel(parent, text, icon, options, x, y, width, height, padLeft, padRight, padTop,
               padBottom) {
   setTarget(target);
@@ -166,33 +166,34 @@ int32_t FXButton::onUpdate(FXObject* sender, uint32_t selector, void* data) {
   return 1;
 }
 
-int32_t FXButton::onEnter(FXObject* sender, uint32_t selector, void* data) {
-  FXLabel::onEnter(sender, selector, data);
-  if (!isEnabled()) return 1;
+// While pressed, the state follows the pointer in and out; a link shows its underline and the
+// hand only under the pointer.
+void FXButton::pointerCrossed(bool entered) {
+  if (!isEnabled()) return;
   if ((flags & FlagPressed) && state != StateEngaged) {
-    changeState(StateDown);
+    changeState(entered ? StateDown : StateUp);
   } else if (options & ButtonLink) {
-    labelState |= LabelUnderlineAll;
-    setDefaultCursor(getApp()->getCursor(LinkCursor));
-    setDragCursor(getApp()->getCursor(LinkCursor));
+    if (entered)
+      labelState |= LabelUnderlineAll;
+    else
+      labelState &= ~LabelUnderlineAll;
+    FXCursor* cursor = getApp()->getCursor(entered ? LinkCursor : NormalCursor);
+    setDefaultCursor(cursor);
+    setDragCursor(cursor);
     update();
   }
   repaintForHover();
+}
+
+int32_t FXButton::onEnter(FXObject* sender, uint32_t selector, void* data) {
+  FXLabel::onEnter(sender, selector, data);
+  pointerCrossed(true);
   return 1;
 }
 
 int32_t FXButton::onLeave(FXObject* sender, uint32_t selector, void* data) {
   FXLabel::onLeave(sender, selector, data);
-  if (!isEnabled()) return 1;
-  if ((flags & FlagPressed) && state != StateEngaged) {
-    changeState(StateUp);
-  } else if (options & ButtonLink) {
-    labelState &= ~LabelUnderlineAll;
-    setDefaultCursor(getApp()->getCursor(NormalCursor));
-    setDragCursor(getApp()->getCursor(NormalCursor));
-    update();
-  }
-  repaintForHover();
+  pointerCrossed(false);
   return 1;
 }
 

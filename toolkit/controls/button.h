@@ -49,8 +49,8 @@ class FXButton : public FXLabel {
   // Object loading.
   FXButton();
   FXButton(FXComposite* parent, const FXUnicodeString& text, FXIcon* icon, FXObject* target,
-           uint32_t selector, uint32_t options, int32_t x, int32_t y, int32_t width,
-           int32_t height, int32_t padLeft, int32_t padRight, int32_t padTop, int32_t padBottom);
+           uint32_t selector, uint32_t options, int32_t x, int32_t y, int32_t width, int32_t height,
+           int32_t padLeft, int32_t padRight, int32_t padTop, int32_t padBottom);
   ~FXButton() override;
 
   void create() override;
@@ -112,6 +112,7 @@ class FXButton : public FXLabel {
   void endPress();
   // The hover repaint of the themes that track the pointer, and of tool-bar buttons.
   void repaintForHover();
+  void pointerCrossed(bool entered);
 
  private:
   // The classic look's parts; the thick borders with the double frame styles.
@@ -119,8 +120,8 @@ class FXButton : public FXLabel {
   void paintToolbarFrame(FXPaintDevice* device);
   void drawRaised(FXPaintDevice* device, int32_t x, int32_t y, int32_t w, int32_t h);
   void drawSunken(FXPaintDevice* device, int32_t x, int32_t y, int32_t w, int32_t h);
-  void fillWith(FXPaintDevice* device, const FXColorValue& colour, int32_t x, int32_t y,
-                int32_t w, int32_t h);
+  void fillWith(FXPaintDevice* device, const FXColorValue& colour, int32_t x, int32_t y, int32_t w,
+                int32_t h);
   // A one-pixel outline in the border colour round (x, y, w, h).
   void drawBorderRectangle(FXPaintDevice* device, int32_t x, int32_t y, int32_t w, int32_t h);
   // The created-button count; the last one gone releases the skins.
@@ -128,6 +129,5 @@ class FXButton : public FXLabel {
   void uncountCreated();
 
  protected:
-
   uint8_t state = StateUp;
 };

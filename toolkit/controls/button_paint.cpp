@@ -162,7 +162,7 @@ int32_t FXButton::skinFrame() const {
   if (!isDefault()) return SkinFrameNormal;
   const FXWindow* focused = shell->getFocusWindow();
   return focused != nullptr && (focused->getFlags() & FlagKeepsReturn) ? SkinFrameNormal
-                                                                        : SkinFrameFocused;
+                                                                       : SkinFrameFocused;
 }
 
 void FXButton::paintEvent(FXPaintDevice* device, const FXRectangle& rectangle) {
@@ -172,8 +172,7 @@ void FXButton::paintEvent(FXPaintDevice* device, const FXRectangle& rectangle) {
   if (frame != NoSkinFrame) {
     const bool toolbar = (options & ButtonToolbar) != 0;
     const FXImage* skin = toolbar ? toolbarSkin(getApp()) : pushSkin(getApp());
-    const int32_t frameHeight =
-        skin->getHeight() / (toolbar ? ToolbarSkinFrames : PushSkinFrames);
+    const int32_t frameHeight = skin->getHeight() / (toolbar ? ToolbarSkinFrames : PushSkinFrames);
     const FXRectangle source(0, int16_t(frame * frameHeight), int16_t(skin->getWidth()),
                              int16_t(frameHeight));
     const bool blends = (flags & FlagWindowless) && device->hasCapability(BlendCapability);

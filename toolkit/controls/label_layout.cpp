@@ -21,8 +21,8 @@ struct Placed {
 // One axis of the placement: `low` and `high` are the inner edges, `room` the space between the
 // pads, `atLow` and `atHigh` the alignment bits, `iconFirst` / `iconSecond` the icon before
 // (above) or after (below) the text.
-Placed placeOnAxis(int32_t low, int32_t high, int32_t room, int32_t text, int32_t icon,
-                   int32_t gap, bool atLow, bool atHigh, bool iconFirst, bool iconSecond) {
+Placed placeOnAxis(int32_t low, int32_t high, int32_t room, int32_t text, int32_t icon, int32_t gap,
+                   bool atLow, bool atHigh, bool iconFirst, bool iconSecond) {
   if (atLow && atHigh) {
     if (iconFirst) return {low, high - text};
     if (iconSecond) return {high - icon, low};
@@ -60,8 +60,8 @@ int32_t FXLabel::getIconSize() { return icon != nullptr ? icon->getWidth() : 0; 
 int32_t FXLabel::getIconWidth() { return icon != nullptr ? icon->getWidth() : 0; }
 int32_t FXLabel::getIconHeight() { return icon != nullptr ? icon->getFrameHeight() : 0; }
 
-int32_t FXLabel::fitText(const char16_t* units, int32_t length, int32_t& width,
-                         const FXFont* font, int32_t available, bool ellipsis) {
+int32_t FXLabel::fitText(const char16_t* units, int32_t length, int32_t& width, const FXFont* font,
+                         int32_t available, bool ellipsis) {
   if (width <= available) return length;
   if (ellipsis) available -= font->getTextWidth(ellipsisText, ellipsisLength);
   int32_t low = 0;
@@ -145,9 +145,9 @@ void FXLabel::getContentHeightLayout(int32_t areaHeight) {
   const int32_t room = areaHeight - padTop - padBottom - 2 * border;
   const bool above = (options & IconAboveText) != 0;
   const bool below = !above && (options & IconBelowText);
-  const Placed placed = placeOnAxis(low, high, room, textHeight, iconHeight, 0,
-                                    (options & JustifyTop) != 0, (options & JustifyBottom) != 0,
-                                    above, below);
+  const Placed placed =
+      placeOnAxis(low, high, room, textHeight, iconHeight, 0, (options & JustifyTop) != 0,
+                  (options & JustifyBottom) != 0, above, below);
   iconY = int16_t(placed.icon);
   textY = int16_t(placed.text);
 }
@@ -182,7 +182,6 @@ int32_t FXLabel::getDefaultHeight(int32_t areaWidth) {
       th = font->getFontHeight();
     }
   }
-  const int32_t content =
-      (options & (IconAboveText | IconBelowText)) ? ih + th : std::max(ih, th);
+  const int32_t content = (options & (IconAboveText | IconBelowText)) ? ih + th : std::max(ih, th);
   return content + padTop + padBottom + 2 * border;
 }

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 void drawUnits(FXPaintDevice* device, int32_t x, int32_t baseline, const char16_t* units,
                int32_t count, bool glyphsOnly) {
   if (count <= 0) return;

@@ -41,8 +41,8 @@ class ButtonTest : public ControlTest {
   }
   ProbeButton* button(const char16_t* text, uint32_t options = FrameOutset, int32_t x = 20,
                       int32_t y = 20) {
-    return new ProbeButton(top, FXUnicodeString::fromUtf16(text), nullptr, &target, 7, options,
-                           x, y, 80, 24, 4, 4, 2, 2);
+    return new ProbeButton(top, FXUnicodeString::fromUtf16(text), nullptr, &target, 7, options, x,
+                           y, 80, 24, 4, 4, 2, 2);
   }
   size_t commands() const { return target.ofType(MsgCommand).size(); }
   // Runs a script over the button: P press and R release at its centre, r release outside,
@@ -54,22 +54,53 @@ class ButtonTest : public ControlTest {
     const int outX = 250, outY = 150;
     for (char step : script) {
       switch (step) {
-        case 'P': leftPress(x, y); break;
-        case 'R': leftRelease(x, y); break;
-        case 'r': leftRelease(outX, outY); break;
-        case 'o': pointerTo(outX, outY); break;
-        case 'i': pointerTo(x, y); break;
-        case 'S': keyPress(kSpace); break;
-        case 's': keyRelease(kSpace); break;
-        case 'E': keyPress(kReturn); break;
-        case 'e': keyRelease(kReturn); break;
-        case 'K': keyPress(kKeypadEnterSym); break;
-        case 'k': keyRelease(kKeypadEnterSym); break;
-        case 'C': keyPress(kSpace, kControlModifier); break;
-        case 'c': keyRelease(kSpace, kControlModifier); break;
-        case 'A': keyPress('b', kAltModifier); break;
-        case 'a': keyRelease('b', kAltModifier); break;
-        default: FAIL() << "no step " << step;
+        case 'P':
+          leftPress(x, y);
+          break;
+        case 'R':
+          leftRelease(x, y);
+          break;
+        case 'r':
+          leftRelease(outX, outY);
+          break;
+        case 'o':
+          pointerTo(outX, outY);
+          break;
+        case 'i':
+          pointerTo(x, y);
+          break;
+        case 'S':
+          keyPress(kSpace);
+          break;
+        case 's':
+          keyRelease(kSpace);
+          break;
+        case 'E':
+          keyPress(kReturn);
+          break;
+        case 'e':
+          keyRelease(kReturn);
+          break;
+        case 'K':
+          keyPress(kKeypadEnterSym);
+          break;
+        case 'k':
+          keyRelease(kKeypadEnterSym);
+          break;
+        case 'C':
+          keyPress(kSpace, kControlModifier);
+          break;
+        case 'c':
+          keyRelease(kSpace, kControlModifier);
+          break;
+        case 'A':
+          keyPress('b', kAltModifier);
+          break;
+        case 'a':
+          keyRelease('b', kAltModifier);
+          break;
+        default:
+          FAIL() << "no step " << step;
       }
     }
   }
@@ -262,6 +293,62 @@ TEST_F(ButtonTest, ALinkUnderlinesItsTextAndShowsTheHandUnderThePointer) {
   pointerTo(250, 150);
   EXPECT_FALSE(link->getLabelState() & LabelUnderlineAll);
   EXPECT_EQ(link->getDefaultCursor(), application().getCursor(0));
+}
+
+TEST_F(ButtonTest, TheClassicLookRaisesSinksAndFlattensByState) {
+  if (controlstest::kSkinnedLook) GTEST_SKIP() << "the skinned look is this program's";
+  ProbeButton* pushed = button(u"Push");
+  ProbeButton* flat = button(u"Flat", FrameOutset | ButtonToolbar, 20, 60);
+  showShell();
+  struct Corners {
+    uint32_t topLeft, bottomRight, inside;
+  };
+  auto corners = [&](FXWindow* window) {
+    int16_t x = 0, y = 0;
+    window->translateToScreen(x, y);
+    return Corners{screenColour(x, y),
+                   screenColour(x + window->getWidth() - 1, y + window->getHeight() - 1),
+                   screenColour(x + 2, y + 2)};
+  };
+  const Corners up = corners(pushed);
+  EXPECT_NE(up.topLeft, up.bottomRight);
+  pushed->changeState(StateDown);
+  walk();
+  const Corners down = corners(pushed);
+  EXPECT_EQ(down.topLeft, up.bottomRight);
+  EXPECT_EQ(down.bottomRight, up.topLeft);
+  EXPECT_EQ(down.inside, up.inside);
+  // Engaged, the face takes the hilite colour of the raised edge.
+  pushed->changeState(StateEngaged);
+  walk();
+  EXPECT_EQ(corners(pushed).inside, up.topLeft);
+  // A tool-bar button shows no border until the pointer is over it.
+  const Corners idle = corners(flat);
+  EXPECT_EQ(idle.topLeft, idle.inside);
+  int x, y;
+  centreOf(flat, x, y);
+  pointerTo(x, y);
+  const Corners pointed = corners(flat);
+  EXPECT_EQ(pointed.topLeft, up.topLeft);
+  EXPECT_EQ(pointed.bottomRight, up.bottomRight);
+}
+
+TEST_F(ButtonTest, DefaultAndInitialOptionsMarkTheButtonInItsShell) {
+  ProbeButton* initial = button(u"Start", FrameOutset | ButtonInitial);
+  ProbeButton* plain = button(u"Other", FrameOutset, 20, 60);
+  EXPECT_TRUE(initial->isInitial());
+  EXPECT_TRUE(initial->isDefault());
+  EXPECT_EQ(top->findInitial(), initial);
+  EXPECT_FALSE(plain->isDefault());
+  // Every push button keeps enter to itself.
+  EXPECT_TRUE(plain->getFlags() & FXButton::FlagKeepsReturn);
+  // A default button that gains the focus becomes its shell's default again.
+  ProbeButton* later = button(u"Later", FrameOutset | ButtonDefault, 20, 100);
+  showShell();
+  EXPECT_EQ(top->findDefault(), later);
+  later->setFlagBits(FXWindow::FlagDefault, false);
+  later->handle(later, fxsel(MsgFocusSelf, 0), nullptr);
+  EXPECT_TRUE(later->isDefault());
 }
 
 TEST_F(ButtonTest, ValueCommandsSetAndReadTheState) {

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "toolkit/draw/font.h"
 #include "toolkit/draw/icon.h"
 #include "toolkit/draw/word_layout.h"
 #include "toolkit/tests/controls/controls_fixture.h"
+#include "toolkit/tests/stream_test_support.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -35,8 +38,7 @@ class LabelTest : public ControlTest {
  protected:
   FXLabel* label(const char16_t* units, uint32_t options = 0, int32_t width = 100,
                  int32_t height = 50, int32_t pad = 2) {
-    return new FXLabel(top, text(units), nullptr, options, 0, 0, width, height, pad, pad, pad,
-                       pad);
+    return new FXLabel(top, text(units), nullptr, options, 0, 0, width, height, pad, pad, pad, pad);
   }
 };
 
@@ -100,39 +102,48 @@ TEST_F(LabelTest, IconAndTextTakeTheirPlacesByAlignmentAndPlacement) {
     int32_t textPos;
   };
   const Case across[] = {
-      {H | IconBeforeText, 2, 86},  {H | IconAfterText, 82, 2},       {H, 2, 2},
-      {JustifyLeft | IconBeforeText, 2, 22}, {JustifyLeft | IconAfterText, 18, 2},
-      {JustifyLeft, 2, 2},          {JustifyRight | IconBeforeText, 66, 86},
-      {JustifyRight | IconAfterText, 82, 66}, {JustifyRight, 82, 86},
-      {IconBeforeText, 34, 54},     {IconAfterText, 50, 34},          {0, 42, 44},
+      {H | IconBeforeText, 2, 86},
+      {H | IconAfterText, 82, 2},
+      {H, 2, 2},
+      {JustifyLeft | IconBeforeText, 2, 22},
+      {JustifyLeft | IconAfterText, 18, 2},
+      {JustifyLeft, 2, 2},
+      {JustifyRight | IconBeforeText, 66, 86},
+      {JustifyRight | IconAfterText, 82, 66},
+      {JustifyRight, 82, 86},
+      {IconBeforeText, 34, 54},
+      {IconAfterText, 50, 34},
+      {0, 42, 44},
       // Before wins over after.
       {IconBeforeText | IconAfterText, 34, 54},
   };
   const Case down[] = {
-      {V | IconAboveText, 2, 35},   {V | IconBelowText, 32, 2},       {V, 2, 2},
-      {JustifyTop | IconAboveText, 2, 18}, {JustifyTop | IconBelowText, 15, 2},
-      {JustifyTop, 2, 2},           {JustifyBottom | IconAboveText, 19, 35},
-      {JustifyBottom | IconBelowText, 32, 19}, {JustifyBottom, 32, 35},
-      {IconAboveText, 10, 26},      {IconBelowText, 23, 10},          {0, 17, 18},
+      {V | IconAboveText, 2, 35},
+      {V | IconBelowText, 32, 2},
+      {V, 2, 2},
+      {JustifyTop | IconAboveText, 2, 18},
+      {JustifyTop | IconBelowText, 15, 2},
+      {JustifyTop, 2, 2},
+      {JustifyBottom | IconAboveText, 19, 35},
+      {JustifyBottom | IconBelowText, 32, 19},
+      {JustifyBottom, 32, 35},
+      {IconAboveText, 10, 26},
+      {IconBelowText, 23, 10},
+      {0, 17, 18},
       // Above wins over below.
       {IconAboveText | IconBelowText, 10, 26},
   };
   TestIcon icon(&application(), 16, 16);
-  for (const Case& c : across) {
-    SCOPED_TRACE(testing::Message() << "across, options 0x" << std::hex << c.options);
-    FXLabel* made = label(u"AB", c.options);
-    made->setIcon(&icon.icon);
-    made->layoutContents(made->getWidth());
-    EXPECT_EQ(made->getIconX(), c.iconPos);
-    EXPECT_EQ(made->getTextX(), c.textPos);
-  }
-  for (const Case& c : down) {
-    SCOPED_TRACE(testing::Message() << "down, options 0x" << std::hex << c.options);
-    FXLabel* made = label(u"AB", c.options);
-    made->setIcon(&icon.icon);
-    made->layoutContents(made->getWidth());
-    EXPECT_EQ(made->getIconY(), c.iconPos);
-    EXPECT_EQ(made->getTextY(), c.textPos);
+  for (bool vertical : {false, true}) {
+    for (const Case& c : vertical ? std::span<const Case>(down) : std::span<const Case>(across)) {
+      SCOPED_TRACE(testing::Message()
+                   << (vertical ? "down" : "across") << ", options 0x" << std::hex << c.options);
+      FXLabel* made = label(u"AB", c.options);
+      made->setIcon(&icon.icon);
+      made->layoutContents(made->getWidth());
+      EXPECT_EQ(vertical ? made->getIconY() : made->getIconX(), c.iconPos);
+      EXPECT_EQ(vertical ? made->getTextY() : made->getTextX(), c.textPos);
+    }
   }
 }
 
@@ -239,6 +250,10 @@ TEST_F(LabelTest, WrappedLinesAlignInsideTheWidestLine) {
     EXPECT_EQ(offsets, c.offsets);
     EXPECT_EQ(made->getTextWidth(), 24);
     EXPECT_EQ(made->getTextHeight(), 2 * kLineHeight);
+    // The default size: the text on one line, or wrapped at a narrower width.
+    EXPECT_EQ(made->getDefaultWidth(), 8 * kAdvance);
+    EXPECT_EQ(made->getDefaultHeight(8 * kAdvance), kLineHeight);
+    EXPECT_EQ(made->getDefaultHeight(40), 2 * kLineHeight);
   }
 }
 
@@ -277,6 +292,45 @@ TEST_F(LabelTest, StringValueCommandsSetAndGetTheText) {
   FXUnicodeString got;
   EXPECT_EQ(made->handle(nullptr, fxsel(MsgCommand, FXWindow::IdGetStringValue), &got), 1);
   EXPECT_EQ(narrow(got), "New");
+}
+
+TEST_F(LabelTest, EnabledTextShowsGlyphsOverTheBackgroundAndTheHotKeyUnderlined) {
+  // At the left top: the first letter's ink is 5 columns from x 2, rows 4 to 11 (baseline 12);
+  // its underline is row 13 under the letter's 6-pixel cell.
+  FXLabel* made = label(u"&AB", JustifyLeft | JustifyTop, 100, 30);
+  showShell();
+  int16_t x = 0, y = 0;
+  made->translateToScreen(x, y);
+  const uint32_t background = screenColour(x + 90, y + 25);
+  EXPECT_NE(screenColour(x + 2, y + 6), background);
+  EXPECT_EQ(screenColour(x + 7, y + 6), background);
+  EXPECT_EQ(screenColour(x + 2, y + 3), background);
+  EXPECT_EQ(screenColour(x + 15, y + 6), background);
+  EXPECT_NE(screenColour(x + 2, y + 13), background);
+  EXPECT_NE(screenColour(x + 7, y + 13), background);
+  EXPECT_EQ(screenColour(x + 8, y + 13), background);
+  EXPECT_EQ(screenColour(x + 2, y + 12), background);
+}
+
+TEST_F(LabelTest, TheStreamFormFollowsTheFrameWithTextIconFontKeysColourTipAndHelp) {
+  FXLabel* made = label(u"&Go\tT");
+  made->changeTextColor(FXColorValue(0x00112233));
+  // The font is the stream's container: a reference to it is object 0.
+  FXObject* font = made->getFont();
+  const fxtest::Bytes all = fxtest::savedBytes([&](FXStream& s) { made->save(s); }, font);
+  const fxtest::Bytes framePart =
+      fxtest::savedBytes([&](FXStream& s) { made->FXFrame::save(s); }, font);
+  ASSERT_GE(all.size(), framePart.size());
+  const fxtest::Bytes expected = {2,    0,    0,    0,    'G', 0, 'o', 0,  // text
+                                  0,    0,    0,    0,                     // no icon
+                                  0,    0,    0,    0x80,                  // the font, object 0
+                                  'g',  0,    8,    0,                     // Alt+G
+                                  0,    0,    0,    0,                     // underline under unit 0
+                                  0x33, 0x22, 0x11, 0,    0,   0, 0,   0,  // colour and flags
+                                  1,    0,    0,    0,    'T', 0,          // tip
+                                  0,    0,    0,    0};                    // help
+  EXPECT_EQ(fxtest::hexText(fxtest::Bytes(all.begin() + long(framePart.size()), all.end())),
+            fxtest::hexText(expected));
 }
 
 // Two rows under the shell: a label before a composite that routes keys and holds a window that
