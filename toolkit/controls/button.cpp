@@ -1,9 +1,61 @@
 #include "toolkit/controls/button.h"
 
 #include "toolkit/app/app.h"
+#include "toolkit/app/event.h"
+#include "toolkit/draw/image.h"
+#include "toolkit/draw/theme.h"
 #include "toolkit/windows/composite.h"
 
-FX_REGISTER_CLASS(FXButton, FXLabel, nullptr);
+namespace {
+
+constexpr FXMapEntry buttonMap[] = {
+    fxmapentry<&FXButton::onUpdate>(MsgUpdate, 0),
+    fxmapentry<&FXButton::onEnter>(MsgEnter, 0),
+    fxmapentry<&FXButton::onLeave>(MsgLeave, 0),
+    fxmapentry<&FXButton::onFocusIn>(MsgFocusIn, 0),
+    fxmapentry<&FXButton::onFocusOut>(MsgFocusOut, 0),
+    fxmapentry<&FXButton::onUngrabbed>(MsgUngrabbed, 0),
+    fxmapentry<&FXButton::onLeftButtonPress>(MsgLeftButtonPress, 0),
+    fxmapentry<&FXButton::onLeftButtonRelease>(MsgLeftButtonRelease, 0),
+    fxmapentry<&FXButton::onKeyPress>(MsgKeyPress, 0),
+    fxmapentry<&FXButton::onKeyRelease>(MsgKeyRelease, 0),
+    fxmapentry<&FXButton::onHotKeyPress>(MsgKeyPress, FXWindow::IdHotKey),
+    fxmapentry<&FXButton::onHotKeyRelease>(MsgKeyRelease, FXWindow::IdHotKey),
+    fxmapentry<&FXButton::onCheck>(MsgCommand, FXWindow::IdCheck),
+    fxmapentry<&FXButton::onUncheck>(MsgCommand, FXWindow::IdUncheck),
+    fxmapentry<&FXButton::onCmdSetValue>(MsgCommand, FXWindow::IdSetValue),
+    fxmapentry<&FXButton::onCmdSetIntValue>(MsgCommand, FXWindow::IdSetIntValue),
+    fxmapentry<&FXButton::onCmdGetIntValue>(MsgCommand, FXWindow::IdGetIntValue),
+};
+
+// The standard cursors of a link under the pointer and of the normal pointer.
+constexpr uint32_t LinkCursor = 1;
+constexpr uint32_t NormalCursor = 0;
+
+// Only these keys push a button, and only without Control or Alt.
+bool isPushKey(const FXEvent* event) {
+  switch (event->code) {
+    case 0x20:
+    case 0x7F80:
+    case 0xFF0D:
+    case 0x7F8D:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool hasBlockingModifier(const FXEvent* event) {
+  return (event->state & (FXStateControl | FXStateAlt)) != 0;
+}
+
+bool themeTracksHover(FXApp* application) {
+  return application->getTheme()->repaintOnFocus(nullptr);
+}
+
+}  // namespace
+
+FX_REGISTER_CLASS(FXButton, FXLabel, buttonMap);
 
 FXButton::FXButton() = default;
 
@@ -15,46 +67,237 @@ FXButton::FXButton(FXComposite* parent, const FXUnicodeString& text, FXIcon* ico
               padBottom) {
   setTarget(target);
   setSelector(selector);
+  flags |= FlagKeepsReturn | FlagDoubleBuffered;
+  if (options & ButtonDefault) flags |= FlagDefault;
+  if (options & ButtonInitial) {
+    setInitial(true);
+    flags |= FlagDefault;
+  }
+  if (options & ButtonLink) backColor = FXColorValue(0xffffffffu);
 }
 
-FXButton::~FXButton() = default;
+// A button deleted while created leaves the count as a destroy would, so the shared skins go
+// with the last one.
+FXButton::~FXButton() {
+  if (flags & FlagCreated) uncountCreated();
+}
 
-void FXButton::create() { FXLabel::create(); }
-void FXButton::destroy() { FXLabel::destroy(); }
+void FXButton::create() {
+  if (!(flags & FlagCreated)) countCreated();
+  FXLabel::create();
+  if (options & ButtonDefault) setDefault(1);
+}
+
+void FXButton::destroy() {
+  if (flags & FlagCreated) uncountCreated();
+  FXLabel::destroy();
+}
+
 bool FXButton::canFocus() const { return !(options & ButtonToolbar); }
-void FXButton::setFocus() { FXLabel::setFocus(); }
-void FXButton::killFocus() { FXLabel::killFocus(); }
-void FXButton::paint(FXPaintDevice* device, const FXRectangle& rectangle) {
-  FXLabel::paint(device, rectangle);
+
+void FXButton::setFocus() {
+  FXLabel::setFocus();
+  if (options & ButtonDefault) setDefault(1);
+  update();
 }
-void FXButton::paintEvent(FXPaintDevice* device, const FXRectangle& rectangle) {
-  FXLabel::paint(device, rectangle);
+
+void FXButton::killFocus() {
+  FXLabel::killFocus();
+  if (options & ButtonDefault) setDefault(2);
+  update();
 }
-void FXButton::enable() { FXLabel::enable(); }
-void FXButton::disable() { FXLabel::disable(); }
-void FXButton::changeState(uint8_t newState) { state = newState; }
-void FXButton::setPushStyle(uint32_t) {}
-FXImage* FXButton::pushSkin(FXApp*) { return nullptr; }
-FXImage* FXButton::toolbarSkin(FXApp*) { return nullptr; }
-int32_t FXButton::createdCount() { return 0; }
-int32_t FXButton::onUpdate(FXObject*, uint32_t, void*) { return 1; }
-int32_t FXButton::onEnter(FXObject*, uint32_t, void*) { return 1; }
-int32_t FXButton::onLeave(FXObject*, uint32_t, void*) { return 1; }
-int32_t FXButton::onFocusIn(FXObject*, uint32_t, void*) { return 1; }
-int32_t FXButton::onFocusOut(FXObject*, uint32_t, void*) { return 1; }
-int32_t FXButton::onUngrabbed(FXObject*, uint32_t, void*) { return 1; }
-int32_t FXButton::onLeftButtonPress(FXObject*, uint32_t, void*) { return 1; }
-int32_t FXButton::onLeftButtonRelease(FXObject*, uint32_t, void*) { return 1; }
-int32_t FXButton::onKeyPress(FXObject*, uint32_t, void*) { return 0; }
-int32_t FXButton::onKeyRelease(FXObject*, uint32_t, void*) { return 0; }
-int32_t FXButton::onHotKeyPress(FXObject*, uint32_t, void*) { return 1; }
-int32_t FXButton::onHotKeyRelease(FXObject*, uint32_t, void*) { return 1; }
-int32_t FXButton::onCheck(FXObject*, uint32_t, void*) { return 1; }
-int32_t FXButton::onUncheck(FXObject*, uint32_t, void*) { return 1; }
-int32_t FXButton::onCmdSetValue(FXObject*, uint32_t, void*) { return 1; }
-int32_t FXButton::onCmdSetIntValue(FXObject*, uint32_t, void*) { return 1; }
-int32_t FXButton::onCmdGetIntValue(FXObject*, uint32_t, void*) { return 1; }
-void FXButton::drawContents(FXPaintDevice*, const FXRectangle&) {}
-int32_t FXButton::skinFrame() const { return -1; }
-void FXButton::sendCommand() {}
-void FXButton::endPress() {}
+
+void FXButton::enable() {
+  FXLabel::enable();
+  if (options & ButtonAutoHide) {
+    show();
+    requestLayout();
+  }
+}
+
+void FXButton::disable() {
+  if (options & ButtonAutoHide) {
+    hide();
+    requestLayout();
+  }
+  FXLabel::disable();
+}
+
+void FXButton::changeState(uint8_t newState) {
+  if (newState == state) return;
+  state = newState;
+  update();
+}
+
+void FXButton::setPushStyle(uint32_t style) {
+  const uint32_t changed = (options & ~ButtonStyleMask) | (style & ButtonStyleMask);
+  if (changed == options) return;
+  options = changed;
+  update();
+}
+
+void FXButton::sendCommand() {
+  if (getTarget() != nullptr) notifyTarget(MsgCommand, getUserData());
+}
+
+void FXButton::endPress() {
+  flags &= ~uint32_t(FlagPressed);
+  flags |= FlagUpdate;
+  if (state != StateEngaged) changeState(StateUp);
+}
+
+void FXButton::beginPress() {
+  if (state != StateEngaged) changeState(StateDown);
+  flags |= FlagPressed;
+  flags &= ~uint32_t(FlagUpdate);
+}
+
+void FXButton::repaintForHover() {
+  if (themeTracksHover(getApp()) || (options & ButtonToolbar)) update();
+}
+
+int32_t FXButton::onUpdate(FXObject* sender, uint32_t selector, void* data) {
+  if (FXLabel::onUpdate(sender, selector, data)) return 1;
+  if ((options & ButtonAutoHide) && isShown()) {
+    hide();
+    requestLayout();
+  }
+  if (options & ButtonAutoGray) disable();
+  return 1;
+}
+
+int32_t FXButton::onEnter(FXObject* sender, uint32_t selector, void* data) {
+  FXLabel::onEnter(sender, selector, data);
+  if (!isEnabled()) return 1;
+  if ((flags & FlagPressed) && state != StateEngaged) {
+    changeState(StateDown);
+  } else if (options & ButtonLink) {
+    labelState |= LabelUnderlineAll;
+    setDefaultCursor(getApp()->getCursor(LinkCursor));
+    setDragCursor(getApp()->getCursor(LinkCursor));
+    update();
+  }
+  repaintForHover();
+  return 1;
+}
+
+int32_t FXButton::onLeave(FXObject* sender, uint32_t selector, void* data) {
+  FXLabel::onLeave(sender, selector, data);
+  if (!isEnabled()) return 1;
+  if ((flags & FlagPressed) && state != StateEngaged) {
+    changeState(StateUp);
+  } else if (options & ButtonLink) {
+    labelState &= ~LabelUnderlineAll;
+    setDefaultCursor(getApp()->getCursor(NormalCursor));
+    setDragCursor(getApp()->getCursor(NormalCursor));
+    update();
+  }
+  repaintForHover();
+  return 1;
+}
+
+int32_t FXButton::onFocusIn(FXObject* sender, uint32_t selector, void* data) {
+  FXLabel::onFocusIn(sender, selector, data);
+  if (themeTracksHover(getApp())) update();
+  return 1;
+}
+
+int32_t FXButton::onFocusOut(FXObject* sender, uint32_t selector, void* data) {
+  FXLabel::onFocusOut(sender, selector, data);
+  if (themeTracksHover(getApp())) update();
+  return 1;
+}
+
+int32_t FXButton::onUngrabbed(FXObject* sender, uint32_t selector, void* data) {
+  FXLabel::onUngrabbed(sender, selector, data);
+  endPress();
+  return 1;
+}
+
+int32_t FXButton::onLeftButtonPress(FXObject*, uint32_t, void* data) {
+  handle(this, fxsel(MsgFocusSelf, 0), data);
+  flags &= ~uint32_t(FlagTip);
+  if (!isEnabled() || (flags & FlagPressed)) return 0;
+  grab();
+  if (notifyTarget(MsgLeftButtonPress, data)) return 1;
+  beginPress();
+  return 1;
+}
+
+int32_t FXButton::onLeftButtonRelease(FXObject*, uint32_t, void* data) {
+  const uint8_t was = state;
+  if (grabbed()) ungrab();
+  if (!isEnabled() || !(flags & FlagPressed)) return 0;
+  if (notifyTarget(MsgLeftButtonRelease, data)) return 1;
+  endPress();
+  if (was != StateUp) sendCommand();
+  return 1;
+}
+
+int32_t FXButton::onKeyPress(FXObject*, uint32_t, void* data) {
+  const auto* event = static_cast<const FXEvent*>(data);
+  if (hasBlockingModifier(event)) return 0;
+  flags &= ~uint32_t(FlagTip);
+  if (!isEnabled()) return 0;
+  const bool pushKey = isPushKey(event);
+  if (pushKey && (flags & FlagPressed)) return 1;
+  if (notifyTarget(MsgKeyPress, data)) return 1;
+  if (!pushKey) return 0;
+  beginPress();
+  return 1;
+}
+
+int32_t FXButton::onKeyRelease(FXObject*, uint32_t, void* data) {
+  const auto* event = static_cast<const FXEvent*>(data);
+  if (hasBlockingModifier(event)) return 0;
+  const uint8_t was = state;
+  if (!isEnabled()) return 0;
+  const bool pushKey = isPushKey(event);
+  if (pushKey && !(flags & FlagPressed)) return 1;
+  if (notifyTarget(MsgKeyRelease, data)) return 1;
+  if (!pushKey) return 0;
+  endPress();
+  if (was != StateUp) sendCommand();
+  return 1;
+}
+
+// The command goes out on the press. The button counts as pressed until the release, so the
+// repeats of a held key send nothing more.
+int32_t FXButton::onHotKeyPress(FXObject*, uint32_t, void*) {
+  flags &= ~uint32_t(FlagTip);
+  if (!isEnabled() || (flags & FlagPressed) || getTarget() == nullptr) return 1;
+  flags |= FlagPressed;
+  flags &= ~uint32_t(FlagUpdate);
+  sendCommand();
+  return 1;
+}
+
+int32_t FXButton::onHotKeyRelease(FXObject*, uint32_t, void*) {
+  if (isEnabled() && (flags & FlagPressed)) endPress();
+  return 1;
+}
+
+int32_t FXButton::onCheck(FXObject*, uint32_t, void*) {
+  changeState(StateEngaged);
+  return 1;
+}
+
+int32_t FXButton::onUncheck(FXObject*, uint32_t, void*) {
+  changeState(StateUp);
+  return 1;
+}
+
+int32_t FXButton::onCmdSetValue(FXObject*, uint32_t, void* data) {
+  changeState(uint8_t(reinterpret_cast<uintptr_t>(data)));
+  return 1;
+}
+
+int32_t FXButton::onCmdSetIntValue(FXObject*, uint32_t, void* data) {
+  changeState(uint8_t(*static_cast<const int32_t*>(data)));
+  return 1;
+}
+
+int32_t FXButton::onCmdGetIntValue(FXObject*, uint32_t, void* data) {
+  *static_cast<int32_t*>(data) = state;
+  return 1;
+}

@@ -8,8 +8,13 @@
 #include <cstdint>
 
 #include "toolkit/controls/label.h"
+#include "toolkit/draw/embedded_art.h"
 
 class FXImage;
+
+// The skins' pictures, drawn by art/make_button_skins.py.
+extern const FXEmbeddedArt fxart_push_button_skin;
+extern const FXEmbeddedArt fxart_toolbar_button_skin;
 
 // Push-button options, beside the label's and the frame's.
 // Disables itself when no target answers its update request.
@@ -37,6 +42,10 @@ class FXButton : public FXLabel {
   FX_CLASS(FXButton)
 
  public:
+  // Window flag: the window keeps the enter key to itself, so that the dialog's default button
+  // does not also take it. Every push button sets it.
+  static constexpr uint32_t FlagKeepsReturn = 0x100000;
+
   // Object loading.
   FXButton();
   FXButton(FXComposite* parent, const FXUnicodeString& text, FXIcon* icon, FXObject* target,
@@ -68,6 +77,8 @@ class FXButton : public FXLabel {
   static FXImage* toolbarSkin(FXApp* application);
   // Push buttons whose windows exist.
   static int32_t createdCount();
+  // Whether a skin is held now.
+  static bool skinsLoaded();
 
   int32_t onUpdate(FXObject* sender, uint32_t selector, void* data);
   int32_t onEnter(FXObject* sender, uint32_t selector, void* data);
@@ -94,9 +105,29 @@ class FXButton : public FXLabel {
   int32_t skinFrame() const;
   // Sends the target the command with the button's user data, when there is a target.
   void sendCommand();
+  // A press by mouse or key: down unless engaged, pressed set, updates from the target held.
+  void beginPress();
   // The end of a press by mouse or key: state back unless engaged, pressed cleared, updates
   // allowed again.
   void endPress();
+  // The hover repaint of the themes that track the pointer, and of tool-bar buttons.
+  void repaintForHover();
+
+ private:
+  // The classic look's parts; the thick borders with the double frame styles.
+  void paintPushFrame(FXPaintDevice* device);
+  void paintToolbarFrame(FXPaintDevice* device);
+  void drawRaised(FXPaintDevice* device, int32_t x, int32_t y, int32_t w, int32_t h);
+  void drawSunken(FXPaintDevice* device, int32_t x, int32_t y, int32_t w, int32_t h);
+  void fillWith(FXPaintDevice* device, const FXColorValue& colour, int32_t x, int32_t y,
+                int32_t w, int32_t h);
+  // A one-pixel outline in the border colour round (x, y, w, h).
+  void drawBorderRectangle(FXPaintDevice* device, int32_t x, int32_t y, int32_t w, int32_t h);
+  // The created-button count; the last one gone releases the skins.
+  void countCreated();
+  void uncountCreated();
+
+ protected:
 
   uint8_t state = StateUp;
 };

@@ -156,6 +156,9 @@ class FXLabel : public FXFrame {
   int32_t onQueryHelp(FXObject* sender, uint32_t selector, void* data);
 
  protected:
+  static constexpr char16_t ellipsisText[] = u"...";
+  static constexpr int32_t ellipsisLength = 3;
+
   // Stores the text and re-chooses between one line and word layout by style and line feeds.
   void assignText(const FXUnicodeString& text);
   void createWordLayout();
@@ -165,6 +168,10 @@ class FXLabel : public FXFrame {
   void getContentHeightLayout(int32_t height);
   // The shown hot key and its letter's offset from a constructor or setText text.
   void takeHotKey(const FXUnicodeString& text);
+  // The disabled text: in the hilite colour one pixel right and down, then in the shadow colour.
+  void drawEtchedLabel(FXPaintDevice* device, const FXRectangle& rectangle, bool glyphsOnly);
+  void drawOneLine(FXPaintDevice* device, bool glyphsOnly);
+  void drawLines(FXPaintDevice* device, const FXRectangle& rectangle, bool glyphsOnly);
   enum class IconLook { Plain, Shaded, Sunken };
   // The icon at its cached place, its own-window option set as the label's, then restored.
   void drawIconAtPlace(FXPaintDevice* device, IconLook look);
