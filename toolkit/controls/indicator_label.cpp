@@ -253,7 +253,7 @@ void FXIndicatorLabel::paintCaption(FXPaintDevice* device, const FXRectangle& re
   if (label.empty()) return;
   device->setTextFont(font);
   if (!isEnabled()) {
-    paintEtchedCaption(device, rectangle);
+    drawEtchedLabel(device, rectangle, true);
     return;
   }
   device->setForeColor(textColor.getColor());
@@ -262,13 +262,4 @@ void FXIndicatorLabel::paintCaption(FXPaintDevice* device, const FXRectangle& re
     device->setBackColor(backColor.getColor());
     device->drawFocusRect(textX - 1, textY - 1, textWidth + 2, textHeight + 2);
   }
-}
-
-void FXIndicatorLabel::paintEtchedCaption(FXPaintDevice* device, const FXRectangle& rectangle) {
-  device->setForeColor(hiliteColor.getColor());
-  device->moveOrigin(1, 1);
-  drawLabel(device, rectangle, true);
-  device->moveOrigin(-1, -1);
-  device->setForeColor(shadowColor.getColor());
-  drawLabel(device, rectangle, true);
 }

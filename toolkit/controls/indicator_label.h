@@ -95,8 +95,6 @@ class FXIndicatorLabel : public FXLabel {
   // The caption of the plain look: etched when disabled, else in the text colour with a focus
   // rectangle round it while focused.
   void paintCaption(FXPaintDevice* device, const FXRectangle& rectangle);
-  // Disabled text: the hilite colour one pixel right and down, the shadow colour on top.
-  void paintEtchedCaption(FXPaintDevice* device, const FXRectangle& rectangle);
 
   uint8_t check = CheckOff;
   uint8_t checkAtPress = CheckOff;

@@ -15,6 +15,7 @@
 #include "core/monotonic_clock.h"
 #include "graphics/event_wait.h"
 #include "graphics/input_event.h"
+#include "toolkit/core/accel_table.h"
 #include "toolkit/tests/controls/controls_fixture.h"
 #include "toolkit/tests/loop_fixture.h"
 #include "toolkit/tests/windows/window_fixture.h"
@@ -32,6 +33,7 @@ class InputTest : public ControlTest {
     looptest::fakeMicroseconds = 1'000'000;
     ControlTest::SetUp();
     shell = new FXShell(&*app, 0, 20, 20, 300, 200);
+    shell->setAccelTable(&accelerators);
   }
   void TearDown() override {
     GrDropPostedEvents();
@@ -123,6 +125,8 @@ class InputTest : public ControlTest {
     return values;
   }
 
+  // The shell's table, where labels register their hot keys.
+  FXAccelTable accelerators;
   FXShell* shell = nullptr;
   Processor::MonotonicSource previousClock = nullptr;
 };
