@@ -30,7 +30,7 @@ constexpr int32_t ArrowColourNumber = 6;
 // The skinned look's fixed width.
 constexpr int32_t SkinnedWidth = 13;
 
-int32_t createdButtons = 0;
+int32_t createdArrowButtons = 0;
 
 void* commandData() { return reinterpret_cast<void*>(intptr_t(1)); }
 
@@ -60,7 +60,7 @@ FXArrowButton::~FXArrowButton() {
   stopRepeat();
   // A created button deleted without destroy still gives up its share of the skins.
   if (flags & FlagCreated) {
-    if (--createdButtons == 0) fxreleasearrowskins();
+    if (--createdArrowButtons == 0) fxreleasearrowskins();
   }
   arrowColor.release();
 }
@@ -78,18 +78,18 @@ void FXArrowButton::load(FXStream& stream) {
 }
 
 void FXArrowButton::create() {
-  if ((flags & FlagCreated) == 0) ++createdButtons;
+  if ((flags & FlagCreated) == 0) ++createdArrowButtons;
   FXFrame::create();
 }
 
 void FXArrowButton::destroy() {
   if (flags & FlagCreated) {
-    if (--createdButtons == 0) fxreleasearrowskins();
+    if (--createdArrowButtons == 0) fxreleasearrowskins();
   }
   FXFrame::destroy();
 }
 
-int32_t FXArrowButton::createdCount() { return createdButtons; }
+int32_t FXArrowButton::createdCount() { return createdArrowButtons; }
 
 int32_t FXArrowButton::getDefaultWidth() {
   if (fxpaintchoice() == FXPaintChoice::PaintEvent) return SkinnedWidth;

@@ -177,7 +177,7 @@ void FXArrowButton::paintEvent(FXPaintDevice* device, const FXRectangle& rectang
     paintSkin(device);
     return;
   }
-  FXImage picture(getApp(), nullptr, ImageAlpha | ImageOwned, width, height);
+  FXImage picture(getApp(), nullptr, ImageAlpha, width, height);
   picture.create();
   {
     std::unique_ptr<FXPaintDevice> offScreen = FXPaintDevice::forDrawable(&picture);

@@ -15,26 +15,26 @@ constexpr auto radioButtonMap = fxindicatormap<1>(
 
 
 // A rectangle of the circle, relative to the indicator's corner.
-struct Span {
+struct CircleRect {
   int16_t x, y, w, h;
 };
 
 // The circle as rectangle lists.
-constexpr Span Inside[] = {{4, 2, 4, 1}, {3, 3, 6, 1}, {2, 4, 8, 4}, {3, 8, 6, 1},
+constexpr CircleRect Inside[] = {{4, 2, 4, 1}, {3, 3, 6, 1}, {2, 4, 8, 4}, {3, 8, 6, 1},
                                   {4, 9, 4, 1}};
-constexpr Span OuterUpperLeft[] = {{4, 0, 4, 1}, {2, 1, 2, 1}, {8, 1, 2, 1},
+constexpr CircleRect OuterUpperLeft[] = {{4, 0, 4, 1}, {2, 1, 2, 1}, {8, 1, 2, 1},
                                           {1, 2, 1, 2}, {0, 4, 1, 4}, {1, 8, 1, 2}};
-constexpr Span InnerUpperLeft[] = {{4, 1, 4, 1}, {2, 2, 2, 1}, {8, 2, 2, 1},
+constexpr CircleRect InnerUpperLeft[] = {{4, 1, 4, 1}, {2, 2, 2, 1}, {8, 2, 2, 1},
                                           {2, 3, 1, 1}, {1, 4, 1, 4}, {2, 8, 1, 2}};
-constexpr Span OuterLowerRight[] = {{10, 2, 1, 2}, {11, 4, 1, 4}, {10, 8, 1, 2},
+constexpr CircleRect OuterLowerRight[] = {{10, 2, 1, 2}, {11, 4, 1, 4}, {10, 8, 1, 2},
                                            {8, 10, 2, 1}, {2, 10, 2, 1}, {4, 11, 4, 1}};
-constexpr Span InnerLowerRight[] = {{9, 3, 1, 1}, {10, 4, 1, 4}, {9, 8, 1, 1},
+constexpr CircleRect InnerLowerRight[] = {{9, 3, 1, 1}, {10, 4, 1, 4}, {9, 8, 1, 1},
                                            {8, 9, 2, 1}, {3, 9, 1, 1}, {4, 10, 4, 1}};
-constexpr Span Dot[] = {{5, 4, 2, 1}, {4, 5, 4, 2}, {5, 7, 2, 1}};
+constexpr CircleRect Dot[] = {{5, 4, 2, 1}, {4, 5, 4, 2}, {5, 7, 2, 1}};
 
 // One list moved to the indicator's corner, filled in the current colour.
 template <size_t count>
-void fillAt(FXPaintDevice* device, const Span (&list)[count], int32_t x, int32_t y) {
+void fillAt(FXPaintDevice* device, const CircleRect (&list)[count], int32_t x, int32_t y) {
   FXRectangle moved[count];
   for (size_t i = 0; i < count; ++i)
     moved[i] = {int16_t(list[i].x + x), int16_t(list[i].y + y), list[i].w, list[i].h};
