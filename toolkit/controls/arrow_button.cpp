@@ -3,10 +3,10 @@
 #include "toolkit/app/app.h"
 #include "toolkit/app/event.h"
 #include "toolkit/controls/arrow_skins.h"
+#include "toolkit/controls/press_keys.h"
 #include "toolkit/draw/theme.h"
 #include "toolkit/io/stream.h"
 #include "toolkit/layout/colour_items.h"
-#include "toolkit/controls/press_keys.h"
 #include "toolkit/windows/composite.h"
 
 namespace {
@@ -46,9 +46,8 @@ FX_REGISTER_CLASS(FXArrowButton, FXFrame, arrowButtonMap);
 FXArrowButton::FXArrowButton() : arrowColor(0, FXColorValue::OwnedCell) { flags |= FlagEnabled; }
 
 FXArrowButton::FXArrowButton(FXComposite* parent, FXObject* target, uint32_t selector,
-                             uint32_t options, int32_t x, int32_t y, int32_t width,
-                             int32_t height, int32_t padLeft, int32_t padRight, int32_t padTop,
-                             int32_t padBottom)
+                             uint32_t options, int32_t x, int32_t y, int32_t width, int32_t height,
+                             int32_t padLeft, int32_t padRight, int32_t padTop, int32_t padBottom)
     : FXFrame(parent, options, x, y, width, height, padLeft, padRight, padTop, padBottom) {
   setTarget(target);
   setSelector(selector);

@@ -31,7 +31,8 @@ struct SkinChoice {
 
 SkinChoice chooseSkins(uint32_t options) {
   if (options & ArrowToolbar) {
-    if (options & ArrowLeft) return {FXArrowSkin::ToolbarFaceLeft, FXArrowSkin::ToolbarGlyphs, 16, 8};
+    if (options & ArrowLeft)
+      return {FXArrowSkin::ToolbarFaceLeft, FXArrowSkin::ToolbarGlyphs, 16, 8};
     if (options & ArrowRight)
       return {FXArrowSkin::ToolbarFaceRight, FXArrowSkin::ToolbarGlyphs, 16, 12};
     return {FXArrowSkin::FaceDown, FXArrowSkin::ToolbarGlyphs, 16, 0};
@@ -195,10 +196,10 @@ void FXArrowButton::paintSkin(FXPaintDevice* device) {
   const FXImage* face =
       fxarrowskin(getApp(), choice.face, toolbar ? ToolbarFaceOptions : FaceOptions);
   const int32_t frameHeight = face->getHeight() / 4;
-  FXThemeXP::drawSkin(device, FXRectangle{0, 0, int16_t(width), int16_t(height)}, face,
-                      FXRectangle{0, int16_t(state * frameHeight), int16_t(face->getWidth()),
-                                  int16_t(frameHeight)},
-                      WholeSkin);
+  FXThemeXP::drawSkin(
+      device, FXRectangle{0, 0, int16_t(width), int16_t(height)}, face,
+      FXRectangle{0, int16_t(state * frameHeight), int16_t(face->getWidth()), int16_t(frameHeight)},
+      WholeSkin);
   const int32_t cell = glyph->getHeight() / choice.glyphFrames;
   const int32_t row = choice.firstRow + state;
   const FXRectangle place{int16_t((width - glyph->getWidth()) / 2), int16_t((height - cell) / 2),

@@ -24,9 +24,9 @@ constexpr size_t SkinCount = 11;
 
 // In the order of FXArrowSkin.
 const std::array<const FXEmbeddedArt*, SkinCount> skinArt = {
-    &fxart_arrow_face_down,  &fxart_arrow_glyph_down,   &fxart_arrow_face_up,
-    &fxart_arrow_glyph_up,   &fxart_arrow_face_left,    &fxart_arrow_glyph_left,
-    &fxart_arrow_face_right, &fxart_arrow_glyph_right,  &fxart_arrow_toolbar_left,
+    &fxart_arrow_face_down,     &fxart_arrow_glyph_down,     &fxart_arrow_face_up,
+    &fxart_arrow_glyph_up,      &fxart_arrow_face_left,      &fxart_arrow_glyph_left,
+    &fxart_arrow_face_right,    &fxart_arrow_glyph_right,    &fxart_arrow_toolbar_left,
     &fxart_arrow_toolbar_right, &fxart_arrow_toolbar_glyphs,
 };
 

@@ -1,14 +1,13 @@
 #include "toolkit/controls/check_button.h"
 
+#include "toolkit/controls/press_keys.h"
 #include "toolkit/draw/dc.h"
 #include "toolkit/draw/paint_device.h"
-#include "toolkit/controls/press_keys.h"
 #include "toolkit/windows/composite.h"
 
 namespace {
 
 constexpr auto checkButtonMap = fxindicatormap<0>({});
-
 
 // The mark: three strokes down to the corner, three up to the right, relative to the box.
 constexpr FXSegment MarkSegments[] = {
@@ -35,9 +34,7 @@ uint8_t FXCheckButton::pressedValue() const {
   return checkAtPress == CheckOff ? CheckOn : CheckOff;
 }
 
-bool FXCheckButton::pressesOnKey(uint32_t code) const {
-  return fxisspacekey(code);
-}
+bool FXCheckButton::pressesOnKey(uint32_t code) const { return fxisspacekey(code); }
 
 void FXCheckButton::announceChange() { sendValue(); }
 

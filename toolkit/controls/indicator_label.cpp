@@ -29,10 +29,9 @@ uint32_t keyCode(const void* data) {
 FXIndicatorLabel::FXIndicatorLabel(Kind kind) : kind(kind) {}
 
 FXIndicatorLabel::FXIndicatorLabel(Kind kind, FXComposite* parent, const FXUnicodeString& text,
-                                   FXObject* target, uint32_t selector, uint32_t options,
-                                   int32_t x, int32_t y, int32_t width, int32_t height,
-                                   int32_t padLeft, int32_t padRight, int32_t padTop,
-                                   int32_t padBottom)
+                                   FXObject* target, uint32_t selector, uint32_t options, int32_t x,
+                                   int32_t y, int32_t width, int32_t height, int32_t padLeft,
+                                   int32_t padRight, int32_t padTop, int32_t padBottom)
     : FXLabel(parent, text, nullptr, options, x, y, width, height, padLeft, padRight, padTop,
               padBottom),
       kind(kind) {

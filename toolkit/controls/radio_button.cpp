@@ -3,16 +3,15 @@
 #include <cstddef>
 
 #include "toolkit/app/app.h"
+#include "toolkit/controls/press_keys.h"
 #include "toolkit/draw/paint_device.h"
 #include "toolkit/draw/theme.h"
-#include "toolkit/controls/press_keys.h"
 #include "toolkit/windows/composite.h"
 
 namespace {
 
-constexpr auto radioButtonMap = fxindicatormap<1>(
-    {fxmapentry<&FXRadioButton::onUncheckRadio>(MsgUncheckRadio, 0)});
-
+constexpr auto radioButtonMap =
+    fxindicatormap<1>({fxmapentry<&FXRadioButton::onUncheckRadio>(MsgUncheckRadio, 0)});
 
 // A rectangle of the circle, relative to the indicator's corner.
 struct CircleRect {
@@ -20,16 +19,16 @@ struct CircleRect {
 };
 
 // The circle as rectangle lists.
-constexpr CircleRect Inside[] = {{4, 2, 4, 1}, {3, 3, 6, 1}, {2, 4, 8, 4}, {3, 8, 6, 1},
-                                  {4, 9, 4, 1}};
+constexpr CircleRect Inside[] = {
+    {4, 2, 4, 1}, {3, 3, 6, 1}, {2, 4, 8, 4}, {3, 8, 6, 1}, {4, 9, 4, 1}};
 constexpr CircleRect OuterUpperLeft[] = {{4, 0, 4, 1}, {2, 1, 2, 1}, {8, 1, 2, 1},
-                                          {1, 2, 1, 2}, {0, 4, 1, 4}, {1, 8, 1, 2}};
+                                         {1, 2, 1, 2}, {0, 4, 1, 4}, {1, 8, 1, 2}};
 constexpr CircleRect InnerUpperLeft[] = {{4, 1, 4, 1}, {2, 2, 2, 1}, {8, 2, 2, 1},
-                                          {2, 3, 1, 1}, {1, 4, 1, 4}, {2, 8, 1, 2}};
+                                         {2, 3, 1, 1}, {1, 4, 1, 4}, {2, 8, 1, 2}};
 constexpr CircleRect OuterLowerRight[] = {{10, 2, 1, 2}, {11, 4, 1, 4}, {10, 8, 1, 2},
-                                           {8, 10, 2, 1}, {2, 10, 2, 1}, {4, 11, 4, 1}};
+                                          {8, 10, 2, 1}, {2, 10, 2, 1}, {4, 11, 4, 1}};
 constexpr CircleRect InnerLowerRight[] = {{9, 3, 1, 1}, {10, 4, 1, 4}, {9, 8, 1, 1},
-                                           {8, 9, 2, 1}, {3, 9, 1, 1}, {4, 10, 4, 1}};
+                                          {8, 9, 2, 1}, {3, 9, 1, 1},  {4, 10, 4, 1}};
 constexpr CircleRect Dot[] = {{5, 4, 2, 1}, {4, 5, 4, 2}, {5, 7, 2, 1}};
 
 // One list moved to the indicator's corner, filled in the current colour.

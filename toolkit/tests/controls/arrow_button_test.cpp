@@ -24,7 +24,7 @@ class ArrowButtonTest : public InputTest {
     target.answer = 0;
   }
   FXArrowButton* arrow(uint32_t options, int32_t x = 10) {
-    return new FXArrowButton(shell, &target, 5, options | FrameOutset, x, 10, 24, 16, 1, 1, 1, 1);
+    return new FXArrowButton(top, &target, 5, options | FrameOutset, x, 10, 24, 16, 1, 1, 1, 1);
   }
   // The fake-clock milliseconds since the press at which commands arrived, stepping 10 ms.
   std::vector<uint64_t> holdFor(uint64_t milliseconds) {
@@ -43,7 +43,7 @@ class ArrowButtonTest : public InputTest {
 
 TEST_F(ArrowButtonTest, AClickSendsOneCommandOnReleaseAndAReleaseOutsideNone) {
   FXArrowButton* button = arrow(ArrowUp);
-  start();
+  showShell();
   pressAt(button, 5, 5);
   EXPECT_TRUE(button->getState());
   EXPECT_TRUE(commands(target).empty());
@@ -60,7 +60,7 @@ TEST_F(ArrowButtonTest, AClickSendsOneCommandOnReleaseAndAReleaseOutsideNone) {
 
 TEST_F(ArrowButtonTest, HeldWithAutoRepeatItFiresAt600ThenEvery80AndNotAgainOnRelease) {
   FXArrowButton* button = arrow(ArrowDown | ArrowRepeat);
-  start();
+  showShell();
   pressAt(button, 5, 5);
   EXPECT_EQ(holdFor(1000), (std::vector<uint64_t>{600, 680, 760, 840, 920, 1000}));
   releaseAt(button, 5, 5);
@@ -71,7 +71,7 @@ TEST_F(ArrowButtonTest, HeldWithAutoRepeatItFiresAt600ThenEvery80AndNotAgainOnRe
 
 TEST_F(ArrowButtonTest, TicksOutsideTheButtonSendNothingButStillCountAsFired) {
   FXArrowButton* button = arrow(ArrowLeft | ArrowRepeat);
-  start();
+  showShell();
   pressAt(button, 5, 5);
   moveTo(button, 100, 5);
   advanceMs(700);
@@ -83,7 +83,7 @@ TEST_F(ArrowButtonTest, TicksOutsideTheButtonSendNothingButStillCountAsFired) {
 
 TEST_F(ArrowButtonTest, DisablingStopsTheRepeatAtTheNextTick) {
   FXArrowButton* button = arrow(ArrowRight | ArrowRepeat);
-  start();
+  showShell();
   pressAt(button, 5, 5);
   advanceMs(600);
   ASSERT_EQ(commands(target).size(), 1u);
@@ -95,7 +95,7 @@ TEST_F(ArrowButtonTest, DisablingStopsTheRepeatAtTheNextTick) {
 
 TEST_F(ArrowButtonTest, DeletingAnArmedButtonLeavesNoTickBehind) {
   FXArrowButton* button = arrow(ArrowUp | ArrowRepeat);
-  start();
+  showShell();
   pressAt(button, 5, 5);
   delete button;
   advanceMs(2000);
@@ -104,7 +104,7 @@ TEST_F(ArrowButtonTest, DeletingAnArmedButtonLeavesNoTickBehind) {
 
 TEST_F(ArrowButtonTest, SpaceActsOtherKeysGoToTheTargetOnly) {
   FXArrowButton* button = arrow(ArrowUp);
-  start();
+  showShell();
   button->handle(nullptr, fxsel(MsgFocusSelf, 0), nullptr);
   ASSERT_TRUE(button->hasFocus());
   tap('q');
@@ -123,8 +123,8 @@ struct TriangleCase {
 
 TEST(ArrowTriangle, SizeForTheInterior) {
   const TriangleCase cases[] = {
-      {ArrowUp, 20, 12, 21, 10},   {ArrowUp, 30, 8, 15, 7},     {ArrowDown, 7, 7, 7, 3},
-      {ArrowLeft, 12, 20, 10, 21}, {ArrowRight, 8, 30, 7, 15},  {ArrowDown, 0, 5, 1, 0},
+      {ArrowUp, 20, 12, 21, 10},   {ArrowUp, 30, 8, 15, 7},    {ArrowDown, 7, 7, 7, 3},
+      {ArrowLeft, 12, 20, 10, 21}, {ArrowRight, 8, 30, 7, 15}, {ArrowDown, 0, 5, 1, 0},
   };
   for (const TriangleCase& c : cases) {
     const FXArrowGeometry size = fxarrowtrianglesize(c.style, c.width, c.height);
@@ -167,7 +167,7 @@ TEST_F(ArrowButtonTest, DefaultSizeAndSetters) {
 TEST_F(ArrowButtonTest, TheSkinsLiveWhileAnyArrowButtonIsCreated) {
   FXArrowButton* first = arrow(ArrowUp);
   FXArrowButton* second = arrow(ArrowDown, 40);
-  start();
+  showShell();
   EXPECT_EQ(FXArrowButton::createdCount(), 2);
   EXPECT_EQ(fxarrowskinmade(FXArrowSkin::FaceUp), controlstest::kSkinnedLook);
   first->destroy();

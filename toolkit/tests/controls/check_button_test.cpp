@@ -23,8 +23,8 @@ class CheckButtonTest : public InputTest {
   void SetUp() override {
     InputTest::SetUp();
     target.answer = 0;
-    box = new FXCheckButton(shell, FXUnicodeString::fromUtf16(u"&Check"), &target, 7,
-                            FrameNone, 10, 10, 100, 20, 1, 1, 1, 1);
+    box = new FXCheckButton(top, FXUnicodeString::fromUtf16(u"&Check"), &target, 7, FrameNone, 10,
+                            10, 100, 20, 1, 1, 1, 1);
   }
 
   wintest::RecordingTarget target;
@@ -39,13 +39,12 @@ struct Script {
   std::vector<intptr_t> sent;
 };
 
-class CheckButtonScripts : public CheckButtonTest,
-                           public ::testing::WithParamInterface<Script> {};
+class CheckButtonScripts : public CheckButtonTest, public ::testing::WithParamInterface<Script> {};
 
 TEST_P(CheckButtonScripts, EndsAtTheValueAndSendsTheCommands) {
   const Script& script = GetParam();
   box->changeCheck(script.initial);
-  start();
+  showShell();
   box->handle(nullptr, fxsel(MsgFocusSelf, 0), nullptr);
   script.run(*this, box);
   EXPECT_EQ(box->getCheck(), script.shown);
@@ -53,13 +52,23 @@ TEST_P(CheckButtonScripts, EndsAtTheValueAndSendsTheCommands) {
 }
 
 const Script kScripts[] = {
-    {"ClickChecks", CheckOff, [](CheckButtonTest& t, FXCheckButton* b) { t.click(b); }, CheckOn,
+    {"ClickChecks",
+     CheckOff,
+     [](CheckButtonTest& t, FXCheckButton* b) { t.click(b); },
+     CheckOn,
      {1}},
-    {"ClickUnchecks", CheckOn, [](CheckButtonTest& t, FXCheckButton* b) { t.click(b); }, CheckOff,
+    {"ClickUnchecks",
+     CheckOn,
+     [](CheckButtonTest& t, FXCheckButton* b) { t.click(b); },
+     CheckOff,
      {0}},
-    {"ClickOnUnknownUnchecks", CheckUnknown,
-     [](CheckButtonTest& t, FXCheckButton* b) { t.click(b); }, CheckOff, {0}},
-    {"PressLeaveReleaseRestores", CheckOff,
+    {"ClickOnUnknownUnchecks",
+     CheckUnknown,
+     [](CheckButtonTest& t, FXCheckButton* b) { t.click(b); },
+     CheckOff,
+     {0}},
+    {"PressLeaveReleaseRestores",
+     CheckOff,
      [](CheckButtonTest& t, FXCheckButton* b) {
        t.pressAt(b, 5, 5);
        EXPECT_EQ(b->getCheck(), CheckOn);
@@ -67,25 +76,41 @@ const Script kScripts[] = {
        EXPECT_EQ(b->getCheck(), CheckOff);
        t.releaseAt(b, 150, 5);
      },
-     CheckOff, {}},
-    {"LeavingAndComingBackToggles", CheckOff,
+     CheckOff,
+     {}},
+    {"LeavingAndComingBackToggles",
+     CheckOff,
      [](CheckButtonTest& t, FXCheckButton* b) {
        t.pressAt(b, 5, 5);
        t.moveTo(b, 150, 5);
        t.releaseAt(b, 6, 6);
      },
-     CheckOn, {1}},
-    {"SpaceToggles", CheckOff, [](CheckButtonTest& t, FXCheckButton*) { t.tap(0x20); }, CheckOn,
+     CheckOn,
      {1}},
-    {"KeypadSpaceToggles", CheckOn, [](CheckButtonTest& t, FXCheckButton*) { t.tap(0xFF80); },
-     CheckOff, {0}},
-    {"EnterDoesNotToggle", CheckOff, [](CheckButtonTest& t, FXCheckButton*) { t.tap(0xFF0D); },
-     CheckOff, {}},
-    {"ControlSpaceDoesNotToggle", CheckOff,
+    {"SpaceToggles",
+     CheckOff,
+     [](CheckButtonTest& t, FXCheckButton*) { t.tap(0x20); },
+     CheckOn,
+     {1}},
+    {"KeypadSpaceToggles",
+     CheckOn,
+     [](CheckButtonTest& t, FXCheckButton*) { t.tap(0xFF80); },
+     CheckOff,
+     {0}},
+    {"EnterDoesNotToggle",
+     CheckOff,
+     [](CheckButtonTest& t, FXCheckButton*) { t.tap(0xFF0D); },
+     CheckOff,
+     {}},
+    {"ControlSpaceDoesNotToggle",
+     CheckOff,
      [](CheckButtonTest& t, FXCheckButton*) { t.tap(0x20, controlstest::kControlModifier); },
-     CheckOff, {}},
-    {"HotKeyToggles", CheckOff,
-     [](CheckButtonTest& t, FXCheckButton*) { t.tap('c', controlstest::kAltModifier); }, CheckOn,
+     CheckOff,
+     {}},
+    {"HotKeyToggles",
+     CheckOff,
+     [](CheckButtonTest& t, FXCheckButton*) { t.tap('c', controlstest::kAltModifier); },
+     CheckOn,
      {1}},
 };
 
@@ -95,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, CheckButtonScripts, ::testing::ValuesIn(kScrip
                          });
 
 TEST_F(CheckButtonTest, ATargetThatTakesThePressKeepsTheValue) {
-  start();
+  showShell();
   target.answer = 1;
   click(box);
   EXPECT_EQ(box->getCheck(), CheckOff);
@@ -104,7 +129,7 @@ TEST_F(CheckButtonTest, ATargetThatTakesThePressKeepsTheValue) {
 }
 
 TEST_F(CheckButtonTest, SettersAndCommandsChangeTheValueSilently) {
-  start();
+  showShell();
   box->changeCheck(CheckOn);
   EXPECT_EQ(box->getCheck(), CheckOn);
   box->handle(nullptr, fxsel(MsgCommand, FXWindow::IdSetIndeterminate), nullptr);
@@ -129,9 +154,9 @@ TEST_F(CheckButtonTest, WithoutATargetAnsweringItGreysOrHides) {
   box->setTarget(nullptr);
   box->setCheckStyle(IndicatorAutoGray);
   EXPECT_EQ(box->getCheckStyle(), IndicatorAutoGray);
-  auto* hiding = new FXCheckButton(shell, FXUnicodeString(), nullptr, 0, IndicatorAutoHide, 10,
-                                   40, 20, 20, 0, 0, 0, 0);
-  start();
+  auto* hiding = new FXCheckButton(top, FXUnicodeString(), nullptr, 0, IndicatorAutoHide, 10, 40,
+                                   20, 20, 0, 0, 0, 0);
+  showShell();
   EXPECT_FALSE(box->isEnabled());
   EXPECT_TRUE(box->isShown());
   EXPECT_FALSE(hiding->isShown());

@@ -66,10 +66,8 @@ class IndicatorThemeTest : public controlstest::InputTest {
 };
 
 TEST_F(IndicatorThemeTest, TheThemesIndicatorSizeTakesTheIconsPlace) {
-  auto* check = new FXCheckButton(shell, FXUnicodeString(), nullptr, 0, 0, 0, 0, 30, 20, 0, 0,
-                                  0, 0);
-  auto* radio = new FXRadioButton(shell, FXUnicodeString(), nullptr, 0, 0, 0, 30, 30, 20, 0, 0,
-                                  0, 0);
+  auto* check = new FXCheckButton(top, FXUnicodeString(), nullptr, 0, 0, 0, 0, 30, 20, 0, 0, 0, 0);
+  auto* radio = new FXRadioButton(top, FXUnicodeString(), nullptr, 0, 0, 0, 30, 30, 20, 0, 0, 0, 0);
   EXPECT_EQ(check->getIconWidth(), 15);
   EXPECT_EQ(check->getIconHeight(), 15);
   EXPECT_EQ(radio->getIconWidth(), 11);
@@ -77,13 +75,13 @@ TEST_F(IndicatorThemeTest, TheThemesIndicatorSizeTakesTheIconsPlace) {
 }
 
 TEST_F(IndicatorThemeTest, TheThemePaintsTheWholeButtonWithItsKindAndValue) {
-  auto* check = new FXCheckButton(shell, FXUnicodeString(), nullptr, 0, 0, 10, 10, 30, 20, 0, 0,
-                                  0, 0);
-  auto* radio = new FXRadioButton(shell, FXUnicodeString(), nullptr, 0, 0, 10, 40, 30, 20, 0, 0,
-                                  0, 0);
+  auto* check =
+      new FXCheckButton(top, FXUnicodeString(), nullptr, 0, 0, 10, 10, 30, 20, 0, 0, 0, 0);
+  auto* radio =
+      new FXRadioButton(top, FXUnicodeString(), nullptr, 0, 0, 10, 40, 30, 20, 0, 0, 0, 0);
   check->changeCheck(CheckUnknown);
   radio->setCheck(CheckOn);
-  start();
+  showShell();
   ASSERT_FALSE(callsFor(check).empty());
   ASSERT_FALSE(callsFor(radio).empty());
   EXPECT_EQ(callsFor(check).back(), (MarkCall{check, 1, CheckUnknown}));

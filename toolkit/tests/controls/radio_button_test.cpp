@@ -30,8 +30,8 @@ class RadioButtonTest : public InputTest {
   // Three radio buttons under `parent`, messages 1, 2 and 3 to the one target, the first checked.
   void addThree(FXComposite* parent) {
     for (uint32_t id = 1; id <= 3; ++id) {
-      radios.push_back(new FXRadioButton(parent, FXUnicodeString::fromUtf16(u"Choice"), &target,
-                                         id, kFixedSize, 0, 0, 80, 18, 1, 1, 1, 1));
+      radios.push_back(new FXRadioButton(parent, FXUnicodeString::fromUtf16(u"Choice"), &target, id,
+                                         kFixedSize, 0, 0, 80, 18, 1, 1, 1, 1));
     }
     radios[0]->setCheck(CheckOn);
   }
@@ -53,10 +53,10 @@ class RadioButtonTest : public InputTest {
 };
 
 TEST_F(RadioButtonTest, InAGroupBoxTheCheckedOneIsUncheckedBeforeTheClickedOneReports) {
-  auto* group = new FXGroupBox(shell, FXUnicodeString(), FrameOutline, 0, 0, 200, 100, 2, 2, 2, 2,
-                               2, 2);
+  auto* group =
+      new FXGroupBox(top, FXUnicodeString(), FrameOutline, 0, 0, 200, 100, 2, 2, 2, 2, 2, 2);
   addThree(group);
-  start();
+  showShell();
   click(radios[2]);
   EXPECT_EQ(checks(), (std::vector<uint8_t>{0, 0, 1}));
   const std::vector<std::pair<uint32_t, intptr_t>> expected = {{1, 0}, {3, 1}};
@@ -64,9 +64,9 @@ TEST_F(RadioButtonTest, InAGroupBoxTheCheckedOneIsUncheckedBeforeTheClickedOneRe
 }
 
 TEST_F(RadioButtonTest, InAPlainFrameNoneUnchecksItsSiblings) {
-  auto* frame = new FXVerticalFrame(shell, 0, 0, 0, 200, 100, 2, 2, 2, 2, 2, 2);
+  auto* frame = new FXVerticalFrame(top, 0, 0, 0, 200, 100, 2, 2, 2, 2, 2, 2);
   addThree(frame);
-  start();
+  showShell();
   click(radios[1]);
   click(radios[2]);
   EXPECT_EQ(checks(), (std::vector<uint8_t>{1, 1, 1}));
@@ -75,18 +75,18 @@ TEST_F(RadioButtonTest, InAPlainFrameNoneUnchecksItsSiblings) {
 }
 
 TEST_F(RadioButtonTest, ClickingTheCheckedOneSendsNothing) {
-  auto* group = new FXGroupBox(shell, FXUnicodeString(), 0, 0, 0, 200, 100, 2, 2, 2, 2, 2, 2);
+  auto* group = new FXGroupBox(top, FXUnicodeString(), 0, 0, 0, 200, 100, 2, 2, 2, 2, 2, 2);
   addThree(group);
-  start();
+  showShell();
   click(radios[0]);
   EXPECT_EQ(checks(), (std::vector<uint8_t>{1, 0, 0}));
   EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(RadioButtonTest, PressLeaveAndReleaseOutsideTakesThePressBack) {
-  auto* group = new FXGroupBox(shell, FXUnicodeString(), 0, 0, 0, 200, 100, 2, 2, 2, 2, 2, 2);
+  auto* group = new FXGroupBox(top, FXUnicodeString(), 0, 0, 0, 200, 100, 2, 2, 2, 2, 2, 2);
   addThree(group);
-  start();
+  showShell();
   pressAt(radios[1], 4, 4);
   EXPECT_EQ(radios[1]->getCheck(), CheckOn);
   moveTo(radios[1], 150, 4);
@@ -106,9 +106,9 @@ struct KeyCase {
 class RadioButtonKeys : public RadioButtonTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(RadioButtonKeys, CheckTheFocusedButtonOrNot) {
-  auto* radio = new FXRadioButton(shell, FXUnicodeString::fromUtf16(u"One"), &target, 4, 0, 10,
-                                  10, 80, 18, 1, 1, 1, 1);
-  start();
+  auto* radio = new FXRadioButton(top, FXUnicodeString::fromUtf16(u"One"), &target, 4, 0, 10, 10,
+                                  80, 18, 1, 1, 1, 1);
+  showShell();
   radio->handle(nullptr, fxsel(MsgFocusSelf, 0), nullptr);
   ASSERT_TRUE(radio->hasFocus());
   tap(GetParam().keysym, GetParam().modifiers);
@@ -131,8 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, RadioButtonKeys, ::testing::ValuesIn(kKeys),
                          });
 
 TEST_F(RadioButtonTest, TheGroupNoticeUnchecksOnlyACheckedButtonAndAnswersWithItsTarget) {
-  auto* radio = new FXRadioButton(shell, FXUnicodeString(), &target, 9, 0, 0, 0, 20, 20, 0, 0,
-                                  0, 0);
+  auto* radio = new FXRadioButton(top, FXUnicodeString(), &target, 9, 0, 0, 0, 20, 20, 0, 0, 0, 0);
   EXPECT_EQ(radio->handle(nullptr, fxsel(MsgUncheckRadio, 0), nullptr), 0);
   radio->setCheck(CheckUnknown);
   target.answer = 1;
