@@ -119,6 +119,22 @@ INSTANTIATE_TEST_SUITE_P(Scripts, CheckButtonScripts, ::testing::ValuesIn(kScrip
                            return std::string(info.param.name);
                          });
 
+TEST_F(CheckButtonTest, AClickShowsTheNewValueAtOnceInThePlainLook) {
+  auto* bare = new FXCheckButton(top, FXUnicodeString(), &target, 8, 0, 150, 10, 17, 17, 0, 0, 0,
+                                 0);
+  showShell();
+  // A pixel of the mark's first stroke, on the screen.
+  int16_t x = int16_t(bare->getIconX() + 4);
+  int16_t y = int16_t(bare->getIconY() + 6);
+  bare->translateToScreen(x, y);
+  const uint32_t empty = screenColour(x, y);
+  click(bare);
+  const uint32_t marked = screenColour(x, y);
+  EXPECT_NE(marked, empty);
+  click(bare);
+  EXPECT_EQ(screenColour(x, y), empty);
+}
+
 TEST_F(CheckButtonTest, ATargetThatTakesThePressKeepsTheValue) {
   showShell();
   target.answer = 1;
