@@ -49,6 +49,6 @@ TestFontStore::TestFontStore() : program(u"/nonexistent/program") {
   ResetResourceStore(&program, served.get());
 }
 
-TestFontStore::~TestFontStore() { ResetResourceStore(); }
+TestFontStore::~TestFontStore() = default;
 
 }  // namespace controlstest

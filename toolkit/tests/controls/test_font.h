@@ -25,7 +25,7 @@ std::vector<uint8_t> fixedMetricFontFile();
 class TestFontStore {
  public:
   TestFontStore();
-  // The store goes back to the headless screen's resources.
+  // Removes the files; the screen's close has put the store back (CloseHeadlessScreen).
   ~TestFontStore();
   TestFontStore(const TestFontStore&) = delete;
   TestFontStore& operator=(const TestFontStore&) = delete;
