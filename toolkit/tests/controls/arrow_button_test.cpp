@@ -115,6 +115,30 @@ TEST_F(ArrowButtonTest, SpaceActsOtherKeysGoToTheTargetOnly) {
   EXPECT_EQ(commands(target), (std::vector<intptr_t>{1, 1}));
 }
 
+TEST_F(ArrowButtonTest, TheHotKeyPressesAndReleases) {
+  FXArrowButton* button = arrow(ArrowUp | ArrowRepeat);
+  showShell();
+  button->handle(nullptr, fxsel(MsgKeyPress, FXWindow::IdHotKey), nullptr);
+  EXPECT_TRUE(button->getState());
+  EXPECT_TRUE(button->hasFocus());
+  button->handle(nullptr, fxsel(MsgKeyRelease, FXWindow::IdHotKey), nullptr);
+  EXPECT_FALSE(button->getState());
+  EXPECT_EQ(commands(target), (std::vector<intptr_t>{1}));
+  advanceMs(1000);
+  EXPECT_EQ(commands(target).size(), 1u);
+}
+
+TEST_F(ArrowButtonTest, WithoutATargetAnsweringItGreysOrHides) {
+  FXArrowButton* greying = arrow(ArrowUp | ArrowAutoGray);
+  FXArrowButton* hiding = arrow(ArrowDown | ArrowAutoHide, 40);
+  greying->setTarget(nullptr);
+  hiding->setTarget(nullptr);
+  showShell();
+  EXPECT_FALSE(greying->isEnabled());
+  EXPECT_TRUE(greying->isShown());
+  EXPECT_FALSE(hiding->isShown());
+}
+
 struct TriangleCase {
   uint32_t style;
   int32_t width, height;

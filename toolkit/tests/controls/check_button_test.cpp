@@ -87,6 +87,16 @@ const Script kScripts[] = {
      },
      CheckOn,
      {1}},
+    {"LosingTheGrabRestores",
+     CheckOn,
+     [](CheckButtonTest& t, FXCheckButton* b) {
+       t.pressAt(b, 5, 5);
+       b->getShell()->grab();
+       b->getShell()->ungrab();
+       t.releaseAt(b, 5, 5);
+     },
+     CheckOn,
+     {}},
     {"SpaceToggles",
      CheckOff,
      [](CheckButtonTest& t, FXCheckButton*) { t.tap(0x20); },
@@ -120,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Scripts, CheckButtonScripts, ::testing::ValuesIn(kScrip
                          });
 
 TEST_F(CheckButtonTest, AClickShowsTheNewValueAtOnceInThePlainLook) {
-  auto* bare = new FXCheckButton(top, FXUnicodeString(), &target, 8, 0, 150, 10, 17, 17, 0, 0, 0,
-                                 0);
+  auto* bare =
+      new FXCheckButton(top, FXUnicodeString(), &target, 8, 0, 150, 10, 17, 17, 0, 0, 0, 0);
   showShell();
   // A pixel of the mark's first stroke, on the screen.
   int16_t x = int16_t(bare->getIconX() + 4);

@@ -74,6 +74,17 @@ TEST_F(RadioButtonTest, InAPlainFrameNoneUnchecksItsSiblings) {
   EXPECT_EQ(sent(), expected);
 }
 
+TEST_F(RadioButtonTest, TheHotKeyChecksAndGroupsLikeAClick) {
+  auto* group = new FXGroupBox(top, FXUnicodeString(), 0, 0, 0, 200, 100, 2, 2, 2, 2, 2, 2);
+  addThree(group);
+  radios[1]->setText(FXUnicodeString::fromUtf16(u"&Two"));
+  showShell();
+  tap('t', controlstest::kAltModifier);
+  EXPECT_EQ(checks(), (std::vector<uint8_t>{0, 1, 0}));
+  const std::vector<std::pair<uint32_t, intptr_t>> expected = {{1, 0}, {2, 1}};
+  EXPECT_EQ(sent(), expected);
+}
+
 TEST_F(RadioButtonTest, ClickingTheCheckedOneSendsNothing) {
   auto* group = new FXGroupBox(top, FXUnicodeString(), 0, 0, 0, 200, 100, 2, 2, 2, 2, 2, 2);
   addThree(group);
