@@ -110,11 +110,12 @@ class FXIndicatorLabel : public FXLabel {
 };
 
 // The message map of a button: the shared entries, then the button's own.
+inline constexpr size_t IndicatorSharedEntries = 18;
 template <size_t extra>
-constexpr std::array<FXMapEntry, 18 + extra> fxindicatormap(
+constexpr std::array<FXMapEntry, IndicatorSharedEntries + extra> fxindicatormap(
     const std::array<FXMapEntry, extra>& own) {
   using B = FXIndicatorLabel;
-  std::array<FXMapEntry, 18 + extra> map = {
+  std::array<FXMapEntry, IndicatorSharedEntries + extra> map = {
       fxmapentry<&B::onUpdate>(MsgUpdate, 0),
       fxmapentry<&B::onEnter>(MsgEnter, 0),
       fxmapentry<&B::onLeave>(MsgLeave, 0),
@@ -134,6 +135,6 @@ constexpr std::array<FXMapEntry, 18 + extra> fxindicatormap(
       fxmapentry<&B::onCmdSetIntValue>(MsgCommand, FXWindow::IdSetIntValue),
       fxmapentry<&B::onCmdGetIntValue>(MsgCommand, FXWindow::IdGetIntValue),
   };
-  for (size_t i = 0; i < extra; ++i) map[18 + i] = own[i];
+  for (size_t i = 0; i < extra; ++i) map[IndicatorSharedEntries + i] = own[i];
   return map;
 }
