@@ -168,6 +168,9 @@ class FXLabel : public FXFrame {
   void getContentHeightLayout(int32_t height);
   // The shown hot key and its letter's offset from a constructor or setText text.
   void takeHotKey(const FXUnicodeString& text);
+  // Whether the text block and the icon overlap.
+  bool textOverIcon() const;
+  void fillOutside(FXPaintDevice* device, const FXRectangle& rectangle, bool lessText);
   // The disabled text: in the hilite colour one pixel right and down, then in the shadow colour.
   void drawEtchedLabel(FXPaintDevice* device, const FXRectangle& rectangle, bool glyphsOnly);
   void drawOneLine(FXPaintDevice* device, bool glyphsOnly);

@@ -48,34 +48,50 @@ void FXLabel::drawIconAtPlace(FXPaintDevice* device, IconLook look) {
 void FXLabel::paint(FXPaintDevice* device, const FXRectangle& rectangle) {
   // Positions left stale by a change that did not lay the label out are brought up to date.
   if (flags & FlagRecalc) layoutContents(width);
-  FXRegion rest = FXRegion::fromRectangle(rectangle);
   const bool windowless = (flags & FlagWindowless) != 0;
   device->setForeColor(textColor.getColor());
   device->setBackColor(backColor.getColor());
-  if (icon != nullptr) {
-    drawIconAtPlace(device, isEnabled() ? IconLook::Plain : IconLook::Sunken);
-    rest -= FXRegion::fromRect(iconX, iconY, iconWidth, iconHeight);
-  }
+  if (icon != nullptr) drawIconAtPlace(device, isEnabled() ? IconLook::Plain : IconLook::Sunken);
+  // Enabled text whose block leaves the icon alone: the background goes down first and the text
+  // as glyphs over it. The picture is that of text drawn over its cells and the rest filled
+  // after, for a fraction of the work.
+  const bool filledFirst = !windowless && isEnabled() && !textOverIcon();
+  if (filledFirst) fillOutside(device, rectangle, false);
   if (!label.empty()) {
     device->setBackColor(backColor.getColor());
     device->setTextFont(font);
     if (isEnabled()) {
       device->setForeColor(textColor.getColor());
-      drawLabel(device, rectangle, windowless);
-      rest -= FXRegion::fromRect(textX, textY, textWidth, textHeight);
+      drawLabel(device, rectangle, windowless || filledFirst);
     } else {
       drawEtchedLabel(device, rectangle, windowless);
-      rest -= FXRegion::fromRect(textX + 1, textY + 1, textWidth, textHeight);
     }
   }
-  if (!windowless) {
-    device->setForeColor(backColor.getColor());
-    device->clipToRegion(rest);
-    device->paintRect(rectangle.x, rectangle.y, rectangle.w, rectangle.h);
-    device->resetClip();
-  }
+  if (!windowless && !filledFirst) fillOutside(device, rectangle, !label.empty());
   device->setForeColor(textColor.getColor());
   drawBorderByStyle(device, 0, 0, width, height);
+}
+
+bool FXLabel::textOverIcon() const {
+  if (icon == nullptr || label.empty()) return false;
+  return textX < iconX + iconWidth && iconX < textX + textWidth && textY < iconY + iconHeight &&
+         iconY < textY + textHeight;
+}
+
+// The paint rectangle less the icon and, with `lessText`, the text block (one pixel right and
+// down when disabled), in the back colour. Filled as a region rather than through a clip: the
+// device's clip stays as the paint pass set it.
+void FXLabel::fillOutside(FXPaintDevice* device, const FXRectangle& rectangle, bool lessText) {
+  device->setForeColor(backColor.getColor());
+  if (icon == nullptr && !lessText) {
+    device->paintRect(rectangle.x, rectangle.y, rectangle.w, rectangle.h);
+    return;
+  }
+  FXRegion rest = FXRegion::fromRectangle(rectangle);
+  if (icon != nullptr) rest -= FXRegion::fromRect(iconX, iconY, iconWidth, iconHeight);
+  const int32_t shift = isEnabled() ? 0 : 1;
+  if (lessText) rest -= FXRegion::fromRect(textX + shift, textY + shift, textWidth, textHeight);
+  device->paintRegion(rest);
 }
 
 void FXLabel::drawEtchedLabel(FXPaintDevice* device, const FXRectangle& rectangle,

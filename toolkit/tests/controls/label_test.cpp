@@ -279,6 +279,24 @@ TEST_F(LabelTest, StringValueCommandsSetAndGetTheText) {
   EXPECT_EQ(narrow(got), "New");
 }
 
+TEST_F(LabelTest, EnabledTextShowsGlyphsOverTheBackgroundAndTheHotKeyUnderlined) {
+  // At the left top: the first letter's ink is 5 columns from x 2, rows 4 to 11 (baseline 12);
+  // its underline is row 13 under the letter's 6-pixel cell.
+  FXLabel* made = label(u"&AB", JustifyLeft | JustifyTop, 100, 30);
+  showShell();
+  int16_t x = 0, y = 0;
+  made->translateToScreen(x, y);
+  const uint32_t background = screenColour(x + 90, y + 25);
+  EXPECT_NE(screenColour(x + 2, y + 6), background);
+  EXPECT_EQ(screenColour(x + 7, y + 6), background);
+  EXPECT_EQ(screenColour(x + 2, y + 3), background);
+  EXPECT_EQ(screenColour(x + 15, y + 6), background);
+  EXPECT_NE(screenColour(x + 2, y + 13), background);
+  EXPECT_NE(screenColour(x + 7, y + 13), background);
+  EXPECT_EQ(screenColour(x + 8, y + 13), background);
+  EXPECT_EQ(screenColour(x + 2, y + 12), background);
+}
+
 // Two rows under the shell: a label before a composite that routes keys and holds a window that
 // takes the focus; a label before a disabled focusable window and an enabled one.
 class HotKeyFixture : public LabelTest {

@@ -12,12 +12,12 @@ namespace {
 constexpr uint32_t kFirstCode = 0x20;
 constexpr uint8_t kCodeCount = 0x7F - 0x20;
 
-// A glyph that fills its cell's ink box: 5 x 8 with the baseline under it, so text drawn in it
-// shows where it lies.
+// A glyph that fills its ink box: 5 x 8 standing on the baseline, so text drawn in it shows where
+// it lies.
 grtest::FixtureGlyph blockGlyph(uint32_t code) {
   if (code == ' ') return {code, 0, 0, kAdvance, 0, 0, {}};
-  // 8 rows of 5 bits, one byte a row.
-  return {code, 0, 8, kAdvance, 8, 5, std::vector<uint8_t>(8, 0xF8)};
+  // 8 rows of 5 bits, packed without row padding: 40 bits.
+  return {code, 0, 8, kAdvance, 8, 5, std::vector<uint8_t>(5, 0xFF)};
 }
 
 void copyResource(const char* name, const vtest::TempDir& directory) {
