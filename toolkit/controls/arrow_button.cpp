@@ -58,9 +58,7 @@ FXArrowButton::FXArrowButton(FXComposite* parent, FXObject* target, uint32_t sel
 FXArrowButton::~FXArrowButton() {
   stopRepeat();
   // A created button deleted without destroy still gives up its share of the skins.
-  if (flags & FlagCreated) {
-    if (--createdArrowButtons == 0) fxreleasearrowskins();
-  }
+  uncountCreated();
   arrowColor.release();
 }
 
@@ -82,10 +80,13 @@ void FXArrowButton::create() {
 }
 
 void FXArrowButton::destroy() {
-  if (flags & FlagCreated) {
-    if (--createdArrowButtons == 0) fxreleasearrowskins();
-  }
+  uncountCreated();
   FXFrame::destroy();
+}
+
+void FXArrowButton::uncountCreated() {
+  if ((flags & FlagCreated) == 0) return;
+  if (--createdArrowButtons == 0) fxreleasearrowskins(getApp());
 }
 
 int32_t FXArrowButton::createdCount() { return createdArrowButtons; }

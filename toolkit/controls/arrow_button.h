@@ -101,6 +101,8 @@ class FXArrowButton : public FXFrame {
   // Back to idle; sends the command when owed, enabled and aimed.
   void finishPress(bool owed);
   void stopRepeat();
+  // While created the button holds a share of the skins; the last share releases them.
+  void uncountCreated();
   // The skin frame row: 0 normal, 1 under the pointer, 2 down, 3 disabled.
   int32_t skinState() const;
   void paintClassicFrame(FXPaintDevice* device);

@@ -1,10 +1,10 @@
 #include "toolkit/controls/arrow_skins.h"
 
 #include <array>
-#include <memory>
 
+#include "toolkit/app/app.h"
 #include "toolkit/draw/embedded_art.h"
-#include "toolkit/draw/png_image.h"
+#include "toolkit/draw/image.h"
 
 extern const FXEmbeddedArt fxart_arrow_face_down;
 extern const FXEmbeddedArt fxart_arrow_glyph_down;
@@ -30,26 +30,25 @@ const std::array<const FXEmbeddedArt*, SkinCount> skinArt = {
     &fxart_arrow_toolbar_right, &fxart_arrow_toolbar_glyphs,
 };
 
-std::array<std::unique_ptr<FXPNGImage>, SkinCount> skins;
+std::array<FXImage*, SkinCount> skins = {};
 
 }  // namespace
 
 const FXImage* fxarrowskin(FXApp* application, FXArrowSkin skin, uint32_t options) {
-  std::unique_ptr<FXPNGImage>& slot = skins[size_t(skin)];
-  if (!slot) {
+  FXImage*& slot = skins[size_t(skin)];
+  if (slot == nullptr) {
     const FXEmbeddedArt& art = *skinArt[size_t(skin)];
-    slot = std::make_unique<FXPNGImage>(application, art.bytes, art.size, options);
+    slot = application->loadImage(art.bytes, art.size, options, 0);
     slot->create();
   }
-  return slot.get();
+  return slot;
 }
 
 bool fxarrowskinmade(FXArrowSkin skin) { return skins[size_t(skin)] != nullptr; }
 
-void fxreleasearrowskins() {
-  for (std::unique_ptr<FXPNGImage>& slot : skins) {
-    if (!slot) continue;
-    slot->destroy();
-    slot.reset();
+void fxreleasearrowskins(FXApp* application) {
+  for (FXImage*& slot : skins) {
+    application->releaseObject(slot);
+    slot = nullptr;
   }
 }
