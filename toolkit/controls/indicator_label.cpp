@@ -154,8 +154,9 @@ int32_t FXIndicatorLabel::onLeftButtonPress(FXObject*, uint32_t, void* data) {
 }
 
 int32_t FXIndicatorLabel::onLeftButtonRelease(FXObject*, uint32_t, void* data) {
-  if (!isEnabled() || (flags & FlagPressed) == 0) return 0;
+  // The press grabbed the pointer even when the target took it: the release always lets go.
   if (grabbed()) ungrab();
+  if (!isEnabled() || (flags & FlagPressed) == 0) return 0;
   if (notifyTarget(MsgLeftButtonRelease, data) != 0) return 1;
   if (endPress()) announceChange();
   repaintAfterInput();

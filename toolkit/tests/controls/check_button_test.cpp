@@ -152,6 +152,8 @@ TEST_F(CheckButtonTest, ATargetThatTakesThePressKeepsTheValue) {
   EXPECT_EQ(box->getCheck(), CheckOff);
   EXPECT_TRUE(commands(target).empty());
   ASSERT_FALSE(target.ofType(MsgLeftButtonPress).empty());
+  // The release let the pointer go, so the next click reaches another window.
+  EXPECT_EQ(core().mouseGrabWindow, nullptr);
 }
 
 TEST_F(CheckButtonTest, SettersAndCommandsChangeTheValueSilently) {
