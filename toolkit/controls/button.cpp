@@ -166,33 +166,34 @@ int32_t FXButton::onUpdate(FXObject* sender, uint32_t selector, void* data) {
   return 1;
 }
 
-int32_t FXButton::onEnter(FXObject* sender, uint32_t selector, void* data) {
-  FXLabel::onEnter(sender, selector, data);
-  if (!isEnabled()) return 1;
+// While pressed, the state follows the pointer in and out; a link shows its underline and the
+// hand only under the pointer.
+void FXButton::pointerCrossed(bool entered) {
+  if (!isEnabled()) return;
   if ((flags & FlagPressed) && state != StateEngaged) {
-    changeState(StateDown);
+    changeState(entered ? StateDown : StateUp);
   } else if (options & ButtonLink) {
-    labelState |= LabelUnderlineAll;
-    setDefaultCursor(getApp()->getCursor(LinkCursor));
-    setDragCursor(getApp()->getCursor(LinkCursor));
+    if (entered)
+      labelState |= LabelUnderlineAll;
+    else
+      labelState &= ~LabelUnderlineAll;
+    FXCursor* cursor = getApp()->getCursor(entered ? LinkCursor : NormalCursor);
+    setDefaultCursor(cursor);
+    setDragCursor(cursor);
     update();
   }
   repaintForHover();
+}
+
+int32_t FXButton::onEnter(FXObject* sender, uint32_t selector, void* data) {
+  FXLabel::onEnter(sender, selector, data);
+  pointerCrossed(true);
   return 1;
 }
 
 int32_t FXButton::onLeave(FXObject* sender, uint32_t selector, void* data) {
   FXLabel::onLeave(sender, selector, data);
-  if (!isEnabled()) return 1;
-  if ((flags & FlagPressed) && state != StateEngaged) {
-    changeState(StateUp);
-  } else if (options & ButtonLink) {
-    labelState &= ~LabelUnderlineAll;
-    setDefaultCursor(getApp()->getCursor(NormalCursor));
-    setDragCursor(getApp()->getCursor(NormalCursor));
-    update();
-  }
-  repaintForHover();
+  pointerCrossed(false);
   return 1;
 }
 

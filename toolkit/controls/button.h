@@ -112,6 +112,7 @@ class FXButton : public FXLabel {
   void endPress();
   // The hover repaint of the themes that track the pointer, and of tool-bar buttons.
   void repaintForHover();
+  void pointerCrossed(bool entered);
 
  private:
   // The classic look's parts; the thick borders with the double frame styles.

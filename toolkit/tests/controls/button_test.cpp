@@ -264,6 +264,62 @@ TEST_F(ButtonTest, ALinkUnderlinesItsTextAndShowsTheHandUnderThePointer) {
   EXPECT_EQ(link->getDefaultCursor(), application().getCursor(0));
 }
 
+TEST_F(ButtonTest, TheClassicLookRaisesSinksAndFlattensByState) {
+  if (controlstest::kSkinnedLook) GTEST_SKIP() << "the skinned look is this program's";
+  ProbeButton* pushed = button(u"Push");
+  ProbeButton* flat = button(u"Flat", FrameOutset | ButtonToolbar, 20, 60);
+  showShell();
+  struct Corners {
+    uint32_t topLeft, bottomRight, inside;
+  };
+  auto corners = [&](FXWindow* window) {
+    int16_t x = 0, y = 0;
+    window->translateToScreen(x, y);
+    return Corners{screenColour(x, y), screenColour(x + window->getWidth() - 1,
+                                                    y + window->getHeight() - 1),
+                   screenColour(x + 2, y + 2)};
+  };
+  const Corners up = corners(pushed);
+  EXPECT_NE(up.topLeft, up.bottomRight);
+  pushed->changeState(StateDown);
+  walk();
+  const Corners down = corners(pushed);
+  EXPECT_EQ(down.topLeft, up.bottomRight);
+  EXPECT_EQ(down.bottomRight, up.topLeft);
+  EXPECT_EQ(down.inside, up.inside);
+  // Engaged, the face takes the hilite colour of the raised edge.
+  pushed->changeState(StateEngaged);
+  walk();
+  EXPECT_EQ(corners(pushed).inside, up.topLeft);
+  // A tool-bar button shows no border until the pointer is over it.
+  const Corners idle = corners(flat);
+  EXPECT_EQ(idle.topLeft, idle.inside);
+  int x, y;
+  centreOf(flat, x, y);
+  pointerTo(x, y);
+  const Corners pointed = corners(flat);
+  EXPECT_EQ(pointed.topLeft, up.topLeft);
+  EXPECT_EQ(pointed.bottomRight, up.bottomRight);
+}
+
+TEST_F(ButtonTest, DefaultAndInitialOptionsMarkTheButtonInItsShell) {
+  ProbeButton* initial = button(u"Start", FrameOutset | ButtonInitial);
+  ProbeButton* plain = button(u"Other", FrameOutset, 20, 60);
+  EXPECT_TRUE(initial->isInitial());
+  EXPECT_TRUE(initial->isDefault());
+  EXPECT_EQ(top->findInitial(), initial);
+  EXPECT_FALSE(plain->isDefault());
+  // Every push button keeps enter to itself.
+  EXPECT_TRUE(plain->getFlags() & FXButton::FlagKeepsReturn);
+  // A default button that gains the focus becomes its shell's default again.
+  ProbeButton* later = button(u"Later", FrameOutset | ButtonDefault, 20, 100);
+  showShell();
+  EXPECT_EQ(top->findDefault(), later);
+  later->setFlagBits(FXWindow::FlagDefault, false);
+  later->handle(later, fxsel(MsgFocusSelf, 0), nullptr);
+  EXPECT_TRUE(later->isDefault());
+}
+
 TEST_F(ButtonTest, ValueCommandsSetAndReadTheState) {
   ProbeButton* pushed = button(u"Toggle");
   int32_t value = 2;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -118,21 +119,16 @@ TEST_F(LabelTest, IconAndTextTakeTheirPlacesByAlignmentAndPlacement) {
       {IconAboveText | IconBelowText, 10, 26},
   };
   TestIcon icon(&application(), 16, 16);
-  for (const Case& c : across) {
-    SCOPED_TRACE(testing::Message() << "across, options 0x" << std::hex << c.options);
-    FXLabel* made = label(u"AB", c.options);
-    made->setIcon(&icon.icon);
-    made->layoutContents(made->getWidth());
-    EXPECT_EQ(made->getIconX(), c.iconPos);
-    EXPECT_EQ(made->getTextX(), c.textPos);
-  }
-  for (const Case& c : down) {
-    SCOPED_TRACE(testing::Message() << "down, options 0x" << std::hex << c.options);
-    FXLabel* made = label(u"AB", c.options);
-    made->setIcon(&icon.icon);
-    made->layoutContents(made->getWidth());
-    EXPECT_EQ(made->getIconY(), c.iconPos);
-    EXPECT_EQ(made->getTextY(), c.textPos);
+  for (bool vertical : {false, true}) {
+    for (const Case& c : vertical ? std::span<const Case>(down) : std::span<const Case>(across)) {
+      SCOPED_TRACE(testing::Message() << (vertical ? "down" : "across") << ", options 0x"
+                                      << std::hex << c.options);
+      FXLabel* made = label(u"AB", c.options);
+      made->setIcon(&icon.icon);
+      made->layoutContents(made->getWidth());
+      EXPECT_EQ(vertical ? made->getIconY() : made->getIconX(), c.iconPos);
+      EXPECT_EQ(vertical ? made->getTextY() : made->getTextX(), c.textPos);
+    }
   }
 }
 
@@ -239,6 +235,10 @@ TEST_F(LabelTest, WrappedLinesAlignInsideTheWidestLine) {
     EXPECT_EQ(offsets, c.offsets);
     EXPECT_EQ(made->getTextWidth(), 24);
     EXPECT_EQ(made->getTextHeight(), 2 * kLineHeight);
+    // The default size: the text on one line, or wrapped at a narrower width.
+    EXPECT_EQ(made->getDefaultWidth(), 8 * kAdvance);
+    EXPECT_EQ(made->getDefaultHeight(8 * kAdvance), kLineHeight);
+    EXPECT_EQ(made->getDefaultHeight(40), 2 * kLineHeight);
   }
 }
 
