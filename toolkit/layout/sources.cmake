@@ -14,4 +14,11 @@ set(toolkit_layout_sources
   layout/packer_layout.cpp
   layout/separator.cpp
   layout/switcher.cpp
-  layout/vertical_frame.cpp)
+  layout/vertical_frame.cpp
+  layout/scrollbar.cpp
+  layout/scrollbar_input.cpp
+  layout/scrollbar_paint.cpp
+  layout/scroll_corner.cpp
+  layout/scroll_area.cpp
+  layout/scroll_area_auto.cpp
+  layout/scroll_window.cpp)

@@ -1,0 +1,150 @@
+// The scroll bar's own look: a raised thumb over a stippled trough, and two arrow buttons with
+// their triangles.
+
+#include "toolkit/draw/dc.h"
+#include "toolkit/draw/paint_device.h"
+#include "toolkit/layout/scrollbar.h"
+
+namespace {
+
+constexpr int32_t kFillSolid = 0;
+constexpr int32_t kFillOpaqueStippled = 3;
+constexpr int32_t kTroughPattern = 8;
+
+enum class Arrow { Left, Right, Up, Down };
+
+// The triangle of an arrow inside the button box; `shift` is 1 on a sunken button.
+void paintArrowGlyph(FXPaintDevice* device, Arrow arrow, int32_t x, int32_t y, int32_t w,
+                     int32_t h, int32_t shift) {
+  FXPoint points[3];
+  auto at = [](int32_t px, int32_t py) { return FXPoint{int16_t(px), int16_t(py)}; };
+  if (arrow == Arrow::Left || arrow == Arrow::Right) {
+    const int32_t n = (h - 7) | 1;
+    const int32_t g = n >> 1;
+    const int32_t left = x + shift + ((w - g) >> 1);
+    const int32_t top = y + shift + ((h - n) >> 1);
+    if (arrow == Arrow::Left) {
+      points[0] = at(left + g, top);
+      points[1] = at(left + g, top + n - 1);
+      points[2] = at(left, top + g);
+    } else {
+      points[0] = at(left, top);
+      points[1] = at(left, top + n - 1);
+      points[2] = at(left + g, top + g);
+    }
+  } else {
+    const int32_t n = (w - 7) | 1;
+    const int32_t g = n >> 1;
+    const int32_t left = x + shift + ((w - n) >> 1);
+    const int32_t top = y + shift + ((h - g) >> 1);
+    if (arrow == Arrow::Up) {
+      points[0] = at(left + g, top - 1);
+      points[1] = at(left, top + g);
+      points[2] = at(left + n, top + g);
+    } else {
+      points[0] = at(left + 1, top);
+      points[1] = at(left + n - 1, top);
+      points[2] = at(left + g, top + g);
+    }
+  }
+  device->paintPolygon(points, 3);
+}
+
+}  // namespace
+
+void FXScrollbar::paint(FXPaintDevice* device, const FXRectangle&) {
+  paintTrough(device);
+  device->setFillMode(kFillSolid);
+  paintArrows(device);
+}
+
+void FXScrollbar::paintTrough(FXPaintDevice* device) {
+  const int32_t arrow = barThickness();
+  const int32_t travel = barLength() - 2 * arrow;
+  if (thumbSize < travel) {
+    if (isHorizontal())
+      paintButton(device, thumbPosition, 0, thumbSize, arrow, false);
+    else
+      paintButton(device, 0, thumbPosition, arrow, thumbSize, false);
+  }
+  device->setStipple(kTroughPattern, 0, 0);
+  device->setFillMode(kFillOpaqueStippled);
+  if (thumbSize >= travel) {
+    device->setForeColor(hiliteColor.getColor());
+    device->setBackColor(backColor.getColor());
+    paintRectAlong(device, arrow, travel);
+    return;
+  }
+  const bool beforePressed = (mode & PressTroughBefore) != 0;
+  device->setForeColor(beforePressed ? backColor.getColor() : hiliteColor.getColor());
+  device->setBackColor(beforePressed ? shadowColor.getColor() : backColor.getColor());
+  paintRectAlong(device, arrow, thumbPosition - arrow);
+  const bool afterPressed = (mode & PressTroughAfter) != 0;
+  device->setForeColor(afterPressed ? backColor.getColor() : hiliteColor.getColor());
+  device->setBackColor(afterPressed ? shadowColor.getColor() : backColor.getColor());
+  const int32_t afterThumb = thumbPosition + thumbSize;
+  paintRectAlong(device, afterThumb, barLength() - arrow - afterThumb);
+}
+
+void FXScrollbar::paintRectAlong(FXPaintDevice* device, int32_t start, int32_t length) {
+  if (length <= 0) return;
+  if (isHorizontal())
+    device->paintRect(start, 0, length, height);
+  else
+    device->paintRect(0, start, width, length);
+}
+
+void FXScrollbar::paintArrows(FXPaintDevice* device) {
+  const bool forwardSunken = (mode & PressForwardArrow) != 0;
+  const bool backSunken = (mode & PressBackArrow) != 0;
+  if (isHorizontal()) {
+    paintButton(device, width - height, 0, height, height, forwardSunken);
+    device->setForeColor(borderColor.getColor());
+    paintArrowGlyph(device, Arrow::Right, width - height, 0, height, height, forwardSunken);
+    paintButton(device, 0, 0, height, height, backSunken);
+    device->setForeColor(borderColor.getColor());
+    paintArrowGlyph(device, Arrow::Left, 0, 0, height, height, backSunken);
+    return;
+  }
+  paintButton(device, 0, height - width, width, width, forwardSunken);
+  device->setForeColor(borderColor.getColor());
+  paintArrowGlyph(device, Arrow::Down, 0, height - width, width, width, forwardSunken);
+  paintButton(device, 0, 0, width, width, backSunken);
+  device->setForeColor(borderColor.getColor());
+  paintArrowGlyph(device, Arrow::Up, 0, 0, width, width, backSunken);
+}
+
+void FXScrollbar::paintButton(FXPaintDevice* device, int32_t x, int32_t y, int32_t w, int32_t h,
+                              bool sunken) {
+  device->setForeColor(backColor.getColor());
+  device->paintRect(x + 2, y + 2, w - 4, h - 4);
+  paintButtonEdges(device, x, y, w, h, sunken);
+}
+
+void FXScrollbar::paintButtonEdges(FXPaintDevice* device, int32_t x, int32_t y, int32_t w,
+                                   int32_t h, bool sunken) {
+  const uint32_t back = backColor.getColor();
+  const uint32_t hilite = hiliteColor.getColor();
+  const uint32_t shadow = shadowColor.getColor();
+  const uint32_t border = borderColor.getColor();
+  struct Edge {
+    uint32_t colour;
+    int32_t x, y, w, h;
+  };
+  const Edge raised[] = {
+      {back, x, y, w - 1, 1},           {back, x, y, 1, h - 1},
+      {hilite, x + 1, y + 1, w - 2, 1}, {hilite, x + 1, y + 1, 1, h - 2},
+      {shadow, x + 1, y + h - 2, w - 2, 1}, {shadow, x + w - 2, y + 1, 1, h - 2},
+      {border, x, y + h - 1, w, 1},     {border, x + w - 1, y, 1, h},
+  };
+  const Edge lowered[] = {
+      {border, x, y, w - 2, 1},         {border, x, y, 1, h - 2},
+      {shadow, x + 1, y + 1, w - 3, 1}, {shadow, x + 1, y + 1, 1, h - 3},
+      {hilite, x, y + h - 1, w - 1, 1}, {hilite, x + w - 1, y + 1, 1, h - 1},
+      {back, x + 1, y + h - 2, w - 1, 1}, {back, x + w - 2, y + 2, 1, h - 2},
+  };
+  for (const Edge& edge : sunken ? lowered : raised) {
+    device->setForeColor(edge.colour);
+    device->paintRect(edge.x, edge.y, edge.w, edge.h);
+  }
+}

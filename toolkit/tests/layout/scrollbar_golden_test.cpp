@@ -1,0 +1,61 @@
+// The scroll bars' own look: a scroll window with both bars and the corner, the vertical bar's
+// forward arrow held down, against a golden picture per screen depth.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "graphics/testing/headless_screen.h"
+#include "graphics/testing/png_golden.h"
+#include "graphics/testing/test_images.h"
+#include "toolkit/layout/scroll_window.h"
+#include "toolkit/layout/scrollbar.h"
+#include "toolkit/tests/layout/layout_fixture.h"
+#include "toolkit/tests/layout/scroll_fixture.h"
+
+namespace VELMORA_TEST_FILE {
+
+namespace {
+
+constexpr int32_t kCardWidth = 80;
+constexpr int32_t kCardHeight = 60;
+
+class ScrollbarGolden : public scrolltest::ScrollTest,
+                        public ::testing::WithParamInterface<grtest::HeadlessMode> {
+ protected:
+  void SetUp() override {
+    ScrollTest::SetUp();
+    open(GetParam());
+    shell = topLevel(0, 0, kCardWidth, kCardHeight);
+  }
+};
+
+TEST_P(ScrollbarGolden, BothBarsTheCornerAndAPressedArrow) {
+  auto* view = new FXScrollWindow(shell, 0, 0, 0, kCardWidth, kCardHeight);
+  new layouttest::SizedChild(view, 0, 200, 300);
+  realise();
+  FXScrollbar* bar = view->verticalScrollbar();
+  FXEvent press = pointerAt(5, bar->getHeight() - 5);
+  send(bar, MsgLeftButtonPress, press);
+  walk();
+  ASSERT_EQ(bar->getMode(), FXScrollbar::PressForwardArrow);
+  const std::unique_ptr<grtest::OwnedImage> shown = grtest::HeadlessScreenImage();
+  grtest::OwnedImage card(grtest::HeadlessFormat(GetParam()), kCardWidth, kCardHeight);
+  const size_t rowBytes = size_t(kCardWidth) * card.image.bytesPerPixel;
+  for (int32_t y = 0; y < kCardHeight; ++y)
+    std::copy_n(shown->image.pixels + size_t(y) * shown->image.width * card.image.bytesPerPixel,
+                rowBytes, card.image.pixels + size_t(y) * rowBytes);
+  EXPECT_TRUE(grtest::MatchesGolden(card.image, std::string("scrollbars_") + GetParam().name,
+                                    "toolkit/tests/golden"));
+  send(bar, MsgLeftButtonRelease, press);
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoDepths, ScrollbarGolden,
+                         ::testing::Values(wintest::kScreen640x8, wintest::kScreen640x32),
+                         grtest::HeadlessModeName);
+
+}  // namespace
+
+}  // namespace VELMORA_TEST_FILE
