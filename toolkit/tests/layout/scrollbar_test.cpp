@@ -9,6 +9,7 @@
 
 #include "toolkit/layout/scroll_corner.h"
 #include "toolkit/tests/layout/scroll_fixture.h"
+#include "toolkit/tests/stream_test_support.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -187,6 +188,28 @@ TEST_F(ScrollbarTest, DefaultSizesAroundTheThemeWidth) {
   EXPECT_EQ(bar(ScrollbarHorizontal, 0, 0)->getDefaultHeight(0), 15);
   EXPECT_EQ(bar(0, 0, 0)->getDefaultWidth(), 15);
   EXPECT_EQ(bar(0, 0, 0)->getDefaultHeight(0), 38);
+}
+
+// After the window part: the three colours as 64-bit items (colour word, then flags), then range,
+// page, line and position as 32 bits, little-endian.
+TEST_F(ScrollbarTest, SaveWritesTheBarPartFieldByField) {
+  FXScrollbar* made = bar(0, 15, 100);
+  made->setHiliteColor(0x01020304);
+  made->setShadowColor(0x00aabbcc);
+  made->setBorderColor(0x00000001);
+  made->setRange(300);
+  made->setPage(20);
+  made->setLine(5);
+  made->setPosition(258);
+  const fxtest::Bytes all = fxtest::savedBytes([&](FXStream& s) { made->save(s); });
+  const fxtest::Bytes windowPart =
+      fxtest::savedBytes([&](FXStream& s) { made->FXWindow::save(s); });
+  ASSERT_GE(all.size(), windowPart.size());
+  const fxtest::Bytes expected = {4, 3, 2, 1,   0,    0, 0, 0, 0xcc, 0xbb, 0xaa, 0, 0, 0, 0, 0,
+                                  1, 0, 0, 0,   0,    0, 0, 0, 0x2c, 1,    0,    0, 20, 0, 0, 0,
+                                  5, 0, 0, 0,   0x02, 1, 0, 0};
+  EXPECT_EQ(fxtest::hexText(fxtest::Bytes(all.begin() + windowPart.size(), all.end())),
+            fxtest::hexText(expected));
 }
 
 TEST_F(ScrollbarTest, CornerStaysEnabledThroughDisable) {
