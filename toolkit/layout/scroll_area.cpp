@@ -87,9 +87,7 @@ bool FXScrollArea::isHorizontalScrollable() const {
   return (options & kHorizontalOff) != kHorizontalOff;
 }
 
-bool FXScrollArea::isVerticalScrollable() const {
-  return (options & kVerticalOff) != kVerticalOff;
-}
+bool FXScrollArea::isVerticalScrollable() const { return (options & kVerticalOff) != kVerticalOff; }
 
 void FXScrollArea::setPosition(int32_t x, int32_t y) {
   horizontal->setPosition(-x);

@@ -146,14 +146,22 @@ class FXScrollbar : public FXWindow {
   // The repeat step of a timer identifier, signed.
   int32_t repeatStep(uint32_t identifier) const;
 
-  // Painting pieces.
-  void paintTrough(FXPaintDevice* device);
-  void paintRectAlong(FXPaintDevice* device, int32_t start, int32_t length);
-  void paintButton(FXPaintDevice* device, int32_t x, int32_t y, int32_t w, int32_t h,
-                   bool sunken);
+  // The stretch along the bar that a paint call must cover; every part spans the thickness.
+  struct DirtySpan {
+    int32_t from;
+    int32_t to;
+    bool touches(int32_t start, int32_t length) const {
+      return start < to && start + length > from;
+    }
+  };
+
+  // Painting pieces; parts outside the dirty span are skipped.
+  void paintTrough(FXPaintDevice* device, const DirtySpan& dirty);
+  void paintRectAlong(FXPaintDevice* device, const DirtySpan& dirty, int32_t start, int32_t length);
+  void paintButton(FXPaintDevice* device, int32_t x, int32_t y, int32_t w, int32_t h, bool sunken);
   void paintButtonEdges(FXPaintDevice* device, int32_t x, int32_t y, int32_t w, int32_t h,
                         bool sunken);
-  void paintArrows(FXPaintDevice* device);
+  void paintArrows(FXPaintDevice* device, const DirtySpan& dirty);
 
   int32_t range = 100;
   int32_t page = 1;

@@ -95,9 +95,9 @@ int32_t FXScrollbar::onLeftButtonPress(FXObject*, uint32_t, void* data) {
     flags |= FlagPressed;
     dragPoint = at - thumbPosition;
   } else {
-    wanted = pressPart(at, arrow,
-                       {line, page, IdRepeatLineForward, IdRepeatLineBack, IdRepeatPageForward,
-                        IdRepeatPageBack});
+    wanted = pressPart(
+        at, arrow,
+        {line, page, IdRepeatLineForward, IdRepeatLineBack, IdRepeatPageForward, IdRepeatPageBack});
   }
   moveByPress(wanted);
   return 1;
@@ -116,9 +116,9 @@ int32_t FXScrollbar::onRightButtonPress(FXObject*, uint32_t, void* data) {
     flags |= FlagPressed;
     if (isHorizontal()) dragPoint = event.winX;
   } else {
-    wanted = pressPart(at, arrow,
-                       {1, line, IdRepeatUnitForward, IdRepeatUnitBack, IdRepeatLineForward,
-                        IdRepeatLineBack});
+    wanted = pressPart(
+        at, arrow,
+        {1, line, IdRepeatUnitForward, IdRepeatUnitBack, IdRepeatLineForward, IdRepeatLineBack});
   }
   moveByPress(wanted);
   return 1;
@@ -138,8 +138,8 @@ int32_t FXScrollbar::onMiddleButtonPress(FXObject*, uint32_t, void* data) {
   flags |= FlagPressed;
   dragPoint = thumbSize / 2;
   moveThumbTo(alongBar(event.winX, event.winY) - thumbSize / 2);
-  const double wanted = std::clamp(positionOfThumb(thumbPosition, false), 0.0,
-                                   double(std::max(lastPosition(), 0)));
+  const double wanted =
+      std::clamp(positionOfThumb(thumbPosition, false), 0.0, double(std::max(lastPosition(), 0)));
   if (int32_t(wanted) == position) return 1;
   return movePosition(int32_t(wanted));
 }

@@ -14,8 +14,8 @@ constexpr int32_t kTroughPattern = 8;
 enum class Arrow { Left, Right, Up, Down };
 
 // The triangle of an arrow inside the button box; `shift` is 1 on a sunken button.
-void paintArrowGlyph(FXPaintDevice* device, Arrow arrow, int32_t x, int32_t y, int32_t w,
-                     int32_t h, int32_t shift) {
+void paintArrowGlyph(FXPaintDevice* device, Arrow arrow, int32_t x, int32_t y, int32_t w, int32_t h,
+                     int32_t shift) {
   FXPoint points[3];
   auto at = [](int32_t px, int32_t py) { return FXPoint{int16_t(px), int16_t(py)}; };
   if (arrow == Arrow::Left || arrow == Arrow::Right) {
@@ -52,16 +52,19 @@ void paintArrowGlyph(FXPaintDevice* device, Arrow arrow, int32_t x, int32_t y, i
 
 }  // namespace
 
-void FXScrollbar::paint(FXPaintDevice* device, const FXRectangle&) {
-  paintTrough(device);
+// A moving thumb repaints only its stretch: the parts elsewhere are not drawn again.
+void FXScrollbar::paint(FXPaintDevice* device, const FXRectangle& rectangle) {
+  const int32_t from = alongBar(rectangle.x, rectangle.y);
+  const DirtySpan dirty{from, from + alongBar(rectangle.w, rectangle.h)};
+  paintTrough(device, dirty);
   device->setFillMode(kFillSolid);
-  paintArrows(device);
+  paintArrows(device, dirty);
 }
 
-void FXScrollbar::paintTrough(FXPaintDevice* device) {
+void FXScrollbar::paintTrough(FXPaintDevice* device, const DirtySpan& dirty) {
   const int32_t arrow = barThickness();
   const int32_t travel = barLength() - 2 * arrow;
-  if (thumbSize < travel) {
+  if (thumbSize < travel && dirty.touches(thumbPosition, thumbSize)) {
     if (isHorizontal())
       paintButton(device, thumbPosition, 0, thumbSize, arrow, false);
     else
@@ -72,46 +75,47 @@ void FXScrollbar::paintTrough(FXPaintDevice* device) {
   if (thumbSize >= travel) {
     device->setForeColor(hiliteColor.getColor());
     device->setBackColor(backColor.getColor());
-    paintRectAlong(device, arrow, travel);
+    paintRectAlong(device, dirty, arrow, travel);
     return;
   }
   const bool beforePressed = (mode & PressTroughBefore) != 0;
   device->setForeColor(beforePressed ? backColor.getColor() : hiliteColor.getColor());
   device->setBackColor(beforePressed ? shadowColor.getColor() : backColor.getColor());
-  paintRectAlong(device, arrow, thumbPosition - arrow);
+  paintRectAlong(device, dirty, arrow, thumbPosition - arrow);
   const bool afterPressed = (mode & PressTroughAfter) != 0;
   device->setForeColor(afterPressed ? backColor.getColor() : hiliteColor.getColor());
   device->setBackColor(afterPressed ? shadowColor.getColor() : backColor.getColor());
   const int32_t afterThumb = thumbPosition + thumbSize;
-  paintRectAlong(device, afterThumb, barLength() - arrow - afterThumb);
+  paintRectAlong(device, dirty, afterThumb, barLength() - arrow - afterThumb);
 }
 
-void FXScrollbar::paintRectAlong(FXPaintDevice* device, int32_t start, int32_t length) {
-  if (length <= 0) return;
+void FXScrollbar::paintRectAlong(FXPaintDevice* device, const DirtySpan& dirty, int32_t start,
+                                 int32_t length) {
+  if (length <= 0 || !dirty.touches(start, length)) return;
   if (isHorizontal())
     device->paintRect(start, 0, length, height);
   else
     device->paintRect(0, start, width, length);
 }
 
-void FXScrollbar::paintArrows(FXPaintDevice* device) {
-  const bool forwardSunken = (mode & PressForwardArrow) != 0;
-  const bool backSunken = (mode & PressBackArrow) != 0;
-  if (isHorizontal()) {
-    paintButton(device, width - height, 0, height, height, forwardSunken);
+void FXScrollbar::paintArrows(FXPaintDevice* device, const DirtySpan& dirty) {
+  const int32_t arrow = barThickness();
+  const int32_t forwardStart = barLength() - arrow;
+  const bool horizontal = isHorizontal();
+  if (dirty.touches(forwardStart, arrow)) {
+    const int32_t x = horizontal ? forwardStart : 0;
+    const int32_t y = horizontal ? 0 : forwardStart;
+    const bool sunken = (mode & PressForwardArrow) != 0;
+    paintButton(device, x, y, arrow, arrow, sunken);
     device->setForeColor(borderColor.getColor());
-    paintArrowGlyph(device, Arrow::Right, width - height, 0, height, height, forwardSunken);
-    paintButton(device, 0, 0, height, height, backSunken);
-    device->setForeColor(borderColor.getColor());
-    paintArrowGlyph(device, Arrow::Left, 0, 0, height, height, backSunken);
-    return;
+    paintArrowGlyph(device, horizontal ? Arrow::Right : Arrow::Down, x, y, arrow, arrow, sunken);
   }
-  paintButton(device, 0, height - width, width, width, forwardSunken);
-  device->setForeColor(borderColor.getColor());
-  paintArrowGlyph(device, Arrow::Down, 0, height - width, width, width, forwardSunken);
-  paintButton(device, 0, 0, width, width, backSunken);
-  device->setForeColor(borderColor.getColor());
-  paintArrowGlyph(device, Arrow::Up, 0, 0, width, width, backSunken);
+  if (dirty.touches(0, arrow)) {
+    const bool sunken = (mode & PressBackArrow) != 0;
+    paintButton(device, 0, 0, arrow, arrow, sunken);
+    device->setForeColor(borderColor.getColor());
+    paintArrowGlyph(device, horizontal ? Arrow::Left : Arrow::Up, 0, 0, arrow, arrow, sunken);
+  }
 }
 
 void FXScrollbar::paintButton(FXPaintDevice* device, int32_t x, int32_t y, int32_t w, int32_t h,
@@ -132,15 +136,19 @@ void FXScrollbar::paintButtonEdges(FXPaintDevice* device, int32_t x, int32_t y, 
     int32_t x, y, w, h;
   };
   const Edge raised[] = {
-      {back, x, y, w - 1, 1},           {back, x, y, 1, h - 1},
-      {hilite, x + 1, y + 1, w - 2, 1}, {hilite, x + 1, y + 1, 1, h - 2},
-      {shadow, x + 1, y + h - 2, w - 2, 1}, {shadow, x + w - 2, y + 1, 1, h - 2},
-      {border, x, y + h - 1, w, 1},     {border, x + w - 1, y, 1, h},
+      {back, x, y, w - 1, 1},
+      {back, x, y, 1, h - 1},
+      {hilite, x + 1, y + 1, w - 2, 1},
+      {hilite, x + 1, y + 1, 1, h - 2},
+      {shadow, x + 1, y + h - 2, w - 2, 1},
+      {shadow, x + w - 2, y + 1, 1, h - 2},
+      {border, x, y + h - 1, w, 1},
+      {border, x + w - 1, y, 1, h},
   };
   const Edge lowered[] = {
-      {border, x, y, w - 2, 1},         {border, x, y, 1, h - 2},
-      {shadow, x + 1, y + 1, w - 3, 1}, {shadow, x + 1, y + 1, 1, h - 3},
-      {hilite, x, y + h - 1, w - 1, 1}, {hilite, x + w - 1, y + 1, 1, h - 1},
+      {border, x, y, w - 2, 1},           {border, x, y, 1, h - 2},
+      {shadow, x + 1, y + 1, w - 3, 1},   {shadow, x + 1, y + 1, 1, h - 3},
+      {hilite, x, y + h - 1, w - 1, 1},   {hilite, x + w - 1, y + 1, 1, h - 1},
       {back, x + 1, y + h - 2, w - 1, 1}, {back, x + w - 2, y + 2, 1, h - 2},
   };
   for (const Edge& edge : sunken ? lowered : raised) {

@@ -58,9 +58,10 @@ inline int32_t positionOf(const wintest::Received& record) {
 // A scroll area over content of a size the test sets; the area itself draws nothing more.
 class SizedArea : public FXScrollArea {
  public:
-  SizedArea(FXComposite* parent, uint32_t options, int32_t width, int32_t height,
-            int32_t contentW, int32_t contentH)
-      : FXScrollArea(parent, options, 0, 0, width, height), contentW(contentW),
+  SizedArea(FXComposite* parent, uint32_t options, int32_t width, int32_t height, int32_t contentW,
+            int32_t contentH)
+      : FXScrollArea(parent, options, 0, 0, width, height),
+        contentW(contentW),
         contentH(contentH) {}
   int32_t contentWidth() override { return contentW; }
   int32_t contentHeight() override { return contentH; }

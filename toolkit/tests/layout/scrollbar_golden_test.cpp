@@ -52,6 +52,29 @@ TEST_P(ScrollbarGolden, BothBarsTheCornerAndAPressedArrow) {
   send(bar, MsgLeftButtonRelease, press);
 }
 
+// A moving thumb repaints only its own stretch of the bar: the screen must come out as a full
+// repaint draws it.
+TEST_P(ScrollbarGolden, ThumbStretchRepaintMatchesAFullRepaint) {
+  shell->resize(60, 150);
+  auto* view = new FXScrollWindow(shell, 0, 0, 0, 60, 150);
+  new layouttest::SizedChild(view, 0, 200, 600);
+  realise();
+  FXScrollbar* bar = view->verticalScrollbar();
+  for (int32_t step = 0; step < 5; ++step) {
+    const int32_t before = bar->getThumbPosition();
+    view->setPosition(0, view->getYPosition() - 40);
+    walk();
+    ASSERT_NE(bar->getThumbPosition(), before);
+  }
+  const std::unique_ptr<grtest::OwnedImage> partial = grtest::HeadlessScreenImage();
+  bar->update();
+  walk();
+  const std::unique_ptr<grtest::OwnedImage> full = grtest::HeadlessScreenImage();
+  const size_t bytes =
+      size_t(partial->image.width) * partial->image.height * partial->image.bytesPerPixel;
+  EXPECT_TRUE(std::equal(partial->image.pixels, partial->image.pixels + bytes, full->image.pixels));
+}
+
 INSTANTIATE_TEST_SUITE_P(TwoDepths, ScrollbarGolden,
                          ::testing::Values(wintest::kScreen640x8, wintest::kScreen640x32),
                          grtest::HeadlessModeName);

@@ -31,7 +31,8 @@ class ScrollbarSession : public scrolltest::ScrollTest {
   }
   std::vector<int32_t> positions(uint32_t type) const {
     std::vector<int32_t> result;
-    for (const wintest::Received& record : target.ofType(type)) result.push_back(positionOf(record));
+    for (const wintest::Received& record : target.ofType(type))
+      result.push_back(positionOf(record));
     return result;
   }
   RecordingTarget target;

@@ -97,8 +97,7 @@ TEST_F(ScrollbarTest, PressOnEachPartStepsAndSetsTheMode) {
       {"left, trough before", MsgLeftButtonPress, 30, 0, 350, FXScrollbar::PressTroughBefore},
       {"left, trough after", MsgLeftButtonPress, 90, 0, 550, FXScrollbar::PressTroughAfter},
       {"left, thumb", MsgLeftButtonPress, 55, 0, 450, FXScrollbar::PressThumb},
-      {"left, thumb with Shift", MsgLeftButtonPress, 55, FXStateShift, 450,
-       FXScrollbar::PressFine},
+      {"left, thumb with Shift", MsgLeftButtonPress, 55, FXStateShift, 450, FXScrollbar::PressFine},
       {"right, back arrow", MsgRightButtonPress, 5, 0, 449, FXScrollbar::PressBackArrow},
       {"right, forward arrow", MsgRightButtonPress, 110, 0, 451, FXScrollbar::PressForwardArrow},
       {"right, trough before", MsgRightButtonPress, 30, 0, 440, FXScrollbar::PressTroughBefore},
@@ -121,8 +120,8 @@ TEST_F(ScrollbarTest, PressOnEachPartStepsAndSetsTheMode) {
     EXPECT_EQ(made->getPosition(), c.position);
     EXPECT_EQ(made->getMode(), c.mode);
     EXPECT_EQ(target.ofType(MsgChanged).size(), c.position != 450 ? 1u : 0u);
-    const uint32_t release = c.press == MsgLeftButtonPress ? MsgLeftButtonRelease
-                                                           : MsgRightButtonRelease;
+    const uint32_t release =
+        c.press == MsgLeftButtonPress ? MsgLeftButtonRelease : MsgRightButtonRelease;
     send(made, release, event);
     EXPECT_EQ(made->getMode(), 0);
     EXPECT_EQ(target.ofType(MsgCommand).size(), c.position != 450 ? 1u : 0u);
@@ -205,9 +204,9 @@ TEST_F(ScrollbarTest, SaveWritesTheBarPartFieldByField) {
   const fxtest::Bytes windowPart =
       fxtest::savedBytes([&](FXStream& s) { made->FXWindow::save(s); });
   ASSERT_GE(all.size(), windowPart.size());
-  const fxtest::Bytes expected = {4, 3, 2, 1,   0,    0, 0, 0, 0xcc, 0xbb, 0xaa, 0, 0, 0, 0, 0,
-                                  1, 0, 0, 0,   0,    0, 0, 0, 0x2c, 1,    0,    0, 20, 0, 0, 0,
-                                  5, 0, 0, 0,   0x02, 1, 0, 0};
+  const fxtest::Bytes expected = {4,  3, 2, 1, 0, 0, 0, 0, 0xcc, 0xbb, 0xaa, 0, 0, 0,
+                                  0,  0, 1, 0, 0, 0, 0, 0, 0,    0,    0x2c, 1, 0, 0,
+                                  20, 0, 0, 0, 5, 0, 0, 0, 0x02, 1,    0,    0};
   EXPECT_EQ(fxtest::hexText(fxtest::Bytes(all.begin() + windowPart.size(), all.end())),
             fxtest::hexText(expected));
 }
