@@ -170,6 +170,18 @@ TEST_F(ScrollAreaTest, ScrollWindowPlacesItsContentAndPagesWithTheKeys) {
   EXPECT_EQ(send(made, MsgKeyPress, key), 0);
 }
 
+TEST_F(ScrollAreaTest, FocusOnTheScrollWindowGoesToItsContent) {
+  auto* made = new FXScrollWindow(shell, 0, 0, 0, 150, 150);
+  auto* inside = new wintest::FocusableWindow(made, 0, 0, 0, 100, 100);
+  inside->enable();
+  inside->show();
+  auto* empty = new FXScrollWindow(shell, 0, 0, 0, 150, 150);
+  realise();
+  EXPECT_EQ(made->handle(nullptr, fxsel(MsgFocusSelf, 0), nullptr), 1);
+  EXPECT_EQ(made->getFocus(), inside);
+  EXPECT_EQ(empty->handle(nullptr, fxsel(MsgFocusSelf, 0), nullptr), 0);
+}
+
 struct AutoScrollCase {
   bool onlyInside;
   int32_t moved;
