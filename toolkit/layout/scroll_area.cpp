@@ -23,7 +23,7 @@ namespace {
 constexpr uint32_t kHorizontalOff = ScrollHBarAlways | ScrollHBarNever;
 constexpr uint32_t kVerticalOff = ScrollVBarAlways | ScrollVBarNever;
 
-int32_t positionOf(void* data) { return int32_t(reinterpret_cast<intptr_t>(data)); }
+int32_t scrolledPositionOf(void* data) { return int32_t(reinterpret_cast<intptr_t>(data)); }
 
 }  // namespace
 
@@ -164,14 +164,14 @@ int32_t FXScrollArea::onMouseWheel(FXObject* sender, uint32_t selector, void* da
 }
 
 int32_t FXScrollArea::onHScrollerChanged(FXObject*, uint32_t, void* data) {
-  const int32_t x = -positionOf(data);
+  const int32_t x = -scrolledPositionOf(data);
   if (x != positionX) shiftContents(x, positionY);
   flags &= ~FlagTip;
   return 1;
 }
 
 int32_t FXScrollArea::onVScrollerChanged(FXObject*, uint32_t, void* data) {
-  const int32_t y = -positionOf(data);
+  const int32_t y = -scrolledPositionOf(data);
   if (y != positionY) shiftContents(positionX, y);
   flags &= ~FlagTip;
   return 1;

@@ -23,7 +23,7 @@ bool barWantsScroll(const FXScrollbar& bar, int32_t at, int32_t extent) {
   return at >= extent - kEdgeMargin && bar.getPosition() < bar.getRange() - bar.getPage();
 }
 
-bool outside(int32_t x, int32_t y, int32_t width, int32_t height) {
+bool outsideViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
   return x < 0 || y < 0 || x >= width || y >= height;
 }
 
@@ -36,7 +36,8 @@ int32_t FXScrollArea::edgeDistance(int32_t at, int32_t extent) {
 }
 
 bool FXScrollArea::wantsAutoScroll(int32_t x, int32_t y) const {
-  if ((autoScrollMode & kOnlyInside) && outside(x, y, shownWidth, shownHeight)) return false;
+  if ((autoScrollMode & kOnlyInside) && outsideViewport(x, y, shownWidth, shownHeight))
+    return false;
   return barWantsScroll(*horizontal, x, shownWidth) || barWantsScroll(*vertical, y, shownHeight);
 }
 
@@ -64,7 +65,7 @@ int32_t FXScrollArea::onAutoScroll(FXObject*, uint32_t, void*) {
   int32_t y = 0;
   uint32_t buttons = 0;
   getCursorPosition(x, y, buttons);
-  if ((autoScrollMode & kOnlyInside) && outside(x, y, shownWidth, shownHeight)) {
+  if ((autoScrollMode & kOnlyInside) && outsideViewport(x, y, shownWidth, shownHeight)) {
     stopAutoScroll();
     return 0;
   }

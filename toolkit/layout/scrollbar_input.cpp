@@ -18,8 +18,8 @@ constexpr uint32_t kGlideMilliseconds = 5;
 constexpr int32_t kWheelNotch = 120;
 constexpr int32_t kGlideTicks = 16;
 
-const FXEvent& eventOf(void* data) { return *static_cast<const FXEvent*>(data); }
-void* positionData(int32_t value) { return reinterpret_cast<void*>(intptr_t(value)); }
+const FXEvent& barEventOf(void* data) { return *static_cast<const FXEvent*>(data); }
+void* barPositionData(int32_t value) { return reinterpret_cast<void*>(intptr_t(value)); }
 
 }  // namespace
 
@@ -78,13 +78,13 @@ void FXScrollbar::moveByPress(int32_t wanted) {
   wanted = clampPosition(wanted);
   if (wanted == position) return;
   setPosition(wanted);
-  notifyTarget(MsgChanged, positionData(position));
+  notifyTarget(MsgChanged, barPositionData(position));
   flags |= FlagChanged;
 }
 
 int32_t FXScrollbar::onLeftButtonPress(FXObject*, uint32_t, void* data) {
   if (const int32_t answer = beginPress(MsgLeftButtonPress, data); answer >= 0) return answer;
-  const FXEvent& event = eventOf(data);
+  const FXEvent& event = barEventOf(data);
   const int32_t at = alongBar(event.winX, event.winY);
   const int32_t arrow = isHorizontal() ? height : std::min(width, height / 2);
   const bool onThumb = at >= arrow && at < barLength() - arrow && at >= thumbPosition &&
@@ -105,7 +105,7 @@ int32_t FXScrollbar::onLeftButtonPress(FXObject*, uint32_t, void* data) {
 
 int32_t FXScrollbar::onRightButtonPress(FXObject*, uint32_t, void* data) {
   if (const int32_t answer = beginPress(MsgRightButtonPress, data); answer >= 0) return answer;
-  const FXEvent& event = eventOf(data);
+  const FXEvent& event = barEventOf(data);
   const int32_t at = alongBar(event.winX, event.winY);
   const int32_t arrow = barThickness();
   const bool onThumb = at >= arrow && at < barLength() - arrow && at >= thumbPosition &&
@@ -133,7 +133,7 @@ double FXScrollbar::positionOfThumb(int32_t start, bool rounded) const {
 
 int32_t FXScrollbar::onMiddleButtonPress(FXObject*, uint32_t, void* data) {
   if (const int32_t answer = beginPress(MsgMiddleButtonPress, data); answer >= 0) return answer;
-  const FXEvent& event = eventOf(data);
+  const FXEvent& event = barEventOf(data);
   mode = PressThumb;
   flags |= FlagPressed;
   dragPoint = thumbSize / 2;
@@ -146,14 +146,14 @@ int32_t FXScrollbar::onMiddleButtonPress(FXObject*, uint32_t, void* data) {
 
 int32_t FXScrollbar::movePosition(int32_t value) {
   position = value;
-  notifyTarget(MsgChanged, positionData(position));
+  notifyTarget(MsgChanged, barPositionData(position));
   flags |= FlagChanged;
   return 1;
 }
 
 int32_t FXScrollbar::onMotion(FXObject*, uint32_t, void* data) {
   if (!isEnabled() || !(flags & FlagPressed)) return 0;
-  const FXEvent& event = eventOf(data);
+  const FXEvent& event = barEventOf(data);
   if (event.state & kFineDragState) mode = PressFine;
   const int32_t at = alongBar(event.winX, event.winY);
   double wanted = position;
@@ -180,7 +180,7 @@ int32_t FXScrollbar::onButtonRelease(FXObject*, uint32_t selector, void* data) {
   update();
   removeTimer();
   if (notifyTarget(fxseltype(selector), data)) return 1;
-  if (changed) notifyTarget(MsgCommand, positionData(position));
+  if (changed) notifyTarget(MsgCommand, barPositionData(position));
   return 1;
 }
 
@@ -197,7 +197,7 @@ int32_t FXScrollbar::onUngrabbed(FXObject* sender, uint32_t selector, void* data
 int32_t FXScrollbar::onMouseWheel(FXObject*, uint32_t, void* data) {
   if (!isEnabled()) return 0;
   removeTimer();
-  const FXEvent& event = eventOf(data);
+  const FXEvent& event = barEventOf(data);
   if (event.state & kButtonsState) return 0;
   int32_t step = std::min(page, getApp()->getWheelLines() * line);
   if (event.state & FXStateAlt)
@@ -220,12 +220,12 @@ int32_t FXScrollbar::onTimeWheelGlide(FXObject*, uint32_t, void*) {
   const bool short_ = glideStep > 0 ? next < dragPoint : next > dragPoint;
   if (short_) {
     setPosition(next);
-    notifyTarget(MsgChanged, positionData(position));
+    notifyTarget(MsgChanged, barPositionData(position));
     startTimer(kGlideMilliseconds, IdWheelGlide);
     return 1;
   }
   setPosition(dragPoint);
-  notifyTarget(MsgCommand, positionData(position));
+  notifyTarget(MsgCommand, barPositionData(position));
   dragPoint = 0;
   return 1;
 }
@@ -260,7 +260,7 @@ int32_t FXScrollbar::onTimeRepeat(FXObject*, uint32_t selector, void*) {
     next = step > 0 ? lastPosition() : 0;
   if (next == position) return 0;
   setPosition(next);
-  notifyTarget(MsgChanged, positionData(position));
+  notifyTarget(MsgChanged, barPositionData(position));
   flags |= FlagChanged;
   return 1;
 }
