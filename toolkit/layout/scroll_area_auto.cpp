@@ -1,11 +1,12 @@
 // Auto-scrolling while a drag holds the pointer near the viewport's edges: one timer at the
 // application's scroll speed, stepping further the nearer the pointer is to the edge.
 
+#include "toolkit/layout/scroll_area.h"
+
 #include <algorithm>
 #include <cstdlib>
 
 #include "toolkit/app/app.h"
-#include "toolkit/layout/scroll_area.h"
 #include "toolkit/layout/scrollbar.h"
 
 namespace {

@@ -159,8 +159,6 @@ class FXScrollbar : public FXWindow {
   void paintTrough(FXPaintDevice* device, const DirtySpan& dirty);
   void paintRectAlong(FXPaintDevice* device, const DirtySpan& dirty, int32_t start, int32_t length);
   void paintButton(FXPaintDevice* device, int32_t x, int32_t y, int32_t w, int32_t h, bool sunken);
-  void paintButtonEdges(FXPaintDevice* device, int32_t x, int32_t y, int32_t w, int32_t h,
-                        bool sunken);
   void paintArrows(FXPaintDevice* device, const DirtySpan& dirty);
 
   int32_t range = 100;

@@ -1,12 +1,13 @@
 // The scroll bar's presses, drags, wheel glide and repeat timers.
 
+#include "toolkit/layout/scrollbar.h"
+
 #include <algorithm>
 #include <cstdlib>
 
 #include "toolkit/app/app.h"
 #include "toolkit/app/event.h"
 #include "toolkit/draw/theme.h"
-#include "toolkit/layout/scrollbar.h"
 
 namespace {
 

@@ -1,9 +1,12 @@
 // The scroll bar's own look: a raised thumb over a stippled trough, and two arrow buttons with
 // their triangles.
 
+#include "toolkit/layout/scrollbar.h"
+
+#include <iterator>
+
 #include "toolkit/draw/dc.h"
 #include "toolkit/draw/paint_device.h"
-#include "toolkit/layout/scrollbar.h"
 
 namespace {
 
@@ -12,6 +15,30 @@ constexpr int32_t kFillOpaqueStippled = 3;
 constexpr int32_t kTroughPattern = 8;
 
 enum class Arrow { Left, Right, Up, Down };
+
+// A strip of a button's face or edge in one colour.
+struct Strip {
+  uint32_t colour;
+  int32_t x, y, w, h;
+};
+constexpr size_t kButtonStrips = 9;
+
+// Paints the strips in order, each run of one colour as one fill.
+void paintStrips(FXPaintDevice* device, const Strip* strips, size_t count) {
+  FXRectangle run[kButtonStrips];
+  size_t next = 0;
+  while (next < count) {
+    const uint32_t colour = strips[next].colour;
+    uint32_t taken = 0;
+    for (; next < count && strips[next].colour == colour && taken < kButtonStrips; ++next) {
+      const Strip& strip = strips[next];
+      run[taken++] =
+          FXRectangle(int16_t(strip.x), int16_t(strip.y), int16_t(strip.w), int16_t(strip.h));
+    }
+    device->setForeColor(colour);
+    device->paintRects(run, taken);
+  }
+}
 
 // The triangle of an arrow inside the button box; `shift` is 1 on a sunken button.
 void paintArrowGlyph(FXPaintDevice* device, Arrow arrow, int32_t x, int32_t y, int32_t w, int32_t h,
@@ -118,24 +145,16 @@ void FXScrollbar::paintArrows(FXPaintDevice* device, const DirtySpan& dirty) {
   }
 }
 
+// Each colour's strips go out in one fill; the colours keep their order, as later ones cover
+// earlier ones where they meet.
 void FXScrollbar::paintButton(FXPaintDevice* device, int32_t x, int32_t y, int32_t w, int32_t h,
                               bool sunken) {
-  device->setForeColor(backColor.getColor());
-  device->paintRect(x + 2, y + 2, w - 4, h - 4);
-  paintButtonEdges(device, x, y, w, h, sunken);
-}
-
-void FXScrollbar::paintButtonEdges(FXPaintDevice* device, int32_t x, int32_t y, int32_t w,
-                                   int32_t h, bool sunken) {
   const uint32_t back = backColor.getColor();
   const uint32_t hilite = hiliteColor.getColor();
   const uint32_t shadow = shadowColor.getColor();
   const uint32_t border = borderColor.getColor();
-  struct Edge {
-    uint32_t colour;
-    int32_t x, y, w, h;
-  };
-  const Edge raised[] = {
+  const Strip raised[] = {
+      {back, x + 2, y + 2, w - 4, h - 4},
       {back, x, y, w - 1, 1},
       {back, x, y, 1, h - 1},
       {hilite, x + 1, y + 1, w - 2, 1},
@@ -145,14 +164,19 @@ void FXScrollbar::paintButtonEdges(FXPaintDevice* device, int32_t x, int32_t y, 
       {border, x, y + h - 1, w, 1},
       {border, x + w - 1, y, 1, h},
   };
-  const Edge lowered[] = {
-      {border, x, y, w - 2, 1},           {border, x, y, 1, h - 2},
-      {shadow, x + 1, y + 1, w - 3, 1},   {shadow, x + 1, y + 1, 1, h - 3},
-      {hilite, x, y + h - 1, w - 1, 1},   {hilite, x + w - 1, y + 1, 1, h - 1},
-      {back, x + 1, y + h - 2, w - 1, 1}, {back, x + w - 2, y + 2, 1, h - 2},
+  const Strip lowered[] = {
+      {back, x + 2, y + 2, w - 4, h - 4},
+      {border, x, y, w - 2, 1},
+      {border, x, y, 1, h - 2},
+      {shadow, x + 1, y + 1, w - 3, 1},
+      {shadow, x + 1, y + 1, 1, h - 3},
+      {hilite, x, y + h - 1, w - 1, 1},
+      {hilite, x + w - 1, y + 1, 1, h - 1},
+      {back, x + 1, y + h - 2, w - 1, 1},
+      {back, x + w - 2, y + 2, 1, h - 2},
   };
-  for (const Edge& edge : sunken ? lowered : raised) {
-    device->setForeColor(edge.colour);
-    device->paintRect(edge.x, edge.y, edge.w, edge.h);
-  }
+  if (sunken)
+    paintStrips(device, lowered, std::size(lowered));
+  else
+    paintStrips(device, raised, std::size(raised));
 }
