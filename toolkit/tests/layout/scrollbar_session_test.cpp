@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "graphics/input_event.h"
 #include "toolkit/app/app_core.h"
 #include "toolkit/layout/scrollbar.h"
 #include "toolkit/tests/layout/scroll_fixture.h"
@@ -61,6 +62,27 @@ TEST_F(ScrollbarSession, HeldArrowRepeatsAfterTheDelayThenAtTheSpeedUpToTheEnd) 
   EXPECT_TRUE(target.ofType(MsgCommand).empty());
   send(bar, MsgLeftButtonRelease, press);
   EXPECT_EQ(positions(MsgCommand), (std::vector<int32_t>{45}));
+}
+
+// The same hold as the screen's input reaches the bar: through the dispatcher, at screen points.
+TEST_F(ScrollbarSession, HeldArrowThroughTheDispatcher) {
+  FXScrollbar* bar = shownBar(95, 50, 10);
+  auto post = [&](int code) {
+    GrInputEvent record;
+    record.code = code;
+    record.window = bar->platformWindow();
+    record.x = shell->getX() + 3;
+    record.y = shell->getY() + 110;
+    EXPECT_TRUE(core().dispatchEvent(&record));
+  };
+  post(GrEventLeftPress);
+  advanceMs(600);
+  advanceMs(80);
+  EXPECT_EQ(positions(MsgChanged), (std::vector<int32_t>{10, 20, 30}));
+  post(GrEventLeftRelease);
+  advanceMs(1000);
+  EXPECT_EQ(bar->getPosition(), 30);
+  EXPECT_EQ(positions(MsgCommand), (std::vector<int32_t>{30}));
 }
 
 TEST_F(ScrollbarSession, ReleaseBeforeTheDelayEndsTheRepeat) {
