@@ -3,14 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <memory>
-#include <string>
-
 #include "graphics/testing/headless_screen.h"
-#include "graphics/testing/png_golden.h"
-#include "graphics/testing/test_images.h"
 #include "toolkit/layout/packer.h"
+#include "toolkit/tests/layout/layout_fixture.h"
 #include "toolkit/tests/windows/window_events_probe.h"
 
 namespace VELMORA_TEST_FILE {
@@ -41,14 +36,7 @@ TEST_P(FrameStylesGolden, SevenStylesAsFramesAndAsPackers) {
   shell->create();
   showTree(shell);
   walk();
-  const std::unique_ptr<grtest::OwnedImage> shown = grtest::HeadlessScreenImage();
-  grtest::OwnedImage card(grtest::HeadlessFormat(GetParam()), kCardWidth, kCardHeight);
-  const size_t rowBytes = size_t(kCardWidth) * card.image.bytesPerPixel;
-  for (int32_t y = 0; y < kCardHeight; ++y)
-    std::copy_n(shown->image.pixels + size_t(y) * shown->image.width * card.image.bytesPerPixel,
-                rowBytes, card.image.pixels + size_t(y) * rowBytes);
-  EXPECT_TRUE(grtest::MatchesGolden(card.image, std::string("frame_styles_") + GetParam().name,
-                                    "toolkit/tests/golden"));
+  EXPECT_TRUE(layouttest::cardMatchesGolden(GetParam(), kCardWidth, kCardHeight, "frame_styles"));
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoDepths, FrameStylesGolden,

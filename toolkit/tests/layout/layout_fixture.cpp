@@ -1,6 +1,12 @@
 #include "toolkit/tests/layout/layout_fixture.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "graphics/input_event.h"
+#include "graphics/testing/headless_screen.h"
+#include "graphics/testing/png_golden.h"
+#include "graphics/testing/test_images.h"
 #include "graphics/window.h"
 
 namespace layouttest {
@@ -31,6 +37,21 @@ int countExposes(const FXWindow* window) {
   for (int taken = 0; taken < 100000 && GrTakeExpose(&event); ++taken)
     if (event.window == window->platformWindow()) ++count;
   return count;
+}
+
+}  // namespace layouttest
+
+namespace layouttest {
+
+::testing::AssertionResult cardMatchesGolden(const grtest::HeadlessMode& mode, int32_t width,
+                                             int32_t height, const std::string& name) {
+  const std::unique_ptr<grtest::OwnedImage> shown = grtest::HeadlessScreenImage();
+  grtest::OwnedImage card(grtest::HeadlessFormat(mode), width, height);
+  const size_t rowBytes = size_t(width) * card.image.bytesPerPixel;
+  for (int32_t y = 0; y < height; ++y)
+    std::copy_n(shown->image.pixels + size_t(y) * shown->image.width * card.image.bytesPerPixel,
+                rowBytes, card.image.pixels + size_t(y) * rowBytes);
+  return grtest::MatchesGolden(card.image, name + "_" + mode.name, "toolkit/tests/golden");
 }
 
 }  // namespace layouttest

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 #include "toolkit/tests/windows/window_fixture.h"
 #include "toolkit/windows/window.h"
@@ -34,5 +35,14 @@ namespace layouttest {
 
 // Takes every pending expose and counts those of `window`'s platform window.
 int countExposes(const FXWindow* window);
+
+}  // namespace layouttest
+
+namespace layouttest {
+
+// The screen's top-left `width` x `height` corner against the golden picture "<name>_<mode>" of
+// toolkit/tests/golden.
+::testing::AssertionResult cardMatchesGolden(const grtest::HeadlessMode& mode, int32_t width,
+                                             int32_t height, const std::string& name);
 
 }  // namespace layouttest

@@ -5,10 +5,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <string>
 
 #include "graphics/testing/headless_screen.h"
-#include "graphics/testing/png_golden.h"
 #include "graphics/testing/test_images.h"
 #include "toolkit/layout/scroll_window.h"
 #include "toolkit/layout/scrollbar.h"
@@ -41,14 +39,7 @@ TEST_P(ScrollbarGolden, BothBarsTheCornerAndAPressedArrow) {
   send(bar, MsgLeftButtonPress, press);
   walk();
   ASSERT_EQ(bar->getMode(), FXScrollbar::PressForwardArrow);
-  const std::unique_ptr<grtest::OwnedImage> shown = grtest::HeadlessScreenImage();
-  grtest::OwnedImage card(grtest::HeadlessFormat(GetParam()), kCardWidth, kCardHeight);
-  const size_t rowBytes = size_t(kCardWidth) * card.image.bytesPerPixel;
-  for (int32_t y = 0; y < kCardHeight; ++y)
-    std::copy_n(shown->image.pixels + size_t(y) * shown->image.width * card.image.bytesPerPixel,
-                rowBytes, card.image.pixels + size_t(y) * rowBytes);
-  EXPECT_TRUE(grtest::MatchesGolden(card.image, std::string("scrollbars_") + GetParam().name,
-                                    "toolkit/tests/golden"));
+  EXPECT_TRUE(layouttest::cardMatchesGolden(GetParam(), kCardWidth, kCardHeight, "scrollbars"));
   send(bar, MsgLeftButtonRelease, press);
 }
 
