@@ -14,6 +14,18 @@ set(toolkit_layout_sources
   layout/packer_layout.cpp
   layout/separator.cpp
   layout/switcher.cpp
+  layout/art/tab_frame_skin.png
+  layout/art/tab_item_skin.png
+  layout/art/toolbar_tab_collapsed.png
+  layout/art/toolbar_tab_dot.png
+  layout/art/toolbar_tab_expanded.png
+  layout/scroll_area.cpp
+  layout/scroll_area_auto.cpp
+  layout/scroll_corner.cpp
+  layout/scroll_window.cpp
+  layout/scrollbar.cpp
+  layout/scrollbar_input.cpp
+  layout/scrollbar_paint.cpp
   layout/splitter.cpp
   layout/splitter_drag.cpp
   layout/tab_bar.cpp

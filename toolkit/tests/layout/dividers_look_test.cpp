@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <string>
-
-#include "graphics/testing/png_golden.h"
 #include "toolkit/layout/group_box.h"
 #include "toolkit/layout/separator.h"
 #include "toolkit/tests/layout/layout_fixture.h"
@@ -39,15 +35,7 @@ TEST_P(DividersLook, MatchesItsPicture) {
   top->create();
   walk();
 
-  const grtest::HeadlessMode& mode = GetParam();
-  const std::unique_ptr<grtest::OwnedImage> shown = grtest::HeadlessScreenImage();
-  grtest::OwnedImage card(grtest::HeadlessFormat(mode), CardWidth, CardHeight);
-  const size_t rowBytes = size_t(CardWidth) * card.image.bytesPerPixel;
-  for (int32_t y = 0; y < CardHeight; ++y)
-    std::copy_n(shown->image.pixels + size_t(y) * shown->image.width * card.image.bytesPerPixel,
-                rowBytes, card.image.pixels + size_t(y) * rowBytes);
-  EXPECT_TRUE(grtest::MatchesGolden(card.image, std::string("dividers_") + mode.name,
-                                    "toolkit/tests/golden"));
+  EXPECT_TRUE(layouttest::cardMatchesGolden(GetParam(), CardWidth, CardHeight, "dividers"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, DividersLook,

@@ -3,12 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
-
 #include "graphics/testing/headless_screen.h"
-#include "graphics/testing/png_golden.h"
-#include "graphics/testing/test_images.h"
 #include "toolkit/layout/packer.h"
 #include "toolkit/tests/layout/layout_fixture.h"
 #include "toolkit/tests/windows/window_events_probe.h"
@@ -41,10 +36,7 @@ TEST_P(FrameStylesGolden, SevenStylesAsFramesAndAsPackers) {
   shell->create();
   showTree(shell);
   walk();
-  const std::unique_ptr<grtest::OwnedImage> card =
-      layouttest::screenCorner(GetParam(), kCardWidth, kCardHeight);
-  EXPECT_TRUE(grtest::MatchesGolden(card->image, std::string("frame_styles_") + GetParam().name,
-                                    "toolkit/tests/golden"));
+  EXPECT_TRUE(layouttest::cardMatchesGolden(GetParam(), kCardWidth, kCardHeight, "frame_styles"));
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoDepths, FrameStylesGolden,

@@ -1,9 +1,11 @@
 #include "toolkit/tests/layout/layout_fixture.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "graphics/input_event.h"
 #include "graphics/testing/headless_screen.h"
+#include "graphics/testing/png_golden.h"
 #include "graphics/testing/test_images.h"
 #include "graphics/window.h"
 
@@ -41,6 +43,8 @@ int countExposes(const FXWindow* window) {
 
 namespace layouttest {
 
+namespace {
+
 std::unique_ptr<grtest::OwnedImage> screenCorner(const grtest::HeadlessMode& mode, int32_t width,
                                                  int32_t height) {
   const std::unique_ptr<grtest::OwnedImage> shown = grtest::HeadlessScreenImage();
@@ -51,6 +55,14 @@ std::unique_ptr<grtest::OwnedImage> screenCorner(const grtest::HeadlessMode& mod
     std::copy_n(shown->image.pixels + size_t(y) * shown->image.width * pixelBytes, rowBytes,
                 corner->image.pixels + size_t(y) * rowBytes);
   return corner;
+}
+
+}  // namespace
+
+::testing::AssertionResult cardMatchesGolden(const grtest::HeadlessMode& mode, int32_t width,
+                                             int32_t height, const std::string& name) {
+  const std::unique_ptr<grtest::OwnedImage> card = screenCorner(mode, width, height);
+  return grtest::MatchesGolden(card->image, name + "_" + mode.name, "toolkit/tests/golden");
 }
 
 }  // namespace layouttest

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "toolkit/tests/windows/window_fixture.h"
 #include "toolkit/windows/window.h"
@@ -45,8 +46,9 @@ struct HeadlessMode;
 
 namespace layouttest {
 
-// The screen's top-left corner of `width` x `height` in the mode's format, for a golden compare.
-std::unique_ptr<grtest::OwnedImage> screenCorner(const grtest::HeadlessMode& mode, int32_t width,
-                                                 int32_t height);
+// The screen's top-left `width` x `height` corner against the golden picture "<name>_<mode>" of
+// toolkit/tests/golden.
+::testing::AssertionResult cardMatchesGolden(const grtest::HeadlessMode& mode, int32_t width,
+                                             int32_t height, const std::string& name);
 
 }  // namespace layouttest

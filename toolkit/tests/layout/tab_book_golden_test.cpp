@@ -44,10 +44,7 @@ TEST_P(TabBookGolden, ThreeTopTabsWithTheSecondCurrent) {
   shell->create();
   showTree(shell);
   walk();
-  const std::unique_ptr<grtest::OwnedImage> card =
-      layouttest::screenCorner(GetParam(), kCardWidth, kCardHeight);
-  EXPECT_TRUE(grtest::MatchesGolden(card->image, std::string("tab_book_") + GetParam().name,
-                                    "toolkit/tests/golden"));
+  EXPECT_TRUE(layouttest::cardMatchesGolden(GetParam(), kCardWidth, kCardHeight, "tab_book"));
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoDepths, TabBookGolden,

@@ -1,0 +1,166 @@
+// Scrolling a scroll window whose content is 100 times its viewport, by a line and by a page,
+// beside a full repaint of the viewport, on the memory screen at 640x480x32. Each step moves the
+// content and paints what the move exposed; a step should cost no more than 1.2 times the full
+// repaint.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "graphics/input_event.h"
+#include "graphics/testing/headless_screen.h"
+#include "graphics/window.h"
+#include "toolkit/app/app.h"
+#include "toolkit/draw/paint_device.h"
+#include "toolkit/layout/scroll_window.h"
+#include "toolkit/layout/scrollbar.h"
+#include "toolkit/windows/composite.h"
+
+namespace {
+
+constexpr int32_t kViewWidth = 400;
+constexpr int32_t kViewHeight = 300;
+constexpr int32_t kRowHeight = 20;
+// The plain theme's bar: content this much narrower needs only the vertical bar.
+constexpr int32_t kBarWidth = 15;
+constexpr int32_t kContentHeight = 100 * kViewHeight;
+
+// Content drawn as text-like rows: a band per row and a rule under it, only where asked.
+class Rows : public FXWindow {
+ public:
+  explicit Rows(FXComposite* parent) : FXWindow(parent, 0, 0, 0, 0, 0) { flags |= FlagShown; }
+  int32_t getDefaultWidth() override { return kViewWidth - kBarWidth; }
+  int32_t getDefaultHeight(int32_t) override { return kContentHeight; }
+  void paint(FXPaintDevice* device, const FXRectangle& area) override {
+    const int32_t first = area.y / kRowHeight;
+    const int32_t last = (area.y + area.h - 1) / kRowHeight;
+    paintedPixels += int64_t(area.w) * area.h;
+    for (int32_t row = first; row <= last; ++row) {
+      device->setForeColor(row % 2 ? 0xFFF0E0D0u : 0xFFFFFFFFu);
+      device->paintRect(area.x, row * kRowHeight, area.w, kRowHeight - 1);
+      device->setForeColor(0xFF808080u);
+      device->paintRect(area.x, row * kRowHeight + kRowHeight - 1, area.w, 1);
+    }
+  }
+  int64_t paintedPixels = 0;
+};
+
+class TopLevel : public FXComposite {
+ public:
+  using FXComposite::FXComposite;
+};
+
+// The update walk as the event loop runs it: lays out and shows what waited for a layout.
+void walk(FXWindow* window) {
+  window->handle(window, fxsel(MsgUpdate, 0), nullptr);
+  window->showAfterLayout();
+  for (FXWindow* child = window->getFirst(); child != nullptr; child = child->getNext())
+    walk(child);
+}
+
+void paintExpose(GrInputEvent* event) {
+  if (event->code != GrEventExpose || event->window == nullptr) return;
+  auto* window = static_cast<FXWindow*>(event->window->owner());
+  if (window == nullptr) return;
+  const FXRectangle area{int16_t(event->x1), int16_t(event->y1), int16_t(event->x2 - event->x1),
+                         int16_t(event->y2 - event->y1)};
+  window->paintTree(area, nullptr);
+}
+
+// One application over the memory screen with the scroll window shown and painted.
+class ScrollScene {
+ public:
+  ScrollScene() {
+    grtest::PrepareHeadlessScreen(grtest::kHeadless32);
+    app.emplace();
+    char program[] = "bench";
+    char defaults[] = "-defaults";
+    char* arguments[] = {program, defaults, nullptr};
+    int32_t count = 2;
+    app->init(count, arguments);
+    app->create();
+    GrSetEventCallback(paintExpose);
+    auto* top = new TopLevel(&*app, nullptr, 0, 0, 0, kViewWidth, kViewHeight);
+    view = new FXScrollWindow(top, 0, 0, 0, kViewWidth, kViewHeight);
+    content = new Rows(view);
+    top->create();
+    top->show();
+    walk(top);
+    settle();
+  }
+  ~ScrollScene() {
+    app.reset();
+    grtest::CloseHeadlessScreen();
+  }
+  // Paints every pending expose.
+  static void settle() { GrFlushExposes(nullptr, nullptr); }
+  // Moves down by `step`, back to the top past the end.
+  void scrollBy(int32_t step) {
+    int32_t next = view->getYPosition() - step;
+    if (next < view->getViewportHeight() - kContentHeight) next = 0;
+    view->setPosition(0, next);
+    settle();
+  }
+  void repaintViewport() {
+    content->updateRect(0, -view->getYPosition(), view->getViewportWidth(),
+                        view->getViewportHeight());
+    settle();
+  }
+
+  std::optional<FXApp> app;
+  FXScrollWindow* view = nullptr;
+  Rows* content = nullptr;
+};
+
+// Made on first use and dropped before the program's statics go, the screen's among them.
+std::unique_ptr<ScrollScene> made;
+
+ScrollScene& scene() {
+  if (!made) made = std::make_unique<ScrollScene>();
+  return *made;
+}
+
+// Pixels the content painted per step: the line step should paint a line's band, not the view.
+void countPixels(benchmark::State& state, int64_t before) {
+  state.counters["pixels"] = benchmark::Counter(double(scene().content->paintedPixels - before),
+                                                benchmark::Counter::kAvgIterations);
+}
+
+void Fx_ScrollByLine(benchmark::State& state) {
+  ScrollScene& shown = scene();
+  const int64_t before = shown.content->paintedPixels;
+  for (auto _ : state) shown.scrollBy(kRowHeight);
+  countPixels(state, before);
+}
+
+void Fx_ScrollByPage(benchmark::State& state) {
+  ScrollScene& shown = scene();
+  const int64_t before = shown.content->paintedPixels;
+  for (auto _ : state) shown.scrollBy(shown.view->verticalScrollbar()->getPage());
+  countPixels(state, before);
+}
+
+// The reference: the whole viewport painted again in place.
+void Fx_RepaintViewport(benchmark::State& state) {
+  ScrollScene& shown = scene();
+  const int64_t before = shown.content->paintedPixels;
+  for (auto _ : state) shown.repaintViewport();
+  countPixels(state, before);
+}
+
+}  // namespace
+
+BENCHMARK(Fx_ScrollByLine);
+BENCHMARK(Fx_ScrollByPage);
+BENCHMARK(Fx_RepaintViewport);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  made.reset();
+  return 0;
+}
