@@ -3,7 +3,7 @@
 #include "toolkit/app/app.h"
 #include "toolkit/app/event.h"
 #include "toolkit/controls/arrow_skins.h"
-#include "toolkit/controls/press_keys.h"
+#include "toolkit/core/key_codes.h"
 #include "toolkit/draw/theme.h"
 #include "toolkit/io/stream.h"
 #include "toolkit/layout/colour_items.h"

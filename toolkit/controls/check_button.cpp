@@ -1,6 +1,6 @@
 #include "toolkit/controls/check_button.h"
 
-#include "toolkit/controls/press_keys.h"
+#include "toolkit/core/key_codes.h"
 #include "toolkit/draw/dc.h"
 #include "toolkit/draw/paint_device.h"
 #include "toolkit/windows/composite.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "toolkit/app/app.h"
-#include "toolkit/controls/press_keys.h"
+#include "toolkit/core/key_codes.h"
 #include "toolkit/draw/paint_device.h"
 #include "toolkit/draw/theme.h"
 #include "toolkit/windows/composite.h"

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "toolkit/app/event.h"
+#include "toolkit/core/key_codes.h"
 #include "toolkit/draw/paint_device.h"
 #include "toolkit/layout/tab_bar.h"
 #include "toolkit/layout/tab_book.h"
@@ -10,9 +11,6 @@
 
 namespace {
 
-// Space on the main block and on the keypad.
-constexpr uint32_t KeySpace = 32;
-constexpr uint32_t KeyKeypadSpace = 0x7F80;
 constexpr int32_t SkinStateSize = 18;
 
 // A coordinate counted from the start (0) or back from the far end (the width or height).
@@ -236,7 +234,7 @@ int32_t FXTabItem::onKeyPress(FXObject*, uint32_t, void* data) {
   if (!isEnabled()) return 0;
   if (notifyTarget(MsgKeyPress, data)) return 1;
   const uint32_t code = static_cast<const FXEvent*>(data)->code;
-  if (code != KeySpace && code != KeyKeypadSpace) return 0;
+  if (!fxisspacekey(code)) return 0;
   openInParent(data);
   return 1;
 }
@@ -245,7 +243,7 @@ int32_t FXTabItem::onKeyRelease(FXObject*, uint32_t, void* data) {
   if (!isEnabled()) return 0;
   if (notifyTarget(MsgKeyRelease, data)) return 1;
   const uint32_t code = static_cast<const FXEvent*>(data)->code;
-  return (code == KeySpace || code == KeyKeypadSpace) ? 1 : 0;
+  return fxisspacekey(code) ? 1 : 0;
 }
 
 int32_t FXTabItem::onHotKeyPress(FXObject*, uint32_t, void* data) {

@@ -2,6 +2,7 @@
 
 #include "toolkit/app/app.h"
 #include "toolkit/app/event.h"
+#include "toolkit/core/key_codes.h"
 #include "toolkit/draw/image.h"
 #include "toolkit/io/stream.h"
 #include "toolkit/layout/colour_items.h"
@@ -31,12 +32,10 @@ constexpr int32_t TabThickness = 9;
 constexpr int32_t LengthWithoutNeighbour = 24;
 // Asked of a neighbour for its height: a width of 0 or less lets a bar keep one line.
 constexpr int32_t AnyWidth = -1;
-constexpr uint32_t KeySpace = 0x20;
-constexpr uint32_t KeyKeypadSpace = 0x7F80;
 
 bool isSpace(const void* data) {
   const auto* event = static_cast<const FXEvent*>(data);
-  return event != nullptr && (event->code == KeySpace || event->code == KeyKeypadSpace);
+  return event != nullptr && fxisspacekey(event->code);
 }
 
 }  // namespace

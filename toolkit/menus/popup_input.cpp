@@ -4,6 +4,7 @@
 
 #include "toolkit/app/app.h"
 #include "toolkit/app/event.h"
+#include "toolkit/core/key_codes.h"
 #include "toolkit/core/accel_table.h"
 #include "toolkit/menus/popup.h"
 
@@ -11,13 +12,6 @@ namespace {
 
 // Crossing code of an enter or leave that no grab or ungrab caused.
 constexpr uint32_t PlainCrossing = 0;
-
-// Keys that close the pop-up when pressed (Help and the two Alt keys) or released (Escape and
-// Help).
-constexpr uint32_t KeyHelp = 0xFF69;
-constexpr uint32_t KeyAltLeft = 0xFFE9;
-constexpr uint32_t KeyAltRight = 0xFFEA;
-constexpr uint32_t KeyEscape = 0xFF1B;
 
 bool isUpKey(uint32_t code) { return code == 0xFF52 || code == 0x7F97; }
 bool isDownKey(uint32_t code) { return code == 0xFF54 || code == 0x7F99; }

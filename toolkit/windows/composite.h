@@ -64,9 +64,6 @@ class FXComposite : public FXWindow {
   int32_t onCmdContextMenu(FXObject* sender, uint32_t selector, void* data);
 
  protected:
-  // Return, and the keypad's Enter that the widgets treat like it.
-  static constexpr uint32_t KeyReturn = 0xFF0D;
-  static constexpr uint32_t KeyKeypadEnter = 0x7F8D;
   // The keep-width and keep-height layout hints: such a child counts with its current size.
   static constexpr uint32_t KeepWidthHint = 0x100;
   static constexpr uint32_t KeepHeightHint = 0x200;

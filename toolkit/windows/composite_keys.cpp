@@ -6,6 +6,7 @@
 
 #include "toolkit/app/event.h"
 #include "toolkit/app/pending_entry_points.h"
+#include "toolkit/core/key_codes.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include "toolkit/app/app.h"
 #include "toolkit/app/event.h"
+#include "toolkit/core/key_codes.h"
 #include "toolkit/windows/shell.h"
 
 namespace {
