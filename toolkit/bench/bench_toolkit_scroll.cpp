@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "graphics/input_event.h"
-#include "graphics/testing/headless_screen.h"
+#include "graphics/testing/memory_screen.h"
 #include "graphics/window.h"
 #include "toolkit/app/app.h"
 #include "toolkit/draw/paint_device.h"
