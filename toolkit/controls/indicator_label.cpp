@@ -124,13 +124,13 @@ int32_t FXIndicatorLabel::onLeave(FXObject* sender, uint32_t selector, void* dat
 
 int32_t FXIndicatorLabel::onFocusIn(FXObject* sender, uint32_t selector, void* data) {
   FXLabel::onFocusIn(sender, selector, data);
-  updateRect(border, border, width - 2 * border, height - 2 * border);
+  updateInside();
   return 1;
 }
 
 int32_t FXIndicatorLabel::onFocusOut(FXObject* sender, uint32_t selector, void* data) {
   FXLabel::onFocusOut(sender, selector, data);
-  updateRect(border, border, width - 2 * border, height - 2 * border);
+  updateInside();
   return 1;
 }
 

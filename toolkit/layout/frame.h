@@ -104,6 +104,9 @@ class FXFrame : public FXWindow {
   // Derived from the style, never set on its own.
   int32_t border = 0;
 
+  // Repaints what lies inside the border, as a focus change does.
+  void updateInside() { updateRect(border, border, width - 2 * border, height - 2 * border); }
+
  private:
   void changeColour(FXColorValue& value, uint32_t colour);
   void changePad(int32_t& pad, int32_t value);

@@ -195,13 +195,13 @@ void FXTabItem::openInParent(void* data) {
 
 int32_t FXTabItem::onFocusIn(FXObject* sender, uint32_t selector, void* data) {
   FXLabel::onFocusIn(sender, selector, data);
-  updateRect(border, border, width - 2 * border, height - 2 * border);
+  updateInside();
   return 1;
 }
 
 int32_t FXTabItem::onFocusOut(FXObject* sender, uint32_t selector, void* data) {
   FXLabel::onFocusOut(sender, selector, data);
-  updateRect(border, border, width - 2 * border, height - 2 * border);
+  updateInside();
   return 1;
 }
 
