@@ -85,6 +85,9 @@ class FXAppCore : public FXObject {
   // Follows a new mode: visual, cursors, theme, screen-change message, defaults, root size.
   void reinitializeScreen();
   FXTheme* selectTheme(int32_t width, int32_t height, int32_t depth);
+  // Puts `replacement` in the theme's place and answers the theme it replaced, which the caller
+  // then owns; the paint choice stays. For tests that record the theme's hooks.
+  FXTheme* swapTheme(FXTheme* replacement);
   uint32_t getThemeChoice() const { return themeChoice; }
 
   // Graphics-layer resources of visuals, fonts, cursors, theme, root window and icon.

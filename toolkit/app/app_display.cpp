@@ -101,6 +101,12 @@ FXTheme* FXAppCore::selectTheme(int32_t, int32_t, int32_t depth) {
   return theme;
 }
 
+FXTheme* FXAppCore::swapTheme(FXTheme* replacement) {
+  FXTheme* previous = theme;
+  theme = replacement;
+  return previous;
+}
+
 bool FXAppCore::changeVideoMode(const FXVideoMode& mode) {
   const FXVideoMode kept = videoMode;
   videoMode = mode;

@@ -10,6 +10,7 @@
 #include "graphics/context.h"
 #include "graphics/image.h"
 #include "toolkit/app/app.h"
+#include "toolkit/bench/bench_surface.h"
 #include "toolkit/bench/made_font.h"
 #include "toolkit/draw/drawable.h"
 #include "toolkit/draw/image.h"
@@ -19,26 +20,6 @@ namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-
-// A surface as a window's platform half would give it: a fresh context on each acquire.
-class SurfaceCore : public FXDrawableCore {
- public:
-  SurfaceCore(FXDrawable* owner, GrImage& surface)
-      : FXDrawableCore(owner, nullptr), surface(surface) {}
-  GrContext* acquireContext() override { return GrNewImageContext(surface).release(); }
-  void releaseContext(GrContext* context) override { delete context; }
-
- private:
-  GrImage& surface;
-};
-
-class Surface : public FXDrawable {
- public:
-  Surface(FXApp* app, GrImage& surface) : FXDrawable(app, surface.width, surface.height) {
-    replaceCore(new SurfaceCore(this, surface));
-    platformHandle = &surface;
-  }
-};
 
 // An image whose surface is made here, so that no display is needed.
 class SurfaceImage : public FXImage {
@@ -51,23 +32,11 @@ class SurfaceImage : public FXImage {
   ~SurfaceImage() override { platformHandle = nullptr; }
 };
 
-// The application has no display, so its normal font is not made: the bench's font replaces it.
-class BenchPaintDevice : public FXPaintDevice {
- public:
-  BenchPaintDevice(FXApp* app, FXDrawable* target) : FXPaintDevice(app, true) {
-    begin(target);
-    FXPaintDevice::setTextFont(MadeFont::instance().font.get());
-  }
-  void setTextFont(FXFont* font) override {
-    if (font != nullptr && font->id() != nullptr) FXPaintDevice::setTextFont(font);
-  }
-};
-
 struct Scene {
   GrImage screen;
   GrImage picture;
   std::unique_ptr<FXApp> app = std::make_unique<FXApp>();
-  std::unique_ptr<Surface> drawable;
+  std::unique_ptr<BenchSurface> drawable;
   std::unique_ptr<SurfaceImage> image;
   std::unique_ptr<BenchPaintDevice> dc;
 
@@ -75,7 +44,7 @@ struct Scene {
     screen.init(kWidth, kHeight, GrImageRGBA);
     picture.init(64, 64, GrImageRGBA);
     for (int i = 0; i < 64 * 64 * 4; ++i) picture.pixels[i] = uint8_t(i * 7);
-    drawable = std::make_unique<Surface>(app.get(), screen);
+    drawable = std::make_unique<BenchSurface>(app.get(), screen);
     image = std::make_unique<SurfaceImage>(picture);
     dc = std::make_unique<BenchPaintDevice>(app.get(), drawable.get());
   }

@@ -44,6 +44,7 @@ void walkTree(FXWindow* window) {
 void WindowTest::open(const grtest::HeadlessMode& mode) {
   close();
   grtest::PrepareHeadlessScreen(mode);
+  beforeDisplay();
   app.emplace();
   openDisplayWithDefaults(*app);
   app->create();

@@ -60,6 +60,9 @@ class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override { open(kScreen640x8); }
   void TearDown() override { close(); }
+  // Runs once the screen is prepared, before the application opens its display: a fixture puts
+  // its own resources in place here.
+  virtual void beforeDisplay() {}
 
   // Opens the application over the mode and creates it; a test may call it again for another
   // mode (the previous application is closed first).

@@ -1,0 +1,31 @@
+# The controls (labels and buttons), part of the toolkit library: one file a line, in order.
+velmora_toolkit_art(toolkit_controls_art controls
+  controls/art/push_button_skin.png
+  controls/art/toolbar_button_skin.png)
+# The arrow button's skins, drawn by controls/art/make_arrow_skins.py.
+velmora_toolkit_art(toolkit_controls_arrow_art controls_arrows
+  controls/art/arrow_face_down.png
+  controls/art/arrow_face_left.png
+  controls/art/arrow_face_right.png
+  controls/art/arrow_face_up.png
+  controls/art/arrow_glyph_down.png
+  controls/art/arrow_glyph_left.png
+  controls/art/arrow_glyph_right.png
+  controls/art/arrow_glyph_up.png
+  controls/art/arrow_toolbar_glyphs.png
+  controls/art/arrow_toolbar_left.png
+  controls/art/arrow_toolbar_right.png)
+set(toolkit_controls_sources
+  controls/arrow_button.cpp
+  controls/arrow_button_paint.cpp
+  controls/arrow_skins.cpp
+  controls/button.cpp
+  controls/button_paint.cpp
+  controls/check_button.cpp
+  controls/indicator_label.cpp
+  controls/label.cpp
+  controls/label_layout.cpp
+  controls/label_paint.cpp
+  controls/radio_button.cpp
+  ${toolkit_controls_art}
+  ${toolkit_controls_arrow_art})
