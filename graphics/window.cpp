@@ -282,9 +282,13 @@ void GrWindow::unlink() {
 
 void GrWindow::damage() {
   if (countsWhollyDamaged()) return;
-  GrRegion area;
-  GrWindowTree::visibleArea(*this, true, shadow_ != nullptr, firstChild_, area);
-  validRegion.subtract(area);
+  // A hidden window covers nothing on the screen: moving and sizing a tree before it is shown
+  // skips the region work.
+  if (visible()) {
+    GrRegion area;
+    GrWindowTree::visibleArea(*this, true, shadow_ != nullptr, firstChild_, area);
+    validRegion.subtract(area);
+  }
   flags_ |= kWhollyDamaged;
 }
 

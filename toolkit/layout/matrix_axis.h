@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "toolkit/windows/share_carry.h"
+#include "toolkit/windows/window.h"
 
 struct FXMatrixAxis {
   // 511 cells plus the end position.
@@ -85,4 +86,40 @@ struct FXMatrixCellWalk {
   const bool byColumns;
   int32_t counted = 0;
   int32_t free = 0;
+};
+
+// The default sizes the measuring pass asked of the first children, so that the placing pass of
+// the same layout does not ask them again; the rest are asked again. A default height is kept
+// with the width it was asked for. Plain value, lives on the stack for one layout.
+class FXMatrixMeasured {
+ public:
+  static constexpr int32_t Kept = 1024;
+
+  int32_t keepWidth(int32_t index, int32_t defaultWidth) {
+    if (index < Kept) kept[index].defaultWidth = defaultWidth;
+    return defaultWidth;
+  }
+  int32_t keepHeight(int32_t index, int32_t forWidth, int32_t defaultHeight) {
+    if (index < Kept) {
+      kept[index].heightFor = forWidth;
+      kept[index].defaultHeight = defaultHeight;
+    }
+    return defaultHeight;
+  }
+  // Only after keepWidth for the same child in this layout, where the index is kept.
+  int32_t width(int32_t index, FXWindow* child) const {
+    return index < Kept ? kept[index].defaultWidth : child->getDefaultWidth();
+  }
+  int32_t height(int32_t index, FXWindow* child, int32_t forWidth) {
+    if (index < Kept && kept[index].heightFor == forWidth) return kept[index].defaultHeight;
+    return child->getDefaultHeight(forWidth);
+  }
+
+ private:
+  struct Sizes {
+    int32_t defaultWidth;
+    int32_t heightFor;
+    int32_t defaultHeight;
+  };
+  Sizes kept[Kept];
 };

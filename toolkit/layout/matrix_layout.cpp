@@ -65,13 +65,15 @@ void FXMatrix::layout() {
   FXMatrixAxis rows;
 
   // Measure: each cell as large as its largest child; one non-stretching child pins its cell.
+  // The default sizes asked here are kept for the placing pass, which would ask them again.
+  FXMatrixMeasured measured;
   int32_t children = 0;
-  FXMatrixCellWalk measured(count, byColumns());
-  for (FXWindow* child = getFirst(); child; child = child->getNext(), measured.next()) {
-    ++children;
-    if (!child->isShown() || !measured.hasCell()) continue;
-    const int32_t row = measured.row();
-    const int32_t column = measured.column();
+  FXMatrixCellWalk walk(count, byColumns());
+  for (FXWindow* child = getFirst(); child; child = child->getNext(), walk.next()) {
+    const int32_t index = children++;
+    if (!child->isShown() || !walk.hasCell()) continue;
+    const int32_t row = walk.row();
+    const int32_t column = walk.column();
     const uint32_t hints = child->getLayoutHints();
     int32_t w;
     if (hasHint(hints, LayoutKeepWidth))
@@ -79,14 +81,14 @@ void FXMatrix::layout() {
     else if (options & PackUniformWidth)
       w = uniformW;
     else
-      w = std::min(child->getDefaultWidth(), freeWidth);
+      w = std::min(measured.keepWidth(index, child->getDefaultWidth()), freeWidth);
     int32_t h;
     if (hasHint(hints, LayoutKeepHeight))
       h = child->getHeight();
     else if (options & PackUniformHeight)
       h = uniformH;
     else
-      h = child->getDefaultHeight(w);
+      h = measured.keepHeight(index, w, child->getDefaultHeight(w));
     columns.take(column, w);
     rows.take(row, h);
     if (!hasHint(hints, LayoutStretchColumn)) columns.stretches[column] = false;
@@ -100,7 +102,9 @@ void FXMatrix::layout() {
   rows.place(numRows, border + getPadTop(), freeHeight, vSpacing);
 
   FXMatrixCellWalk placed(count, byColumns());
+  int32_t index = -1;
   for (FXWindow* child = getFirst(); child; child = child->getNext(), placed.next()) {
+    ++index;
     if (!child->isShown()) continue;
     const int32_t row = placed.row();
     const int32_t column = placed.column();
@@ -120,7 +124,7 @@ void FXMatrix::layout() {
     else if (options & PackUniformWidth)
       w = uniformW;
     else
-      w = child->getDefaultWidth();
+      w = measured.width(index, child);
     int32_t x = columns.start(column);
     if (hasHint(hints, LayoutMiddleX))
       x += (cellWidth - w) / 2;
@@ -134,7 +138,7 @@ void FXMatrix::layout() {
     else if (options & PackUniformHeight)
       h = uniformH;
     else
-      h = child->getDefaultHeight(w);
+      h = measured.height(index, child, w);
     int32_t y = rows.start(row);
     if (hasHint(hints, LayoutMiddleY))
       y += (cellHeight - h) / 2;

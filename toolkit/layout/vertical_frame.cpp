@@ -22,17 +22,31 @@ int32_t measuredHeight(FXWindow* child, bool uniform, int32_t uniformHeight, int
   return std::min(child->getDefaultHeight(width), available);
 }
 
+// The heights the share-out measured at the inner width, for the first children, so that placing
+// a child as wide as that does not ask its default height again (a frame's default height lays out
+// its row). Plain value, lives on the stack for one layout.
+struct MeasuredHeights {
+  static constexpr int32_t Kept = 256;
+  // Whether `index` was measured, when kept; every entry is set before the placing pass reads it.
+  bool measured[Kept];
+  int32_t height[Kept];
+};
+
 // The share-out of a column: the height left after the fixed children and the spacing between
 // the packed ones, and the heights of the children that take a share (stretching or centred).
 FXShareCarry measureColumn(FXWindow* first, bool uniform, int32_t uniformHeight, int32_t innerWidth,
-                           int32_t available, int32_t spacing) {
+                           int32_t available, int32_t spacing, MeasuredHeights& kept) {
   FXShareCarry shares;
   shares.space = available;
   int32_t counted = 0;
-  for (FXWindow* child = first; child; child = child->getNext()) {
+  int32_t index = 0;
+  for (FXWindow* child = first; child; child = child->getNext(), ++index) {
     const uint32_t hints = child->getLayoutHints();
-    if (!child->isShown() || fxkeepsy(hints)) continue;
+    const bool measures = child->isShown() && !fxkeepsy(hints);
+    if (index < MeasuredHeights::Kept) kept.measured[index] = measures;
+    if (!measures) continue;
     const int32_t c = measuredHeight(child, uniform, uniformHeight, innerWidth, available);
+    if (index < MeasuredHeights::Kept) kept.height[index] = c;
     if ((hints & LayoutMiddleY) || stretchesY(hints)) {
       ++shares.count;
       shares.sizeSum += c;
@@ -109,9 +123,12 @@ void FXVerticalFrame::layout() {
   const bool uniformH = options & PackUniformHeight;
   const int32_t uniformW = uniformWidth();
   const int32_t tallest = uniformHeight(innerWidth);
+  MeasuredHeights kept;
   FXShareCarry shares =
-      measureColumn(getFirst(), uniformH, tallest, innerWidth, available, vSpacing);
+      measureColumn(getFirst(), uniformH, tallest, innerWidth, available, vSpacing, kept);
+  int32_t index = -1;
   for (FXWindow* child = getFirst(); child; child = child->getNext()) {
+    ++index;
     if (!child->isShown()) continue;
     const uint32_t hints = child->getLayoutHints();
     int32_t w;
@@ -124,7 +141,8 @@ void FXVerticalFrame::layout() {
     else
       w = std::min(child->getDefaultWidth(), innerWidth);
     const int32_t x = columnX(child, w, left, innerWidth);
-    int32_t h = measuredHeight(child, uniformH, tallest, w, available);
+    const bool reuse = w == innerWidth && index < MeasuredHeights::Kept && kept.measured[index];
+    int32_t h = reuse ? kept.height[index] : measuredHeight(child, uniformH, tallest, w, available);
     int32_t y = child->getY();
     if (!fxkeepsy(hints)) {
       int32_t extra = 0;

@@ -6,38 +6,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
-#include "toolkit/app/app_core.h"
 #include "toolkit/controls/check_button.h"
 #include "toolkit/controls/radio_button.h"
-#include "toolkit/draw/theme.h"
 #include "toolkit/tests/controls/input_fixture.h"
+#include "toolkit/tests/recording_theme.h"
 
 namespace VELMORA_TEST_FILE {
 
 namespace {
 
-struct MarkCall {
-  FXWindow* button;
-  int32_t kind;
-  int32_t value;
-  friend bool operator==(const MarkCall&, const MarkCall&) = default;
-};
-
-class RecordingTheme : public FXTheme {
- public:
-  bool markBoxSize(int32_t& size, int32_t flag) override {
-    size = flag == 1 ? 15 : 11;
-    return true;
-  }
-  bool paintMark(FXPaintDevice*, FXWindow* button, int32_t check, int32_t state) override {
-    calls.push_back({button, check, state});
-    return true;
-  }
-  bool repaintOnFocus(void*) override { return true; }
-  std::vector<MarkCall> calls;
-};
+using fxtest::MarkCall;
 
 class IndicatorThemeTest : public controlstest::InputTest {
  protected:
@@ -45,23 +26,23 @@ class IndicatorThemeTest : public controlstest::InputTest {
     InputTest::SetUp();
     previousChoice = fxpaintchoice();
     fxsetpaintchoice(FXPaintChoice::PaintEvent);
-    previousTheme = application().getCore()->swapTheme(&theme);
+    installed.emplace(application(), theme);
   }
   void TearDown() override {
-    application().getCore()->swapTheme(previousTheme);
+    installed.reset();
     fxsetpaintchoice(previousChoice);
     InputTest::TearDown();
   }
   // The calls about one button.
   std::vector<MarkCall> callsFor(const FXWindow* button) const {
     std::vector<MarkCall> result;
-    for (const MarkCall& call : theme.calls)
+    for (const MarkCall& call : theme.marks)
       if (call.button == button) result.push_back(call);
     return result;
   }
 
-  RecordingTheme theme;
-  FXTheme* previousTheme = nullptr;
+  fxtest::RecordingTheme theme;
+  std::optional<fxtest::InstalledTheme> installed;
   FXPaintChoice previousChoice = FXPaintChoice::Paint;
 };
 
