@@ -26,30 +26,68 @@ GrRect boundsOf(const GrRegion& region) {
 struct GrWindowTree {
   // The part of the screen where `window` shows: its shape (with its shadow when shadows count)
   // within every ancestor's visible area, less the visible siblings listed before it and its
-  // own children up to `stop`.
+  // own children up to `stop`. Built from the window's own shape outwards, so each sibling
+  // taken away meets a small area and most are passed over on their bounds.
   static void visibleArea(const GrWindow& window, bool validOnly, bool withShadows,
                           const GrWindow* stop, GrRegion& area) {
     area.init();
-    if (!window.visible()) return;
+    for (const GrWindow* node = &window; node; node = node->parent_) {
+      if (!node->visible()) return;
+    }
     if (!window.parent_) {
       if (validOnly)
         area.assign(validRegion);
       else
         area.setRect(screenRect());
     } else {
-      visibleArea(*window.parent_, validOnly, withShadows, &window, area);
-      if (withShadows && window.shadow_) {
-        GrRegion own;
-        own.assign(window.shape_);
-        own.unite(*window.shadow_);
-        area.intersect(own);
-      } else {
-        area.intersect(window.shape_);
+      ownArea(window, withShadows, area);
+      for (const GrWindow* node = &window; node->parent_ && area.hasArea(); node = node->parent_) {
+        const GrWindow& parent = *node->parent_;
+        if (parent.parent_) intersectOwn(parent, withShadows, area);
+        subtractChildren(parent, withShadows, node, area);
       }
+      if (validOnly)
+        area.intersect(validRegion);
+      else
+        area.intersectRect(screenRect());
     }
-    for (const GrWindow* child = window.firstChild_; child && child != stop && area.hasArea();
+    subtractChildren(window, withShadows, stop, area);
+  }
+
+  static void ownArea(const GrWindow& window, bool withShadows, GrRegion& area) {
+    area.assign(window.shape_);
+    if (withShadows && window.shadow_) area.unite(*window.shadow_);
+  }
+
+  static void intersectOwn(const GrWindow& window, bool withShadows, GrRegion& area) {
+    if (withShadows && window.shadow_) {
+      GrRegion own;
+      ownArea(window, withShadows, own);
+      area.intersect(own);
+    } else {
+      area.intersect(window.shape_);
+    }
+  }
+
+  // Whether the window (and its shadow when shadows count) reaches into `bounds`: the rectangle
+  // bounds the shape, and the shadow lies within it moved by the shadow offset.
+  static bool reaches(const GrWindow& window, bool withShadows, const GrRect& bounds) {
+    GrRect r = window.rect_;
+    if (withShadows && window.shadow_) {
+      r.x2 += GrWindow::kShadowOffset;
+      r.y2 += GrWindow::kShadowOffset;
+    }
+    return r.x1 < bounds.x2 && bounds.x1 < r.x2 && r.y1 < bounds.y2 && bounds.y1 < r.y2;
+  }
+
+  // Takes away the visible children of `parent` stacked above `stop` (listed before it).
+  static void subtractChildren(const GrWindow& parent, bool withShadows, const GrWindow* stop,
+                               GrRegion& area) {
+    if (!area.hasArea()) return;
+    const GrRect bounds = boundsOf(area);
+    for (const GrWindow* child = parent.firstChild_; child && child != stop && area.hasArea();
          child = child->next_) {
-      if (!child->visible()) continue;
+      if (!child->visible() || !reaches(*child, withShadows, bounds)) continue;
       area.subtract(child->shape_);
       if (withShadows && child->shadow_) area.subtract(*child->shadow_);
     }

@@ -1,6 +1,7 @@
-// Repaint of a 640 x 480 window holding 200 controls (100 labels and 100 framed push buttons in a
-// grid of 10 x 20 cells), each painted at its place through the classic look, beside the graphics
-// layer filling the same area and drawing the same strings at the same places with drawText16.
+// Repaint of a 640 x 480 window on the memory screen at 32 bits a pixel holding 200 controls (100
+// labels and 100 framed push buttons in a grid of 10 x 20 cells), redrawn through the toolkit's
+// paint pass in the classic look, beside the graphics layer filling the same area and drawing the
+// same strings at the same places with drawText16.
 // Target: the controls within 2 times the reference.
 
 #include <benchmark/benchmark.h>
@@ -9,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "graphics/screen.h"
 #include "graphics/window.h"
-#include "toolkit/bench/bench_surface.h"
+#include "toolkit/bench/made_font.h"
+#include "toolkit/bench/memory_screen_app.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/draw/font.h"
@@ -20,6 +21,8 @@
 
 namespace {
 
+// The look the controls are painted in, as the image-surface version of this bench painted them.
+constexpr int kClassicTheme = 2;
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr int kColumns = 10;
@@ -27,40 +30,23 @@ constexpr int kRows = 20;
 constexpr int kCellWidth = kWidth / kColumns;
 constexpr int kCellHeight = kHeight / kRows;
 
-// The one place the bench's screen is made: an image surface of the window's size under a root
-// window of that size, and a paint device on it. No display is opened.
-struct BenchScreen {
-  GrImage surface;
-  std::unique_ptr<BenchSurface> drawable;
-  std::unique_ptr<BenchPaintDevice> device;
-};
-
-std::unique_ptr<BenchScreen> makeBenchScreen(FXApp& app) {
-  grScreen.width = kWidth;
-  grScreen.height = kHeight;
-  GrOpenRootWindow();
-  auto screen = std::make_unique<BenchScreen>();
-  screen->surface.init(kWidth, kHeight, GrImageRGBA);
-  screen->drawable = std::make_unique<BenchSurface>(&app, screen->surface);
-  screen->device = std::make_unique<BenchPaintDevice>(&app, screen->drawable.get());
-  return screen;
-}
-
 std::u16string cellText(int index) {
   std::u16string text = index % 2 ? u"Button " : u"Label ";
   for (char digit : std::to_string(index)) text += char16_t(digit);
   return text;
 }
 
+// The controls on a top-level window covering the memory screen, each control with its platform
+// window, as an application shows them. The made font comes first: opening the screen loads the
+// font substitutes from the same store.
 struct Controls {
-  FXApp app;
-  std::unique_ptr<BenchScreen> screen = makeBenchScreen(app);
+  FXFont* font = MadeFont::instance().font.get();
+  MemoryScreenApp opened{grtest::kHeadless32, kClassicTheme};
   FXComposite* window = nullptr;
   std::vector<FXLabel*> cells;
 
   Controls() {
-    window = new FXComposite(app.getRootWindow(), 0, 0, 0, kWidth, kHeight);
-    FXFont* font = MadeFont::instance().font.get();
+    window = new FXComposite(opened.app->getRootWindow(), 0, 0, 0, kWidth, kHeight);
     for (int index = 0; index < kColumns * kRows; ++index) {
       const int x = index % kColumns * kCellWidth;
       const int y = index / kColumns * kCellHeight;
@@ -71,37 +57,44 @@ struct Controls {
                                               kCellHeight, 2, 2, 2, 2);
       cell->setFont(font);
       cell->setLabelStyle(LabelEllipsis);
-      cell->layoutContents(kCellWidth);
       cells.push_back(cell);
     }
+    window->create();
+    window->show();
+    window->position(0, 0, kWidth, kHeight);
+    UpdateAndShowTree(window);
+    repaint();
   }
-  ~Controls() { delete window; }
+  // The toolkit's redraw of the window and its controls, painted at once.
+  void repaint() {
+    window->handle(window, fxsel(MsgCommand, FXWindow::IdRedraw), nullptr);
+    MemoryScreenApp::paintExposes();
+  }
 
-  static Controls& instance() {
-    static Controls made;
-    return made;
-  }
+  static Controls& instance();
 };
+
+// Made on first use and dropped before the program's statics go, the screen's among them.
+std::unique_ptr<Controls> made;
+
+Controls& Controls::instance() {
+  if (!made) made = std::make_unique<Controls>();
+  return *made;
+}
 
 void Fx_RepaintLabelsAndButtons(benchmark::State& state) {
   Controls& controls = Controls::instance();
-  FXPaintDevice& device = *controls.screen->device;
-  const FXRectangle whole(0, 0, kCellWidth, kCellHeight);
-  for (auto _ : state) {
-    for (FXLabel* cell : controls.cells) {
-      device.setOrigin(cell->getX(), cell->getY());
-      cell->paint(&device, whole);
-    }
-    device.setOrigin(0, 0);
-  }
+  for (auto _ : state) controls.repaint();
   state.SetItemsProcessed(state.iterations() * kColumns * kRows);
 }
 
+// The same area filled and the same strings drawn at the same places on the window's context.
 void Gr_FillAndDrawText16(benchmark::State& state) {
   Controls& controls = Controls::instance();
-  GrContext& context = *controls.screen->device->getContext();
-  GrFont* font = MadeFont::instance().font->getGrFont();
-  const int32_t ascent = MadeFont::instance().font->getFontAscent();
+  GrWindow* platform = controls.window->platformWindow();
+  GrContext& context = *platform->getContext();
+  GrFont* font = controls.font->getGrFont();
+  const int32_t ascent = controls.font->getFontAscent();
   GrRegion whole;
   whole.setRect(0, 0, kWidth, kHeight);
   for (auto _ : state) {
@@ -115,6 +108,7 @@ void Gr_FillAndDrawText16(benchmark::State& state) {
                          uint32_t(cell->getShownLength()), font, 1);
     }
   }
+  platform->releaseContext(&context);
   state.SetItemsProcessed(state.iterations() * kColumns * kRows);
 }
 
@@ -123,4 +117,6 @@ BENCHMARK(Gr_FillAndDrawText16);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return RunBenchmarksThenDrop(argc, argv, [] { made.reset(); });
+}

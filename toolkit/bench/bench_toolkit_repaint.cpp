@@ -9,13 +9,9 @@
 
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <vector>
 
-#include "graphics/input_event.h"
-#include "graphics/testing/memory_screen.h"
-#include "graphics/window.h"
-#include "toolkit/app/app.h"
+#include "toolkit/bench/memory_screen_app.h"
 #include "toolkit/layout/packer.h"
 #include "toolkit/windows/root_window.h"
 
@@ -24,16 +20,6 @@ namespace {
 constexpr grtest::HeadlessMode kScreen{"1024x768x32", 1024, 768, 32};
 constexpr int kDepth = 6;
 constexpr size_t kScreenBytes = size_t(kScreen.width) * kScreen.height * 4;
-
-// The exposes go to the windows' paint passes, as the event loop would send them.
-void paintExpose(GrInputEvent* event) {
-  if (event->code != GrEventExpose || event->window == nullptr) return;
-  auto* window = static_cast<FXWindow*>(event->window->owner());
-  if (window == nullptr) return;
-  const FXRectangle area{int16_t(event->x1), int16_t(event->y1), int16_t(event->x2 - event->x1),
-                         int16_t(event->y2 - event->y1)};
-  window->paintTree(area, nullptr);
-}
 
 // Every level splits its frame in two, across and down by turns, each half in another style.
 void nest(FXComposite* parent, int depth) {
@@ -56,26 +42,11 @@ void makeWindowlessBelow(FXWindow* top) {
     child->makeWindowless();
 }
 
-void showTree(FXWindow* window) {
-  window->showAfterLayout();
-  for (FXWindow* child = window->getFirst(); child != nullptr; child = child->getNext())
-    showTree(child);
-}
-
 // The application opened over the memory screen with one frame tree covering the root.
 class Screen {
  public:
-  explicit Screen(bool doubleBuffered) {
-    grtest::PrepareHeadlessScreen(kScreen);
-    char program[] = "bench";
-    char defaults[] = "-defaults";
-    char* arguments[] = {program, defaults, nullptr};
-    int32_t count = 2;
-    app.emplace();
-    app->init(count, arguments);
-    app->create();
-    GrSetEventCallback(paintExpose);
-    top = new FXVerticalFrame(app->getRootWindow(), FrameOutset, 0, 0, kScreen.width,
+  explicit Screen(bool doubleBuffered) : opened(kScreen) {
+    top = new FXVerticalFrame(opened.app->getRootWindow(), FrameOutset, 0, 0, kScreen.width,
                               kScreen.height, 2, 2, 2, 2, 1, 1);
     nest(top, 1);
     if (doubleBuffered) {
@@ -84,24 +55,17 @@ class Screen {
     }
     top->create();
     top->position(0, 0, kScreen.width, kScreen.height);
-    showTree(top);
+    UpdateAndShowTree(top);
     repaint();
   }
-  // Deleting the application deletes the root window and the tree with it.
-  ~Screen() {
-    app.reset();
-    grtest::CloseHeadlessScreen();
-  }
-  Screen(const Screen&) = delete;
-  Screen& operator=(const Screen&) = delete;
 
   // The toolkit's redraw of the whole tree, painted at once.
   void repaint() {
     top->handle(top, fxsel(MsgCommand, FXWindow::IdRedraw), nullptr);
-    GrFlushExposes(nullptr, nullptr);
+    MemoryScreenApp::paintExposes();
   }
 
-  std::optional<FXApp> app;
+  MemoryScreenApp opened;
   FXVerticalFrame* top = nullptr;
 };
 

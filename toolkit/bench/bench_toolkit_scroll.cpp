@@ -7,12 +7,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 
-#include "graphics/input_event.h"
-#include "graphics/testing/memory_screen.h"
-#include "graphics/window.h"
-#include "toolkit/app/app.h"
+#include "toolkit/bench/memory_screen_app.h"
 #include "toolkit/draw/paint_device.h"
 #include "toolkit/layout/scroll_window.h"
 #include "toolkit/layout/scrollbar.h"
@@ -52,50 +48,19 @@ class TopLevel : public FXComposite {
   using FXComposite::FXComposite;
 };
 
-// The update walk as the event loop runs it: lays out and shows what waited for a layout.
-void walk(FXWindow* window) {
-  window->handle(window, fxsel(MsgUpdate, 0), nullptr);
-  window->showAfterLayout();
-  for (FXWindow* child = window->getFirst(); child != nullptr; child = child->getNext())
-    walk(child);
-}
-
-void paintExpose(GrInputEvent* event) {
-  if (event->code != GrEventExpose || event->window == nullptr) return;
-  auto* window = static_cast<FXWindow*>(event->window->owner());
-  if (window == nullptr) return;
-  const FXRectangle area{int16_t(event->x1), int16_t(event->y1), int16_t(event->x2 - event->x1),
-                         int16_t(event->y2 - event->y1)};
-  window->paintTree(area, nullptr);
-}
-
 // One application over the memory screen with the scroll window shown and painted.
 class ScrollScene {
  public:
-  ScrollScene() {
-    grtest::PrepareHeadlessScreen(grtest::kHeadless32);
-    app.emplace();
-    char program[] = "bench";
-    char defaults[] = "-defaults";
-    char* arguments[] = {program, defaults, nullptr};
-    int32_t count = 2;
-    app->init(count, arguments);
-    app->create();
-    GrSetEventCallback(paintExpose);
-    auto* top = new TopLevel(&*app, nullptr, 0, 0, 0, kViewWidth, kViewHeight);
+  ScrollScene() : opened(grtest::kHeadless32) {
+    auto* top = new TopLevel(&*opened.app, nullptr, 0, 0, 0, kViewWidth, kViewHeight);
     view = new FXScrollWindow(top, 0, 0, 0, kViewWidth, kViewHeight);
     content = new Rows(view);
     top->create();
     top->show();
-    walk(top);
+    UpdateAndShowTree(top);
     settle();
   }
-  ~ScrollScene() {
-    app.reset();
-    grtest::CloseHeadlessScreen();
-  }
-  // Paints every pending expose.
-  static void settle() { GrFlushExposes(nullptr, nullptr); }
+  static void settle() { MemoryScreenApp::paintExposes(); }
   // Moves down by `step`, back to the top past the end.
   void scrollBy(int32_t step) {
     int32_t next = view->getYPosition() - step;
@@ -109,7 +74,7 @@ class ScrollScene {
     settle();
   }
 
-  std::optional<FXApp> app;
+  MemoryScreenApp opened;
   FXScrollWindow* view = nullptr;
   Rows* content = nullptr;
 };
@@ -157,10 +122,5 @@ BENCHMARK(Fx_ScrollByPage);
 BENCHMARK(Fx_RepaintViewport);
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  made.reset();
-  return 0;
+  return RunBenchmarksThenDrop(argc, argv, [] { made.reset(); });
 }

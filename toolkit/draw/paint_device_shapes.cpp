@@ -90,12 +90,19 @@ void FXPaintDevice::paintRect(int32_t x, int32_t y, int32_t w, int32_t h) {
   context->fillRegion(region);
 }
 
-// One union filled once: overlaps are painted a single time.
+// One union filled once: overlaps are painted a single time. The union is built in a region
+// reused on this thread, as paintRect's is: a button face comes as several runs of strips.
 void FXPaintDevice::paintRects(const FXRectangle* rectangles, uint32_t count) {
-  GrRegion region;
+  thread_local GrRegion region;
+  region.setRect(GrRect{});
   for (uint32_t i = 0; i < count; ++i) {
     const FXRectangle& r = rectangles[i];
-    if (!r.empty()) region.uniteRect(GrRect{r.x, r.y, r.x + r.w, r.y + r.h});
+    if (r.empty()) continue;
+    const GrRect rect{r.x, r.y, r.x + r.w, r.y + r.h};
+    if (region.hasArea())
+      region.uniteRect(rect);
+    else
+      region.setRect(rect);
   }
   if (region.hasArea()) context->fillRegion(region);
 }

@@ -95,8 +95,11 @@ void FXWindow::paintEvent(FXPaintDevice* device, const FXRectangle& rect) { pain
 void FXWindow::paintTree(const FXRectangle& rect, FXPaintDevice* device) {
   std::unique_ptr<FXPaintDevice> made;
   if (!(flags & FlagDoubleBuffered)) {
-    if (device == nullptr) device = (made = FXPaintDevice::forWindowArea(this, rect)).get();
-    clipWithin(*device, rect);
+    // A device made here is clipped to the rectangle already: only one handed in is narrowed.
+    if (device == nullptr)
+      device = (made = FXPaintDevice::forWindowArea(this, rect)).get();
+    else
+      clipWithin(*device, rect);
     paintChosen(*this, device, rect);
     return;
   }
