@@ -36,16 +36,16 @@ std::u16string cellText(int index) {
   return text;
 }
 
-// The controls on a top-level window covering the memory screen, each control with its platform
-// window, as an application shows them. The made font comes first: opening the screen loads the
-// font substitutes from the same store.
+// The controls on a top-level window covering the memory screen, as an application shows them:
+// each control with its platform window, or all of them windowless in the window's back buffer.
+// The made font comes first: opening the screen loads the font substitutes from the same store.
 struct Controls {
   FXFont* font = MadeFont::instance().font.get();
   MemoryScreenApp opened{grtest::kHeadless32, kClassicTheme};
   FXComposite* window = nullptr;
   std::vector<FXLabel*> cells;
 
-  Controls() {
+  explicit Controls(bool windowless) {
     window = new FXComposite(opened.app->getRootWindow(), 0, 0, 0, kWidth, kHeight);
     for (int index = 0; index < kColumns * kRows; ++index) {
       const int x = index % kColumns * kCellWidth;
@@ -57,8 +57,10 @@ struct Controls {
                                               kCellHeight, 2, 2, 2, 2);
       cell->setFont(font);
       cell->setLabelStyle(LabelEllipsis);
+      if (windowless) cell->makeWindowless();
       cells.push_back(cell);
     }
+    if (windowless) window->setFlagBits(FXWindow::FlagDoubleBuffered, true);
     window->create();
     window->show();
     window->position(0, 0, kWidth, kHeight);
@@ -71,22 +73,29 @@ struct Controls {
     MemoryScreenApp::paintExposes();
   }
 
-  static Controls& instance();
+  static Controls& instance(bool windowless = false);
 };
 
-// Made on first use and dropped before the program's statics go, the screen's among them.
+// Made on first use and dropped before the program's statics go, the screen's among them. One
+// scene at a time: the memory screen is opened once.
 std::unique_ptr<Controls> made;
+bool madeWindowless = false;
 
-Controls& Controls::instance() {
-  if (!made) made = std::make_unique<Controls>();
+Controls& Controls::instance(bool windowless) {
+  if (made && madeWindowless != windowless) made.reset();
+  if (!made) made = std::make_unique<Controls>(windowless);
+  madeWindowless = windowless;
   return *made;
 }
 
-void Fx_RepaintLabelsAndButtons(benchmark::State& state) {
-  Controls& controls = Controls::instance();
+void repaintControls(benchmark::State& state, bool windowless) {
+  Controls& controls = Controls::instance(windowless);
   for (auto _ : state) controls.repaint();
   state.SetItemsProcessed(state.iterations() * kColumns * kRows);
 }
+
+void Fx_RepaintLabelsAndButtons(benchmark::State& state) { repaintControls(state, false); }
+void Fx_RepaintWindowlessLabelsAndButtons(benchmark::State& state) { repaintControls(state, true); }
 
 // The same area filled and the same strings drawn at the same places on the window's context.
 void Gr_FillAndDrawText16(benchmark::State& state) {
@@ -113,6 +122,7 @@ void Gr_FillAndDrawText16(benchmark::State& state) {
 }
 
 BENCHMARK(Fx_RepaintLabelsAndButtons);
+BENCHMARK(Fx_RepaintWindowlessLabelsAndButtons);
 BENCHMARK(Gr_FillAndDrawText16);
 
 }  // namespace
