@@ -98,10 +98,12 @@ void Fx_RepaintLabelsAndButtons(benchmark::State& state) { repaintControls(state
 void Fx_RepaintWindowlessLabelsAndButtons(benchmark::State& state) { repaintControls(state, true); }
 
 // The same area filled and the same strings drawn at the same places on the window's context.
+// The context reaches over the children: the plain one leaves out their windows, which cover the
+// whole window, and would draw nothing.
 void Gr_FillAndDrawText16(benchmark::State& state) {
   Controls& controls = Controls::instance();
   GrWindow* platform = controls.window->platformWindow();
-  GrContext& context = *platform->getContext();
+  GrContext& context = *platform->getContextWithChildren();
   GrFont* font = controls.font->getGrFont();
   const int32_t ascent = controls.font->getFontAscent();
   GrRegion whole;
