@@ -26,6 +26,27 @@ struct Bits {
     const int bit = order == BitOrder::HighFirst ? 7 - (column & 7) : column & 7;
     return (byte >> bit) & 1;
   }
+
+  // Calls visit(column) for each set bit of `row` in columns from..to - 1, passing over whole
+  // clear bytes at once: glyph rows are mostly blank.
+  template <class Visit>
+  void forEachSet(int32_t row, int32_t from, int32_t to, Visit visit) const {
+    if (bytesPerRow == 0) {
+      for (int32_t column = from; column < to; ++column)
+        if (at(column, row)) visit(column);
+      return;
+    }
+    const uint8_t* line = bits + ptrdiff_t{row} * bytesPerRow;
+    for (int64_t column = from; column < to;) {
+      const uint8_t byte = line[column >> 3];
+      const int64_t byteEnd = std::min<int64_t>(to, (column | 7) + 1);
+      for (; byte != 0 && column < byteEnd; ++column) {
+        const int bit = order == BitOrder::HighFirst ? 7 - (column & 7) : column & 7;
+        if ((byte >> bit) & 1) visit(int32_t(column));
+      }
+      column = byteEnd;
+    }
+  }
 };
 
 inline int32_t saturated(int64_t value) {
@@ -44,16 +65,17 @@ void GrGenericContextBase<S>::drawBits(int32_t x, int32_t y, const GrText::Bits&
                   GrText::saturated(int64_t{y} + bits.height));
   working.intersect(this->clip_);
   const PaintScope paint(*this, working);
+  const bool transparent = mode == BitsMode::TransparentStencil || this->transparent_;
   forEachSpanRow(working, [&](int py, int x1, int x2) {
     const int32_t row = py - y;
-    for (int px = x1; px < x2; ++px) {
-      const bool set = bits.at(px - x, row);
-      if (mode == BitsMode::Opaque) {
-        this->storeAt(px, py, set ? foreground_ : background_);
-      } else if (set) {
-        plotRule(px, py, mode == BitsMode::TransparentStencil || this->transparent_);
-      }
+    if (mode == BitsMode::Opaque) {
+      for (int px = x1; px < x2; ++px)
+        this->storeAt(px, py, bits.at(px - x, row) ? foreground_ : background_);
+      return;
     }
+    bits.forEachSet(row, x1 - x, x2 - x, [&](int32_t column) {
+      plotRule(x + column, py, transparent);
+    });
   });
 }
 
