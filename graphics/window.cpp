@@ -450,9 +450,12 @@ void paintShadow(const GrWindow& window, const GrRegion& area) {
 GrWindow* GrWindowAt(int x, int y, bool withShadows) {
   if (x < 0 || y < 0 || x >= grScreen.width || y >= grScreen.height) return nullptr;
   GrWindow* window = &rootWindow;
+  // Most siblings are passed over on their bounds, without a look into their shapes.
+  const GrRect point{x, y, x + 1, y + 1};
   for (GrWindow* child = window->firstChild(); child;) {
     const bool hit =
-        child->visible() && (child->shape().contains(x, y) ||
+        child->visible() && GrWindowTree::reaches(*child, withShadows, point) &&
+        (child->shape().contains(x, y) ||
                              (withShadows && child->shadow() && child->shadow()->contains(x, y)));
     if (hit) {
       window = child;

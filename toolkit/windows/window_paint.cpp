@@ -41,6 +41,12 @@ void paintChosen(FXWindow& window, FXPaintDevice* device, const FXRectangle& rec
 // Narrows the device's clip to the rectangle: a clip a composite set for a windowless child (what
 // earlier children left uncovered) must survive.
 void clipWithin(FXPaintDevice& device, const FXRectangle& rect) {
+  // A clip inside the rectangle already (a windowless child's, painted over its bounds) stays.
+  FXRectangle box;
+  device.clipBounds(box);
+  if (box.w > 0 && box.h > 0 && box.x >= rect.x && box.y >= rect.y &&
+      box.x + box.w <= rect.x + rect.w && box.y + box.h <= rect.y + rect.h)
+    return;
   FXRegion clip;
   device.clipRegion(clip);
   clip *= FXRegion::fromRectangle(rect);
