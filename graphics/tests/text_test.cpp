@@ -149,6 +149,32 @@ TEST_F(Text, InvertingStencilFlipsExactlyTheSetBits) {
   bitmap.release();
 }
 
+// Clip edges inside a byte of bits, and a clear byte between set ones, on each row.
+TEST_F(Text, StencilClippedInsideBytesDrawsOnlyTheSetBitsWithin) {
+  surface.fillBytes(3);
+  const std::string before = surface.bytes();
+  GrBitmap bitmap;
+  bitmap.init(20, 2);
+  const uint8_t rows[6] = {0xFF, 0x00, 0x0F, 0x81, 0x00, 0x08};
+  bitmap.setBits(rows);
+  GrRegion clip;
+  clip.setRect(8, 0, 27, kHeight);
+  context->setClipRegion(clip);
+  context->drawBitmapStencil(5, 7, bitmap);
+  EXPECT_EQ(changedFrom(before), (Points{{8, 7},
+                                         {9, 7},
+                                         {10, 7},
+                                         {11, 7},
+                                         {12, 7},
+                                         {21, 7},
+                                         {22, 7},
+                                         {23, 7},
+                                         {24, 7},
+                                         {12, 8},
+                                         {24, 8}}));
+  bitmap.release();
+}
+
 TEST_F(Text, TransparentTextTouchesOnlyGlyphPixels) {
   surface.fillBytes(5);
   const std::string before = surface.bytes();
