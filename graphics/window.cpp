@@ -27,9 +27,11 @@ struct GrWindowTree {
   // The part of the screen where `window` shows: its shape (with its shadow when shadows count)
   // within every ancestor's visible area, less the visible siblings listed before it and its
   // own children up to `stop`. Built from the window's own shape outwards, so each sibling
-  // taken away meets a small area and most are passed over on their bounds.
+  // taken away meets a small area and most are passed over on their bounds. With `within`
+  // (screen coordinates) the result is only that part, found the cheaper for starting small.
   static void visibleArea(const GrWindow& window, bool validOnly, bool withShadows,
-                          const GrWindow* stop, GrRegion& area) {
+                          const GrWindow* stop, GrRegion& area,
+                          const GrRegion* within = nullptr) {
     area.init();
     for (const GrWindow* node = &window; node; node = node->parent_) {
       if (!node->visible()) return;
@@ -39,8 +41,10 @@ struct GrWindowTree {
         area.assign(validRegion);
       else
         area.setRect(screenRect());
+      if (within) area.intersect(*within);
     } else {
       ownArea(window, withShadows, area);
+      if (within) area.intersect(*within);
       for (const GrWindow* node = &window; node->parent_ && area.hasArea(); node = node->parent_) {
         const GrWindow& parent = *node->parent_;
         if (parent.parent_) intersectOwn(parent, withShadows, area);
@@ -246,12 +250,11 @@ void GrWindow::repaintNow(const GrRegion& region) {
 void GrWindow::damageRegion(const GrRegion& windowArea) {
   // Nothing valid is left to take away (a redraw of a whole tree damages every window in turn).
   if (!validRegion.hasArea() || countsWhollyDamaged()) return;
-  GrRegion area;
-  GrWindowTree::visibleArea(*this, true, false, nullptr, area);
   GrRegion wanted;
   wanted.assign(windowArea);
   wanted.translate(rect_.x1, rect_.y1);
-  area.intersect(wanted);
+  GrRegion area;
+  GrWindowTree::visibleArea(*this, true, false, nullptr, area, &wanted);
   validRegion.subtract(area);
 }
 
@@ -371,8 +374,7 @@ GrWindow* takeExposeFrom(const GrRegion& left, bool withShadows, GrRegion& area)
   left.firstPoint(x, y);
   GrWindow* window = GrWindowAt(x, y, withShadows);
   if (!window) window = &rootWindow;
-  GrWindowTree::visibleArea(*window, false, withShadows, nullptr, area);
-  area.intersect(left);
+  GrWindowTree::visibleArea(*window, false, withShadows, nullptr, area, &left);
   return window;
 }
 
