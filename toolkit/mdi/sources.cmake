@@ -1,0 +1,3 @@
+# The MDI child frames, client, caption buttons and window menu, part of the toolkit library:
+# one file a line, in order.
+set(toolkit_mdi_sources)
