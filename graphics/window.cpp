@@ -7,6 +7,13 @@ namespace {
 
 GrWindow rootWindow;
 GrRegion validRegion;
+// Counts the changes to stacking, visibility and geometry anywhere in the tree; cached answers
+// about siblings hold while it stands still.
+unsigned treeChanges = 1;
+
+void noteTreeChange() {
+  if (++treeChanges == 0) treeChanges = 1;
+}
 
 GrRect screenRect() { return GrRect{0, 0, grScreen.width, grScreen.height}; }
 
@@ -48,7 +55,7 @@ struct GrWindowTree {
       for (const GrWindow* node = &window; node->parent_ && area.hasArea(); node = node->parent_) {
         const GrWindow& parent = *node->parent_;
         if (parent.parent_) intersectOwn(parent, withShadows, area);
-        subtractChildren(parent, withShadows, node, area);
+        if (node->coveredBySiblingsAbove()) subtractChildren(parent, withShadows, node, area);
       }
       if (validOnly)
         area.intersect(validRegion);
@@ -104,10 +111,13 @@ struct GrWindowTree {
   }
 
   // An expose takes area out of the invalid part: the window, its ancestors and the flagged
-  // subtrees below them may be damaged again.
+  // subtrees below them may be damaged again. Only nodes told of a flagged child look at their
+  // children.
   static void clearDamageFlags(GrWindow& window) {
     for (GrWindow* node = &window; node; node = node->parent_) {
       node->flags_ &= ~GrWindow::kWhollyDamaged;
+      if (!(node->flags_ & GrWindow::kChildDamaged)) continue;
+      node->flags_ &= ~GrWindow::kChildDamaged;
       for (GrWindow* child = node->firstChild_; child; child = child->next_) {
         if (child->flags_ & GrWindow::kWhollyDamaged) clearWhollyDamaged(*child);
       }
@@ -115,12 +125,17 @@ struct GrWindowTree {
   }
 
   static void redirect(GrWindow& window, GrContext* context) { window.redirect_ = context; }
-  static void forgetChildren() { rootWindow.firstChild_ = rootWindow.lastChild_ = nullptr; }
+  static void forgetChildren() {
+    rootWindow.firstChild_ = rootWindow.lastChild_ = nullptr;
+    noteTreeChange();
+  }
   static void resetRoot(int width, int height) {
+    noteTreeChange();
     rootWindow.rect_ = GrRect{0, 0, width, height};
     rootWindow.shape_.setRect(rootWindow.rect_);
   }
   static void setRootVisible(bool visible) {
+    noteTreeChange();
     if (visible)
       rootWindow.flags_ = GrWindow::kVisible;
     else
@@ -154,6 +169,7 @@ void GrWindow::show() {
   if (visible()) return;
   flags_ &= ~kWhollyDamaged;
   flags_ |= kVisible;
+  noteTreeChange();
   damage();
   sendEvent(GrEventWindowShown, rect_);
 }
@@ -162,6 +178,7 @@ void GrWindow::hide() {
   if (!visible()) return;
   damage();
   flags_ &= ~(kVisible | kWhollyDamaged);
+  noteTreeChange();
   sendEvent(GrEventWindowHidden, rect_);
 }
 
@@ -169,6 +186,7 @@ void GrWindow::move(int x, int y) {
   if (rect_.x1 == x && rect_.y1 == y) return;
   damage();
   translateTree(x - rect_.x1, y - rect_.y1);
+  noteTreeChange();
   flags_ &= ~kWhollyDamaged;
   damage();
   sendEvent(GrEventGeometry, boundsOf(shape_));
@@ -181,6 +199,7 @@ void GrWindow::setGeometry(const GrRegion& shape) {
   shape_.translate(rect_.x1, rect_.y1);
   shape_.getBounds(rect_);
   if (shadow_) rebuildShadow();
+  noteTreeChange();
   flags_ &= ~kWhollyDamaged;
   damage();
   sendEvent(GrEventGeometry, rect_);
@@ -191,6 +210,7 @@ void GrWindow::setShadow(bool on) {
     if (shadow_) return;
     shadow_ = std::make_unique<GrRegion>();
     rebuildShadow();
+    noteTreeChange();
     flags_ = (flags_ | kShadowOn) & ~kWhollyDamaged;
     damage();
     return;
@@ -199,6 +219,7 @@ void GrWindow::setShadow(bool on) {
   damage();
   shadow_.reset();
   flags_ &= ~kShadowOn;
+  noteTreeChange();
 }
 
 void GrWindow::raise() {
@@ -263,7 +284,7 @@ void GrWindow::damageTree(bool force) {
   GrRegion area;
   GrWindowTree::visibleArea(*this, false, true, firstChild_, area);
   validRegion.subtract(area);
-  flags_ |= kWhollyDamaged;
+  markWhollyDamaged();
 }
 
 GrContext* GrWindow::getContext() {
@@ -284,6 +305,7 @@ GrContext* GrWindow::getContextWithChildren() {
 }
 
 void GrWindow::linkFirst(GrWindow* parent) {
+  noteTreeChange();
   parent_ = parent;
   previous_ = nullptr;
   next_ = nullptr;
@@ -297,6 +319,7 @@ void GrWindow::linkFirst(GrWindow* parent) {
 }
 
 void GrWindow::linkLast(GrWindow* parent) {
+  noteTreeChange();
   parent_ = parent;
   next_ = nullptr;
   previous_ = parent->lastChild_;
@@ -308,6 +331,7 @@ void GrWindow::linkLast(GrWindow* parent) {
 }
 
 void GrWindow::unlink() {
+  noteTreeChange();
   if (parent_) {
     if (previous_)
       previous_->next_ = next_;
@@ -330,7 +354,31 @@ void GrWindow::damage() {
     GrWindowTree::visibleArea(*this, true, shadow_ != nullptr, firstChild_, area);
     validRegion.subtract(area);
   }
+  markWhollyDamaged();
+}
+
+void GrWindow::markWhollyDamaged() {
   flags_ |= kWhollyDamaged;
+  if (parent_) parent_->flags_ |= kChildDamaged;
+}
+
+bool GrWindow::coveredBySiblingsAbove() const {
+  if (coverCheckedAt_ == treeChanges) return coveredAbove_;
+  GrRect own = rect_;
+  if (shadow_) {
+    own.x2 += kShadowOffset;
+    own.y2 += kShadowOffset;
+  }
+  coveredAbove_ = false;
+  for (const GrWindow* sibling = parent_ ? parent_->firstChild_ : nullptr;
+       sibling && sibling != this; sibling = sibling->next_) {
+    if (sibling->visible() && GrWindowTree::reaches(*sibling, true, own)) {
+      coveredAbove_ = true;
+      break;
+    }
+  }
+  coverCheckedAt_ = treeChanges;
+  return coveredAbove_;
 }
 
 void GrWindow::translateTree(int dx, int dy) {

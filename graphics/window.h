@@ -16,6 +16,8 @@ class GrWindow {
   // The whole area already left the valid region: further damage is skipped until an expose.
   static constexpr int kWhollyDamaged = 4;
   static constexpr int kShadowOn = 8;
+  // A child may carry kWhollyDamaged: an expose has children to look at.
+  static constexpr int kChildDamaged = 16;
   // How far the shadow lies right of and below the shape.
   static constexpr int kShadowOffset = 5;
 
@@ -79,6 +81,8 @@ class GrWindow {
   void rebuildShadow();
   void sendEvent(int code, const GrRect& rect);
   bool countsWhollyDamaged() const;
+  void markWhollyDamaged();
+  bool coveredBySiblingsAbove() const;
 
   void* owner_ = nullptr;
   GrRect rect_;
@@ -86,6 +90,10 @@ class GrWindow {
   std::unique_ptr<GrRegion> shadow_;
   GrContext* redirect_ = nullptr;
   int flags_ = 0;
+  // Whether a visible sibling stacked above reaches this window, as of the tree's change count
+  // in `coverCheckedAt_` (0: never checked). A repaint asks once per window, not once per call.
+  mutable unsigned coverCheckedAt_ = 0;
+  mutable bool coveredAbove_ = false;
   GrWindow* parent_ = nullptr;
   GrWindow* firstChild_ = nullptr;
   GrWindow* lastChild_ = nullptr;
