@@ -172,6 +172,53 @@ TEST_F(WindowTree, DamageUnderAWhollyDamagedParentWaitsForAnExpose) {
   EXPECT_EQ(exposes[0].rect, (GrRect{0, 0, 4, 4}));
 }
 
+// Whether a sibling above covers a window is remembered between repaints: every change to the
+// stacking or geometry must make the next repaint look again.
+TEST_F(WindowTree, RepaintsFollowSiblingsThatMoveHideOrRestackOverAWindow) {
+  GrWindow lower;
+  GrWindow upper;
+  makeShown(lower, 0, 0, 20, 20);
+  makeShown(upper, 30, 20, 10, 20);
+  drain();
+  // The bounds of what a full repaint of the lower window exposes.
+  const auto exposedArea = [&] {
+    drain();
+    lower.damageRect({0, 0, 20, 20});
+    const std::vector<Seen> exposes = drain();
+    return exposes.size() == 1 && exposes[0].window == &lower ? exposes[0].rect : GrRect{};
+  };
+  EXPECT_EQ(exposedArea(), (GrRect{0, 0, 20, 20}));
+  upper.move(10, 0);
+  EXPECT_EQ(exposedArea(), (GrRect{0, 0, 10, 20}));
+  upper.hide();
+  EXPECT_EQ(exposedArea(), (GrRect{0, 0, 20, 20}));
+  upper.show();
+  EXPECT_EQ(exposedArea(), (GrRect{0, 0, 10, 20}));
+  lower.raise();
+  EXPECT_EQ(exposedArea(), (GrRect{0, 0, 20, 20}));
+  upper.raise();
+  EXPECT_EQ(exposedArea(), (GrRect{0, 0, 10, 20}));
+  GrRegion narrow;
+  narrow.setRect(0, 0, 5, 20);
+  upper.setGeometry(narrow);
+  EXPECT_EQ(exposedArea(), (GrRect{0, 0, 20, 20}));
+}
+
+// A child damaged as a whole is damaged again after its expose, under a parent never damaged.
+TEST_F(WindowTree, AnExposeClearsTheWholeDamageOfAChild) {
+  GrWindow parent;
+  GrWindow child;
+  makeParentAndChild(parent, {0, 0, 40, 40}, child, {5, 5, 10, 10});
+  child.damageTree(false);
+  EXPECT_TRUE(child.flags() & GrWindow::kWhollyDamaged);
+  drain();
+  EXPECT_FALSE(child.flags() & GrWindow::kWhollyDamaged);
+  child.damageRect({0, 0, 4, 4});
+  const std::vector<Seen> exposes = drain();
+  ASSERT_EQ(exposes.size(), 1u);
+  EXPECT_EQ(exposes[0].rect, (GrRect{0, 0, 4, 4}));
+}
+
 // The toolkit's immediate repaint: the window's own visible part of the region (not its
 // child's, not what lies outside it) reaches the callback before the call returns, and only
 // while the console is active; away, the damage waits for the console to come back.
