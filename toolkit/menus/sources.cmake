@@ -10,7 +10,9 @@ set(toolkit_menus_sources
   menus/menu_command.cpp
   menus/menu_command_paint.cpp
   menus/menu_marks.cpp
+  menus/menu_pane.cpp
   menus/menu_separator.cpp
+  menus/menubar.cpp
   menus/popup.cpp
   menus/popup_input.cpp
   menus/popup_layout.cpp
