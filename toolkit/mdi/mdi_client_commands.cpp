@@ -6,50 +6,50 @@
 namespace {
 
 // Tells a menu entry or button to change its state.
-void tell(FXObject* sender, FXObject* from, uint32_t identifier, void* data = nullptr) {
+void tellEntry(FXObject* sender, FXObject* from, uint32_t identifier, void* data = nullptr) {
   if (sender != nullptr) sender->handle(from, fxsel(MsgCommand, identifier), data);
 }
 
-uint32_t enableIf(bool condition) {
+uint32_t enabledWhen(bool condition) {
   return condition ? FXWindow::IdEnable : FXWindow::IdDisable;
 }
 
 }  // namespace
 
 int32_t FXMDIClient::onUpdNext(FXObject* sender, uint32_t, void*) {
-  tell(sender, this, enableIf(nextAvailable() != nullptr));
+  tellEntry(sender, this, enabledWhen(nextAvailable() != nullptr));
   return 1;
 }
 
 int32_t FXMDIClient::onUpdPrev(FXObject* sender, uint32_t, void*) {
-  tell(sender, this, enableIf(prevAvailable() != nullptr));
+  tellEntry(sender, this, enabledWhen(prevAvailable() != nullptr));
   return 1;
 }
 
 int32_t FXMDIClient::onUpdAnyChildren(FXObject* sender, uint32_t, void* data) {
-  tell(sender, this, enableIf(firstChild != nullptr), data);
+  tellEntry(sender, this, enabledWhen(firstChild != nullptr), data);
   return 1;
 }
 
 int32_t FXMDIClient::onUpdActiveChild(FXObject* sender, uint32_t selector, void* data) {
   if (activeChild != nullptr) return activeChild->handle(sender, selector, data);
-  tell(sender, this, IdDisable);
+  tellEntry(sender, this, IdDisable);
   return 1;
 }
 
 int32_t FXMDIClient::onUpdMenuActiveChild(FXObject* sender, uint32_t selector, void* data) {
   if (activeChild != nullptr) return activeChild->handle(sender, selector, data);
-  tell(sender, this, IdHide);
+  tellEntry(sender, this, IdHide);
   return 1;
 }
 
 int32_t FXMDIClient::onUpdCloseDocument(FXObject* sender, uint32_t, void*) {
-  tell(sender, this, enableIf(activeChild != nullptr));
+  tellEntry(sender, this, enabledWhen(activeChild != nullptr));
   return 1;
 }
 
 int32_t FXMDIClient::onUpdWindowListStart(FXObject* sender, uint32_t, void*) {
-  tell(sender, this, firstChild != nullptr ? IdShow : IdHide);
+  tellEntry(sender, this, firstChild != nullptr ? IdShow : IdHide);
   return 1;
 }
 
@@ -65,7 +65,7 @@ int32_t FXMDIClient::onUpdWindowEntry(FXObject* sender, uint32_t selector, void*
   const int32_t position = int32_t(fxselid(selector) - IdWindowListStart);
   FXMDIChild* child = childAtListIndex(position - 1);
   if (child == nullptr) {
-    tell(sender, this, IdHide);
+    tellEntry(sender, this, IdHide);
     return 1;
   }
   FXUnicodeString title = child->getTitle();
@@ -76,9 +76,9 @@ int32_t FXMDIClient::onUpdWindowEntry(FXObject* sender, uint32_t selector, void*
   else
     label.format(u"1&0 %s", L"");
   label.append(title);
-  tell(sender, this, IdSetStringValue, &label);
-  tell(sender, this, IdShow);
-  tell(sender, this, child == activeChild ? IdCheck : IdUncheck);
+  tellEntry(sender, this, IdSetStringValue, &label);
+  tellEntry(sender, this, IdShow);
+  tellEntry(sender, this, child == activeChild ? IdCheck : IdUncheck);
   return 1;
 }
 
