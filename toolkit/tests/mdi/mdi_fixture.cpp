@@ -24,6 +24,8 @@ void MdiTest::showAll() {
   if (!(shell->getFlags() & FXWindow::FlagCreated)) shell->create();
   shell->show();
   shell->layout();
+  // The shell holds the keyboard focus, as the application's active window does.
+  if (!shell->hasFocus()) shell->handle(nullptr, fxsel(MsgFocusIn, 0), nullptr);
   walk();
 }
 

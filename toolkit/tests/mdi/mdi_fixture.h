@@ -29,7 +29,7 @@ class MdiTest : public wintest::WindowEventsTest {
   // A frame in the client with a content window; not created.
   FXMDIChild* frame(const char16_t* title, int32_t x, int32_t y, int32_t w, int32_t h,
                     uint32_t options = 0);
-  // Creates, lays out and shows the tree and paints it.
+  // Creates, lays out and shows the tree, gives the shell the focus and paints it.
   void showAll();
   // A pointer record at x, y in the frame's coordinates.
   static FXEvent pointer(int32_t x, int32_t y, int32_t clicks = 1, bool moved = true);
