@@ -1,5 +1,7 @@
 // The menus' pictures in the plain look at both depths, each against a golden picture per depth:
-// menu buttons flat, under the pointer, posted with their pane open, and disabled.
+// a menu bar with File open (a highlighted command, a greyed one, check and radio marks, a
+// separator, a cascade's arrow and accelerator texts), and menu buttons flat, under the pointer,
+// posted with their pane open, and disabled.
 
 #include <gtest/gtest.h>
 
@@ -7,7 +9,14 @@
 
 #include "graphics/input_event.h"
 #include "graphics/testing/headless_screen.h"
+#include "toolkit/core/accel_table.h"
 #include "toolkit/menus/menu_button.h"
+#include "toolkit/menus/menu_cascade.h"
+#include "toolkit/menus/menu_command.h"
+#include "toolkit/menus/menu_pane.h"
+#include "toolkit/menus/menu_separator.h"
+#include "toolkit/menus/menu_title.h"
+#include "toolkit/menus/menubar.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/menus/popup.h"
 #include "toolkit/tests/layout/layout_fixture.h"
@@ -64,6 +73,41 @@ TEST_P(MenuGolden, MenuButtonsFlatRaisedPostedAndDisabled) {
   EXPECT_TRUE(layouttest::cardMatchesGolden(GetParam(), CardWidth, CardHeight, "menu_buttons"));
   posted->handle(posted, fxsel(MsgCommand, FXWindow::IdUnpost), nullptr);
   core().cursorWindow = nullptr;
+}
+
+TEST_P(MenuGolden, MenuBarWithFileOpen) {
+  constexpr int32_t CardWidth = 150;
+  constexpr int32_t CardHeight = 140;
+  makeCard(CardWidth, CardHeight);
+  FXAccelTable table;
+  shell->setAccelTable(&table);
+  auto* bar = new FXMenubar(shell, 0, 0, 0, CardWidth, 20, 3, 3, 2, 2, 0, 0);
+  auto* pane = new FXMenuPane(shell, 0);
+  new FXMenuCommand(pane, text(u"&Open...\tCtrl+O"));
+  (new FXMenuCommand(pane, text(u"&Save\tCtrl+S")))->disable();
+  (new FXMenuCommand(pane, text(u"&Toolbar")))->check();
+  (new FXMenuCommand(pane, text(u"&Icons")))->checkRadio();
+  new FXMenuSeparator(pane);
+  auto* recent = new FXMenuPane(shell, 0);
+  new FXMenuCommand(recent, text(u"disk.img"));
+  new FXMenuCascade(pane, text(u"&Recent"), nullptr, recent);
+  new FXMenuCommand(pane, text(u"E&xit\tAlt+F4"));
+  auto* file = new FXMenuTitle(bar, text(u"&File"), nullptr, pane);
+  auto* other = new FXMenuPane(shell, 0);
+  new FXMenuCommand(other, text(u"Cut"));
+  new FXMenuTitle(bar, text(u"&Edit"), nullptr, other);
+  new FXMenuTitle(bar, text(u"&View"), nullptr, other);
+  shell->create();
+  showTree(shell);
+  shell->setFocus();
+  // Alt+F opens File with its first command highlighted.
+  dispatchKey(GrEventKeyPress, 'f', 0, FXStateAlt, 'f');
+  dispatchKey(GrEventKeyRelease, 'f', 0, FXStateAlt, 'f');
+  ASSERT_TRUE(pane->isShown());
+  walk();
+  EXPECT_TRUE(layouttest::cardMatchesGolden(GetParam(), CardWidth, CardHeight, "menu_bar"));
+  file->handle(file, fxsel(MsgCommand, FXWindow::IdUnpost), nullptr);
+  shell->setAccelTable(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoDepths, MenuGolden,
