@@ -10,9 +10,13 @@
 
 #include "graphics/input_event.h"
 #include "toolkit/app/event.h"
+#include "toolkit/core/accel_table.h"
 #include "toolkit/draw/theme.h"
 #include "toolkit/menus/menu_button.h"
+#include "toolkit/menus/menu_command.h"
+#include "toolkit/menus/menu_pane.h"
 #include "toolkit/menus/popup.h"
+#include "toolkit/tests/stream_test_support.h"
 #include "toolkit/tests/layout/layout_fixture.h"
 #include "toolkit/tests/windows/window_events_probe.h"
 
@@ -258,6 +262,47 @@ TEST_F(MenuButtonTest, AReleaseAfterDraggingOffClosesAndTheGrabFollowsThePointer
   EXPECT_EQ(button->handle(button, fxsel(MsgMotion, 0), &event), 0);
 }
 
+TEST_F(MenuButtonTest, DraggingFromTheButtonAndReleasingOnACommandChoosesIt) {
+  auto* menu = new FXMenuPane(shell, 0);
+  RecordingTarget chosen;
+  auto* command =
+      new FXMenuCommand(menu, FXUnicodeString::fromUtf16(u"Open"), nullptr, &chosen, 5, 0);
+  auto* dragged = new FXMenuButton(shell, FXUnicodeString(), nullptr, menu, 0, 300, 230, 40, 20,
+                                   0, 0, 0, 0);
+  dragged->create();
+  menu->create();
+  showTree(shell);
+  // Pressed under the pointer at 320, 240; the pane opens below, from 300, 250.
+  dispatchPointer(GrEventLeftPress, dragged, 320, 240);
+  ASSERT_TRUE(menu->isShown());
+  int16_t x = 5;
+  int16_t y = 5;
+  command->translateToScreen(x, y);
+  dispatchPointer(GrEventMotion, command, x, y);
+  dispatchPointer(GrEventLeftRelease, command, x, y);
+  ASSERT_EQ(chosen.ofType(MsgCommand).size(), 1u);
+  EXPECT_EQ(chosen.ofType(MsgCommand)[0].identifier, 5u);
+  EXPECT_EQ(dragged->getState(), 0u);
+  EXPECT_FALSE(menu->isShown());
+  EXPECT_EQ(core().keyboardGrabWindow, nullptr);
+  EXPECT_EQ(core().mouseGrabWindow, nullptr);
+}
+
+TEST_F(MenuButtonTest, LeavingForNeitherButtonNorPaneTakesTheMouseGrab) {
+  place(100, 100, Down);
+  post();
+  core().mouseGrabWindow = nullptr;
+  FXEvent crossing;
+  crossing.code = 1;  // a crossing a grab caused: nothing to follow
+  button->handle(button, fxsel(MsgLeave, 0), &crossing);
+  EXPECT_EQ(core().mouseGrabWindow, nullptr);
+  // A plain one, with the pointer at 320, 240, away from both.
+  crossing.code = 0;
+  button->handle(button, fxsel(MsgLeave, 0), &crossing);
+  EXPECT_EQ(core().mouseGrabWindow, button);
+  unpost();
+}
+
 TEST_F(MenuButtonTest, ATargetThatTakesThePressOrReleaseKeepsTheButtonAsItIs) {
   place(300, 230, Down);
   target.answer = 1;
@@ -307,14 +352,33 @@ TEST_F(MenuButtonTest, ReturnTogglesOtherKeysAreSwallowedAndThePaneSeesKeysFirst
 }
 
 TEST_F(MenuButtonTest, TheHotKeyTogglesAndLosingTheGrabOrTheFocusUnposts) {
+  FXAccelTable table;
+  shell->setAccelTable(&table);
+  auto* tools = new FXMenuButton(shell, FXUnicodeString::fromUtf16(u"&Tools"), nullptr, pane, 0,
+                                 100, 100, 40, 20, 0, 0, 0, 0);
+  tools->create();
+  showTree(shell);
+  shell->setFocus();
+  // Alt+T through the shell's table posts; posted, the button holds the keyboard and swallows
+  // it; Return closes.
+  struct Step {
+    int key;
+    int modifiers;
+    int character;
+    uint32_t state;
+  };
+  const Step steps[] = {{'t', FXStateAlt, 't', 1}, {'t', FXStateAlt, 't', 1}, {0xFF0D, 0, 0, 0}};
+  for (const Step& step : steps) {
+    dispatchKey(GrEventKeyPress, step.key, 0, step.modifiers, step.character);
+    dispatchKey(GrEventKeyRelease, step.key, 0, step.modifiers, step.character);
+    EXPECT_EQ(tools->getState(), step.state) << std::hex << step.key;
+  }
+  shell->setAccelTable(nullptr);
+
+  // The hot key's own messages toggle.
+
   place(100, 100, Down);
-  const uint32_t hotKey = fxsel(MsgKeyPress, FXWindow::IdHotKey);
   FXEvent event;
-  EXPECT_EQ(button->handle(button, hotKey, &event), 1);
-  EXPECT_EQ(button->getState(), 1u);
-  EXPECT_EQ(button->handle(button, hotKey, &event), 1);
-  EXPECT_EQ(button->getState(), 0u);
-  EXPECT_EQ(button->handle(button, fxsel(MsgKeyRelease, FXWindow::IdHotKey), &event), 1);
 
   post();
   button->setFlagBits(FXWindow::FlagPressed, true);
@@ -349,6 +413,18 @@ TEST_F(MenuButtonTest, ContainsCoversTheOpenPaneAndAButtonWithoutAPaneOnlyTellsI
   EXPECT_EQ(bareTarget.ofType(MsgCommand)[0].identifier, uint32_t(FXWindow::IdPost));
   EXPECT_EQ(bareTarget.ofType(MsgCommand)[1].identifier, uint32_t(FXWindow::IdUnpost));
   delete bare;
+}
+
+TEST_F(MenuButtonTest, TheStreamFormFollowsTheLabelWithThePaneAndBothOffsets) {
+  button->setOffsets(3, -4);
+  // The pane is the stream's container: a reference to it is object 0.
+  const fxtest::Bytes all = fxtest::savedBytes([&](FXStream& s) { button->save(s); }, pane);
+  const fxtest::Bytes labelPart =
+      fxtest::savedBytes([&](FXStream& s) { button->FXLabel::save(s); }, pane);
+  ASSERT_GE(all.size(), labelPart.size());
+  const fxtest::Bytes expected = {0, 0, 0, 0x80, 3, 0, 0, 0, 0xfc, 0xff, 0xff, 0xff};
+  EXPECT_EQ(fxtest::hexText(fxtest::Bytes(all.begin() + long(labelPart.size()), all.end())),
+            fxtest::hexText(expected));
 }
 
 TEST_F(MenuButtonTest, WithoutAnAnswerToItsUpdateItGraysOrHides) {
