@@ -11,12 +11,12 @@ constexpr int32_t BarEndX = 280;
 constexpr int32_t ReceiverX = 20;
 constexpr int32_t ReceiverY = 100;
 
+}  // namespace
+
 FXUnicodeString textOf(const char* ascii) {
   std::u16string units(ascii, ascii + std::char_traits<char>::length(ascii));
   return FXUnicodeString::fromUtf16(units.c_str());
 }
-
-}  // namespace
 
 std::string ascii(const FXUnicodeString& text) {
   std::string bytes;
