@@ -101,7 +101,7 @@ std::string MenuBarTest::barState() const {
     if (title != current) continue;
     std::string state = ascii(title->getText());
     if (!title->isActive()) state += " dim";
-    if (title->getPane()->isShown()) state += " open";
+    if (title->getPane() != nullptr && title->getPane()->isShown()) state += " open";
     return state;
   }
   return current == nullptr ? "none" : "another window";
