@@ -13,6 +13,7 @@
 #include "toolkit/layout/frame.h"
 #include "toolkit/layout/packer.h"
 #include "toolkit/tests/menus/menu_bar_fixture.h"
+#include "toolkit/tests/recording_theme.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -103,6 +104,37 @@ TEST_F(MenuBarParts, TheBarPutsTheMenuModeKeysInTheShellsTableWhileCreated) {
   for (const uint32_t key : keys) EXPECT_EQ(table.targetForKey(key), bar) << std::hex << key;
   bar->destroy();
   for (const uint32_t key : keys) EXPECT_FALSE(table.hasKey(key)) << std::hex << key;
+}
+
+// A theme that paints menu titles or declines, and a title that counts its own painting.
+class TitleTheme : public FXTheme {
+ public:
+  bool paintMenuTitle(FXPaintDevice*, FXMenuTitle* title) override {
+    asked.push_back(title);
+    return paints;
+  }
+  std::vector<FXMenuTitle*> asked;
+  bool paints = false;
+};
+
+class CountingTitle : public FXMenuTitle {
+ public:
+  using FXMenuTitle::FXMenuTitle;
+  void paint(FXPaintDevice*, const FXRectangle&) override { ++painted; }
+  int painted = 0;
+};
+
+TEST_F(MenuBarParts, TheThemePaintsATitleAndOnlyWhenItDeclinesTheTitlePaintsItself) {
+  TitleTheme theme;
+  fxtest::InstalledTheme installed(application(), theme);
+  auto* title = new CountingTitle(bar, textOf("Tools"), nullptr, nullptr, 0);
+  for (const bool paints : {true, false}) {
+    theme.paints = paints;
+    title->painted = 0;
+    title->paintEvent(nullptr, FXRectangle(0, 0, 10, 10));
+    EXPECT_EQ(title->painted, paints ? 0 : 1) << paints;
+  }
+  EXPECT_EQ(theme.asked, (std::vector<FXMenuTitle*>{title, title}));
 }
 
 class NoticedShell : public wintest::TestContainer {
