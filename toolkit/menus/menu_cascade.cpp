@@ -38,16 +38,16 @@ constexpr int32_t CascadeIconColumn = 22;
 // The arrow's column at the right edge.
 constexpr int32_t ArrowColumn = 16;
 
-constexpr uint32_t KeyLeft = 0xFF51;
-constexpr uint32_t KeyKeypadLeft = 0x7F96;
-constexpr uint32_t KeyRight = 0xFF53;
-constexpr uint32_t KeyKeypadRight = 0x7F98;
+constexpr uint32_t CascadeKeyLeft = 0xFF51;
+constexpr uint32_t CascadeKeypadLeft = 0x7F96;
+constexpr uint32_t CascadeKeyRight = 0xFF53;
+constexpr uint32_t CascadeKeypadRight = 0x7F98;
 
-bool isLeftKey(uint32_t code) { return code == KeyLeft || code == KeyKeypadLeft; }
-bool isRightKey(uint32_t code) { return code == KeyRight || code == KeyKeypadRight; }
-bool isEnterKey(uint32_t code) { return code == KeyReturn || code == KeyKeypadEnter; }
+bool isCascadeLeftKey(uint32_t code) { return code == CascadeKeyLeft || code == CascadeKeypadLeft; }
+bool isCascadeRightKey(uint32_t code) { return code == CascadeKeyRight || code == CascadeKeypadRight; }
+bool isCascadeEnterKey(uint32_t code) { return code == KeyReturn || code == KeyKeypadEnter; }
 
-uint32_t keyCode(const void* data) { return static_cast<const FXEvent*>(data)->code; }
+uint32_t eventKey(const void* data) { return static_cast<const FXEvent*>(data)->code; }
 
 FXMenuMarkSet& cascadeMarks() {
   static FXMenuMarkSet set({&fxart_menu_arrow, ImageAlpha | ImageOverBackground});
@@ -216,15 +216,15 @@ int32_t FXMenuCascade::onButtonRelease(FXObject*, uint32_t, void* data) {
 int32_t FXMenuCascade::onKeyPress(FXObject*, uint32_t selector, void* data) {
   if (!isEnabled()) return 0;
   if (paneShown() && pane->handle(pane, selector, data)) return 1;
-  const uint32_t code = keyCode(data);
-  if (isLeftKey(code)) {
+  const uint32_t code = eventKey(data);
+  if (isCascadeLeftKey(code)) {
     if (!paneShown()) return 0;
     cancelTimer();
     popPaneDown();
     return 1;
   }
-  if (isRightKey(code) && paneShown()) return 0;
-  if (!isRightKey(code) && !isEnterKey(code)) return 0;
+  if (isCascadeRightKey(code) && paneShown()) return 0;
+  if (!isCascadeRightKey(code) && !isCascadeEnterKey(code)) return 0;
   post();
   if (paneShown()) pane->handle(pane, fxsel(MsgFocusNext, 0), nullptr);
   return 1;
@@ -233,8 +233,8 @@ int32_t FXMenuCascade::onKeyPress(FXObject*, uint32_t selector, void* data) {
 int32_t FXMenuCascade::onKeyRelease(FXObject*, uint32_t selector, void* data) {
   if (!isEnabled()) return 0;
   if (paneShown() && pane->handle(pane, selector, data)) return 1;
-  const uint32_t code = keyCode(data);
-  return isLeftKey(code) || isRightKey(code) || isEnterKey(code) ? 1 : 0;
+  const uint32_t code = eventKey(data);
+  return isCascadeLeftKey(code) || isCascadeRightKey(code) || isCascadeEnterKey(code) ? 1 : 0;
 }
 
 int32_t FXMenuCascade::onHotKeyPress(FXObject*, uint32_t, void* data) {
