@@ -245,9 +245,11 @@ int32_t FXMenuCascade::onHotKeyPress(FXObject*, uint32_t, void* data) {
 
 int32_t FXMenuCascade::onHotKeyRelease(FXObject*, uint32_t, void*) { return 1; }
 
-// With data the pane only asks whether the entry takes the highlight.
+// With data the pane only asks whether the entry takes the highlight: a hidden or disabled one
+// does not, so that the arrow keys pass over it.
 int32_t FXMenuCascade::onActivate(FXObject*, uint32_t, void* data) {
-  if (data == nullptr) setActive(true);
+  if (data != nullptr) return isEnabled() ? 1 : 0;
+  setActive(true);
   return 1;
 }
 

@@ -234,9 +234,10 @@ int32_t FXMenuCommand::onLeave(FXObject* sender, uint32_t selector, void* data) 
   return 1;
 }
 
-// With data the pane only asks whether the entry takes the highlight.
+// With data the pane only asks whether the entry takes the highlight: a hidden or disabled one
+// does not, so that the arrow keys pass over it.
 int32_t FXMenuCommand::onActivate(FXObject*, uint32_t, void* data) {
-  if (data != nullptr) return 1;
+  if (data != nullptr) return isEnabled() ? 1 : 0;
   setActive(true);
   if (options & MenuCommandPressLook) changeLabelState(LabelUnderlineAll, true);
   return 1;

@@ -13,6 +13,7 @@
 #include "toolkit/core/key_codes.h"
 #include "toolkit/draw/font.h"
 #include "toolkit/menus/menu_command.h"
+#include "toolkit/menus/menu_separator.h"
 #include "toolkit/tests/menus/menu_command_fixture.h"
 
 namespace VELMORA_TEST_FILE {
@@ -169,6 +170,25 @@ TEST_F(MenuCommandTest, ChoosingClosesThePaneThenTellsTheTarget) {
     if (pane->isShown()) pane->popdown();
     releaseGrabs();
   }
+}
+
+TEST_F(MenuCommandTest, TheArrowKeysPassOverHiddenAndDisabledEntries) {
+  UpdatingTarget disabling;
+  disabling.answer = UpdatingTarget::Answer::Disable;
+  FXMenuCommand* open = command(u"Open");
+  command(u"Print", &disabling);
+  command(u"Close", &disabling, MenuCommandHideDisabled);
+  new FXMenuSeparator(pane);
+  FXMenuCommand* quit = command(u"Quit");
+  createAll();
+  openPane();
+  const FXWindow* expected[] = {open, quit, open, quit};
+  for (const FXWindow* highlighted : expected) {
+    dispatchKey(GrEventKeyPress, 0xFF54);
+    EXPECT_EQ(pane->getActiveChild(), highlighted);
+  }
+  dispatchKey(GrEventKeyPress, 0xFF52);
+  EXPECT_EQ(pane->getActiveChild(), open);
 }
 
 TEST_F(MenuCommandTest, MarksFollowTheCheckMessagesAndAreReadBack) {
