@@ -6,6 +6,7 @@ set(toolkit_windows_sources
   windows/composite_paint.cpp
   windows/crossing.cpp
   windows/dummy_content.cpp
+  windows/root_mdi_client.cpp
   windows/root_window.cpp
   windows/shell.cpp
   windows/shell_events.cpp
