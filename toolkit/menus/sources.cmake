@@ -1,5 +1,9 @@
 # The pop-ups, tool tips and menus, part of the toolkit library: one file a line, in order.
 set(toolkit_menus_sources
+  menus/menu_button.cpp
+  menus/menu_button_input.cpp
+  menus/menu_button_paint.cpp
+  menus/menu_button_post.cpp
   menus/menu_pane.cpp
   menus/menubar.cpp
   menus/popup.cpp
