@@ -61,6 +61,11 @@ void FXTopMDIChild::raise() {
   toOwnedWindows(FXShell::RaiseOwned);
 }
 
+void FXTopMDIChild::layout() {
+  FXMDIChild::layout();
+  if (FXTopWindow* window = getTopWindow()) window->followFrame();
+}
+
 int32_t FXTopMDIChild::getMinFrameWidth() { return frameWidthFor(getTopWindow()->getMinWidth()); }
 
 int32_t FXTopMDIChild::getMinFrameHeight() {

@@ -12,6 +12,7 @@
 #include "toolkit/mdi/mdi_client.h"
 #include "toolkit/mdi/mdi_menu.h"
 #include "toolkit/windows/dummy_content.h"
+#include "toolkit/windows/root_window.h"
 #include "toolkit/windows/top_mdi_child.h"
 #include "toolkit/windows/top_window_core.h"
 
@@ -91,6 +92,8 @@ void FXTopWindow::initialise(const FXUnicodeString& text, FXIcon* largeIcon, FXI
 }
 
 FXTopWindow::~FXTopWindow() {
+  // A frame left behind would point at a deleted window: a created window goes down with it.
+  if (getFrame() != nullptr) FXTopWindow::destroy();
   delete accelTable;
   accelTable = nullptr;
 }
@@ -134,6 +137,9 @@ void FXTopWindow::makeFrame() {
   platformPart->content = content;
   frame->setMenu(menu);
   frame->create();
+  // Made at the content's rectangle, the frame would shift the content by its decorations on the
+  // first layout; it goes around the content instead.
+  frame->positionForContent(xpos, ypos, width, height);
   platformHandle = content->platformWindow();
   flags |= FlagCreated;
   platformWindow()->setOwner(this);
@@ -180,9 +186,12 @@ void FXTopWindow::deleteFrame() {
     menu->destroy();
     delete menu;
   }
-  frame->handle(this, fxsel(MsgDelete, 0), nullptr);
+  // The shared platform window went with this window's own destroy.
+  platformPart->content->releasePlatformWindow();
+  platformPart->content->setTopWindow(nullptr);
   platformPart->frame = nullptr;
   platformPart->content = nullptr;
+  frame->handle(this, fxsel(MsgDelete, 0), nullptr);
   requestRootLayout();
 }
 

@@ -8,6 +8,7 @@
 #include "toolkit/mdi/mdi_child.h"
 #include "toolkit/windows/top_mdi_child.h"
 #include "toolkit/windows/top_window.h"
+#include "toolkit/windows/top_window_core.h"
 
 namespace {
 
@@ -89,6 +90,21 @@ void FXTopWindow::position(int32_t x, int32_t y, int32_t w, int32_t h) {
   frame->positionForContent(x, y, w, h);
   requestRootLayout();
   if (w > 1 && h > 0 && resized) layout();
+}
+
+void FXTopWindow::followFrame() {
+  const FXTopWindowCore* platformPart = topCore();
+  const FXTopMDIChild* frame = platformPart->frame;
+  const FXWindow* content = platformPart->content;
+  // A minimised frame hides the content at no size: the window keeps its normal geometry.
+  if (frame == nullptr || content == nullptr || !content->isShown()) return;
+  if (content->getWidth() < 1 || content->getHeight() < 1) return;
+  const bool resized = content->getWidth() != width || content->getHeight() != height;
+  xpos = frame->getX() + content->getX();
+  ypos = frame->getY() + content->getY();
+  width = content->getWidth();
+  height = content->getHeight();
+  if (resized) layout();
 }
 
 void FXTopWindow::addFrameSize(int16_t&, int16_t&, int16_t& w, int16_t& h) {
