@@ -9,8 +9,8 @@ static const FXMapEntry dummyContentMap[] = {
 };
 FX_REGISTER_CLASS(FXDummyContentWindow, FXWindow, dummyContentMap);
 
-FXDummyContentWindow::FXDummyContentWindow(FXWindow* parent, uint32_t options, int32_t x,
-                                           int32_t y, int32_t width, int32_t height)
+FXDummyContentWindow::FXDummyContentWindow(FXWindow* parent, uint32_t options, int32_t x, int32_t y,
+                                           int32_t width, int32_t height)
     : FXWindow(parent, options, x, y, width, height) {}
 
 FXDummyContentWindow::~FXDummyContentWindow() {

@@ -87,8 +87,8 @@ void FXTopWindow::initialise(const FXUnicodeString& text, FXIcon* largeIcon, FXI
   hSpacing = hs;
   vSpacing = vs;
   accelTable = new FXAccelTable;
-  kept = FXTopWindowState{FXTopWindowState::StateNone, int16_t(x), int16_t(y), int16_t(w),
-                          int16_t(h)};
+  kept =
+      FXTopWindowState{FXTopWindowState::StateNone, int16_t(x), int16_t(y), int16_t(w), int16_t(h)};
 }
 
 FXTopWindow::~FXTopWindow() {
@@ -274,15 +274,18 @@ void FXTopWindow::killFocus() {
 }
 
 void FXTopWindow::maximize() {
-  if (FXTopMDIChild* frame = getFrame()) frame->handle(this, fxsel(MsgCommand, IdMdiMaximize), nullptr);
+  if (FXTopMDIChild* frame = getFrame())
+    frame->handle(this, fxsel(MsgCommand, IdMdiMaximize), nullptr);
 }
 
 void FXTopWindow::minimize() {
-  if (FXTopMDIChild* frame = getFrame()) frame->handle(this, fxsel(MsgCommand, IdMdiMinimize), nullptr);
+  if (FXTopMDIChild* frame = getFrame())
+    frame->handle(this, fxsel(MsgCommand, IdMdiMinimize), nullptr);
 }
 
 void FXTopWindow::restore() {
-  if (FXTopMDIChild* frame = getFrame()) frame->handle(this, fxsel(MsgCommand, IdMdiRestore), nullptr);
+  if (FXTopMDIChild* frame = getFrame())
+    frame->handle(this, fxsel(MsgCommand, IdMdiRestore), nullptr);
 }
 
 bool FXTopWindow::isMaximized() const {

@@ -170,9 +170,9 @@ class FXTopWindow : public FXShell {
   FXTopWindowState kept;
 
  private:
-  void initialise(const FXUnicodeString& text, FXIcon* largeIcon, FXIcon* smallIcon,
-                  int32_t x, int32_t y, int32_t w, int32_t h, int32_t pl, int32_t pr,
-                  int32_t pt, int32_t pb, int32_t hs, int32_t vs);
+  void initialise(const FXUnicodeString& text, FXIcon* largeIcon, FXIcon* smallIcon, int32_t x,
+                  int32_t y, int32_t w, int32_t h, int32_t pl, int32_t pr, int32_t pt, int32_t pb,
+                  int32_t hs, int32_t vs);
   void makeFrame();
   void finishCreate();
   void deleteFrame();

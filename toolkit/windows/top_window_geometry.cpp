@@ -77,8 +77,7 @@ void FXTopWindow::resize(int32_t w, int32_t h) {
 }
 
 void FXTopWindow::position(int32_t x, int32_t y, int32_t w, int32_t h) {
-  if ((flags & FlagNeedsLayout) == 0 && x == xpos && y == ypos && w == width && h == height)
-    return;
+  if ((flags & FlagNeedsLayout) == 0 && x == xpos && y == ypos && w == width && h == height) return;
   const bool resized = w != width || h != height;
   xpos = x;
   ypos = y;
@@ -198,8 +197,10 @@ void FXTopWindow::layout() {
       w = kept(keepW, child->getWidth(), uniW, uniformW, stretchX, right - left,
                [child, h] { return child->defaultWidthForHeight(h); });
       if (!fxkeepsy(hints)) {
-        if (hints & LayoutMiddleY) y = top + (bottom - top - h) / 2;
-        else y = (hints & LayoutAlignBottom) ? bottom - h : top;
+        if (hints & LayoutMiddleY)
+          y = top + (bottom - top - h) / 2;
+        else
+          y = (hints & LayoutAlignBottom) ? bottom - h : top;
       }
       if (!fxkeepsx(hints)) {
         if (hints & LayoutMiddleX) {
@@ -218,8 +219,10 @@ void FXTopWindow::layout() {
       h = kept(keepH, child->getHeight(), uniH, uniformH, stretchY, bottom - top,
                [child, w] { return child->getDefaultHeight(w); });
       if (!fxkeepsx(hints)) {
-        if (hints & LayoutMiddleX) x = left + (right - left - w) / 2;
-        else x = (hints & LayoutAlignRight) ? right - w : left;
+        if (hints & LayoutMiddleX)
+          x = left + (right - left - w) / 2;
+        else
+          x = (hints & LayoutAlignRight) ? right - w : left;
       }
       if (!fxkeepsy(hints)) {
         if (hints & LayoutMiddleY) {
@@ -244,13 +247,19 @@ int32_t FXTopWindow::getDefaultWidth() {
   for (FXWindow* child = getFirst(); child; child = child->getNext()) {
     if (!child->isShown()) continue;
     const uint32_t hints = child->getLayoutHints();
-    int32_t w = child->getDefaultWidth();
-    if (hints & LayoutKeepWidth) w = child->getWidth();
-    else if (options & PackUniformWidth) w = uniform;
-    else if (hints & LayoutNoDefaultWidth) w = 0;
-    if (fxkeepsx(hints)) keptExtent = std::max(keptExtent, child->getX() + w);
-    else if (hints & LayoutHorizontalSide) sum += w + (child->getNext() ? hSpacing : 0);
-    else sum = std::max(sum, w);
+    int32_t w = 0;
+    if (hints & LayoutKeepWidth)
+      w = child->getWidth();
+    else if (options & PackUniformWidth)
+      w = uniform;
+    else if (!(hints & LayoutNoDefaultWidth))
+      w = child->getDefaultWidth();
+    if (fxkeepsx(hints))
+      keptExtent = std::max(keptExtent, child->getX() + w);
+    else if (hints & LayoutHorizontalSide)
+      sum += w + (child->getNext() ? hSpacing : 0);
+    else
+      sum = std::max(sum, w);
   }
   return padLeft + padRight + std::max(keptExtent, sum);
 }
@@ -263,11 +272,16 @@ int32_t FXTopWindow::getDefaultHeight(int32_t offered) {
     if (!child->isShown()) continue;
     const uint32_t hints = child->getLayoutHints();
     int32_t h = 0;
-    if (hints & LayoutKeepHeight) h = child->getHeight();
-    else h = (options & PackUniformHeight) ? uniform : child->getDefaultHeight(inner);
-    if (fxkeepsy(hints)) keptExtent = std::max(keptExtent, child->getY() + h);
-    else if (hints & LayoutHorizontalSide) sum = std::max(sum, h);
-    else sum += h + (child->getNext() ? vSpacing : 0);
+    if (hints & LayoutKeepHeight)
+      h = child->getHeight();
+    else
+      h = (options & PackUniformHeight) ? uniform : child->getDefaultHeight(inner);
+    if (fxkeepsy(hints))
+      keptExtent = std::max(keptExtent, child->getY() + h);
+    else if (hints & LayoutHorizontalSide)
+      sum = std::max(sum, h);
+    else
+      sum += h + (child->getNext() ? vSpacing : 0);
   }
   return padTop + padBottom + std::max(keptExtent, sum);
 }

@@ -44,9 +44,9 @@ class Step : public FXObject {
 class RootClient : public toptest::TopWindowTest {
  protected:
   DestroyProbe* shownProbe(const char16_t* title, int32_t x, int32_t y) {
-    auto* window = new DestroyProbe(&application(), FXUnicodeString::fromUtf16(title), nullptr,
-                                    nullptr, toptest::kAllDecorations, x, y, 200, 100, 0, 0, 0,
-                                    0, 0, 0);
+    auto* window =
+        new DestroyProbe(&application(), FXUnicodeString::fromUtf16(title), nullptr, nullptr,
+                         toptest::kAllDecorations, x, y, 200, 100, 0, 0, 0, 0, 0, 0);
     window->create();
     window->showPlaced(FXTopWindow::PlaceAsIs);
     settle();

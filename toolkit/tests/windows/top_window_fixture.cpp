@@ -71,8 +71,8 @@ layouttest::Rect TopWindowTest::contentOf(const FXTopMDIChild* frame) {
   FXTopMDIChild* outline = const_cast<FXTopMDIChild*>(frame);
   const int32_t border = outline->getFrameBorder();
   const int32_t title = outline->frameTitleHeight();
-  return {frame->getX() + border, frame->getY() + border + title,
-          frame->getWidth() - 2 * border, frame->getHeight() - title - 2 * border};
+  return {frame->getX() + border, frame->getY() + border + title, frame->getWidth() - 2 * border,
+          frame->getHeight() - title - 2 * border};
 }
 
 }  // namespace toptest

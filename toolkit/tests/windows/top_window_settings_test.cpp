@@ -151,8 +151,8 @@ TEST_F(TopWindowSettings, AStateFromALargerScreenComesBackInsideThisOne) {
 TEST_F(TopWindowSettings, PlacementsKeepTheWholeFrameOnTheScreen) {
   open(wintest::kScreen640x32);
   core().setAnimSpeed(0);
-  for (int32_t placement : {FXTopWindow::PlaceOnScreen, FXTopWindow::PlaceNearCursor,
-                            FXTopWindow::PlaceOverOwner}) {
+  for (int32_t placement :
+       {FXTopWindow::PlaceOnScreen, FXTopWindow::PlaceNearCursor, FXTopWindow::PlaceOverOwner}) {
     toptest::ProbeWindow* window = topWindow(u"Large", 30, 40, 640, 480);
     window->create();
     window->showPlaced(placement);
