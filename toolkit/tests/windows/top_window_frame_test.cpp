@@ -229,6 +229,24 @@ TEST_F(TopWindowFrame, TheFramesStatesReachTheOwnedWindows) {
   EXPECT_EQ(content.y + content.h, 600);
 }
 
+// Destroyed and made again, the window gets a new frame around the same content rectangle,
+// shown when the window is.
+TEST_F(TopWindowFrame, AWindowMadeAgainGetsAFreshFrame) {
+  toptest::ProbeWindow* probe = shown(u"Probe", 100, 100, 300, 200, FXTopWindow::PlaceOnScreen);
+  const Rect frameBefore = rectOf(probe->getFrame());
+  probe->destroy();
+  EXPECT_EQ(probe->getFrame(), nullptr);
+  EXPECT_FALSE(probe->hasPlatformWindow());
+  EXPECT_EQ(rootClient()->getMDIChildFirst(), nullptr);
+  probe->create();
+  settle();
+  ASSERT_NE(probe->getFrame(), nullptr);
+  EXPECT_EQ(rectOf(probe->getFrame()), frameBefore);
+  EXPECT_TRUE(probe->getFrame()->isShown());
+  EXPECT_TRUE(probe->getFrame()->platformWindow()->visible());
+  EXPECT_EQ(rectOf(probe), (Rect{100, 100, 300, 200}));
+}
+
 }  // namespace
 
 }  // namespace VELMORA_TEST_FILE
