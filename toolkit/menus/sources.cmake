@@ -13,9 +13,13 @@ set(toolkit_menus_sources
   menus/menu_cascade.cpp
   menus/menu_command.cpp
   menus/menu_command_paint.cpp
+  menus/menu_keys.cpp
   menus/menu_marks.cpp
+  menus/menu_messages.cpp
   menus/menu_pane.cpp
   menus/menu_separator.cpp
+  menus/menu_title.cpp
+  menus/menu_title_input.cpp
   menus/menubar.cpp
   menus/popup.cpp
   menus/popup_input.cpp
