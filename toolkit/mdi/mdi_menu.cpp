@@ -24,7 +24,7 @@ FXIcon* makeEntryIcon(FXApp* application, const FXEmbeddedArt& art) {
 }
 
 // A catalogue text; empty while no catalogue is loaded.
-FXUnicodeString entryText(int slot) {
+FXUnicodeString windowMenuText(int slot) {
   const char16_t* text = CatalogText(slot);
   return text ? FXUnicodeString::fromUtf16(text) : FXUnicodeString();
 }
@@ -38,13 +38,13 @@ FXMDIMenu::FXMDIMenu(FXWindow* owner, FXObject* target) : FXMenuPane(owner, 0) {
   maximizeIcon = makeEntryIcon(getApp(), fxart_mdi_menu_maximize);
   minimizeIcon = makeEntryIcon(getApp(), fxart_mdi_menu_minimize);
   restoreIcon = makeEntryIcon(getApp(), fxart_mdi_menu_restore);
-  new FXMenuCommand(this, entryText(2564), nullptr, target, IdMdiNext, 0);
-  new FXMenuCommand(this, entryText(2565), nullptr, target, IdMdiPrev, 0);
-  new FXMenuCommand(this, entryText(2566), restoreIcon, target, IdMdiRestore, 0);
-  new FXMenuCommand(this, entryText(2563), minimizeIcon, target, IdMdiMinimize, 0);
-  new FXMenuCommand(this, entryText(2562), maximizeIcon, target, IdMdiMaximize, 0);
+  new FXMenuCommand(this, windowMenuText(2564), nullptr, target, IdMdiNext, 0);
+  new FXMenuCommand(this, windowMenuText(2565), nullptr, target, IdMdiPrev, 0);
+  new FXMenuCommand(this, windowMenuText(2566), restoreIcon, target, IdMdiRestore, 0);
+  new FXMenuCommand(this, windowMenuText(2563), minimizeIcon, target, IdMdiMinimize, 0);
+  new FXMenuCommand(this, windowMenuText(2562), maximizeIcon, target, IdMdiMaximize, 0);
   new FXMenuSeparator(this, 0);
-  new FXMenuCommand(this, entryText(2561), closeIcon, target, IdMdiClose, 0);
+  new FXMenuCommand(this, windowMenuText(2561), closeIcon, target, IdMdiClose, 0);
 }
 
 FXMDIMenu::~FXMDIMenu() {
