@@ -218,7 +218,9 @@ TEST_F(MouseWait, TheRingKeeps127ButtonChangesAndDropsThe128th) {
 TEST_F(MouseWait, ThePointerStopsAtTheScreenEdgesThemselves) {
   for (int i = 0; i < 4; ++i) gpm.send({0x87, 100, 100, 0, 0});
   awaitPointer(kWidth, 0);
-  for (int i = 0; i < 4; ++i) gpm.send({0x87, 0x9C, 0x9C, 0, 0});
+  // One packet back, overshooting both edges: a packet still queued behind the awaited position
+  // would move the pointer again after the reset below.
+  gpm.send({0x87, 0x9C, 0x9C, 0, 0});
   awaitPointer(0, kHeight);
   // A mode read puts the pointer back at the centre.
   GrResetPointer();

@@ -21,17 +21,6 @@ constexpr FXMapEntry labelMap[] = {
     fxmapentry<&FXLabel::onQueryHelp>(MsgUpdate, FXWindow::IdQueryHelp),
 };
 
-// The index in the shown text (every "&" removed) of the letter that the hot key marks, -1 when
-// none. Counting in shown units keeps the underline on that letter after a doubled "&".
-int32_t shownHotKeyOffset(const FXUnicodeString& text) {
-  const int32_t mark = fxfindhotkeyoffset(text);
-  if (mark < 0) return -1;
-  int32_t removed = 0;
-  for (int32_t at = 0; at <= mark; ++at)
-    if (text.unitAt(at) == u'&') ++removed;
-  return mark + 1 - removed;
-}
-
 }  // namespace
 
 FX_REGISTER_CLASS(FXLabel, FXFrame, labelMap);
@@ -44,7 +33,7 @@ FXLabel::FXLabel(FXComposite* parent, const FXUnicodeString& text, FXIcon* icon,
     : FXFrame(parent, options, x, y, width, height, padLeft, padRight, padTop, padBottom),
       icon(icon) {
   flags |= FlagRecalc | FlagEnabled;
-  assignText(text.sectionRemoving(0, u'\t', u'&'));
+  assignText(fxhotkeyshowntext(text));
   tip = text.section(1, u'\t');
   help = text.section(2, u'\t');
   font = getApp()->getFont(0);
@@ -143,7 +132,7 @@ void FXLabel::disable() {
 
 void FXLabel::takeHotKey(const FXUnicodeString& text) {
   hotKey = fxfindhotkey(text);
-  hotKeyOffset = shownHotKeyOffset(text);
+  hotKeyOffset = fxhotkeyshownoffset(text);
 }
 
 void FXLabel::assignText(const FXUnicodeString& text) {
@@ -163,7 +152,7 @@ void FXLabel::createWordLayout() {
 }
 
 void FXLabel::setText(const FXUnicodeString& text) {
-  const FXUnicodeString shown = text.sectionRemoving(0, u'\t', u'&');
+  const FXUnicodeString shown = fxhotkeyshowntext(text);
   if (shown == label) return;
   const bool created = (flags & FlagCreated) != 0;
   if (created && hotKey != 0) removeHotKey(hotKey);

@@ -118,3 +118,31 @@ int32_t fxfindhotkeyoffset(const FXUnicodeString& text) {
   }
   return -1;
 }
+
+FXUnicodeString fxhotkeyshowntext(const FXUnicodeString& text) {
+  FXUnicodeString shown;
+  const int32_t length = text.length();
+  for (int32_t at = 0; at < length; ++at) {
+    const char16_t unit = text.unitAt(at);
+    if (unit == u'\t') break;
+    if (unit == u'&') {
+      if (at + 1 >= length || text.unitAt(at + 1) != u'&') continue;
+      ++at;
+    }
+    shown.appendChar(unit);
+  }
+  return shown;
+}
+
+int32_t fxhotkeyshownoffset(const FXUnicodeString& text) {
+  const int32_t mark = fxfindhotkeyoffset(text);
+  if (mark < 0) return -1;
+  // Each "&&" before the mark shows as one unit.
+  int32_t pairs = 0;
+  for (int32_t at = 0; at < mark; ++at) {
+    if (text.unitAt(at) != u'&') continue;
+    ++pairs;
+    ++at;
+  }
+  return mark - pairs;
+}

@@ -14,3 +14,8 @@ uint32_t fxparseaccel(const FXUnicodeString& text);
 uint32_t fxfindhotkey(const FXUnicodeString& text);
 // The index of the "&" that marks the hot key, -1 when none does.
 int32_t fxfindhotkeyoffset(const FXUnicodeString& text);
+// A label's text as shown: the part before the first tab, each single "&" (a hot-key mark)
+// left out and each "&&" shown as one "&".
+FXUnicodeString fxhotkeyshowntext(const FXUnicodeString& text);
+// Where in that shown text the marked letter stands, -1 when nothing is marked.
+int32_t fxhotkeyshownoffset(const FXUnicodeString& text);

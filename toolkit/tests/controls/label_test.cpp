@@ -52,9 +52,10 @@ TEST_F(LabelTest, TextSplitsIntoShownTextTipAndHelpAndMarksTheHotKey) {
     int32_t underlined;
   } cases[] = {
       {u"&Save\ttip\thelp", "Save", "tip", "help", u's', 0},
-      // The underline stays on the letter the hot key binds, after a doubled "&".
-      {u"Save && E&xit", "Save  Exit", "", "", u'x', 7},
-      {u"E&&xit", "Exit", "", "", 0, -1},
+      // A doubled "&" shows one; the underline stays on the letter the hot key binds.
+      {u"Save && E&xit", "Save & Exit", "", "", u'x', 8},
+      {u"E&&xit", "E&xit", "", "", 0, -1},
+      {u"Fish && Chips\ttip", "Fish & Chips", "tip", "", 0, -1},
       {u"Plain", "Plain", "", "", 0, -1},
       {u"Tab\t&tip", "Tab", "&tip", "", 0, -1},
   };
