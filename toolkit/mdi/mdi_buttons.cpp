@@ -1,19 +1,9 @@
 #include "toolkit/mdi/mdi_buttons.h"
 
-#include "core/message_catalogue.h"
 #include "toolkit/app/app.h"
 #include "toolkit/draw/paint_device.h"
 #include "toolkit/draw/theme.h"
-
-namespace {
-
-// The push button's text rule takes the slot's "label\ttip\thelp"; an unloaded slot is empty.
-FXUnicodeString captionText(int32_t slot) {
-  const char16_t* text = CatalogText(slot);
-  return text != nullptr ? FXUnicodeString::fromUtf16(text) : FXUnicodeString();
-}
-
-}  // namespace
+#include "toolkit/text/catalogue_text.h"
 
 FX_REGISTER_CLASS(FXMDIDeleteButton, FXButton, nullptr);
 FX_REGISTER_CLASS(FXMDIRestoreButton, FXButton, nullptr);
@@ -23,7 +13,7 @@ FX_REGISTER_CLASS(FXMDIMinimizeButton, FXButton, nullptr);
 FXMDIGlyphButton::FXMDIGlyphButton(FXComposite* parent, int32_t textSlot, FXObject* target,
                                    uint32_t selector, uint32_t options, int32_t x, int32_t y,
                                    int32_t width, int32_t height)
-    : FXButton(parent, captionText(textSlot), nullptr, target, selector, options, x, y, width,
+    : FXButton(parent, fxcataloguetext(textSlot), nullptr, target, selector, options, x, y, width,
                height, 3, 3, 2, 2) {}
 
 int32_t FXMDIGlyphButton::getDefaultWidth() {

@@ -1,11 +1,10 @@
 #include "toolkit/mdi/mdi_menu.h"
 
-#include "core/message_catalogue.h"
 #include "toolkit/draw/embedded_art.h"
 #include "toolkit/draw/png_image.h"
 #include "toolkit/menus/menu_command.h"
 #include "toolkit/menus/menu_separator.h"
-#include "toolkit/text/unicode_string.h"
+#include "toolkit/text/catalogue_text.h"
 
 extern const FXEmbeddedArt fxart_mdi_menu_close;
 extern const FXEmbeddedArt fxart_mdi_menu_maximize;
@@ -23,12 +22,6 @@ FXIcon* makeEntryIcon(FXApp* application, const FXEmbeddedArt& art) {
   return new FXPNGIcon(application, art.bytes, art.size, kEntryIconKey, 0);
 }
 
-// A catalogue text; empty while no catalogue is loaded.
-FXUnicodeString windowMenuText(int slot) {
-  const char16_t* text = CatalogText(slot);
-  return text ? FXUnicodeString::fromUtf16(text) : FXUnicodeString();
-}
-
 }  // namespace
 
 FXMDIMenu::FXMDIMenu() = default;
@@ -38,13 +31,13 @@ FXMDIMenu::FXMDIMenu(FXWindow* owner, FXObject* target) : FXMenuPane(owner, 0) {
   maximizeIcon = makeEntryIcon(getApp(), fxart_mdi_menu_maximize);
   minimizeIcon = makeEntryIcon(getApp(), fxart_mdi_menu_minimize);
   restoreIcon = makeEntryIcon(getApp(), fxart_mdi_menu_restore);
-  new FXMenuCommand(this, windowMenuText(2564), nullptr, target, IdMdiNext, 0);
-  new FXMenuCommand(this, windowMenuText(2565), nullptr, target, IdMdiPrev, 0);
-  new FXMenuCommand(this, windowMenuText(2566), restoreIcon, target, IdMdiRestore, 0);
-  new FXMenuCommand(this, windowMenuText(2563), minimizeIcon, target, IdMdiMinimize, 0);
-  new FXMenuCommand(this, windowMenuText(2562), maximizeIcon, target, IdMdiMaximize, 0);
+  new FXMenuCommand(this, fxcataloguetext(2564), nullptr, target, IdMdiNext, 0);
+  new FXMenuCommand(this, fxcataloguetext(2565), nullptr, target, IdMdiPrev, 0);
+  new FXMenuCommand(this, fxcataloguetext(2566), restoreIcon, target, IdMdiRestore, 0);
+  new FXMenuCommand(this, fxcataloguetext(2563), minimizeIcon, target, IdMdiMinimize, 0);
+  new FXMenuCommand(this, fxcataloguetext(2562), maximizeIcon, target, IdMdiMaximize, 0);
   new FXMenuSeparator(this, 0);
-  new FXMenuCommand(this, windowMenuText(2561), closeIcon, target, IdMdiClose, 0);
+  new FXMenuCommand(this, fxcataloguetext(2561), closeIcon, target, IdMdiClose, 0);
 }
 
 FXMDIMenu::~FXMDIMenu() {

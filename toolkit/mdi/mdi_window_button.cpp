@@ -1,11 +1,11 @@
 #include "toolkit/mdi/mdi_window_button.h"
 
-#include "core/message_catalogue.h"
 #include "toolkit/app/app.h"
 #include "toolkit/draw/icon.h"
 #include "toolkit/draw/paint_device.h"
 #include "toolkit/draw/theme.h"
 #include "toolkit/mdi/mdi_buttons.h"
+#include "toolkit/text/catalogue_text.h"
 
 FX_REGISTER_CLASS(FXMDIWindowButton, FXMenuButton, nullptr);
 
@@ -16,8 +16,7 @@ FXMDIWindowButton::FXMDIWindowButton(FXComposite* parent, FXObject* target, uint
                                      int32_t height)
     : FXMenuButton(parent, FXUnicodeString(), nullptr, nullptr, options, x, y, width, height, 0, 0,
                    0, 0) {
-  const char16_t* tipText = CatalogText(MdiWindowTipSlot);
-  if (tipText != nullptr) tip = FXUnicodeString::fromUtf16(tipText);
+  tip = fxcataloguetext(MdiWindowTipSlot);
   setTarget(target);
   setSelector(selector);
 }
