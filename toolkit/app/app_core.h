@@ -309,6 +309,8 @@ class FXAppCore : public FXObject {
 
   FXRegistry* registry = nullptr;
   FXRootWindow* rootWindow = nullptr;
+  // The application's main window while one lives; set and cleared by the window itself.
+  FXWindow* mainWindow = nullptr;
   FXVisual* monoVisual = nullptr;
   FXVisual* defaultVisual = nullptr;
   FXCursor* waitCursor = nullptr;
