@@ -4,27 +4,15 @@
 
 #include "toolkit/app/app.h"
 #include "toolkit/app/event.h"
-#include "toolkit/core/key_codes.h"
 #include "toolkit/core/accel_table.h"
+#include "toolkit/core/key_codes.h"
+#include "toolkit/menus/menu_messages.h"
 #include "toolkit/menus/popup.h"
 
 namespace {
 
-// Crossing code of an enter or leave that no grab or ungrab caused.
-constexpr uint32_t PlainCrossing = 0;
-
 bool isUpKey(uint32_t code) { return code == 0xFF52 || code == 0x7F97; }
 bool isDownKey(uint32_t code) { return code == 0xFF54 || code == 0x7F99; }
-
-FXEvent* eventOf(void* data) { return static_cast<FXEvent*>(data); }
-
-// A crossing without an event record counts as a plain one.
-uint32_t crossingKind(const void* data) {
-  return data != nullptr ? static_cast<const FXEvent*>(data)->code : PlainCrossing;
-}
-
-// A number passed as a message's data word.
-void* dataWord(uintptr_t value) { return reinterpret_cast<void*>(value); }
 
 }  // namespace
 
@@ -32,23 +20,23 @@ int32_t FXPopup::onEnter(FXObject* sender, uint32_t selector, void* data) {
   FXWindow::onEnter(sender, selector, data);
   FXWindow* holder = getGrabOwner();
   // The entries get the pointer directly while it is over the pop-up.
-  if (crossingKind(data) == PlainCrossing && holder->grabbed()) holder->ungrab();
+  if (fxcrossingkind(data) == FXPlainCrossing && holder->grabbed()) holder->ungrab();
   return 1;
 }
 
 int32_t FXPopup::onLeave(FXObject* sender, uint32_t selector, void* data) {
   FXWindow::onLeave(sender, selector, data);
   FXWindow* holder = getGrabOwner();
-  if (crossingKind(data) != PlainCrossing || !isShown() || holder->grabbed()) return 1;
+  if (fxcrossingkind(data) != FXPlainCrossing || !isShown() || holder->grabbed()) return 1;
   if (holder != this)
     holder->handle(this, selector, data);
-  else if (data != nullptr && !contains(eventOf(data)->rootX, eventOf(data)->rootY))
+  else if (data != nullptr && !contains(fxeventof(data)->rootX, fxeventof(data)->rootY))
     grab();
   return 1;
 }
 
 int32_t FXPopup::onMotion(FXObject*, uint32_t, void* data) {
-  const FXEvent* event = eventOf(data);
+  const FXEvent* event = fxeventof(data);
   FXWindow* holder = getGrabOwner();
   if (contains(event->rootX, event->rootY)) {
     if (holder->grabbed()) holder->ungrab();
@@ -76,9 +64,9 @@ int32_t FXPopup::onMapped(FXObject*, uint32_t, void* data) {
 // A press on the pop-up itself (its border, or an entry while the pop-up held the grab) only
 // closes it; a press elsewhere closes it and goes to the window there as an entry and a press.
 int32_t FXPopup::onButtonPress(FXObject*, uint32_t, void* data) {
-  FXEvent* event = eventOf(data);
+  FXEvent* event = fxeventof(data);
   const bool onPopup = contains(event->rootX, event->rootY);
-  handle(this, fxsel(MsgCommand, IdUnpost), dataWord(1));
+  handle(this, fxsel(MsgCommand, IdUnpost), fxdataword(1));
   if (onPopup) return 1;
   FXWindow* window = getApp()->getWindowAt(event->rootX, event->rootY);
   if (window == nullptr || window == this) return 1;
@@ -94,14 +82,14 @@ int32_t FXPopup::onButtonPress(FXObject*, uint32_t, void* data) {
 }
 
 int32_t FXPopup::onButtonRelease(FXObject*, uint32_t, void* data) {
-  if (eventOf(data)->moved) handle(this, fxsel(MsgCommand, IdUnpost), dataWord(0));
+  if (fxeventof(data)->moved) handle(this, fxsel(MsgCommand, IdUnpost), fxdataword(0));
   return 1;
 }
 
 FXWindow* FXPopup::findHighlightable(FXWindow* start, FXWindow* stop, bool forwards) {
   for (FXWindow* child = start; child != nullptr && child != stop;
        child = forwards ? child->getNext() : child->getPrev()) {
-    if (child->handle(this, fxsel(MsgActivate, 0), dataWord(1))) return child;
+    if (child->handle(this, fxsel(MsgActivate, 0), fxdataword(1))) return child;
   }
   return nullptr;
 }
@@ -134,7 +122,7 @@ int32_t FXPopup::offerToAccelerators(FXObject* sender, uint32_t selector, void* 
                                      bool pressed) {
   FXAccelTable* table = getAccelTable();
   if (table == nullptr) return 0;
-  FXEvent* event = eventOf(data);
+  FXEvent* event = fxeventof(data);
   const bool typesCharacter = !event->text.empty() && event->text.charAt(0) > u' ';
   if (!(event->state & FXStateControl) && (typesCharacter || !pressed)) {
     event->code &= 0x7FFFFFFF;
@@ -144,26 +132,26 @@ int32_t FXPopup::offerToAccelerators(FXObject* sender, uint32_t selector, void* 
 }
 
 int32_t FXPopup::onKeyPress(FXObject* sender, uint32_t selector, void* data) {
-  FXEvent* event = eventOf(data);
+  FXEvent* event = fxeventof(data);
   const uint32_t code = event->code;
   if (code == KeyHelp || code == KeyAltLeft || code == KeyAltRight) {
-    handle(this, fxsel(MsgCommand, IdUnpost), dataWord(1));
+    handle(this, fxsel(MsgCommand, IdUnpost), fxdataword(1));
     event->state &= ~uint32_t(FXStateModifierAfterKey);
     return 1;
   }
   FXWindow* highlighted = getActiveChild();
   if (highlighted != nullptr && highlighted->handle(sender, selector, data)) return 1;
-  if (isUpKey(code)) return handle(this, fxsel(MsgFocusPrev, 0), dataWord(1));
-  if (isDownKey(code)) return handle(this, fxsel(MsgFocusNext, 0), dataWord(1));
+  if (isUpKey(code)) return handle(this, fxsel(MsgFocusPrev, 0), fxdataword(1));
+  if (isDownKey(code)) return handle(this, fxsel(MsgFocusNext, 0), fxdataword(1));
   return offerToAccelerators(sender, selector, data, true);
 }
 
 int32_t FXPopup::onKeyRelease(FXObject* sender, uint32_t selector, void* data) {
-  const uint32_t code = eventOf(data)->code;
+  const uint32_t code = fxeventof(data)->code;
   FXWindow* highlighted = getActiveChild();
   if (highlighted != nullptr && highlighted->handle(sender, selector, data)) return 1;
   if (code == KeyEscape || code == KeyHelp) {
-    handle(this, fxsel(MsgCommand, IdUnpost), dataWord(0));
+    handle(this, fxsel(MsgCommand, IdUnpost), fxdataword(0));
     return 1;
   }
   if (isUpKey(code) || isDownKey(code)) return 1;

@@ -5,9 +5,11 @@ set(toolkit_windows_sources
   windows/composite_layout.cpp
   windows/composite_paint.cpp
   windows/crossing.cpp
+  windows/dummy_content.cpp
   windows/root_window.cpp
   windows/shell.cpp
   windows/shell_events.cpp
+  windows/top_window.cpp
   windows/window.cpp
   windows/window_focus.cpp
   windows/window_geometry.cpp
