@@ -245,6 +245,7 @@ class FXAppCore : public FXObject {
   FXWindow* getFocusWindow() const { return focusWindow; }
   FXWindow* getCursorWindow() const { return cursorWindow; }
   FXWindow* getSelectionOwner() const { return selectionOwner; }
+  FXWindow* getMainWindow() const { return mainWindow; }
 
   // Windows that hold focus, grabs, the pointer and the data exchange; the input dispatcher keeps
   // them.
@@ -259,6 +260,8 @@ class FXAppCore : public FXObject {
   FXWindow* dropTarget = nullptr;
   FXWindow* dragSource = nullptr;
   FXWindow* pointerWindow = nullptr;
+  // The application's main window while one lives; set and cleared by the window itself.
+  FXWindow* mainWindow = nullptr;
   // The update walk's position and whether a refresh was asked for.
   FXWindow* updateWindow = nullptr;
   bool refreshRequested = true;
@@ -309,8 +312,6 @@ class FXAppCore : public FXObject {
 
   FXRegistry* registry = nullptr;
   FXRootWindow* rootWindow = nullptr;
-  // The application's main window while one lives; set and cleared by the window itself.
-  FXWindow* mainWindow = nullptr;
   FXVisual* monoVisual = nullptr;
   FXVisual* defaultVisual = nullptr;
   FXCursor* waitCursor = nullptr;

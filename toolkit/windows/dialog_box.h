@@ -13,7 +13,8 @@ class FXDialogBox : public FXTopWindow {
   FX_CLASS(FXDialogBox)
 
  public:
-  static constexpr uint32_t IdCancel = 67;
+  // The top-level window's identifiers end at 66.
+  static constexpr uint32_t IdCancel = FXTopWindow::IdLast + 1;
   static constexpr uint32_t IdAccept = 68;
   static constexpr uint32_t IdLast = IdAccept + 1;
 
@@ -39,3 +40,5 @@ class FXDialogBox : public FXTopWindow {
   int32_t onCmdCancel(FXObject* sender, uint32_t selector, void* data);
   int32_t onCmdAccept(FXObject* sender, uint32_t selector, void* data);
 };
+
+static_assert(FXDialogBox::IdCancel == 67 && FXDialogBox::IdAccept == 68);
