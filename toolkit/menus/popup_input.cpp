@@ -4,17 +4,10 @@
 
 #include "toolkit/app/app.h"
 #include "toolkit/app/event.h"
-#include "toolkit/core/accel_table.h"
 #include "toolkit/core/key_codes.h"
+#include "toolkit/menus/menu_keys.h"
 #include "toolkit/menus/menu_messages.h"
 #include "toolkit/menus/popup.h"
-
-namespace {
-
-bool isUpKey(uint32_t code) { return code == 0xFF52 || code == 0x7F97; }
-bool isDownKey(uint32_t code) { return code == 0xFF54 || code == 0x7F99; }
-
-}  // namespace
 
 int32_t FXPopup::onEnter(FXObject* sender, uint32_t selector, void* data) {
   FXWindow::onEnter(sender, selector, data);
@@ -89,6 +82,9 @@ int32_t FXPopup::onButtonRelease(FXObject*, uint32_t, void* data) {
 FXWindow* FXPopup::findHighlightable(FXWindow* start, FXWindow* stop, bool forwards) {
   for (FXWindow* child = start; child != nullptr && child != stop;
        child = forwards ? child->getNext() : child->getPrev()) {
+    // Entries answer the question without looking at their state: a hidden or greyed one must
+    // not take the highlight.
+    if (!child->isEnabled()) continue;
     if (child->handle(this, fxsel(MsgActivate, 0), fxdataword(1))) return child;
   }
   return nullptr;
@@ -120,15 +116,7 @@ int32_t FXPopup::onFocusPrev(FXObject*, uint32_t, void* data) { return moveHighl
 
 int32_t FXPopup::offerToAccelerators(FXObject* sender, uint32_t selector, void* data,
                                      bool pressed) {
-  FXAccelTable* table = getAccelTable();
-  if (table == nullptr) return 0;
-  FXEvent* event = fxeventof(data);
-  const bool typesCharacter = !event->text.empty() && event->text.charAt(0) > u' ';
-  if (!(event->state & FXStateControl) && (typesCharacter || !pressed)) {
-    event->code &= 0x7FFFFFFF;
-    event->state |= FXStateAlt;
-  }
-  return table->handle(sender, selector, data) != 0 ? 1 : 0;
+  return fxofferasaltkey(getAccelTable(), sender, selector, data, pressed);
 }
 
 int32_t FXPopup::onKeyPress(FXObject* sender, uint32_t selector, void* data) {
@@ -141,8 +129,8 @@ int32_t FXPopup::onKeyPress(FXObject* sender, uint32_t selector, void* data) {
   }
   FXWindow* highlighted = getActiveChild();
   if (highlighted != nullptr && highlighted->handle(sender, selector, data)) return 1;
-  if (isUpKey(code)) return handle(this, fxsel(MsgFocusPrev, 0), fxdataword(1));
-  if (isDownKey(code)) return handle(this, fxsel(MsgFocusNext, 0), fxdataword(1));
+  if (fxisupkey(code)) return handle(this, fxsel(MsgFocusPrev, 0), fxdataword(1));
+  if (fxisdownkey(code)) return handle(this, fxsel(MsgFocusNext, 0), fxdataword(1));
   return offerToAccelerators(sender, selector, data, true);
 }
 
@@ -154,6 +142,6 @@ int32_t FXPopup::onKeyRelease(FXObject* sender, uint32_t selector, void* data) {
     handle(this, fxsel(MsgCommand, IdUnpost), fxdataword(0));
     return 1;
   }
-  if (isUpKey(code) || isDownKey(code)) return 1;
+  if (fxisupkey(code) || fxisdownkey(code)) return 1;
   return offerToAccelerators(sender, selector, data, false);
 }
