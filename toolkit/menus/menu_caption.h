@@ -74,8 +74,6 @@ class FXMenuCaption : public FXLabel {
                         bool highlighted);
   void paintCaptionIcon(FXPaintDevice* device, FXRegion& rest);
   void fillRest(FXPaintDevice* device, const FXRegion& rest, uint32_t fill);
-  // A number sent as a message's data word.
-  static void* dataWord(uintptr_t value) { return reinterpret_cast<void*>(value); }
   // The shared images' state row: 0 normal, 1 highlighted, 2 disabled.
   int32_t markRow() const;
 

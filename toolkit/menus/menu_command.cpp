@@ -11,6 +11,7 @@
 #include "toolkit/draw/icon.h"
 #include "toolkit/draw/image.h"
 #include "toolkit/io/stream.h"
+#include "toolkit/menus/menu_messages.h"
 #include "toolkit/windows/composite.h"
 
 namespace {
@@ -215,7 +216,7 @@ void FXMenuCommand::fire() {
 
 // The whole chain of panes closes before the target hears of the choice.
 void FXMenuCommand::choose() {
-  if (parent != nullptr) parent->handle(this, fxsel(MsgCommand, IdUnpost), dataWord(1));
+  if (parent != nullptr) parent->handle(this, fxsel(MsgCommand, IdUnpost), fxdataword(1));
   fire();
 }
 
@@ -252,7 +253,7 @@ int32_t FXMenuCommand::onButtonPress(FXObject*, uint32_t, void*) { return isEnab
 int32_t FXMenuCommand::onButtonRelease(FXObject*, uint32_t, void*) {
   if (!isEnabled()) return 0;
   const bool highlighted = isActive();
-  if (parent != nullptr) parent->handle(this, fxsel(MsgCommand, IdUnpost), dataWord(1));
+  if (parent != nullptr) parent->handle(this, fxsel(MsgCommand, IdUnpost), fxdataword(1));
   if (highlighted) fire();
   return 1;
 }
