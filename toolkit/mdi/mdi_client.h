@@ -93,10 +93,19 @@ class FXMDIClient : public FXScrollArea {
   // current modal loop; null without an active child or at the end of the list.
   FXMDIChild* nextAvailable() const;
   FXMDIChild* prevAvailable() const;
+  bool takesInput(FXMDIChild* child) const;
   // Recomputes the bounding box of the shown children when FlagRecalc is set.
   void recomputeBounds();
+  // With a maximised ordinary child active the box is the client itself: true then.
+  bool activeFillsClient();
+  // After the client's resize, under a never-bar style: a child beyond the edge comes back.
+  void pullIntoView(FXMDIChild* child);
   // Tiles the shown, unminimised children in a grid; `inColumns` swaps the axes.
   void tile(bool inColumns);
+  // The (index+1)-th child of the list; null past its end.
+  FXMDIChild* childAtListIndex(int32_t index) const;
+  // Whether a child before `child` in the list has `document` as its target.
+  bool documentAskedBefore(const FXMDIChild* child, const FXObject* document) const;
 
   int32_t cascadeX = 24;
   int32_t cascadeY = 24;
