@@ -1,7 +1,9 @@
 // The toolkit demo that the rescue-medium harness boots: the desktop with the demo's main window.
 // It reports on standard output (the serial line) in "@@" lines: "ready WxHxD" once the first
 // picture stands, "dialog N" with the code each run of the dialog ended with, "bye" when the
-// application's loop has ended. Toolkit options ("-theme 2") come from the command line.
+// application's loop has ended; besides, where its windows stand ("main X Y W H"; "placed X Y W H"
+// and "ok X Y" each time the dialog shows), so that the harness can point at them. Toolkit options
+// ("-theme 2") come from the command line.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -54,9 +56,17 @@ int main(int argc, char** argv) {
     say("FAIL the display did not open");
     return 1;
   }
-  ScreenDemo demo(app, [](int32_t code) { say("dialog %d", code); });
+  ScreenDemo::Reports reports;
+  reports.finished = [](int32_t code) { say("dialog %d", code); };
+  reports.shown = [](const FXRectangle& placed, int32_t okX, int32_t okY) {
+    say("placed %d %d %d %d", placed.x, placed.y, placed.w, placed.h);
+    say("ok %d %d", okX, okY);
+  };
+  ScreenDemo demo(app, reports);
   app.create();
   demo.show();
+  FXMainWindow* window = demo.getMainWindow();
+  say("main %d %d %d %d", window->getX(), window->getY(), window->getWidth(), window->getHeight());
   const int32_t code = app.run();
   say("bye");
   return code;
