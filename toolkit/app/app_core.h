@@ -21,6 +21,8 @@
 #include "toolkit/text/unicode_string.h"
 
 struct GrInputEvent;
+class FXMDIClient;
+class FXMDIMenu;
 class GrWindow;
 
 U_NAMESPACE_BEGIN
@@ -236,6 +238,9 @@ class FXAppCore : public FXObject {
   FXVisual* getMonoVisual() const { return monoVisual; }
   void setDefaultVisual(FXVisual* visual);
   FXRootWindow* getRootWindow() const { return rootWindow; }
+  // The MDI client over the screen that holds every top-level window's frame; the root window
+  // makes and owns it.
+  FXMDIClient* getRootMDIClient() const { return rootMDIClient; }
   FXTheme* getTheme() const { return theme; }
   FXIcon* getAppIcon() const { return appIcon; }
   uint32_t getMaxColors() const { return maxColors; }
@@ -256,6 +261,10 @@ class FXAppCore : public FXObject {
   FXWindow* keyboardGrabWindow = nullptr;
   FXWindow* keyWindow = nullptr;
   FXWindow* selectionOwner = nullptr;
+  // Set by the root window; the shared window menu of the top-level frames is made by the first
+  // frame that needs it and owned by the root window as its pop-up.
+  FXMDIClient* rootMDIClient = nullptr;
+  FXMDIMenu* windowMenu = nullptr;
   FXWindow* clipboardOwner = nullptr;
   FXWindow* dropTarget = nullptr;
   FXWindow* dragSource = nullptr;

@@ -159,6 +159,10 @@ class FXMDIChild : public FXComposite {
   int32_t classicTitleHeight();
   int32_t layoutTitleHeight();
   int32_t frameTitleHeight();
+  // How many units of the title fit in `room` pixels of the title bar, and whether "..." follows
+  // them: a title wider than the room keeps as many units as fit beside "...", and at least one
+  // unit, shown alone when even "..." does not fit beside it.
+  int32_t titleUnitsShown(int32_t room, bool& withEllipsis) const;
   // The drag state, for the theme and tests: the band in the frame's coordinates.
   uint8_t getDragMode() const { return dragMode; }
   FXRectangle getBand() const;

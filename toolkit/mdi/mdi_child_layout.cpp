@@ -162,18 +162,23 @@ void FXMDIChild::paintTitle(FXPaintDevice* device) {
     room -= windowButton->getWidth();
   }
   const char16_t* units = title.array();
-  int32_t shown = title.length();
   bool withEllipsis = false;
-  if (font->getTextWidth(units, shown) > room) {
-    const int32_t dots = font->getTextWidth(ellipsis, ellipsisLength);
-    while (shown > 0 && font->getTextWidth(units, shown) > room - dots) --shown;
-    withEllipsis = shown > 0;
-    if (shown == 0) shown = 1;
-  }
+  const int32_t shown = titleUnitsShown(room, withEllipsis);
   device->setForeColor(titleColor.getColor());
   device->setBackColor(bar);
   device->setTextFont(font);
   device->drawStringOpaque(x, y, units, uint32_t(shown));
   if (withEllipsis)
     device->drawStringOpaque(x + font->getTextWidth(units, shown), y, ellipsis, ellipsisLength);
+}
+
+int32_t FXMDIChild::titleUnitsShown(int32_t room, bool& withEllipsis) const {
+  const char16_t* units = title.array();
+  int32_t shown = title.length();
+  withEllipsis = false;
+  if (shown == 0 || font->getTextWidth(units, shown) <= room) return shown;
+  const int32_t dots = font->getTextWidth(ellipsis, ellipsisLength);
+  while (shown > 0 && font->getTextWidth(units, shown) > room - dots) --shown;
+  withEllipsis = shown > 0;
+  return std::max(shown, 1);
 }

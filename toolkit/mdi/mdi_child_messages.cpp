@@ -260,7 +260,8 @@ int32_t FXMDIChild::onCmdClose(FXObject*, uint32_t, void*) {
 
 int32_t FXMDIChild::onCmdMaximize(FXObject*, uint32_t, void*) {
   animateRect(xpos, ypos, width, height, 0, 0, parent->getWidth(), parent->getHeight());
-  maximize(true);
+  // Like minimise and restore, the command needs its decoration; a program may still maximise.
+  if (options & MdiMaximizeButton) maximize(true);
   return 1;
 }
 

@@ -2,11 +2,21 @@
 
 #include "graphics/window.h"
 #include "toolkit/app/app.h"
+#include "toolkit/app/app_core.h"
 #include "toolkit/app/pending_entry_points.h"
+#include "toolkit/windows/root_mdi_client.h"
 
 FX_REGISTER_CLASS(FXRootWindow, FXComposite, nullptr);
 
 namespace {
+
+// The application core whose root this window is; none for a window made by object loading.
+FXAppCore* coreOfRoot(FXApp* application, const FXRootWindow* root) {
+  if (application == nullptr || reinterpret_cast<uintptr_t>(application) == UINTPTR_MAX)
+    return nullptr;
+  FXAppCore* core = application->getCore();
+  return core->getRootWindow() == root ? core : nullptr;
+}
 
 int32_t screenWidth() { return GrRootWindow()->rect().x2 - GrRootWindow()->rect().x1; }
 int32_t screenHeight() { return GrRootWindow()->rect().y2 - GrRootWindow()->rect().y1; }
@@ -14,11 +24,34 @@ int32_t screenHeight() { return GrRootWindow()->rect().y2 - GrRootWindow()->rect
 }  // namespace
 
 FXRootWindow::FXRootWindow(FXApp* application, FXVisual* visual)
-    : FXComposite(application, visual) {}
+    : FXComposite(application, visual) {
+  auto* client = new FXRootMDIClient(this, FXRootMDIClient::RootClientOptions, 0, 0, 0, 0);
+  application->getCore()->rootMDIClient = client;
+  client->setBackColor(FXColorValue(FXRootMDIClient::DesktopColour, FXColorValue::OwnedCell));
+}
 
 FXRootWindow::~FXRootWindow() {
   if (GrWindow* window = platformWindow()) window->setOwner(nullptr);
   platformHandle = nullptr;
+  if (FXAppCore* core = coreOfRoot(application, this)) {
+    // The menu is one of the shells below, deleted with them.
+    core->windowMenu = nullptr;
+    core->rootMDIClient = nullptr;
+  }
+}
+
+FXRootMDIClient* FXRootWindow::getMDIClient() const {
+  FXAppCore* core = coreOfRoot(application, this);
+  return core != nullptr ? static_cast<FXRootMDIClient*>(core->getRootMDIClient()) : nullptr;
+}
+
+int32_t FXRootWindow::handleUnmapped(FXObject* sender, uint32_t selector, void* data) {
+  const uint32_t type = fxseltype(selector);
+  const uint32_t identifier = fxselid(selector);
+  const bool mdiCommand = identifier >= IdMdiTileHorizontal && identifier <= IdMdiPrev;
+  FXMDIClient* client = getMDIClient();
+  if (!mdiCommand || (type != MsgUpdate && type != MsgCommand) || client == nullptr) return 0;
+  return client->handle(sender, selector, data);
 }
 
 void FXRootWindow::create() {
@@ -30,6 +63,7 @@ void FXRootWindow::create() {
   height = screenHeight();
   window->setOwner(this);
   flags |= FlagCreated;
+  if (FXMDIClient* client = getMDIClient()) client->resize(width, height);
   for (FXWindow* child = first; child != nullptr; child = child->getNext()) child->create();
 }
 
@@ -44,6 +78,7 @@ void FXRootWindow::detach() {
 void FXRootWindow::destroy() {
   GrWindow* window = platformWindow();
   if (window == nullptr) return;
+  if (FXMDIClient* client = getMDIClient()) client->linkBefore(nullptr);
   for (FXWindow* child = first; child != nullptr; child = child->getNext()) child->destroy();
   window->setOwner(nullptr);
   platformHandle = nullptr;
@@ -54,6 +89,7 @@ void FXRootWindow::resize(int32_t, int32_t) {
   if (platformHandle == nullptr) return;
   width = screenWidth();
   height = screenHeight();
+  if (FXMDIClient* client = getMDIClient()) client->resize(width, height);
 }
 
 void FXRootWindow::layout() { flags &= ~uint32_t(FlagNeedsLayout); }

@@ -8,6 +8,7 @@ set(toolkit_windows_sources
   windows/dialog_box.cpp
   windows/dummy_content.cpp
   windows/main_window.cpp
+  windows/root_mdi_client.cpp
   windows/root_window.cpp
   windows/shell.cpp
   windows/shell_events.cpp

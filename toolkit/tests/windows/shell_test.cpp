@@ -232,8 +232,7 @@ TEST_F(ShellTest, RaisingAndModalEndsBringTheOwnersShellUp) {
   other->create();
   auto stacking = [] {
     std::vector<void*> owners;
-    for (GrWindow* node = GrRootWindow()->firstChild(); node; node = node->nextSibling())
-      owners.push_back(node->owner());
+    for (GrWindow* node : wintest::shellPlatformWindows()) owners.push_back(node->owner());
     return owners;
   };
   ASSERT_EQ(stacking(), (std::vector<void*>{other, dialog, owner}));

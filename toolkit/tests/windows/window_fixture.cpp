@@ -5,6 +5,7 @@
 #include "toolkit/draw/paint_device.h"
 #include "toolkit/tests/open_display.h"
 #include "toolkit/tests/screen_drawable.h"
+#include "toolkit/windows/root_mdi_client.h"
 
 namespace wintest {
 
@@ -85,6 +86,15 @@ void WindowTest::paintExposes() { GrFlushExposes(nullptr, nullptr); }
 uint32_t WindowTest::screenColour(int32_t x, int32_t y) {
   FXScreenTestDrawable screen(&*app);
   return FXPaintDevice::forDrawable(&screen)->pixelAt(x, y) & 0x00ffffffu;
+}
+
+std::vector<GrWindow*> shellPlatformWindows() {
+  std::vector<GrWindow*> windows;
+  for (GrWindow* node = GrRootWindow()->firstChild(); node; node = node->nextSibling()) {
+    if (dynamic_cast<FXRootMDIClient*>(static_cast<FXWindow*>(node->owner())) == nullptr)
+      windows.push_back(node);
+  }
+  return windows;
 }
 
 }  // namespace wintest

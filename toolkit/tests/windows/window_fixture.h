@@ -23,6 +23,8 @@
 #include "toolkit/windows/root_window.h"
 #include "toolkit/windows/window.h"
 
+class GrWindow;
+
 namespace wintest {
 
 inline constexpr grtest::HeadlessMode kScreen640x8{"640x480x8", 640, 480, 8};
@@ -55,6 +57,10 @@ class RecordingTarget : public FXObject {
   int32_t answer = 1;
   std::vector<Received> received;
 };
+
+// The graphics-layer windows of the shells under the screen's root, top of the stacking first;
+// the root MDI client's window, always there while the root is created, is left out.
+std::vector<GrWindow*> shellPlatformWindows();
 
 class WindowTest : public ::testing::Test {
  protected:

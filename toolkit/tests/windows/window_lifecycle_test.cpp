@@ -173,7 +173,7 @@ TEST_F(WindowLifecycle, EveryOrderOfCreateShowDestroyAndDeleteLeavesNoReferenceB
     }
     ++orders;
     // The graphics layer holds no window of the deleted tree.
-    EXPECT_EQ(GrRootWindow()->firstChild(), nullptr) << "order " << orders;
+    EXPECT_TRUE(wintest::shellPlatformWindows().empty()) << "order " << orders;
   } while (std::next_permutation(steps.begin(), steps.end()));
   EXPECT_EQ(orders, 720);
 }
