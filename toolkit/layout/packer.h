@@ -136,9 +136,6 @@ class FXPacker : public FXComposite {
 
  private:
   void changePadOrSpacing(int32_t& field, int32_t value);
-  // The focus search along one axis (vertical or horizontal), towards smaller coordinates
-  // (backwards) or larger ones.
-  int32_t moveFocusGeometric(bool vertical, bool backwards, uint32_t selector, void* data);
 };
 
 // Children in one row, left to right in list order; LayoutAlignRight ones from the right edge.

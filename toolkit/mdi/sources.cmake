@@ -14,6 +14,8 @@ set(toolkit_mdi_sources
   mdi/mdi_child_layout.cpp
   mdi/mdi_child_messages.cpp
   mdi/mdi_client.cpp
+  mdi/mdi_client_commands.cpp
+  mdi/mdi_client_layout.cpp
   mdi/mdi_menu.cpp
   mdi/mdi_window_button.cpp
   ${toolkit_mdi_menu_art})

@@ -75,6 +75,10 @@ class FXComposite : public FXWindow {
   // Offers the navigation message to the children from `start` on, forwards or backwards: the
   // first that can take the focus gets it; one that routes keys may take the message itself.
   bool moveFocusFrom(FXWindow* start, bool forwards, uint32_t selector, void* data);
+  // The focus search by geometry along one axis (vertical or horizontal), towards smaller
+  // coordinates (backwards) or larger ones; without a focus child, the first (last) child that
+  // takes the focus.
+  int32_t moveFocusGeometric(bool vertical, bool backwards, uint32_t selector, void* data);
 
  private:
   // A child's width before the share-out: kept, uniform, or its default within `available`.

@@ -20,6 +20,17 @@ class FXShell : public FXComposite {
   static constexpr uint32_t IdHelp = FXWindow::IdLast;
   static constexpr uint32_t IdLast = IdHelp + 1;
 
+  // The data of MsgCommand with FXWindow::IdOwnedWindows: what to do to the owned top-level
+  // windows.
+  enum OwnedWindowsAction : uintptr_t {
+    HideOwned = 0,
+    ShowOwned = 1,
+    DestroyOwned = 2,
+    RaiseOwned = 3,
+    SelectOwned = 4,
+    DeselectOwned = 5,
+  };
+
   // Object loading.
   FXShell();
   // A top-level shell without owner.

@@ -6,19 +6,6 @@
 #include "toolkit/core/key_codes.h"
 #include "toolkit/windows/shell.h"
 
-namespace {
-
-enum OwnedWindowsAction : uintptr_t {
-  HideOwned = 0,
-  ShowOwned = 1,
-  DestroyOwned = 2,
-  RaiseOwned = 3,
-  SelectOwned = 4,
-  DeselectOwned = 5,
-};
-
-}  // namespace
-
 int32_t FXShell::passReturnToDefault(FXObject* sender, uint32_t selector, void* data) {
   const FXEvent* event = static_cast<const FXEvent*>(data);
   if (event->code != KeyReturn && event->code != KeyKeypadEnter) return 0;

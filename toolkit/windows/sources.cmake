@@ -1,6 +1,7 @@
 # The window classes, part of the toolkit library: one file a line, in order.
 set(toolkit_windows_sources
   windows/composite.cpp
+  windows/composite_focus.cpp
   windows/composite_keys.cpp
   windows/composite_layout.cpp
   windows/composite_paint.cpp
@@ -12,7 +13,10 @@ set(toolkit_windows_sources
   windows/root_window.cpp
   windows/shell.cpp
   windows/shell_events.cpp
+  windows/top_mdi_child.cpp
   windows/top_window.cpp
+  windows/top_window_geometry.cpp
+  windows/top_window_state.cpp
   windows/window.cpp
   windows/window_focus.cpp
   windows/window_geometry.cpp

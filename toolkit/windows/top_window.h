@@ -48,9 +48,7 @@ class FXTopWindow : public FXShell {
     PlaceFullScreen = 6,
   };
 
-  // Option bits: the decorations handed to the frame, and its title font.
-  static constexpr uint32_t DecorMask = 0xFE0000;
-  static constexpr uint32_t MdiNormalFont = 0x1000000;
+  // The option bits handed to the frame: its decorations (DecorMask) and MdiNormalFont.
   static constexpr uint32_t FrameOptionMask = 0x1FE0000;
 
   // Hot keys: Alt+Space and the Menu key open the window menu, F1 asks for help.
@@ -121,7 +119,7 @@ class FXTopWindow : public FXShell {
   void setMiniIcon(FXIcon* newIcon);
   FXIcon* getMiniIcon() const { return miniIcon; }
   void setDecorations(uint32_t bits);
-  uint32_t getDecorations() const { return options & DecorMask; }
+  uint32_t getDecorations() const;
   void setPackingHints(uint32_t bits);
   uint32_t getPackingHints() const;
   void setPadTop(int32_t pad);
@@ -175,11 +173,15 @@ class FXTopWindow : public FXShell {
                   int32_t x, int32_t y, int32_t w, int32_t h, int32_t pl, int32_t pr,
                   int32_t pt, int32_t pb, int32_t hs, int32_t vs);
   void makeFrame();
-  void showOnFrame();
+  void finishCreate();
+  void deleteFrame();
   void changeSpacing(int32_t& field, int32_t value);
-  // The frame rectangle of the content rectangle, moved into the root window, and back.
+  // Moves the frame around a content rectangle into the root window and gives back the content
+  // rectangle of the result.
   void clampFrameToRoot(int32_t& x, int32_t& y, int32_t& width, int32_t& height);
-  void clampFrameIntoRoot();
   void requestRootLayout();
-  int32_t placementX(int32_t ownerX, int32_t ownerWidth, int32_t w) const;
+  // The window's minimum size: getMinWidth x getMinHeight once created, else 1 x 1.
+  void raiseToMinimum(int32_t& w, int32_t& h);
+  // Applies the kept state, its frame rectangle moved into the root window first.
+  void applyKeptState();
 };

@@ -6,6 +6,10 @@ namespace mditest {
 
 void MdiTest::SetUp() {
   WindowEventsTest::SetUp();
+  if (screenMode().bitsPerPixel != wintest::kScreen640x8.bitsPerPixel) {
+    open(screenMode());
+    shell = topLevel(0, 0, kClientWidth, kClientHeight);
+  }
   shell->position(0, 0, kClientWidth, kClientHeight);
   client = new FXMDIClient(shell, 0, 0, 0, kClientWidth, kClientHeight);
   core().setAnimSpeed(0);
@@ -24,6 +28,8 @@ void MdiTest::showAll() {
   if (!(shell->getFlags() & FXWindow::FlagCreated)) shell->create();
   shell->show();
   shell->layout();
+  // The shell holds the keyboard focus, as the application's active window does.
+  if (!shell->hasFocus()) shell->handle(nullptr, fxsel(MsgFocusIn, 0), nullptr);
   walk();
 }
 
@@ -49,6 +55,17 @@ uint64_t MdiTest::screenChecksum() {
   for (uint8_t byte : grtest::HeadlessScreenDevices()->frameBuffer.memory)
     hash = (hash ^ byte) * 1099511628211ull;
   return hash;
+}
+
+}  // namespace mditest
+
+namespace mditest {
+
+uint32_t MdiTest::colourIn(const FXWindow* window, int32_t x, int32_t y) {
+  int16_t sx = int16_t(x);
+  int16_t sy = int16_t(y);
+  window->translateToScreen(sx, sy);
+  return screenColour(sx, sy);
 }
 
 }  // namespace mditest

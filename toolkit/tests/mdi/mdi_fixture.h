@@ -26,10 +26,12 @@ class MdiTest : public wintest::WindowEventsTest {
   static constexpr int32_t kClientHeight = 400;
 
   void SetUp() override;
+  // The screen the test runs on.
+  virtual grtest::HeadlessMode screenMode() const { return wintest::kScreen640x8; }
   // A frame in the client with a content window; not created.
   FXMDIChild* frame(const char16_t* title, int32_t x, int32_t y, int32_t w, int32_t h,
                     uint32_t options = 0);
-  // Creates, lays out and shows the tree and paints it.
+  // Creates, lays out and shows the tree, gives the shell the focus and paints it.
   void showAll();
   // A pointer record at x, y in the frame's coordinates.
   static FXEvent pointer(int32_t x, int32_t y, int32_t clicks = 1, bool moved = true);
@@ -37,6 +39,8 @@ class MdiTest : public wintest::WindowEventsTest {
   int32_t command(FXWindow* window, uint32_t identifier, void* data = nullptr);
   // FNV-1a over the frame buffer's bytes.
   static uint64_t screenChecksum();
+  // The screen's colour at a point of a window.
+  uint32_t colourIn(const FXWindow* window, int32_t x, int32_t y);
 
   FXMDIClient* client = nullptr;
 };
