@@ -3,6 +3,7 @@
 #include "toolkit/app/app.h"
 #include "toolkit/app/event.h"
 #include "toolkit/core/accel_table.h"
+#include "toolkit/windows/top_window_core.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ int32_t FXDialogBox::execute(uint32_t placement) {
   showPlaced(placement);
   const int32_t code = getApp()->runModalFor(this);
   destroy();
+  // The next run reads the geometry this one wrote, so the dialog comes back where it was left.
+  topCore()->state &= uint8_t(~FXWindowCore::SettingsRead);
   return code;
 }
 

@@ -42,6 +42,12 @@ class MainWindowTest : public wintest::WindowTest {
     return application().run();
   }
   FXAppCore& core() { return *application().getCore(); }
+  // A created top-level window goes before the application: its frame lives in the root's
+  // client, which the application deletes first.
+  static void dispose(FXMainWindow* window) {
+    window->destroy();
+    delete window;
+  }
   // Outlives the loops: a chore left queued when the loop ended still names it.
   Steps chores;
 };
@@ -63,6 +69,7 @@ TEST_F(MainWindowTest, ClosingWithoutTargetEndsTheLoopWithZero) {
   window->create();
   window->show();
   EXPECT_EQ(runClosing(window), 0);
+  dispose(window);
 }
 
 TEST_F(MainWindowTest, ATargetThatTakesTheCloseKeepsTheApplicationRunning) {
@@ -82,7 +89,7 @@ TEST_F(MainWindowTest, ATargetThatTakesTheCloseKeepsTheApplicationRunning) {
     EXPECT_EQ(runClosing(window), c.code);
     ASSERT_EQ(target.ofType(MsgClose).size(), 1u);
     EXPECT_EQ(target.ofType(MsgClose)[0].identifier, 5u);
-    delete window;
+    dispose(window);
   }
 }
 
