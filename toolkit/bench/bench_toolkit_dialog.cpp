@@ -26,12 +26,12 @@ FXUnicodeString text(const char16_t* units) { return FXUnicodeString::fromUtf16(
 FXDialogBox* makeDialog(FXApp& app) {
   auto* dialog = new FXDialogBox(&app, text(u"Forty"), kDecorations, 0, 0, 0, 0, 8, 8, 8, 8, 4, 4);
   for (int row = 0; row < kRows; ++row) {
-    auto* line = new FXHorizontalFrame(dialog, LayoutStretchX | FrameEtched, 0, 0, 0, 0, 2, 2, 2,
-                                       2, 4, 4);
+    auto* line =
+        new FXHorizontalFrame(dialog, LayoutStretchX | FrameEtched, 0, 0, 0, 0, 2, 2, 2, 2, 4, 4);
     new FXLabel(line, text(u"A setting:"), nullptr, 0, 0, 0, 0, 0, 2, 2, 1, 1);
     new FXCheckButton(line, text(u"&Keep"), nullptr, 0, 0, 0, 0, 0, 0, 2, 2, 1, 1);
-    new FXButton(line, text(u"&Change..."), nullptr, nullptr, 0, FrameOutset, 0, 0, 0, 0, 4, 4,
-                 2, 2);
+    new FXButton(line, text(u"&Change..."), nullptr, nullptr, 0, FrameOutset, 0, 0, 0, 0, 4, 4, 2,
+                 2);
   }
   return dialog;
 }

@@ -38,12 +38,12 @@ FXDialogBox::FXDialogBox(FXApp* application, const FXUnicodeString& title, uint3
     : FXTopWindow(application, title, nullptr, nullptr, options, x, y, width, height, padLeft,
                   padRight, padTop, padBottom, hSpacing, vSpacing) {}
 
-FXDialogBox::FXDialogBox(FXWindow* owner, const FXUnicodeString& title, uint32_t options,
-                         int32_t x, int32_t y, int32_t width, int32_t height, int32_t padLeft,
+FXDialogBox::FXDialogBox(FXWindow* owner, const FXUnicodeString& title, uint32_t options, int32_t x,
+                         int32_t y, int32_t width, int32_t height, int32_t padLeft,
                          int32_t padRight, int32_t padTop, int32_t padBottom, int32_t hSpacing,
                          int32_t vSpacing)
-    : FXTopWindow(owner, title, nullptr, nullptr, options, x, y, width, height, padLeft,
-                  padRight, padTop, padBottom, hSpacing, vSpacing) {}
+    : FXTopWindow(owner, title, nullptr, nullptr, options, x, y, width, height, padLeft, padRight,
+                  padTop, padBottom, hSpacing, vSpacing) {}
 
 FXDialogBox::~FXDialogBox() = default;
 

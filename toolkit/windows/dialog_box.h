@@ -25,9 +25,9 @@ class FXDialogBox : public FXTopWindow {
               int32_t y, int32_t width, int32_t height, int32_t padLeft, int32_t padRight,
               int32_t padTop, int32_t padBottom, int32_t hSpacing, int32_t vSpacing);
   // A dialog that belongs to `owner`; the Menu key opens its window menu too.
-  FXDialogBox(FXWindow* owner, const FXUnicodeString& title, uint32_t options, int32_t x,
-              int32_t y, int32_t width, int32_t height, int32_t padLeft, int32_t padRight,
-              int32_t padTop, int32_t padBottom, int32_t hSpacing, int32_t vSpacing);
+  FXDialogBox(FXWindow* owner, const FXUnicodeString& title, uint32_t options, int32_t x, int32_t y,
+              int32_t width, int32_t height, int32_t padLeft, int32_t padRight, int32_t padTop,
+              int32_t padBottom, int32_t hSpacing, int32_t vSpacing);
   ~FXDialogBox() override;
 
   // Creates, shows with `placement`, runs modally and destroys the dialog; answers the code the

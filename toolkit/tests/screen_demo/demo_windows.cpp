@@ -27,8 +27,7 @@ FXUnicodeString text(const char16_t* units) { return FXUnicodeString::fromUtf16(
 class DemoDialog : public FXDialogBox {
  public:
   DemoDialog(FXWindow* owner, ScreenDemo& demo, const ScreenDemo::Reports& reports)
-      : FXDialogBox(owner, text(u"Dialog"), kDialogDecorations, 0, 0, 0, 0, 12, 12, 12, 12, 8,
-                    12),
+      : FXDialogBox(owner, text(u"Dialog"), kDialogDecorations, 0, 0, 0, 0, 12, 12, 12, 12, 8, 12),
         demo(demo),
         reports(reports) {}
 
@@ -39,9 +38,9 @@ class DemoDialog : public FXDialogBox {
     int16_t okX = int16_t(ok->getWidth() / 2);
     int16_t okY = int16_t(ok->getHeight() / 2);
     ok->translateToScreen(okX, okY);
-    reports.shown(FXRectangle{int16_t(getX()), int16_t(getY()), int16_t(getWidth()),
-                              int16_t(getHeight())},
-                  okX, okY);
+    reports.shown(
+        FXRectangle{int16_t(getX()), int16_t(getY()), int16_t(getWidth()), int16_t(getHeight())},
+        okX, okY);
   }
 
  private:
@@ -57,8 +56,7 @@ const FXMapEntry screenDemoMap[] = {
 
 FX_REGISTER_CLASS(ScreenDemo, FXObject, screenDemoMap);
 
-ScreenDemo::ScreenDemo(FXApp& application, Reports demoReports)
-    : reports(std::move(demoReports)) {
+ScreenDemo::ScreenDemo(FXApp& application, Reports demoReports) : reports(std::move(demoReports)) {
   mainWindow = new FXMainWindow(&application, text(u"Velmora Rescue"), nullptr, nullptr,
                                 kMainDecorations, 0, 0, 400, 260, 0, 0, 0, 0, 0, 0);
   makeMenu();
@@ -66,8 +64,12 @@ ScreenDemo::ScreenDemo(FXApp& application, Reports demoReports)
   makeDialog();
 }
 
+// The frames live in the root window's client: each window is destroyed, which deletes its
+// frame, before it is deleted.
 ScreenDemo::~ScreenDemo() {
+  dialog->destroy();
   delete dialog;
+  mainWindow->destroy();
   delete mainWindow;
 }
 
@@ -82,29 +84,28 @@ void ScreenDemo::makeMenu() {
 void ScreenDemo::makeWidgets() {
   auto* body = new FXVerticalFrame(mainWindow, LayoutStretchX | LayoutStretchY | FrameInset, 0, 0,
                                    0, 0, 10, 10, 10, 10, 8, 8);
-  auto* drive = new FXGroupBox(body, text(u"Drive"), LayoutStretchX | FrameEtched, 0, 0, 0, 0, 8,
-                               8, 4, 8, 4, 4);
-  new FXCheckButton(drive, text(u"&Read only"), nullptr, 0, 0, 0, 0, 0, 0, 2, 2, 1, 1);
-  new FXCheckButton(drive, text(u"&Verify copies"), nullptr, 0, 0, 0, 0, 0, 0, 2, 2, 1, 1);
-  new FXLabel(body, text(u"No drive chosen."), nullptr, LayoutStretchX | FrameInset, 0, 0, 0, 0,
-              4, 4, 2, 2);
-  auto* buttons = new FXHorizontalFrame(body, LayoutStretchX | LayoutFarSide, 0, 0, 0, 0, 0, 0,
-                                        0, 0, 8, 0);
-  new FXButton(buttons, text(u"&Scan"), nullptr, nullptr, 0, kButtonLook, 0, 0, 0, 0, 10, 10, 3,
-               3);
-  new FXButton(buttons, text(u"&Open"), nullptr, nullptr, 0, kButtonLook, 0, 0, 0, 0, 10, 10, 3,
-               3);
+  auto* drive = new FXGroupBox(body, text(u"Drive"), LayoutStretchX | FrameEtched, 0, 0, 0, 0, 8, 8,
+                               4, 8, 4, 4);
+  new FXCheckButton(drive, text(u"&Read only"), nullptr, 0, IconBeforeText, 0, 0, 0, 0, 2, 2, 1, 1);
+  new FXCheckButton(drive, text(u"&Verify copies"), nullptr, 0, IconBeforeText, 0, 0, 0, 0, 2, 2, 1,
+                    1);
+  new FXLabel(body, text(u"No drive chosen."), nullptr, LayoutStretchX | FrameInset | JustifyLeft,
+              0, 0, 0, 0, 4, 4, 2, 2);
+  auto* buttons =
+      new FXHorizontalFrame(body, LayoutStretchX | LayoutFarSide, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0);
+  new FXButton(buttons, text(u"&Scan"), nullptr, nullptr, 0, kButtonLook, 0, 0, 0, 0, 10, 10, 3, 3);
+  new FXButton(buttons, text(u"&Open"), nullptr, nullptr, 0, kButtonLook, 0, 0, 0, 0, 10, 10, 3, 3);
 }
 
 void ScreenDemo::makeDialog() {
   dialog = new DemoDialog(mainWindow, *this, reports);
   new FXLabel(dialog, text(u"Keep the changes?"), nullptr, 0, 0, 0, 0, 0, 2, 2, 2, 2);
-  auto* buttons = new FXHorizontalFrame(dialog, LayoutStretchX | PackUniformWidth, 0, 0, 0, 0, 0,
-                                        0, 0, 0, 8, 0);
+  auto* buttons = new FXHorizontalFrame(dialog, LayoutStretchX | PackUniformWidth, 0, 0, 0, 0, 0, 0,
+                                        0, 0, 8, 0);
   okButton = new FXButton(buttons, text(u"&OK"), nullptr, dialog, FXDialogBox::IdAccept,
                           kButtonLook | ButtonDefault | ButtonInitial, 0, 0, 0, 0, 12, 12, 3, 3);
-  new FXButton(buttons, text(u"&Cancel"), nullptr, dialog, FXDialogBox::IdCancel, kButtonLook, 0,
-               0, 0, 0, 12, 12, 3, 3);
+  new FXButton(buttons, text(u"&Cancel"), nullptr, dialog, FXDialogBox::IdCancel, kButtonLook, 0, 0,
+               0, 0, 12, 12, 3, 3);
 }
 
 void ScreenDemo::show() {

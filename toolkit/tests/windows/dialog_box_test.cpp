@@ -54,8 +54,8 @@ class DialogBoxTest : public wintest::WindowTest {
                                  200, 100, 4, 4, 4, 4, 2, 2);
     new FXButton(made, FXUnicodeString::fromUtf16(u"&Save"), nullptr, made, FXDialogBox::IdAccept,
                  0, 0, 0, 0, 0, 1, 1, 1, 1);
-    new FXButton(made, FXUnicodeString::fromUtf16(u"&Cancel"), nullptr, made,
-                 FXDialogBox::IdCancel, 0, 0, 0, 0, 0, 1, 1, 1, 1);
+    new FXButton(made, FXUnicodeString::fromUtf16(u"&Cancel"), nullptr, made, FXDialogBox::IdCancel,
+                 0, 0, 0, 0, 0, 1, 1, 1, 1);
     new FXButton(made, FXUnicodeString::fromUtf16(u"&OK"), nullptr, made, FXDialogBox::IdAccept,
                  ButtonDefault, 0, 0, 0, 0, 1, 1, 1, 1);
     return made;
