@@ -33,7 +33,7 @@ SCREEN_SECONDS = 3.0
 POINTER_BOX = 40
 # The drag on the dialog's title, in steps small enough that gpm moves the pointer one to one.
 DRAG = (48, -24)
-STEP = 8
+STEP = 4
 # Rows above the dialog's content that the move must carry along: its title bar.
 TITLE_ROWS = 12
 
@@ -133,8 +133,8 @@ class DemoBoot:
                        memory_mib=LARGE_PAYLOAD_MIB, payload_args=("-theme", "2"))
 
     def open_dialog(self, machine, main):
+        # The title's hot key opens the pane with its first entry, "Dialog...", highlighted.
         machine.send_key("alt", "f")
-        machine.send_key("down")
         machine.send_key("ret")
         placed = numbers(machine.expect(r"^placed (-?\d+) (-?\d+) (\d+) (\d+)$"))
         ok = numbers(machine.expect(r"^ok (\d+) (\d+)$"))

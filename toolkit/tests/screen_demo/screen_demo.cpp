@@ -62,8 +62,10 @@ int main(int argc, char** argv) {
     say("placed %d %d %d %d", placed.x, placed.y, placed.w, placed.h);
     say("ok %d %d", okX, okY);
   };
-  ScreenDemo demo(app, reports);
+  // The windows are made once the application is created, as in the headless tests: each one is
+  // created when it first shows, so the dialog takes its initial focus at its first run.
   app.create();
+  ScreenDemo demo(app, reports);
   demo.show();
   FXMainWindow* window = demo.getMainWindow();
   say("main %d %d %d %d", window->getX(), window->getY(), window->getWidth(), window->getHeight());
