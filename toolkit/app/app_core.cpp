@@ -81,6 +81,7 @@ FXAppCore::FXAppCore(FXApp* application, const FXUnicodeString& applicationName,
 
 FXAppCore::~FXAppCore() {
   delete registry;
+  registry = nullptr;
   delete fxrootwindowid(rootWindow);
   delete monoVisual;
   delete defaultVisual;

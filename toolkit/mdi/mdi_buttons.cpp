@@ -8,7 +8,7 @@
 namespace {
 
 // The push button's text rule takes the slot's "label\ttip\thelp"; an unloaded slot is empty.
-FXUnicodeString catalogueText(int32_t slot) {
+FXUnicodeString captionText(int32_t slot) {
   const char16_t* text = CatalogText(slot);
   return text != nullptr ? FXUnicodeString::fromUtf16(text) : FXUnicodeString();
 }
@@ -23,7 +23,7 @@ FX_REGISTER_CLASS(FXMDIMinimizeButton, FXButton, nullptr);
 FXMDIGlyphButton::FXMDIGlyphButton(FXComposite* parent, int32_t textSlot, FXObject* target,
                                    uint32_t selector, uint32_t options, int32_t x, int32_t y,
                                    int32_t width, int32_t height)
-    : FXButton(parent, catalogueText(textSlot), nullptr, target, selector, options, x, y, width,
+    : FXButton(parent, captionText(textSlot), nullptr, target, selector, options, x, y, width,
                height, 3, 3, 2, 2) {}
 
 int32_t FXMDIGlyphButton::getDefaultWidth() {

@@ -125,7 +125,7 @@ void FXMDIChild::save(FXStream& stream) const {
 namespace {
 
 template <class T>
-void loadReference(FXStream& stream, T*& field) {
+void loadFrameReference(FXStream& stream, T*& field) {
   FXObject* object = nullptr;
   stream.loadObject(object);
   field = static_cast<T*>(object);
@@ -137,12 +137,12 @@ void FXMDIChild::load(FXStream& stream) {
   FXComposite::load(stream);
   title.clear();
   FXUnicodeString::load(stream, title);
-  loadReference(stream, windowButton);
-  loadReference(stream, minimizeButton);
-  loadReference(stream, restoreButton);
-  loadReference(stream, maximizeButton);
-  loadReference(stream, closeButton);
-  loadReference(stream, font);
+  loadFrameReference(stream, windowButton);
+  loadFrameReference(stream, minimizeButton);
+  loadFrameReference(stream, restoreButton);
+  loadFrameReference(stream, maximizeButton);
+  loadFrameReference(stream, closeButton);
+  loadFrameReference(stream, font);
   for (FXColorValue* colour :
        {&baseColor, &hiliteColor, &shadowColor, &borderColor, &titleColor, &titleBackColor})
     fxloadcolouritem(stream, *colour);

@@ -15,7 +15,7 @@
 namespace {
 
 // Raster function that inverts what it draws.
-constexpr int32_t RasterInvert = 6;
+constexpr int32_t BandRaster = 6;
 // The animation's step in percent between its two rectangles.
 constexpr int32_t AnimationStep = 5;
 
@@ -56,7 +56,7 @@ int32_t between(int32_t from, int32_t to, int32_t percent) {
 static std::unique_ptr<FXPaintDevice> invertingDevice(FXWindow* client) {
   std::unique_ptr<FXPaintDevice> device = FXPaintDevice::forWindow(client);
   device->clipChildren(false);
-  device->setRasterFunction(RasterInvert);
+  device->setRasterFunction(BandRaster);
   device->setForeColor(client->getBackColor().getColor());
   return device;
 }

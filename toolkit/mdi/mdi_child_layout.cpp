@@ -19,8 +19,8 @@ constexpr int32_t ButtonInset = 2;
 // Where the title starts after the bar's edge, and the room the bar keeps for itself.
 constexpr int32_t TitleIndent = 6;
 constexpr int32_t TitleRoomReserve = 18;
-constexpr char16_t ellipsis[] = u"...";
-constexpr int32_t ellipsisLength = 3;
+constexpr char16_t titleDots[] = u"...";
+constexpr int32_t titleDotsLength = 3;
 
 void placeShown(FXWindow* window, int32_t x, int32_t y, int32_t w, int32_t h) {
   window->position(x, y, w, h);
@@ -169,7 +169,7 @@ void FXMDIChild::paintTitle(FXPaintDevice* device) {
   device->setTextFont(font);
   device->drawStringOpaque(x, y, units, uint32_t(shown));
   if (withEllipsis)
-    device->drawStringOpaque(x + font->getTextWidth(units, shown), y, ellipsis, ellipsisLength);
+    device->drawStringOpaque(x + font->getTextWidth(units, shown), y, titleDots, titleDotsLength);
 }
 
 int32_t FXMDIChild::titleUnitsShown(int32_t room, bool& withEllipsis) const {
@@ -177,7 +177,7 @@ int32_t FXMDIChild::titleUnitsShown(int32_t room, bool& withEllipsis) const {
   int32_t shown = title.length();
   withEllipsis = false;
   if (shown == 0 || font->getTextWidth(units, shown) <= room) return shown;
-  const int32_t dots = font->getTextWidth(ellipsis, ellipsisLength);
+  const int32_t dots = font->getTextWidth(titleDots, titleDotsLength);
   while (shown > 0 && font->getTextWidth(units, shown) > room - dots) --shown;
   withEllipsis = shown > 0;
   return std::max(shown, 1);

@@ -43,7 +43,8 @@ bool offerFocus(FXWindow* child, FXObject* sender, uint32_t selector, void* data
 
 }  // namespace
 
-int32_t FXComposite::moveFocusGeometric(bool vertical, bool backwards, uint32_t selector, void* data) {
+int32_t FXComposite::moveFocusGeometric(bool vertical, bool backwards, uint32_t selector,
+                                        void* data) {
   if (FXWindow* current = getFocus()) {
     int32_t from = coordinateOf(current, vertical);
     while (FXWindow* candidate = nearestChild(getFirst(), vertical, backwards, from)) {

@@ -14,12 +14,17 @@ class FXDummyContentWindow : public FXWindow {
   FXDummyContentWindow() = default;
   FXDummyContentWindow(FXWindow* parent, uint32_t options, int32_t x, int32_t y, int32_t width,
                        int32_t height);
+  // Never deletes the platform window, which the top-level window took over; a top-level window
+  // still framed here forgets its frame.
+  ~FXDummyContentWindow() override;
 
   // Only detaches: the graphics-layer window belongs to the top-level window.
   void destroy() override;
 
   FXTopWindow* getTopWindow() const { return topWindow; }
   void setTopWindow(FXTopWindow* window) { topWindow = window; }
+  // Called by the top-level window when its platform window goes before the frame does.
+  void releasePlatformWindow();
 
   int32_t onFocusIn(FXObject* sender, uint32_t selector, void* data);
   int32_t onFocusOut(FXObject* sender, uint32_t selector, void* data);

@@ -4,6 +4,7 @@
 #include "toolkit/app/app.h"
 #include "toolkit/app/app_core.h"
 #include "toolkit/app/pending_entry_points.h"
+#include "toolkit/mdi/mdi_menu.h"
 #include "toolkit/windows/root_mdi_client.h"
 
 FX_REGISTER_CLASS(FXRootWindow, FXComposite, nullptr);
@@ -33,11 +34,19 @@ FXRootWindow::FXRootWindow(FXApp* application, FXVisual* visual)
 FXRootWindow::~FXRootWindow() {
   if (GrWindow* window = platformWindow()) window->setOwner(nullptr);
   platformHandle = nullptr;
-  if (FXAppCore* core = coreOfRoot(application, this)) {
-    // The menu is one of the shells below, deleted with them.
-    core->windowMenu = nullptr;
-    core->rootMDIClient = nullptr;
+  FXAppCore* core = coreOfRoot(application, this);
+  if (core == nullptr) return;
+  // As in destroy, the top-level windows go first, while the client that holds their frames and
+  // the shared window menu that the frames show still exist.
+  FXMDIClient* client = core->getRootMDIClient();
+  if (client != nullptr) {
+    client->linkBefore(nullptr);
+    if (FXWindow* menu = static_cast<FXWindow*>(core->windowMenu)) menu->linkBefore(nullptr);
+    while (getFirst() != client) delete getFirst();
   }
+  // The menu is one of the children the composite deletes next.
+  core->windowMenu = nullptr;
+  core->rootMDIClient = nullptr;
 }
 
 FXRootMDIClient* FXRootWindow::getMDIClient() const {
@@ -63,7 +72,12 @@ void FXRootWindow::create() {
   height = screenHeight();
   window->setOwner(this);
   flags |= FlagCreated;
-  if (FXMDIClient* client = getMDIClient()) client->resize(width, height);
+  // The client first: destroy left it last, and the frames of the windows live in it.
+  FXMDIClient* client = getMDIClient();
+  if (client != nullptr) {
+    client->resize(width, height);
+    client->create();
+  }
   for (FXWindow* child = first; child != nullptr; child = child->getNext()) child->create();
 }
 

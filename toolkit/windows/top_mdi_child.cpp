@@ -18,11 +18,11 @@ static const FXMapEntry topMDIChildMap[] = {
 // clang-format on
 FX_REGISTER_CLASS(FXTopMDIChild, FXMDIChild, topMDIChildMap);
 
-FXTopMDIChild::FXTopMDIChild(FXMDIClient* client, FXTopWindow* window,
-                             const FXUnicodeString& title, FXIcon* miniIcon, FXPopup* menu,
-                             uint32_t options, int32_t x, int32_t y, int32_t width, int32_t height)
-    : FXMDIChild(client, title, miniIcon, menu, (options & FXTopWindow::FrameOptionMask) | MdiTopFrame,
-                 x, y, width, height) {
+FXTopMDIChild::FXTopMDIChild(FXMDIClient* client, FXTopWindow* window, const FXUnicodeString& title,
+                             FXIcon* miniIcon, FXPopup* menu, uint32_t options, int32_t x,
+                             int32_t y, int32_t width, int32_t height)
+    : FXMDIChild(client, title, miniIcon, menu,
+                 (options & FXTopWindow::FrameOptionMask) | MdiTopFrame, x, y, width, height) {
   owner = window;
   flags &= ~uint32_t(FlagShown);
 }
@@ -59,6 +59,11 @@ void FXTopMDIChild::raise() {
   if (onlyOwnedFramesAbove()) return;
   FXWindow::raise();
   toOwnedWindows(FXShell::RaiseOwned);
+}
+
+void FXTopMDIChild::layout() {
+  FXMDIChild::layout();
+  if (FXTopWindow* window = getTopWindow()) window->followFrame();
 }
 
 int32_t FXTopMDIChild::getMinFrameWidth() { return frameWidthFor(getTopWindow()->getMinWidth()); }

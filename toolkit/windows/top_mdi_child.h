@@ -24,6 +24,8 @@ class FXTopMDIChild : public FXMDIChild {
   void killFocus() override;
   // Stays where it is when only frames of windows that the framed window owns lie above.
   void raise() override;
+  // The framed window follows its content's new place.
+  void layout() override;
   // The frame around the framed window's minimum size.
   int32_t getMinFrameWidth() override;
   int32_t getMinFrameHeight() override;

@@ -12,6 +12,7 @@
 #include "toolkit/mdi/mdi_client.h"
 #include "toolkit/mdi/mdi_menu.h"
 #include "toolkit/windows/dummy_content.h"
+#include "toolkit/windows/root_window.h"
 #include "toolkit/windows/top_mdi_child.h"
 #include "toolkit/windows/top_window_core.h"
 
@@ -86,11 +87,13 @@ void FXTopWindow::initialise(const FXUnicodeString& text, FXIcon* largeIcon, FXI
   hSpacing = hs;
   vSpacing = vs;
   accelTable = new FXAccelTable;
-  kept = FXTopWindowState{FXTopWindowState::StateNone, int16_t(x), int16_t(y), int16_t(w),
-                          int16_t(h)};
+  kept =
+      FXTopWindowState{FXTopWindowState::StateNone, int16_t(x), int16_t(y), int16_t(w), int16_t(h)};
 }
 
 FXTopWindow::~FXTopWindow() {
+  // A frame left behind would point at a deleted window: a created window goes down with it.
+  if (getFrame() != nullptr) FXTopWindow::destroy();
   delete accelTable;
   accelTable = nullptr;
 }
@@ -134,6 +137,9 @@ void FXTopWindow::makeFrame() {
   platformPart->content = content;
   frame->setMenu(menu);
   frame->create();
+  // Made at the content's rectangle, the frame would shift the content by its decorations on the
+  // first layout; it goes around the content instead.
+  frame->positionForContent(xpos, ypos, width, height);
   platformHandle = content->platformWindow();
   flags |= FlagCreated;
   platformWindow()->setOwner(this);
@@ -180,9 +186,12 @@ void FXTopWindow::deleteFrame() {
     menu->destroy();
     delete menu;
   }
-  frame->handle(this, fxsel(MsgDelete, 0), nullptr);
+  // The shared platform window went with this window's own destroy.
+  platformPart->content->releasePlatformWindow();
+  platformPart->content->setTopWindow(nullptr);
   platformPart->frame = nullptr;
   platformPart->content = nullptr;
+  frame->handle(this, fxsel(MsgDelete, 0), nullptr);
   requestRootLayout();
 }
 
@@ -265,15 +274,18 @@ void FXTopWindow::killFocus() {
 }
 
 void FXTopWindow::maximize() {
-  if (FXTopMDIChild* frame = getFrame()) frame->handle(this, fxsel(MsgCommand, IdMdiMaximize), nullptr);
+  if (FXTopMDIChild* frame = getFrame())
+    frame->handle(this, fxsel(MsgCommand, IdMdiMaximize), nullptr);
 }
 
 void FXTopWindow::minimize() {
-  if (FXTopMDIChild* frame = getFrame()) frame->handle(this, fxsel(MsgCommand, IdMdiMinimize), nullptr);
+  if (FXTopMDIChild* frame = getFrame())
+    frame->handle(this, fxsel(MsgCommand, IdMdiMinimize), nullptr);
 }
 
 void FXTopWindow::restore() {
-  if (FXTopMDIChild* frame = getFrame()) frame->handle(this, fxsel(MsgCommand, IdMdiRestore), nullptr);
+  if (FXTopMDIChild* frame = getFrame())
+    frame->handle(this, fxsel(MsgCommand, IdMdiRestore), nullptr);
 }
 
 bool FXTopWindow::isMaximized() const {

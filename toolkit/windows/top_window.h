@@ -31,6 +31,7 @@ struct FXTopWindowState {
 
 class FXTopWindow : public FXShell {
   FX_CLASS(FXTopWindow)
+  friend class FXTopMDIChild;
 
  public:
   static constexpr uint32_t IdMinimize = FXShell::IdLast;
@@ -169,9 +170,9 @@ class FXTopWindow : public FXShell {
   FXTopWindowState kept;
 
  private:
-  void initialise(const FXUnicodeString& text, FXIcon* largeIcon, FXIcon* smallIcon,
-                  int32_t x, int32_t y, int32_t w, int32_t h, int32_t pl, int32_t pr,
-                  int32_t pt, int32_t pb, int32_t hs, int32_t vs);
+  void initialise(const FXUnicodeString& text, FXIcon* largeIcon, FXIcon* smallIcon, int32_t x,
+                  int32_t y, int32_t w, int32_t h, int32_t pl, int32_t pr, int32_t pt, int32_t pb,
+                  int32_t hs, int32_t vs);
   void makeFrame();
   void finishCreate();
   void deleteFrame();
@@ -184,4 +185,7 @@ class FXTopWindow : public FXShell {
   void raiseToMinimum(int32_t& w, int32_t& h);
   // Applies the kept state, its frame rectangle moved into the root window first.
   void applyKeptState();
+  // Takes the content's rectangle after the frame laid itself out (moved, resized, maximised or
+  // restored by the user or by the client), and lays out again when its size changed.
+  void followFrame();
 };

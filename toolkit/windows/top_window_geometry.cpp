@@ -8,6 +8,7 @@
 #include "toolkit/mdi/mdi_child.h"
 #include "toolkit/windows/top_mdi_child.h"
 #include "toolkit/windows/top_window.h"
+#include "toolkit/windows/top_window_core.h"
 
 namespace {
 
@@ -76,8 +77,7 @@ void FXTopWindow::resize(int32_t w, int32_t h) {
 }
 
 void FXTopWindow::position(int32_t x, int32_t y, int32_t w, int32_t h) {
-  if ((flags & FlagNeedsLayout) == 0 && x == xpos && y == ypos && w == width && h == height)
-    return;
+  if ((flags & FlagNeedsLayout) == 0 && x == xpos && y == ypos && w == width && h == height) return;
   const bool resized = w != width || h != height;
   xpos = x;
   ypos = y;
@@ -89,6 +89,21 @@ void FXTopWindow::position(int32_t x, int32_t y, int32_t w, int32_t h) {
   frame->positionForContent(x, y, w, h);
   requestRootLayout();
   if (w > 1 && h > 0 && resized) layout();
+}
+
+void FXTopWindow::followFrame() {
+  const FXTopWindowCore* platformPart = topCore();
+  const FXTopMDIChild* frame = platformPart->frame;
+  const FXWindow* content = platformPart->content;
+  // A minimised frame hides the content at no size: the window keeps its normal geometry.
+  if (frame == nullptr || content == nullptr || !content->isShown()) return;
+  if (content->getWidth() < 1 || content->getHeight() < 1) return;
+  const bool resized = content->getWidth() != width || content->getHeight() != height;
+  xpos = frame->getX() + content->getX();
+  ypos = frame->getY() + content->getY();
+  width = content->getWidth();
+  height = content->getHeight();
+  if (resized) layout();
 }
 
 void FXTopWindow::addFrameSize(int16_t&, int16_t&, int16_t& w, int16_t& h) {
@@ -182,8 +197,10 @@ void FXTopWindow::layout() {
       w = kept(keepW, child->getWidth(), uniW, uniformW, stretchX, right - left,
                [child, h] { return child->defaultWidthForHeight(h); });
       if (!fxkeepsy(hints)) {
-        if (hints & LayoutMiddleY) y = top + (bottom - top - h) / 2;
-        else y = (hints & LayoutAlignBottom) ? bottom - h : top;
+        if (hints & LayoutMiddleY)
+          y = top + (bottom - top - h) / 2;
+        else
+          y = (hints & LayoutAlignBottom) ? bottom - h : top;
       }
       if (!fxkeepsx(hints)) {
         if (hints & LayoutMiddleX) {
@@ -202,8 +219,10 @@ void FXTopWindow::layout() {
       h = kept(keepH, child->getHeight(), uniH, uniformH, stretchY, bottom - top,
                [child, w] { return child->getDefaultHeight(w); });
       if (!fxkeepsx(hints)) {
-        if (hints & LayoutMiddleX) x = left + (right - left - w) / 2;
-        else x = (hints & LayoutAlignRight) ? right - w : left;
+        if (hints & LayoutMiddleX)
+          x = left + (right - left - w) / 2;
+        else
+          x = (hints & LayoutAlignRight) ? right - w : left;
       }
       if (!fxkeepsy(hints)) {
         if (hints & LayoutMiddleY) {
@@ -228,13 +247,19 @@ int32_t FXTopWindow::getDefaultWidth() {
   for (FXWindow* child = getFirst(); child; child = child->getNext()) {
     if (!child->isShown()) continue;
     const uint32_t hints = child->getLayoutHints();
-    int32_t w = child->getDefaultWidth();
-    if (hints & LayoutKeepWidth) w = child->getWidth();
-    else if (options & PackUniformWidth) w = uniform;
-    else if (hints & LayoutNoDefaultWidth) w = 0;
-    if (fxkeepsx(hints)) keptExtent = std::max(keptExtent, child->getX() + w);
-    else if (hints & LayoutHorizontalSide) sum += w + (child->getNext() ? hSpacing : 0);
-    else sum = std::max(sum, w);
+    int32_t w = 0;
+    if (hints & LayoutKeepWidth)
+      w = child->getWidth();
+    else if (options & PackUniformWidth)
+      w = uniform;
+    else if (!(hints & LayoutNoDefaultWidth))
+      w = child->getDefaultWidth();
+    if (fxkeepsx(hints))
+      keptExtent = std::max(keptExtent, child->getX() + w);
+    else if (hints & LayoutHorizontalSide)
+      sum += w + (child->getNext() ? hSpacing : 0);
+    else
+      sum = std::max(sum, w);
   }
   return padLeft + padRight + std::max(keptExtent, sum);
 }
@@ -247,11 +272,16 @@ int32_t FXTopWindow::getDefaultHeight(int32_t offered) {
     if (!child->isShown()) continue;
     const uint32_t hints = child->getLayoutHints();
     int32_t h = 0;
-    if (hints & LayoutKeepHeight) h = child->getHeight();
-    else h = (options & PackUniformHeight) ? uniform : child->getDefaultHeight(inner);
-    if (fxkeepsy(hints)) keptExtent = std::max(keptExtent, child->getY() + h);
-    else if (hints & LayoutHorizontalSide) sum = std::max(sum, h);
-    else sum += h + (child->getNext() ? vSpacing : 0);
+    if (hints & LayoutKeepHeight)
+      h = child->getHeight();
+    else
+      h = (options & PackUniformHeight) ? uniform : child->getDefaultHeight(inner);
+    if (fxkeepsy(hints))
+      keptExtent = std::max(keptExtent, child->getY() + h);
+    else if (hints & LayoutHorizontalSide)
+      sum = std::max(sum, h);
+    else
+      sum += h + (child->getNext() ? vSpacing : 0);
   }
   return padTop + padBottom + std::max(keptExtent, sum);
 }

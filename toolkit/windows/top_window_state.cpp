@@ -66,8 +66,9 @@ void FXTopWindow::writeSettings() {
   const int16_t values[] = {record.x, record.y, record.width, record.height};
   for (int i = 0; i < 4; ++i) registry->writeIntEntry(section, key(StateKeys[i]), values[i]);
   // A minimised window comes back restored.
-  const int32_t state =
-      record.state == FXTopWindowState::StateMinimized ? FXTopWindowState::StateNormal : record.state;
+  const int32_t state = record.state == FXTopWindowState::StateMinimized
+                            ? FXTopWindowState::StateNormal
+                            : record.state;
   registry->writeIntEntry(section, key(TopStateKey), state);
 }
 
@@ -87,7 +88,8 @@ bool FXTopWindow::readSettings() {
 
 int32_t FXTopWindow::onClose(FXObject*, uint32_t, void*) {
   FXObject* closeTarget = getTarget();
-  if (closeTarget == nullptr || closeTarget->handle(this, fxsel(MsgClose, getSelector()), nullptr) == 0)
+  if (closeTarget == nullptr ||
+      closeTarget->handle(this, fxsel(MsgClose, getSelector()), nullptr) == 0)
     hide();
   return 1;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/draw/icon.h"
 #include "toolkit/mdi/mdi_window_button.h"
 #include "toolkit/tests/mdi/mdi_fixture.h"
 
@@ -104,6 +105,28 @@ TEST_F(MdiButtonLook, ADisabledGlyphTakesTheShadowColour) {
     EXPECT_EQ(colourIn(button, x0, y0), button->getShadowColor() & 0xFFFFFF);
     EXPECT_EQ(button->glyphColour(), button->getShadowColor());
   }
+}
+
+}  // namespace
+
+}  // namespace VELMORA_TEST_FILE
+
+namespace VELMORA_TEST_FILE {
+
+namespace {
+
+class MdiWindowButton : public mditest::MdiTest {};
+
+TEST_F(MdiWindowButton, TheFramesIconSizesTheButton) {
+  FXMDIChild* child = frame(u"Icon", 10, 10, 200, 150);
+  FXIcon icon(&application(), nullptr, 0, 0, 20, 12);
+  child->setIcon(&icon);
+  EXPECT_EQ(child->getIcon(), &icon);
+  EXPECT_EQ(child->getWindowButton()->getDefaultWidth(), 20);
+  EXPECT_EQ(child->getWindowButton()->getDefaultHeight(0), 12);
+  child->setIcon(nullptr);
+  EXPECT_EQ(child->getWindowButton()->getDefaultWidth(), 16);
+  EXPECT_EQ(child->getWindowButton()->getDefaultHeight(0), 14);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/input_event.h"
 #include "toolkit/app/app.h"
 #include "toolkit/tests/mdi/mdi_fixture.h"
 
@@ -47,6 +48,24 @@ TEST_F(MdiClose, AFrameWithoutTargetGoesAndItsNextShownSiblingTakesTheFocus) {
   EXPECT_TRUE(first->hasFocus());
   EXPECT_EQ(client->getMDIChildFirst(), first);
   EXPECT_EQ(client->getMDIChildLast(), hidden);
+}
+
+// A real click on the close button: the frame and the button under the pointer go while the
+// button's release is handled.
+TEST_F(MdiClose, AClickOnTheCloseButtonDeletesTheFrame) {
+  FXMDIChild* stays = frame(u"Stays", 300, 10, 200, 150);
+  FXMDIChild* child = frame(u"Clicked", 10, 10, 200, 150);
+  showAll();
+  FXWindow* button = child->getCloseButton();
+  int16_t x = 8;
+  int16_t y = 7;
+  button->translateToScreen(x, y);
+  dispatchPointer(GrEventLeftPress, button, x, y, 10);
+  dispatchPointer(GrEventLeftRelease, button, x, y, 20);
+  EXPECT_EQ(client->getMDIChildFirst(), stays);
+  EXPECT_EQ(client->getMDIChildLast(), stays);
+  EXPECT_TRUE(stays->hasFocus());
+  walk();
 }
 
 TEST_F(MdiClose, ATargetDecidesAndHearsOfTheDeletion) {

@@ -1,0 +1,188 @@
+// A top-level window in its frame on an 800 x 600 screen: placement, the window menu, moving by
+// the title bar, the minimum size, the title, help and the focus of one window at a time.
+
+#include <gtest/gtest.h>
+
+#include "graphics/input_event.h"
+#include "graphics/mouse.h"
+#include "graphics/window.h"
+#include "toolkit/app/event.h"
+#include "toolkit/mdi/mdi_buttons.h"
+#include "toolkit/mdi/mdi_client.h"
+#include "toolkit/mdi/mdi_menu.h"
+#include "toolkit/mdi/mdi_window_button.h"
+#include "toolkit/tests/windows/top_window_fixture.h"
+
+namespace VELMORA_TEST_FILE {
+
+namespace {
+
+using layouttest::Rect;
+using layouttest::rectOf;
+
+constexpr int kAltSpace = 0x20;
+constexpr int kMenuKey = 0xFF67;
+constexpr int kF1 = 0xFFBE;
+
+class TopWindowFrame : public toptest::TopWindowTest {
+ protected:
+  toptest::ProbeWindow* shown(const char16_t* title, int32_t x, int32_t y, int32_t w, int32_t h,
+                              int32_t placement = FXTopWindow::PlaceAsIs,
+                              FXWindow* owner = nullptr) {
+    toptest::ProbeWindow* window = topWindow(title, x, y, w, h, owner);
+    window->create();
+    window->showPlaced(placement);
+    settle();
+    return window;
+  }
+  FXUnicodeString text(const char16_t* units) { return FXUnicodeString::fromUtf16(units); }
+};
+
+TEST_F(TopWindowFrame, PlacedOverTheRootItStandsCentredInsideItsFrame) {
+  toptest::ProbeWindow* probe = shown(u"Probe", 0, 0, 300, 200, FXTopWindow::PlaceOverOwner);
+  FXTopMDIChild* frame = probe->getFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->getParent(), rootClient());
+  EXPECT_EQ(rectOf(probe), (Rect{250, 200, 300, 200}));
+  EXPECT_EQ(contentOf(frame), (Rect{250, 200, 300, 200}));
+  EXPECT_TRUE(frame->isShown());
+  EXPECT_TRUE(frame->platformWindow()->visible());
+  EXPECT_EQ(frame->getTitle(), text(u"Probe"));
+  EXPECT_GT(frame->frameTitleHeight(), 0);
+  for (FXWindow* button : {static_cast<FXWindow*>(frame->getWindowButton()),
+                           static_cast<FXWindow*>(frame->getMinimizeButton()),
+                           static_cast<FXWindow*>(frame->getMaximizeButton()),
+                           static_cast<FXWindow*>(frame->getCloseButton())})
+    EXPECT_TRUE(button->isShown());
+  // The window draws on the placeholder's platform window; only the frame casts a shadow.
+  EXPECT_EQ(probe->platformWindow()->owner(), probe);
+  EXPECT_EQ(probe->platformWindow()->parent(), frame->platformWindow());
+  EXPECT_NE(frame->platformWindow()->shadow(), nullptr);
+  EXPECT_EQ(probe->platformWindow()->shadow(), nullptr);
+  EXPECT_EQ(core().getFocusWindow(), probe);
+}
+
+TEST_F(TopWindowFrame, AltSpaceAndTheOwnedWindowsMenuKeyOpenTheSharedWindowMenu) {
+  toptest::ProbeWindow* main = shown(u"Main", 40, 60, 300, 200, FXTopWindow::PlaceOnScreen);
+  toptest::ProbeWindow* owned =
+      shown(u"Owned", 400, 300, 200, 100, FXTopWindow::PlaceOnScreen, main);
+  FXMDIMenu* menu = core().windowMenu;
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(main->getFrame()->getMenu(), menu);
+  EXPECT_EQ(owned->getFrame()->getMenu(), menu);
+  EXPECT_EQ(menu->getOwner(), root());
+  ASSERT_NE(menu->getFirst(), nullptr);
+  EXPECT_EQ(menu->getFirst()->getTarget(), rootClient());
+  struct Case {
+    toptest::ProbeWindow* window;
+    int key;
+    int modifiers;
+  };
+  for (const Case& c : {Case{main, kAltSpace, FXStateAlt}, Case{owned, kAltSpace, FXStateAlt},
+                        Case{owned, kMenuKey, 0}}) {
+    c.window->setFocus();
+    ASSERT_FALSE(menu->isShown());
+    dispatchKey(GrEventKeyPress, c.key, 100, c.modifiers);
+    EXPECT_TRUE(menu->isShown()) << c.window->name() << " " << c.key;
+    menu->handle(nullptr, fxsel(MsgCommand, FXWindow::IdUnpost), nullptr);
+    menu->popdown();
+    settle();
+  }
+}
+
+TEST_F(TopWindowFrame, DraggingTheTitleBarMovesFrameAndWindow) {
+  toptest::ProbeWindow* probe = shown(u"Probe", 0, 0, 300, 200, FXTopWindow::PlaceOverOwner);
+  FXTopMDIChild* frame = probe->getFrame();
+  const Rect before = rectOf(frame);
+  const int titleY = before.y + frame->getFrameBorder() + frame->frameTitleHeight() / 2;
+  dispatchPointer(GrEventLeftPress, frame, before.x + 60, titleY, 100);
+  dispatchPointer(GrEventMotion, frame, before.x + 100, titleY + 30, 120);
+  dispatchPointer(GrEventLeftRelease, frame, before.x + 100, titleY + 30, 140);
+  settle();
+  EXPECT_EQ(rectOf(frame), (Rect{before.x + 40, before.y + 30, before.w, before.h}));
+  EXPECT_EQ(rectOf(probe), (Rect{290, 230, 300, 200}));
+}
+
+TEST_F(TopWindowFrame, TheMinimumSizeIsFiftyByTwentyOnceCreatedAndOneByOneBefore) {
+  toptest::ProbeWindow* probe = topWindow(u"Probe", 10, 10, 300, 200);
+  probe->resize(0, -5);
+  EXPECT_EQ(rectOf(probe), (Rect{10, 10, 1, 1}));
+  probe->resize(10, 10);
+  EXPECT_EQ(rectOf(probe), (Rect{10, 10, 10, 10}));
+  probe->position(10, 40, 300, 200);
+  probe->create();
+  probe->showPlaced(FXTopWindow::PlaceOnScreen);
+  probe->resize(10, 10);
+  settle();
+  EXPECT_EQ(rectOf(probe), (Rect{10, 40, 50, 20}));
+  EXPECT_EQ(contentOf(probe->getFrame()), (Rect{10, 40, 50, 20}));
+  probe->position(30, 60, 0, 0);
+  settle();
+  EXPECT_EQ(rectOf(probe), (Rect{30, 60, 50, 20}));
+  EXPECT_EQ(contentOf(probe->getFrame()), (Rect{30, 60, 50, 20}));
+}
+
+TEST_F(TopWindowFrame, AnEmptyTitleLeavesTheFramesTitleAsItWas) {
+  toptest::ProbeWindow* probe = shown(u"Probe", 10, 10, 300, 200);
+  FXUnicodeString other = text(u"Other");
+  probe->handle(nullptr, fxsel(MsgCommand, FXWindow::IdSetStringValue), &other);
+  EXPECT_EQ(probe->getFrame()->getTitle(), other);
+  probe->setTitle(FXUnicodeString());
+  EXPECT_TRUE(probe->getTitle().empty());
+  EXPECT_EQ(probe->getFrame()->getTitle(), other);
+}
+
+// The pointer stays where the screen put it (its centre): the owner is placed so that centring
+// over it puts the window to one side of the pointer.
+TEST_F(TopWindowFrame, NearTheCursorTheWindowEdgeStandsTwentyPixelsPastThePointer) {
+  int px = 0, py = 0;
+  GrQueryPointer(&px, &py, nullptr);
+  struct Case {
+    int32_t ownerX, ownerY;
+    Rect placed;
+  };
+  // Pointer 100 pixels left of the centred window, then 100 pixels right of it, then inside.
+  for (const Case& c : {Case{px + 100, py - 50, Rect{px - 20, py - 50, 200, 100}},
+                        Case{px - 300, py - 50, Rect{px - 200 + 20, py - 50, 200, 100}},
+                        Case{px - 100, py - 50, Rect{px - 100, py - 50, 200, 100}}}) {
+    toptest::ProbeWindow* owner = topWindow(u"Owner", c.ownerX, c.ownerY, 200, 100);
+    toptest::ProbeWindow* window = topWindow(u"Near", 0, 0, 200, 100, owner);
+    owner->create();
+    window->create();
+    window->showPlaced(FXTopWindow::PlaceNearCursor);
+    settle();
+    EXPECT_EQ(rectOf(window), c.placed) << c.ownerX;
+    window->destroy();
+    owner->destroy();
+    delete window;
+    delete owner;
+  }
+}
+
+TEST_F(TopWindowFrame, FOneWithoutAFocusedChildAsksTheShellForHelp) {
+  shown(u"Probe", 10, 10, 300, 200);
+  toptest::journal.clear();
+  dispatchKey(GrEventKeyPress, kF1, 100);
+  dispatchKey(GrEventKeyRelease, kF1, 110);
+  EXPECT_EQ(toptest::journal, (std::vector<std::string>{"Probe help"}));
+}
+
+TEST_F(TopWindowFrame, FocusLeavesTheFirstWindowAndItsFrameBeforeTheSecondGetsIt) {
+  toptest::ProbeWindow* first = shown(u"First", 10, 10, 300, 200);
+  toptest::ProbeWindow* second = shown(u"Second", 400, 300, 300, 200);
+  EXPECT_EQ(core().getFocusWindow(), second);
+  toptest::journal.clear();
+  first->setFocus();
+  EXPECT_EQ(toptest::journal, (std::vector<std::string>{"Second out", "First in"}));
+  EXPECT_TRUE(first->hasFocus());
+  EXPECT_TRUE(first->getFrame()->hasFocus());
+  EXPECT_FALSE(second->hasFocus());
+  EXPECT_FALSE(second->getFrame()->hasFocus());
+  toptest::journal.clear();
+  second->getFrame()->setFocus();
+  EXPECT_EQ(toptest::journal, (std::vector<std::string>{"First out", "Second in"}));
+}
+
+}  // namespace
+
+}  // namespace VELMORA_TEST_FILE
