@@ -240,6 +240,7 @@ class FXMDIChild : public FXComposite {
   bool dragBandTo(int32_t x, int32_t y, bool moved);
   void beginDrag(uint8_t code, int32_t x, int32_t y);
   void eraseBand();
+  void strokeBand(FXPaintDevice& device, const FXRectangle& band);
   // The caption buttons repaint on focus changes under themes that ask so.
   void updateCaptionButtons();
   // The window button's back colour follows the title bar.

@@ -62,14 +62,18 @@ static std::unique_ptr<FXPaintDevice> invertingDevice(FXWindow* client) {
 }
 
 void FXMDIChild::drawRubberBand(int32_t x, int32_t y, int32_t w, int32_t h) {
+  if (2 * borderWidth >= w || 2 * borderWidth >= h) return;
+  strokeBand(*invertingDevice(parent), FXRectangle(int16_t(x), int16_t(y), int16_t(w), int16_t(h)));
+}
+
+void FXMDIChild::strokeBand(FXPaintDevice& device, const FXRectangle& band) {
   const int32_t b = borderWidth;
-  if (2 * b >= w || 2 * b >= h) return;
-  std::unique_ptr<FXPaintDevice> device = invertingDevice(parent);
-  device->setLineWidth(uint32_t(b));
-  int16_t px = int16_t(x);
-  int16_t py = int16_t(y);
+  if (2 * b >= band.w || 2 * b >= band.h) return;
+  device.setLineWidth(uint32_t(b));
+  int16_t px = band.x;
+  int16_t py = band.y;
   translateToAncestor(px, py);
-  device->strokeRect(px + b / 2, py + b / 2, w - b, h - b);
+  device.strokeRect(px + b / 2, py + b / 2, band.w - b, band.h - b);
 }
 
 std::vector<FXRectangle> FXMDIChild::animationFrames(const FXRectangle& from,
@@ -166,9 +170,16 @@ int32_t FXMDIChild::onMotion(FXObject*, uint32_t, void* data) {
   }
   // A press that started no drag leaves nothing on the screen to follow the pointer.
   if ((dragMode & ~DragBandDrawn) == DragNone) return 1;
-  eraseBand();
-  if (!dragBandTo(event->winX, event->winY, event->moved != 0)) return 1;
-  drawRubberBand(bandX, bandY, bandWidth, bandHeight);
+  const bool wasDrawn = (dragMode & DragBandDrawn) != 0;
+  const FXRectangle old = getBand();
+  if (!dragBandTo(event->winX, event->winY, event->moved != 0)) {
+    eraseBand();
+    return 1;
+  }
+  // One device takes the old band away and draws the new one.
+  std::unique_ptr<FXPaintDevice> device = invertingDevice(parent);
+  if (wasDrawn) strokeBand(*device, old);
+  strokeBand(*device, getBand());
   dragMode |= DragBandDrawn;
   return 1;
 }

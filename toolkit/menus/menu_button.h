@@ -70,7 +70,8 @@ class FXMenuButton : public FXLabel {
   // Inside the button, or inside its open pane (the point in the parent's coordinates).
   bool contains(int32_t x, int32_t y) const override;
 
-  // Where the pane opens now, in screen coordinates, kept inside the root window.
+  // Where the pane opens now, in screen coordinates, kept inside the root window; empty without
+  // a pane.
   FXRectangle panePlacement();
 
   // 1 while the pane is posted, else 0; a change repaints.
@@ -130,4 +131,7 @@ class FXMenuButton : public FXLabel {
   void drawSunken(FXPaintDevice* device);
   // The pane's size for the placement: default with shrink-wrap, else current.
   void paneSize(int32_t& w, int32_t& h);
+  // From the button's screen corner and the pane's size to the pane's rectangle.
+  void placeBeside(int32_t& x, int32_t& y, int32_t& w, int32_t& h) const;
+  void placeAboveOrBelow(int32_t& x, int32_t& y, int32_t& w, int32_t& h) const;
 };

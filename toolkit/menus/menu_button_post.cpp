@@ -13,9 +13,45 @@ void FXMenuButton::paneSize(int32_t& w, int32_t& h) {
   }
 }
 
+// Along the button's side: the pane's top lined up, centred, at the bottom or stretched.
+void FXMenuButton::placeBeside(int32_t& x, int32_t& y, int32_t& w, int32_t& h) const {
+  const uint32_t attach = options & MenuButtonAttachMask;
+  x = popupDirection() == MenuButtonRight ? x + offsetX + width : x - offsetX - w;
+  if (attach == MenuButtonAttachBoth)
+    h = height;
+  else if (attach == MenuButtonAttachCenter)
+    y += (height - h) / 2;
+  else if (attach == MenuButtonAttachEnd)
+    y += height - h;
+  y += offsetY;
+}
+
+// Above or below: the pane's left edge lined up, centred, at the right or stretched. Below, the
+// pane flips above the button when the screen ends first.
+void FXMenuButton::placeAboveOrBelow(int32_t& x, int32_t& y, int32_t& w, int32_t& h) const {
+  const uint32_t attach = options & MenuButtonAttachMask;
+  const bool up = popupDirection() == MenuButtonUp;
+  if (!up) h = pane->getDefaultHeight(w);
+  if (attach == MenuButtonAttachBoth)
+    w = width;
+  else if (attach == MenuButtonAttachCenter)
+    x += (width - w) / 2;
+  else if (attach == MenuButtonAttachEnd)
+    x += width - w;
+  x += offsetX;
+  if (up) {
+    y = y - offsetY - h;
+    return;
+  }
+  const int32_t buttonY = y;
+  y = y + offsetY + height;
+  if (y + h > getRoot()->getHeight()) y = buttonY - offsetY - h;
+}
+
 // A shrink-wrapped pane opens at its default size, so the panes opening up and left are set off
 // by the size they will have, not by the one left from the last time.
 FXRectangle FXMenuButton::panePlacement() {
+  if (pane == nullptr) return FXRectangle();
   int16_t sx = 0;
   int16_t sy = 0;
   translateToScreen(sx, sy);
@@ -24,34 +60,10 @@ FXRectangle FXMenuButton::panePlacement() {
   int32_t w = 0;
   int32_t h = 0;
   paneSize(w, h);
-  const uint32_t attach = options & MenuButtonAttachMask;
-  const uint32_t direction = popupDirection();
-  if (direction == MenuButtonRight || direction == MenuButtonLeft) {
-    x = direction == MenuButtonRight ? x + offsetX + width : x - offsetX - w;
-    if (attach == MenuButtonAttachBoth)
-      h = height;
-    else if (attach == MenuButtonAttachCenter)
-      y += (height - h) / 2;
-    else if (attach == MenuButtonAttachEnd)
-      y += height - h;
-    y += offsetY;
-  } else {
-    if (direction != MenuButtonUp) h = pane->getDefaultHeight(w);
-    if (attach == MenuButtonAttachBoth)
-      w = width;
-    else if (attach == MenuButtonAttachCenter)
-      x += (width - w) / 2;
-    else if (attach == MenuButtonAttachEnd)
-      x += width - w;
-    x += offsetX;
-    if (direction == MenuButtonUp) {
-      y = y - offsetY - h;
-    } else {
-      y = y + offsetY + height;
-      // No room below: the pane opens above the button.
-      if (y + h > getRoot()->getHeight()) y = sy - offsetY - h;
-    }
-  }
+  if (opensSideways())
+    placeBeside(x, y, w, h);
+  else
+    placeAboveOrBelow(x, y, w, h);
   // No window manager can reach a pane that lies partly off the screen.
   pane->clampToRoot(x, y, w, h);
   return FXRectangle(int16_t(x), int16_t(y), int16_t(w), int16_t(h));

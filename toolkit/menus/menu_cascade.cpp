@@ -4,10 +4,11 @@
 
 #include "toolkit/app/app.h"
 #include "toolkit/app/event.h"
-#include "toolkit/core/key_codes.h"
 #include "toolkit/draw/image.h"
 #include "toolkit/draw/paint_device.h"
 #include "toolkit/io/stream.h"
+#include "toolkit/menus/menu_keys.h"
+#include "toolkit/menus/menu_messages.h"
 #include "toolkit/menus/popup.h"
 #include "toolkit/windows/composite.h"
 
@@ -37,17 +38,6 @@ constexpr int32_t CascadeRightPad = 16;
 constexpr int32_t CascadeIconColumn = 22;
 // The arrow's column at the right edge.
 constexpr int32_t ArrowColumn = 16;
-
-constexpr uint32_t KeyLeft = 0xFF51;
-constexpr uint32_t KeyKeypadLeft = 0x7F96;
-constexpr uint32_t KeyRight = 0xFF53;
-constexpr uint32_t KeyKeypadRight = 0x7F98;
-
-bool isLeftKey(uint32_t code) { return code == KeyLeft || code == KeyKeypadLeft; }
-bool isRightKey(uint32_t code) { return code == KeyRight || code == KeyKeypadRight; }
-bool isEnterKey(uint32_t code) { return code == KeyReturn || code == KeyKeypadEnter; }
-
-uint32_t keyCode(const void* data) { return static_cast<const FXEvent*>(data)->code; }
 
 FXMenuMarkSet& cascadeMarks() {
   static FXMenuMarkSet set({&fxart_menu_arrow, ImageAlpha | ImageOverBackground});
@@ -131,12 +121,7 @@ int32_t FXMenuCascade::getIconWidth() {
 bool FXMenuCascade::paneShown() const { return pane != nullptr && pane->isShown(); }
 
 bool FXMenuCascade::contains(int32_t x, int32_t y) const {
-  if (FXMenuCaption::contains(x, y)) return true;
-  if (!paneShown() || parent == nullptr) return false;
-  int16_t screenX = int16_t(x);
-  int16_t screenY = int16_t(y);
-  parent->translateToScreen(screenX, screenY);
-  return pane->contains(screenX, screenY);
+  return FXMenuCaption::contains(x, y) || fxinpostedpane(this, pane, x, y);
 }
 
 void FXMenuCascade::paint(FXPaintDevice* device, const FXRectangle& rectangle) {
@@ -216,15 +201,15 @@ int32_t FXMenuCascade::onButtonRelease(FXObject*, uint32_t, void* data) {
 int32_t FXMenuCascade::onKeyPress(FXObject*, uint32_t selector, void* data) {
   if (!isEnabled()) return 0;
   if (paneShown() && pane->handle(pane, selector, data)) return 1;
-  const uint32_t code = keyCode(data);
-  if (isLeftKey(code)) {
+  const uint32_t code = fxeventof(data)->code;
+  if (fxisleftkey(code)) {
     if (!paneShown()) return 0;
     cancelTimer();
     popPaneDown();
     return 1;
   }
-  if (isRightKey(code) && paneShown()) return 0;
-  if (!isRightKey(code) && !isEnterKey(code)) return 0;
+  if (fxisrightkey(code) && paneShown()) return 0;
+  if (!fxisrightkey(code) && !fxisenterkey(code)) return 0;
   post();
   if (paneShown()) pane->handle(pane, fxsel(MsgFocusNext, 0), nullptr);
   return 1;
@@ -233,8 +218,8 @@ int32_t FXMenuCascade::onKeyPress(FXObject*, uint32_t selector, void* data) {
 int32_t FXMenuCascade::onKeyRelease(FXObject*, uint32_t selector, void* data) {
   if (!isEnabled()) return 0;
   if (paneShown() && pane->handle(pane, selector, data)) return 1;
-  const uint32_t code = keyCode(data);
-  return isLeftKey(code) || isRightKey(code) || isEnterKey(code) ? 1 : 0;
+  const uint32_t code = fxeventof(data)->code;
+  return fxisleftkey(code) || fxisrightkey(code) || fxisenterkey(code) ? 1 : 0;
 }
 
 int32_t FXMenuCascade::onHotKeyPress(FXObject*, uint32_t, void* data) {
@@ -245,9 +230,11 @@ int32_t FXMenuCascade::onHotKeyPress(FXObject*, uint32_t, void* data) {
 
 int32_t FXMenuCascade::onHotKeyRelease(FXObject*, uint32_t, void*) { return 1; }
 
-// With data the pane only asks whether the entry takes the highlight.
+// With data the pane only asks whether the entry takes the highlight: a hidden or disabled one
+// does not, so that the arrow keys pass over it.
 int32_t FXMenuCascade::onActivate(FXObject*, uint32_t, void* data) {
-  if (data == nullptr) setActive(true);
+  if (data != nullptr) return isEnabled() ? 1 : 0;
+  setActive(true);
   return 1;
 }
 

@@ -6,11 +6,11 @@
 #include "toolkit/app/event.h"
 #include "toolkit/core/accel_table.h"
 #include "toolkit/core/hot_keys.h"
-#include "toolkit/core/key_codes.h"
 #include "toolkit/draw/font.h"
 #include "toolkit/draw/icon.h"
 #include "toolkit/draw/image.h"
 #include "toolkit/io/stream.h"
+#include "toolkit/menus/menu_keys.h"
 #include "toolkit/menus/menu_messages.h"
 #include "toolkit/windows/composite.h"
 
@@ -47,11 +47,6 @@ constexpr int32_t CommandIconColumn = 22;
 FXMenuMarkSet& commandMarks() {
   static FXMenuMarkSet set({&fxart_menu_check, ImageAlpha}, {&fxart_menu_radio, ImageAlpha});
   return set;
-}
-
-bool isReturnKey(const void* data) {
-  const uint32_t code = static_cast<const FXEvent*>(data)->code;
-  return code == KeyReturn || code == KeyKeypadEnter;
 }
 
 }  // namespace
@@ -234,9 +229,10 @@ int32_t FXMenuCommand::onLeave(FXObject* sender, uint32_t selector, void* data) 
   return 1;
 }
 
-// With data the pane only asks whether the entry takes the highlight.
+// With data the pane only asks whether the entry takes the highlight: a hidden or disabled one
+// does not, so that the arrow keys pass over it.
 int32_t FXMenuCommand::onActivate(FXObject*, uint32_t, void* data) {
-  if (data != nullptr) return 1;
+  if (data != nullptr) return isEnabled() ? 1 : 0;
   setActive(true);
   if (options & MenuCommandPressLook) changeLabelState(LabelUnderlineAll, true);
   return 1;
@@ -259,13 +255,13 @@ int32_t FXMenuCommand::onButtonRelease(FXObject*, uint32_t, void*) {
 }
 
 int32_t FXMenuCommand::onKeyPress(FXObject*, uint32_t, void* data) {
-  if (!isEnabled() || !isReturnKey(data)) return 0;
+  if (!isEnabled() || !fxisenterkey(fxeventof(data)->code)) return 0;
   choose();
   return 1;
 }
 
 int32_t FXMenuCommand::onKeyRelease(FXObject*, uint32_t, void* data) {
-  return isEnabled() && isReturnKey(data) ? 1 : 0;
+  return isEnabled() && fxisenterkey(fxeventof(data)->code) ? 1 : 0;
 }
 
 int32_t FXMenuCommand::onHotKeyPress(FXObject*, uint32_t, void*) {

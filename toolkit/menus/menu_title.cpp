@@ -108,12 +108,7 @@ void FXMenuTitle::paintEvent(FXPaintDevice* device, const FXRectangle& rectangle
 }
 
 bool FXMenuTitle::contains(int32_t x, int32_t y) const {
-  if (FXMenuCaption::contains(x, y)) return true;
-  if (!paneShown()) return false;
-  int16_t screenX = int16_t(x);
-  int16_t screenY = int16_t(y);
-  getParent()->translateToScreen(screenX, screenY);
-  return pane->contains(screenX, screenY);
+  return FXMenuCaption::contains(x, y) || fxinpostedpane(this, pane, x, y);
 }
 
 bool FXMenuTitle::paneShown() const { return pane != nullptr && pane->isShown(); }

@@ -105,13 +105,7 @@ int32_t FXMenubar::onButtonPress(FXObject*, uint32_t, void* data) {
   FXEvent* event = fxeventof(data);
   FXWindow* window = getApp()->getWindowAt(event->rootX, event->rootY);
   if (window == nullptr || window == this || window == wasOpen) return 1;
-  int16_t x = event->rootX;
-  int16_t y = event->rootY;
-  window->translateFromScreen(x, y);
-  event->winX = x;
-  event->winY = y;
-  window->handle(this, fxsel(MsgEnter, 0), data);
-  return window->handle(this, fxsel(MsgLeftButtonPress, 0), data);
+  return fxredeliverpress(this, window, MsgLeftButtonPress, data);
 }
 
 int32_t FXMenubar::onButtonRelease(FXObject*, uint32_t, void* data) {

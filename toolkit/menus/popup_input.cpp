@@ -63,15 +63,9 @@ int32_t FXPopup::onButtonPress(FXObject*, uint32_t, void* data) {
   if (onPopup) return 1;
   FXWindow* window = getApp()->getWindowAt(event->rootX, event->rootY);
   if (window == nullptr || window == this) return 1;
-  int16_t x = event->rootX;
-  int16_t y = event->rootY;
-  window->translateFromScreen(x, y);
-  event->winX = x;
-  event->winY = y;
-  window->handle(this, fxsel(MsgEnter, 0), data);
   const uint32_t press =
       (event->state & FXStateLeftButton) ? MsgLeftButtonPress : MsgRightButtonPress;
-  return window->handle(this, fxsel(press, 0), data);
+  return fxredeliverpress(this, window, press, data);
 }
 
 int32_t FXPopup::onButtonRelease(FXObject*, uint32_t, void* data) {

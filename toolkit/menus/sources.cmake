@@ -15,6 +15,7 @@ set(toolkit_menus_sources
   menus/menu_command_paint.cpp
   menus/menu_keys.cpp
   menus/menu_marks.cpp
+  menus/menu_messages.cpp
   menus/menu_pane.cpp
   menus/menu_separator.cpp
   menus/menu_title.cpp

@@ -162,6 +162,8 @@ void FXTopWindow::finishCreate() {
   if (frame == nullptr) return;
   if (!title.empty()) frame->setTitle(title);
   if (miniIcon != nullptr) frame->setIcon(miniIcon);
+  // Destroyed while shown and made again: the new frame shows with the window.
+  if (isShown()) frame->show();
 }
 
 void FXTopWindow::detach() {

@@ -116,6 +116,18 @@ TEST_F(MdiStates, TheAnimationRunsTwentyOneStepsAndAForbiddenCommandChangesNothi
   EXPECT_FALSE(child->isMaximized());
 }
 
+TEST_F(MdiStates, AFrameMadeInAStateRestoresToTwoThirdsOfTheClient) {
+  FXMDIChild* child = frame(u"Made small", 30, 300, 120, 30, MdiMinimized);
+  EXPECT_EQ(normalOf(child), (Rect{30, 300, 2 * kClientWidth / 3, 2 * kClientHeight / 3}));
+  showAll();
+  command(child, FXWindow::IdMdiRestore);
+  EXPECT_EQ(rectOf(child), (Rect{30, 300, 2 * kClientWidth / 3, 2 * kClientHeight / 3}));
+  // A client too small for that gives the fixed size.
+  client->resize(9, 9);
+  FXMDIChild* tiny = frame(u"Made big", 0, 0, 9, 9, MdiMaximized);
+  EXPECT_EQ(normalOf(tiny), (Rect{0, 0, 200, 160}));
+}
+
 TEST_F(MdiStates, TheMinimumWidthIsTheMinimisedWidth) {
   FXMDIChild* child = frame(u"Narrow", 10, 10, 200, 150);
   showAll();

@@ -11,12 +11,12 @@ constexpr int32_t BarEndX = 280;
 constexpr int32_t ReceiverX = 20;
 constexpr int32_t ReceiverY = 100;
 
+}  // namespace
+
 FXUnicodeString textOf(const char* ascii) {
   std::u16string units(ascii, ascii + std::char_traits<char>::length(ascii));
   return FXUnicodeString::fromUtf16(units.c_str());
 }
-
-}  // namespace
 
 std::string ascii(const FXUnicodeString& text) {
   std::string bytes;
@@ -101,7 +101,7 @@ std::string MenuBarTest::barState() const {
     if (title != current) continue;
     std::string state = ascii(title->getText());
     if (!title->isActive()) state += " dim";
-    if (title->getPane()->isShown()) state += " open";
+    if (title->getPane() != nullptr && title->getPane()->isShown()) state += " open";
     return state;
   }
   return current == nullptr ? "none" : "another window";

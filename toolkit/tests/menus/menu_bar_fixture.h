@@ -28,6 +28,8 @@ inline constexpr uint32_t KeyF10 = 0xFFC7;
 inline constexpr uint32_t KeyAltLeft = 0xFFE9;
 inline constexpr uint32_t KeyAltRight = 0xFFEA;
 
+// A plain text as the toolkit's string.
+FXUnicodeString textOf(const char* ascii);
 // The text's units as bytes, for comparing plain texts.
 std::string ascii(const FXUnicodeString& text);
 

@@ -105,6 +105,19 @@ TEST_F(MenuBarKeyboard, ASessionWalksTitlesAndEntriesPastDisabledAndHiddenOnes) 
   EXPECT_FALSE(view->isActive());
 }
 
+TEST_F(MenuBarKeyboard, InTheMenuModeAPlainLetterFiresTheAltHotKeyButNotWithControlHeld) {
+  realise(Pointer::OverBar);
+  tapAlt();
+  tap('v', FXStateControl, 'v');
+  EXPECT_EQ(barState(), "File");
+  EXPECT_EQ(keyboardGrab(), file);
+  press('v', 0, 'v');
+  EXPECT_EQ(barState(), "View open");
+  EXPECT_EQ(highlighted(view), "Zoom");
+  EXPECT_FALSE(file->isActive());
+  EXPECT_EQ(keyboardGrab(), view);
+}
+
 TEST_F(MenuBarKeyboard, ReturnSendsTheHighlightedCommandWithItsDataAndClosesTheMenu) {
   realise(Pointer::OverBar);
   tapAlt();

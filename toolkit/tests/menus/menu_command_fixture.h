@@ -73,7 +73,13 @@ class MenuEntriesTest : public wintest::WindowEventsTest {
     x = sx;
     y = sy;
   }
+  // While a pane holds the mouse grab, a motion over it only hands the grab back: the pointer
+  // first goes onto the pane's border.
   void pointAtMiddle(const FXWindow* window) {
+    if (core().mouseGrabWindow != nullptr) {
+      const FXWindow* holder = window->getShell();
+      pointAt(holder, holder->getX(), holder->getY());
+    }
     int32_t x = 0;
     int32_t y = 0;
     middleOf(window, x, y);

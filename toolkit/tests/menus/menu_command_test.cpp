@@ -13,6 +13,7 @@
 #include "toolkit/core/key_codes.h"
 #include "toolkit/draw/font.h"
 #include "toolkit/menus/menu_command.h"
+#include "toolkit/menus/menu_separator.h"
 #include "toolkit/tests/menus/menu_command_fixture.h"
 
 namespace VELMORA_TEST_FILE {
@@ -78,16 +79,21 @@ TEST_F(MenuCommandTest, TheKeyGoesToTheNearestTableFromThePanesOwnerUpAndLeavesW
     FXAccelTable innerTable;
     inner->setAccelTable(c.ownerHasTable ? &innerTable : nullptr);
     auto* innerPane = new FXMenuPane(inner, 0);
-    auto* save = new FXMenuCommand(innerPane, text(u"Save\tCtrl+S"), nullptr, nullptr, SaveId);
+    auto* save = new FXMenuCommand(innerPane, text(u"&Save\tCtrl+S"), nullptr, nullptr, SaveId);
     createAll();
     innerPane->create();
     FXAccelTable& expected = c.ownerHasTable ? innerTable : mainTable;
     FXAccelTable& other = c.ownerHasTable ? mainTable : innerTable;
     EXPECT_EQ(expected.targetForKey(ControlS), save) << c.name;
     EXPECT_FALSE(other.hasKey(ControlS)) << c.name;
-    // The hot key of a label goes to the pane's own table, not with the accelerator.
+    // The hot key stays in the pane's own table and leaves it with the command.
+    const uint32_t hotKey = save->getHotKey();
+    ASSERT_NE(hotKey, 0u);
+    EXPECT_EQ(innerPane->getAccelTable()->targetForKey(hotKey), save) << c.name;
+    EXPECT_FALSE(expected.hasKey(hotKey)) << c.name;
     save->destroy();
     EXPECT_FALSE(expected.hasKey(ControlS)) << c.name;
+    EXPECT_FALSE(innerPane->getAccelTable()->hasKey(hotKey)) << c.name;
     save->create();
     delete save;
     EXPECT_FALSE(expected.hasKey(ControlS)) << c.name;
@@ -164,6 +170,25 @@ TEST_F(MenuCommandTest, ChoosingClosesThePaneThenTellsTheTarget) {
     if (pane->isShown()) pane->popdown();
     releaseGrabs();
   }
+}
+
+TEST_F(MenuCommandTest, TheArrowKeysPassOverHiddenAndDisabledEntries) {
+  UpdatingTarget disabling;
+  disabling.answer = UpdatingTarget::Answer::Disable;
+  FXMenuCommand* open = command(u"Open");
+  command(u"Print", &disabling);
+  command(u"Close", &disabling, MenuCommandHideDisabled);
+  new FXMenuSeparator(pane);
+  FXMenuCommand* quit = command(u"Quit");
+  createAll();
+  openPane();
+  const FXWindow* expected[] = {open, quit, open, quit};
+  for (const FXWindow* highlighted : expected) {
+    dispatchKey(GrEventKeyPress, 0xFF54);
+    EXPECT_EQ(pane->getActiveChild(), highlighted);
+  }
+  dispatchKey(GrEventKeyPress, 0xFF52);
+  EXPECT_EQ(pane->getActiveChild(), open);
 }
 
 TEST_F(MenuCommandTest, MarksFollowTheCheckMessagesAndAreReadBack) {

@@ -183,6 +183,70 @@ TEST_F(TopWindowFrame, FocusLeavesTheFirstWindowAndItsFrameBeforeTheSecondGetsIt
   EXPECT_EQ(toptest::journal, (std::vector<std::string>{"First out", "Second in"}));
 }
 
+// The frame's close button asks the window, which hides without a target and stays with one
+// that objects; the frame is never deleted by it.
+TEST_F(TopWindowFrame, TheCloseButtonAsksTheWindowAndNeverDeletesTheFrame) {
+  wintest::RecordingTarget objecting;
+  for (FXObject* target : {static_cast<FXObject*>(nullptr), static_cast<FXObject*>(&objecting)}) {
+    toptest::ProbeWindow* probe = shown(u"Probe", 100, 100, 300, 200, FXTopWindow::PlaceOnScreen);
+    probe->setTarget(target);
+    FXTopMDIChild* frame = probe->getFrame();
+    frame->handle(nullptr, fxsel(MsgCommand, FXWindow::IdMdiClose), nullptr);
+    settle();
+    ASSERT_EQ(probe->getFrame(), frame);
+    EXPECT_EQ(frame->getParent(), rootClient());
+    EXPECT_EQ(probe->isShown(), target != nullptr);
+    EXPECT_EQ(frame->isShown(), target != nullptr);
+    probe->destroy();
+    delete probe;
+  }
+  ASSERT_EQ(objecting.ofType(MsgClose).size(), 1u);
+}
+
+// Minimising the frame hides the windows the framed one owns; restoring shows them again.
+TEST_F(TopWindowFrame, TheFramesStatesReachTheOwnedWindows) {
+  toptest::ProbeWindow* main = shown(u"Main", 40, 60, 300, 200, FXTopWindow::PlaceOnScreen);
+  toptest::ProbeWindow* owned =
+      shown(u"Owned", 400, 300, 200, 100, FXTopWindow::PlaceOnScreen, main);
+  main->minimize();
+  settle();
+  EXPECT_TRUE(main->isMinimized());
+  EXPECT_FALSE(owned->isShown());
+  EXPECT_TRUE(owned->getFlags() & FXWindow::FlagHiddenWithOwner);
+  main->restore();
+  settle();
+  EXPECT_FALSE(main->isMinimized());
+  EXPECT_TRUE(owned->isShown());
+  main->maximize();
+  settle();
+  EXPECT_TRUE(main->isMaximized());
+  EXPECT_EQ(rectOf(main->getFrame()), (Rect{0, 0, 800, 600}));
+  // Maximised, the frame keeps its title bar and drops its border.
+  const Rect content = rectOf(main);
+  EXPECT_EQ(content.x, 0);
+  EXPECT_GT(content.y, 0);
+  EXPECT_EQ(content.w, 800);
+  EXPECT_EQ(content.y + content.h, 600);
+}
+
+// Destroyed and made again, the window gets a new frame around the same content rectangle,
+// shown when the window is.
+TEST_F(TopWindowFrame, AWindowMadeAgainGetsAFreshFrame) {
+  toptest::ProbeWindow* probe = shown(u"Probe", 100, 100, 300, 200, FXTopWindow::PlaceOnScreen);
+  const Rect frameBefore = rectOf(probe->getFrame());
+  probe->destroy();
+  EXPECT_EQ(probe->getFrame(), nullptr);
+  EXPECT_FALSE(probe->hasPlatformWindow());
+  EXPECT_EQ(rootClient()->getMDIChildFirst(), nullptr);
+  probe->create();
+  settle();
+  ASSERT_NE(probe->getFrame(), nullptr);
+  EXPECT_EQ(rectOf(probe->getFrame()), frameBefore);
+  EXPECT_TRUE(probe->getFrame()->isShown());
+  EXPECT_TRUE(probe->getFrame()->platformWindow()->visible());
+  EXPECT_EQ(rectOf(probe), (Rect{100, 100, 300, 200}));
+}
+
 }  // namespace
 
 }  // namespace VELMORA_TEST_FILE
