@@ -167,6 +167,24 @@ TEST_F(DialogBoxTest, BlanksAndControlCharactersAreNotTakenAsHotKeys) {
   delete box;
 }
 
+// Off while the frame made around an unsized window raises it to the smallest size before the
+// shell's create would give it its default size.
+TEST_F(DialogBoxTest, DISABLED_ADialogWithoutSizeRunsAtItsDefaultSize) {
+  auto* box = new ProbeDialog(&application(), FXUnicodeString::fromUtf16(u"Sized"), 0x320000, 0, 0,
+                              0, 0, 8, 8, 8, 8, 4, 4);
+  for (int row = 0; row < 6; ++row)
+    new FXButton(box, FXUnicodeString::fromUtf16(u"&Change..."), nullptr, nullptr, 0, 0, 0, 0, 0,
+                 0, 4, 4, 2, 2);
+  const int32_t width = box->getDefaultWidth();
+  const int32_t height = box->getDefaultHeight(width);
+  ASSERT_GT(height, 60);
+  EXPECT_EQ(executeWith(box, {}), 0);
+  ASSERT_EQ(box->shown.size(), 1u);
+  EXPECT_EQ(box->getWidth(), width);
+  EXPECT_EQ(box->getHeight(), height);
+  delete box;
+}
+
 TEST_F(DialogBoxTest, EveryRunMakesAndRemovesTheFrameAndReadsTheSettings) {
   ProbeDialog* box = dialog();
   box->setSettingsName(u"ProbeDialog");
