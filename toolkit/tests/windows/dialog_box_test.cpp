@@ -173,8 +173,8 @@ TEST_F(DialogBoxTest, DISABLED_ADialogWithoutSizeRunsAtItsDefaultSize) {
   auto* box = new ProbeDialog(&application(), FXUnicodeString::fromUtf16(u"Sized"), 0x320000, 0, 0,
                               0, 0, 8, 8, 8, 8, 4, 4);
   for (int row = 0; row < 6; ++row)
-    new FXButton(box, FXUnicodeString::fromUtf16(u"&Change..."), nullptr, nullptr, 0, 0, 0, 0, 0,
-                 0, 4, 4, 2, 2);
+    new FXButton(box, FXUnicodeString::fromUtf16(u"&Change..."), nullptr, nullptr, 0, 0, 0, 0, 0, 0,
+                 4, 4, 2, 2);
   const int32_t width = box->getDefaultWidth();
   const int32_t height = box->getDefaultHeight(width);
   ASSERT_GT(height, 60);
