@@ -29,8 +29,10 @@ int32_t ProbeWindow::onFocusIn(FXObject* sender, uint32_t selector, void* data) 
   std::string entry = name() + " in";
   for (FXMDIChild* frame = getApp()->getCore()->getRootMDIClient()->getMDIChildFirst(); frame;
        frame = frame->getNext()) {
+    // A window on its way out (its frame hands the focus on) is no probe any more.
+    const auto* framed = dynamic_cast<const ProbeWindow*>(frame->getOwner());
     if (frame != getFrame() && frame->hasFocus())
-      entry += " after " + static_cast<ProbeWindow*>(frame->getOwner())->name();
+      entry += " after " + (framed != nullptr ? framed->name() : frame->getOwner()->getClassName());
   }
   journal.push_back(entry);
   return FXTopWindow::onFocusIn(sender, selector, data);

@@ -247,6 +247,34 @@ TEST_F(TopWindowFrame, AWindowMadeAgainGetsAFreshFrame) {
   EXPECT_EQ(rectOf(probe), (Rect{100, 100, 300, 200}));
 }
 
+// Raising a window raises its frame and then the frames of the windows it owns, and does
+// nothing when only those lie above it already.
+TEST_F(TopWindowFrame, RaisingKeepsTheOwnedWindowsAboveTheirOwner) {
+  toptest::ProbeWindow* main = shown(u"Main", 40, 60, 300, 200, FXTopWindow::PlaceOnScreen);
+  toptest::ProbeWindow* owned =
+      shown(u"Owned", 100, 100, 200, 100, FXTopWindow::PlaceOnScreen, main);
+  toptest::ProbeWindow* other = shown(u"Other", 400, 300, 200, 100, FXTopWindow::PlaceOnScreen);
+  const auto stacking = [this] {
+    std::vector<std::string> names;
+    for (GrWindow* node = rootClient()->platformWindow()->firstChild(); node;
+         node = node->nextSibling()) {
+      // The client's scroll bars stand among the frames.
+      auto* frame = dynamic_cast<FXTopMDIChild*>(static_cast<FXWindow*>(node->owner()));
+      if (frame != nullptr)
+        names.push_back(static_cast<toptest::ProbeWindow*>(frame->getTopWindow())->name());
+    }
+    return names;
+  };
+  ASSERT_EQ(stacking(), (std::vector<std::string>{"Other", "Owned", "Main"}));
+  main->raise();
+  EXPECT_EQ(stacking(), (std::vector<std::string>{"Owned", "Main", "Other"}));
+  main->raise();
+  EXPECT_EQ(stacking(), (std::vector<std::string>{"Owned", "Main", "Other"}));
+  other->raise();
+  owned->raise();
+  EXPECT_EQ(stacking(), (std::vector<std::string>{"Owned", "Other", "Main"}));
+}
+
 }  // namespace
 
 }  // namespace VELMORA_TEST_FILE
