@@ -5,6 +5,10 @@ velmora_toolkit_art(toolkit_menus_art menus
   menus/art/menu_check.png
   menus/art/menu_radio.png)
 set(toolkit_menus_sources
+  menus/menu_button.cpp
+  menus/menu_button_input.cpp
+  menus/menu_button_paint.cpp
+  menus/menu_button_post.cpp
   menus/menu_caption.cpp
   menus/menu_cascade.cpp
   menus/menu_command.cpp
