@@ -250,6 +250,7 @@ class FXAppCore : public FXObject {
   FXWindow* getFocusWindow() const { return focusWindow; }
   FXWindow* getCursorWindow() const { return cursorWindow; }
   FXWindow* getSelectionOwner() const { return selectionOwner; }
+  FXWindow* getMainWindow() const { return mainWindow; }
 
   // Windows that hold focus, grabs, the pointer and the data exchange; the input dispatcher keeps
   // them.
@@ -268,6 +269,8 @@ class FXAppCore : public FXObject {
   FXWindow* dropTarget = nullptr;
   FXWindow* dragSource = nullptr;
   FXWindow* pointerWindow = nullptr;
+  // The application's main window while one lives; set and cleared by the window itself.
+  FXWindow* mainWindow = nullptr;
   // The update walk's position and whether a refresh was asked for.
   FXWindow* updateWindow = nullptr;
   bool refreshRequested = true;

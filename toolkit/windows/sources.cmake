@@ -6,7 +6,9 @@ set(toolkit_windows_sources
   windows/composite_layout.cpp
   windows/composite_paint.cpp
   windows/crossing.cpp
+  windows/dialog_box.cpp
   windows/dummy_content.cpp
+  windows/main_window.cpp
   windows/root_mdi_client.cpp
   windows/root_window.cpp
   windows/shell.cpp

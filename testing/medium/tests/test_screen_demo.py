@@ -1,0 +1,195 @@
+"""Boots of the toolkit demo: the desktop with the demo's main window, driven through QMP keys and
+the mouse behind gpm. The pictures are compared with the goldens that the headless tests make
+from the same windows (toolkit/tests/golden/screen_demo_*), once both keep only the bits the
+device shows; the pointer's box is left out, as the headless screen shows no pointer.
+
+Besides "ready", "dialog N" and "bye" the demo says where its windows stand: "main X Y W H" and,
+each time the dialog shows, "placed X Y W H" and "ok X Y" (the OK button's centre on the screen).
+
+One ctest case a boot (labels "medium" and "heavy"); the setup case has built the program's
+initramfs into MEDIUM_BUILD.
+"""
+
+import os
+import sys
+import time
+import unittest
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parent))
+sys.path.insert(0, str(HERE))
+
+import pictures  # noqa: E402
+from machine import LARGE_PAYLOAD_MIB, Machine  # noqa: E402
+from profiles import PROFILES  # noqa: E402
+from test_medium import BOOT_SECONDS, kernel, workdir  # noqa: E402
+
+BUILD = Path(os.environ.get("MEDIUM_BUILD", "."))
+INITRAMFS = BUILD / "initramfs-toolkit-demo.gz"
+GOLDEN = HERE.parents[2] / "toolkit" / "tests" / "golden"
+SCREEN_SECONDS = 3.0
+# The pointer's box from its hot spot: the arrow and its shadow fit in it.
+POINTER_BOX = 40
+# The drag on the dialog's title, in steps small enough that gpm moves the pointer one to one.
+DRAG = (48, -24)
+STEP = 4
+# Rows above the dialog's content that the move must carry along: its title bar.
+TITLE_ROWS = 12
+
+
+def numbers(match):
+    return tuple(int(group) for group in match.groups())
+
+
+class Screen:
+    """The guest's screen against the goldens of one depth."""
+
+    def __init__(self, test, machine, golden_depth, bits):
+        self.test, self.machine = test, machine
+        self.golden_depth, self.bits = golden_depth, bits
+        self.pointer = (320, 240)  # gpm starts it at the centre
+
+    def golden(self, name):
+        return pictures.read_picture(GOLDEN / f"screen_demo_{name}_640x480x{self.golden_depth}.png")
+
+    def masked(self, picture):
+        """The picture without the pointer's box: black there."""
+        rgb = bytearray(picture.rgb)
+        px, py = self.pointer
+        for y in range(max(0, py), min(picture.height, py + POINTER_BOX)):
+            start = 3 * (y * picture.width + max(0, px))
+            end = 3 * (y * picture.width + min(picture.width, px + POINTER_BOX))
+            rgb[start:end] = bytes(end - start)
+        return pictures.Picture(picture.width, picture.height, bytes(rgb))
+
+    def wait_for(self, faults):
+        """Screendumps until faults(dump) is empty: DRM frame buffers show a little late."""
+        give_up = time.monotonic() + SCREEN_SECONDS
+        while True:
+            found = faults(self.masked(self.machine.screendump()))
+            if not found:
+                return
+            if time.monotonic() > give_up:
+                self.machine.fail("the screen is wrong: " + "; ".join(found[:5]))
+            time.sleep(0.2)
+
+    def expect_golden(self, name):
+        expected = self.masked(self.golden(name))
+        self.wait_for(lambda shown: pictures.differences(shown, expected, self.bits))
+
+    def expect_moved(self, name, box, by):
+        """The box of the golden shows on the screen moved by `by`."""
+        expected = self.golden(name)
+        x0, y0, x1, y1 = box
+
+        def faults(shown):
+            found = []
+            for y in range(y0, y1):
+                for x in range(x0, x1):
+                    tx, ty = x + by[0], y + by[1]
+                    if self.covered(tx, ty):
+                        continue
+                    if not self.same(shown.pixel(tx, ty), expected.pixel(x, y)):
+                        found.append(f"pixel {tx},{ty} is {shown.pixel(tx, ty)}, expected "
+                                     f"{expected.pixel(x, y)} from {x},{y}")
+                        if len(found) == 5:
+                            return found
+            return found
+
+        self.wait_for(faults)
+
+    def covered(self, x, y):
+        px, py = self.pointer
+        return px <= x < px + POINTER_BOX and py <= y < py + POINTER_BOX
+
+    def same(self, a, b):
+        return all((p >> (8 - bits)) == (q >> (8 - bits)) for p, q, bits in zip(a, b, self.bits))
+
+    def point_to(self, x, y):
+        """Moves the pointer in small steps, so that no step is sped up."""
+        while self.pointer != (x, y):
+            dx = max(-STEP, min(STEP, x - self.pointer[0]))
+            dy = max(-STEP, min(STEP, y - self.pointer[1]))
+            self.machine.move_mouse(dx, dy)
+            self.pointer = (self.pointer[0] + dx, self.pointer[1] + dy)
+            time.sleep(0.02)
+
+    def button(self, down):
+        self.machine.qmp("input-send-event", events=[
+            {"type": "btn", "data": {"down": down, "button": "left"}}])
+        time.sleep(0.1)
+
+
+class DemoBoot:
+    profile = None
+    depth = None
+    golden_depth = None
+    bits = (8, 8, 8)
+
+    def boot(self):
+        return Machine(kernel(), INITRAMFS, PROFILES[self.profile], gpm=True,
+                       timeout=BOOT_SECONDS, workdir=workdir("demo" + self.profile),
+                       memory_mib=LARGE_PAYLOAD_MIB, payload_args=("-theme", "2"))
+
+    def open_dialog(self, machine, main):
+        # The title's hot key opens the pane with its first entry, "Dialog...", highlighted.
+        machine.send_key("alt", "f")
+        machine.send_key("ret")
+        placed = numbers(machine.expect(r"^placed (-?\d+) (-?\d+) (\d+) (\d+)$"))
+        ok = numbers(machine.expect(r"^ok (\d+) (\d+)$"))
+        # Centred over the main window (each side of the content).
+        self.assertLessEqual(abs(2 * placed[0] + placed[2] - 2 * main[0] - main[2]), 1)
+        self.assertLessEqual(abs(2 * placed[1] + placed[3] - 2 * main[1] - main[3]), 1)
+        return placed, ok
+
+    def test_demo(self):
+        with self.boot() as machine:
+            main = numbers(machine.expect(r"^main (-?\d+) (-?\d+) (\d+) (\d+)$"))
+            machine.expect(rf"^ready 640x480x{self.depth}$")
+            screen = Screen(self, machine, self.golden_depth, self.bits)
+            screen.expect_golden("main")
+
+            machine.send_key("alt", "f")
+            screen.expect_golden("menu")
+            machine.send_key("esc")
+            machine.send_key("esc")
+            screen.expect_golden("main")
+
+            placed, ok = self.open_dialog(machine, main)
+            screen.expect_golden("dialog")
+
+            # Drag by the title bar: the frame, title included, follows.
+            x, y, width, height = placed
+            screen.point_to(x + width // 2, y - 6)
+            screen.button(True)
+            screen.point_to(x + width // 2 + DRAG[0], y - 6 + DRAG[1])
+            screen.button(False)
+            screen.expect_moved("dialog", (x, y - TITLE_ROWS, x + width, y + height), DRAG)
+
+            screen.point_to(ok[0] + DRAG[0], ok[1] + DRAG[1])
+            machine.click("left")
+            machine.expect(r"^dialog 1$")
+            screen.expect_golden("main")
+
+            self.open_dialog(machine, main)
+            machine.send_key("esc")
+            machine.expect(r"^dialog 0$")
+
+            machine.send_key("alt", "f")
+            machine.send_key("q")
+            machine.expect(r"^bye$")
+            self.assertEqual(machine.wait_exit(), 0)
+
+
+class DemoAt8Bpp(DemoBoot, unittest.TestCase):
+    # cirrusfb's DAC keeps 6 bits a channel.
+    profile, depth, golden_depth, bits = "8", 8, 8, (6, 6, 6)
+
+
+class DemoAt32Bpp(DemoBoot, unittest.TestCase):
+    profile, depth, golden_depth = "32", 24, 32
+
+
+if __name__ == "__main__":
+    unittest.main()

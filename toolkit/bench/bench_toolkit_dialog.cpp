@@ -1,0 +1,119 @@
+// Showing a dialog of 40 widgets (making its windows, creating it with its frame, laying it out
+// and painting it the first time) beside one full repaint of the same dialog, on the memory
+// screen at 640 x 480 and 32 bits a pixel in the plain look, over a main window that owns the
+// dialog: the target is showing within 2.5 times the repaint.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "toolkit/bench/made_font.h"
+#include "toolkit/bench/memory_screen_app.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/check_button.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/layout/packer.h"
+#include "toolkit/windows/dialog_box.h"
+#include "toolkit/windows/main_window.h"
+#include "toolkit/windows/root_window.h"
+#include "toolkit/windows/top_mdi_child.h"
+
+namespace {
+
+constexpr grtest::HeadlessMode kScreen{"640x480x32", 640, 480, 32};
+constexpr int kRows = 10;
+constexpr uint32_t kDecorations = 0x320000;
+
+FXUnicodeString text(const char16_t* units) { return FXUnicodeString::fromUtf16(units); }
+
+// Ten rows of a frame, a label, a check button and a push button: 40 widgets. Made at the size
+// given, 0 x 0 for none.
+FXDialogBox* makeDialog(FXWindow* owner, int32_t width = 0, int32_t height = 0) {
+  auto* dialog =
+      new FXDialogBox(owner, text(u"Forty"), kDecorations, 0, 0, width, height, 8, 8, 8, 8, 4, 4);
+  for (int row = 0; row < kRows; ++row) {
+    auto* line =
+        new FXHorizontalFrame(dialog, LayoutStretchX | FrameEtched, 0, 0, 0, 0, 2, 2, 2, 2, 4, 4);
+    new FXLabel(line, text(u"A setting:"), nullptr, 0, 0, 0, 0, 0, 2, 2, 1, 1);
+    new FXCheckButton(line, text(u"&Keep"), nullptr, 0, 0, 0, 0, 0, 0, 2, 2, 1, 1);
+    new FXButton(line, text(u"&Change..."), nullptr, nullptr, 0, FrameOutset, 0, 0, 0, 0, 4, 4, 2,
+                 2);
+  }
+  return dialog;
+}
+
+// Created, placed over the root, laid out by the update walk and painted.
+void showDialog(FXDialogBox* dialog) {
+  dialog->create();
+  dialog->showPlaced(FXTopWindow::PlaceOverOwner);
+  UpdateAndShowTree(dialog->getApp()->getRootWindow());
+  MemoryScreenApp::paintExposes();
+}
+
+// The dialog's default size: made at it, so that the frame goes around the whole content from
+// the start.
+int32_t dialogWidth = 0;
+int32_t dialogHeight = 0;
+
+std::unique_ptr<MemoryScreenApp> opened;
+// The dialogs' owner: a main window covering the screen, as an application has one.
+FXMainWindow* mainWindow = nullptr;
+
+// The made font comes first: opening the screen loads the application's fonts from the same
+// store. The desktop is painted before any timing.
+MemoryScreenApp& screen() {
+  if (!opened) {
+    MadeFont::instance();
+    opened = std::make_unique<MemoryScreenApp>(kScreen, 2);
+    mainWindow = new FXMainWindow(&*opened->app, text(u"Main"), nullptr, nullptr, kDecorations, 0,
+                                  0, 600, 420, 0, 0, 0, 0, 0, 0);
+    mainWindow->create();
+    mainWindow->showPlaced(FXTopWindow::PlaceScreenCentre);
+    UpdateAndShowTree(opened->app->getRootWindow());
+    MemoryScreenApp::paintExposes();
+    const std::unique_ptr<FXDialogBox> measured(makeDialog(mainWindow));
+    dialogWidth = measured->getDefaultWidth();
+    dialogHeight = measured->getDefaultHeight(dialogWidth);
+  }
+  return *opened;
+}
+
+void Fx_ShowFortyWidgetDialog(benchmark::State& state) {
+  screen();
+  for (auto _ : state) {
+    FXDialogBox* dialog = makeDialog(mainWindow, dialogWidth, dialogHeight);
+    showDialog(dialog);
+    state.PauseTiming();
+    delete dialog;
+    MemoryScreenApp::paintExposes();
+    state.ResumeTiming();
+  }
+}
+
+void Fx_RepaintFortyWidgetDialog(benchmark::State& state) {
+  screen();
+  FXDialogBox* dialog = makeDialog(mainWindow, dialogWidth, dialogHeight);
+  showDialog(dialog);
+  FXWindow* frame = dialog->getFrame();
+  for (auto _ : state) {
+    // The frame's redraw damages its whole tree: title bar, border, caption buttons and every
+    // window of the dialog, each once.
+    frame->handle(frame, fxsel(MsgCommand, FXWindow::IdRedraw), nullptr);
+    MemoryScreenApp::paintExposes();
+  }
+  delete dialog;
+  MemoryScreenApp::paintExposes();
+}
+
+BENCHMARK(Fx_ShowFortyWidgetDialog)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Fx_RepaintFortyWidgetDialog)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunBenchmarksThenDrop(argc, argv, [] {
+    if (mainWindow != nullptr) mainWindow->destroy();
+    delete mainWindow;
+    opened.reset();
+  });
+}
