@@ -15,6 +15,7 @@
 #include "toolkit/menus/menu_command.h"
 #include "toolkit/menus/menu_separator.h"
 #include "toolkit/tests/menus/menu_command_fixture.h"
+#include "toolkit/tests/stream_test_support.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -65,6 +66,12 @@ TEST_F(MenuCommandTest, ThreeFieldsGiveTheLabelTheAcceleratorTextAndKeyAndTheHel
   FXMenuCommand* plain = command(u"Open");
   EXPECT_EQ(plain->getAccelKey(), 0u);
   EXPECT_EQ(plain->getDefaultWidth(), 2 + 22 + 4 + font->getTextWidth(text(u"Open")) + 16);
+  // The menu font; the default entry takes the bold one and the default flag.
+  EXPECT_EQ(plain->getFont(), application().getFont(2));
+  EXPECT_FALSE(plain->isDefault());
+  FXMenuCommand* bold = command(u"Open", nullptr, MenuCommandDefault);
+  EXPECT_EQ(bold->getFont(), application().getFont(3));
+  EXPECT_TRUE(bold->isDefault());
 }
 
 TEST_F(MenuCommandTest, TheKeyGoesToTheNearestTableFromThePanesOwnerUpAndLeavesWithTheCommand) {
@@ -302,6 +309,42 @@ TEST_F(MenuCommandTest, ThePressLookUnderlinesInsteadOfFillingTheSelectionColour
     pane->popdown();
     delete entry;
   }
+}
+
+void appendText(fxtest::Bytes& bytes, const char* ascii) {
+  const std::string units(ascii);
+  for (int shift = 0; shift < 32; shift += 8) bytes.push_back(uint8_t(units.size() >> shift));
+  for (const char unit : units) bytes.insert(bytes.end(), {uint8_t(unit), 0});
+}
+
+void appendWord(fxtest::Bytes& bytes, uint32_t word) {
+  for (int shift = 0; shift < 32; shift += 8) bytes.push_back(uint8_t(word >> shift));
+}
+
+TEST_F(MenuCommandTest, TheStreamFormIsTheWindowThenTheCaptionFieldsThenTheAccelerator) {
+  FXMenuCommand* save = command(u"Save\tCtrl+S\thelp");
+  // The font is the stream's container: a reference to it is object 0.
+  FXObject* font = save->getFont();
+  const fxtest::Bytes all = fxtest::savedBytes([&](FXStream& s) { save->save(s); }, font);
+  const fxtest::Bytes windowPart =
+      fxtest::savedBytes([&](FXStream& s) { save->FXWindow::save(s); }, font);
+  ASSERT_GE(all.size(), windowPart.size());
+  fxtest::Bytes expected;
+  appendText(expected, "Save");
+  appendText(expected, "help");
+  appendWord(expected, 0);           // no icon
+  appendWord(expected, 0x80000000);  // the font, object 0
+  appendWord(expected, 0xFFFFFFFF);  // no hot-key letter
+  appendWord(expected, 0);           // no hot key
+  // The application's fore, selection back and fore, hilite and shadow colours, with their flags.
+  for (const int32_t number : {6, 7, 8, 2, 3}) {
+    appendWord(expected, application().getColor(number).getColor());
+    appendWord(expected, application().getColor(number).getFlags());
+  }
+  appendText(expected, "Ctrl+S");
+  appendWord(expected, ControlS);
+  EXPECT_EQ(fxtest::hexText(fxtest::Bytes(all.begin() + long(windowPart.size()), all.end())),
+            fxtest::hexText(expected));
 }
 
 }  // namespace
