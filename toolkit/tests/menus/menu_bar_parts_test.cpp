@@ -14,6 +14,7 @@
 #include "toolkit/layout/packer.h"
 #include "toolkit/tests/menus/menu_bar_fixture.h"
 #include "toolkit/tests/recording_theme.h"
+#include "toolkit/tests/stream_test_support.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -80,6 +81,25 @@ TEST_F(MenuBarParts, ATitleDeletesItsPaneOnlyWhenItOwnsIt) {
     delete new FXMenuTitle(bar, textOf("Tools"), nullptr, pane, options);
     EXPECT_EQ(watch.get() == nullptr, options == MenuOwnsPane);
     if (watch.get() != nullptr) delete pane;
+  }
+}
+
+TEST_F(MenuBarParts, TheStreamFormFollowsTheCaptionWithThePaneAsAReference) {
+  // The pane is the stream's container: a reference to it is object 0.
+  FXObject* pane = file->getPane();
+  auto* help = new FXMenuTitle(bar, textOf("Help"), nullptr, nullptr, 0);
+  struct Case {
+    FXMenuTitle* title;
+    fxtest::Bytes reference;
+  };
+  const Case cases[] = {{file, {0, 0, 0, 0x80}}, {help, {0, 0, 0, 0}}};
+  for (const Case& c : cases) {
+    const fxtest::Bytes all = fxtest::savedBytes([&](FXStream& s) { c.title->save(s); }, pane);
+    const fxtest::Bytes caption =
+        fxtest::savedBytes([&](FXStream& s) { c.title->FXMenuCaption::save(s); }, pane);
+    ASSERT_GE(all.size(), caption.size());
+    EXPECT_EQ(fxtest::hexText(fxtest::Bytes(all.begin() + long(caption.size()), all.end())),
+              fxtest::hexText(c.reference));
   }
 }
 
