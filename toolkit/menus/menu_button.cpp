@@ -4,6 +4,7 @@
 
 #include "toolkit/draw/icon.h"
 #include "toolkit/io/stream.h"
+#include "toolkit/menus/menu_messages.h"
 #include "toolkit/menus/popup.h"
 #include "toolkit/windows/composite.h"
 
@@ -122,12 +123,7 @@ int32_t FXMenuButton::getDefaultHeight(int32_t) {
 }
 
 bool FXMenuButton::contains(int32_t x, int32_t y) const {
-  if (FXLabel::contains(x, y)) return true;
-  if (pane == nullptr || !pane->isShown()) return false;
-  int16_t sx = int16_t(x);
-  int16_t sy = int16_t(y);
-  if (parent != nullptr) parent->translateToScreen(sx, sy);
-  return pane->contains(sx, sy);
+  return FXLabel::contains(x, y) || fxinpostedpane(this, pane, x, y);
 }
 
 void FXMenuButton::setState(uint32_t newState) {

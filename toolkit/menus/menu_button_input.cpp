@@ -5,6 +5,7 @@
 #include "toolkit/app/event.h"
 #include "toolkit/core/key_codes.h"
 #include "toolkit/draw/theme.h"
+#include "toolkit/menus/menu_messages.h"
 #include "toolkit/menus/popup.h"
 
 void FXMenuButton::repaintForHover() {
@@ -31,8 +32,8 @@ int32_t FXMenuButton::onEnter(FXObject* sender, uint32_t selector, void* data) {
 
 int32_t FXMenuButton::onLeave(FXObject* sender, uint32_t selector, void* data) {
   FXLabel::onLeave(sender, selector, data);
-  const auto* event = static_cast<const FXEvent*>(data);
-  if (event->code == 0 && pane != nullptr && pane->isShown()) grabFollowUp();
+  if (fxcrossingkind(data) == FXPlainCrossing && pane != nullptr && pane->isShown())
+    grabFollowUp();
   repaintForHover();
   return 1;
 }

@@ -51,7 +51,7 @@ class MenuGolden : public wintest::WindowEventsTest,
 constexpr uint32_t DropDown = MenuButtonToolbar | FrameOutset | JustifyLeft | JustifyRight |
                               IconAfterText;
 
-TEST_P(MenuGolden, MenuButtonsFlatRaisedPostedAndDisabled) {
+TEST_P(MenuGolden, MenuButtonsFlatRaisedPostedDisabledAndTheirArrows) {
   constexpr int32_t CardWidth = 200;
   constexpr int32_t CardHeight = 90;
   makeCard(CardWidth, CardHeight);
@@ -64,6 +64,10 @@ TEST_P(MenuGolden, MenuButtonsFlatRaisedPostedAndDisabled) {
   auto* disabled = new FXMenuButton(shell, FXUnicodeString(), nullptr, paneOf({u"Next"}),
                                     MenuButtonRight | FrameOutset, 4, 56, 20, 20, 4, 4, 4, 4);
   disabled->disable();
+  new FXMenuButton(shell, FXUnicodeString(), nullptr, paneOf({u"Up"}), MenuButtonUp | FrameOutset,
+                   28, 56, 20, 20, 4, 4, 4, 4);
+  new FXMenuButton(shell, FXUnicodeString(), nullptr, paneOf({u"Left"}),
+                   MenuButtonLeft | FrameOutset, 52, 56, 20, 20, 4, 4, 4, 4);
   shell->create();
   showTree(shell);
   // The pointer over one, another posted below itself.
