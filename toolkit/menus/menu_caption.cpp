@@ -139,8 +139,8 @@ void FXMenuCaption::beginPaint(FXPaintDevice* device, uint32_t fill) {
 }
 
 void FXMenuCaption::paintCaptionText(FXPaintDevice* device, const FXRectangle& rectangle,
-                                     FXRegion& rest, bool highlighted) {
-  if (label.empty()) return;
+                                     bool highlighted) {
+  // The colours also serve the command's accelerator text, drawn after.
   device->setTextFont(font);
   if (!isEnabled()) {
     device->setBackColor(highlighted ? selBackColor.getColor() : backColor.getColor());
@@ -152,8 +152,8 @@ void FXMenuCaption::paintCaptionText(FXPaintDevice* device, const FXRectangle& r
     device->setForeColor(textColor.getColor());
     device->setBackColor(backColor.getColor());
   }
-  drawLabel(device, rectangle, (flags & FlagWindowless) != 0);
-  rest -= FXRegion::fromRect(textX, textY, textWidth, textHeight);
+  // Glyphs over the entry's fill: its colour is the text's back colour.
+  if (!label.empty()) drawLabel(device, rectangle, true);
 }
 
 void FXMenuCaption::paintCaptionIcon(FXPaintDevice* device, FXRegion& rest) {
@@ -183,6 +183,6 @@ void FXMenuCaption::paint(FXPaintDevice* device, const FXRectangle& rectangle) {
   beginPaint(device, fill);
   FXRegion rest = FXRegion::fromRectangle(rectangle);
   paintCaptionIcon(device, rest);
-  paintCaptionText(device, rectangle, rest, isActive());
   fillRest(device, rest, fill);
+  paintCaptionText(device, rectangle, isActive());
 }

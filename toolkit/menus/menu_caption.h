@@ -69,9 +69,8 @@ class FXMenuCaption : public FXLabel {
   // background of the whole entry; `rest` is what is still to be filled.
   uint32_t highlightFill() const;
   void beginPaint(FXPaintDevice* device, uint32_t fill);
-  // The text in the highlight's colours or the entry's own.
-  void paintCaptionText(FXPaintDevice* device, const FXRectangle& rectangle, FXRegion& rest,
-                        bool highlighted);
+  // The text in the highlight's colours or the entry's own, over the fill already down.
+  void paintCaptionText(FXPaintDevice* device, const FXRectangle& rectangle, bool highlighted);
   void paintCaptionIcon(FXPaintDevice* device, FXRegion& rest);
   void fillRest(FXPaintDevice* device, const FXRegion& rest, uint32_t fill);
   // The shared images' state row: 0 normal, 1 highlighted, 2 disabled.

@@ -129,12 +129,12 @@ void FXMenuCascade::paint(FXPaintDevice* device, const FXRectangle& rectangle) {
   beginPaint(device, fill);
   FXRegion rest = FXRegion::fromRectangle(rectangle);
   paintCaptionIcon(device, rest);
-  paintCaptionText(device, rectangle, rest, isActive());
   if (const FXImage* arrow = cascadeMarks().image(0)) {
     fxdrawmenumark(device, arrow, markRow(), arrowX, arrowY);
     rest -= FXRegion::fromRect(arrowX, arrowY, arrowWidth, arrowHeight);
   }
   fillRest(device, rest, fill);
+  paintCaptionText(device, rectangle, isActive());
 }
 
 void FXMenuCascade::cancelTimer() {

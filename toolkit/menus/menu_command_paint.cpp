@@ -9,16 +9,6 @@ void FXMenuCommand::paint(FXPaintDevice* device, const FXRectangle& rectangle) {
   const uint32_t fill = pressLook ? backColor.getColor() : highlightFill();
   beginPaint(device, fill);
   FXRegion rest = FXRegion::fromRectangle(rectangle);
-  // The pressed look underlines the text, which keeps the entry's own colours.
-  paintCaptionText(device, rectangle, rest, isActive() && !pressLook);
-  if (!accelText.empty()) {
-    const int32_t baseline = accelY + font->getFontAscent();
-    if (flags & FlagWindowless)
-      device->drawString(accelX, baseline, accelText.array(), uint32_t(accelText.length()));
-    else
-      device->drawStringOpaque(accelX, baseline, accelText.array(), uint32_t(accelText.length()));
-    rest -= FXRegion::fromRect(accelX, accelY, accelWidth, accelHeight);
-  }
   const FXImage* mark = nullptr;
   if (isChecked())
     mark = marks().image(0);
@@ -31,4 +21,10 @@ void FXMenuCommand::paint(FXPaintDevice* device, const FXRectangle& rectangle) {
     paintCaptionIcon(device, rest);
   }
   fillRest(device, rest, fill);
+  // The pressed look underlines the text, which keeps the entry's own colours.
+  paintCaptionText(device, rectangle, isActive() && !pressLook);
+  if (!accelText.empty()) {
+    const int32_t baseline = accelY + font->getFontAscent();
+    device->drawString(accelX, baseline, accelText.array(), uint32_t(accelText.length()));
+  }
 }
