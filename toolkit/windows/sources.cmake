@@ -6,6 +6,7 @@ set(toolkit_windows_sources
   windows/composite_layout.cpp
   windows/composite_paint.cpp
   windows/crossing.cpp
+  windows/drag_corner.cpp
   windows/dummy_content.cpp
   windows/root_mdi_client.cpp
   windows/root_window.cpp
