@@ -87,6 +87,9 @@ void Fx_StatusLineFollowsPointer(benchmark::State& state) {
       MemoryScreenApp::paintExposes();
     }
   }
+  // The last move's button answered: the line shows its help text.
+  if (shown.bar->getStatusLine()->getText() != shown.buttons[(kMoves - 1) % kButtons]->getHelpText())
+    state.SkipWithError("the status line does not follow the pointer");
   state.SetItemsProcessed(state.iterations() * kMoves);
 }
 
