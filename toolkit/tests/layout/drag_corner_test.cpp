@@ -5,8 +5,10 @@
 
 #include <cstdint>
 
+#include "graphics/input_event.h"
 #include "toolkit/app/app_core.h"
 #include "toolkit/menus/popup.h"
+#include "toolkit/tests/layout/pointer_input.h"
 #include "toolkit/tests/layout/status_fixture.h"
 
 namespace VELMORA_TEST_FILE {
@@ -92,6 +94,17 @@ TEST_F(DragCornerTest, TheBandFollowsThePointerAndTheReleaseKeepsTheCornerOffset
     EXPECT_EQ(window->getWidth(), script.finalWidth);
     EXPECT_EQ(window->getHeight(), script.finalHeight);
   }
+}
+
+TEST_F(DragCornerTest, APointerDragThroughTheDispatcherResizesTheWindow) {
+  layouttest::postPointer(application(), GrEventLeftPress, holdX, holdY);
+  EXPECT_EQ(core().mouseGrabWindow, corner);
+  layouttest::postPointer(application(), GrEventMotion, holdX + 25, holdY + 15);
+  layouttest::postPointer(application(), GrEventMotion, holdX + 50, holdY + 30);
+  layouttest::postPointer(application(), GrEventLeftRelease, holdX + 50, holdY + 30);
+  EXPECT_EQ(core().mouseGrabWindow, nullptr);
+  EXPECT_EQ(window->getWidth(), statustest::kWindowWidth + 50);
+  EXPECT_EQ(window->getHeight(), statustest::kWindowHeight + 30);
 }
 
 TEST_F(DragCornerTest, ABandDrawnAndMovedLeavesNoTraceOnTheScreen) {

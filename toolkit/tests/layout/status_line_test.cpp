@@ -187,6 +187,13 @@ TEST_F(StatusLookTest, ResizingTheBarRebuildsItsBackgroundAtTheNewSize) {
   settle();
   ASSERT_NE(bar->getSkinCache(), nullptr);
   EXPECT_EQ(bar->getSkinCache()->getWidth(), statustest::kWindowWidth + 60);
+  // A screen change drops it too and makes the bar's children windowless.
+  bar->handle(nullptr, fxsel(MsgScreenChange, 0), nullptr);
+  EXPECT_EQ(bar->getSkinCache(), nullptr);
+  for (FXWindow* child = bar->getFirst(); child != nullptr; child = child->getNext())
+    EXPECT_NE(child->getFlags() & FXWindow::FlagWindowless, 0u) << child->getClassName();
+  settle();
+  ASSERT_NE(bar->getSkinCache(), nullptr);
 }
 
 }  // namespace
