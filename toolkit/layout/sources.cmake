@@ -13,6 +13,9 @@ set(toolkit_layout_sources
   layout/packer_focus.cpp
   layout/packer_layout.cpp
   layout/separator.cpp
+  layout/art/statusbar_skin.png
+  layout/statusbar.cpp
+  layout/statusline.cpp
   layout/switcher.cpp
   layout/art/tab_frame_skin.png
   layout/art/tab_item_skin.png
@@ -53,3 +56,7 @@ velmora_toolkit_art(tab_skins_art tab_skins
   layout/art/tab_frame_skin.png
   layout/art/tab_item_skin.png)
 list(APPEND toolkit_layout_sources ${tab_skins_art})
+# The status bar's background, drawn by art/make_statusbar_skin.py.
+velmora_toolkit_art(statusbar_art statusbar
+  layout/art/statusbar_skin.png)
+list(APPEND toolkit_layout_sources ${statusbar_art})

@@ -7,6 +7,7 @@ set(toolkit_windows_sources
   windows/composite_paint.cpp
   windows/crossing.cpp
   windows/dialog_box.cpp
+  windows/drag_corner.cpp
   windows/dummy_content.cpp
   windows/main_window.cpp
   windows/root_mdi_client.cpp

@@ -45,23 +45,29 @@ namespace layouttest {
 
 namespace {
 
-std::unique_ptr<grtest::OwnedImage> screenCorner(const grtest::HeadlessMode& mode, int32_t width,
-                                                 int32_t height) {
+std::unique_ptr<grtest::OwnedImage> screenArea(const grtest::HeadlessMode& mode, int32_t x,
+                                               int32_t y, int32_t width, int32_t height) {
   const std::unique_ptr<grtest::OwnedImage> shown = grtest::HeadlessScreenImage();
-  auto corner = std::make_unique<grtest::OwnedImage>(grtest::HeadlessFormat(mode), width, height);
-  const size_t pixelBytes = corner->image.bytesPerPixel;
+  auto area = std::make_unique<grtest::OwnedImage>(grtest::HeadlessFormat(mode), width, height);
+  const size_t pixelBytes = area->image.bytesPerPixel;
   const size_t rowBytes = size_t(width) * pixelBytes;
-  for (int32_t y = 0; y < height; ++y)
-    std::copy_n(shown->image.pixels + size_t(y) * shown->image.width * pixelBytes, rowBytes,
-                corner->image.pixels + size_t(y) * rowBytes);
-  return corner;
+  for (int32_t row = 0; row < height; ++row)
+    std::copy_n(shown->image.pixels +
+                    (size_t(y + row) * shown->image.width + size_t(x)) * pixelBytes,
+                rowBytes, area->image.pixels + size_t(row) * rowBytes);
+  return area;
 }
 
 }  // namespace
 
 ::testing::AssertionResult cardMatchesGolden(const grtest::HeadlessMode& mode, int32_t width,
                                              int32_t height, const std::string& name) {
-  const std::unique_ptr<grtest::OwnedImage> card = screenCorner(mode, width, height);
+  return areaMatchesGolden(mode, Rect{0, 0, width, height}, name);
+}
+
+::testing::AssertionResult areaMatchesGolden(const grtest::HeadlessMode& mode, const Rect& area,
+                                             const std::string& name) {
+  const std::unique_ptr<grtest::OwnedImage> card = screenArea(mode, area.x, area.y, area.w, area.h);
   return grtest::MatchesGolden(card->image, name + "_" + mode.name, "toolkit/tests/golden");
 }
 

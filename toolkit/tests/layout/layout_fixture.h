@@ -50,5 +50,8 @@ namespace layouttest {
 // toolkit/tests/golden.
 ::testing::AssertionResult cardMatchesGolden(const grtest::HeadlessMode& mode, int32_t width,
                                              int32_t height, const std::string& name);
+// The same for an area of the screen.
+::testing::AssertionResult areaMatchesGolden(const grtest::HeadlessMode& mode, const Rect& area,
+                                             const std::string& name);
 
 }  // namespace layouttest
