@@ -45,14 +45,13 @@ bool acquireChannel(FXWindow* window, const FXOwnedChannel& channel, const uint3
   FXApp* application = window->getApp();
   FXAppCore& core = *application->getCore();
   if (FXWindow* previous = core.*channel.owner) {
+    // Given up before the owner hears of it, so that a lost handler which takes the channel
+    // back acquires it afresh instead of being told again that it lost it.
+    core.*channel.owner = nullptr;
+    core.setChannelTypes(channel.channel, nullptr, 0);
     previous->handle(application, fxsel(channel.lostMessage, 0), core.getCurrentEvent());
-    // The lost handler may have taken the channel back: then the list is its.
-    if (core.*channel.owner == previous) {
-      core.*channel.owner = nullptr;
-      core.setChannelTypes(channel.channel, nullptr, 0);
-    }
+    if (core.*channel.owner != nullptr) return true;
   }
-  if (core.*channel.owner != nullptr) return true;
   core.setChannelTypes(channel.channel, types, count);
   core.*channel.owner = window;
   window->handle(application, fxsel(channel.gainedMessage, 0), core.getCurrentEvent());

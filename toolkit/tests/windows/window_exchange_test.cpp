@@ -22,8 +22,9 @@ using wintest::RecordingTarget;
 class ActingTarget : public RecordingTarget {
  public:
   int32_t handleUnmapped(FXObject* sender, uint32_t selector, void* data) override {
+    const int32_t answered = RecordingTarget::handleUnmapped(sender, selector, data);
     if (onMessage) onMessage(fxseltype(selector), data);
-    return RecordingTarget::handleUnmapped(sender, selector, data);
+    return answered;
   }
   std::vector<uint32_t> types() const {
     std::vector<uint32_t> seen;
@@ -90,6 +91,23 @@ TEST_F(ExchangeTest, OwnerTakingTheSelectionAgainLosesThenGainsIt) {
   EXPECT_FALSE(target->releaseSelection());
   EXPECT_EQ(targetTarget.types(),
             (std::vector<uint32_t>{MsgSelectionGained, MsgSelectionLost}));
+}
+
+TEST_F(ExchangeTest, OwnerThatTakesTheClipboardBackKeepsIt) {
+  sourceTarget.onMessage = [this](uint32_t type, void*) {
+    if (type == MsgClipboardLost) source->acquireClipboard(threeTypes, 3);
+  };
+  ASSERT_TRUE(source->acquireClipboard(threeTypes, 3));
+  EXPECT_TRUE(target->acquireClipboard(oneType, 1));
+  EXPECT_TRUE(source->ownsClipboard());
+  EXPECT_TRUE(targetTarget.received.empty());
+  EXPECT_EQ(sourceTarget.types(),
+            (std::vector<uint32_t>{MsgClipboardGained, MsgClipboardLost, MsgClipboardGained}));
+  uint32_t* types = nullptr;
+  uint32_t count = 0;
+  ASSERT_TRUE(target->getDNDTypes(FXChannelClipboard, types, count));
+  EXPECT_EQ(count, 3u);
+  fxfree(&types);
 }
 
 TEST_F(ExchangeTest, ClipboardWithoutOwnerGivesNothing) {
