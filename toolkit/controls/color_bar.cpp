@@ -121,8 +121,8 @@ void FXColorBar::paint(FXPaintDevice* device, const FXRectangle&) {
     drawThickRaisedBorder(device, barX(), barY() + int32_t((1.0f - hsv.value) * float(h - kMarker)),
                           w, kMarker);
   else
-    drawThickRaisedBorder(device, barX() + int32_t(float(w - kMarker) * hsv.value), barY(),
-                          kMarker, h);
+    drawThickRaisedBorder(device, barX() + int32_t(float(w - kMarker) * hsv.value), barY(), kMarker,
+                          h);
 }
 
 void FXColorBar::setHue(float hue) {

@@ -24,10 +24,10 @@ FX_REGISTER_CLASS(FXPicker, FXButton, pickerMap);
 
 FXPicker::FXPicker() = default;
 
-FXPicker::FXPicker(FXComposite* parent, const FXUnicodeString& text, FXIcon* icon,
-                   FXObject* target, uint32_t selector, uint32_t options, int32_t x, int32_t y,
-                   int32_t width, int32_t height, int32_t padLeft, int32_t padRight,
-                   int32_t padTop, int32_t padBottom)
+FXPicker::FXPicker(FXComposite* parent, const FXUnicodeString& text, FXIcon* icon, FXObject* target,
+                   uint32_t selector, uint32_t options, int32_t x, int32_t y, int32_t width,
+                   int32_t height, int32_t padLeft, int32_t padRight, int32_t padTop,
+                   int32_t padBottom)
     : FXButton(parent, text, icon, target, selector, options, x, y, width, height, padLeft,
                padRight, padTop, padBottom) {
   setDragCursor(getApp()->getCursor(PickCursor));

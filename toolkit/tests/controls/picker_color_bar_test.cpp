@@ -11,6 +11,7 @@
 #include "toolkit/controls/picker.h"
 #include "toolkit/draw/image.h"
 #include "toolkit/tests/controls/controls_fixture.h"
+#include "toolkit/tests/stream_test_support.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -47,8 +48,8 @@ class PickerTest : public ControlTest {};
 TEST_F(PickerTest, SecondPressEndsThePickAtTheScreenPoint) {
   ValueTarget target;
   target.picker = true;
-  auto* picker = new FXPicker(top, FXUnicodeString::fromUtf16(u"Pick"), nullptr, &target, 5, 0,
-                              10, 10, 60, 24, 2, 2, 2, 2);
+  auto* picker = new FXPicker(top, FXUnicodeString::fromUtf16(u"Pick"), nullptr, &target, 5, 0, 10,
+                              10, 60, 24, 2, 2, 2, 2);
   EXPECT_EQ(picker->getDragCursor(), application().getCursor(FXPicker::PickCursor));
   showShell();
   int x, y;
@@ -163,6 +164,37 @@ TEST_F(ColorBarTest, SettersClampAndAnswerQueries) {
   EXPECT_EQ(bar->getDefaultHeight(0), 34);
   bar->setBarStyle(ColorBarVertical);
   EXPECT_EQ(bar->getDefaultWidth(), 34);
+
+  // The help text goes only to a query while help is wanted.
+  wintest::RecordingTarget asker;
+  bar->setHelpText(FXUnicodeString::fromUtf16(u"Value"));
+  EXPECT_EQ(bar->handle(&asker, fxsel(MsgUpdate, FXWindow::IdQueryHelp), nullptr), 0);
+  bar->setFlagBits(FXWindow::FlagHelp, true);
+  EXPECT_EQ(bar->handle(&asker, fxsel(MsgUpdate, FXWindow::IdQueryHelp), nullptr), 1);
+  ASSERT_EQ(asker.received.size(), 1u);
+  EXPECT_EQ(asker.received[0].identifier, uint32_t(FXWindow::IdSetStringValue));
+  EXPECT_EQ(bar->handle(&asker, fxsel(MsgUpdate, FXWindow::IdQueryTip), nullptr), 0);
+}
+
+TEST_F(ColorBarTest, TheStreamFormFollowsTheFrameWithImageValuesTipAndHelp) {
+  auto* bar = new FXColorBar(top, &target, 7, 0, 10, 10, 104, 30, 0, 0, 0, 0);
+  bar->setHue(120.0f);
+  bar->setSat(0.5f);
+  bar->setTipText(FXUnicodeString::fromUtf16(u"T"));
+  // The image is the stream's container: a reference to it is object 0.
+  FXObject* image = bar->getBarImage();
+  const fxtest::Bytes all = fxtest::savedBytes([&](FXStream& s) { bar->save(s); }, image);
+  const fxtest::Bytes framePart =
+      fxtest::savedBytes([&](FXStream& s) { bar->FXFrame::save(s); }, image);
+  ASSERT_GE(all.size(), framePart.size());
+  const fxtest::Bytes expected = {0, 0, 0,    0x80,          // the image, object 0
+                                  0, 0, 0xF0, 0x42,          // hue 120
+                                  0, 0, 0,    0x3F,          // saturation 0.5
+                                  0, 0, 0x80, 0x3F,          // value 1
+                                  1, 0, 0,    0,    'T', 0,  // tip
+                                  0, 0, 0,    0};            // help
+  EXPECT_EQ(fxtest::hexText(fxtest::Bytes(all.begin() + long(framePart.size()), all.end())),
+            fxtest::hexText(expected));
 }
 
 TEST_F(ColorBarTest, HorizontalBarGolden) {

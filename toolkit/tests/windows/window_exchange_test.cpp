@@ -89,8 +89,7 @@ TEST_F(ExchangeTest, OwnerTakingTheSelectionAgainLosesThenGainsIt) {
   EXPECT_EQ(sourceTarget.types().back(), uint32_t(MsgSelectionLost));
   EXPECT_TRUE(target->releaseSelection());
   EXPECT_FALSE(target->releaseSelection());
-  EXPECT_EQ(targetTarget.types(),
-            (std::vector<uint32_t>{MsgSelectionGained, MsgSelectionLost}));
+  EXPECT_EQ(targetTarget.types(), (std::vector<uint32_t>{MsgSelectionGained, MsgSelectionLost}));
 }
 
 TEST_F(ExchangeTest, OwnerThatTakesTheClipboardBackKeepsIt) {
@@ -129,8 +128,8 @@ TEST_F(ExchangeTest, EachChannelReportsItsOwnTypes) {
     uint32_t channel;
     uint32_t count;
   };
-  for (const Case& c : {Case{FXChannelClipboard, 3}, Case{FXChannelSelection, 1},
-                        Case{FXChannelDrag, 0}}) {
+  for (const Case& c :
+       {Case{FXChannelClipboard, 3}, Case{FXChannelSelection, 1}, Case{FXChannelDrag, 0}}) {
     uint32_t* types = nullptr;
     uint32_t count = 99;
     EXPECT_EQ(target->getDNDTypes(c.channel, types, count), c.count != 0) << c.channel;
