@@ -167,6 +167,20 @@ TEST_F(ExchangeTest, DragActionsOutsideTwoToFiveStopTheProgram) {
   source->endDrag(false);
 }
 
+TEST_F(ExchangeTest, MisuseStopsTheProgramWithItsMessage) {
+  EXPECT_DEATH(source->acquireSelection(nullptr, 1),
+               "::acquireSelection: should have at least one type to select\\.");
+  EXPECT_DEATH(source->acquireClipboard(oneType, 0),
+               "::acquireClipboard: should have at least one type to select\\.");
+  EXPECT_DEATH(source->beginDrag(oneType, 0),
+               "::beginDrag: should have at least one type to drag\\.");
+  FXWindow* loose = child(shell, 0, 0, 10, 10);
+  EXPECT_DEATH(loose->setDNDData(FXChannelClipboard, 1, nullptr, 0),
+               "::setDNDData: window has not yet been created\\.");
+  EXPECT_FALSE(loose->acquireSelection(oneType, 1));
+  EXPECT_FALSE(loose->releaseClipboard());
+}
+
 TEST_F(ExchangeTest, OnlyTheSourceMovesTheDrag) {
   ASSERT_TRUE(source->beginDrag(oneType, 1));
   EXPECT_FALSE(source->beginDrag(oneType, 1));
