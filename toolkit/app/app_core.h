@@ -278,6 +278,14 @@ class FXAppCore : public FXObject {
   uint8_t* transferData = nullptr;
   uint32_t transferSize = 0;
   uint32_t exchangeIdentifiers[11] = {};
+  // The drag in progress: the action the source asks for and the one the target accepted, the
+  // platform window under the dragged pointer, whether the target had a motion message, and the
+  // screen rectangle inside which the target wants no further motion.
+  uint32_t dragAction = 0;
+  uint32_t acceptedAction = 0;
+  GrWindow* dragWindow = nullptr;
+  bool dragMotionSent = false;
+  FXRectangle dragRectangle;
   bool suspended = false;
   // The event record of every input, timer, chore and update message.
   FXEvent event;

@@ -30,8 +30,11 @@ void FXAppCore::windowDestroyed(FXWindow* window) {
   if (dragSource == window) {
     dragSource = nullptr;
     dropTarget = nullptr;
+    dragWindow = nullptr;
     freeChannelTypes(FXChannelDrag);
   }
+  // A later platform window may reuse the address.
+  if (dragWindow != nullptr && dragWindow == window->platformWindow()) dragWindow = nullptr;
   timers.removeTarget(window);
   chores.removeTarget(window);
 }

@@ -248,22 +248,17 @@ int32_t FXLabel::onCmdGetStringValue(FXObject*, uint32_t, void* data) {
   return 1;
 }
 
-namespace {
-
-// Answers a tip or help query with `text` while the window allows it.
-int32_t answerQuery(FXObject* self, FXObject* sender, const FXUnicodeString& text, bool allowed) {
+int32_t fxanswerquery(FXObject* self, FXObject* sender, const FXUnicodeString& text, bool allowed) {
   if (text.empty() || !allowed || sender == nullptr) return 0;
   FXUnicodeString answer = text;
   sender->handle(self, fxsel(MsgCommand, FXWindow::IdSetStringValue), &answer);
   return 1;
 }
 
-}  // namespace
-
 int32_t FXLabel::onQueryTip(FXObject* sender, uint32_t, void*) {
-  return answerQuery(this, sender, tip, (flags & FlagTip) != 0);
+  return fxanswerquery(this, sender, tip, (flags & FlagTip) != 0);
 }
 
 int32_t FXLabel::onQueryHelp(FXObject* sender, uint32_t, void*) {
-  return answerQuery(this, sender, help, (flags & FlagHelp) != 0);
+  return fxanswerquery(this, sender, help, (flags & FlagHelp) != 0);
 }

@@ -50,6 +50,10 @@ inline constexpr uint32_t LabelEllipsisShown = 0x1;
 inline constexpr uint32_t LabelUnderlineAll = 0x2;
 inline constexpr uint32_t LabelWordLayoutMode = 0x4;
 
+// Answers a tip or help query from `sender` with `text` while the window allows it (`allowed`):
+// MsgCommand with FXWindow::IdSetStringValue; 0 when there is nothing to tell.
+int32_t fxanswerquery(FXObject* self, FXObject* sender, const FXUnicodeString& text, bool allowed);
+
 class FXLabel : public FXFrame {
   FX_CLASS(FXLabel)
 

@@ -22,10 +22,12 @@ set(toolkit_controls_sources
   controls/button.cpp
   controls/button_paint.cpp
   controls/check_button.cpp
+  controls/color_bar.cpp
   controls/indicator_label.cpp
   controls/label.cpp
   controls/label_layout.cpp
   controls/label_paint.cpp
+  controls/picker.cpp
   controls/radio_button.cpp
   ${toolkit_controls_art}
   ${toolkit_controls_arrow_art})

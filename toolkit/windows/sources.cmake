@@ -19,6 +19,8 @@ set(toolkit_windows_sources
   windows/top_window_geometry.cpp
   windows/top_window_state.cpp
   windows/window.cpp
+  windows/window_drag.cpp
+  windows/window_exchange.cpp
   windows/window_focus.cpp
   windows/window_geometry.cpp
   windows/window_grab.cpp

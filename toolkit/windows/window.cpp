@@ -64,6 +64,17 @@ constexpr FXMapEntry FXWindowMap[] = {
     fxmapentry<&FXWindow::onScreenChange>(MsgScreenChange, 0),
     fxmapentry<&FXWindow::onChangeList>(MsgChangeList, 0),
     fxmapentry<&FXWindow::onKeyboardLayout>(MsgKeyboardLayout, 0),
+    fxmapentry<&FXWindow::onOwnershipChange>(MsgSelectionLost, 0),
+    fxmapentry<&FXWindow::onOwnershipChange>(MsgSelectionGained, 0),
+    fxmapentry<&FXWindow::onToTarget>(MsgSelectionRequest, 0),
+    fxmapentry<&FXWindow::onOwnershipChange>(MsgClipboardLost, 0),
+    fxmapentry<&FXWindow::onOwnershipChange>(MsgClipboardGained, 0),
+    fxmapentry<&FXWindow::onToTarget>(MsgClipboardRequest, 0),
+    fxmapentry<&FXWindow::onToTarget>(MsgDndEnter, 0),
+    fxmapentry<&FXWindow::onToTarget>(MsgDndLeave, 0),
+    fxmapentry<&FXWindow::onToTarget>(MsgDndDrop, 0),
+    fxmapentry<&FXWindow::onToTarget>(MsgDndMotion, 0),
+    fxmapentry<&FXWindow::onToTarget>(MsgDndRequest, 0),
 };
 // clang-format on
 

@@ -13,6 +13,7 @@
 #include "toolkit/draw/rectangle.h"
 #include "toolkit/draw/region.h"
 #include "toolkit/fwd.h"
+#include "toolkit/text/unicode_string.h"
 
 class FXAccelTable;
 class FXPaintDevice;
@@ -315,6 +316,46 @@ class FXWindow : public FXDrawable {
   uint32_t addHotKey(uint32_t code);
   void removeHotKey(uint32_t code);
 
+  // Data exchange through the selection, the clipboard and drag-and-drop (window_exchange.cpp,
+  // window_drag.cpp). Channels: FXChannelSelection, FXChannelClipboard, FXChannelDrag. Every
+  // block handed out (type lists, data) belongs to the receiver, who frees it with fxfree.
+  // The drag type of plain UTF-16 text; the others are registered by the classes that use them.
+  static constexpr uint32_t dragTypeString = 1;
+  static uint32_t dragTypeDelete;
+  static uint32_t dragTypeText;
+  static uint32_t dragTypeColor;
+  static uint32_t dragTypeUriList;
+  // Their type names.
+  static const FXUnicodeString deleteTypeName;
+  static const FXUnicodeString textTypeName;
+  static const FXUnicodeString colorTypeName;
+  static const FXUnicodeString uriListTypeName;
+  bool acquireSelection(const uint32_t* types, uint32_t count);
+  bool releaseSelection();
+  bool hasSelection() const;
+  bool acquireClipboard(const uint32_t* types, uint32_t count);
+  bool releaseClipboard();
+  bool ownsClipboard() const;
+  bool getDNDTypes(uint32_t channel, uint32_t*& types, uint32_t& count) const;
+  bool offeredDNDType(uint32_t channel, uint32_t type) const;
+  bool getDNDData(uint32_t channel, uint32_t type, uint8_t*& data, uint32_t& size) const;
+  // Takes `data` (an fxmalloc block) over; for the owner while it answers a request.
+  bool setDNDData(uint32_t channel, uint32_t type, uint8_t* data, uint32_t size) const;
+  bool getDNDText(uint32_t channel, uint32_t type, FXUnicodeString& text) const;
+  bool setDNDText(uint32_t channel, uint32_t type, const FXUnicodeString& text) const;
+  // The source's side of a drag; actions 2 copy, 3 move, 4 and 5 further actions.
+  bool beginDrag(const uint32_t* types, uint32_t count);
+  bool handleDrag(int32_t x, int32_t y, uint32_t action);
+  bool endDrag(bool drop);
+  bool isDragging() const;
+  uint32_t didAccept() const;
+  // The target's side: 0 refuses, 1 accepts the requested action, others accept that action.
+  bool isDropTarget() const;
+  uint32_t getDragAction() const;
+  void acceptDrop(uint32_t action) const;
+  void setDragRectangle(int32_t x, int32_t y, int32_t width, int32_t height) const;
+  void clearDragRectangle() const;
+
   // Repaint scheduling.
   void updateRect(int32_t x, int32_t y, int32_t width, int32_t height);
   void update();
@@ -356,6 +397,8 @@ class FXWindow : public FXDrawable {
   int32_t onScreenChange(FXObject* sender, uint32_t selector, void* data);
   int32_t onChangeList(FXObject* sender, uint32_t selector, void* data);
   int32_t onKeyboardLayout(FXObject* sender, uint32_t selector, void* data);
+  // Selection and clipboard lost and gained: to the target, answering 1.
+  int32_t onOwnershipChange(FXObject* sender, uint32_t selector, void* data);
 
  protected:
   // The all-ones pointer value that marks the links of a deleted or loading window.
@@ -364,6 +407,8 @@ class FXWindow : public FXDrawable {
   int32_t notifyTarget(uint32_t type, void* data);
   // The platform window's screen position, or the parent's plus x, y for a window without one.
   void screenOrigin(int32_t& x, int32_t& y) const;
+  // Stops the program unless the window is created, naming the operation.
+  void requireCreated(const char* operation) const;
   // Moves the platform window to x, y in the parent's platform window.
   void movePlatformWindow();
   // Gives the platform window the shape of getShapeRegion.
