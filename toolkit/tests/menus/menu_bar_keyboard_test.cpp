@@ -161,6 +161,31 @@ TEST_F(MenuBarKeyboard, ACommandChosenWithThePointerAwayLetsTheMouseGrabGo) {
   EXPECT_EQ(probe.grabAtCommand, nullptr);
 }
 
+TEST_F(MenuBarKeyboard, AltTappedWithAMenuOpenClosesItAndLeavesTheMenuMode) {
+  realise(Pointer::OverBar);
+  const std::vector<std::function<void()>> openings = {
+      [&] {
+        tapAlt();
+        tap(KeyDown);
+      },
+      [&] { click(file); },
+  };
+  for (size_t way = 0; way < openings.size(); ++way) {
+    openings[way]();
+    ASSERT_EQ(barState(), "File open") << way;
+    tapAlt();
+    EXPECT_EQ(barState(), "none") << way;
+    EXPECT_FALSE(file->getPane()->isShown()) << way;
+    EXPECT_FALSE(file->isActive()) << way;
+    EXPECT_EQ(keyboardGrab(), nullptr) << way;
+    // The next tap enters the mode as usual.
+    tapAlt();
+    EXPECT_EQ(barState(), "File") << way;
+    tapAlt();
+    EXPECT_EQ(barState(), "none") << way;
+  }
+}
+
 }  // namespace
 
 }  // namespace VELMORA_TEST_FILE
