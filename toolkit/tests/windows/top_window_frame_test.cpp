@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "graphics/input_event.h"
 #include "graphics/mouse.h"
 #include "graphics/window.h"
@@ -201,6 +205,31 @@ TEST_F(TopWindowFrame, TheCloseButtonAsksTheWindowAndNeverDeletesTheFrame) {
     delete probe;
   }
   ASSERT_EQ(objecting.ofType(MsgClose).size(), 1u);
+}
+
+// Deleted while created, in any state of its frame, the window takes its frame out of the root
+// client; the next turn and the teardown must not reach it again.
+TEST_F(TopWindowFrame, AWindowDeletedWithoutDestroyTakesItsFrameAlong) {
+  const std::vector<std::pair<const char*, std::function<void(FXTopWindow*)>>> states = {
+      {"normal", [](FXTopWindow*) {}},
+      {"with a child", [](FXTopWindow* window) { new FXWindow(window, 0, 0, 0, 20, 20); }},
+      {"maximised", [](FXTopWindow* window) { window->maximize(); }},
+      {"minimised", [](FXTopWindow* window) { window->minimize(); }},
+      {"hidden", [](FXTopWindow* window) { window->hide(); }},
+  };
+  toptest::ProbeWindow* owner = shown(u"Owner", 10, 10, 200, 100, FXTopWindow::PlaceOnScreen);
+  for (const auto& [name, change] : states) {
+    toptest::ProbeWindow* probe = shown(u"Probe", 100, 100, 300, 200, FXTopWindow::PlaceOnScreen,
+                                        owner);
+    change(probe);
+    settle();
+    delete probe;
+    EXPECT_EQ(rootClient()->getMDIChildFirst(), owner->getFrame()) << name;
+    EXPECT_EQ(owner->getFrame()->getNext(), nullptr) << name;
+    settle();
+  }
+  // The owner, and one it owns, left shown go with the application.
+  shown(u"Left", 100, 100, 300, 200, FXTopWindow::PlaceOnScreen, owner);
 }
 
 // Minimising the frame hides the windows the framed one owns; restoring shows them again.
