@@ -6,6 +6,7 @@
 
 #include "toolkit/layout/packer.h"
 #include "toolkit/mdi/mdi_child.h"
+#include "toolkit/windows/dummy_content.h"
 #include "toolkit/windows/top_mdi_child.h"
 #include "toolkit/windows/top_window.h"
 #include "toolkit/windows/top_window_core.h"
