@@ -289,6 +289,9 @@ class FXAppCore : public FXObject {
   bool suspended = false;
   // The event record of every input, timer, chore and update message.
   FXEvent event;
+  // Set by a handler that used up a key press (a pop-up closed by Alt): the next key then does
+  // not count as following a key press, so releasing that Alt is no menu-mode toggle.
+  bool keyPressSpent = false;
 
  private:
   friend class FXApp;

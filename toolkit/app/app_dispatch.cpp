@@ -221,7 +221,8 @@ void FXAppCore::countClick() {
 }
 
 void FXAppCore::dispatchKey(const GrInputEvent& input) {
-  const bool afterKeyPress = event.type == MsgKeyPress;
+  const bool afterKeyPress = event.type == MsgKeyPress && !keyPressSpent;
+  keyPressSpent = false;
   event.time = input.time;
   event.winX = event.winY = event.rootX = event.rootY = 0;
   event.code = toolkitKeyCode(uint32_t(input.keysym));

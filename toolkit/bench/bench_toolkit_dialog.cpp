@@ -26,11 +26,11 @@ constexpr uint32_t kDecorations = 0x320000;
 
 FXUnicodeString text(const char16_t* units) { return FXUnicodeString::fromUtf16(units); }
 
-// Ten rows of a frame, a label, a check button and a push button: 40 widgets. Made at the size
-// given, 0 x 0 for none.
-FXDialogBox* makeDialog(FXWindow* owner, int32_t width = 0, int32_t height = 0) {
+// Ten rows of a frame, a label, a check button and a push button: 40 widgets, at the dialog's
+// default size once created.
+FXDialogBox* makeDialog(FXWindow* owner) {
   auto* dialog =
-      new FXDialogBox(owner, text(u"Forty"), kDecorations, 0, 0, width, height, 8, 8, 8, 8, 4, 4);
+      new FXDialogBox(owner, text(u"Forty"), kDecorations, 0, 0, 0, 0, 8, 8, 8, 8, 4, 4);
   for (int row = 0; row < kRows; ++row) {
     auto* line =
         new FXHorizontalFrame(dialog, LayoutStretchX | FrameEtched, 0, 0, 0, 0, 2, 2, 2, 2, 4, 4);
@@ -50,11 +50,6 @@ void showDialog(FXDialogBox* dialog) {
   MemoryScreenApp::paintExposes();
 }
 
-// The dialog's default size: made at it, so that the frame goes around the whole content from
-// the start.
-int32_t dialogWidth = 0;
-int32_t dialogHeight = 0;
-
 std::unique_ptr<MemoryScreenApp> opened;
 // The dialogs' owner: a main window covering the screen, as an application has one.
 FXMainWindow* mainWindow = nullptr;
@@ -71,9 +66,6 @@ MemoryScreenApp& screen() {
     mainWindow->showPlaced(FXTopWindow::PlaceScreenCentre);
     UpdateAndShowTree(opened->app->getRootWindow());
     MemoryScreenApp::paintExposes();
-    const std::unique_ptr<FXDialogBox> measured(makeDialog(mainWindow));
-    dialogWidth = measured->getDefaultWidth();
-    dialogHeight = measured->getDefaultHeight(dialogWidth);
   }
   return *opened;
 }
@@ -81,7 +73,7 @@ MemoryScreenApp& screen() {
 void Fx_ShowFortyWidgetDialog(benchmark::State& state) {
   screen();
   for (auto _ : state) {
-    FXDialogBox* dialog = makeDialog(mainWindow, dialogWidth, dialogHeight);
+    FXDialogBox* dialog = makeDialog(mainWindow);
     showDialog(dialog);
     state.PauseTiming();
     delete dialog;
@@ -92,7 +84,7 @@ void Fx_ShowFortyWidgetDialog(benchmark::State& state) {
 
 void Fx_RepaintFortyWidgetDialog(benchmark::State& state) {
   screen();
-  FXDialogBox* dialog = makeDialog(mainWindow, dialogWidth, dialogHeight);
+  FXDialogBox* dialog = makeDialog(mainWindow);
   showDialog(dialog);
   FXWindow* frame = dialog->getFrame();
   for (auto _ : state) {

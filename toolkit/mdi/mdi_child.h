@@ -243,6 +243,9 @@ class FXMDIChild : public FXComposite {
   void strokeBand(FXPaintDevice& device, const FXRectangle& band);
   // The caption buttons repaint on focus changes under themes that ask so.
   void updateCaptionButtons();
+  // Damages what the active state changes: the title bar. An expose is one rectangle around
+  // what is damaged, so damage to the border too would repaint the whole content with it.
+  void updateTitleBar();
   // The window button's back colour follows the title bar.
   void setWindowButtonBack(const FXColorValue& colour);
   // The next (or previous) frame in the client's list that is shown and allowed input.

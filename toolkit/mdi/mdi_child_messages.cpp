@@ -89,6 +89,14 @@ void FXMDIChild::updateCaptionButtons() {
   restoreButton->update();
 }
 
+void FXMDIChild::updateTitleBar() {
+  if ((options & MdiTitle) == 0 || (options & MdiMaximized) != 0) {
+    update();
+    return;
+  }
+  updateRect(borderWidth, borderWidth, width - 2 * borderWidth, layoutTitleHeight());
+}
+
 int32_t FXMDIChild::onFocusIn(FXObject* sender, uint32_t selector, void* data) {
   FXComposite::onFocusIn(sender, selector, data);
   updateCaptionButtons();
@@ -112,7 +120,7 @@ int32_t FXMDIChild::onSelected(FXObject*, uint32_t, void* data) {
   setWindowButtonBack(hasFocus() ? titleBackColor : shadowColor);
   flags |= FlagActive;
   requestLayout();
-  update();
+  updateTitleBar();
   return 1;
 }
 
@@ -122,7 +130,7 @@ int32_t FXMDIChild::onDeselected(FXObject*, uint32_t, void* data) {
   setWindowButtonBack(backColor);
   flags &= ~FlagActive;
   requestLayout();
-  update();
+  updateTitleBar();
   return 1;
 }
 

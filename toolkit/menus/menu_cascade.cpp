@@ -52,7 +52,7 @@ FXMenuCascade::FXMenuCascade() = default;
 
 FXMenuCascade::FXMenuCascade(FXComposite* parent, const FXUnicodeString& text, FXIcon* icon,
                              FXPopup* pane, uint32_t options)
-    : FXMenuCaption(parent, text, icon, options | MenuEntryPlacement), pane(pane) {
+    : FXMenuCaption(parent, text, icon, options | MenuEntryPlacement), pane(pane), paneAlive(pane) {
   flags |= FlagEnabled;
   padRight = CascadeRightPad;
 }
@@ -61,7 +61,7 @@ FXMenuCascade::FXMenuCascade(FXComposite* parent, const FXUnicodeString& text, F
 FXMenuCascade::~FXMenuCascade() {
   cancelTimer();
   if (flags & FlagCreated) cascadeMarks().release(getApp());
-  if ((options & MenuOwnsPane) && pane != nullptr) delete pane;
+  if (options & MenuOwnsPane) delete paneAlive.get();
   pane = nullptr;
 }
 
@@ -77,6 +77,7 @@ void FXMenuCascade::load(FXStream& stream) {
   FXObject* object = nullptr;
   stream.loadObject(object);
   pane = static_cast<FXPopup*>(object);
+  paneAlive = FXWeakHandle(object);
 }
 
 void FXMenuCascade::create() {
@@ -95,7 +96,7 @@ void FXMenuCascade::detach() {
 
 void FXMenuCascade::destroy() {
   cancelTimer();
-  if ((options & MenuOwnsPane) && pane != nullptr) pane->destroy();
+  if ((options & MenuOwnsPane) && paneAlive.get() != nullptr) pane->destroy();
   if (flags & FlagCreated) cascadeMarks().release(getApp());
   FXMenuCaption::destroy();
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "toolkit/app/loop_queue.h"
+#include "toolkit/core/weak_handle.h"
 #include "toolkit/menus/menu_caption.h"
 #include "toolkit/menus/menu_marks.h"
 
@@ -80,6 +81,8 @@ class FXMenuCascade : public FXMenuCaption {
   void forgetCreated();
 
   FXPopup* pane = nullptr;
+  // Reads as none once the pane is deleted: the root may delete it before the cascade.
+  FXWeakHandle paneAlive;
   // No handle while no menu pause is pending.
   FXTimer timer;
   int16_t arrowX = 0;

@@ -46,13 +46,13 @@ FXMenuTitle::FXMenuTitle() = default;
 
 FXMenuTitle::FXMenuTitle(FXComposite* parent, const FXUnicodeString& text, FXIcon* icon,
                          FXPopup* pane, uint32_t options)
-    : FXMenuCaption(parent, text, icon, options), pane(pane) {
+    : FXMenuCaption(parent, text, icon, options), pane(pane), paneAlive(pane) {
   flags |= FlagEnabled;
   textColor = getApp()->getColor(ForeColourNumber);
 }
 
 FXMenuTitle::~FXMenuTitle() {
-  if ((options & MenuOwnsPane) != 0) delete pane;
+  if ((options & MenuOwnsPane) != 0) delete paneAlive.get();
   pane = nullptr;
 }
 
@@ -66,6 +66,7 @@ void FXMenuTitle::load(FXStream& stream) {
   FXObject* loaded = nullptr;
   stream.loadObject(loaded);
   pane = nullptr;
+  paneAlive = FXWeakHandle();
   if (loaded == nullptr) return;
   // A reference of another class is bad data: the title stays without a pane.
   if (!loaded->isMemberOf(&FXPopup::classSlot)) {
@@ -73,6 +74,7 @@ void FXMenuTitle::load(FXStream& stream) {
     return;
   }
   pane = static_cast<FXPopup*>(loaded);
+  paneAlive = FXWeakHandle(pane);
 }
 
 void FXMenuTitle::create() {
@@ -86,7 +88,7 @@ void FXMenuTitle::detach() {
 }
 
 void FXMenuTitle::destroy() {
-  if ((options & MenuOwnsPane) != 0 && pane != nullptr) pane->destroy();
+  if ((options & MenuOwnsPane) != 0 && paneAlive.get() != nullptr) pane->destroy();
   FXMenuCaption::destroy();
 }
 

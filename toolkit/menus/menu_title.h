@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "toolkit/core/weak_handle.h"
 #include "toolkit/menus/menu_caption.h"
 
 class FXPopup;
@@ -67,4 +68,6 @@ class FXMenuTitle : public FXMenuCaption {
   int32_t offerToShellTable(void* data, uint32_t selector, bool pressed);
 
   FXPopup* pane = nullptr;
+  // Reads as none once the pane is deleted: the root may delete it before the title at teardown.
+  FXWeakHandle paneAlive;
 };

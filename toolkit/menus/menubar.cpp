@@ -193,6 +193,9 @@ int32_t FXMenubar::onCmdUnpost(FXObject*, uint32_t selector, void* data) {
   if (current == nullptr) return 1;
   current->handle(this, selector, data);
   if (!current->isActive()) current = nullptr;
+  // Out of menu mode (a command chosen, a click away): the grab must not outlive the menu, or
+  // whatever the command opens runs with the pointer held here.
+  if (current == nullptr && grabbed()) ungrab();
   getShell()->setPopupOpen(false);
   return 1;
 }

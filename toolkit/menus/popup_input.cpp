@@ -3,6 +3,7 @@
 // highlight moved by the arrow keys, and plain letters as Alt hot keys.
 
 #include "toolkit/app/app.h"
+#include "toolkit/app/app_core.h"
 #include "toolkit/app/event.h"
 #include "toolkit/core/key_codes.h"
 #include "toolkit/menus/menu_keys.h"
@@ -119,6 +120,8 @@ int32_t FXPopup::onKeyPress(FXObject* sender, uint32_t selector, void* data) {
   if (code == KeyHelp || code == KeyAltLeft || code == KeyAltRight) {
     handle(this, fxsel(MsgCommand, IdUnpost), fxdataword(1));
     event->state &= ~uint32_t(FXStateModifierAfterKey);
+    // The Alt's release must not put the bar back in the menu mode.
+    getApp()->getCore()->keyPressSpent = true;
     return 1;
   }
   FXWindow* highlighted = getActiveChild();

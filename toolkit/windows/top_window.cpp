@@ -148,7 +148,12 @@ void FXTopWindow::makeFrame() {
 }
 
 void FXTopWindow::create() {
+  const int32_t askedWidth = width, askedHeight = height;
   if (platformHandle == nullptr) makeFrame();
+  // The new frame holds its content at the minimum size at least; a window made without a size
+  // still takes its default size from the shell's create.
+  if (askedWidth < 2) width = askedWidth;
+  if (askedHeight < 2) height = askedHeight;
   FXShell::create();
   finishCreate();
 }

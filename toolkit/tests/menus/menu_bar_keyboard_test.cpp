@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/app/app_core.h"
 #include "toolkit/app/event.h"
 #include "toolkit/tests/menus/menu_bar_fixture.h"
 
@@ -52,6 +53,18 @@ TEST_F(MenuBarKeyboard, AltAloneEntersAndLeavesTheMenuModeButNotAtTheEndOfAnAltC
   EXPECT_EQ(barState(), "none");
   EXPECT_EQ(keyboardGrab(), nullptr);
 }
+
+// Notes who holds the mouse grab when a command arrives.
+class GrabProbe : public wintest::RecordingTarget {
+ public:
+  explicit GrabProbe(FXAppCore& appCore) : appCore(appCore) {}
+  int32_t handleUnmapped(FXObject* sender, uint32_t selector, void* data) override {
+    grabAtCommand = appCore.mouseGrabWindow;
+    return RecordingTarget::handleUnmapped(sender, selector, data);
+  }
+  FXAppCore& appCore;
+  FXWindow* grabAtCommand = nullptr;
+};
 
 TEST_F(MenuBarKeyboard, F10EntersTheModeAndAHotKeyOpensItsTitlesPaneAtTheFirstEntry) {
   realise(Pointer::OverBar);
@@ -129,6 +142,48 @@ TEST_F(MenuBarKeyboard, ReturnSendsTheHighlightedCommandWithItsDataAndClosesTheM
   EXPECT_FALSE(file->getPane()->isShown());
   EXPECT_EQ(keyboardGrab(), nullptr);
   EXPECT_EQ(mouseGrab(), nullptr);
+}
+
+// With the pointer away from the bar, the bar holds the mouse grab while the menu is open; the
+// chosen command must find it released (a dialog it opens would otherwise run under it).
+TEST_F(MenuBarKeyboard, ACommandChosenWithThePointerAwayLetsTheMouseGrabGo) {
+  realise(Pointer::OverReceiver);
+  tap(KeyF10);
+  tap(KeyDown);
+  ASSERT_EQ(barState(), "File open");
+  ASSERT_EQ(mouseGrab(), bar);
+  GrabProbe probe(core());
+  static_cast<FXMenuPane*>(file->getPane())->childAtIndex(0)->setTarget(&probe);
+  tap(KeyReturn);
+  ASSERT_EQ(probe.ofType(MsgCommand).size(), 1u);
+  EXPECT_EQ(barState(), "none");
+  EXPECT_EQ(mouseGrab(), nullptr);
+  EXPECT_EQ(probe.grabAtCommand, nullptr);
+}
+
+TEST_F(MenuBarKeyboard, AltTappedWithAMenuOpenClosesItAndLeavesTheMenuMode) {
+  realise(Pointer::OverBar);
+  const std::vector<std::function<void()>> openings = {
+      [&] {
+        tapAlt();
+        tap(KeyDown);
+      },
+      [&] { click(file); },
+  };
+  for (size_t way = 0; way < openings.size(); ++way) {
+    openings[way]();
+    ASSERT_EQ(barState(), "File open") << way;
+    tapAlt();
+    EXPECT_EQ(barState(), "none") << way;
+    EXPECT_FALSE(file->getPane()->isShown()) << way;
+    EXPECT_FALSE(file->isActive()) << way;
+    EXPECT_EQ(keyboardGrab(), nullptr) << way;
+    // The next tap enters the mode as usual.
+    tapAlt();
+    EXPECT_EQ(barState(), "File") << way;
+    tapAlt();
+    EXPECT_EQ(barState(), "none") << way;
+  }
 }
 
 }  // namespace

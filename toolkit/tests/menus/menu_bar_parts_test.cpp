@@ -12,6 +12,7 @@
 #include "toolkit/draw/icon.h"
 #include "toolkit/layout/frame.h"
 #include "toolkit/layout/packer.h"
+#include "toolkit/menus/menu_cascade.h"
 #include "toolkit/tests/menus/menu_bar_fixture.h"
 #include "toolkit/tests/recording_theme.h"
 #include "toolkit/tests/stream_test_support.h"
@@ -82,6 +83,24 @@ TEST_F(MenuBarParts, ATitleDeletesItsPaneOnlyWhenItOwnsIt) {
     EXPECT_EQ(watch.get() == nullptr, options == MenuOwnsPane);
     if (watch.get() != nullptr) delete pane;
   }
+}
+
+// The root deletes its shells in order at teardown: an owned pane made before its owner goes
+// first, and the title or cascade owning it must then neither destroy nor delete it again.
+TEST_F(MenuBarParts, AnOwnedPaneDeletedFirstIsLeftAlone) {
+  realise(Pointer::OverBar);
+  auto* tools = new FXMenuPane(shell, 0);
+  auto* more = new FXMenuPane(shell, 0);
+  auto* title = new FXMenuTitle(bar, textOf("Tools"), nullptr, tools, MenuOwnsPane);
+  auto* cascade = new FXMenuCascade(file->getPane(), textOf("More"), nullptr, more, MenuOwnsPane);
+  title->create();
+  cascade->create();
+  delete tools;
+  delete more;
+  title->destroy();
+  cascade->destroy();
+  delete title;
+  delete cascade;
 }
 
 TEST_F(MenuBarParts, TheStreamFormFollowsTheCaptionWithThePaneAsAReference) {

@@ -106,10 +106,6 @@ void ScreenDemo::makeDialog() {
                           kButtonLook | ButtonDefault | ButtonInitial, 0, 0, 0, 0, 12, 12, 3, 3);
   new FXButton(buttons, text(u"&Cancel"), nullptr, dialog, FXDialogBox::IdCancel, kButtonLook, 0, 0,
                0, 0, 12, 12, 3, 3);
-  // Sized before it is created: the frame made around an unsized window raises it to the
-  // smallest size first, which then passes for a size of its own.
-  const int32_t width = dialog->getDefaultWidth();
-  dialog->resize(width, dialog->getDefaultHeight(width));
 }
 
 void ScreenDemo::show() {

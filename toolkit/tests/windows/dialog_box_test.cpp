@@ -167,9 +167,9 @@ TEST_F(DialogBoxTest, BlanksAndControlCharactersAreNotTakenAsHotKeys) {
   delete box;
 }
 
-// Off while the frame made around an unsized window raises it to the smallest size before the
-// shell's create would give it its default size.
-TEST_F(DialogBoxTest, DISABLED_ADialogWithoutSizeRunsAtItsDefaultSize) {
+// The frame made around an unsized window must not raise it to the smallest size before the
+// shell's create gives it its default size.
+TEST_F(DialogBoxTest, ADialogWithoutSizeRunsAtItsDefaultSize) {
   auto* box = new ProbeDialog(&application(), FXUnicodeString::fromUtf16(u"Sized"), 0x320000, 0, 0,
                               0, 0, 8, 8, 8, 8, 4, 4);
   for (int row = 0; row < 6; ++row)

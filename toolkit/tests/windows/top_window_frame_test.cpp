@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "graphics/input_event.h"
 #include "graphics/mouse.h"
 #include "graphics/window.h"
@@ -201,6 +205,91 @@ TEST_F(TopWindowFrame, TheCloseButtonAsksTheWindowAndNeverDeletesTheFrame) {
     delete probe;
   }
   ASSERT_EQ(objecting.ofType(MsgClose).size(), 1u);
+}
+
+// Deleted while created, in any state of its frame, the window takes its frame out of the root
+// client; the next turn and the teardown must not reach it again.
+TEST_F(TopWindowFrame, AWindowDeletedWithoutDestroyTakesItsFrameAlong) {
+  const std::vector<std::pair<const char*, std::function<void(FXTopWindow*)>>> states = {
+      {"normal", [](FXTopWindow*) {}},
+      {"with a child", [](FXTopWindow* window) { new FXWindow(window, 0, 0, 0, 20, 20); }},
+      {"maximised", [](FXTopWindow* window) { window->maximize(); }},
+      {"minimised", [](FXTopWindow* window) { window->minimize(); }},
+      {"hidden", [](FXTopWindow* window) { window->hide(); }},
+  };
+  toptest::ProbeWindow* owner = shown(u"Owner", 10, 10, 200, 100, FXTopWindow::PlaceOnScreen);
+  for (const auto& [name, change] : states) {
+    toptest::ProbeWindow* probe = shown(u"Probe", 100, 100, 300, 200, FXTopWindow::PlaceOnScreen,
+                                        owner);
+    change(probe);
+    settle();
+    delete probe;
+    EXPECT_EQ(rootClient()->getMDIChildFirst(), owner->getFrame()) << name;
+    EXPECT_EQ(owner->getFrame()->getNext(), nullptr) << name;
+    settle();
+  }
+  // The owner, and one it owns, left shown go with the application.
+  shown(u"Left", 100, 100, 300, 200, FXTopWindow::PlaceOnScreen, owner);
+}
+
+// The exposes the graphics layer sends while the object lives, handed on to the fixture's painter.
+class ExposeLog {
+ public:
+  ExposeLog() : before(GrGetEventCallback()) {
+    current = this;
+    GrSetEventCallback(record);
+  }
+  ~ExposeLog() {
+    GrSetEventCallback(before);
+    current = nullptr;
+  }
+  // The areas exposed on a window's platform window, in its own coordinates.
+  std::vector<Rect> of(const FXWindow* window) const {
+    std::vector<Rect> areas;
+    for (const auto& [owner, area] : seen)
+      if (owner == window) areas.push_back(area);
+    return areas;
+  }
+
+ private:
+  static void record(GrInputEvent* event) {
+    if (event->code == GrEventExpose && event->window != nullptr)
+      current->seen.push_back({event->window->owner(),
+                               Rect{event->x1, event->y1, event->x2 - event->x1,
+                                    event->y2 - event->y1}});
+    current->before(event);
+  }
+  static inline ExposeLog* current = nullptr;
+  GrEventCallback before;
+  std::vector<std::pair<const void*, Rect>> seen;
+};
+
+bool overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Showing a window takes the active look from the frame that had it: its title bar repaints, its
+// content, which looks the same, does not.
+TEST_F(TopWindowFrame, AFrameLosingTheActiveLookRepaintsItsTitleBarNotItsContent) {
+  toptest::ProbeWindow* first = shown(u"First", 100, 100, 300, 200, FXTopWindow::PlaceOnScreen);
+  FXTopMDIChild* frame = first->getFrame();
+  ASSERT_TRUE(frame->isActive());
+  const Rect outer = rectOf(frame), inner = contentOf(frame);
+  const Rect content{inner.x - outer.x, inner.y - outer.y, inner.w, inner.h};
+  // The notices of the application's start repaint everything once; they are out of the way.
+  while (core().deliverChangeNotices()) settle();
+  ExposeLog log;
+  shown(u"Second", 500, 400, 200, 100, FXTopWindow::PlaceOnScreen);
+  EXPECT_FALSE(frame->isActive());
+  EXPECT_TRUE(log.of(first).empty());
+  const std::vector<Rect> areas = log.of(frame);
+  EXPECT_FALSE(areas.empty());
+  bool titleBar = false;
+  for (const Rect& area : areas) {
+    EXPECT_FALSE(overlap(area, content)) << area;
+    titleBar = titleBar || overlap(area, Rect{0, 0, outer.w, content.y});
+  }
+  EXPECT_TRUE(titleBar);
 }
 
 // Minimising the frame hides the windows the framed one owns; restoring shows them again.
