@@ -114,6 +114,11 @@ int32_t FXVelmoraApp::endBusy(int32_t restore) {
 
 int32_t FXVelmoraApp::postProgress(const FXVProgressRecord& record) {
   progressFlags_ = record.flags;
+  ScopedMutex hold(*choreLock_);
+  for (FXVProgressBase* listener : progressListeners_) {
+    if (record.flags & ProgressText) listener->setText(record.text);
+    if (record.flags & ProgressPosition) listener->setPosition(record.position);
+  }
   return 1;
 }
 

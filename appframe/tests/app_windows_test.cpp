@@ -153,4 +153,39 @@ TEST_F(HelpTest, CreateInstallsAndDestroyRemovesTheGlobalHooks) {
   SetLogonHandler(before, true);
 }
 
+// A progress display that keeps what it was told.
+class RecordingProgress : public FXVProgressBase {
+ public:
+  void setPosition(int32_t given) override { position = given; }
+  void hideBar() override {}
+  void setText(const Processor::String& given) override { text = given; }
+  void setIcon(FXIcon*) override {}
+  void setAnimation(FXImage*, int32_t, int32_t) override {}
+  void createWindow() override {}
+  void showWindow() override {}
+  void hideWindow() override {}
+  bool isEnabled() override { return true; }
+  int32_t position = -1;
+  Processor::String text;
+};
+
+using ProgressSinkTest = apptest::AppTest;
+
+// The engines report through the core's interface; the displays see the record.
+TEST_F(ProgressSinkTest, CoreRecordsReachTheProgressDisplays) {
+  createApplication();
+  RecordingProgress display;
+  application().addProgressListener(&display);
+  Processor::Progress& sink = application();
+  Processor::Progress::Record record;
+  record.flags = Processor::Progress::TextPresent | Processor::Progress::PositionPresent |
+                 ProgressNoEvents;
+  record.position = 40;
+  record.text = u"Copying";
+  EXPECT_TRUE(sink.progress(record));
+  EXPECT_EQ(display.position, 40);
+  EXPECT_EQ(display.text, Processor::String(u"Copying"));
+  application().removeProgressListener(&display);
+}
+
 }  // namespace VELMORA_TEST_FILE
