@@ -188,4 +188,28 @@ TEST_F(ProgressSinkTest, CoreRecordsReachTheProgressDisplays) {
   application().removeProgressListener(&display);
 }
 
+// A chore payload that counts its deletions.
+class CountedParam : public FXVelmoraApp::choreParam {
+ public:
+  explicit CountedParam(int& deleted) : deleted(deleted) {}
+  ~CountedParam() override { ++deleted; }
+  int& deleted;
+};
+
+using WindowDestroyedTest = apptest::AppTest;
+
+// A window that goes takes its queued chores with it: none reaches the freed window.
+TEST_F(WindowDestroyedTest, QueuedChoresOfTheWindowAreDropped) {
+  createApplication();
+  int deleted = 0;
+  auto* window = new apptest::DialogWindow(&application(), nullptr);
+  window->create();
+  application().addChore(window, 1, new CountedParam(deleted), nullptr, false);
+  application().addChore(window, 2, new CountedParam(deleted), nullptr, false);
+  delete window;
+  EXPECT_EQ(deleted, 2);
+  FXVelmoraApp::ChoreRecord chore;
+  EXPECT_FALSE(application().takeChore(chore));
+}
+
 }  // namespace VELMORA_TEST_FILE
