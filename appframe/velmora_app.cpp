@@ -82,8 +82,7 @@ void FXVelmoraApp::registerThemeResources() {
 
 FXVelmoraApp::~FXVelmoraApp() {
   // The platform window went with destroy (or never came): only the object is left.
-  delete busyWindow_;
-  busyWindow_ = nullptr;
+  destroyBusyWindow();
   if (busyTimer_) removeTimeout(busyTimer_);
   closeDisplay();
   releaseCaches();
@@ -127,9 +126,11 @@ void FXVelmoraApp::destroy() {
   Processor::FreeSizeFormats();
 }
 
+// The field is cleared first: the window's destruction reports back through windowDestroyed.
 void FXVelmoraApp::destroyBusyWindow() {
-  delete busyWindow_;
+  FXVProgressBase* window = busyWindow_;
   busyWindow_ = nullptr;
+  delete window;
 }
 
 int32_t FXVelmoraApp::run() {
