@@ -3,8 +3,8 @@
 // Roles: the GUI thread starts the worker, turns its loop until the worker marks the run done,
 // then joins it with the GUI lock given up for the join. The worker runs the job with every
 // signal blocked, stores the answer, marks the run done (a release the GUI thread acquires) and
-// wakes the loop. A job flagged as a busy run enters the busy state; a time-out armed for it turns
-// the wait cursor and the busy window on when the job outlasts it.
+// queues a chore that ends the loop's turn. A job flagged as a busy run enters the busy state; a
+// time-out armed for it turns the wait cursor and the busy window on when the job outlasts it.
 
 #include <signal.h>
 
@@ -17,7 +17,21 @@ namespace {
 
 constexpr uint32_t kBusyTimeoutMs = 5000;
 
+// The target of the chore a worker queues when it ends. A wake-up alone could be spent by a loop
+// turn's poll for input, after which that turn would block with the run already done; the chore
+// makes the turn that takes it end at once, so the runner sees the end.
+class RunEndNotice : public FXObject {
+ public:
+  int32_t handleUnmapped(FXObject*, uint32_t, void*) override { return 1; }
+};
+
+RunEndNotice& runEndNotice() {
+  static RunEndNotice notice;
+  return notice;
+}
+
 struct WorkerRun {
+  FXVelmoraApp* application;
   int32_t (*function)(void*);
   void* argument;
   std::atomic<bool> done{false};
@@ -28,7 +42,7 @@ void* workerBody(void* raw) {
   auto* run = static_cast<WorkerRun*>(raw);
   run->answer = run->function(run->argument);
   run->done.store(true, std::memory_order_release);
-  FXVelmoraApp::wakeEventLoop();
+  run->application->addChore(&runEndNotice(), 0, nullptr, nullptr, false);
   return nullptr;
 }
 
@@ -50,7 +64,7 @@ int32_t FXVelmoraApp::runInWorkerThread(int32_t (*function)(void*), void* argume
   if (!isGuiThread()) fxfatal("%s::runInWorkerThread: called off the GUI thread.\n", getClassName());
   bool armed = false;
   const int32_t busyToken = enterBusyRun(armed);
-  WorkerRun run{function, argument};
+  WorkerRun run{this, function, argument};
   pthread_t thread;
   if (!startWorker(run, thread)) {
     leaveBusyRun(busyToken, armed);
