@@ -60,14 +60,18 @@ bool FXVelmoraApp::runWhileEvents(FXWindow* window) {
   return false;
 }
 
+// The loop is woken only for a chore into an empty queue: a loop turn that finds chores takes one
+// and ends without waiting, so it never sleeps while any are queued.
 void FXVelmoraApp::addChore(FXObject* target, uint32_t selector, choreParam* parameter,
                             void* data, bool replace) {
+  bool wasEmpty = false;
   {
     ScopedMutex hold(*choreLock_);
     if (replace) removeChores(target, selector);
+    wasEmpty = chores_.empty();
     chores_.push_back({target, selector, parameter, data});
   }
-  wakeEventLoop();
+  if (wasEmpty) wakeEventLoop();
 }
 
 bool FXVelmoraApp::takeChore(ChoreRecord& chore) {

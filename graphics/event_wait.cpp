@@ -128,6 +128,9 @@ int levelsToRelease() {
 // Sleeps until a wake-up is counted, a signal handler rings, or the deadline passes, with the GUI
 // mutex released as levelsToRelease says; true when the wait should end without an event.
 bool sleepForWakeUp(const std::optional<uint64_t>& deadline) {
+  // A poll whose time is up takes a counted wake-up or ends, without giving up the GUI mutex or
+  // asking the bells: a bell left rung ends the next sleep at once, which then looks again.
+  if (deadline && pollTimeout(deadline) == 0) return takeWakeUp() != 0;
   const int levels = levelsToRelease();
   guiDepth -= levels;
   for (int i = 0; i < levels; ++i) grScreen.guiMutex.unlock();
@@ -153,13 +156,16 @@ bool sleepForWakeUp(const std::optional<uint64_t>& deadline) {
   return woken;
 }
 
+// The bell rings only for the first wake-up counted: the wait takes every counted wake-up before
+// it sleeps again, so a second ring would only cost a system call.
 void countWakeUp(bool post) {
+  bool first = false;
   {
     const std::lock_guard lock(eventMutex);
-    ++wakeCount;
+    first = wakeCount++ == 0;
     if (post) posted = true;
   }
-  ring(doorbells().wake);
+  if (first) ring(doorbells().wake);
 }
 
 }  // namespace

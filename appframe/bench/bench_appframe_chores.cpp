@@ -1,7 +1,8 @@
 // A worker's traffic to the GUI thread: 100,000 chores queued by a worker and delivered one a
-// turn by the GUI thread, and 100,000 progress records posted by a worker to a listener, each
-// beside a std::deque under a mutex and a condition variable carrying the same records (within
-// 3 times).
+// turn by the GUI thread's event loop, and 100,000 progress records posted by a worker to a
+// listener while the GUI thread runs its loop, each beside a std::deque under a mutex and a
+// condition variable carrying the same records (within 3 times). The application runs on the
+// memory screen, so its loop sleeps and wakes as on the console.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,8 @@
 #include <thread>
 
 #include "appframe/velmora_app.h"
+#include "graphics/testing/memory_screen.h"
+#include "toolkit/tests/open_display.h"
 
 namespace {
 
@@ -40,9 +43,14 @@ class CountingDisplay : public FXVProgressBase {
   int32_t last = 0;
 };
 
-// The application without a display: the loop's turns never block, the GUI thread polls.
 FXVelmoraApp& application() {
-  static FXVelmoraApp* app = (new FXVelmoraApp)->enableProgressDialog();
+  static FXVelmoraApp* app = [] {
+    grtest::PrepareHeadlessScreen(grtest::kHeadless8);
+    auto* made = new FXVelmoraApp;
+    openDisplayWithDefaults(*made);
+    made->create();
+    return made->enableProgressDialog();
+  }();
   return *app;
 }
 
@@ -53,7 +61,7 @@ void BM_Chores(benchmark::State& state) {
     std::thread worker([&] {
       for (int i = 0; i < kRecords; ++i) app.addChore(&target, 1, nullptr, nullptr, false);
     });
-    while (target.count < kRecords) app.handleChores();
+    while (target.count < kRecords) app.runOneEvent();
     worker.join();
   }
   state.SetItemsProcessed(state.iterations() * kRecords);
@@ -101,6 +109,7 @@ void BM_Progress(benchmark::State& state) {
   CountingDisplay display;
   app.addProgressListener(&display);
   for (auto _ : state) {
+    Counter end;
     std::thread worker([&] {
       FXVProgressRecord record;
       for (int i = 0; i < kRecords; ++i) {
@@ -108,7 +117,9 @@ void BM_Progress(benchmark::State& state) {
         record.position = i % 101;
         app.postProgress(record);
       }
+      app.addChore(&end, 1, nullptr, nullptr, false);
     });
+    while (end.count == 0) app.runOneEvent();
     worker.join();
   }
   app.removeProgressListener(&display);
