@@ -213,6 +213,14 @@ FXVelmoraApp* FXVelmoraApp::enableProgressDialog() {
   return this;
 }
 
+bool FXVelmoraApp::onProgress(const Processor::Progress::Record& record) {
+  FXVProgressRecord posted;
+  posted.flags = record.flags;
+  posted.position = record.position;
+  posted.text = record.text;
+  return postProgress(posted) == 1;
+}
+
 FXVProgressBase* FXVelmoraApp::createSplashWindow() {
   size_t length = 0;
   std::unique_ptr<uint8_t[]> bytes = ReadResource("splash.png", length);

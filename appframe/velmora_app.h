@@ -19,13 +19,14 @@
 
 #include "appframe/help_request.h"
 #include "appframe/progress_base.h"
+#include "core/progress.h"
 #include "toolkit/app/app.h"
 #include "toolkit/text/unicode_string.h"
 
 class i_dir;
 struct Mutex;
 
-class FXVelmoraApp : public FXApp {
+class FXVelmoraApp : public FXApp, public Processor::Progress {
   FX_CLASS(FXVelmoraApp)
 
  public:
@@ -104,12 +105,16 @@ class FXVelmoraApp : public FXApp {
   virtual void removeGlobalHooks();
   virtual int32_t auxiliaryFlag2();
   virtual int32_t auxiliaryFlag3();
+  // The progress sink of the engines: the record is posted to the progress displays.
+  virtual bool onProgress(const Processor::Progress::Record& record);
   // A new, not yet created busy window showing "splash.png"; a progress dialog without it.
   virtual FXVProgressBase* createSplashWindow();
   virtual FXVProgressBase* createProgressDialog();
   // The network logon prompt; true when credentials were handed to the directory.
   virtual bool askLogon(i_dir& directory, const char16_t* userName);
   virtual uint32_t getBannerColor();
+
+  bool progress(const Processor::Progress::Record& record) override { return onProgress(record); }
 
   void setHelp(const FXUnicodeString& topic, HelpHandler handler);
   const FXUnicodeString& helpTopic() const { return helpTopic_; }
