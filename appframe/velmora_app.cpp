@@ -126,7 +126,7 @@ void FXVelmoraApp::destroy() {
   Processor::FreeSizeFormats();
 }
 
-// The field is cleared first: the window's destructor reports to windowDestroyed.
+// The field is cleared first: the window's destruction reports back through windowDestroyed.
 void FXVelmoraApp::destroyBusyWindow() {
   FXVProgressBase* window = busyWindow_;
   busyWindow_ = nullptr;

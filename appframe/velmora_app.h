@@ -172,6 +172,16 @@ class FXVelmoraApp : public FXApp, public Processor::Progress {
   void registerThemeResources();
   void makeKeyboardIndicator();
   void destroyBusyWindow();
+  // The busy window, made when there is none (null when no maker is registered).
+  FXVProgressBase* makeBusyWindow();
+  // The end of the busy state: listeners hidden, modality ended, the window gone.
+  void closeBusyWindow();
+  // The body of postProgress, on the GUI thread.
+  void showProgress(const FXVProgressRecord& record);
+  // The worker runner's busy state: the token of beginBusy (0 when not a busy run) and whether
+  // this run armed the busy time-out.
+  int32_t enterBusyRun(bool& armed);
+  void leaveBusyRun(int32_t busyToken, bool armed);
   void releaseCaches();
   // The logon dialog's part of askLogon: made when none exists, run unless it is already up.
   bool promptForCredentials(i_dir& directory, const char16_t* directoryName,
