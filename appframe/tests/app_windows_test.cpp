@@ -212,4 +212,28 @@ TEST_F(WindowDestroyedTest, QueuedChoresOfTheWindowAreDropped) {
   EXPECT_FALSE(application().takeChore(chore));
 }
 
+// The busy window goes before the window that owns it, and with the application's destroy.
+TEST_F(WindowDestroyedTest, BusyWindowGoesWithItsOwnerAndWithDestroy) {
+  createApplication();
+  auto* top = new apptest::DialogWindow(&application(), nullptr);
+  top->create();
+  top->show();
+  application().setActiveWindow(top);
+  ASSERT_EQ(application().getActiveWindow(true), top);
+  EXPECT_EQ(application().beginBusy(), 1);
+  ASSERT_EQ(apptest::made().busyWindows.size(), 1u);
+  EXPECT_EQ(apptest::made().busyWindows[0]->getOwner(), top);
+  delete top;
+  EXPECT_TRUE(apptest::made().busyWindows.empty());
+  EXPECT_EQ(application().busyWindow(), nullptr);
+  EXPECT_EQ(application().endBusy(0), 0);
+
+  EXPECT_EQ(application().beginBusy(), 1);
+  ASSERT_EQ(apptest::made().busyWindows.size(), 1u);
+  application().destroy();
+  created = false;
+  EXPECT_TRUE(apptest::made().busyWindows.empty());
+  EXPECT_EQ(application().busyWindow(), nullptr);
+}
+
 }  // namespace VELMORA_TEST_FILE
