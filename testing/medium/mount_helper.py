@@ -30,8 +30,10 @@ FILE_SYSTEM_MODULES = ("reiserfs", "jfs", "xfs")
 # soft dependency, which the module closure does not follow.
 LOAD_ORDER = {"reiserfs": ["reiserfs"], "jfs": ["jfs"], "xfs": ["crc32c_generic", "xfs"]}
 PAYLOAD = HERE / "fill_payload.sh"
-BOOT_SECONDS = 60
-SECONDS_PER_MIB = 0.5
+# Generous: a machine busy with builds slows the emulated guest severalfold, and a hung mount is
+# caught sooner by the kernel's own report below.
+BOOT_SECONDS = 180
+SECONDS_PER_MIB = 1.0
 # Now and then the guest's ReiserFS driver leaves a mount asleep for good, on an image that mounts
 # at the next boot. The kernel reports it after this long; the helper then boots once more.
 HUNG_TASK_SECONDS = 20
