@@ -1,0 +1,6 @@
+#include "appframe/widget_creators.h"
+
+FXVWidgetCreators& fxvWidgetCreators() {
+  static FXVWidgetCreators creators;
+  return creators;
+}
