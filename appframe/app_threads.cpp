@@ -17,14 +17,13 @@ bool FXVelmoraApp::peekEvent() {
 
 bool FXVelmoraApp::runWhileEvents(FXWindow* window) { return FXApp::runWhileEvents(window); }
 
+// True when a chore ran: the loop turn then ends without waiting for input.
 bool FXVelmoraApp::handleChores() {
   ChoreRecord chore;
-  if (takeChore(chore)) {
-    chore.target->handle(this, fxsel(MsgChore, chore.selector & 0xFFFF), chore.data);
-    delete chore.parameter;
-  }
-  ScopedMutex hold(*choreLock_);
-  return !chores_.empty() || FXApp::handleChores();
+  if (!takeChore(chore)) return FXApp::handleChores();
+  chore.target->handle(this, fxsel(MsgChore, chore.selector & 0xFFFF), chore.data);
+  delete chore.parameter;
+  return true;
 }
 
 void FXVelmoraApp::suspendEvents() {

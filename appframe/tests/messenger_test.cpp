@@ -59,15 +59,15 @@ TEST(MessengerTableTest, ButtonsBothWays) {
   }
 }
 
-class MessengerTest : public apptest::VelmoraAppTest {
+class MessengerTest : public apptest::ScriptedBoxAppTest {
  protected:
   void SetUp() override {
-    VelmoraAppTest::SetUp();
+    ScriptedBoxAppTest::SetUp();
     messenger.emplace(&*app);
   }
   void TearDown() override {
     messenger.reset();
-    VelmoraAppTest::TearDown();
+    ScriptedBoxAppTest::TearDown();
   }
   std::optional<FXVMessenger> messenger;
 };

@@ -34,7 +34,7 @@ class NestedAsker : public FXObject {
   std::atomic<int64_t> answer{-1};
 };
 
-class MessengerThreadsTest : public apptest::VelmoraAppTest {};
+class MessengerThreadsTest : public apptest::ScriptedBoxAppTest {};
 
 TEST_F(MessengerThreadsTest, CancelAllFromAnotherThreadAnswersEveryAskZero) {
   FXVMessenger messenger(&*app);

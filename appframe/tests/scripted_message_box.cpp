@@ -1,14 +1,8 @@
 #include "appframe/tests/scripted_message_box.h"
 
 #include "appframe/widget_creators.h"
-#include "graphics/testing/memory_screen.h"
-#include "toolkit/tests/open_display.h"
 
 namespace apptest {
-
-namespace {
-constexpr grtest::HeadlessMode kScreen{"640x480x8", 640, 480, 8};
-}
 
 int32_t ScriptedBoxWindow::handleUnmapped(FXObject* sender, uint32_t selector, void* data) {
   if (fxseltype(selector) == MsgChore && fxselid(selector) == IdPress) {
@@ -51,18 +45,15 @@ uint32_t ScriptedMessageBox::run(const FXVMessageBoxParams& request) {
   return static_cast<uint32_t>(answer);
 }
 
-void VelmoraAppTest::SetUp() {
-  grtest::PrepareHeadlessScreen(kScreen);
-  app.emplace();
-  openDisplayWithDefaults(*app);
-  app->create();
+void ScriptedBoxAppTest::SetUp() {
+  AppTest::SetUp();
+  createApplication();
   boxes.emplace(*app);
 }
 
-void VelmoraAppTest::TearDown() {
+void ScriptedBoxAppTest::TearDown() {
   boxes.reset();
-  app.reset();
-  grtest::CloseHeadlessScreen();
+  AppTest::TearDown();
 }
 
 }  // namespace apptest

@@ -1,10 +1,7 @@
 #pragma once
-// The application on the memory screen, and a message box double: each box the application
-// makes is a plain window run modally; the test decides, on the thread that shows it, what
-// happens once it is up (press a button, queue a close, ask again). Any box can be pressed from
-// any thread by a chore. One application per process.
-
-#include <gtest/gtest.h>
+// A message box double: each box the application makes is a plain window run modally; the test
+// decides, on the thread that shows it, what happens once it is up (press a button, queue a
+// close, ask again). Any box can be pressed from any thread by a chore.
 
 #include <atomic>
 #include <cstdint>
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include "appframe/message_box_params.h"
+#include "appframe/tests/app_fixture.h"
 #include "appframe/velmora_app.h"
 #include "toolkit/windows/composite.h"
 
@@ -52,13 +50,12 @@ class ScriptedMessageBox {
   std::atomic<int32_t> open_{0};
 };
 
-// An application over the memory screen, created; its boxes are scripted.
-class VelmoraAppTest : public ::testing::Test {
+// The application created, its message boxes scripted.
+class ScriptedBoxAppTest : public AppTest {
  protected:
   void SetUp() override;
   void TearDown() override;
 
-  std::optional<FXVelmoraApp> app;
   std::optional<ScriptedMessageBox> boxes;
 };
 
