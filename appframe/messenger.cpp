@@ -167,8 +167,9 @@ void FXVMessenger::cancelAllQuestions() {
 }
 
 void FXVMessenger::Post(std::unique_ptr<Processor::PostedCall> call) {
-  velmoraApp()->addChore(this, kIdPostedCall, new PostedCallParam(std::move(call)), nullptr,
-                         false);
+  // The queue owns the call and deletes it once run or dropped; it also rides as the data.
+  auto* parameter = new PostedCallParam(std::move(call));
+  velmoraApp()->addChore(this, kIdPostedCall, parameter, parameter, false);
 }
 
 void FXVMessenger::CancelPosts() { velmoraApp()->removeChores(this, kIdPostedCall); }

@@ -43,11 +43,18 @@ TEST_F(MessengerThreadsTest, CancelAllFromAnotherThreadAnswersEveryAskZero) {
     if (boxes->openCount() == 1) app->addChore(&nested, 0, nullptr, nullptr, false);
   };
   std::atomic<int64_t> outer{-1};
-  std::thread worker([&] { outer = static_cast<int64_t>(messenger.ask(question(1))); });
+  std::atomic<bool> finished{false};
+  std::thread worker([&] {
+    outer = static_cast<int64_t>(messenger.ask(question(1)));
+    finished = true;
+    FXVelmoraApp::wakeEventLoop();
+  });
   std::thread canceller([&] {
     while (boxes->openCount() < 2) std::this_thread::yield();
     messenger.cancelAllQuestions();
   });
+  // The GUI thread's own loop; it stays blocked while the worker's boxes are up.
+  while (!finished) app->runOneEvent();
   canceller.join();
   worker.join();
   EXPECT_EQ(outer.load(), 0);
