@@ -4,6 +4,7 @@
 // up as message boxes and the pressed button goes back to the worker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -64,22 +65,19 @@ class RecordingListener : public FXVProgressBase {
   std::vector<int32_t> positions;
 };
 
-// The window with the focus while the job runs: Escape cancels the commit.
-class JobWindow : public FXComposite {
+// The target of the window with the focus while the job runs: Escape cancels the commit.
+class EscapeCanceller : public FXObject {
  public:
-  using FXComposite::FXComposite;
-  int32_t handleUnmapped(FXObject* sender, uint32_t selector, void* data) override {
-    if (fxseltype(selector) == MsgKeyPress && commit != nullptr &&
-        static_cast<FXEvent*>(data)->code == KeyEscape) {
-      commit->Cancel();
-      return 1;
-    }
-    return FXComposite::handleUnmapped(sender, selector, data);
+  int32_t handleUnmapped(FXObject*, uint32_t selector, void* data) override {
+    if (fxseltype(selector) != MsgKeyPress || commit == nullptr) return 0;
+    if (static_cast<FXEvent*>(data)->code != KeyEscape) return 0;
+    commit->Cancel();
+    return 1;
   }
   Commit* commit = nullptr;
 };
 
-// The GUI timer: reads the commit, posts its overall progress, and presses Escape once the
+// The GUI timer: reads the commit, posts the progress of its step, and presses Escape once the
 // engine has made `escapeAt` reports.
 class CommitPoller : public FXObject {
  public:
@@ -90,13 +88,13 @@ class CommitPoller : public FXObject {
   int32_t handleUnmapped(FXObject*, uint32_t selector, void*) override {
     if (fxseltype(selector) != MsgTimeout) return 0;
     Processor::ProgressRecord poll;
-    poll.flags = Processor::kProgressState | Processor::kProgressOverallTotal |
-                 Processor::kProgressOverallDone;
+    poll.flags = Processor::kProgressState | Processor::kProgressStepTotal |
+                 Processor::kProgressStepDone;
     commit.Read(poll);
-    if (poll.overallTotal != 0) {
+    if (poll.stepTotal != 0) {
       FXVProgressRecord record;
       record.flags = ProgressPosition | ProgressNoEvents;
-      record.position = int32_t(uint64_t(poll.overallDone) * 100 / poll.overallTotal);
+      record.position = int32_t(uint64_t(poll.stepDone) * 100 / poll.stepTotal);
       application.postProgress(record);
     }
     if (escapeAt > 0 && !escaped && commit.reports >= escapeAt) {
@@ -141,7 +139,8 @@ class GuiBackupTest : public testing::BackupDiskTest {
     boxes.emplace(*app);
     messenger.emplace(&*app);
     app->addProgressListener(&listener);
-    window = new JobWindow(&*app, nullptr, 0, 0, 0, 200, 100);
+    window = new FXComposite(&*app, nullptr, 0, 0, 0, 200, 100);
+    window->setTarget(&canceller);
     window->create();
     window->show();
     app->getCore()->focusWindow = window;
@@ -176,11 +175,11 @@ class GuiBackupTest : public testing::BackupDiskTest {
   // The GUI's run: the worker runner with the poller on a timer; Execute's answer.
   bool RunInGui(Sealbrook::Backup& job, CountingCommit& commit, int escapeAt) {
     job.SetDelegate(&*messenger);
-    window->commit = &commit;
+    canceller.commit = &commit;
     CommitPoller poller(*app, commit, escapeAt);
     WorkerJob work{&job, &commit};
     const int32_t answer = app->runInWorkerThread(RunJob, &work);
-    window->commit = nullptr;
+    canceller.commit = nullptr;
     EXPECT_TRUE(work.prepared);
     EXPECT_EQ(answer, work.executed ? 1 : 0);
     return work.executed;
@@ -190,7 +189,8 @@ class GuiBackupTest : public testing::BackupDiskTest {
   std::optional<apptest::ScriptedMessageBox> boxes;
   std::optional<FXVMessenger> messenger;
   RecordingListener listener;
-  JobWindow* window = nullptr;
+  EscapeCanceller canceller;
+  FXComposite* window = nullptr;
   // Whether the worker runner gives its jobs a thread of their own.
   bool workerOffGuiThread = false;
 };
@@ -205,8 +205,16 @@ TEST_F(GuiBackupTest, RunsOnTheWorkerWhileTheGuiShowsProgress) {
   ASSERT_TRUE(RunInGui(job, commit, 0)) << "error " << commit.LastError();
   const std::vector<int32_t> positions = listener.seen();
   ASSERT_GE(positions.size(), 2u) << "the listener saw the progress";
-  for (size_t i = 1; i < positions.size(); ++i) EXPECT_GE(positions[i], positions[i - 1]) << i;
-  EXPECT_LT(positions.front(), positions.back());
+  // Each partition is a step of its own: the bar rises through a step and starts the next at 0.
+  int32_t between = 0;
+  for (size_t i = 1; i < positions.size(); ++i) {
+    if (positions[i] != 0) {
+      EXPECT_GE(positions[i], positions[i - 1]) << i;
+    }
+    if (positions[i] > 0 && positions[i] < 100) ++between;
+  }
+  EXPECT_GE(between, 2);
+  EXPECT_EQ(*std::max_element(positions.begin(), positions.end()), 100);
   ExpectCheckerPasses("set,partition,partition");
   auto reader = OpenChecked();
   ASSERT_NE(reader, nullptr);
