@@ -325,17 +325,22 @@ TEST_F(AppThreads, BeginBusyTwiceThenEndBusyWithTheFirstTokenEndsIt) {
 }
 
 // A worker job that moves the fake clock and, at each step, has the GUI thread look at the busy
-// window and the wait cursor (a chore runs after the turn's timers).
+// window and the wait cursor.
 struct BusyRun {
   ThreadsApp* app;
   std::vector<uint64_t> stepsMs;
   std::vector<std::string> seen;
 };
 
+// A chore a turn: the look queued behind a pass runs in a turn that began, timers first, after
+// the clock moved.
 class Looker : public FXObject {
  public:
+  static constexpr uint32_t kLook = 1;
+  static constexpr uint32_t kPass = 2;
   explicit Looker(BusyRun& run) : run(run) {}
-  int32_t handleUnmapped(FXObject*, uint32_t, void*) override {
+  int32_t handleUnmapped(FXObject*, uint32_t selector, void*) override {
+    if (fxselid(selector) == kPass) return 1;
     std::string state = busyLog.showing ? "window" : "-";
     state += run.app->getCore()->isWaitCursorShowing() ? "+cursor" : "";
     {
@@ -357,7 +362,8 @@ int32_t busyJob(void* raw) {
     std::unique_lock lock(looker->mutex);
     const size_t wanted = run->seen.size() + 1;
     lock.unlock();
-    run->app->addChore(looker, 1, nullptr, nullptr, false);
+    run->app->addChore(looker, Looker::kPass, nullptr, nullptr, false);
+    run->app->addChore(looker, Looker::kLook, nullptr, nullptr, false);
     lock.lock();
     if (!looker->looked.wait_for(lock, kWatchdog, [&] { return run->seen.size() >= wanted; }))
       return 0;
