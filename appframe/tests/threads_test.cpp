@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "appframe/thread_manager.h"
 #include "appframe/velmora_app.h"
 #include "appframe/widget_creators.h"
 #include "core/monotonic_clock.h"
@@ -398,6 +399,63 @@ TEST_F(AppThreads, ABusyRunShowsTheWindowAndTheWaitCursorOnlyPastFiveSeconds) {
     EXPECT_FALSE(app->getCore()->isWaitCursorShowing());
     EXPECT_EQ(app->getModalWindow(), nullptr);
   }
+}
+
+// ---- The thread manager.
+
+struct ManagedJob {
+  FXVThreadManager* manager;
+  std::atomic<int> runs{0};
+  std::mutex mutex;
+  std::condition_variable stage;
+  bool posted = false;
+  bool detached = false;
+  bool finished = false;
+};
+
+int32_t managedJob(void* raw) {
+  auto& job = *static_cast<ManagedJob*>(raw);
+  ++job.runs;
+  job.manager->postChore(1, new CountedParameter, nullptr, false);
+  std::unique_lock lock(job.mutex);
+  job.posted = true;
+  job.stage.notify_all();
+  job.stage.wait_for(lock, kWatchdog, [&] { return job.detached; });
+  lock.unlock();
+  // Dropped: the window went; the manager deletes the parameter.
+  job.manager->postChore(2, new CountedParameter, nullptr, false);
+  lock.lock();
+  job.finished = true;
+  job.stage.notify_all();
+  return 0;
+}
+
+TEST_F(AppThreads, AThreadManagerRunsOneWorkerAndDropsItsChoresAfterDetach) {
+  deletedParameters = 0;
+  auto* window = new FXComposite(app, nullptr, 0, 0, 0, 50, 50);
+  ManagedJob job;
+  job.manager = new FXVThreadManager(window);
+  EXPECT_EQ(job.manager->start(managedJob, &job), 1);
+  EXPECT_EQ(job.manager->start(managedJob, &job), 1);
+  {
+    std::unique_lock lock(job.mutex);
+    EXPECT_TRUE(job.stage.wait_for(lock, kWatchdog, [&] { return job.posted; }));
+    job.manager->detach();
+    EXPECT_FALSE(job.manager->isAttached());
+    job.detached = true;
+  }
+  job.stage.notify_all();
+  // The window's reference; the worker's goes when its job returns, on the worker.
+  job.manager->Release();
+  {
+    std::unique_lock lock(job.mutex);
+    EXPECT_TRUE(job.stage.wait_for(lock, kWatchdog, [&] { return job.finished; }));
+  }
+  EXPECT_EQ(job.runs, 1);
+  EXPECT_EQ(deletedParameters, 1) << "the chore after detach was not dropped";
+  // The chore queued while attached goes with its window.
+  delete window;
+  EXPECT_EQ(deletedParameters, 2);
 }
 
 }  // namespace
