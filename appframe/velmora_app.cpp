@@ -142,6 +142,8 @@ void FXVelmoraApp::windowDestroyed(FXWindow* window) {
   if (busyWindow_ != nullptr) {
     FXWindow* busy = dynamic_cast<FXWindow*>(busyWindow_);
     if (busy != nullptr && busy->getOwner() == window) {
+      // Its modal record would outlive it and be read by the next getActiveWindow.
+      endModal(busy);
       busy->destroy();
       destroyBusyWindow();
     }

@@ -188,4 +188,52 @@ TEST_F(ProgressSinkTest, CoreRecordsReachTheProgressDisplays) {
   application().removeProgressListener(&display);
 }
 
+// A chore payload that counts its deletions.
+class CountedParam : public FXVelmoraApp::choreParam {
+ public:
+  explicit CountedParam(int& deleted) : deleted(deleted) {}
+  ~CountedParam() override { ++deleted; }
+  int& deleted;
+};
+
+using WindowDestroyedTest = apptest::AppTest;
+
+// A window that goes takes its queued chores with it: none reaches the freed window.
+TEST_F(WindowDestroyedTest, QueuedChoresOfTheWindowAreDropped) {
+  createApplication();
+  int deleted = 0;
+  auto* window = new apptest::DialogWindow(&application(), nullptr);
+  window->create();
+  application().addChore(window, 1, new CountedParam(deleted), nullptr, false);
+  application().addChore(window, 2, new CountedParam(deleted), nullptr, false);
+  delete window;
+  EXPECT_EQ(deleted, 2);
+  FXVelmoraApp::ChoreRecord chore;
+  EXPECT_FALSE(application().takeChore(chore));
+}
+
+// The busy window goes before the window that owns it, and with the application's destroy.
+TEST_F(WindowDestroyedTest, BusyWindowGoesWithItsOwnerAndWithDestroy) {
+  createApplication();
+  auto* top = new apptest::DialogWindow(&application(), nullptr);
+  top->create();
+  top->show();
+  application().setActiveWindow(top);
+  ASSERT_EQ(application().getActiveWindow(true), top);
+  EXPECT_EQ(application().beginBusy(), 1);
+  ASSERT_EQ(apptest::made().busyWindows.size(), 1u);
+  EXPECT_EQ(apptest::made().busyWindows[0]->getOwner(), top);
+  delete top;
+  EXPECT_TRUE(apptest::made().busyWindows.empty());
+  EXPECT_EQ(application().busyWindow(), nullptr);
+  EXPECT_EQ(application().endBusy(0), 0);
+
+  EXPECT_EQ(application().beginBusy(), 1);
+  ASSERT_EQ(apptest::made().busyWindows.size(), 1u);
+  application().destroy();
+  created = false;
+  EXPECT_TRUE(apptest::made().busyWindows.empty());
+  EXPECT_EQ(application().busyWindow(), nullptr);
+}
+
 }  // namespace VELMORA_TEST_FILE
