@@ -1,11 +1,50 @@
-// The cross-thread services of the application: calls with the GUI held, chores, busy state and
-// the worker runner. A plain first form: chores run in order, the worker runs on the calling
-// thread, the busy state only counts.
+// Calls with the GUI held and cross-thread chores.
+//
+// Lock order where locks nest: the GUI lock, then the chore lock, then the graphics layer's event
+// mutex (inside a wake-up). The chore lock is never held while a chore's target runs: a chore is
+// unlinked under the lock, delivered without it, and linked again when its target refuses it.
 
 #include "appframe/velmora_app.h"
 #include "core/mutex.h"
 #include "core/scoped_mutex.h"
 #include "graphics/event_wait.h"
+
+namespace {
+
+// Off the GUI thread the function runs holding two levels of the GUI lock: a nested event loop
+// inside it gives one up while it waits and keeps the GUI thread out with the other. The wake at
+// the end lets the GUI thread repaint what the function changed.
+template <typename Argument>
+int32_t callHoldingGui(const FXVelmoraApp& application, int32_t (*function)(Argument),
+                       Argument argument) {
+  if (application.isGuiThread()) return function(argument);
+  FXVelmoraApp::lockGui();
+  FXVelmoraApp::lockGui();
+  const int32_t answer = function(argument);
+  FXVelmoraApp::unlockGui(false);
+  FXVelmoraApp::unlockGui(true);
+  return answer;
+}
+
+bool matches(const FXVelmoraApp::ChoreRecord& chore, FXObject* target, uint32_t selector) {
+  return chore.target == target && (selector == 0 || chore.selector == selector);
+}
+
+}  // namespace
+
+bool FXVelmoraApp::isGuiThread() const { return pthread_equal(pthread_self(), guiThread_) != 0; }
+
+int32_t FXVelmoraApp::callOnGuiThread(int32_t (*function)(void*), void* argument) {
+  return callHoldingGui(*this, function, argument);
+}
+
+int32_t FXVelmoraApp::callOnGuiThread(int32_t (*function)(int32_t), int32_t argument) {
+  return callHoldingGui(*this, function, argument);
+}
+
+void FXVelmoraApp::lockGui() { GrLockGui(); }
+void FXVelmoraApp::unlockGui(bool wake) { GrUnlockGui(wake); }
+void FXVelmoraApp::wakeEventLoop() { GrWakeUp(); }
 
 bool FXVelmoraApp::peekEvent() {
   {
@@ -15,63 +54,24 @@ bool FXVelmoraApp::peekEvent() {
   return FXApp::peekEvent();
 }
 
-bool FXVelmoraApp::runWhileEvents(FXWindow* window) { return FXApp::runWhileEvents(window); }
-
-// True when a chore ran: the loop turn then ends without waiting for input.
-bool FXVelmoraApp::handleChores() {
-  ChoreRecord chore;
-  if (!takeChore(chore)) return FXApp::handleChores();
-  chore.target->handle(this, fxsel(MsgChore, chore.selector & 0xFFFF), chore.data);
-  delete chore.parameter;
-  return true;
+bool FXVelmoraApp::runWhileEvents(FXWindow* window) {
+  if (isGuiThread()) return FXApp::runWhileEvents(window);
+  wakeEventLoop();
+  return false;
 }
 
-void FXVelmoraApp::suspendEvents() {
-  ScopedMutex hold(*choreLock_);
-  suspendedChores_.insert(suspendedChores_.end(), chores_.begin(), chores_.end());
-  chores_.clear();
-}
-
-void FXVelmoraApp::resumeEvents() {
-  ScopedMutex hold(*choreLock_);
-  chores_.insert(chores_.begin(), suspendedChores_.begin(), suspendedChores_.end());
-  suspendedChores_.clear();
-}
-
-bool FXVelmoraApp::isGuiThread() const { return pthread_equal(pthread_self(), guiThread_) != 0; }
-
-int32_t FXVelmoraApp::callOnGuiThread(int32_t (*function)(void*), void* argument) {
-  if (isGuiThread()) return function(argument);
-  lockGui();
-  lockGui();
-  const int32_t answer = function(argument);
-  unlockGui(false);
-  unlockGui(true);
-  return answer;
-}
-
-int32_t FXVelmoraApp::callOnGuiThread(int32_t (*function)(int32_t), int32_t argument) {
-  if (isGuiThread()) return function(argument);
-  lockGui();
-  lockGui();
-  const int32_t answer = function(argument);
-  unlockGui(false);
-  unlockGui(true);
-  return answer;
-}
-
-void FXVelmoraApp::lockGui() { GrLockGui(); }
-void FXVelmoraApp::unlockGui(bool wake) { GrUnlockGui(wake); }
-void FXVelmoraApp::wakeEventLoop() { GrWakeUp(); }
-
+// The loop is woken only for a chore into an empty queue: a loop turn that finds chores takes one
+// and ends without waiting, so it never sleeps while any are queued.
 void FXVelmoraApp::addChore(FXObject* target, uint32_t selector, choreParam* parameter,
                             void* data, bool replace) {
+  bool wasEmpty = false;
   {
     ScopedMutex hold(*choreLock_);
     if (replace) removeChores(target, selector);
+    wasEmpty = chores_.empty();
     chores_.push_back({target, selector, parameter, data});
   }
-  wakeEventLoop();
+  if (wasEmpty) wakeEventLoop();
 }
 
 bool FXVelmoraApp::takeChore(ChoreRecord& chore) {
@@ -82,11 +82,12 @@ bool FXVelmoraApp::takeChore(ChoreRecord& chore) {
   return true;
 }
 
+// The set-aside chores go too: their target may be a window on its way out.
 void FXVelmoraApp::removeChores(FXObject* target, uint32_t selector) {
   ScopedMutex hold(*choreLock_);
   for (auto* list : {&chores_, &suspendedChores_}) {
     std::erase_if(*list, [&](const ChoreRecord& chore) {
-      if (chore.target != target || (selector != 0 && chore.selector != selector)) return false;
+      if (!matches(chore, target, selector)) return false;
       delete chore.parameter;
       return true;
     });
@@ -101,20 +102,34 @@ void FXVelmoraApp::clearChores() {
   }
 }
 
-int32_t FXVelmoraApp::runInWorkerThread(int32_t (*function)(void*), void* argument) {
-  return function(argument);
+// One chore a turn. A target that answers 0 gets the same chore again on a later turn.
+bool FXVelmoraApp::handleChores() {
+  ChoreRecord chore;
+  if (!takeChore(chore)) return FXApp::handleChores();
+  void* data = chore.parameter != nullptr ? static_cast<void*>(chore.parameter) : chore.data;
+  if (chore.target->handle(this, fxsel(MsgChore, chore.selector & 0xFFFF), data) != 0) {
+    delete chore.parameter;
+    return true;
+  }
+  {
+    ScopedMutex hold(*choreLock_);
+    chores_.push_back(chore);
+  }
+  wakeEventLoop();
+  return true;
 }
 
-int32_t FXVelmoraApp::beginBusy() { return ++busyCount_; }
-
-int32_t FXVelmoraApp::endBusy(int32_t restore) {
-  busyCount_ = restore != 0 ? restore : busyCount_ - 1;
-  return busyCount_;
+void FXVelmoraApp::suspendEvents() {
+  ScopedMutex hold(*choreLock_);
+  suspendedChores_.insert(suspendedChores_.end(), chores_.begin(), chores_.end());
+  chores_.clear();
 }
 
-int32_t FXVelmoraApp::postProgress(const FXVProgressRecord& record) {
-  progressFlags_ = record.flags;
-  return 1;
+// The set-aside chores queue behind those added while suspended.
+void FXVelmoraApp::resumeEvents() {
+  ScopedMutex hold(*choreLock_);
+  chores_.insert(chores_.end(), suspendedChores_.begin(), suspendedChores_.end());
+  suspendedChores_.clear();
 }
 
 void FXVelmoraApp::addProgressListener(FXVProgressBase* listener) {
@@ -126,5 +141,3 @@ void FXVelmoraApp::removeProgressListener(FXVProgressBase* listener) {
   ScopedMutex hold(*choreLock_);
   progressListeners_.erase(listener);
 }
-
-int32_t FXVelmoraApp::onBusyTimeout(FXObject*, uint32_t, void*) { return 1; }

@@ -82,8 +82,7 @@ void FXVelmoraApp::registerThemeResources() {
 
 FXVelmoraApp::~FXVelmoraApp() {
   // The platform window went with destroy (or never came): only the object is left.
-  delete busyWindow_;
-  busyWindow_ = nullptr;
+  destroyBusyWindow();
   if (busyTimer_) removeTimeout(busyTimer_);
   closeDisplay();
   releaseCaches();
@@ -127,9 +126,11 @@ void FXVelmoraApp::destroy() {
   Processor::FreeSizeFormats();
 }
 
+// The field is cleared first: the window's destruction reports back through windowDestroyed.
 void FXVelmoraApp::destroyBusyWindow() {
-  delete busyWindow_;
+  FXVProgressBase* window = busyWindow_;
   busyWindow_ = nullptr;
+  delete window;
 }
 
 int32_t FXVelmoraApp::run() {
@@ -141,6 +142,8 @@ void FXVelmoraApp::windowDestroyed(FXWindow* window) {
   if (busyWindow_ != nullptr) {
     FXWindow* busy = dynamic_cast<FXWindow*>(busyWindow_);
     if (busy != nullptr && busy->getOwner() == window) {
+      // Its modal record would outlive it and be read by the next getActiveWindow.
+      endModal(busy);
       busy->destroy();
       destroyBusyWindow();
     }
@@ -210,6 +213,14 @@ bool FXVelmoraApp::usesProgressDialog() { return useProgressDialog_; }
 FXVelmoraApp* FXVelmoraApp::enableProgressDialog() {
   useProgressDialog_ = true;
   return this;
+}
+
+bool FXVelmoraApp::onProgress(const Processor::Progress::Record& record) {
+  FXVProgressRecord posted;
+  posted.flags = record.flags;
+  posted.position = record.position;
+  posted.text = record.text;
+  return postProgress(posted) == 1;
 }
 
 FXVProgressBase* FXVelmoraApp::createSplashWindow() {

@@ -19,13 +19,14 @@
 
 #include "appframe/help_request.h"
 #include "appframe/progress_base.h"
+#include "core/progress.h"
 #include "toolkit/app/app.h"
 #include "toolkit/text/unicode_string.h"
 
 class i_dir;
 struct Mutex;
 
-class FXVelmoraApp : public FXApp {
+class FXVelmoraApp : public FXApp, public Processor::Progress {
   FX_CLASS(FXVelmoraApp)
 
  public:
@@ -104,12 +105,16 @@ class FXVelmoraApp : public FXApp {
   virtual void removeGlobalHooks();
   virtual int32_t auxiliaryFlag2();
   virtual int32_t auxiliaryFlag3();
+  // The progress sink of the engines: the record is posted to the progress displays.
+  virtual bool onProgress(const Processor::Progress::Record& record);
   // A new, not yet created busy window showing "splash.png"; a progress dialog without it.
   virtual FXVProgressBase* createSplashWindow();
   virtual FXVProgressBase* createProgressDialog();
   // The network logon prompt; true when credentials were handed to the directory.
   virtual bool askLogon(i_dir& directory, const char16_t* userName);
   virtual uint32_t getBannerColor();
+
+  bool progress(const Processor::Progress::Record& record) override { return onProgress(record); }
 
   void setHelp(const FXUnicodeString& topic, HelpHandler handler);
   const FXUnicodeString& helpTopic() const { return helpTopic_; }
@@ -167,6 +172,16 @@ class FXVelmoraApp : public FXApp {
   void registerThemeResources();
   void makeKeyboardIndicator();
   void destroyBusyWindow();
+  // The busy window, made when there is none (null when no maker is registered).
+  FXVProgressBase* makeBusyWindow();
+  // The end of the busy state: listeners hidden, modality ended, the window gone.
+  void closeBusyWindow();
+  // The body of postProgress, on the GUI thread.
+  void showProgress(const FXVProgressRecord& record);
+  // The worker runner's busy state: the token of beginBusy (0 when not a busy run) and whether
+  // this run armed the busy time-out.
+  int32_t enterBusyRun(bool& armed);
+  void leaveBusyRun(int32_t busyToken, bool armed);
   void releaseCaches();
   // The logon dialog's part of askLogon: made when none exists, run unless it is already up.
   bool promptForCredentials(i_dir& directory, const char16_t* directoryName,

@@ -10,6 +10,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "core/monotonic_clock.h"
 #include "graphics/console_switch.h"
@@ -115,16 +116,43 @@ int pollTimeout(const std::optional<uint64_t>& deadline) {
   return int(std::min<uint64_t>(left, 0x7FFFFFFF));
 }
 
+// The levels of the GUI mutex a wait gives up. The screen's owner gives up all it holds. Any
+// other thread waits inside a nested loop it runs with the GUI held twice, and keeps one level,
+// so that the owner, blocked on the mutex, does not run its own loop beside the nested one.
+int levelsToRelease() {
+  const std::thread::id owner = grScreen.owner;
+  if (owner == std::thread::id() || owner == std::this_thread::get_id()) return guiDepth;
+  return std::min(guiDepth, 1);
+}
+
+void countWakeUp(bool post);
+
+// Takes the given levels back. A wake-up this wait took while another thread holds the mutex was
+// meant for that thread's nested loop (both wait on one count): it is counted again for it
+// before this thread blocks on the mutex.
+void retakeGuiMutex(int levels, int takenWakeUp) {
+  if (levels == 0) return;
+  if (!grScreen.guiMutex.try_lock()) {
+    if (takenWakeUp >= 0) countWakeUp(takenWakeUp == 1);
+    grScreen.guiMutex.lock();
+  }
+  for (int i = 1; i < levels; ++i) grScreen.guiMutex.lock();
+}
+
 // Sleeps until a wake-up is counted, a signal handler rings, or the deadline passes, with the GUI
-// mutex released at every level; true when the wait should end without an event.
+// mutex released as levelsToRelease says; true when the wait should end without an event.
 bool sleepForWakeUp(const std::optional<uint64_t>& deadline) {
-  const int levels = guiDepth;
-  guiDepth = 0;
+  // A poll whose time is up takes a counted wake-up or ends, without giving up the GUI mutex or
+  // asking the bells: a bell left rung ends the next sleep at once, which then looks again.
+  if (deadline && pollTimeout(deadline) == 0) return takeWakeUp() != 0;
+  const int levels = levelsToRelease();
+  guiDepth -= levels;
   for (int i = 0; i < levels; ++i) grScreen.guiMutex.unlock();
   const Doorbells& bells = doorbells();
   bool woken = true;
+  int taken = -1;
   for (;;) {
-    const int taken = takeWakeUp();
+    taken = takeWakeUp();
     if (taken >= 0) {
       woken = taken == 1;
       break;
@@ -138,18 +166,21 @@ bool sleepForWakeUp(const std::optional<uint64_t>& deadline) {
     // The whole span has passed (a fake clock in tests need not have moved with it).
     if (ready == 0 && timeout >= 0) break;
   }
-  for (int i = 0; i < levels; ++i) grScreen.guiMutex.lock();
-  guiDepth = levels;
+  retakeGuiMutex(levels, taken);
+  guiDepth += levels;
   return woken;
 }
 
+// The bell rings only for the first wake-up counted: the wait takes every counted wake-up before
+// it sleeps again, so a second ring would only cost a system call.
 void countWakeUp(bool post) {
+  bool first = false;
   {
     const std::lock_guard lock(eventMutex);
-    ++wakeCount;
+    first = wakeCount++ == 0;
     if (post) posted = true;
   }
-  ring(doorbells().wake);
+  if (first) ring(doorbells().wake);
 }
 
 }  // namespace

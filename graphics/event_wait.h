@@ -5,7 +5,8 @@
 // its posted work).
 //
 // The GUI thread holds the GUI mutex except inside the wait; other threads bracket their work
-// on GUI objects with GrLockGui / GrUnlockGui. The event mutex is never held together with the
+// on GUI objects with GrLockGui / GrUnlockGui. The screen's owner gives up every level it holds
+// while it waits; another thread that runs a nested loop (holding the mutex twice) gives up one. The event mutex is never held together with the
 // GUI mutex, and a wake-up counted while the GUI thread is busy ends its next wait at once.
 
 #include "graphics/input_event.h"

@@ -92,6 +92,7 @@ bool GrOpenScreen(int* width, int* height, int* depth, int) {
   sigemptyset(&action.sa_mask);
   sigaction(kWakeSignal, &action, &previousWakeAction);
   GrLockGui();
+  grScreen.owner = std::this_thread::get_id();
   grScreen.open = true;
   clearScreen();
   return true;
@@ -109,6 +110,7 @@ void GrCloseScreen() {
   sigaction(kWakeSignal, &previousWakeAction, nullptr);
   grScreen.consoleActive = false;
   grScreen.open = false;
+  grScreen.owner = std::thread::id();
   GrUnlockGui(false);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "graphics/context.h"
 
@@ -37,6 +38,8 @@ struct GrScreen {
   bool consoleActive = false;
   std::recursive_mutex screenMutex;
   std::recursive_mutex guiMutex;
+  // The thread that opened the screen (none while closed); changed and read under the GUI mutex.
+  std::thread::id owner;
 };
 
 extern GrScreen grScreen;

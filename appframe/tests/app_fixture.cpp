@@ -37,7 +37,8 @@ void registerDoubles() {
   };
   creators.progressDialog = [](FXWindow* owner, const FXUnicodeString& title, uint32_t options,
                                int32_t, int32_t, int32_t, int32_t) {
-    auto* window = new BusyDouble(FXVelmoraApp::current(), owner, nullptr);
+    auto* window = owner != nullptr ? new BusyDouble(owner, nullptr)
+                                    : new BusyDouble(FXVelmoraApp::current(), nullptr, nullptr);
     window->title = title;
     window->options = options;
     return static_cast<FXVProgressBase*>(window);
@@ -97,8 +98,15 @@ Made& made() {
 DialogWindow::DialogWindow(FXApp* application, FXWindow* owner)
     : FXShell(application, 0, 0, 0, 200, 100), ownerGiven(owner) {}
 
+DialogWindow::DialogWindow(FXWindow* owner)
+    : FXShell(owner, 0, 0, 0, 200, 100), ownerGiven(owner) {}
+
 BusyDouble::BusyDouble(FXApp* application, FXWindow* owner, FXImage* image)
     : DialogWindow(application, owner), image(image) {
+  made().busyWindows.push_back(this);
+}
+
+BusyDouble::BusyDouble(FXWindow* owner, FXImage* image) : DialogWindow(owner), image(image) {
   made().busyWindows.push_back(this);
 }
 

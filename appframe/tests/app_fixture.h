@@ -29,13 +29,17 @@ namespace apptest {
 class DialogWindow : public FXShell {
  public:
   DialogWindow(FXApp* application, FXWindow* owner);
+  // Owned by the owner, as the real dialogs are.
+  explicit DialogWindow(FXWindow* owner);
   FXWindow* ownerGiven;
 };
 
 // A busy window: a progress dialog, or a splash window when made with an image.
 class BusyDouble : public DialogWindow, public FXVProgressBase {
  public:
+  // Owned by `owner` when there is one.
   BusyDouble(FXApp* application, FXWindow* owner, FXImage* image);
+  BusyDouble(FXWindow* owner, FXImage* image);
   ~BusyDouble() override;
   void setPosition(int32_t) override {}
   void hideBar() override {}

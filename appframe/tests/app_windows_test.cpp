@@ -153,4 +153,87 @@ TEST_F(HelpTest, CreateInstallsAndDestroyRemovesTheGlobalHooks) {
   SetLogonHandler(before, true);
 }
 
+// A progress display that keeps what it was told.
+class RecordingProgress : public FXVProgressBase {
+ public:
+  void setPosition(int32_t given) override { position = given; }
+  void hideBar() override {}
+  void setText(const Processor::String& given) override { text = given; }
+  void setIcon(FXIcon*) override {}
+  void setAnimation(FXImage*, int32_t, int32_t) override {}
+  void createWindow() override {}
+  void showWindow() override {}
+  void hideWindow() override {}
+  bool isEnabled() override { return true; }
+  int32_t position = -1;
+  Processor::String text;
+};
+
+using ProgressSinkTest = apptest::AppTest;
+
+// The engines report through the core's interface; the displays see the record.
+TEST_F(ProgressSinkTest, CoreRecordsReachTheProgressDisplays) {
+  createApplication();
+  RecordingProgress display;
+  application().addProgressListener(&display);
+  Processor::Progress& sink = application();
+  Processor::Progress::Record record;
+  record.flags = Processor::Progress::TextPresent | Processor::Progress::PositionPresent |
+                 ProgressNoEvents;
+  record.position = 40;
+  record.text = u"Copying";
+  EXPECT_TRUE(sink.progress(record));
+  EXPECT_EQ(display.position, 40);
+  EXPECT_EQ(display.text, Processor::String(u"Copying"));
+  application().removeProgressListener(&display);
+}
+
+// A chore payload that counts its deletions.
+class CountedParam : public FXVelmoraApp::choreParam {
+ public:
+  explicit CountedParam(int& deleted) : deleted(deleted) {}
+  ~CountedParam() override { ++deleted; }
+  int& deleted;
+};
+
+using WindowDestroyedTest = apptest::AppTest;
+
+// A window that goes takes its queued chores with it: none reaches the freed window.
+TEST_F(WindowDestroyedTest, QueuedChoresOfTheWindowAreDropped) {
+  createApplication();
+  int deleted = 0;
+  auto* window = new apptest::DialogWindow(&application(), nullptr);
+  window->create();
+  application().addChore(window, 1, new CountedParam(deleted), nullptr, false);
+  application().addChore(window, 2, new CountedParam(deleted), nullptr, false);
+  delete window;
+  EXPECT_EQ(deleted, 2);
+  FXVelmoraApp::ChoreRecord chore;
+  EXPECT_FALSE(application().takeChore(chore));
+}
+
+// The busy window goes before the window that owns it, and with the application's destroy.
+TEST_F(WindowDestroyedTest, BusyWindowGoesWithItsOwnerAndWithDestroy) {
+  createApplication();
+  auto* top = new apptest::DialogWindow(&application(), nullptr);
+  top->create();
+  top->show();
+  application().setActiveWindow(top);
+  ASSERT_EQ(application().getActiveWindow(true), top);
+  EXPECT_EQ(application().beginBusy(), 1);
+  ASSERT_EQ(apptest::made().busyWindows.size(), 1u);
+  EXPECT_EQ(apptest::made().busyWindows[0]->getOwner(), top);
+  delete top;
+  EXPECT_TRUE(apptest::made().busyWindows.empty());
+  EXPECT_EQ(application().busyWindow(), nullptr);
+  EXPECT_EQ(application().endBusy(0), 0);
+
+  EXPECT_EQ(application().beginBusy(), 1);
+  ASSERT_EQ(apptest::made().busyWindows.size(), 1u);
+  application().destroy();
+  created = false;
+  EXPECT_TRUE(apptest::made().busyWindows.empty());
+  EXPECT_EQ(application().busyWindow(), nullptr);
+}
+
 }  // namespace VELMORA_TEST_FILE

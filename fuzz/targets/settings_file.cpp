@@ -1,13 +1,17 @@
 // Any bytes read as a settings file through memory-backed file hooks, marked. Every entry is read
 // back through the typed readers; the database is then written and the written text read into a
 // second database, which must hold exactly the same entries: what the writer writes, the reader
-// must take back unchanged.
+// must take back unchanged. The same bytes read through the program's registry, whose line
+// reader drops carriage returns, must give the entries of the bytes without them.
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
 #include <utility>
 
+#include "appframe/velmora_registry.h"
+#include "files/file_object.h"
 #include "fuzz/fuzz_support.h"
 #include "toolkit/io/settings.h"
 
@@ -60,6 +64,36 @@ class MemorySettings : public FXSettings {
   std::string input;
 };
 
+// The registry's own line reader over bytes in memory.
+class MemoryRegistry : public FXVRegistry {
+ public:
+  explicit MemoryRegistry(std::string input)
+      : FXVRegistry(FXUnicodeString(), FXUnicodeString()), input(std::move(input)) {}
+
+ protected:
+  class Bytes : public si_file {
+   public:
+    explicit Bytes(const std::string& text) : text(text) {}
+    void read(void* buffer, uint32_t length, uint32_t& done) override {
+      done = uint32_t(std::min<size_t>(length, text.size() - at));
+      std::memcpy(buffer, text.data() + at, done);
+      at += done;
+    }
+    uint64_t rewind() override { return at = 0; }
+    uint64_t get_size() override { return text.size(); }
+
+   private:
+    const std::string& text;
+    size_t at = 0;
+  };
+  void openForReading(void*& handle, const FXUnicodeString&) override {
+    handle = static_cast<si_file*>(new Bytes(input));
+  }
+
+ private:
+  std::string input;
+};
+
 using Entries = std::map<std::pair<std::u16string, std::u16string>, std::u16string>;
 
 std::u16string units(const FXUnicodeString& text) {
@@ -97,6 +131,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemorySettings again(settings.output);
   again.readTextFile(name, true);
   if (entriesOf(again) != read) __builtin_trap();
+
+  std::string withoutReturns(reinterpret_cast<const char*>(data), size);
+  std::erase(withoutReturns, '\r');
+  MemorySettings plain(withoutReturns);
+  plain.readTextFile(name, true);
+  MemoryRegistry registry(std::string(reinterpret_cast<const char*>(data), size));
+  registry.read();
+  if (entriesOf(registry) != entriesOf(plain)) __builtin_trap();
   fuzz::ResetGlobals();
   return 0;
 }

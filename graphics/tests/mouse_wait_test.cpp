@@ -301,6 +301,41 @@ TEST_F(MouseWait, AWorkerGetsTheGuiLockWhileTheGuiThreadHoldingItTwiceWaits) {
   GrUnlockGui(false);
 }
 
+// A worker running a nested loop holds the GUI lock twice; its waits give up one level, so the
+// screen's owner stays out for as long as the nested loop runs.
+TEST_F(MouseWait, AWaitOffTheOwnersThreadKeepsOneLevelOfTheGuiLock) {
+  GrUnlockGui(false);
+  grScreen.owner = std::this_thread::get_id();
+  std::atomic<bool> waiting{false};
+  std::atomic<bool> stop{false};
+  std::thread worker([&] {
+    GrLockGui();
+    GrLockGui();
+    waiting = true;
+    const GrTimeout slice{0, 20000};
+    GrInputEvent event;
+    while (!stop) GrWaitEvent(&event, &slice);
+    GrUnlockGui(false);
+    GrUnlockGui(false);
+  });
+  while (!waiting) std::this_thread::yield();
+  bool taken = false;
+  std::thread prober([&] {
+    const Clock::time_point start = Clock::now();
+    while (!taken && secondsSince(start) < 0.2) {
+      taken = grScreen.guiMutex.try_lock();
+      if (taken) grScreen.guiMutex.unlock();
+    }
+  });
+  prober.join();
+  stop = true;
+  GrWakeUp();
+  worker.join();
+  grScreen.owner = std::thread::id();
+  GrLockGui();
+  EXPECT_FALSE(taken) << "the worker's wait gave the GUI lock up at every level";
+}
+
 TEST_F(MouseWait, StopReturnsWhileTheReaderWaitsForBytes) {
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   const Clock::time_point start = Clock::now();

@@ -94,7 +94,7 @@ void FXAppCore::removeSignal(int32_t signal) {
 }
 
 bool FXAppCore::handleSignals() {
-  if (signalCount == 0) return false;
+  if (signalCount == 0 || !fxtakeanycaughtsignal()) return false;
   for (int32_t number = 0; number < FXSignalSlots; ++number) {
     if (!signalSlots[number].installed || !fxtakecaughtsignal(number)) continue;
     FXObject* target = signalSlots[number].target;
@@ -102,6 +102,8 @@ bool FXAppCore::handleSignals() {
     const uint32_t selector = fxsel(MsgSignal, signalSlots[number].identifier);
     if (target->handle(application, selector, reinterpret_cast<void*>(intptr_t(number))) != 0) {
       refresh(nullptr);
+      // Slots after this one may hold signals too.
+      fxkeepcaughtsignals();
       return true;
     }
   }

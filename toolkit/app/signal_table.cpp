@@ -9,10 +9,13 @@
 namespace {
 
 std::atomic<bool> caught[FXSignalSlots];
+// Set after a slot's flag: a loop turn with nothing caught skips the scan of the slots.
+std::atomic<bool> anyCaught{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "signal handlers need a lock-free flag");
 
 void deferSignal(int number) {
   if (number >= 0 && number < FXSignalSlots) caught[number].store(true, std::memory_order_release);
+  anyCaught.store(true, std::memory_order_release);
   GrWakeUpFromSignal();
 }
 
@@ -32,6 +35,10 @@ bool fxresetsignalhandler(int32_t number) {
   sigemptyset(&action.sa_mask);
   return sigaction(number, &action, nullptr) == 0;
 }
+
+bool fxtakeanycaughtsignal() { return anyCaught.exchange(false, std::memory_order_acq_rel); }
+
+void fxkeepcaughtsignals() { anyCaught.store(true, std::memory_order_release); }
 
 bool fxtakecaughtsignal(int32_t number) {
   return caught[number].exchange(false, std::memory_order_acq_rel);

@@ -22,5 +22,8 @@ bool fxinstallsignalhandler(int32_t number, uint32_t flags);
 // Gives the signal its default action back; false when sigaction refused.
 bool fxresetsignalhandler(int32_t number);
 // Takes the slot's caught flag: true once for each catch (catches in between merge).
+// Whether any signal was caught since the last call; a scan that stops early keeps the mark.
+bool fxtakeanycaughtsignal();
+void fxkeepcaughtsignals();
 bool fxtakecaughtsignal(int32_t number);
 void fxforgetcaughtsignal(int32_t number);
