@@ -125,6 +125,20 @@ int levelsToRelease() {
   return std::min(guiDepth, 1);
 }
 
+void countWakeUp(bool post);
+
+// Takes the given levels back. A wake-up this wait took while another thread holds the mutex was
+// meant for that thread's nested loop (both wait on one count): it is counted again for it
+// before this thread blocks on the mutex.
+void retakeGuiMutex(int levels, int takenWakeUp) {
+  if (levels == 0) return;
+  if (!grScreen.guiMutex.try_lock()) {
+    if (takenWakeUp >= 0) countWakeUp(takenWakeUp == 1);
+    grScreen.guiMutex.lock();
+  }
+  for (int i = 1; i < levels; ++i) grScreen.guiMutex.lock();
+}
+
 // Sleeps until a wake-up is counted, a signal handler rings, or the deadline passes, with the GUI
 // mutex released as levelsToRelease says; true when the wait should end without an event.
 bool sleepForWakeUp(const std::optional<uint64_t>& deadline) {
@@ -136,8 +150,9 @@ bool sleepForWakeUp(const std::optional<uint64_t>& deadline) {
   for (int i = 0; i < levels; ++i) grScreen.guiMutex.unlock();
   const Doorbells& bells = doorbells();
   bool woken = true;
+  int taken = -1;
   for (;;) {
-    const int taken = takeWakeUp();
+    taken = takeWakeUp();
     if (taken >= 0) {
       woken = taken == 1;
       break;
@@ -151,7 +166,7 @@ bool sleepForWakeUp(const std::optional<uint64_t>& deadline) {
     // The whole span has passed (a fake clock in tests need not have moved with it).
     if (ready == 0 && timeout >= 0) break;
   }
-  for (int i = 0; i < levels; ++i) grScreen.guiMutex.lock();
+  retakeGuiMutex(levels, taken);
   guiDepth += levels;
   return woken;
 }

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "appframe/thread_manager.h"
 #include "appframe/velmora_app.h"
 #include "appframe/widget_creators.h"
 #include "core/monotonic_clock.h"
@@ -325,17 +326,22 @@ TEST_F(AppThreads, BeginBusyTwiceThenEndBusyWithTheFirstTokenEndsIt) {
 }
 
 // A worker job that moves the fake clock and, at each step, has the GUI thread look at the busy
-// window and the wait cursor (a chore runs after the turn's timers).
+// window and the wait cursor.
 struct BusyRun {
   ThreadsApp* app;
   std::vector<uint64_t> stepsMs;
   std::vector<std::string> seen;
 };
 
+// A chore a turn: the look queued behind a pass runs in a turn that began, timers first, after
+// the clock moved.
 class Looker : public FXObject {
  public:
+  static constexpr uint32_t kLook = 1;
+  static constexpr uint32_t kPass = 2;
   explicit Looker(BusyRun& run) : run(run) {}
-  int32_t handleUnmapped(FXObject*, uint32_t, void*) override {
+  int32_t handleUnmapped(FXObject*, uint32_t selector, void*) override {
+    if (fxselid(selector) == kPass) return 1;
     std::string state = busyLog.showing ? "window" : "-";
     state += run.app->getCore()->isWaitCursorShowing() ? "+cursor" : "";
     {
@@ -357,7 +363,8 @@ int32_t busyJob(void* raw) {
     std::unique_lock lock(looker->mutex);
     const size_t wanted = run->seen.size() + 1;
     lock.unlock();
-    run->app->addChore(looker, 1, nullptr, nullptr, false);
+    run->app->addChore(looker, Looker::kPass, nullptr, nullptr, false);
+    run->app->addChore(looker, Looker::kLook, nullptr, nullptr, false);
     lock.lock();
     if (!looker->looked.wait_for(lock, kWatchdog, [&] { return run->seen.size() >= wanted; }))
       return 0;
@@ -392,6 +399,63 @@ TEST_F(AppThreads, ABusyRunShowsTheWindowAndTheWaitCursorOnlyPastFiveSeconds) {
     EXPECT_FALSE(app->getCore()->isWaitCursorShowing());
     EXPECT_EQ(app->getModalWindow(), nullptr);
   }
+}
+
+// ---- The thread manager.
+
+struct ManagedJob {
+  FXVThreadManager* manager;
+  std::atomic<int> runs{0};
+  std::mutex mutex;
+  std::condition_variable stage;
+  bool posted = false;
+  bool detached = false;
+  bool finished = false;
+};
+
+int32_t managedJob(void* raw) {
+  auto& job = *static_cast<ManagedJob*>(raw);
+  ++job.runs;
+  job.manager->postChore(1, new CountedParameter, nullptr, false);
+  std::unique_lock lock(job.mutex);
+  job.posted = true;
+  job.stage.notify_all();
+  job.stage.wait_for(lock, kWatchdog, [&] { return job.detached; });
+  lock.unlock();
+  // Dropped: the window went; the manager deletes the parameter.
+  job.manager->postChore(2, new CountedParameter, nullptr, false);
+  lock.lock();
+  job.finished = true;
+  job.stage.notify_all();
+  return 0;
+}
+
+TEST_F(AppThreads, AThreadManagerRunsOneWorkerAndDropsItsChoresAfterDetach) {
+  deletedParameters = 0;
+  auto* window = new FXComposite(app, nullptr, 0, 0, 0, 50, 50);
+  ManagedJob job;
+  job.manager = new FXVThreadManager(window);
+  EXPECT_EQ(job.manager->start(managedJob, &job), 1);
+  EXPECT_EQ(job.manager->start(managedJob, &job), 1);
+  {
+    std::unique_lock lock(job.mutex);
+    EXPECT_TRUE(job.stage.wait_for(lock, kWatchdog, [&] { return job.posted; }));
+    job.manager->detach();
+    EXPECT_FALSE(job.manager->isAttached());
+    job.detached = true;
+  }
+  job.stage.notify_all();
+  // The window's reference; the worker's goes when its job returns, on the worker.
+  job.manager->Release();
+  {
+    std::unique_lock lock(job.mutex);
+    EXPECT_TRUE(job.stage.wait_for(lock, kWatchdog, [&] { return job.finished; }));
+  }
+  EXPECT_EQ(job.runs, 1);
+  EXPECT_EQ(deletedParameters, 1) << "the chore after detach was not dropped";
+  // The chore queued while attached goes with its window.
+  delete window;
+  EXPECT_EQ(deletedParameters, 2);
 }
 
 }  // namespace
