@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "appframe/tests/quiet_progress_display.h"
 #include "appframe/velmora_app.h"
 #include "graphics/testing/memory_screen.h"
 #include "toolkit/tests/open_display.h"
@@ -29,17 +30,9 @@ class Counter : public FXObject {
   int count = 0;
 };
 
-class CountingDisplay : public FXVProgressBase {
+class CountingDisplay : public QuietProgressDisplay {
  public:
   void setPosition(int32_t position) override { last = position; }
-  void hideBar() override {}
-  void setText(const Processor::String&) override {}
-  void setIcon(FXIcon*) override {}
-  void setAnimation(FXImage*, int32_t, int32_t) override {}
-  void createWindow() override {}
-  void showWindow() override {}
-  void hideWindow() override {}
-  bool isEnabled() override { return false; }
   int32_t last = 0;
 };
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "appframe/messenger.h"
+#include "appframe/tests/quiet_progress_display.h"
 #include "appframe/tests/scripted_message_box.h"
 #include "core/size_formats.h"
 #include "graphics/event_wait.h"
@@ -43,19 +44,12 @@ class CountingCommit : public Commit {
 };
 
 // The progress display the application posts to: keeps the positions it was shown.
-class RecordingListener : public FXVProgressBase {
+class RecordingListener : public QuietProgressDisplay {
  public:
   void setPosition(int32_t position) override {
     std::lock_guard<std::mutex> hold(lock);
     positions.push_back(position);
   }
-  void hideBar() override {}
-  void setText(const Processor::String&) override {}
-  void setIcon(FXIcon*) override {}
-  void setAnimation(FXImage*, int32_t, int32_t) override {}
-  void createWindow() override {}
-  void showWindow() override {}
-  void hideWindow() override {}
   bool isEnabled() override { return true; }
   std::vector<int32_t> seen() {
     std::lock_guard<std::mutex> hold(lock);
