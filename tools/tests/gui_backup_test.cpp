@@ -77,8 +77,10 @@ class CommitPoller : public FXObject {
  public:
   CommitPoller(FXVelmoraApp& application, CountingCommit& commit, int escapeAt)
       : application(application), commit(commit), escapeAt(escapeAt) {
-    application.addTimeout(kPollMilliseconds, this, 1);
+    timer = application.addTimeout(kPollMilliseconds, this, 1);
   }
+  // The poller lives on the test's stack: its pending timer must not outlive it.
+  ~CommitPoller() override { application.removeTimeout(timer); }
   int32_t handleUnmapped(FXObject*, uint32_t selector, void*) override {
     if (fxseltype(selector) != MsgTimeout) return 0;
     Processor::ProgressRecord poll;
@@ -98,13 +100,14 @@ class CommitPoller : public FXObject {
       GrPostInputEvent(key);
       escaped = true;
     }
-    application.addTimeout(kPollMilliseconds, this, 1);
+    timer = application.addTimeout(kPollMilliseconds, this, 1);
     return 1;
   }
   FXVelmoraApp& application;
   CountingCommit& commit;
   int escapeAt;
   bool escaped = false;
+  FXTimer timer{};
 };
 
 struct WorkerJob {
