@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "appframe/progress_base.h"
+#include "appframe/tests/quiet_progress_display.h"
 #include "appframe/velmora_app.h"
 #include "appframe/velmora_registry.h"
 #include "appframe/widget_creators.h"
@@ -35,17 +35,12 @@ class DialogWindow : public FXShell {
 };
 
 // A busy window: a progress dialog, or a splash window when made with an image.
-class BusyDouble : public DialogWindow, public FXVProgressBase {
+class BusyDouble : public DialogWindow, public QuietProgressDisplay {
  public:
   // Owned by `owner` when there is one.
   BusyDouble(FXApp* application, FXWindow* owner, FXImage* image);
   BusyDouble(FXWindow* owner, FXImage* image);
   ~BusyDouble() override;
-  void setPosition(int32_t) override {}
-  void hideBar() override {}
-  void setText(const Processor::String&) override {}
-  void setIcon(FXIcon*) override {}
-  void setAnimation(FXImage*, int32_t, int32_t) override {}
   void createWindow() override { create(); }
   void showWindow() override { show(); }
   void hideWindow() override { hide(); }

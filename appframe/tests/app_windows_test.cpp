@@ -154,16 +154,10 @@ TEST_F(HelpTest, CreateInstallsAndDestroyRemovesTheGlobalHooks) {
 }
 
 // A progress display that keeps what it was told.
-class RecordingProgress : public FXVProgressBase {
+class RecordingProgress : public QuietProgressDisplay {
  public:
   void setPosition(int32_t given) override { position = given; }
-  void hideBar() override {}
   void setText(const Processor::String& given) override { text = given; }
-  void setIcon(FXIcon*) override {}
-  void setAnimation(FXImage*, int32_t, int32_t) override {}
-  void createWindow() override {}
-  void showWindow() override {}
-  void hideWindow() override {}
   bool isEnabled() override { return true; }
   int32_t position = -1;
   Processor::String text;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "appframe/tests/quiet_progress_display.h"
 #include "appframe/thread_manager.h"
 #include "appframe/velmora_app.h"
 #include "appframe/widget_creators.h"
@@ -49,7 +50,7 @@ struct BusyLog {
 };
 BusyLog busyLog;
 
-class BusyDouble : public FXComposite, public FXVProgressBase {
+class BusyDouble : public FXComposite, public QuietProgressDisplay {
  public:
   explicit BusyDouble(FXApp* application) : FXComposite(application, nullptr, 0, 0, 0, 200, 60) {
     ++busyLog.alive;
@@ -58,12 +59,6 @@ class BusyDouble : public FXComposite, public FXVProgressBase {
     --busyLog.alive;
     busyLog.showing = false;
   }
-  void setPosition(int32_t) override {}
-  void hideBar() override {}
-  void setText(const Processor::String&) override {}
-  void setIcon(FXIcon*) override {}
-  void setAnimation(FXImage*, int32_t, int32_t) override {}
-  void createWindow() override {}
   void showWindow() override {
     ++busyLog.showCalls;
     busyLog.showing = true;

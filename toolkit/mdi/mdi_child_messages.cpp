@@ -248,7 +248,7 @@ int32_t FXMDIChild::onUpdMenuWindow(FXObject* sender, uint32_t, void*) {
   showSender(sender, this, true);
   if (sender != nullptr && sender->isMemberOf(&FXMenuButton::classSlot)) {
     FXMenuButton* button = static_cast<FXMenuButton*>(sender);
-    FXMDIWindowButton::setMenuOf(button, getMenu());
+    button->setMenu(getMenu());
     button->setIcon(getIcon());
   }
   return 1;

@@ -21,11 +21,6 @@ FXMDIWindowButton::FXMDIWindowButton(FXComposite* parent, FXObject* target, uint
   setSelector(selector);
 }
 
-void FXMDIWindowButton::setMenuOf(FXMenuButton* button, FXPopup* menu) {
-  // The pane is the menu button's own field; reached through this class's member pointer.
-  button->*(&FXMDIWindowButton::pane) = menu;
-}
-
 int32_t FXMDIWindowButton::getDefaultWidth() {
   return padLeft + padRight + 2 * border + (icon != nullptr ? icon->getWidth() : GlyphWidth);
 }

@@ -26,12 +26,6 @@ class FXMDIWindowButton : public FXMenuButton {
   void paint(FXPaintDevice* device, const FXRectangle& rectangle) override;
   void paintEvent(FXPaintDevice* device, const FXRectangle& rectangle) override;
 
-  void setMenu(FXPopup* menu) { setMenuOf(this, menu); }
-  FXPopup* getMenu() const { return pane; }
-  // Gives any menu button the pane it posts (a frame hands its window menu to the menu bar's
-  // window button while maximised).
-  static void setMenuOf(FXMenuButton* button, FXPopup* menu);
-
  private:
   void drawWindowGlyph(FXPaintDevice* device, int32_t x0, int32_t y0);
 };

@@ -84,6 +84,9 @@ class FXMenuButton : public FXLabel {
   uint32_t getPopupStyle() const { return options & MenuButtonPopupMask; }
   void setAttachment(uint32_t attachment);
   uint32_t getAttachment() const { return options & MenuButtonAttachMask; }
+  // The pane it posts; not owned.
+  void setMenu(FXPopup* menu) { pane = menu; }
+  FXPopup* getMenu() const { return pane; }
 
   int32_t onUpdate(FXObject* sender, uint32_t selector, void* data);
   int32_t onEnter(FXObject* sender, uint32_t selector, void* data);
