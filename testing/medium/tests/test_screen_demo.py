@@ -3,8 +3,10 @@ the mouse behind gpm. The pictures are compared with the goldens that the headle
 from the same windows (toolkit/tests/golden/screen_demo_*), once both keep only the bits the
 device shows; the pointer's box is left out, as the headless screen shows no pointer.
 
-Besides "ready", "dialog N" and "bye" the demo says where its windows stand: "main X Y W H" and,
-each time the dialog shows, "placed X Y W H" and "ok X Y" (the OK button's centre on the screen).
+Besides "ready", "dialog N" and "bye" the demo says where its windows stand: "main X Y W H",
+"help X Y" (the centre of the button with a help text), "corner X Y" (a point inside the drag
+corner) and, each time the dialog shows, "placed X Y W H" and "ok X Y" (the OK button's centre on
+the screen); and "size W H" each time the main window's content size changes.
 
 One ctest case a boot (labels "medium" and "heavy"); the setup case has built the program's
 initramfs into MEDIUM_BUILD.
@@ -29,13 +31,17 @@ BUILD = Path(os.environ.get("MEDIUM_BUILD", "."))
 INITRAMFS = BUILD / "initramfs-toolkit-demo.gz"
 GOLDEN = HERE.parents[2] / "toolkit" / "tests" / "golden"
 SCREEN_SECONDS = 3.0
-# The pointer's box from its hot spot: the arrow and its shadow fit in it.
-POINTER_BOX = 40
+# The pointer's box, from POINTER_BACK above and left of its hot spot: the arrow and its shadow
+# fit in it, and so does the resize cursor, whose hot spot is its centre.
+POINTER_BACK = 16
+POINTER_BOX = POINTER_BACK + 40
 # The drag on the dialog's title, in steps small enough that gpm moves the pointer one to one.
 DRAG = (48, -24)
 STEP = 4
 # Rows above the dialog's content that the move must carry along: its title bar.
 TITLE_ROWS = 12
+# The drag of the main window's corner; the headless goldens grow it by the same.
+GROW = (40, 24)
 
 
 def numbers(match):
@@ -56,7 +62,7 @@ class Screen:
     def masked(self, picture):
         """The picture without the pointer's box: black there."""
         rgb = bytearray(picture.rgb)
-        px, py = self.pointer
+        px, py = self.pointer[0] - POINTER_BACK, self.pointer[1] - POINTER_BACK
         for y in range(max(0, py), min(picture.height, py + POINTER_BOX)):
             start = 3 * (y * picture.width + max(0, px))
             end = 3 * (y * picture.width + min(picture.width, px + POINTER_BOX))
@@ -100,7 +106,7 @@ class Screen:
         self.wait_for(faults)
 
     def covered(self, x, y):
-        px, py = self.pointer
+        px, py = self.pointer[0] - POINTER_BACK, self.pointer[1] - POINTER_BACK
         return px <= x < px + POINTER_BOX and py <= y < py + POINTER_BOX
 
     def same(self, a, b):
@@ -143,9 +149,23 @@ class DemoBoot:
         self.assertLessEqual(abs(2 * placed[1] + placed[3] - 2 * main[1] - main[3]), 1)
         return placed, ok
 
+    def grow_by_the_corner(self, machine, screen, main, corner):
+        """Drags the drag corner; the window grows by the drag, as the serial line and the
+        screen tell."""
+        screen.point_to(*corner)
+        screen.button(True)
+        screen.point_to(corner[0] + GROW[0], corner[1] + GROW[1])
+        screen.button(False)
+        width, height = main[2] + GROW[0], main[3] + GROW[1]
+        machine.expect(rf"^size {width} {height}$")
+        screen.expect_golden("grown")
+        return main[0], main[1], width, height
+
     def test_demo(self):
         with self.boot() as machine:
             main = numbers(machine.expect(r"^main (-?\d+) (-?\d+) (\d+) (\d+)$"))
+            help_button = numbers(machine.expect(r"^help (\d+) (\d+)$"))
+            corner = numbers(machine.expect(r"^corner (\d+) (\d+)$"))
             machine.expect(rf"^ready 640x480x{self.depth}$")
             screen = Screen(self, machine, self.golden_depth, self.bits)
             screen.expect_golden("main")
@@ -171,6 +191,11 @@ class DemoBoot:
             machine.click("left")
             machine.expect(r"^dialog 1$")
             screen.expect_golden("main")
+
+            # The status line shows the help text of the button under the pointer.
+            screen.point_to(*help_button)
+            screen.expect_golden("help")
+            main = self.grow_by_the_corner(machine, screen, main, corner)
 
             self.open_dialog(machine, main)
             machine.send_key("esc")

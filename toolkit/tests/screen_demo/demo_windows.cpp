@@ -8,6 +8,8 @@
 #include "toolkit/controls/label.h"
 #include "toolkit/layout/group_box.h"
 #include "toolkit/layout/packer.h"
+#include "toolkit/layout/statusbar.h"
+#include "toolkit/layout/statusline.h"
 #include "toolkit/mdi/mdi_child.h"
 #include "toolkit/menus/menu_command.h"
 #include "toolkit/menus/menu_pane.h"
@@ -22,6 +24,28 @@ constexpr uint32_t kDialogDecorations = MdiTitle | MdiCloseButton | MdiBorder;
 constexpr uint32_t kButtonLook = FrameDoubleOutset;
 
 FXUnicodeString text(const char16_t* units) { return FXUnicodeString::fromUtf16(units); }
+
+// The main window, which says its content size whenever a layout finds it changed.
+class DemoMainWindow : public FXMainWindow {
+ public:
+  DemoMainWindow(FXApp* application, const ScreenDemo::Reports& reports)
+      : FXMainWindow(application, text(u"Velmora Rescue"), nullptr, nullptr, kMainDecorations, 0, 0,
+                     400, 260, 0, 0, 0, 0, 0, 0),
+        reports(reports) {}
+
+  void layout() override {
+    FXMainWindow::layout();
+    if (!reports.resized || (getWidth() == saidWidth && getHeight() == saidHeight)) return;
+    saidWidth = getWidth();
+    saidHeight = getHeight();
+    reports.resized(saidWidth, saidHeight);
+  }
+
+ private:
+  const ScreenDemo::Reports& reports;
+  int32_t saidWidth = -1;
+  int32_t saidHeight = -1;
+};
 
 // The dialog, which says where it stands each time it shows.
 class DemoDialog : public FXDialogBox {
@@ -57,9 +81,9 @@ const FXMapEntry screenDemoMap[] = {
 FX_REGISTER_CLASS(ScreenDemo, FXObject, screenDemoMap);
 
 ScreenDemo::ScreenDemo(FXApp& application, Reports demoReports) : reports(std::move(demoReports)) {
-  mainWindow = new FXMainWindow(&application, text(u"Velmora Rescue"), nullptr, nullptr,
-                                kMainDecorations, 0, 0, 400, 260, 0, 0, 0, 0, 0, 0);
+  mainWindow = new DemoMainWindow(&application, reports);
   makeMenu();
+  makeStatusbar();
   makeWidgets();
   makeDialog();
 }
@@ -81,6 +105,13 @@ void ScreenDemo::makeMenu() {
   new FXMenuTitle(bar, text(u"&File"), nullptr, filePane, MenuOwnsPane);
 }
 
+// Made before the body, so that the bar takes the window's foot.
+void ScreenDemo::makeStatusbar() {
+  statusbar = new FXStatusbar(mainWindow, LayoutFarSide | LayoutStretchX | StatusbarWithCorner, 0,
+                              0, 0, 0, 0, 0, 0, 0, 4, 0);
+  statusbar->getStatusLine()->setNormalText(text(u"Ready."));
+}
+
 void ScreenDemo::makeWidgets() {
   auto* body = new FXVerticalFrame(mainWindow, LayoutStretchX | LayoutStretchY | FrameInset, 0, 0,
                                    0, 0, 10, 10, 10, 10, 8, 8);
@@ -94,7 +125,8 @@ void ScreenDemo::makeWidgets() {
   auto* buttons =
       new FXHorizontalFrame(body, LayoutStretchX | LayoutFarSide, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0);
   new FXButton(buttons, text(u"&Scan"), nullptr, nullptr, 0, kButtonLook, 0, 0, 0, 0, 10, 10, 3, 3);
-  new FXButton(buttons, text(u"&Open"), nullptr, nullptr, 0, kButtonLook, 0, 0, 0, 0, 10, 10, 3, 3);
+  helpButton = new FXButton(buttons, text(u"&Open\tOpen\tOpens an image archive."), nullptr, nullptr,
+                            0, kButtonLook, 0, 0, 0, 0, 10, 10, 3, 3);
 }
 
 void ScreenDemo::makeDialog() {

@@ -2,8 +2,10 @@
 // It reports on standard output (the serial line) in "@@" lines: "ready WxHxD" once the first
 // picture stands, "dialog N" with the code each run of the dialog ended with, "bye" when the
 // application's loop has ended; besides, where its windows stand ("main X Y W H"; "placed X Y W H"
-// and "ok X Y" each time the dialog shows), so that the harness can point at them. Toolkit options
-// ("-theme 2") come from the command line.
+// and "ok X Y" each time the dialog shows; "help X Y", the centre of the button with a help text;
+// "corner X Y", a point inside the drag corner), so that the harness can point at them, and "size W
+// H" each time the main window's content size changes. Toolkit options ("-theme 2") come from the
+// command line.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,6 +16,8 @@
 #include "core/system_root.h"
 #include "graphics/screen.h"
 #include "toolkit/app/app.h"
+#include "toolkit/layout/statusbar.h"
+#include "toolkit/windows/drag_corner.h"
 #include "toolkit/tests/screen_demo/demo_windows.h"
 
 namespace {
@@ -46,6 +50,20 @@ class DemoApp : public FXApp {
   bool readySaid = false;
 };
 
+// Where the harness points at `window`: `dx`, `dy` from its top-left, or its centre when those are
+// negative.
+void sayWhere(const char* what, const FXWindow* window, int32_t dx = -1, int32_t dy = -1) {
+  int16_t x = int16_t(dx >= 0 ? dx : window->getWidth() / 2);
+  int16_t y = int16_t(dy >= 0 ? dy : window->getHeight() / 2);
+  window->translateToScreen(x, y);
+  std::printf("@@ %s %d %d\n", what, x, y);
+  std::fflush(stdout);
+}
+
+// Inside the drag corner's square, away from its edges.
+constexpr int32_t kCornerHoldX = 10;
+constexpr int32_t kCornerHoldY = 12;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,6 +80,7 @@ int main(int argc, char** argv) {
     say("placed %d %d %d %d", placed.x, placed.y, placed.w, placed.h);
     say("ok %d %d", okX, okY);
   };
+  reports.resized = [](int32_t width, int32_t height) { say("size %d %d", width, height); };
   // The windows are made once the application is created, as in the headless tests: each one is
   // created when it first shows, so the dialog takes its initial focus at its first run.
   app.create();
@@ -69,6 +88,8 @@ int main(int argc, char** argv) {
   demo.show();
   FXMainWindow* window = demo.getMainWindow();
   say("main %d %d %d %d", window->getX(), window->getY(), window->getWidth(), window->getHeight());
+  sayWhere("help", demo.getHelpButton());
+  sayWhere("corner", demo.getStatusbar()->getDragCorner(), kCornerHoldX, kCornerHoldY);
   const int32_t code = app.run();
   say("bye");
   return code;

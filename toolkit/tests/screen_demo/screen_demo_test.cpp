@@ -1,7 +1,8 @@
 // The toolkit demo on the headless screen, in the plain look at 8 and 32 bits a pixel: its three
 // pictures (the main window alone, with the File menu open, with the dialog over it) are the
 // goldens that the rescue-medium boots compare the real screens with, and the dialog stands
-// centred over the main window.
+// centred over the main window. Two more pictures follow the pointer: the status line showing the
+// help text of the button under it, and the main window grown by a drag of its corner.
 
 #include "toolkit/tests/screen_demo/demo_windows.h"
 
@@ -15,6 +16,9 @@
 #include "graphics/testing/headless_screen.h"
 #include "graphics/testing/png_golden.h"
 #include "toolkit/app/event.h"
+#include "toolkit/layout/statusbar.h"
+#include "toolkit/tests/layout/pointer_input.h"
+#include "toolkit/windows/drag_corner.h"
 #include "toolkit/tests/windows/window_fixture.h"
 
 namespace VELMORA_TEST_FILE {
@@ -22,6 +26,12 @@ namespace VELMORA_TEST_FILE {
 namespace {
 
 constexpr int kEscape = 0xFF1B;
+// Where the drag corner is held, inside its square, and how far it is dragged; the medium's
+// boots drag by the same amount.
+constexpr int32_t kCornerHoldX = 10;
+constexpr int32_t kCornerHoldY = 12;
+constexpr int32_t kGrowX = 40;
+constexpr int32_t kGrowY = 24;
 
 class ScreenDemoTest : public wintest::WindowTest,
                        public ::testing::WithParamInterface<grtest::HeadlessMode> {
@@ -33,6 +43,8 @@ class ScreenDemoTest : public wintest::WindowTest,
     reports.shown = [this](const FXRectangle& where, int32_t, int32_t) { placed = where; };
     demo.emplace(application(), reports);
     demo->show();
+    // The status line takes its text in the first pass and lays it out in the second.
+    walk();
     walk();
   }
   void TearDown() override {
@@ -55,6 +67,19 @@ class ScreenDemoTest : public wintest::WindowTest,
     }
     while (GrEventPending()) application().runOneEvent();
     walk();
+  }
+
+  void pointer(int code, int32_t x, int32_t y) {
+    layouttest::postPointer(application(), code, x, y);
+    walk();
+  }
+
+  static void screenPoint(const FXWindow* window, int32_t dx, int32_t dy, int32_t& x, int32_t& y) {
+    int16_t sx = int16_t(dx);
+    int16_t sy = int16_t(dy);
+    window->translateToScreen(sx, sy);
+    x = sx;
+    y = sy;
   }
 
   ::testing::AssertionResult looksLike(const char* picture) {
@@ -86,6 +111,28 @@ TEST_P(ScreenDemoTest, MainWindowMenuAndDialog) {
   EXPECT_EQ(placed->x, main->getX() + (main->getWidth() - placed->w) / 2);
   EXPECT_EQ(placed->y, main->getY() + (main->getHeight() - placed->h) / 2);
   dialog->destroy();
+}
+
+TEST_P(ScreenDemoTest, TheStatusLineFollowsThePointerAndTheCornerGrowsTheWindow) {
+  FXMainWindow* main = demo->getMainWindow();
+  const FXWindow* help = demo->getHelpButton();
+  int32_t x = 0;
+  int32_t y = 0;
+  screenPoint(help, help->getWidth() / 2, help->getHeight() / 2, x, y);
+  pointer(GrEventMotion, x, y);
+  EXPECT_TRUE(looksLike("help"));
+
+  const int32_t width = main->getWidth();
+  const int32_t height = main->getHeight();
+  screenPoint(demo->getStatusbar()->getDragCorner(), kCornerHoldX, kCornerHoldY, x, y);
+  pointer(GrEventMotion, x, y);
+  pointer(GrEventLeftPress, x, y);
+  pointer(GrEventMotion, x + kGrowX / 2, y + kGrowY / 2);
+  pointer(GrEventMotion, x + kGrowX, y + kGrowY);
+  pointer(GrEventLeftRelease, x + kGrowX, y + kGrowY);
+  EXPECT_EQ(main->getWidth(), width + kGrowX);
+  EXPECT_EQ(main->getHeight(), height + kGrowY);
+  EXPECT_TRUE(looksLike("grown"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, ScreenDemoTest,
