@@ -254,15 +254,18 @@ int32_t FXSlider::alongAxis(const void* event) const {
   return isVertical() ? record->winY : record->winX;
 }
 
-int32_t FXSlider::dragHeadTo(int32_t coordinate) {
+bool FXSlider::moveHeadTo(int32_t coordinate) {
+  const int32_t wanted = coordinate - dragOffset;
+  // Moved the head, or pushed it against an end.
+  const bool displaced = wanted != headPos;
   const int32_t start = headStart();
   // max after min: a slider too small to travel keeps its head at the start.
-  const int32_t position = std::max(start, std::min(coordinate - dragOffset, start + headTravel()));
+  const int32_t position = std::max(start, std::min(wanted, start + headTravel()));
   if (position != headPos) {
     repaintStrip(headPos, position);
     headPos = position;
   }
-  return valueAt(headPos);
+  return displaced;
 }
 
 bool FXSlider::userChange(int32_t newValue, bool moveHead) {

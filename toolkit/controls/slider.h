@@ -142,9 +142,10 @@ class FXSlider : public FXFrame {
   bool isVertical() const { return (options & SliderVertical) != 0; }
   // The pointer's coordinate along the axis.
   int32_t alongAxis(const void* event) const;
-  // Moves the head under a pointer coordinate (less the drag offset), repainting the strip it
-  // crossed; answers the value there.
-  int32_t dragHeadTo(int32_t coordinate);
+  // Moves the head under a pointer coordinate (less the drag offset), within its travel,
+  // repainting the strip it crossed; answers whether the pointer asked for another place than
+  // the head's.
+  bool moveHeadTo(int32_t coordinate);
   // Stores a value the user made and tells the target; false when it did not change.
   bool userChange(int32_t newValue, bool moveHead);
   void repaintHead();

@@ -41,8 +41,10 @@ int32_t truncatedReal(double real) {
 
 int32_t FXSlider::onMotion(FXObject*, uint32_t, void* data) {
   if ((flags & FlagPressed) == 0 || !isEnabled()) return 0;
-  // The head stays under the pointer; the release snaps it to the value.
-  userChange(dragHeadTo(alongAxis(data)), false);
+  // A pointer still on the head's place changes nothing: the value of that place may differ from
+  // the value shown (head places truncate, values round). The head stays under the pointer; the
+  // release snaps it to the value.
+  if (moveHeadTo(alongAxis(data))) userChange(valueAt(headPos), false);
   return 1;
 }
 
@@ -96,7 +98,8 @@ int32_t FXSlider::onMiddleButtonPress(FXObject*, uint32_t, void* data) {
   grab();
   if (notifyTarget(MsgMiddleButtonPress, data) != 0) return 1;
   dragOffset = headSize / 2;
-  userChange(dragHeadTo(alongAxis(data)), true);
+  moveHeadTo(alongAxis(data));
+  userChange(valueAt(headPos), true);
   flags = (flags | FlagPressed) & ~uint32_t(FlagUpdate);
   return 1;
 }
