@@ -274,6 +274,50 @@ TEST_F(SliderTest, ADisabledSliderIgnoresButtonsAndKeys) {
   EXPECT_TRUE(commands(target).empty());
 }
 
+struct SizeCase {
+  uint32_t options;
+  int32_t width;
+  int32_t height;
+};
+
+// Head 11 long (20 inside the groove), groove 5 thick; the inset frame adds 2 each way.
+const SizeCase sizeCases[] = {
+    {SliderHorizontal, 15, 11},
+    {SliderHorizontal | SliderTickMarksTop | SliderTickMarksBottom, 15, 19},
+    {SliderHorizontal | SliderArrowDown, 15, 22},
+    {SliderHorizontal | SliderInside | FrameInset, 26, 16},
+    {SliderVertical | SliderArrowLeft | SliderTickMarksRight, 20, 15},
+    {SliderVertical | SliderInside, 14, 24},
+};
+
+TEST_F(SliderTest, DefaultSizeFollowsHeadGrooveArrowsAndTicks) {
+  for (const SizeCase& size : sizeCases) {
+    slider(size.options);
+    SCOPED_TRACE(testing::Message() << std::hex << size.options);
+    EXPECT_EQ(made->getDefaultWidth(), size.width);
+    EXPECT_EQ(made->getDefaultHeight(-1), size.height);
+  }
+}
+
+// The tip goes to the asker only while the pointer's entry allows it.
+TEST_F(SliderTest, TheTipAnswersTheAskerWhileAllowed) {
+  slider(SliderHorizontal)->setTipText(FXUnicodeString::fromUtf16(u"Volume"));
+  showShell();
+  wintest::RecordingTarget asker;
+  EXPECT_EQ(made->handle(&asker, fxsel(MsgUpdate, FXWindow::IdQueryTip), nullptr), 0);
+  moveTo(made, 5, 5);
+  ASSERT_TRUE(made->getFlags() & FXWindow::FlagTip);
+  EXPECT_EQ(made->handle(&asker, fxsel(MsgUpdate, FXWindow::IdQueryTip), nullptr), 1);
+  ASSERT_FALSE(asker.ofType(MsgCommand).empty());
+  EXPECT_EQ(asker.ofType(MsgCommand).front().identifier, uint32_t(FXWindow::IdSetStringValue));
+  // A press takes the tip's permission away.
+  press(115);
+  release(115);
+  asker.received.clear();
+  EXPECT_EQ(made->handle(&asker, fxsel(MsgUpdate, FXWindow::IdQueryTip), nullptr), 0);
+  EXPECT_TRUE(asker.received.empty());
+}
+
 using SliderDeathTest = SliderTest;
 
 TEST_F(SliderDeathTest, AnInvertedRangeIsMisuse) {
