@@ -46,10 +46,6 @@ constexpr int32_t ArrowHeadSize = 11;
 // The band a tick option reserves across the axis.
 constexpr int32_t TickBand = 4;
 
-int32_t clampTo(int64_t v, int32_t low, int32_t high) {
-  return int32_t(std::clamp<int64_t>(v, low, high));
-}
-
 void* valueData(int32_t v) { return reinterpret_cast<void*>(intptr_t(v)); }
 
 }  // namespace
@@ -176,7 +172,7 @@ int32_t FXSlider::valueAt(int32_t position) const {
   const int64_t span = int64_t(rangeHigh) - rangeLow;
   const int64_t start = headStart();
   const int64_t along = isVertical() ? start + travel - position : position - start;
-  return clampTo(rangeLow + (span * along + travel / 2) / travel, rangeLow, rangeHigh);
+  return clampToRange(rangeLow + (span * along + travel / 2) / travel);
 }
 
 void FXSlider::setRange(int32_t low, int32_t high) {
@@ -188,7 +184,7 @@ void FXSlider::setRange(int32_t low, int32_t high) {
 }
 
 void FXSlider::setValue(int32_t newValue) {
-  newValue = std::clamp(newValue, rangeLow, rangeHigh);
+  newValue = clampToRange(newValue);
   const int32_t position = headPositionOf(newValue);
   if (position != headPos) {
     repaintStrip(headPos, position);

@@ -6,6 +6,7 @@
 // up after changes. Value and head position map onto each other in signed 64 bits, so any 32-bit
 // range works. The parent owns the slider. GUI thread only.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "toolkit/app/loop_queue.h"
@@ -140,6 +141,10 @@ class FXSlider : public FXFrame {
 
  private:
   bool isVertical() const { return (options & SliderVertical) != 0; }
+  // A value held inside the range (at the low end should a loaded range be inverted).
+  int32_t clampToRange(int64_t v) const {
+    return int32_t(std::max<int64_t>(rangeLow, std::min<int64_t>(v, rangeHigh)));
+  }
   // The pointer's coordinate along the axis.
   int32_t alongAxis(const void* event) const;
   // Moves the head under a pointer coordinate (less the drag offset), within its travel,

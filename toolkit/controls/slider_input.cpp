@@ -87,7 +87,7 @@ int32_t FXSlider::onLeftButtonPress(FXObject*, uint32_t, void* data) {
     next -= increment;
     startRepeat(getApp()->getScrollDelay(), IdAutoDecrement);
   }
-  userChange(int32_t(std::clamp<int64_t>(next, rangeLow, rangeHigh)), true);
+  userChange(clampToRange(next), true);
   flags &= ~uint32_t(FlagUpdate);
   return 1;
 }
@@ -139,7 +139,7 @@ int32_t FXSlider::repeatStep(int64_t step, int32_t limit, uint32_t identifier) {
     startRepeat(getApp()->getScrollSpeed(), identifier);
   else
     next = limit;
-  return userChange(int32_t(std::clamp<int64_t>(next, rangeLow, rangeHigh)), true) ? 1 : 0;
+  return userChange(clampToRange(next), true) ? 1 : 0;
 }
 
 int32_t FXSlider::onAutoIncrement(FXObject*, uint32_t, void*) {
@@ -155,7 +155,7 @@ int32_t FXSlider::onKeyPress(FXObject*, uint32_t, void* data) {
   if (!isEnabled()) return 0;
   if (notifyTarget(MsgKeyPress, data) != 0) return 1;
   const int64_t next = value + keyDirection(eventCode(data), isVertical()) * int64_t(increment);
-  return userChange(int32_t(std::clamp<int64_t>(next, rangeLow, rangeHigh)), true) ? 1 : 0;
+  return userChange(clampToRange(next), true) ? 1 : 0;
 }
 
 int32_t FXSlider::onKeyRelease(FXObject*, uint32_t, void* data) {
