@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "toolkit/tests/controls/controls_fixture.h"
+#include "toolkit/tests/controls/value_pixels.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -16,7 +17,7 @@ namespace {
 
 using controlstest::ControlTest;
 
-class ProgressBarTest : public ControlTest {
+class ProgressBarTest : public controlstest::PixelReading<ControlTest> {
  protected:
   // 102 wide with a one-pixel border: 100 pixels inside.
   FXProgressBar* bar(uint32_t options = 0) {
@@ -109,6 +110,18 @@ TEST_F(ProgressBarTest, ValueCommandsSetReadAndStoreTheRange) {
   EXPECT_EQ(made->getRangeHigh(), 50);
   EXPECT_EQ(made->getProgress(), 70u);
   EXPECT_EQ(made->getTotal(), 100u);
+}
+
+// 30 pixels leave a diameter of 27: "100%" (24 wide) is above 27 x 11 / 16, so no text shows.
+TEST_F(ProgressBarTest, ADialTooSmallForTheTextShowsNone) {
+  std::vector<FXProgressBar*> dials;
+  for (uint32_t options : {0u, uint32_t(ProgressBarPercentage)}) {
+    dials.push_back(new FXProgressBar(top, nullptr, 0, options | ProgressBarDial | FrameInset,
+                                      10 + int32_t(dials.size()) * 40, 10, 30, 30, 0, 0, 0, 0));
+    dials.back()->setProgress(60);
+  }
+  showShell();
+  EXPECT_EQ(pixels(dials[0]), pixels(dials[1]));
 }
 
 struct DefaultSize {

@@ -11,6 +11,7 @@
 
 #include "toolkit/controls/slider.h"
 #include "toolkit/tests/controls/controls_fixture.h"
+#include "toolkit/tests/controls/value_pixels.h"
 #include "toolkit/tests/recording_theme.h"
 
 namespace VELMORA_TEST_FILE {
@@ -22,21 +23,10 @@ using controlstest::ControlTest;
 constexpr int32_t kInt32Min = std::numeric_limits<int32_t>::min();
 constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
 
-class SliderPaintTest : public ControlTest {
+class SliderPaintTest : public controlstest::PixelReading<ControlTest> {
  protected:
   FXSlider* slider(uint32_t options, int32_t x, int32_t y, int32_t width, int32_t height) {
     return new FXSlider(top, nullptr, 0, options, x, y, width, height, 0, 0, 0, 0);
-  }
-  // The window's pixels on the screen, row by row.
-  std::vector<uint32_t> pixels(const FXWindow* window) {
-    int16_t x = 0;
-    int16_t y = 0;
-    window->translateToScreen(x, y);
-    std::vector<uint32_t> colours;
-    for (int32_t row = 0; row < window->getHeight(); ++row)
-      for (int32_t column = 0; column < window->getWidth(); ++column)
-        colours.push_back(screenColour(x + column, y + row));
-    return colours;
   }
   // Black pixels of a row of the window.
   int32_t blackInRow(const FXWindow* window, int32_t row) {
