@@ -177,7 +177,8 @@ void fillAndDrawRows(benchmark::State& state, bool atBottom) {
   GrContext& context = *platform->getContext();
   GrFont* font = scene.font->getGrFont();
   const int32_t rowHeight = list.getItemHeight();
-  const int32_t baseline = (rowHeight - scene.font->getFontHeight()) / 2 + scene.font->getFontAscent();
+  const int32_t baseline =
+      (rowHeight - scene.font->getFontHeight()) / 2 + scene.font->getFontAscent();
   const int32_t rows = list.getViewportHeight() / rowHeight + 1;
   const int32_t firstRow = atBottom ? kItems - 2 * rows : 0;
   GrRegion viewport;

@@ -284,7 +284,6 @@ class FXList : public FXScrollArea {
   void typeAhead(const FXEvent& event);
 
  protected:
-
   FXListItem** items = nullptr;
   int32_t count = 0;
   int32_t anchor = -1;

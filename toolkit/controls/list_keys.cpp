@@ -25,7 +25,9 @@ bool isListModifierKey(uint32_t code) {
   return (code >= 0xFFE1 && code <= 0xFFE4) || code == KeyAltLeft || code == KeyAltRight;
 }
 
-bool isListKey(uint32_t code, uint32_t key) { return code == key || code == key - kListKeypadOffset; }
+bool isListKey(uint32_t code, uint32_t key) {
+  return code == key || code == key - kListKeypadOffset;
+}
 
 intptr_t indexInData(void* data) { return reinterpret_cast<intptr_t>(data); }
 

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "toolkit/controls/list.h"
-#include "toolkit/draw/font.h"
 #include "toolkit/core/memory.h"
+#include "toolkit/draw/font.h"
+#include "toolkit/draw/icon.h"
 #include "toolkit/io/memory_stream.h"
 #include "toolkit/tests/controls/list_fixture.h"
 
@@ -36,9 +37,10 @@ TEST_F(ListModelTest, TheFirstInsertMakesItCurrentAndLaterInsertsAtOrBeforeItBum
   EXPECT_EQ(target->notices(), (Notices{{MsgInserted, 1}}));
   list->prependItem(u(u"a"), nullptr, nullptr, true);
   list->insertItem(1, u(u"a2"), nullptr, nullptr, true);
-  EXPECT_EQ(target->notices(),
-            (Notices{{MsgInserted, 1}, {MsgInserted, 0}, {MsgChanged, 1}, {MsgInserted, 1},
-                     {MsgChanged, 2}}));
+  EXPECT_EQ(
+      target->notices(),
+      (Notices{
+          {MsgInserted, 1}, {MsgInserted, 0}, {MsgChanged, 1}, {MsgInserted, 1}, {MsgChanged, 2}}));
   EXPECT_EQ(list->getItemText(list->getCurrentItem()), u(u"b"));
   EXPECT_FALSE(list->retrieveItem(0)->hasFocus());
 }
@@ -129,15 +131,37 @@ TEST_F(ListModelTest, SelectionRulesByMode) {
     Notices notices;
   };
   const Case cases[] = {
-      {ListRangeSelect, {0, 2}, true, {0}, {0, 1},
+      {ListRangeSelect,
+       {0, 2},
+       true,
+       {0},
+       {0, 1},
        {{MsgSelected, 0}, {MsgSelected, 2}, {MsgDeselected, 2}, {MsgSelected, 1}}},
-      {ListToggleSelect, {0, 2}, true, {0}, {0, 1},
+      {ListToggleSelect,
+       {0, 2},
+       true,
+       {0},
+       {0, 1},
        {{MsgSelected, 0}, {MsgSelected, 2}, {MsgDeselected, 2}, {MsgSelected, 1}}},
-      {ListSingleSelect, {2}, true, {}, {1},
-       {{MsgSelected, 0}, {MsgDeselected, 0}, {MsgSelected, 2}, {MsgDeselected, 2},
+      {ListSingleSelect,
+       {2},
+       true,
+       {},
+       {1},
+       {{MsgSelected, 0},
+        {MsgDeselected, 0},
+        {MsgSelected, 2},
+        {MsgDeselected, 2},
         {MsgSelected, 1}}},
-      {ListBrowseSelect, {2}, true, {2}, {1},
-       {{MsgSelected, 0}, {MsgDeselected, 0}, {MsgSelected, 2}, {MsgDeselected, 2},
+      {ListBrowseSelect,
+       {2},
+       true,
+       {2},
+       {1},
+       {{MsgSelected, 0},
+        {MsgDeselected, 0},
+        {MsgSelected, 2},
+        {MsgDeselected, 2},
         {MsgSelected, 1}}},
   };
   for (const Case& c : cases) {
@@ -178,11 +202,7 @@ TEST_F(ListModelTest, RangeSelectionMovesTheExtentAndLeavesTheAnchorSpan) {
     std::vector<int32_t> selected;
   };
   const Case cases[] = {
-      {2, {5}, {3, 4, 5}},
-      {2, {5, 3}, {3}},
-      {2, {5, 0}, {0, 1}},
-      {4, {1, 6}, {5, 6}},
-      {4, {4}, {}},
+      {2, {5}, {3, 4, 5}}, {2, {5, 3}, {3}}, {2, {5, 0}, {0, 1}}, {4, {1, 6}, {5, 6}}, {4, {4}, {}},
   };
   makeList({u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7"});
   for (const Case& c : cases) {
@@ -248,6 +268,14 @@ TEST_F(ListModelTest, RowsAreTheTallestItemAndTheDefaultHeightKeepsToFiveRows) {
   for (int i = 0; i < 20; ++i) five->appendItem(u(u"row"));
   EXPECT_LE(five->getDefaultHeight(-1), 85);
   EXPECT_EQ(five->getDefaultHeight(-1), 5 * (controlstest::kLineHeight + 4));
+  // A tall icon makes the rows taller, not the default height.
+  auto* tall = new FXIcon(&application(), nullptr, 0, 0, 20, 30);
+  five->appendItem(new FXListItem(u(u"icon"), tall));
+  five->retrieveItem(20)->setIconOwned(FXListItem::IconOwned);
+  five->setNumVisible(4);
+  five->setNumVisible(5);
+  EXPECT_EQ(five->getDefaultHeight(-1), 5 * (controlstest::kLineHeight + 4));
+  EXPECT_EQ(five->contentHeight(), 21 * (30 + 4));
   five->setNumVisible(-3);
   EXPECT_EQ(five->getNumVisible(), 0);
 }
@@ -319,13 +347,39 @@ using ListDeathTest = ListModelTest;
 
 TEST_F(ListDeathTest, MisuseNamesTheClassAndTheOperation) {
   makeList({u"a"});
-  EXPECT_DEATH(list->setItemText(1, u(u"x")), "FXList::setItemText: index out of range");
-  EXPECT_DEATH(list->setCurrentItem(-2), "FXList::setCurrentItem: index out of range");
-  EXPECT_DEATH(list->insertItem(0, nullptr), "FXList::insertItem: item is NULL");
-  EXPECT_DEATH(list->insertItem(2, u(u"x")), "FXList::insertItem: index out of range");
-  EXPECT_DEATH(list->replaceItem(5, nullptr), "FXList::replaceItem: item is NULL");
-  EXPECT_DEATH(list->removeItem(1), "FXList::removeItem: index out of range");
-  EXPECT_DEATH(list->setFont(nullptr), "FXList::setFont: NULL font specified");
+  FXList* l = list;
+  struct Case {
+    const char* message;
+    void (*misuse)(FXList*);
+  };
+  const Case cases[] = {
+      {"FXList::setItemText: index out of range", [](FXList* x) { x->setItemText(1, {}); }},
+      {"FXList::getItemText: index out of range", [](FXList* x) { x->getItemText(-1); }},
+      {"FXList::setItemIcon: index out of range", [](FXList* x) { x->setItemIcon(1, nullptr); }},
+      {"FXList::getItemIcon: index out of range", [](FXList* x) { x->getItemIcon(1); }},
+      {"FXList::setItemData: index out of range", [](FXList* x) { x->setItemData(1, nullptr); }},
+      {"FXList::getItemData: index out of range", [](FXList* x) { x->getItemData(1); }},
+      {"FXList::isItemSelected: index out of range", [](FXList* x) { x->isItemSelected(1); }},
+      {"FXList::isItemEnabled: index out of range", [](FXList* x) { x->isItemEnabled(1); }},
+      {"FXList::isItemVisible: index out of range", [](FXList* x) { x->isItemVisible(1); }},
+      {"FXList::enableItem: index out of range", [](FXList* x) { x->enableItem(1); }},
+      {"FXList::disableItem: index out of range", [](FXList* x) { x->disableItem(1); }},
+      {"FXList::selectItem: index out of range", [](FXList* x) { x->selectItem(1); }},
+      {"FXList::deselectItem: index out of range", [](FXList* x) { x->deselectItem(1); }},
+      {"FXList::toggleItem: index out of range", [](FXList* x) { x->toggleItem(1); }},
+      {"FXList::retrieveItem: index out of range", [](FXList* x) { x->retrieveItem(1); }},
+      {"FXList::removeItem: index out of range", [](FXList* x) { x->removeItem(1); }},
+      {"FXList::setCurrentItem: index out of range", [](FXList* x) { x->setCurrentItem(-2); }},
+      {"FXList::setAnchorItem: index out of range", [](FXList* x) { x->setAnchorItem(1); }},
+      {"FXList::replaceItem: item is NULL", [](FXList* x) { x->replaceItem(5, nullptr); }},
+      {"FXList::replaceItem: index out of range",
+       [](FXList* x) { x->replaceItem(1, FXUnicodeString()); }},
+      {"FXList::insertItem: item is NULL", [](FXList* x) { x->insertItem(5, nullptr); }},
+      {"FXList::insertItem: index out of range",
+       [](FXList* x) { x->insertItem(2, FXUnicodeString()); }},
+      {"FXList::setFont: NULL font specified", [](FXList* x) { x->setFont(nullptr); }},
+  };
+  for (const Case& c : cases) EXPECT_DEATH(c.misuse(l), c.message);
 }
 
 }  // namespace
