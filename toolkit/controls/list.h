@@ -274,6 +274,9 @@ class FXList : public FXScrollArea {
   void stopTipTimer();
   // The pointer reached a row while pressed or tracking: it becomes current (and the range end).
   void trackTo(int32_t row);
+  // Shift's range: the anchor selected (when enabled, if asked) and the range taken to `row`;
+  // false without an anchor.
+  bool extendFromAnchor(int32_t row, bool onlyEnabledAnchor);
   void pressInRangeMode(int32_t row, const FXEvent& event, bool unselectedEnabled);
   void releaseOnCurrent(const FXEvent& event);
   bool currentUsable() const;

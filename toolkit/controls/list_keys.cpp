@@ -88,12 +88,7 @@ void FXList::spaceOnCurrent(const FXEvent& event) {
         break;
       default:
         if (event.state & FXStateShift) {
-          if (anchor >= 0) {
-            selectItem(anchor, true);
-            selectRangeTo(current, true);
-          } else {
-            selectItem(current, true);
-          }
+          if (!extendFromAnchor(current, false)) selectItem(current, true);
         } else if (event.state & FXStateControl) {
           toggleItem(current, true);
         } else {
@@ -117,10 +112,7 @@ int32_t FXList::moveToRow(int32_t row, const FXEvent& event) {
       const bool shift = (event.state & FXStateShift) != 0;
       const bool control = (event.state & FXStateControl) != 0;
       if (shift) {
-        if (anchor >= 0) {
-          selectItem(anchor, true);
-          selectRangeTo(row, true);
-        } else {
+        if (!extendFromAnchor(row, false)) {
           selectItem(row, true);
           setAnchorItem(row);
         }

@@ -136,12 +136,16 @@ int32_t FXList::onLeftBtnPress(FXObject*, uint32_t, void* data) {
   return 1;
 }
 
+bool FXList::extendFromAnchor(int32_t row, bool onlyEnabledAnchor) {
+  if (anchor < 0) return false;
+  if (!onlyEnabledAnchor || items[anchor]->isEnabled()) selectItem(anchor, true);
+  selectRangeTo(row, true);
+  return true;
+}
+
 void FXList::pressInRangeMode(int32_t row, const FXEvent& event, bool unselectedEnabled) {
   if (withShiftHeld(event)) {
-    if (anchor >= 0) {
-      if (items[anchor]->isEnabled()) selectItem(anchor, true);
-      selectRangeTo(row, true);
-    } else {
+    if (!extendFromAnchor(row, true)) {
       if (items[row]->isEnabled()) selectItem(row, true);
       setAnchorItem(row);
     }
