@@ -30,6 +30,12 @@ set(toolkit_controls_sources
   controls/label.cpp
   controls/label_layout.cpp
   controls/label_paint.cpp
+  controls/list.cpp
+  controls/list_item.cpp
+  controls/list_items.cpp
+  controls/list_keys.cpp
+  controls/list_mouse.cpp
+  controls/list_selection.cpp
   controls/picker.cpp
   controls/radio_button.cpp
   controls/spinner.cpp
