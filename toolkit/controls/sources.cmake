@@ -23,6 +23,8 @@ set(toolkit_controls_sources
   controls/button_paint.cpp
   controls/check_button.cpp
   controls/color_bar.cpp
+  controls/combo_box.cpp
+  controls/combo_box_input.cpp
   controls/header.cpp
   controls/header_input.cpp
   controls/header_item.cpp
