@@ -44,16 +44,16 @@ FX_REGISTER_CLASS(FXList, FXScrollArea, listMap);
 
 namespace {
 
-constexpr uint32_t kBlack = 0xff000000;
+constexpr uint32_t kListBlack = 0xff000000;
 // Room around a text line in a row.
-constexpr int32_t kRowPadding = 4;
+constexpr int32_t kListRowPadding = 4;
 
 }  // namespace
 
 FXList::FXList() {
-  textColor = FXColorValue(kBlack);
-  selBackColor = FXColorValue(kBlack);
-  selTextColor = FXColorValue(kBlack);
+  textColor = FXColorValue(kListBlack);
+  selBackColor = FXColorValue(kListBlack);
+  selTextColor = FXColorValue(kListBlack);
 }
 
 FXList::FXList(FXComposite* parent, int32_t visibleRows, FXObject* target, uint32_t selector,
@@ -176,7 +176,7 @@ void FXList::layout() {
 int32_t FXList::getDefaultHeight(int32_t width) {
   const int32_t height = FXScrollArea::getDefaultHeight(width);
   if (visibleRows <= 0) return height;
-  return std::min(height, visibleRows * (font->getFontHeight() + kRowPadding));
+  return std::min(height, visibleRows * (font->getFontHeight() + kListRowPadding));
 }
 
 bool FXList::canFocus() const { return true; }

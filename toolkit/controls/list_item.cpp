@@ -12,17 +12,17 @@ FX_REGISTER_CLASS(FXListItem, FXObject, nullptr);
 namespace {
 
 // Gap between the row's left edge and the icon or text, and between icon and text.
-constexpr int32_t kLeftGap = 3;
-constexpr int32_t kIconGap = 4;
+constexpr int32_t kRowLeftGap = 3;
+constexpr int32_t kRowIconGap = 4;
 // The 50% checkerboard of the focus outline.
-constexpr int32_t kCheckerStipple = 8;
-constexpr int32_t kFillSolid = 0;
-constexpr int32_t kFillOpaqueStippled = 3;
+constexpr int32_t kFocusStipple = 8;
+constexpr int32_t kRowFillSolid = 0;
+constexpr int32_t kRowFillOpaque = 3;
 
-int32_t iconHeightOf(const FXIcon* icon) { return icon != nullptr ? icon->getFrameHeight() : 0; }
-int32_t iconWidthOf(const FXIcon* icon) { return icon != nullptr ? icon->getWidth() : 0; }
+int32_t rowIconHeight(const FXIcon* icon) { return icon != nullptr ? icon->getFrameHeight() : 0; }
+int32_t rowIconWidth(const FXIcon* icon) { return icon != nullptr ? icon->getWidth() : 0; }
 
-bool insideSpan(int32_t at, int32_t start, int32_t length) {
+bool insideRowSpan(int32_t at, int32_t start, int32_t length) {
   return start <= at && at < start + length;
 }
 
@@ -54,24 +54,24 @@ void FXListItem::load(FXStream& stream) {
 void FXListItem::draw(const FXList* list, FXPaintDevice* device, int32_t x, int32_t y, int32_t w,
                       int32_t h) const {
   FXFont* font = list->getFont();
-  const int32_t ih = iconHeightOf(icon);
+  const int32_t ih = rowIconHeight(icon);
   const int32_t th = text.empty() ? 0 : font->getFontHeight();
   const uint32_t back = list->getBackColor().getColor();
   device->setForeColor(isSelected() ? list->getSelBackColor() : back);
   device->paintRect(x, y, w, h);
   if (hasFocus()) {
-    device->setFillMode(kFillOpaqueStippled);
-    device->setStipple(kCheckerStipple, x, y);
+    device->setFillMode(kRowFillOpaque);
+    device->setStipple(kFocusStipple, x, y);
     device->setForeColor(list->getTextColor());
     device->setBackColor(back);
     device->strokeRect(x + 1, y + 1, w - 3, h - 3);
-    device->setFillMode(kFillSolid);
+    device->setFillMode(kRowFillSolid);
     device->setStipple(0, 0, 0);
   }
-  int32_t textX = x + kLeftGap;
+  int32_t textX = x + kRowLeftGap;
   if (icon != nullptr) {
-    device->drawIcon(icon, x + kLeftGap, y + (h - ih) / 2);
-    textX += icon->getWidth() + kIconGap;
+    device->drawIcon(icon, x + kRowLeftGap, y + (h - ih) / 2);
+    textX += icon->getWidth() + kRowIconGap;
   }
   if (text.empty()) return;
   device->setTextFont(font);
@@ -85,8 +85,8 @@ void FXListItem::draw(const FXList* list, FXPaintDevice* device, int32_t x, int3
 }
 
 int32_t FXListItem::hitTest(const FXList* list, int32_t x, int32_t y) const {
-  const int32_t iw = iconWidthOf(icon);
-  const int32_t ih = iconHeightOf(icon);
+  const int32_t iw = rowIconWidth(icon);
+  const int32_t ih = rowIconHeight(icon);
   int32_t tw = 0;
   int32_t th = 0;
   if (!text.empty()) {
@@ -94,9 +94,9 @@ int32_t FXListItem::hitTest(const FXList* list, int32_t x, int32_t y) const {
     th = list->getFont()->getFontHeight() + 4;
   }
   const int32_t h = std::max(ih, th) + 4;
-  if (insideSpan(x, kLeftGap, iw) && insideSpan(y, (h - ih) / 2, ih)) return 1;
-  const int32_t tx = icon != nullptr ? iw + 7 : kLeftGap;
-  if (insideSpan(x, tx, tw) && insideSpan(y, (h - th) / 2, th)) return 2;
+  if (insideRowSpan(x, kRowLeftGap, iw) && insideRowSpan(y, (h - ih) / 2, ih)) return 1;
+  const int32_t tx = icon != nullptr ? iw + 7 : kRowLeftGap;
+  if (insideRowSpan(x, tx, tw) && insideRowSpan(y, (h - th) / 2, th)) return 2;
   return 0;
 }
 
@@ -121,14 +121,14 @@ void FXListItem::setDraggable(bool draggable) {
 void FXListItem::setIconOwned(uint32_t mask) { state = (state & ~IconOwned) | (mask & IconOwned); }
 
 int32_t FXListItem::getWidth(const FXList* list) const {
-  const int32_t iw = iconWidthOf(icon);
+  const int32_t iw = rowIconWidth(icon);
   const int32_t tw = text.empty() ? 0 : list->getFont()->getTextWidth(text);
-  return iw + tw + (iw != 0 && tw != 0 ? kIconGap : 0) + 6;
+  return iw + tw + (iw != 0 && tw != 0 ? kRowIconGap : 0) + 6;
 }
 
 int32_t FXListItem::getHeight(const FXList* list) const {
   const int32_t th = text.empty() ? 0 : list->getFont()->getFontHeight();
-  return std::max(th, iconHeightOf(icon)) + 4;
+  return std::max(th, rowIconHeight(icon)) + 4;
 }
 
 void FXListItem::create() {

@@ -10,16 +10,16 @@
 namespace {
 
 // Indices at or after an insertion move up with their items.
-void shiftForInsert(int32_t& position, int32_t index) {
+void shiftListIndexForInsert(int32_t& position, int32_t index) {
   if (position >= index) ++position;
 }
 
 // Indices after a removal move down; one that now lies past the end names the new last item.
-void shiftForRemove(int32_t& position, int32_t index, int32_t newCount) {
+void shiftListIndexForRemove(int32_t& position, int32_t index, int32_t newCount) {
   if (position > index || position >= newCount) --position;
 }
 
-bool textMatches(const FXUnicodeString& itemText, const FXUnicodeString& text, uint32_t flags) {
+bool listTextMatches(const FXUnicodeString& itemText, const FXUnicodeString& text, uint32_t flags) {
   const bool prefix = (flags & ListSearchPrefix) != 0;
   if (flags & ListSearchIgnoreCase) {
     return prefix ? text.caseCompareN(itemText, text.length()) == 0
@@ -49,9 +49,9 @@ int32_t FXList::insertItem(int32_t index, FXListItem* item, bool notify) {
   items[index] = item;
   ++count;
   const int32_t oldCurrent = current;
-  shiftForInsert(anchor, index);
-  shiftForInsert(extent, index);
-  shiftForInsert(current, index);
+  shiftListIndexForInsert(anchor, index);
+  shiftListIndexForInsert(extent, index);
+  shiftListIndexForInsert(current, index);
   if (current < 0 && count == 1) current = 0;
   tellTarget(notify, MsgInserted, index);
   if (current != oldCurrent && notify) noticeSelf(MsgChanged, current);
@@ -108,9 +108,9 @@ void FXList::removeItem(int32_t index, bool notify) {
   delete items[index];
   std::memmove(items + index, items + index + 1, sizeof(FXListItem*) * size_t(count - index));
   const int32_t oldCurrent = current;
-  shiftForRemove(anchor, index, count);
-  shiftForRemove(extent, index, count);
-  shiftForRemove(current, index, count);
+  shiftListIndexForRemove(anchor, index, count);
+  shiftListIndexForRemove(extent, index, count);
+  shiftListIndexForRemove(current, index, count);
   if (current != oldCurrent && notify) noticeSelf(MsgChanged, current);
   if (index == oldCurrent && current >= 0) {
     if (hasFocus()) items[current]->setFocus(true);
@@ -139,16 +139,16 @@ int32_t FXList::findItem(const FXUnicodeString& text, int32_t start, uint32_t fl
   if (flags & ListSearchBackward) {
     if (start < 0 || start >= count) start = count - 1;
     for (int32_t i = start; i >= 0; --i)
-      if (textMatches(items[i]->getText(), text, flags)) return i;
+      if (listTextMatches(items[i]->getText(), text, flags)) return i;
     for (int32_t i = count - 1; wrap && i > start; --i)
-      if (textMatches(items[i]->getText(), text, flags)) return i;
+      if (listTextMatches(items[i]->getText(), text, flags)) return i;
     return -1;
   }
   start = std::clamp(start, 0, count);
   for (int32_t i = start; i < count; ++i)
-    if (textMatches(items[i]->getText(), text, flags)) return i;
+    if (listTextMatches(items[i]->getText(), text, flags)) return i;
   for (int32_t i = 0; wrap && i < start; ++i)
-    if (textMatches(items[i]->getText(), text, flags)) return i;
+    if (listTextMatches(items[i]->getText(), text, flags)) return i;
   return -1;
 }
 

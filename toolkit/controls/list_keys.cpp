@@ -9,25 +9,25 @@
 
 namespace {
 
-constexpr uint32_t kHome = 0xFF50;
-constexpr uint32_t kUp = 0xFF52;
-constexpr uint32_t kDown = 0xFF54;
-constexpr uint32_t kPageUp = 0xFF55;
-constexpr uint32_t kPageDown = 0xFF56;
-constexpr uint32_t kEnd = 0xFF57;
-constexpr uint32_t kMenu = 0xFF67;
+constexpr uint32_t kListKeyHome = 0xFF50;
+constexpr uint32_t kListKeyUp = 0xFF52;
+constexpr uint32_t kListKeyDown = 0xFF54;
+constexpr uint32_t kListKeyPageUp = 0xFF55;
+constexpr uint32_t kListKeyPageDown = 0xFF56;
+constexpr uint32_t kListKeyEnd = 0xFF57;
+constexpr uint32_t kListKeyMenu = 0xFF67;
 // The keypad's forms are the same codes less 0x8000.
-constexpr uint32_t kKeypad = 0x8000;
+constexpr uint32_t kListKeypadOffset = 0x8000;
 
-const FXEvent& eventOf(void* data) { return *static_cast<const FXEvent*>(data); }
+const FXEvent& keyEventOf(void* data) { return *static_cast<const FXEvent*>(data); }
 
-bool isModifierKey(uint32_t code) {
+bool isListModifierKey(uint32_t code) {
   return (code >= 0xFFE1 && code <= 0xFFE4) || code == KeyAltLeft || code == KeyAltRight;
 }
 
-bool isKey(uint32_t code, uint32_t key) { return code == key || code == key - kKeypad; }
+bool isListKey(uint32_t code, uint32_t key) { return code == key || code == key - kListKeypadOffset; }
 
-intptr_t indexOf(void* data) { return reinterpret_cast<intptr_t>(data); }
+intptr_t indexInData(void* data) { return reinterpret_cast<intptr_t>(data); }
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void FXList::commandIfUsable() {
 }
 
 int32_t FXList::onKeyPress(FXObject*, uint32_t, void* data) {
-  const FXEvent& event = eventOf(data);
+  const FXEvent& event = keyEventOf(data);
   flags &= ~uint32_t(FlagTip);
   if (!isEnabled()) return 0;
   if (notifyTarget(MsgKeyPress, data)) return 1;
@@ -53,20 +53,20 @@ int32_t FXList::onKeyPress(FXObject*, uint32_t, void* data) {
     commandIfUsable();
     return 1;
   }
-  if (isKey(code, kHome)) return moveToRow(0, event);
-  if (isKey(code, kUp)) return moveToRow(current - 1, event);
-  if (isKey(code, kDown)) return moveToRow(current + 1, event);
-  if (isKey(code, kEnd)) return moveToRow(count - 1, event);
-  if (isKey(code, kPageUp) || isKey(code, kPageDown)) {
+  if (isListKey(code, kListKeyHome)) return moveToRow(0, event);
+  if (isListKey(code, kListKeyUp)) return moveToRow(current - 1, event);
+  if (isListKey(code, kListKeyDown)) return moveToRow(current + 1, event);
+  if (isListKey(code, kListKeyEnd)) return moveToRow(count - 1, event);
+  if (isListKey(code, kListKeyPageUp) || isListKey(code, kListKeyPageDown)) {
     lookup.clear();
     const int32_t page = vertical->getPage();
-    setPosition(positionX, positionY + (isKey(code, kPageUp) ? page : -page));
+    setPosition(positionX, positionY + (isListKey(code, kListKeyPageUp) ? page : -page));
     return 1;
   }
-  if (code == kMenu)
+  if (code == kListKeyMenu)
     return handle(this, fxsel(MsgCommand, IdContextMenu),
                   reinterpret_cast<void*>(intptr_t(current)));
-  if (isModifierKey(code)) {
+  if (isListModifierKey(code)) {
     if (flags & FlagDragging) handle(this, fxsel(MsgDragged, 0), data);
     return 1;
   }
@@ -161,10 +161,10 @@ int32_t FXList::onLookupTimer(FXObject*, uint32_t, void*) {
 }
 
 int32_t FXList::onKeyRelease(FXObject*, uint32_t, void* data) {
-  const FXEvent& event = eventOf(data);
+  const FXEvent& event = keyEventOf(data);
   if (!isEnabled()) return 0;
   if (notifyTarget(MsgKeyRelease, data)) return 1;
-  if (!isModifierKey(event.code)) return 0;
+  if (!isListModifierKey(event.code)) return 0;
   if (flags & FlagDragging) handle(this, fxsel(MsgDragged, 0), data);
   return 1;
 }
@@ -214,7 +214,7 @@ int32_t FXList::onQueryHelp(FXObject* sender, uint32_t, void*) {
 }
 
 int32_t FXList::onCmdSetValue(FXObject*, uint32_t, void* data) {
-  setCurrentItem(int32_t(indexOf(data)), false);
+  setCurrentItem(int32_t(indexInData(data)), false);
   return 1;
 }
 

@@ -9,10 +9,10 @@
 
 namespace {
 
-const FXEvent& eventOf(void* data) { return *static_cast<const FXEvent*>(data); }
+const FXEvent& mouseEventOf(void* data) { return *static_cast<const FXEvent*>(data); }
 
-bool withShift(const FXEvent& event) { return (event.state & FXStateShift) != 0; }
-bool withControl(const FXEvent& event) { return (event.state & FXStateControl) != 0; }
+bool withShiftHeld(const FXEvent& event) { return (event.state & FXStateShift) != 0; }
+bool withControlHeld(const FXEvent& event) { return (event.state & FXStateControl) != 0; }
 
 }  // namespace
 
@@ -56,7 +56,7 @@ int32_t FXList::onTipTimer(FXObject*, uint32_t, void*) {
 }
 
 int32_t FXList::onMotion(FXObject*, uint32_t, void* data) {
-  const FXEvent& event = eventOf(data);
+  const FXEvent& event = mouseEventOf(data);
   const int32_t oldCursor = cursorRow;
   const uint32_t oldFlags = flags;
   flags &= ~uint32_t(FlagTip);
@@ -105,7 +105,7 @@ int32_t FXList::onAutoScroll(FXObject* sender, uint32_t selector, void* data) {
 }
 
 int32_t FXList::onLeftBtnPress(FXObject*, uint32_t, void* data) {
-  const FXEvent& event = eventOf(data);
+  const FXEvent& event = mouseEventOf(data);
   flags &= ~uint32_t(FlagTip);
   handle(this, fxsel(MsgFocusSelf, 0), data);
   if (!isEnabled()) return 0;
@@ -137,7 +137,7 @@ int32_t FXList::onLeftBtnPress(FXObject*, uint32_t, void* data) {
 }
 
 void FXList::pressInRangeMode(int32_t row, const FXEvent& event, bool unselectedEnabled) {
-  if (withShift(event)) {
+  if (withShiftHeld(event)) {
     if (anchor >= 0) {
       if (items[anchor]->isEnabled()) selectItem(anchor, true);
       selectRangeTo(row, true);
@@ -147,7 +147,7 @@ void FXList::pressInRangeMode(int32_t row, const FXEvent& event, bool unselected
     }
     return;
   }
-  if (withControl(event)) {
+  if (withControlHeld(event)) {
     if (unselectedEnabled) selectItem(row, true);
   } else if (unselectedEnabled) {
     clearSelection(true);
@@ -157,7 +157,7 @@ void FXList::pressInRangeMode(int32_t row, const FXEvent& event, bool unselected
 }
 
 int32_t FXList::onLeftBtnRelease(FXObject*, uint32_t, void* data) {
-  const FXEvent& event = eventOf(data);
+  const FXEvent& event = mouseEventOf(data);
   const uint32_t oldFlags = flags;
   if (!isEnabled()) return 0;
   ungrab();
@@ -191,9 +191,9 @@ void FXList::releaseOnCurrent(const FXEvent& event) {
     case ListBrowseSelect:
       break;
     default:
-      if (withControl(event)) {
+      if (withControlHeld(event)) {
         deselectItem(current, true);
-      } else if (!withShift(event)) {
+      } else if (!withShiftHeld(event)) {
         clearSelection(true);
         selectItem(current, true);
       }
@@ -202,7 +202,7 @@ void FXList::releaseOnCurrent(const FXEvent& event) {
 }
 
 int32_t FXList::onRightBtnPress(FXObject*, uint32_t, void* data) {
-  const FXEvent& event = eventOf(data);
+  const FXEvent& event = mouseEventOf(data);
   flags &= ~uint32_t(FlagTip);
   handle(this, fxsel(MsgFocusSelf, 0), data);
   if (!isEnabled()) return 0;
