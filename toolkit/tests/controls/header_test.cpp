@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/testing/headless_screen.h"
+#include "toolkit/core/memory.h"
+#include "toolkit/io/memory_stream.h"
 #include "toolkit/tests/controls/input_fixture.h"
 
 namespace VELMORA_TEST_FILE {
@@ -234,6 +237,63 @@ TEST_F(HeaderTest, TheTipNamesTheCaptionUnderThePointerAfterTheMenuPause) {
   EXPECT_EQ(made->handle(&asker, fxsel(MsgUpdate, FXWindow::IdQueryTip), nullptr), 1);
   ASSERT_EQ(asker.received.size(), 1u);
   EXPECT_EQ(*static_cast<FXUnicodeString*>(asker.received[0].data), text(u"Size"));
+}
+
+TEST_F(HeaderTest, WithoutLiveResizeAnInvertedLineOnTheParentFollowsThePointer) {
+  FXHeader* made = header(0, {50, 50});
+  showShell();
+  // A point of the parent below the header, on the column the boundary is dragged to.
+  int16_t lineX = int16_t(made->getX() + 70);
+  int16_t lineY = int16_t(made->getY() + made->getHeight() + 30);
+  top->translateToScreen(lineX, lineY);
+  auto pixelOnLine = [&] { return grtest::HeadlessScreenImage()->pixel(lineX, lineY); };
+  const uint32_t before = pixelOnLine();
+  pressAt(made, 49, 10);
+  moveTo(made, 69, 10);
+  EXPECT_NE(pixelOnLine(), before);
+  moveTo(made, 90, 10);
+  EXPECT_EQ(pixelOnLine(), before);
+  releaseAt(made, 90, 10);
+  EXPECT_EQ(pixelOnLine(), before);
+  EXPECT_EQ(made->getItemSize(0), 91);
+}
+
+TEST_F(HeaderTest, AVerticalHeaderStacksCellsFromTheTopAndResizesHeights) {
+  auto* made = new FXHeader(top, &target, 7, HeaderVertical, 10, 10, 60, 150);
+  made->appendItem(text(u"Row"), nullptr, 30);
+  made->appendItem(text(u"Other"), nullptr, 40);
+  showShell();
+  // Across: the widest caption ("Other", 30) and the inner gaps.
+  EXPECT_EQ(made->getDefaultWidth(), 30 + 4);
+  EXPECT_EQ(made->getDefaultHeight(0), 70);
+  const std::pair<int32_t, int32_t> hits[] = {{0, 0}, {29, 0}, {30, 1}, {69, 1}, {70, -1}};
+  for (const auto& [y, index] : hits) EXPECT_EQ(made->getItemAt(y), index) << y;
+  pressAt(made, 20, 28);
+  releaseAt(made, 20, 40);
+  EXPECT_EQ(made->getItemSize(0), 42);
+  EXPECT_EQ(notices({MsgChanged}), (Notices{{MsgChanged, 0}}));
+}
+
+TEST(HeaderItemStream, TextIconSizeAndArrowRoundTripButNotTheData) {
+  FXHeaderItem original(FXUnicodeString::fromUtf16(u"Name"), nullptr, 42, &original);
+  original.setArrowDir(HeaderArrowUp);
+  FXMemoryStream out;
+  out.openUnsized(StreamWriting);
+  original.save(out);
+  uint8_t* bytes = nullptr;
+  uint32_t size = 0;
+  out.yieldBuffer(bytes, size);
+  FXMemoryStream in;
+  in.open(bytes, size, StreamReading);
+  FXHeaderItem loaded;
+  loaded.load(in);
+  EXPECT_EQ(in.status(), StreamGood);
+  in.close();
+  fxfree(&bytes);
+  EXPECT_EQ(loaded.getText(), FXUnicodeString::fromUtf16(u"Name"));
+  EXPECT_EQ(loaded.getSize(), 42);
+  EXPECT_EQ(loaded.getArrowDir(), HeaderArrowUp);
+  EXPECT_EQ(loaded.getData(), nullptr);
 }
 
 class HeaderGolden : public HeaderTest {};
