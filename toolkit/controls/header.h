@@ -200,6 +200,8 @@ class FXHeader : public FXFrame {
   int32_t grabOffset = 0;
 
  private:
+  // Stops the program unless 0 <= index < count, naming the operation.
+  void checkIndex(int32_t index, const char* operation) const;
   // The item's extent along the header: its width, or its height in a vertical header.
   int32_t spanOf(int32_t index) const;
   // Where the first cell starts along the header.
