@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/mouse.h"
 #include "toolkit/app/app.h"
 #include "toolkit/app/event.h"
 #include "toolkit/draw/font.h"
@@ -253,6 +254,67 @@ TEST_F(TextFieldTest, CutAndPasteMoveTextBetweenFields) {
   to->handle(to, fxsel(MsgCommand, FXTextField::IdPasteSel), nullptr);
   EXPECT_EQ(text(to), u"<ell>");
   EXPECT_EQ(to->getCursorPos(), 4);
+}
+
+TEST_F(TextFieldTest, DraggingPastTheEdgeScrollsOnTheTimerUntilTheEnd) {
+  // The timer reads the pointer itself, which synthetic records do not move: the field goes
+  // where the pointer already is, 33 pixels past the text area's right end (97).
+  int pointerX = 0, pointerY = 0;
+  GrQueryPointer(&pointerX, &pointerY, nullptr);
+  int32_t shellX = 0, shellY = 0;
+  toScreen(top, shellX, shellY);
+  FXTextField* edited = field(0x1000, pointerX - shellX - 130);
+  edited->setText(FXUnicodeString::fromUtf16(u"0123456789abcdefghijklmnopqrstuvwxyzABCD"));
+  showShell();
+  clickAt(edited, 50, 12);
+  key(controlstest::kHome);
+  ASSERT_EQ(edited->getShift(), 0);
+  pressAt(edited, 3 + 2 * 6, 12);
+  moveTo(edited, 130, 12);
+  // Each tick scrolls by the pointer's distance past the edge (33) until the end shows.
+  const uint32_t speed = app->getScrollSpeed();
+  std::vector<int32_t> shifts;
+  for (int tick = 0; tick < 6; ++tick) {
+    advanceMs(speed);
+    shifts.push_back(edited->getShift());
+  }
+  EXPECT_EQ(shifts, (std::vector<int32_t>{-33, -66, -99, -132, -146, -146}));
+  EXPECT_EQ(edited->getAnchorPos(), 2);
+  EXPECT_EQ(edited->getCursorPos(), 40);
+  EXPECT_TRUE(edited->hasSelection());
+  releaseAt(edited, 130, 12);
+
+  // Back inside, a drag only moves the selection's end.
+  pressAt(edited, 50, 12);
+  moveTo(edited, 80, 12);
+  releaseAt(edited, 80, 12);
+  advanceMs(speed * 3);
+  EXPECT_EQ(edited->getShift(), -146);
+  EXPECT_EQ(edited->getCursorPos(), edited->positionAtX(80));
+}
+
+TEST_F(TextFieldTest, TheMiddleButtonPastesThePrimarySelectionAtThePointer) {
+  FXTextField* source = field();
+  FXTextField* sink = field(0x1000, 150);
+  source->setText(FXUnicodeString::fromUtf16(u"hello"));
+  sink->setText(FXUnicodeString::fromUtf16(u"[]"));
+  showShell();
+  source->selectRange(1, 3);
+  int32_t x = 3 + 6, y = 12;
+  toScreen(sink, x, y);
+  pointerTo(x, y);
+  dispatchPointer(GrEventMiddlePress, sink, x, y, 5000);
+  dispatchPointer(GrEventMiddleRelease, sink, x, y, 5000);
+  EXPECT_EQ(text(sink), u"[ell]");
+  EXPECT_EQ(text(source), u"hello");
+
+  sink->allowEditing(false);
+  EXPECT_EQ(bellsDuring([&] {
+              dispatchPointer(GrEventMiddlePress, sink, x, y, 9000);
+              dispatchPointer(GrEventMiddleRelease, sink, x, y, 9000);
+            }),
+            1u);
+  EXPECT_EQ(text(sink), u"[ell]");
 }
 
 TEST_F(TextFieldTest, KeysTheFieldDoesNotTakeGoOnToItsParent) {
