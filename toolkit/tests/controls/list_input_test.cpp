@@ -250,6 +250,50 @@ TEST_F(ListInputTest, ADragOfASelectedItemStartsOnTheDragChannelAndDrops) {
   EXPECT_EQ(selectedRows(), (Rows{1}));
 }
 
+TEST_F(ListInputTest, WithTrackingTheCurrentItemFollowsThePointerAndTheReleaseCommits) {
+  makeList({u"a", u"b", u"c"}, ListAutoSelect);
+  const int32_t h = list->getItemHeight();
+  pointerRecord(GrEventMotion, 5, 2 * h + 3, 0);
+  EXPECT_EQ(list->getCurrentItem(), 2);
+  pointerRecord(GrEventLeftPress, 5, 2 * h + 3, 0);
+  EXPECT_TRUE(selectedRows().empty());
+  pointerRecord(GrEventLeftRelease, 5, 2 * h + 3, 0);
+  EXPECT_EQ(target->notices(), (Notices{{MsgChanged, 2}, {MsgClicked, 2}, {MsgCommand, 2}}));
+  // No tips while tracking.
+  advanceMs(1000);
+  QueryAsker asker;
+  EXPECT_EQ(list->handle(&asker, fxsel(MsgUpdate, FXWindow::IdQueryTip), nullptr), 0);
+}
+
+class ListPaintTest : public ListInputTest {
+ protected:
+  uint32_t pixel(int32_t x, int32_t y) {
+    int16_t sx = int16_t(x);
+    int16_t sy = int16_t(y);
+    list->translateToScreen(sx, sy);
+    return screenColour(sx, sy);
+  }
+};
+
+TEST_F(ListPaintTest, SelectedRowsTheFocusOutlineAndTheEmptyRest) {
+  makeList({u"a", u"b", u"c"});
+  list->selectItem(1);
+  walk();
+  const int32_t h = list->getItemHeight();
+  const uint32_t back = pixel(90, 2 * h + 5);
+  EXPECT_NE(pixel(90, h + 5), back);
+  EXPECT_EQ(pixel(90, 3 * h + 5), back);
+  // The current row's dotted outline runs one pixel inside its edges, alternating with the back.
+  EXPECT_NE(pixel(40, 1), pixel(41, 1));
+  EXPECT_TRUE(pixel(40, 1) == back || pixel(41, 1) == back);
+  EXPECT_EQ(pixel(40, 0), back);
+  list->killFocus();
+  walk();
+  EXPECT_EQ(pixel(40, 1), back);
+  EXPECT_EQ(pixel(41, 1), back);
+  EXPECT_EQ(list->getAnchorItem(), -1);
+}
+
 }  // namespace
 
 }  // namespace VELMORA_TEST_FILE
