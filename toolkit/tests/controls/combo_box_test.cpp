@@ -17,6 +17,7 @@
 #include "toolkit/controls/list.h"
 #include "toolkit/controls/text_field.h"
 #include "toolkit/menus/menu_button.h"
+#include "toolkit/menus/popup.h"
 #include "toolkit/tests/controls/input_fixture.h"
 
 namespace VELMORA_TEST_FILE {
@@ -313,6 +314,46 @@ TEST_F(ComboTest, TypingAndEnterInAnEditableBoxAppendsWithTheLastPolicy) {
   tap(controlstest::kReturn);
   EXPECT_EQ(itemsOf(box), (std::vector<std::u16string>{u"x"}));
   EXPECT_EQ(target.notices.back(), (Notice{MsgCommand, u"x"}));
+}
+
+TEST_F(ComboTest, TheFieldAndArrowFillTheBorderAndThePaneOpensRightBelowTheBox) {
+  FXComboBox* box = combo(ComboBoxStatic, {u"a", u"b"});
+  showShell();
+  const int32_t b = box->getBorderWidth();
+  FXTextField* field = box->getTextField();
+  FXMenuButton* arrow = box->getArrowButton();
+  const int32_t arrowWidth = arrow->getDefaultWidth();
+  EXPECT_EQ(b, 1);
+  EXPECT_EQ(field->getX(), b);
+  EXPECT_EQ(field->getY(), b);
+  EXPECT_EQ(field->getWidth(), box->getWidth() - arrowWidth - 2 * b);
+  EXPECT_EQ(arrow->getX(), b + field->getWidth());
+  EXPECT_EQ(arrow->getWidth(), arrowWidth);
+  EXPECT_EQ(arrow->getHeight(), box->getHeight() - 2 * b);
+  focusMove(box, MsgFocusDown);
+  ASSERT_TRUE(box->isPaneShown());
+  int16_t x = 0;
+  int16_t y = 0;
+  box->translateToScreen(x, y);
+  FXPopup* pane = box->getPane();
+  EXPECT_EQ(pane->getX(), x);
+  EXPECT_EQ(pane->getY(), y + box->getHeight());
+  EXPECT_EQ(pane->getWidth(), box->getWidth());
+}
+
+TEST_F(ComboTest, ColoursGoToFieldAndListAndAreReadFromTheField) {
+  FXComboBox* box = combo(0, {u"a"});
+  const uint32_t ownBack = box->getBackColor().getColor();
+  box->setBackColor(FXColorValue(0xff112233));
+  box->setTextColor(0xff445566);
+  box->setSelBackColor(0xff778899);
+  EXPECT_EQ(box->getBackColor().getColor(), ownBack);
+  EXPECT_EQ(box->getTextField()->getBackColor().getColor(), 0xff112233u);
+  EXPECT_EQ(box->getList()->getBackColor().getColor(), 0xff112233u);
+  EXPECT_EQ(box->getList()->getTextColor(), 0xff445566u);
+  EXPECT_EQ(box->getTextColor(), box->getTextField()->getForeColor());
+  EXPECT_EQ(box->getTextColor(), 0xff445566u);
+  EXPECT_EQ(box->getSelBackColor(), 0xff778899u);
 }
 
 TEST_F(ComboTest, ABoxWithAStaticOptionMakesTheFieldReadOnly) {
