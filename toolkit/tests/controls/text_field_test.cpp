@@ -14,6 +14,7 @@
 #include "toolkit/app/event.h"
 #include "toolkit/draw/font.h"
 #include "toolkit/tests/controls/text_field_fixture.h"
+#include "toolkit/tests/recording_theme.h"
 #include "toolkit/tests/stream_test_support.h"
 
 namespace VELMORA_TEST_FILE {
@@ -538,6 +539,35 @@ TEST_F(TextFieldTest, TheStreamFormKeepsTheFieldButNeverAPassword) {
                                                       0, 0, 'T', 0}));
     delete made;
   }
+}
+
+// Records the text-field frames it is asked to paint, and paints them or not.
+class FrameTheme : public fxtest::RecordingTheme {
+ public:
+  bool paintTextFieldFrame(FXPaintDevice*, const FXRectangle& area) override {
+    frames.push_back(area);
+    return paintsFrames;
+  }
+  std::vector<FXRectangle> frames;
+  bool paintsFrames = true;
+};
+
+TEST_F(TextFieldTest, OnlyASunkenFieldOffersItsFrameToTheTheme) {
+  FrameTheme theme;
+  fxtest::InstalledTheme installed(*app, theme);
+  FXTextField* sunken = field(0x1000);
+  FXTextField* flat = field(0, 150);
+  showShell();
+  theme.frames.clear();
+  sunken->paintTree(FXRectangle(0, 0, 100, 24));
+  flat->paintTree(FXRectangle(0, 0, 100, 24));
+  ASSERT_EQ(theme.frames.size(), 1u);
+  EXPECT_EQ(theme.frames[0], FXRectangle(0, 0, 100, 24));
+  EXPECT_EQ(sunken->getBorderWidth(), 1);
+  EXPECT_EQ(flat->getBorderWidth(), 0);
+  // A thick sunken style becomes the thin one.
+  FXTextField* thick = field(0x5000, 30);
+  EXPECT_EQ(thick->getFrameStyle(), 0x1000u);
 }
 
 TEST_F(TextFieldTest, UpdateQueriesAnswerTheSenderNotTheTarget) {
