@@ -492,6 +492,35 @@ TEST_F(TextFieldTest, TheCursorBlinksOnlyInAnEditableFieldWithTheFocus) {
   }
 }
 
+TEST_F(TextFieldTest, TheSelectionIsHighlightedAndTheIBeamBlinksOnScreen) {
+  FXTextField* edited = field();
+  edited->setText(FXUnicodeString::fromUtf16(u"abcdef"));
+  showShell();
+  clickAt(edited, 3 + 3 * 6, 12);
+  ASSERT_EQ(edited->getCursorPos(), 3);
+  auto pixel = [&](int32_t x, int32_t y) {
+    toScreen(edited, x, y);
+    return screenColour(x, y);
+  };
+  // Above the glyphs: the I-beam's top arm spans x 18..22 on the first row inside the pads.
+  const uint32_t plain = pixel(40, 3);
+  EXPECT_NE(pixel(20, 3), plain);
+  advanceMs(app->getBlinkSpeed());
+  walk();
+  EXPECT_EQ(pixel(20, 3), plain);
+
+  edited->selectRange(1, 2);
+  walk();
+  const uint32_t highlight = pixel(12, 3);
+  EXPECT_NE(highlight, plain);
+  EXPECT_EQ(pixel(9, 20), highlight);
+  EXPECT_EQ(pixel(8, 3), plain);
+  EXPECT_EQ(pixel(21, 3), plain);
+  edited->dropSelection();
+  walk();
+  EXPECT_EQ(pixel(12, 3), plain);
+}
+
 TEST_F(TextFieldTest, EditingSwitchesKeepTheConstructorsCursorRule) {
   struct Case {
     uint32_t options;
