@@ -44,9 +44,9 @@ void* valueData(int32_t value) { return reinterpret_cast<void*>(intptr_t(value))
 FX_REGISTER_CLASS(FXSpinner, FXPacker, spinnerMap);
 
 FXSpinner::FXSpinner()
-    : textField(static_cast<FXTextField*>(deletedMark())),
-      upArrow(static_cast<FXArrowButton*>(deletedMark())),
-      downArrow(static_cast<FXArrowButton*>(deletedMark())),
+    : textField(reinterpret_cast<FXTextField*>(deletedMark())),
+      upArrow(reinterpret_cast<FXArrowButton*>(deletedMark())),
+      downArrow(reinterpret_cast<FXArrowButton*>(deletedMark())),
       rangeLow(INT_MIN),
       rangeHigh(INT_MAX),
       value(1) {}

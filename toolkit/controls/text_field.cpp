@@ -162,6 +162,7 @@ void FXTextField::load(FXStream& stream) {
   help.clear();
   tip.clear();
   FXUnicodeString::load(stream, contents);
+  forgetWidthsFrom(0);
   FXObject* object = nullptr;
   stream.loadObject(object);
   font = static_cast<FXFont*>(object);
@@ -176,6 +177,7 @@ void FXTextField::load(FXStream& stream) {
 void FXTextField::create() {
   FXFrame::create();
   font->create();
+  forgetWidthsFrom(0);
 }
 
 bool FXTextField::canFocus() const { return (options & TextFieldNoFocus) == 0; }
@@ -217,6 +219,7 @@ void FXTextField::setText(const FXUnicodeString& text) {
   if (text == contents) return;
   flags &= ~uint32_t(FlagChanged);
   contents = text;
+  forgetWidthsFrom(0);
   const int32_t length = contents.length();
   if (anchor > length) anchor = length;
   if (cursor > length) cursor = length;
@@ -236,10 +239,7 @@ void FXTextField::setFont(FXFont* newFont) {
 
 void FXTextField::setCursorPos(int32_t position) {
   position = clampToText(position, contents.length());
-  if (position == cursor) return;
-  drawCursor(0);
-  cursor = position;
-  if (canEdit() && hasFocus()) drawCursor(FlagCaret);
+  if (position != cursor) moveCursorTo(position);
 }
 
 void FXTextField::placeAnchor(int32_t position) {

@@ -8,6 +8,7 @@
 // not owned; the parent owns the field. GUI thread only.
 
 #include <cstdint>
+#include <vector>
 
 #include "toolkit/app/loop_queue.h"
 #include "toolkit/draw/colour_value.h"
@@ -213,8 +214,15 @@ class FXTextField : public FXFrame {
   void drawHighlighted(FXPaintDevice* device, int32_t from, int32_t to) const;
   // Shows (FlagCaret) or erases (0) the I-beam.
   void drawCursor(uint32_t state);
+  void drawCursorOn(FXPaintDevice* device, uint32_t state);
+  // The cursor to a valid position, its drawing following.
+  void moveCursorTo(int32_t position);
   // Width of units [from, to): the font's extent, or the mask width times the count.
   int32_t unitsWidth(int32_t from, int32_t to) const;
+  // Width of the units before `position`, from the kept running sums.
+  int32_t prefixWidth(int32_t position) const;
+  // An edit at `position` leaves the sums before it valid.
+  void forgetWidthsFrom(int32_t position) const;
   int32_t maskWidth() const;
   int32_t textRoom() const { return width - padLeft - padRight - 2 * border; }
   // Top of the text line by the vertical alignment.
@@ -270,4 +278,10 @@ class FXTextField : public FXFrame {
   FXUnicodeString tip;
   // The armed auto-scroll timer, kept so that a drag's motions arm one and destruction stops it.
   FXTimer scrollTimer;
+  // Running widths of the leading units (entry i: units 0..i-1) in `widthsFont`, extended on
+  // demand, so keys in a long text cost no walk over all of it.
+  mutable std::vector<int32_t> widths;
+  mutable const FXFont* widthsFont = nullptr;
+  // Set while paint draws over the background it has just filled.
+  bool insideFilled = false;
 };

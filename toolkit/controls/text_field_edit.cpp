@@ -239,6 +239,7 @@ int32_t FXTextField::onCmdDeleteSel(FXObject*, uint32_t, void*) {
   setCursorPos(from);
   anchor = cursor;
   contents.remove(from, to - from);
+  forgetWidthsFrom(from);
   layout();
   scrollToPosition(from);
   dropSelection();
@@ -266,6 +267,7 @@ int32_t FXTextField::editWith(const char16_t* units, bool overstrike) {
     return 1;
   }
   contents = candidate;
+  forgetWidthsFrom(cursor);
   layout();
   setCursorPos(cursor + count);
   anchor = cursor;
@@ -283,6 +285,7 @@ int32_t FXTextField::onCmdBackspace(FXObject*, uint32_t, void*) {
   setCursorPos(cursor - 1);
   anchor = cursor;
   contents.remove(cursor, 1);
+  forgetWidthsFrom(cursor);
   afterRemoval();
   return 1;
 }
@@ -293,6 +296,7 @@ int32_t FXTextField::onCmdDelete(FXObject*, uint32_t, void*) {
     return 1;
   }
   contents.remove(cursor, 1);
+  forgetWidthsFrom(cursor);
   anchor = cursor;
   afterRemoval();
   return 1;

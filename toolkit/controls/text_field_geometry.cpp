@@ -15,10 +15,29 @@ int32_t FXTextField::maskWidth() const {
   return font->getTextWidth(&mask, 1);
 }
 
+int32_t FXTextField::prefixWidth(int32_t position) const {
+  if (widthsFont != font) {
+    widths.clear();
+    widthsFont = font;
+  }
+  if (widths.empty()) widths.push_back(0);
+  const char16_t* units = contents.array();
+  // Glyph advances add up, so the widths of the leading units are kept and only extended.
+  while (int32_t(widths.size()) <= position) {
+    const int32_t next = int32_t(widths.size()) - 1;
+    widths.push_back(widths.back() + font->getTextWidth(units + next, 1));
+  }
+  return widths[size_t(position)];
+}
+
+void FXTextField::forgetWidthsFrom(int32_t position) const {
+  if (int32_t(widths.size()) > position + 1) widths.resize(size_t(position) + 1);
+}
+
 int32_t FXTextField::unitsWidth(int32_t from, int32_t to) const {
   if (to <= from) return 0;
   if (options & TextFieldPassword) return (to - from) * maskWidth();
-  return font->getTextWidth(contents.array() + from, to - from);
+  return prefixWidth(to) - prefixWidth(from);
 }
 
 int32_t FXTextField::penX() const {
@@ -39,30 +58,36 @@ int32_t FXTextField::positionAtX(int32_t x) const {
   const int32_t length = contents.length();
   const bool password = (options & TextFieldPassword) != 0;
   const int32_t cw = password ? maskWidth() : 0;
+  // A position is taken once the pointer passes the middle of the unit after it; the middles
+  // rise with the position, so the first one passed is found by halving.
+  auto unitWidth = [&](int32_t n) { return unitsWidth(n, n + 1); };
   if (!isRightAligned(options)) {
     const int32_t a = x - shift - border - padLeft;
     if (a < 0) return 0;
     if (password) return cw > 0 ? std::min((a + cw / 2) / cw, length) : 0;
-    int32_t sum = 0;
-    int32_t n = 0;
-    for (; n < length; ++n) {
-      const int32_t unit = font->getTextWidth(contents.array() + n, 1);
-      if (sum + unit / 2 > a) break;
-      sum += unit;
+    int32_t low = 0, high = length;
+    while (low < high) {
+      const int32_t n = low + (high - low) / 2;
+      if (unitsWidth(0, n) + unitWidth(n) / 2 > a)
+        high = n;
+      else
+        low = n + 1;
     }
-    return n;
+    return low;
   }
   const int32_t a = x + border + padRight - width - shift;
   if (a > 0) return length;
   if (password) return cw > 0 ? std::max(length + (a - cw / 2) / cw, 0) : length;
-  int32_t sum = 0;
-  int32_t n = length;
-  for (; n > 0; --n) {
-    const int32_t unit = font->getTextWidth(contents.array() + n - 1, 1);
-    if (sum - unit / 2 < a) break;
-    sum -= unit;
+  // The last position whose unit before it has its middle left of the pointer.
+  int32_t low = 0, high = length;
+  while (low < high) {
+    const int32_t n = high - (high - low) / 2;
+    if (-unitsWidth(n, length) - unitWidth(n - 1) / 2 < a)
+      low = n;
+    else
+      high = n - 1;
   }
-  return n;
+  return low;
 }
 
 bool FXTextField::isPositionShown(int32_t position) const {

@@ -28,7 +28,14 @@ void FXTextField::paint(FXPaintDevice* device, const FXRectangle&) {
   device->paintRect(border, border, width - 2 * border, height - 2 * border);
   device->setBackColor(background);
   device->clipToRect(border, border, width - 2 * border, height - 2 * border);
-  drawTextRange(device, 0, contents.length());
+  // Only the units in view (and one either side, for glyphs reaching over) need drawing.
+  const int32_t from = std::max(positionAtX(border + padLeft) - 1, 0);
+  const int32_t to = std::min(positionAtX(width - border - padRight) + 1, contents.length());
+  // The inside was just filled with the text's background: glyphs alone give the same picture
+  // as text drawn over its cells, for a fraction of the work.
+  insideFilled = true;
+  drawTextRange(device, from, to);
+  insideFilled = false;
   device->resetClip();
 }
 
@@ -48,7 +55,7 @@ void FXTextField::drawUnits(FXPaintDevice* device, int32_t from, int32_t to) con
   }
   const int32_t x = x0 + unitsWidth(0, from);
   const char16_t* units = contents.array() + from;
-  if (flags & FlagWindowless)
+  if ((flags & FlagWindowless) || insideFilled)
     device->drawString(x, baseline, units, uint32_t(to - from));
   else
     device->drawStringOpaque(x, baseline, units, uint32_t(to - from));
@@ -98,7 +105,23 @@ void FXTextField::drawTextRange(FXPaintDevice* device, int32_t from, int32_t to)
 
 void FXTextField::drawCursor(uint32_t state) {
   if ((flags & FlagCreated) == 0 || (flags & FlagCaret) == state) return;
+  drawCursorOn(FXPaintDevice::forWindow(this).get(), state);
+}
+
+void FXTextField::moveCursorTo(int32_t position) {
+  const bool shown = canEdit() && hasFocus();
+  if ((flags & FlagCreated) == 0 || ((flags & FlagCaret) == 0 && !shown)) {
+    cursor = position;
+    return;
+  }
+  // One context erases the cursor and draws it at its new place.
   std::unique_ptr<FXPaintDevice> device = FXPaintDevice::forWindow(this);
+  if (flags & FlagCaret) drawCursorOn(device.get(), 0);
+  cursor = position;
+  if (shown) drawCursorOn(device.get(), FlagCaret);
+}
+
+void FXTextField::drawCursorOn(FXPaintDevice* device, uint32_t state) {
   device->clipToRect(border, border, width - 2 * border, height - 2 * border);
   const int32_t xc = xOfPosition(cursor);
   const int32_t top = border + padTop;
@@ -111,7 +134,7 @@ void FXTextField::drawCursor(uint32_t state) {
   device->strokeLine(xc - 3, bottom, xc + 1, bottom);
   if (state == 0) {
     // The I-beam's arms reach into the neighbouring units: draw them again.
-    drawTextRange(device.get(), std::max(cursor - 1, 0), std::min(cursor + 1, contents.length()));
+    drawTextRange(device, std::max(cursor - 1, 0), std::min(cursor + 1, contents.length()));
     flags &= ~uint32_t(FlagCaret);
   } else {
     flags |= FlagCaret;

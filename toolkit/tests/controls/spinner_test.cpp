@@ -13,6 +13,7 @@
 
 #include "toolkit/controls/arrow_button.h"
 #include "toolkit/tests/controls/text_field_fixture.h"
+#include "toolkit/tests/stream_test_support.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -190,6 +191,20 @@ TEST_F(SpinnerTest, SettingTheSameValueLeavesTheTypedText) {
   spin->setRange(10, 20);
   EXPECT_EQ(spin->getValue(), 10);
   EXPECT_EQ(text(spin->getTextField()), u"10");
+}
+
+TEST_F(SpinnerTest, TheStreamFormEndsWithTheChildrenThenRangeIncrementAndValue) {
+  FXSpinner* spin = spinner();
+  spin->setRange(-5, 70);
+  spin->setIncrement(3);
+  spin->setValue(12);
+  const fxtest::Bytes all = fxtest::savedBytes([&](FXStream& s) { spin->save(s); }, spin);
+  const fxtest::Bytes packerPart =
+      fxtest::savedBytes([&](FXStream& s) { spin->FXPacker::save(s); }, spin);
+  ASSERT_GT(all.size(), packerPart.size() + 16);
+  const fxtest::Bytes words(all.end() - 16, all.end());
+  EXPECT_EQ(fxtest::hexText(words),
+            fxtest::hexText({0xfb, 0xff, 0xff, 0xff, 70, 0, 0, 0, 3, 0, 0, 0, 12, 0, 0, 0}));
 }
 
 // Run in a process of its own: the number format follows the default locale of its first use.

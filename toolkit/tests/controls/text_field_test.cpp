@@ -14,6 +14,7 @@
 #include "toolkit/app/event.h"
 #include "toolkit/draw/font.h"
 #include "toolkit/tests/controls/text_field_fixture.h"
+#include "toolkit/tests/recording_theme.h"
 #include "toolkit/tests/stream_test_support.h"
 
 namespace VELMORA_TEST_FILE {
@@ -491,6 +492,35 @@ TEST_F(TextFieldTest, TheCursorBlinksOnlyInAnEditableFieldWithTheFocus) {
   }
 }
 
+TEST_F(TextFieldTest, TheSelectionIsHighlightedAndTheIBeamBlinksOnScreen) {
+  FXTextField* edited = field();
+  edited->setText(FXUnicodeString::fromUtf16(u"abcdef"));
+  showShell();
+  clickAt(edited, 3 + 3 * 6, 12);
+  ASSERT_EQ(edited->getCursorPos(), 3);
+  auto pixel = [&](int32_t x, int32_t y) {
+    toScreen(edited, x, y);
+    return screenColour(x, y);
+  };
+  // Above the glyphs: the I-beam's top arm spans x 18..22 on the first row inside the pads.
+  const uint32_t plain = pixel(40, 3);
+  EXPECT_NE(pixel(20, 3), plain);
+  advanceMs(app->getBlinkSpeed());
+  walk();
+  EXPECT_EQ(pixel(20, 3), plain);
+
+  edited->selectRange(1, 2);
+  walk();
+  const uint32_t highlight = pixel(12, 3);
+  EXPECT_NE(highlight, plain);
+  EXPECT_EQ(pixel(9, 20), highlight);
+  EXPECT_EQ(pixel(8, 3), plain);
+  EXPECT_EQ(pixel(21, 3), plain);
+  edited->dropSelection();
+  walk();
+  EXPECT_EQ(pixel(12, 3), plain);
+}
+
 TEST_F(TextFieldTest, EditingSwitchesKeepTheConstructorsCursorRule) {
   struct Case {
     uint32_t options;
@@ -538,6 +568,35 @@ TEST_F(TextFieldTest, TheStreamFormKeepsTheFieldButNeverAPassword) {
                                                       0, 0, 'T', 0}));
     delete made;
   }
+}
+
+// Records the text-field frames it is asked to paint, and paints them or not.
+class FrameTheme : public fxtest::RecordingTheme {
+ public:
+  bool paintTextFieldFrame(FXPaintDevice*, const FXRectangle& area) override {
+    frames.push_back(area);
+    return paintsFrames;
+  }
+  std::vector<FXRectangle> frames;
+  bool paintsFrames = true;
+};
+
+TEST_F(TextFieldTest, OnlyASunkenFieldOffersItsFrameToTheTheme) {
+  FrameTheme theme;
+  fxtest::InstalledTheme installed(*app, theme);
+  FXTextField* sunken = field(0x1000);
+  FXTextField* flat = field(0, 150);
+  showShell();
+  theme.frames.clear();
+  sunken->paintTree(FXRectangle(0, 0, 100, 24));
+  flat->paintTree(FXRectangle(0, 0, 100, 24));
+  ASSERT_EQ(theme.frames.size(), 1u);
+  EXPECT_EQ(theme.frames[0], FXRectangle(0, 0, 100, 24));
+  EXPECT_EQ(sunken->getBorderWidth(), 1);
+  EXPECT_EQ(flat->getBorderWidth(), 0);
+  // A thick sunken style becomes the thin one.
+  FXTextField* thick = field(0x5000, 30);
+  EXPECT_EQ(thick->getFrameStyle(), 0x1000u);
 }
 
 TEST_F(TextFieldTest, UpdateQueriesAnswerTheSenderNotTheTarget) {
