@@ -31,3 +31,4 @@ set(toolkit_controls_sources
   controls/radio_button.cpp
   ${toolkit_controls_art}
   ${toolkit_controls_arrow_art})
+include(controls/text/sources.cmake)

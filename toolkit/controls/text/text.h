@@ -17,6 +17,11 @@
 
 class FXFont;
 class FXPaintDevice;
+U_NAMESPACE_BEGIN
+class BreakIterator;
+class CollationElementIterator;
+class RuleBasedCollator;
+U_NAMESPACE_END
 struct FXEvent;
 
 // Options of the text widget (the window's option word).
@@ -397,6 +402,11 @@ class FXText : public FXScrollArea {
   int32_t onCmdNothing(FXObject* sender, uint32_t selector, void* data);
 
  protected:
+  // The room the gap keeps beyond what an edit needs, so typing does not reallocate.
+  static constexpr int32_t gapSlack = 80;
+  // The window's enabled mark, also read by the composite's key routing: Return stays here.
+  static constexpr uint32_t FlagKeepsReturn = 0x100000;
+
   // The gap buffer.
   void moveGap(int32_t position);
   void sizegap(int32_t units);
@@ -408,8 +418,27 @@ class FXText : public FXScrollArea {
   void recountRows();
   // The cursor's row and column again, from its row start and the top position.
   void recomputeCursorRow();
-  // Sends the target a notification when it wants one.
-  void notifyTarget(uint32_t type, void* data);
+  // The unit at a position known to be inside the text.
+  char16_t rawUnit(int32_t position) const {
+    return buffer[position < gapStart ? position : position + gapEnd - gapStart];
+  }
+  // Whether a row begins at the length: an empty text or one ending in a newline.
+  bool rowStartsAtEnd() const { return length == 0 || rawUnit(length - 1) == u'\n'; }
+  // The width of `count` units from `position`, the first drawn at pixel column `column`.
+  int32_t spanWidth(int32_t position, int32_t count, int32_t column) const;
+  // The application's iterator laid over the squeezed text, set again only when another user
+  // or an edit moved it; none without one.
+  icu::BreakIterator* breaksOverText(icu::BreakIterator* breaks, uint64_t& stamp);
+  // Forgets the iterators' hold on the text after an edit.
+  void textChanged() { lineBreakStamp = wordBreakStamp = 0; }
+  int32_t lineHeight() const;
+  // The search's tables for a pattern, and its scan of the text's elements (offsets from the
+  // iterator's start, -1 when nothing matched).
+  bool preparePattern(icu::RuleBasedCollator& collator, const FXUnicodeString& pattern,
+                      uint32_t mask);
+  int32_t searchElements(icu::CollationElementIterator& text, int32_t units, int32_t textLength,
+                         uint32_t mask);
+  int32_t spaceWidth() const;
   // The edit commands' common end: the cursor set again with notify and made visible.
   void settleCursor(int32_t position, bool flash);
   // Shared code of the key table's "clear" and "mark" steps.
@@ -417,7 +446,16 @@ class FXText : public FXScrollArea {
   void markAfterMove(uint32_t state);
   // Removes the selection first when the cursor lies in it (typing, Enter, Tab, Delete).
   void deleteSelectionUnderCursor();
+  // Key-table steps: a movement between "clear" and "mark", an edit (a bell when read-only), and
+  // the deleting keys by modifier.
+  int32_t moveByKey(uint32_t state, uint32_t command);
+  int32_t editByKey(uint32_t command, void* data);
+  int32_t deleteByKey(uint32_t state, uint32_t plain, uint32_t withShift, uint32_t withControl);
+  // The edit commands' replacement: notify, then the cursor set again and made visible.
+  void editAndSettle(int32_t position, int32_t removed, const FXUnicodeString& text, bool flash);
   void selectionAtPointer(const FXEvent* event);
+  bool cursorPlace(int32_t& x, int32_t& top);
+  void paintCursorOn(FXPaintDevice* device, uint32_t state);
   void prepareFont();
 
   char16_t* buffer = nullptr;
@@ -466,4 +504,6 @@ class FXText : public FXScrollArea {
   int32_t patternCount = 0;
   int32_t* patternElements = nullptr;
   int32_t* shiftTable = nullptr;
+  uint64_t lineBreakStamp = 0;
+  uint64_t wordBreakStamp = 0;
 };
