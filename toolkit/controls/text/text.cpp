@@ -141,6 +141,15 @@ FXText::~FXText() {
 
 void FXText::save(FXStream& stream) const {
   FXScrollArea::save(stream);
+  saveText(stream);
+}
+
+void FXText::load(FXStream& stream) {
+  FXScrollArea::load(stream);
+  loadText(stream);
+}
+
+void FXText::saveText(FXStream& stream) const {
   stream.save32(length);
   stream.save16(buffer, uint32_t(gapStart));
   stream.save16(buffer + gapEnd, uint32_t(length - gapStart));
@@ -169,8 +178,7 @@ bool plausibleCount(const FXStream& stream, int32_t count, uint32_t itemSize) {
 
 }  // namespace
 
-void FXText::load(FXStream& stream) {
-  FXScrollArea::load(stream);
+void FXText::loadText(FXStream& stream) {
   int32_t loadedLength = 0;
   stream.load32(loadedLength);
   if (!plausibleCount(stream, loadedLength, 2)) {

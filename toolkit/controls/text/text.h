@@ -407,6 +407,10 @@ class FXText : public FXScrollArea {
   // The window's enabled mark, also read by the composite's key routing: Return stays here.
   static constexpr uint32_t FlagKeepsReturn = 0x100000;
 
+  // The widget's own part of the stream form, after the scroll area's.
+  void saveText(FXStream& stream) const;
+  void loadText(FXStream& stream);
+
   // The gap buffer.
   void moveGap(int32_t position);
   void sizegap(int32_t units);
