@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <ostream>
 
+#include "graphics/event_wait.h"
+#include "graphics/input_event.h"
+#include "graphics/window.h"
 #include "toolkit/layout/packer.h"
 
 namespace texttest {
@@ -62,6 +65,34 @@ ProbeText* TextTest::makeText(uint32_t options, const std::u16string& content, i
 
 int32_t TextTest::command(uint32_t id, const void* data) {
   return text->handle(nullptr, fxsel(MsgCommand, id), const_cast<void*>(data));
+}
+
+void TextTest::pointerRecord(int code, int32_t x, int32_t y, int modifiers) {
+  GrInputEvent record;
+  record.code = code;
+  record.x = x;
+  record.y = y;
+  record.modifiers = modifiers;
+  record.window = GrWindowAt(x, y, false);
+  GrPostInputEvent(record);
+  while (GrEventPending()) app->runOneEvent();
+  walk();
+}
+
+void TextTest::typeText(const std::u16string& characters, int modifiers) {
+  for (const char16_t unit : characters) {
+    for (const int code : {GrEventKeyPress, GrEventKeyRelease}) {
+      GrInputEvent record;
+      record.code = code;
+      record.keysym = unit;
+      record.characterCount = 1;
+      record.firstCharacter = unit;
+      record.modifiers = modifiers;
+      GrPostInputEvent(record);
+      while (GrEventPending()) app->runOneEvent();
+    }
+  }
+  walk();
 }
 
 void TextTest::listenForBells() {

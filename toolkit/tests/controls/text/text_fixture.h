@@ -70,6 +70,11 @@ class TextTest : public controlstest::InputTest {
   }
   // Sends the widget a command.
   int32_t command(uint32_t id, const void* data = nullptr);
+  // A pointer record at a screen point (GrEventMotion, GrEventMiddlePress, ...) with modifiers,
+  // run through the loop.
+  void pointerRecord(int code, int32_t x, int32_t y, int modifiers);
+  // Presses and releases the key of each character, which types it.
+  void typeText(const std::u16string& characters, int modifiers = 0);
   // Starts and stops counting bells.
   void listenForBells();
   int bellsHeard();
