@@ -25,6 +25,7 @@ constexpr FXMapEntry textMap[] = {
     fxmaprange<&T::onUpdHaveSelection>(MsgUpdate, T::IdCutSel, T::IdCopySel),
     fxmapentry<&T::onUpdHaveSelection>(MsgUpdate, T::IdDeleteSel),
     fxmaprange<&T::onUpdHaveSelection>(MsgUpdate, T::IdUpperCase, T::IdLowerCase),
+    fxmapentry<&T::onUpdShowAndEnable>(MsgUpdate, T::IdPasteSel),
     fxmapentry<&T::onUpdIsEditable>(MsgUpdate, T::IdToggleEditable),
     fxmapentry<&T::onUpdOverstrike>(MsgUpdate, T::IdToggleOverstrike),
     fxmapentry<&T::onUpdCursorRow>(MsgUpdate, T::IdCursorRow),
@@ -106,16 +107,22 @@ constexpr char16_t kDelimiters[] = u"~.,/\\`'!@#$%^&*()-=+{}|[]\":;<>?";
 FX_REGISTER_CLASS(FXText, FXScrollArea, textMap);
 
 FXText::FXText() {
+  allocateEmpty();
   flags |= FlagEnabled | FlagDropTarget;
+}
+
+// An empty text: the gap fills the buffer, every visible row starts at 0.
+void FXText::allocateEmpty() {
+  if (!fxmalloc(&buffer, sizeof(char16_t) * gapSlack) ||
+      !fxmalloc(&visibleStarts, sizeof(int32_t) * size_t(visibleRowCount + 1)))
+    fxfatal("%s::FXText: out of memory.\n", getClassName());
+  std::fill(visibleStarts, visibleStarts + visibleRowCount + 1, 0);
 }
 
 FXText::FXText(FXComposite* parent, FXObject* target, uint32_t selector, uint32_t options,
                int32_t x, int32_t y, int32_t width, int32_t height)
     : FXScrollArea(parent, options, x, y, width, height) {
-  if (!fxmalloc(&buffer, sizeof(char16_t) * gapSlack) ||
-      !fxmalloc(&visibleStarts, sizeof(int32_t) * (visibleRowCount + 1)))
-    fxfatal("%s::FXText: out of memory.\n", getClassName());
-  std::fill(visibleStarts, visibleStarts + visibleRowCount + 1, 0);
+  allocateEmpty();
   flags |= FlagEnabled | FlagDropTarget | FlagKeepsReturn;
   setTarget(target);
   setSelector(selector);

@@ -331,6 +331,7 @@ class FXText : public FXScrollArea {
   int32_t onQueryTip(FXObject* sender, uint32_t selector, void* data);
   int32_t onQueryHelp(FXObject* sender, uint32_t selector, void* data);
   int32_t onUpdHaveSelection(FXObject* sender, uint32_t selector, void* data);
+  int32_t onUpdShowAndEnable(FXObject* sender, uint32_t selector, void* data);
   int32_t onUpdIsEditable(FXObject* sender, uint32_t selector, void* data);
   int32_t onUpdOverstrike(FXObject* sender, uint32_t selector, void* data);
   int32_t onUpdCursorRow(FXObject* sender, uint32_t selector, void* data);
@@ -407,6 +408,8 @@ class FXText : public FXScrollArea {
   // The window's enabled mark, also read by the composite's key routing: Return stays here.
   static constexpr uint32_t FlagKeepsReturn = 0x100000;
 
+  void allocateEmpty();
+  void noteNewSize(int32_t newWidth, int32_t newHeight);
   // The widget's own part of the stream form, after the scroll area's.
   void saveText(FXStream& stream) const;
   void loadText(FXStream& stream);

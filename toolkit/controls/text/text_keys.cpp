@@ -216,6 +216,12 @@ int32_t FXText::onUpdHaveSelection(FXObject* sender, uint32_t, void*) {
   return 1;
 }
 
+int32_t FXText::onUpdShowAndEnable(FXObject* sender, uint32_t, void*) {
+  answer(this, sender, IdEnable);
+  answer(this, sender, IdShow);
+  return 1;
+}
+
 int32_t FXText::onUpdIsEditable(FXObject* sender, uint32_t, void*) {
   answerCheck(this, sender, canEdit());
   return 1;

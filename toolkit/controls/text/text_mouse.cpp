@@ -244,7 +244,7 @@ int32_t FXText::onMotion(FXObject*, uint32_t, void* data) {
 int32_t FXText::onAutoScroll(FXObject* sender, uint32_t selector, void* data) {
   FXScrollArea::onAutoScroll(sender, selector, data);
   if (mouseMode < MouseChars || mouseMode > MouseRows) return 0;
-  selectionAtPointer(static_cast<const FXEvent*>(data));
+  selectionAtPointer(getApp()->getCurrentEvent());
   return 1;
 }
 

@@ -20,7 +20,7 @@ constexpr int32_t kNoLastColumn = INT32_MAX;
 
 uint32_t FXText::cellStyle(int32_t start, int32_t count, int32_t column) const {
   uint32_t style = 0;
-  if (column >= count) {
+  if (column >= count || start + column >= length || start + column < 0) {
     style = TextStyleFill;
   } else {
     const char16_t unit = rawUnit(start + column);
@@ -97,6 +97,8 @@ void FXText::drawTextRow(FXPaintDevice* device, int32_t row, int32_t left, int32
 
 void FXText::drawTextFragment(FXPaintDevice* device, int32_t x, int32_t y, int32_t w, int32_t h,
                               int32_t position, int32_t count, uint32_t style) {
+  position = clampPosition(position);
+  count = clampPosition(position + std::max(count, 0)) - position;
   const bool selected = (style & TextStyleSelected) != 0;
   const uint32_t back = selected ? selectionBackColor.getColor() : backColor.getColor();
   if (style & TextStyleFill) {
@@ -108,7 +110,7 @@ void FXText::drawTextFragment(FXPaintDevice* device, int32_t x, int32_t y, int32
   device->setForeColor(selected ? selectionTextColor.getColor() : textColor.getColor());
   device->setBackColor(back);
   if (style & TextStyleControl) {
-    if (!isCharShown(rawUnit(position))) return;
+    if (count == 0 || !isCharShown(rawUnit(position))) return;
     for (int32_t p = position; p < position + count; ++p) {
       const char16_t shown[2] = {u'^', char16_t(rawUnit(p) | 0x40)};
       device->drawStringOpaque(x, baseline, shown, 1);

@@ -47,6 +47,7 @@ icu::BreakIterator* FXText::breaksOverText(icu::BreakIterator* breaks, uint64_t&
 }
 
 int32_t FXText::unitWidth(int32_t position, int32_t column) const {
+  if (position < 0 || position >= length) return 0;
   const char16_t unit = rawUnit(position);
   if (!isCharShown(unit)) return 0;
   if (u_iscntrl(unit)) {
@@ -84,7 +85,8 @@ int32_t FXText::spanWidth(int32_t position, int32_t count, int32_t column) const
 }
 
 int32_t FXText::rangeWidth(int32_t position, int32_t count) const {
-  return spanWidth(position, count, 0);
+  const int32_t from = clampPosition(position);
+  return spanWidth(from, clampPosition(from + std::max(count, 0)) - from, 0);
 }
 
 int32_t FXText::lineStart(int32_t position) const {
@@ -329,19 +331,21 @@ bool wrapsToWidth(uint32_t options) {
 
 }  // namespace
 
-void FXText::resize(int32_t newWidth, int32_t newHeight) {
+// A new width rewraps a text wrapped to the window; a new row count refills the visible rows.
+void FXText::noteNewSize(int32_t newWidth, int32_t newHeight) {
   const int32_t fh = lineHeight();
   const int32_t rows = std::max((newHeight + 2 * fh - marginTop - marginBottom - 1) / fh, 1);
   if (wrapsToWidth(options) && newWidth != width) flags |= FlagNeedsLayout | FlagRecalc;
   if (rows != visibleRowCount) flags |= FlagNeedsLayout;
+}
+
+void FXText::resize(int32_t newWidth, int32_t newHeight) {
+  noteNewSize(newWidth, newHeight);
   FXScrollArea::resize(newWidth, newHeight);
 }
 
 void FXText::position(int32_t x, int32_t y, int32_t newWidth, int32_t newHeight) {
-  const int32_t fh = lineHeight();
-  const int32_t rows = std::max((newHeight + 2 * fh - marginTop - marginBottom - 1) / fh, 1);
-  if (wrapsToWidth(options) && newWidth != width) flags |= FlagNeedsLayout | FlagRecalc;
-  if (rows != visibleRowCount) flags |= FlagNeedsLayout;
+  noteNewSize(newWidth, newHeight);
   FXScrollArea::position(x, y, newWidth, newHeight);
 }
 
