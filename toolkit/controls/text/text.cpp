@@ -15,88 +15,88 @@
 
 namespace {
 
-using T = FXText;
+using Widget = FXText;
 
 // clang-format off
 constexpr FXMapEntry textMap[] = {
-    fxmapentry<&T::onUpdate>(MsgUpdate, 0),
-    fxmapentry<&T::onQueryTip>(MsgUpdate, FXWindow::IdQueryTip),
-    fxmapentry<&T::onQueryHelp>(MsgUpdate, FXWindow::IdQueryHelp),
-    fxmaprange<&T::onUpdHaveSelection>(MsgUpdate, T::IdCutSel, T::IdCopySel),
-    fxmapentry<&T::onUpdHaveSelection>(MsgUpdate, T::IdDeleteSel),
-    fxmaprange<&T::onUpdHaveSelection>(MsgUpdate, T::IdUpperCase, T::IdLowerCase),
-    fxmapentry<&T::onUpdShowAndEnable>(MsgUpdate, T::IdPasteSel),
-    fxmapentry<&T::onUpdIsEditable>(MsgUpdate, T::IdToggleEditable),
-    fxmapentry<&T::onUpdOverstrike>(MsgUpdate, T::IdToggleOverstrike),
-    fxmapentry<&T::onUpdCursorRow>(MsgUpdate, T::IdCursorRow),
-    fxmapentry<&T::onUpdCursorColumn>(MsgUpdate, T::IdCursorColumn),
-    fxmapentry<&T::onUpdWrapColumns>(MsgUpdate, T::IdWrapColumns),
-    fxmapentry<&T::onUpdTabColumns>(MsgUpdate, T::IdTabColumns),
-    fxmaprange<&T::onUpdColor>(MsgUpdate, T::IdTextColor, T::IdCursorColor),
-    fxmapentry<&T::onUpdInsertTabs>(MsgUpdate, T::IdToggleTabSpaces),
-    fxmapentry<&T::onUpdAutoIndent>(MsgUpdate, T::IdToggleAutoIndent),
-    fxmapentry<&T::onCmdSetStringValue>(MsgCommand, FXWindow::IdSetStringValue),
-    fxmapentry<&T::onCmdGetStringValue>(MsgCommand, FXWindow::IdGetStringValue),
-    fxmapentry<&T::onKeyPress>(MsgKeyPress, 0),
-    fxmapentry<&T::onKeyRelease>(MsgKeyRelease, 0),
-    fxmapentry<&T::onLeftBtnPress>(MsgLeftButtonPress, 0),
-    fxmapentry<&T::onLeftBtnRelease>(MsgLeftButtonRelease, 0),
-    fxmapentry<&T::onMiddleBtnPress>(MsgMiddleButtonPress, 0),
-    fxmapentry<&T::onMiddleBtnRelease>(MsgMiddleButtonRelease, 0),
-    fxmapentry<&T::onRightBtnPress>(MsgRightButtonPress, 0),
-    fxmapentry<&T::onRightBtnRelease>(MsgRightButtonRelease, 0),
-    fxmapentry<&T::onMotion>(MsgMotion, 0),
-    fxmapentry<&T::onFocusIn>(MsgFocusIn, 0),
-    fxmapentry<&T::onFocusOut>(MsgFocusOut, 0),
-    fxmapentry<&T::onUngrabbed>(MsgUngrabbed, 0),
-    fxmapentry<&T::onSelectionLost>(MsgSelectionLost, 0),
-    fxmapentry<&T::onSelectionGained>(MsgSelectionGained, 0),
-    fxmapentry<&T::onSelectionRequest>(MsgSelectionRequest, 0),
-    fxmapentry<&T::onBeginDrag>(MsgBeginDrag, 0),
-    fxmapentry<&T::onEndDrag>(MsgEndDrag, 0),
-    fxmapentry<&T::onDragged>(MsgDragged, 0),
-    fxmapentry<&T::onAutoScroll>(MsgTimeout, FXWindow::IdAutoScroll),
-    fxmapentry<&T::onBlink>(MsgTimeout, FXWindow::IdBlink),
-    fxmapentry<&T::onClipboardLost>(MsgClipboardLost, 0),
-    fxmapentry<&T::onClipboardGained>(MsgClipboardGained, 0),
-    fxmapentry<&T::onClipboardRequest>(MsgClipboardRequest, 0),
-    fxmapentry<&T::onDndEnter>(MsgDndEnter, 0),
-    fxmapentry<&T::onDndLeave>(MsgDndLeave, 0),
-    fxmapentry<&T::onDndDrop>(MsgDndDrop, 0),
-    fxmapentry<&T::onDndMotion>(MsgDndMotion, 0),
-    fxmapentry<&T::onDndRequest>(MsgDndRequest, 0),
-    fxmaprange<&T::onCmdCursorMove>(MsgCommand, T::IdCursorTop, T::IdCursorPageUp),
-    fxmaprange<&T::onCmdView>(MsgCommand, T::IdCursorScreenTop, T::IdScrollDown),
-    fxmapentry<&T::onCmdMark>(MsgCommand, T::IdMark),
-    fxmapentry<&T::onCmdExtend>(MsgCommand, T::IdExtend),
-    fxmapentry<&T::onCmdOverstString>(MsgCommand, T::IdOverstString),
-    fxmapentry<&T::onCmdInsertString>(MsgCommand, T::IdInsertString),
-    fxmapentry<&T::onCmdInsertNewline>(MsgCommand, T::IdInsertNewline),
-    fxmapentry<&T::onCmdInsertTab>(MsgCommand, T::IdInsertTab),
-    fxmapentry<&T::onCmdCutSel>(MsgCommand, T::IdCutSel),
-    fxmapentry<&T::onCmdCopySel>(MsgCommand, T::IdCopySel),
-    fxmapentry<&T::onCmdPasteSel>(MsgCommand, T::IdPasteSel),
-    fxmapentry<&T::onCmdDeleteSel>(MsgCommand, T::IdDeleteSel),
-    fxmaprange<&T::onCmdSelect>(MsgCommand, T::IdSelectChar, T::IdSelectAll),
-    fxmapentry<&T::onCmdSelectMatching>(MsgCommand, T::IdSelectMatching),
-    fxmaprange<&T::onCmdSelectBlock>(MsgCommand, T::IdSelectBrace, T::IdSelectAngle),
-    fxmapentry<&T::onCmdDeselectAll>(MsgCommand, T::IdDeselectAll),
-    fxmaprange<&T::onCmdDelete>(MsgCommand, T::IdBackspace, T::IdDeleteRow),
-    fxmaprange<&T::onCmdToggle>(MsgCommand, T::IdToggleEditable, T::IdToggleOverstrike),
-    fxmapentry<&T::onCmdCursorRow>(MsgCommand, T::IdCursorRow),
-    fxmapentry<&T::onCmdCursorColumn>(MsgCommand, T::IdCursorColumn),
-    fxmaprange<&T::onCmdColumns>(MsgCommand, T::IdWrapColumns, T::IdTabColumns),
-    fxmaprange<&T::onCmdColor>(MsgCommand, T::IdTextColor, T::IdCursorColor),
-    fxmaprange<&T::onCmdToggle>(MsgCommand, T::IdToggleTabSpaces, T::IdToggleAutoIndent),
-    fxmaprange<&T::onCmdShiftText>(MsgCommand, T::IdCleanIndent, T::IdShiftTabRight),
-    fxmaprange<&T::onCmdChangeCase>(MsgCommand, T::IdUpperCase, T::IdLowerCase),
-    fxmapentry<&T::onCmdGotoMatching>(MsgCommand, T::IdGotoMatching),
-    fxmapentry<&T::onCmdGotoSelected>(MsgCommand, T::IdGotoSelected),
-    fxmapentry<&T::onCmdNothing>(MsgCommand, T::IdGotoRow),
-    fxmaprange<&T::onCmdSearchSel>(MsgCommand, T::IdSearchForwardSel, T::IdSearchBackwardSel),
-    fxmaprange<&T::onCmdNothing>(MsgCommand, T::IdSearchForward, T::IdSearchBackward),
-    fxmaprange<&T::onCmdBlockStart>(MsgCommand, T::IdLeftBrace, T::IdLeftAngle),
-    fxmaprange<&T::onCmdBlockEnd>(MsgCommand, T::IdRightBrace, T::IdRightAngle),
+    fxmapentry<&Widget::onUpdate>(MsgUpdate, 0),
+    fxmapentry<&Widget::onQueryTip>(MsgUpdate, FXWindow::IdQueryTip),
+    fxmapentry<&Widget::onQueryHelp>(MsgUpdate, FXWindow::IdQueryHelp),
+    fxmaprange<&Widget::onUpdHaveSelection>(MsgUpdate, Widget::IdCutSel, Widget::IdCopySel),
+    fxmapentry<&Widget::onUpdHaveSelection>(MsgUpdate, Widget::IdDeleteSel),
+    fxmaprange<&Widget::onUpdHaveSelection>(MsgUpdate, Widget::IdUpperCase, Widget::IdLowerCase),
+    fxmapentry<&Widget::onUpdShowAndEnable>(MsgUpdate, Widget::IdPasteSel),
+    fxmapentry<&Widget::onUpdIsEditable>(MsgUpdate, Widget::IdToggleEditable),
+    fxmapentry<&Widget::onUpdOverstrike>(MsgUpdate, Widget::IdToggleOverstrike),
+    fxmapentry<&Widget::onUpdCursorRow>(MsgUpdate, Widget::IdCursorRow),
+    fxmapentry<&Widget::onUpdCursorColumn>(MsgUpdate, Widget::IdCursorColumn),
+    fxmapentry<&Widget::onUpdWrapColumns>(MsgUpdate, Widget::IdWrapColumns),
+    fxmapentry<&Widget::onUpdTabColumns>(MsgUpdate, Widget::IdTabColumns),
+    fxmaprange<&Widget::onUpdColor>(MsgUpdate, Widget::IdTextColor, Widget::IdCursorColor),
+    fxmapentry<&Widget::onUpdInsertTabs>(MsgUpdate, Widget::IdToggleTabSpaces),
+    fxmapentry<&Widget::onUpdAutoIndent>(MsgUpdate, Widget::IdToggleAutoIndent),
+    fxmapentry<&Widget::onCmdSetStringValue>(MsgCommand, FXWindow::IdSetStringValue),
+    fxmapentry<&Widget::onCmdGetStringValue>(MsgCommand, FXWindow::IdGetStringValue),
+    fxmapentry<&Widget::onKeyPress>(MsgKeyPress, 0),
+    fxmapentry<&Widget::onKeyRelease>(MsgKeyRelease, 0),
+    fxmapentry<&Widget::onLeftBtnPress>(MsgLeftButtonPress, 0),
+    fxmapentry<&Widget::onLeftBtnRelease>(MsgLeftButtonRelease, 0),
+    fxmapentry<&Widget::onMiddleBtnPress>(MsgMiddleButtonPress, 0),
+    fxmapentry<&Widget::onMiddleBtnRelease>(MsgMiddleButtonRelease, 0),
+    fxmapentry<&Widget::onRightBtnPress>(MsgRightButtonPress, 0),
+    fxmapentry<&Widget::onRightBtnRelease>(MsgRightButtonRelease, 0),
+    fxmapentry<&Widget::onMotion>(MsgMotion, 0),
+    fxmapentry<&Widget::onFocusIn>(MsgFocusIn, 0),
+    fxmapentry<&Widget::onFocusOut>(MsgFocusOut, 0),
+    fxmapentry<&Widget::onUngrabbed>(MsgUngrabbed, 0),
+    fxmapentry<&Widget::onSelectionLost>(MsgSelectionLost, 0),
+    fxmapentry<&Widget::onSelectionGained>(MsgSelectionGained, 0),
+    fxmapentry<&Widget::onSelectionRequest>(MsgSelectionRequest, 0),
+    fxmapentry<&Widget::onBeginDrag>(MsgBeginDrag, 0),
+    fxmapentry<&Widget::onEndDrag>(MsgEndDrag, 0),
+    fxmapentry<&Widget::onDragged>(MsgDragged, 0),
+    fxmapentry<&Widget::onAutoScroll>(MsgTimeout, FXWindow::IdAutoScroll),
+    fxmapentry<&Widget::onBlink>(MsgTimeout, FXWindow::IdBlink),
+    fxmapentry<&Widget::onClipboardLost>(MsgClipboardLost, 0),
+    fxmapentry<&Widget::onClipboardGained>(MsgClipboardGained, 0),
+    fxmapentry<&Widget::onClipboardRequest>(MsgClipboardRequest, 0),
+    fxmapentry<&Widget::onDndEnter>(MsgDndEnter, 0),
+    fxmapentry<&Widget::onDndLeave>(MsgDndLeave, 0),
+    fxmapentry<&Widget::onDndDrop>(MsgDndDrop, 0),
+    fxmapentry<&Widget::onDndMotion>(MsgDndMotion, 0),
+    fxmapentry<&Widget::onDndRequest>(MsgDndRequest, 0),
+    fxmaprange<&Widget::onCmdCursorMove>(MsgCommand, Widget::IdCursorTop, Widget::IdCursorPageUp),
+    fxmaprange<&Widget::onCmdView>(MsgCommand, Widget::IdCursorScreenTop, Widget::IdScrollDown),
+    fxmapentry<&Widget::onCmdMark>(MsgCommand, Widget::IdMark),
+    fxmapentry<&Widget::onCmdExtend>(MsgCommand, Widget::IdExtend),
+    fxmapentry<&Widget::onCmdOverstString>(MsgCommand, Widget::IdOverstString),
+    fxmapentry<&Widget::onCmdInsertString>(MsgCommand, Widget::IdInsertString),
+    fxmapentry<&Widget::onCmdInsertNewline>(MsgCommand, Widget::IdInsertNewline),
+    fxmapentry<&Widget::onCmdInsertTab>(MsgCommand, Widget::IdInsertTab),
+    fxmapentry<&Widget::onCmdCutSel>(MsgCommand, Widget::IdCutSel),
+    fxmapentry<&Widget::onCmdCopySel>(MsgCommand, Widget::IdCopySel),
+    fxmapentry<&Widget::onCmdPasteSel>(MsgCommand, Widget::IdPasteSel),
+    fxmapentry<&Widget::onCmdDeleteSel>(MsgCommand, Widget::IdDeleteSel),
+    fxmaprange<&Widget::onCmdSelect>(MsgCommand, Widget::IdSelectChar, Widget::IdSelectAll),
+    fxmapentry<&Widget::onCmdSelectMatching>(MsgCommand, Widget::IdSelectMatching),
+    fxmaprange<&Widget::onCmdSelectBlock>(MsgCommand, Widget::IdSelectBrace, Widget::IdSelectAngle),
+    fxmapentry<&Widget::onCmdDeselectAll>(MsgCommand, Widget::IdDeselectAll),
+    fxmaprange<&Widget::onCmdDelete>(MsgCommand, Widget::IdBackspace, Widget::IdDeleteRow),
+    fxmaprange<&Widget::onCmdToggle>(MsgCommand, Widget::IdToggleEditable, Widget::IdToggleOverstrike),
+    fxmapentry<&Widget::onCmdCursorRow>(MsgCommand, Widget::IdCursorRow),
+    fxmapentry<&Widget::onCmdCursorColumn>(MsgCommand, Widget::IdCursorColumn),
+    fxmaprange<&Widget::onCmdColumns>(MsgCommand, Widget::IdWrapColumns, Widget::IdTabColumns),
+    fxmaprange<&Widget::onCmdColor>(MsgCommand, Widget::IdTextColor, Widget::IdCursorColor),
+    fxmaprange<&Widget::onCmdToggle>(MsgCommand, Widget::IdToggleTabSpaces, Widget::IdToggleAutoIndent),
+    fxmaprange<&Widget::onCmdShiftText>(MsgCommand, Widget::IdCleanIndent, Widget::IdShiftTabRight),
+    fxmaprange<&Widget::onCmdChangeCase>(MsgCommand, Widget::IdUpperCase, Widget::IdLowerCase),
+    fxmapentry<&Widget::onCmdGotoMatching>(MsgCommand, Widget::IdGotoMatching),
+    fxmapentry<&Widget::onCmdGotoSelected>(MsgCommand, Widget::IdGotoSelected),
+    fxmapentry<&Widget::onCmdNothing>(MsgCommand, Widget::IdGotoRow),
+    fxmaprange<&Widget::onCmdSearchSel>(MsgCommand, Widget::IdSearchForwardSel, Widget::IdSearchBackwardSel),
+    fxmaprange<&Widget::onCmdNothing>(MsgCommand, Widget::IdSearchForward, Widget::IdSearchBackward),
+    fxmaprange<&Widget::onCmdBlockStart>(MsgCommand, Widget::IdLeftBrace, Widget::IdLeftAngle),
+    fxmaprange<&Widget::onCmdBlockEnd>(MsgCommand, Widget::IdRightBrace, Widget::IdRightAngle),
 };
 // clang-format on
 
@@ -179,7 +179,7 @@ void FXText::saveText(FXStream& stream) const {
 namespace {
 
 // A count read from a stream, refused when the medium cannot hold that many items.
-bool plausibleCount(const FXStream& stream, int32_t count, uint32_t itemSize) {
+bool countFitsStream(const FXStream& stream, int32_t count, uint32_t itemSize) {
   return count >= 0 && uint64_t(count) * itemSize <= stream.bytesLeft();
 }
 
@@ -188,7 +188,7 @@ bool plausibleCount(const FXStream& stream, int32_t count, uint32_t itemSize) {
 void FXText::loadText(FXStream& stream) {
   int32_t loadedLength = 0;
   stream.load32(loadedLength);
-  if (!plausibleCount(stream, loadedLength, 2)) {
+  if (!countFitsStream(stream, loadedLength, 2)) {
     stream.setError(StreamBadFormat);
     return;
   }
@@ -201,7 +201,7 @@ void FXText::loadText(FXStream& stream) {
   gapEnd = length + gapSlack;
   int32_t rows = 0;
   stream.load32(rows);
-  if (rows < 1 || !plausibleCount(stream, rows + 1, 4)) {
+  if (rows < 1 || !countFitsStream(stream, rows + 1, 4)) {
     stream.setError(StreamBadFormat);
     rows = 1;
   }

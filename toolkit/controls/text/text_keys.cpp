@@ -13,9 +13,9 @@
 namespace {
 
 // Keys of the table, main block and keypad alike.
-bool isKey(uint32_t code, uint32_t main, uint32_t keypad) { return code == main || code == keypad; }
+bool isTableKey(uint32_t code, uint32_t main, uint32_t keypad) { return code == main || code == keypad; }
 
-bool isModifierKey(uint32_t code) { return code >= 0xFFE1 && code <= 0xFFE4; }
+bool isShiftOrControlKey(uint32_t code) { return code >= 0xFFE1 && code <= 0xFFE4; }
 
 // Keys outside the table that the widget leaves to others: shortcuts with Control or Alt,
 // function and navigation keys, and texts that begin with a control character.
@@ -125,38 +125,38 @@ int32_t FXText::onKeyPress(FXObject*, uint32_t, void* data) {
   if (control && code == 0x63) return handle(this, fxsel(MsgCommand, IdCopySel), nullptr), 1;
   if (control && code == 0x76) return editByKey(IdPasteSel, nullptr);
   if (control && code == 0x78) return editByKey(IdCutSel, nullptr);
-  if (isKey(code, 0xFF09, 0x7F89) || isKey(code, 0xFF0D, 0x7F8D)) {
+  if (isTableKey(code, 0xFF09, 0x7F89) || isTableKey(code, 0xFF0D, 0x7F8D)) {
     if (!canEdit()) return getApp()->beep(), 1;
     deleteSelectionUnderCursor();
     if (code == 0xFF0D || code == 0x7F8D) return editByKey(IdInsertNewline, nullptr);
     if (control) return editByKey(IdInsertString, const_cast<char16_t*>(u"\t"));
     return editByKey(IdInsertTab, nullptr);
   }
-  if (isKey(code, 0xFF50, 0x7F95)) return moveByKey(state, control ? IdCursorTop : IdCursorHome);
-  if (isKey(code, 0xFF57, 0x7F9C)) return moveByKey(state, control ? IdCursorBottom : IdCursorEnd);
-  if (isKey(code, 0xFF51, 0x7F96))
+  if (isTableKey(code, 0xFF50, 0x7F95)) return moveByKey(state, control ? IdCursorTop : IdCursorHome);
+  if (isTableKey(code, 0xFF57, 0x7F9C)) return moveByKey(state, control ? IdCursorBottom : IdCursorEnd);
+  if (isTableKey(code, 0xFF51, 0x7F96))
     return moveByKey(state, control ? IdCursorWordLeft : IdCursorLeft);
-  if (isKey(code, 0xFF53, 0x7F98))
+  if (isTableKey(code, 0xFF53, 0x7F98))
     return moveByKey(state, control ? IdCursorWordRight : IdCursorRight);
-  if (isKey(code, 0xFF52, 0x7F97)) {
+  if (isTableKey(code, 0xFF52, 0x7F97)) {
     if (control) return handle(this, fxsel(MsgCommand, IdScrollUp), nullptr), 1;
     return moveByKey(state, IdCursorUp);
   }
-  if (isKey(code, 0xFF54, 0x7F99)) {
+  if (isTableKey(code, 0xFF54, 0x7F99)) {
     if (control) return handle(this, fxsel(MsgCommand, IdScrollDown), nullptr), 1;
     return moveByKey(state, IdCursorDown);
   }
-  if (isKey(code, 0xFF55, 0x7F9A)) return moveByKey(state, IdCursorPageUp);
-  if (isKey(code, 0xFF56, 0x7F9B)) return moveByKey(state, IdCursorPageDown);
-  if (isKey(code, 0xFF63, 0x7F9E)) {
+  if (isTableKey(code, 0xFF55, 0x7F9A)) return moveByKey(state, IdCursorPageUp);
+  if (isTableKey(code, 0xFF56, 0x7F9B)) return moveByKey(state, IdCursorPageDown);
+  if (isTableKey(code, 0xFF63, 0x7F9E)) {
     if (control) return handle(this, fxsel(MsgCommand, IdCopySel), nullptr), 1;
     if (shift) return editByKey(IdPasteSel, nullptr);
     return handle(this, fxsel(MsgCommand, IdToggleOverstrike), nullptr), 1;
   }
-  if (isKey(code, 0xFF1C, 0x7F9F))
+  if (isTableKey(code, 0xFF1C, 0x7F9F))
     return deleteByKey(state, IdDeleteChar, IdDeleteRowEnd, IdDeleteWord);
   if (code == 0xFF08) return deleteByKey(state, IdBackspace, IdBackspaceRowStart, IdBackspaceWord);
-  if (isModifierKey(code)) {
+  if (isShiftOrControlKey(code)) {
     if (mouseMode == MouseDrag) handle(this, fxsel(MsgDragged, 0), data);
     return 1;
   }
@@ -173,7 +173,7 @@ int32_t FXText::onKeyRelease(FXObject*, uint32_t, void* data) {
   const FXEvent* event = static_cast<const FXEvent*>(data);
   if (!isEnabled()) return 0;
   if (FXWindow::notifyTarget(MsgKeyRelease, data)) return 1;
-  if (!isModifierKey(event->code)) return 0;
+  if (!isShiftOrControlKey(event->code)) return 0;
   if (mouseMode == MouseDrag) handle(this, fxsel(MsgDragged, 0), data);
   return 1;
 }
@@ -182,18 +182,18 @@ int32_t FXText::onKeyRelease(FXObject*, uint32_t, void* data) {
 
 namespace {
 
-void answer(FXObject* self, FXObject* sender, uint32_t command, void* data = nullptr) {
+void answerAsker(FXObject* self, FXObject* sender, uint32_t command, void* data = nullptr) {
   if (sender != nullptr) sender->handle(self, fxsel(MsgCommand, command), data);
 }
 
-void answerInteger(FXObject* self, FXObject* sender, int32_t value) {
-  answer(self, sender, FXWindow::IdSetIntValue, &value);
+void answerWithInteger(FXObject* self, FXObject* sender, int32_t value) {
+  answerAsker(self, sender, FXWindow::IdSetIntValue, &value);
 }
 
-void answerCheck(FXObject* self, FXObject* sender, bool checked) {
-  answer(self, sender, FXWindow::IdShow);
-  answer(self, sender, FXWindow::IdEnable);
-  answer(self, sender, checked ? FXWindow::IdCheck : FXWindow::IdUncheck);
+void answerWithCheck(FXObject* self, FXObject* sender, bool checked) {
+  answerAsker(self, sender, FXWindow::IdShow);
+  answerAsker(self, sender, FXWindow::IdEnable);
+  answerAsker(self, sender, checked ? FXWindow::IdCheck : FXWindow::IdUncheck);
 }
 
 }  // namespace
@@ -212,43 +212,43 @@ int32_t FXText::onQueryHelp(FXObject* sender, uint32_t, void*) {
 }
 
 int32_t FXText::onUpdHaveSelection(FXObject* sender, uint32_t, void*) {
-  answer(this, sender, hasSelection() ? IdEnable : IdDisable);
+  answerAsker(this, sender, hasSelection() ? IdEnable : IdDisable);
   return 1;
 }
 
 int32_t FXText::onUpdShowAndEnable(FXObject* sender, uint32_t, void*) {
-  answer(this, sender, IdEnable);
-  answer(this, sender, IdShow);
+  answerAsker(this, sender, IdEnable);
+  answerAsker(this, sender, IdShow);
   return 1;
 }
 
 int32_t FXText::onUpdIsEditable(FXObject* sender, uint32_t, void*) {
-  answerCheck(this, sender, canEdit());
+  answerWithCheck(this, sender, canEdit());
   return 1;
 }
 
 int32_t FXText::onUpdOverstrike(FXObject* sender, uint32_t, void*) {
-  answerCheck(this, sender, (options & TextOverstrike) != 0);
+  answerWithCheck(this, sender, (options & TextOverstrike) != 0);
   return 1;
 }
 
 int32_t FXText::onUpdCursorRow(FXObject* sender, uint32_t, void*) {
-  answerInteger(this, sender, cursorRow + 1);
+  answerWithInteger(this, sender, cursorRow + 1);
   return 1;
 }
 
 int32_t FXText::onUpdCursorColumn(FXObject* sender, uint32_t, void*) {
-  answerInteger(this, sender, cursorColumn);
+  answerWithInteger(this, sender, cursorColumn);
   return 1;
 }
 
 int32_t FXText::onUpdWrapColumns(FXObject* sender, uint32_t, void*) {
-  answerInteger(this, sender, wrapColumns);
+  answerWithInteger(this, sender, wrapColumns);
   return 1;
 }
 
 int32_t FXText::onUpdTabColumns(FXObject* sender, uint32_t, void*) {
-  answerInteger(this, sender, tabColumns);
+  answerWithInteger(this, sender, tabColumns);
   return 1;
 }
 
@@ -256,17 +256,17 @@ int32_t FXText::onUpdColor(FXObject* sender, uint32_t selector, void*) {
   const FXColorValue* colours[] = {&textColor, &backColor, &selectionTextColor,
                                    &selectionBackColor, &cursorColor};
   const uint32_t colour = colours[fxselid(selector) - IdTextColor]->getColor();
-  answer(this, sender, IdSetValue, reinterpret_cast<void*>(uintptr_t(colour)));
+  answerAsker(this, sender, IdSetValue, reinterpret_cast<void*>(uintptr_t(colour)));
   return 1;
 }
 
 int32_t FXText::onUpdInsertTabs(FXObject* sender, uint32_t, void*) {
-  answer(this, sender, (options & TextNoTabs) ? IdUncheck : IdCheck);
+  answerAsker(this, sender, (options & TextNoTabs) ? IdUncheck : IdCheck);
   return 1;
 }
 
 int32_t FXText::onUpdAutoIndent(FXObject* sender, uint32_t, void*) {
-  answer(this, sender, (options & TextAutoIndent) ? IdCheck : IdUncheck);
+  answerAsker(this, sender, (options & TextAutoIndent) ? IdCheck : IdUncheck);
   return 1;
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int32_t kNoLastColumn = INT32_MAX;
+constexpr int32_t kThroughRowEnd = INT32_MAX;
 
 }  // namespace
 
@@ -56,7 +56,7 @@ void FXText::drawContents(FXPaintDevice* device, int32_t x, int32_t y, int32_t w
   const int32_t first = std::max((y - top) / fh, 0);
   const int32_t last = std::min((y + h - top) / fh, visibleRowCount - 1);
   for (int32_t row = first; row <= last; ++row)
-    drawTextRow(device, row, x, x + w, 0, kNoLastColumn);
+    drawTextRow(device, row, x, x + w, 0, kThroughRowEnd);
 }
 
 void FXText::drawTextRow(FXPaintDevice* device, int32_t row, int32_t left, int32_t right,
@@ -140,7 +140,7 @@ void FXText::drawTextRange(FXPaintDevice* device, int32_t from, int32_t to) {
   const int32_t last = visibleRowOf(b, first);
   for (int32_t row = first; row <= last; ++row) {
     const int32_t c0 = row == first ? a - visibleStarts[row] : 0;
-    const int32_t c1 = row == last ? b - visibleStarts[row] : kNoLastColumn;
+    const int32_t c1 = row == last ? b - visibleStarts[row] : kThroughRowEnd;
     drawTextRow(device, row, 0, width, c0, c1);
   }
 }
@@ -201,7 +201,7 @@ void FXText::paintCursorOn(FXPaintDevice* device, uint32_t state) {
   device->clipToRect(marginLeft, marginTop, getViewportWidth() - marginLeft - marginRight,
                      getViewportHeight() - marginTop - marginBottom);
   device->setTextFont(font);
-  drawTextRow(device, cursorRow - topRow, x - 4, x + 2, 0, kNoLastColumn);
+  drawTextRow(device, cursorRow - topRow, x - 4, x + 2, 0, kThroughRowEnd);
   device->resetClip();
 }
 
@@ -221,7 +221,7 @@ void FXText::eraseCursorOverhang() {
 
 namespace {
 
-void changeColour(FXText* text, FXColorValue& field, const FXColorValue& colour) {
+void storeOwnColour(FXText* text, FXColorValue& field, const FXColorValue& colour) {
   if (field.getColor() == colour.getColor()) return;
   field.setColor(colour.getColor());
   text->update();
@@ -229,14 +229,14 @@ void changeColour(FXText* text, FXColorValue& field, const FXColorValue& colour)
 
 }  // namespace
 
-void FXText::setForeColor(const FXColorValue& colour) { changeColour(this, textColor, colour); }
+void FXText::setForeColor(const FXColorValue& colour) { storeOwnColour(this, textColor, colour); }
 
 void FXText::setSelectionBackColor(const FXColorValue& colour) {
-  changeColour(this, selectionBackColor, colour);
+  storeOwnColour(this, selectionBackColor, colour);
 }
 
 void FXText::setSelectionForeColor(const FXColorValue& colour) {
-  changeColour(this, selectionTextColor, colour);
+  storeOwnColour(this, selectionTextColor, colour);
 }
 
 void FXText::setCursorColor(const FXColorValue& colour) {
