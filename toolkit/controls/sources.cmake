@@ -29,6 +29,12 @@ set(toolkit_controls_sources
   controls/label_paint.cpp
   controls/picker.cpp
   controls/radio_button.cpp
+  controls/spinner.cpp
+  controls/text_field.cpp
+  controls/text_field_edit.cpp
+  controls/text_field_geometry.cpp
+  controls/text_field_input.cpp
+  controls/text_field_paint.cpp
   ${toolkit_controls_art}
   ${toolkit_controls_arrow_art})
 include(controls/text/sources.cmake)
