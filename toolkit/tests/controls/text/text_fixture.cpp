@@ -79,18 +79,22 @@ void TextTest::pointerRecord(int code, int32_t x, int32_t y, int modifiers) {
   walk();
 }
 
+void TextTest::queueKey(int keysym, char16_t character, int modifiers) {
+  for (const int code : {GrEventKeyPress, GrEventKeyRelease}) {
+    GrInputEvent record;
+    record.code = code;
+    record.keysym = keysym;
+    record.characterCount = character != 0 ? 1 : 0;
+    record.firstCharacter = character;
+    record.modifiers = modifiers;
+    GrPostInputEvent(record);
+  }
+}
+
 void TextTest::typeText(const std::u16string& characters, int modifiers) {
   for (const char16_t unit : characters) {
-    for (const int code : {GrEventKeyPress, GrEventKeyRelease}) {
-      GrInputEvent record;
-      record.code = code;
-      record.keysym = unit;
-      record.characterCount = 1;
-      record.firstCharacter = unit;
-      record.modifiers = modifiers;
-      GrPostInputEvent(record);
-      while (GrEventPending()) app->runOneEvent();
-    }
+    queueKey(unit, unit, modifiers);
+    while (GrEventPending()) app->runOneEvent();
   }
   walk();
 }

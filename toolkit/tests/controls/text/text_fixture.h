@@ -73,6 +73,8 @@ class TextTest : public controlstest::InputTest {
   // A pointer record at a screen point (GrEventMotion, GrEventMiddlePress, ...) with modifiers,
   // run through the loop.
   void pointerRecord(int code, int32_t x, int32_t y, int modifiers);
+  // Queues a key's press and release, typing `character` when not 0; the next loop takes them.
+  static void queueKey(int keysym, char16_t character = 0, int modifiers = 0);
   // Presses and releases the key of each character, which types it.
   void typeText(const std::u16string& characters, int modifiers = 0);
   // Starts and stops counting bells.

@@ -10,6 +10,7 @@
 
 #include "graphics/input_event.h"
 #include "toolkit/controls/button.h"
+#include "toolkit/windows/dialog_box.h"
 #include "toolkit/layout/packer.h"
 #include "toolkit/tests/controls/text/text_fixture.h"
 
@@ -137,20 +138,27 @@ TEST_F(TextInputTest, DraggingTheSelectionInTheSameWidgetMovesItAndWithControlCo
   }
 }
 
-TEST_F(TextInputTest, EnterAddsANewLineInsteadOfPressingTheShellsDefaultButton) {
-  wintest::RecordingTarget buttonTarget;
-  auto* button = new FXButton(top, u(u"OK"), nullptr, &buttonTarget, 7,
-                              ButtonDefault | LayoutKeepWidth | LayoutKeepHeight, 0, 120, 60, 20,
-                              2, 2, 2, 2);
-  makeText(0, u"ab");
-  focusText();
-  button->setDefault(1);
-  text->setCursorPos(1, false);
-  tap(kEnter);
+// The dialog's OK is its default button and accepts; Escape ends the run with 0.
+TEST_F(TextInputTest, ReturnInADialogIsANewLineNotTheDefaultButton) {
+  auto* dialog = new FXDialogBox(&application(), u(u"Notes"), 0, 100, 80, 240, 160, 4, 4, 4, 4,
+                                 2, 2);
+  text = new texttest::ProbeText(dialog, nullptr, 0, LayoutKeepWidth | LayoutKeepHeight, 0, 0,
+                                 200, 80);
+  text->setInitial(true);
+  new FXButton(dialog, u(u"&OK"), nullptr, dialog, FXDialogBox::IdAccept, ButtonDefault, 0, 0, 0,
+               0, 1, 1, 1, 1);
+  queueKey('a', u'a');
+  queueKey(kEnter);
+  queueKey('b', u'b');
+  queueKey(0xFF1B);
+  EXPECT_EQ(dialog->execute(FXTopWindow::PlaceOverOwner), 0);
   EXPECT_EQ(text->plain(), u"a\nb");
-  EXPECT_TRUE(buttonTarget.ofType(MsgCommand).empty());
+  // The mark that keeps Return goes with the enabled state.
   text->disable();
   EXPECT_EQ(text->getFlags() & 0x100000, 0u);
+  text->enable();
+  EXPECT_NE(text->getFlags() & 0x100000, 0u);
+  delete dialog;
 }
 
 TEST_F(TextInputTest, AutoIndentCopiesTheLeadingSpacesOfTheLine) {
