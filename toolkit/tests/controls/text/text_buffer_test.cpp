@@ -77,6 +77,40 @@ TEST_F(TextBufferDeathTest, RangesPastTheEndAndPositionsOutsideTheTextStopThePro
   EXPECT_EQ(text->unitAt(2), u'c');
 }
 
+// Positions outside the text are clamped before they reach the buffer (ASan watches the reads).
+TEST_F(TextBufferTest, PositionsOutsideTheTextAreClampedEverywhere) {
+  for (const uint32_t options : {0u, uint32_t(TextWordWrap)}) {
+    makeText(options, u"ab cd\n\tef (g)");
+    text->insertText(4, u(u"x"), false);
+    const int32_t length = text->getLength();
+    for (const int32_t p : {-7, -1, length, length + 1, length + 9}) {
+      SCOPED_TRACE(p);
+      for (const int32_t got :
+           {text->lineStart(p), text->lineEnd(p), text->nextLine(p), text->prevLine(p),
+            text->rowStart(p), text->rowEnd(p), text->nextRow(p), text->prevRow(p),
+            text->editRowStart(p), text->wrapRowEnd(p, 0), text->wordLeftPosition(p),
+            text->wordRightPosition(p), text->wordStartAt(p), text->wordEndAfter(p),
+            text->findMatchingBracket(p, -3, length + 3, u')', 1)}) {
+        EXPECT_GE(got, -1);
+        EXPECT_LE(got, length);
+      }
+      EXPECT_EQ(text->unitWidth(p, 0), 0);
+      EXPECT_GE(text->rangeWidth(p, 4), 0);
+      EXPECT_GE(text->rowY(p), 0);
+      EXPECT_GE(text->xOfPosition(p), 0);
+      text->setCursorPos(p, false);
+      text->placeAnchor(p);
+      text->selectUpTo(p, FXText::SelectWords, false);
+      text->selectRange(p, 3, false);
+      text->repaintRange(p, -p);
+      EXPECT_LE(text->getCursorPos(), length);
+      EXPECT_LE(text->getAnchorPos(), length);
+      EXPECT_GE(text->getAnchorPos(), 0);
+    }
+    delete text;
+  }
+}
+
 TEST_F(TextBufferTest, ExtractingReadsAcrossTheGapAndClampsTheRange) {
   makeText(0, u"abcdef");
   text->insertText(3, u(u"XY"), false);
