@@ -77,6 +77,62 @@ TEST_F(TextCommandsTest, EditCommandsOnTheTextGiveTheExpectedResult) {
   }
 }
 
+TEST_F(TextCommandsTest, CursorCommandsMoveToTheirPlaces) {
+  std::u16string lines;
+  for (int i = 0; i < 40; ++i) lines += u"word wide " + std::u16string(1, char16_t(u'a' + i % 26)) + u"\n";
+  makeText(0, lines, 200, 6 * controlstest::kLineHeight + 4);
+  const struct {
+    int32_t from;
+    uint32_t command;
+    int32_t to;
+  } cases[] = {{30, FXText::IdCursorTop, 0},          {0, FXText::IdCursorBottom, 480},
+               {27, FXText::IdCursorHome, 24},        {25, FXText::IdCursorEnd, 35},
+               {5, FXText::IdCursorRight, 6},         {5, FXText::IdCursorLeft, 4},
+               {0, FXText::IdCursorLeft, 0},          {480, FXText::IdCursorRight, 480},
+               {7, FXText::IdCursorWordRight, 10},    {7, FXText::IdCursorWordLeft, 4},
+               {14, FXText::IdCursorLineStart, 12},   {14, FXText::IdCursorLineEnd, 23},
+               {2, FXText::IdCursorPageDown, 74},     {74, FXText::IdCursorPageUp, 2},
+               {15, FXText::IdCursorUp, 3},           {15, FXText::IdCursorDown, 27}};
+  for (const auto& c : cases) {
+    text->setCursorPos(c.from, false);
+    command(c.command);
+    EXPECT_EQ(text->getCursorPos(), c.to) << c.from << " " << c.command;
+    if (c.to != c.from) {
+      EXPECT_TRUE(text->isPositionShown(c.to)) << c.command;
+    }
+  }
+}
+
+// An asker that answers the integer query with its own number.
+class IntegerAsker : public FXObject {
+ public:
+  explicit IntegerAsker(int32_t value) : value(value) {}
+  int32_t handleUnmapped(FXObject*, uint32_t selector, void* data) override {
+    if (selector != fxsel(MsgCommand, FXWindow::IdGetIntValue)) return 0;
+    asked = *static_cast<int32_t*>(data);
+    *static_cast<int32_t*>(data) = value;
+    return 1;
+  }
+  int32_t value;
+  int32_t asked = -1;
+};
+
+TEST_F(TextCommandsTest, GoingToARowOrColumnAsksTheSenderForTheNumber) {
+  makeText(0, u"one\ntwo\nthree\nfour");
+  text->setCursorPos(5, false);
+  IntegerAsker row(3);
+  text->handle(&row, fxsel(MsgCommand, FXText::IdCursorRow), nullptr);
+  EXPECT_EQ(row.asked, 2);
+  EXPECT_EQ(text->getCursorPos(), 9);
+  IntegerAsker column(4);
+  text->handle(&column, fxsel(MsgCommand, FXText::IdCursorColumn), nullptr);
+  EXPECT_EQ(column.asked, 1);
+  EXPECT_EQ(text->getCursorPos(), 12);
+  IntegerAsker tabs(3);
+  text->handle(&tabs, fxsel(MsgCommand, FXText::IdTabColumns), nullptr);
+  EXPECT_EQ(text->getTabColumnCount(), 3);
+}
+
 TEST_F(TextCommandsTest, CommandsThatCannotActRingTheBellAndChangeNothing) {
   const struct {
     const char* name;
