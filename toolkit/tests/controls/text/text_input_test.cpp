@@ -107,6 +107,42 @@ TEST_F(TextInputTest, ADoubleClickSelectsAWordAndDraggingExtendsByWords) {
   EXPECT_EQ(text->getMouseMode(), FXText::MouseNone);
 }
 
+TEST_F(TextInputTest, AMiddleClickOutsideTheSelectionPastesThePrimarySelectionThere) {
+  makeText(0, u"one two");
+  auto* other = new texttest::ProbeText(top, nullptr, 0, LayoutKeepWidth | LayoutKeepHeight, 0,
+                                        110, 150, 40);
+  other->setText(u(u"pasted "));
+  other->create();
+  other->placeAnchor(0);
+  other->selectUpTo(7, FXText::SelectChars, false);
+  int32_t x = xOfColumn(4) - kAdvance / 2, y = yOfRow(0);
+  toScreen(text, x, y);
+  pointerRecord(GrEventMiddlePress, x, y, 0);
+  EXPECT_EQ(text->getMouseMode(), FXText::MouseTryDrag);
+  pointerRecord(GrEventMiddleRelease, x, y, 0);
+  EXPECT_EQ(text->plain(), u"one pasted two");
+}
+
+TEST_F(TextInputTest, TheRightButtonDragsTheContentAndATripleClickSelectsTheRow) {
+  std::u16string lines;
+  for (int i = 0; i < 30; ++i) lines += u"row of text\n";
+  makeText(0, lines, 150, 60);
+  int32_t x = 40, y = 40;
+  toScreen(text, x, y);
+  pointerRecord(GrEventRightPress, x, y, 0);
+  EXPECT_EQ(text->getMouseMode(), FXText::MouseScroll);
+  pointerRecord(GrEventMotion, x, y - 3 * kLineHeight, 0);
+  EXPECT_EQ(text->getYPosition(), -3 * kLineHeight);
+  pointerRecord(GrEventRightRelease, x, y - 3 * kLineHeight, 0);
+  EXPECT_EQ(text->getMouseMode(), FXText::MouseNone);
+  for (int click = 0; click < 3; ++click) {
+    pressAt(text, xOfColumn(2), yOfRow(0));
+    releaseAt(text, xOfColumn(2), yOfRow(0));
+  }
+  EXPECT_EQ(text->getSelStartPos(), 36);
+  EXPECT_EQ(text->getSelEndPos(), 48);
+}
+
 // Middle press inside the selection, a move beyond the drag distance, and the release drop the
 // selected text at the pointer: moved, or copied with Control held.
 TEST_F(TextInputTest, DraggingTheSelectionInTheSameWidgetMovesItAndWithControlCopiesIt) {
