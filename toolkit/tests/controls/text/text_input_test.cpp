@@ -174,6 +174,39 @@ TEST_F(TextInputTest, DraggingTheSelectionInTheSameWidgetMovesItAndWithControlCo
   }
 }
 
+// A drag to another widget copies, or moves with Shift: the drop asks the source to delete.
+TEST_F(TextInputTest, DraggingToAnotherTextCopiesAndWithShiftMoves) {
+  const struct {
+    int modifiers;
+    const char16_t* source;
+    const char16_t* target;
+  } cases[] = {{0, u"abcd ef", u"xyabz"}, {kShift, u"cd ef", u"xyabz"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.modifiers);
+    makeText(0, u"abcd ef", 150, 40);
+    auto* other = new texttest::ProbeText(top, nullptr, 0, LayoutKeepWidth | LayoutKeepHeight, 0,
+                                          60, 150, 40);
+    other->setText(u(u"xyz"));
+    other->create();
+    showShell();
+    text->placeAnchor(0);
+    text->selectUpTo(2, FXText::SelectChars, false);
+    int32_t x = xOfColumn(1), y = yOfRow(0);
+    toScreen(text, x, y);
+    pointerRecord(GrEventMiddlePress, x, y, c.modifiers);
+    int32_t tx = 3 + 2 * kAdvance, ty = yOfRow(0);
+    toScreen(other, tx, ty);
+    pointerRecord(GrEventMotion, x, y + 10, c.modifiers);
+    pointerRecord(GrEventMotion, tx, ty, c.modifiers);
+    pointerRecord(GrEventMotion, tx + 1, ty, c.modifiers);
+    pointerRecord(GrEventMiddleRelease, tx + 1, ty, c.modifiers);
+    EXPECT_EQ(text->plain(), c.source);
+    EXPECT_EQ(other->plain(), c.target);
+    delete other;
+    delete text;
+  }
+}
+
 // The dialog's OK is its default button and accepts; Escape ends the run with 0.
 TEST_F(TextInputTest, ReturnInADialogIsANewLineNotTheDefaultButton) {
   auto* dialog = new FXDialogBox(&application(), u(u"Notes"), 0, 100, 80, 240, 160, 4, 4, 4, 4,
