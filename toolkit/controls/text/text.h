@@ -453,6 +453,9 @@ class FXText : public FXScrollArea {
   void markAfterMove(uint32_t state);
   // Removes the selection first when the cursor lies in it (typing, Enter, Tab, Delete).
   void deleteSelectionUnderCursor();
+  // Sends the widget a command, or sounds the bell; both answer handled.
+  int32_t runCommand(uint32_t command, void* data = nullptr);
+  int32_t ringBell();
   // Key-table steps: a movement between "clear" and "mark", an edit (a bell when read-only), and
   // the deleting keys by modifier.
   int32_t moveByKey(uint32_t state, uint32_t command);

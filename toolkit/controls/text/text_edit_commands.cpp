@@ -102,7 +102,7 @@ int32_t FXText::onCmdDelete(FXObject*, uint32_t selector, void*) {
   int32_t to = cursor;
   switch (fxselid(selector)) {
     case IdBackspace:
-      if (cursor == 0) return getApp()->beep(), 1;
+      if (cursor == 0) return ringBell();
       from = cursor - 1;
       break;
     case IdBackspaceWord:
@@ -112,7 +112,7 @@ int32_t FXText::onCmdDelete(FXObject*, uint32_t selector, void*) {
       from = rowStart(cursor);
       break;
     case IdDeleteChar:
-      if (cursor == length) return getApp()->beep(), 1;
+      if (cursor == length) return ringBell();
       to = cursor + 1;
       break;
     case IdDeleteWord:
@@ -134,7 +134,7 @@ int32_t FXText::onCmdDelete(FXObject*, uint32_t selector, void*) {
 
 int32_t FXText::onCmdCutSel(FXObject*, uint32_t, void*) {
   if (!hasSelection()) return 1;
-  if (!canEdit()) return getApp()->beep(), 1;
+  if (!canEdit()) return ringBell();
   if (!acquireClipboard(&dragTypeString, 1)) return 1;
   clipboardText = extractText(selectionStart, selectionEnd - selectionStart);
   handle(this, fxsel(MsgCommand, IdDeleteSel), nullptr);
@@ -148,7 +148,7 @@ int32_t FXText::onCmdCopySel(FXObject*, uint32_t, void*) {
 }
 
 int32_t FXText::onCmdPasteSel(FXObject*, uint32_t, void*) {
-  if (!canEdit()) return getApp()->beep(), 1;
+  if (!canEdit()) return ringBell();
   if (hasSelection()) handle(this, fxsel(MsgCommand, IdDeleteSel), nullptr);
   FXUnicodeString text;
   if (getDNDText(FXChannelClipboard, dragTypeString, text))

@@ -67,6 +67,16 @@ int32_t FXText::onBlink(FXObject*, uint32_t, void*) {
   return 0;
 }
 
+int32_t FXText::runCommand(uint32_t command, void* data) {
+  handle(this, fxsel(MsgCommand, command), data);
+  return 1;
+}
+
+int32_t FXText::ringBell() {
+  getApp()->beep();
+  return 1;
+}
+
 void FXText::clearBeforeMove(uint32_t state) {
   if (!(state & FXStateShift)) handle(this, fxsel(MsgCommand, IdDeselectAll), nullptr);
 }
@@ -89,26 +99,18 @@ int32_t FXText::moveByKey(uint32_t state, uint32_t command) {
 
 // Keys that edit: a bell in a read-only widget, else the command.
 int32_t FXText::editByKey(uint32_t command, void* data) {
-  if (!canEdit()) {
-    getApp()->beep();
-    return 1;
-  }
-  handle(this, fxsel(MsgCommand, command), data);
-  return 1;
+  if (!canEdit()) return ringBell();
+  return runCommand(command, data);
 }
 
 int32_t FXText::deleteByKey(uint32_t state, uint32_t plain, uint32_t withShift,
                             uint32_t withControl) {
-  if (!canEdit()) {
-    getApp()->beep();
-    return 1;
-  }
-  if (isPositionSelected(cursor)) return handle(this, fxsel(MsgCommand, IdDeleteSel), nullptr), 1;
+  if (!canEdit()) return ringBell();
+  if (isPositionSelected(cursor)) return runCommand(IdDeleteSel);
   handle(this, fxsel(MsgCommand, IdDeselectAll), nullptr);
   const uint32_t command =
       (state & FXStateControl) ? withControl : (state & FXStateShift) ? withShift : plain;
-  handle(this, fxsel(MsgCommand, command), nullptr);
-  return 1;
+  return runCommand(command);
 }
 
 int32_t FXText::onKeyPress(FXObject*, uint32_t, void* data) {
@@ -121,12 +123,12 @@ int32_t FXText::onKeyPress(FXObject*, uint32_t, void* data) {
   const bool control = (state & FXStateControl) != 0;
   const bool shift = (state & FXStateShift) != 0;
   const uint32_t code = event->code;
-  if (control && code == 0x61) return handle(this, fxsel(MsgCommand, IdSelectAll), nullptr), 1;
-  if (control && code == 0x63) return handle(this, fxsel(MsgCommand, IdCopySel), nullptr), 1;
+  if (control && code == 0x61) return runCommand(IdSelectAll);
+  if (control && code == 0x63) return runCommand(IdCopySel);
   if (control && code == 0x76) return editByKey(IdPasteSel, nullptr);
   if (control && code == 0x78) return editByKey(IdCutSel, nullptr);
   if (isTableKey(code, 0xFF09, 0x7F89) || isTableKey(code, 0xFF0D, 0x7F8D)) {
-    if (!canEdit()) return getApp()->beep(), 1;
+    if (!canEdit()) return ringBell();
     deleteSelectionUnderCursor();
     if (code == 0xFF0D || code == 0x7F8D) return editByKey(IdInsertNewline, nullptr);
     if (control) return editByKey(IdInsertString, const_cast<char16_t*>(u"\t"));
@@ -139,19 +141,19 @@ int32_t FXText::onKeyPress(FXObject*, uint32_t, void* data) {
   if (isTableKey(code, 0xFF53, 0x7F98))
     return moveByKey(state, control ? IdCursorWordRight : IdCursorRight);
   if (isTableKey(code, 0xFF52, 0x7F97)) {
-    if (control) return handle(this, fxsel(MsgCommand, IdScrollUp), nullptr), 1;
+    if (control) return runCommand(IdScrollUp);
     return moveByKey(state, IdCursorUp);
   }
   if (isTableKey(code, 0xFF54, 0x7F99)) {
-    if (control) return handle(this, fxsel(MsgCommand, IdScrollDown), nullptr), 1;
+    if (control) return runCommand(IdScrollDown);
     return moveByKey(state, IdCursorDown);
   }
   if (isTableKey(code, 0xFF55, 0x7F9A)) return moveByKey(state, IdCursorPageUp);
   if (isTableKey(code, 0xFF56, 0x7F9B)) return moveByKey(state, IdCursorPageDown);
   if (isTableKey(code, 0xFF63, 0x7F9E)) {
-    if (control) return handle(this, fxsel(MsgCommand, IdCopySel), nullptr), 1;
+    if (control) return runCommand(IdCopySel);
     if (shift) return editByKey(IdPasteSel, nullptr);
-    return handle(this, fxsel(MsgCommand, IdToggleOverstrike), nullptr), 1;
+    return runCommand(IdToggleOverstrike);
   }
   if (isTableKey(code, 0xFF1C, 0x7F9F))
     return deleteByKey(state, IdDeleteChar, IdDeleteRowEnd, IdDeleteWord);
@@ -161,7 +163,7 @@ int32_t FXText::onKeyPress(FXObject*, uint32_t, void* data) {
     return 1;
   }
   if (leftToOthers(event)) return 0;
-  if (!canEdit()) return getApp()->beep(), 1;
+  if (!canEdit()) return ringBell();
   if (event->text.empty()) return 1;
   deleteSelectionUnderCursor();
   const uint32_t command = (options & TextOverstrike) ? IdOverstString : IdInsertString;
