@@ -26,6 +26,8 @@ char16_t closerOf(int32_t kind) { return kind < kBracketKinds ? kClosers[kind] :
 
 void FXText::settleCursor(int32_t position, bool flash) {
   setCursorPos(position, true);
+  // An edit erased the cursor and may have left it where it was: show it again at once.
+  if (hasFocus()) drawCursor(FlagCaret);
   scrollToPosition(cursor);
   if (flash) flashMatchingBracket();
 }

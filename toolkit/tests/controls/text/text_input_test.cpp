@@ -75,6 +75,7 @@ TEST_F(TextInputTest, TypingAtEitherEndOfTheSelectionReplacesItElsewhereInserts)
     text->setCursorPos(c.cursor, false);
     typeText(u"x");
     EXPECT_EQ(text->plain(), c.expected);
+    EXPECT_NE(text->getFlags() & FXWindow::FlagCaret, 0u) << "the cursor shows after typing";
     EXPECT_EQ(text->hasSelection(), c.selectionKept);
     delete text;
   }
