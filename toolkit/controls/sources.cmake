@@ -53,3 +53,4 @@ set(toolkit_controls_sources
   controls/text_field_paint.cpp
   ${toolkit_controls_art}
   ${toolkit_controls_arrow_art})
+include(controls/text/sources.cmake)
