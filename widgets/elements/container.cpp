@@ -87,12 +87,16 @@ void FXVContainer::removeElement(FXVTerminal* element) {
 }
 
 void FXVContainer::clearElements() {
-  while (!elements.empty()) {
-    FXVTerminal* first = elements.front();
-    // An element that does not name this container as parent would not unlink itself.
-    if (first->parent != this) elements.pop_front();
-    delete first;
+  if (elements.empty()) return;
+  // Taken out of the list first: unlinking each from the front of an array would move the rest
+  // every time. Each area is still repainted, first to last.
+  std::vector<FXVTerminal*> held;
+  held.swap(elements);
+  for (FXVTerminal* element : held) {
+    element->update({0, 0, element->width, element->height});
+    delete element;
   }
+  requestLayout();
 }
 
 FXVContainerWindow* FXVContainer::getContainerWindow() const {

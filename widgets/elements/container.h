@@ -4,7 +4,7 @@
 // know their host window. GUI thread only.
 
 #include <cstdint>
-#include <list>
+#include <vector>
 
 #include "widgets/elements/element.h"
 
@@ -41,7 +41,7 @@ class FXVContainer : public FXVTerminal {
   void removeElement(FXVTerminal* element);
   void clearElements();
   int32_t count() const { return int32_t(elements.size()); }
-  const std::list<FXVTerminal*>& getElements() const { return elements; }
+  const std::vector<FXVTerminal*>& getElements() const { return elements; }
   // The first host found walking up from this container; none for a tree not on a window.
   FXVContainerWindow* getContainerWindow() const;
   void setAnimating(bool on);
@@ -49,6 +49,8 @@ class FXVContainer : public FXVTerminal {
  protected:
   friend class FXVContainerWindow;
 
-  std::list<FXVTerminal*> elements;
+  // In stacking order. Held in an array rather than a linked list: hit tests and paints walk
+  // every element of lists of 100,000 rows, and an array walk is several times faster.
+  std::vector<FXVTerminal*> elements;
   FXVContainerWindow* host = nullptr;
 };

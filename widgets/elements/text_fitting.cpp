@@ -22,15 +22,15 @@ int32_t trimmedEnd(const char16_t* text, int32_t start, int32_t end) {
   return end;
 }
 
-// Where a line ends, given the break positions after 0 of the iterator set on the text.
+// Where a line of text[start, count) ends: the break iterator is set on the whole text.
 int32_t walkBreaks(icu::BreakIterator* breaks, const FXFont* font, const char16_t* text,
-                   int32_t count, int32_t width) {
+                   int32_t start, int32_t count, int32_t width) {
   const int32_t blank = font->getTextWidth(u" ", 1);
-  int32_t previous = 0;
+  int32_t previous = start;
   int32_t running = 0;
-  for (int32_t next = breaks->following(0);; next = breaks->next()) {
+  for (int32_t next = breaks->following(start);; next = breaks->next()) {
     if (next == icu::BreakIterator::DONE || next > count) return count;
-    const bool first = previous == 0;
+    const bool first = previous == start;
     if (text[next - 1] == u'\n') {
       if (first) return next;
       const int32_t kept = trimmedEnd(text, previous, next) - previous;
@@ -42,6 +42,35 @@ int32_t walkBreaks(icu::BreakIterator* breaks, const FXFont* font, const char16_
     if (width > 1 && !first && running - trailing > width) return previous;
     previous = next;
   }
+}
+
+// The application's line-break iterator set on a text for one fit, let go at the end.
+class BreaksOver {
+ public:
+  BreaksOver(const FXFont* font, const char16_t* text, int32_t count)
+      : breaks(count > 0 && font->getApp() ? font->getApp()->getLineBreakIterator() : nullptr),
+        alias(false, text, count) {
+    // The iterator keeps a reference to its text: it reads an alias of ours.
+    if (breaks != nullptr) breaks->setText(alias);
+  }
+  ~BreaksOver() {
+    static const icu::UnicodeString nothing;
+    if (breaks != nullptr) breaks->setText(nothing);
+  }
+  BreaksOver(const BreaksOver&) = delete;
+  BreaksOver& operator=(const BreaksOver&) = delete;
+
+  icu::BreakIterator* const breaks;
+
+ private:
+  const icu::UnicodeString alias;
+};
+
+// The end of the line from start, at a line-break opportunity; the whole rest without breaks.
+int32_t lineEnd(const BreaksOver& over, const FXFont* font, const char16_t* text, int32_t start,
+                int32_t count, int32_t width) {
+  if (over.breaks == nullptr || start >= count) return count;
+  return walkBreaks(over.breaks, font, text, start, count, width);
 }
 
 }  // namespace
@@ -66,15 +95,8 @@ int32_t fxvfittextwidth(const char16_t* text, int32_t count, int32_t& width, con
 }
 
 int32_t fxvfindlinebreak(const FXFont* font, const char16_t* text, int32_t count, int32_t width) {
-  icu::BreakIterator* breaks = font->getApp() ? font->getApp()->getLineBreakIterator() : nullptr;
-  if (breaks == nullptr || count <= 0) return count;
-  // The iterator keeps a reference to its text: it reads an alias of ours, dropped at the end.
-  const icu::UnicodeString alias(false, text, count);
-  breaks->setText(alias);
-  const int32_t end = walkBreaks(breaks, font, text, count, width);
-  static const icu::UnicodeString nothing;
-  breaks->setText(nothing);
-  return end;
+  const BreaksOver over(font, text, count);
+  return lineEnd(over, font, text, 0, count, width);
 }
 
 int32_t FXVIconItemTextSimple::fit(FXFont* font, int32_t width, int32_t maxLines,
@@ -86,9 +108,9 @@ int32_t FXVIconItemTextSimple::fit(FXFont* font, int32_t width, int32_t maxLines
   int32_t start = 0;
   int32_t result = 0;
   int32_t count = 0;
+  const BreaksOver over(font, units, maxLines < 2 ? 0 : length);
   while (start < length) {
-    const int32_t end =
-        maxLines < 2 ? length : start + fxvfindlinebreak(font, units + start, length - start, width);
+    const int32_t end = maxLines < 2 ? length : lineEnd(over, font, units, start, length, width);
     const int32_t trimmed = trimmedEnd(units, start, end);
     const int32_t measured = font->getTextWidth(units + start, trimmed - start);
     ++count;
