@@ -3,6 +3,7 @@
 #include <unicode/brkiter.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "toolkit/app/app.h"
 #include "toolkit/draw/font.h"
@@ -22,10 +23,52 @@ int32_t trimmedEnd(const char16_t* text, int32_t start, int32_t end) {
   return end;
 }
 
+// The widths of every prefix of a text, measured once per unit (a surrogate pair as one): runs
+// are then measured by a subtraction, as the font adds its advances up.
+class Widths {
+ public:
+  Widths(const FXFont* font, const char16_t* text, int32_t count) {
+    prefix.assign(size_t(count) + 1, 0);
+    for (int32_t at = 0; at < count;) {
+      const bool pair = at + 1 < count && (text[at] & 0xFC00) == 0xD800 &&
+                        (text[at + 1] & 0xFC00) == 0xDC00;
+      const int32_t units = pair ? 2 : 1;
+      const int32_t advance = font->getTextWidth(text + at, units);
+      prefix[size_t(at) + 1] = prefix[size_t(at)] + (pair ? 0 : advance);
+      if (pair) prefix[size_t(at) + 2] = prefix[size_t(at)] + advance;
+      at += units;
+    }
+  }
+  // The width of text[start, end).
+  int32_t of(int32_t start, int32_t end) const { return prefix[size_t(end)] - prefix[size_t(start)]; }
+
+ private:
+  std::vector<int32_t> prefix;
+};
+
+// The longest prefix of text[start, end) narrower than available, as fxvfittextwidth.
+int32_t fitRun(const Widths& widths, int32_t start, int32_t end, int32_t& width, int32_t available,
+               int32_t dots) {
+  width = widths.of(start, end);
+  if (width <= available) return end - start;
+  available -= dots;
+  int32_t low = 0;
+  int32_t high = end - start;
+  while (low < high) {
+    const int32_t middle = (low + high + 1) / 2;
+    if (widths.of(start, start + middle) < available) {
+      low = middle;
+    } else {
+      high = middle - 1;
+    }
+  }
+  width = widths.of(start, start + low);
+  return low;
+}
+
 // Where a line of text[start, count) ends: the break iterator is set on the whole text.
-int32_t walkBreaks(icu::BreakIterator* breaks, const FXFont* font, const char16_t* text,
-                   int32_t start, int32_t count, int32_t width) {
-  const int32_t blank = font->getTextWidth(u" ", 1);
+int32_t walkBreaks(icu::BreakIterator* breaks, const Widths& widths, const char16_t* text,
+                   int32_t start, int32_t count, int32_t width, int32_t blank) {
   int32_t previous = start;
   int32_t running = 0;
   for (int32_t next = breaks->following(start);; next = breaks->next()) {
@@ -34,10 +77,10 @@ int32_t walkBreaks(icu::BreakIterator* breaks, const FXFont* font, const char16_
     if (text[next - 1] == u'\n') {
       if (first) return next;
       const int32_t kept = trimmedEnd(text, previous, next) - previous;
-      const bool over = running + font->getTextWidth(text + previous, kept) > width;
+      const bool over = running + widths.of(previous, previous + kept) > width;
       return width > 1 && over ? previous : next;
     }
-    running += font->getTextWidth(text + previous, next - previous);
+    running += widths.of(previous, next);
     const int32_t trailing = text[next - 1] == u' ' ? blank : 0;
     if (width > 1 && !first && running - trailing > width) return previous;
     previous = next;
@@ -67,36 +110,26 @@ class BreaksOver {
 };
 
 // The end of the line from start, at a line-break opportunity; the whole rest without breaks.
-int32_t lineEnd(const BreaksOver& over, const FXFont* font, const char16_t* text, int32_t start,
-                int32_t count, int32_t width) {
+int32_t lineEnd(const BreaksOver& over, const Widths& widths, const char16_t* text, int32_t start,
+                int32_t count, int32_t width, int32_t blank) {
   if (over.breaks == nullptr || start >= count) return count;
-  return walkBreaks(over.breaks, font, text, start, count, width);
+  return walkBreaks(over.breaks, widths, text, start, count, width, blank);
 }
+
+int32_t blankWidth(const FXFont* font) { return font->getTextWidth(u" ", 1); }
 
 }  // namespace
 
 int32_t fxvfittextwidth(const char16_t* text, int32_t count, int32_t& width, const FXFont* font,
                         int32_t available, bool ellipsis) {
-  width = font->getTextWidth(text, count);
-  if (width <= available) return count;
-  if (ellipsis) available -= dotsWidth(font);
-  int32_t low = 0;
-  int32_t high = count;
-  while (low < high) {
-    const int32_t middle = (low + high + 1) / 2;
-    if (font->getTextWidth(text, middle) < available) {
-      low = middle;
-    } else {
-      high = middle - 1;
-    }
-  }
-  width = font->getTextWidth(text, low);
-  return low;
+  const Widths widths(font, text, count);
+  return fitRun(widths, 0, count, width, available, ellipsis ? dotsWidth(font) : 0);
 }
 
 int32_t fxvfindlinebreak(const FXFont* font, const char16_t* text, int32_t count, int32_t width) {
   const BreaksOver over(font, text, count);
-  return lineEnd(over, font, text, 0, count, width);
+  const Widths widths(font, text, count);
+  return lineEnd(over, widths, text, 0, count, width, blankWidth(font));
 }
 
 int32_t FXVIconItemTextSimple::fit(FXFont* font, int32_t width, int32_t maxLines,
@@ -109,10 +142,14 @@ int32_t FXVIconItemTextSimple::fit(FXFont* font, int32_t width, int32_t maxLines
   int32_t result = 0;
   int32_t count = 0;
   const BreaksOver over(font, units, maxLines < 2 ? 0 : length);
+  const Widths widths(font, units, length);
+  const int32_t blank = blankWidth(font);
+  const int32_t dots = dotsWidth(font);
   while (start < length) {
-    const int32_t end = maxLines < 2 ? length : lineEnd(over, font, units, start, length, width);
+    const int32_t end =
+        maxLines < 2 ? length : lineEnd(over, widths, units, start, length, width, blank);
     const int32_t trimmed = trimmedEnd(units, start, end);
-    const int32_t measured = font->getTextWidth(units + start, trimmed - start);
+    const int32_t measured = widths.of(start, trimmed);
     ++count;
     const bool ordinary = (!singleLine && count != maxLines) ||
                           (measured <= width && trimmed == length);
@@ -120,9 +157,8 @@ int32_t FXVIconItemTextSimple::fit(FXFont* font, int32_t width, int32_t maxLines
       FXVIconTextLine line{start, trimmed, measured};
       if (measured > width) {
         // A word wider than the line is cut; at least one unit, so the fit always moves on.
-        line.end = start + std::max(1, fxvfittextwidth(units + start, trimmed - start, line.width,
-                                                       font, width, false));
-        line.width = font->getTextWidth(units + start, line.end - start);
+        line.end = start + std::max(1, fitRun(widths, start, trimmed, line.width, width, 0));
+        line.width = widths.of(start, line.end);
       }
       lines.push_back(line);
       result = std::max(result, line.width);
@@ -130,10 +166,10 @@ int32_t FXVIconItemTextSimple::fit(FXFont* font, int32_t width, int32_t maxLines
       continue;
     }
     FXVIconTextLine line{start, start, 0};
-    line.end += fxvfittextwidth(units + start, length - start, line.width, font, width, true);
+    line.end += fitRun(widths, start, length, line.width, width, dots);
     lines.push_back(line);
     state |= StateEllipsis;
-    result = line.width == 0 ? width : std::max(result, line.width + dotsWidth(font));
+    result = line.width == 0 ? width : std::max(result, line.width + dots);
     // Nothing fits: the rest would never move on.
     if (singleLine || line.end == start) break;
     start = line.end;
