@@ -35,6 +35,7 @@ void FXVTextLayout::reset() {
   currentAnchor = openAnchor(anchors.size(), 0);
   hotBlock = nullptr;
   hotKey = 0;
+  refusedBlocks = 0;
 }
 
 void FXVTextLayout::finish() {
@@ -48,6 +49,13 @@ void FXVTextLayout::finish() {
 
 FXVTextLayout::block* FXVTextLayout::openBlock(block* parent, int32_t position, uint32_t kind) {
   block* b = &root;
+  if (parent != nullptr && depthOf(parent) >= kMaxBlockDepth) {
+    // Drawing, layout and hit testing recurse over the tree: hostile nesting stops here, and the
+    // matching close is skipped so that the tags around stay paired.
+    ++refusedBlocks;
+    noteFault(ParseFault::NestingTooDeep, -1);
+    return nullptr;
+  }
   if (parent != nullptr) {
     parent->children.emplace_back();
     b = &parent->children.back();
@@ -79,7 +87,17 @@ FXVTextLayout::block* FXVTextLayout::openBlock(block* parent, int32_t position, 
   return b;
 }
 
+int32_t FXVTextLayout::depthOf(const block* b) {
+  int32_t depth = 0;
+  for (; b != nullptr; b = b->parent) ++depth;
+  return depth;
+}
+
 FXVTextLayout::block* FXVTextLayout::closeBlock(block* current, int32_t position) {
+  if (refusedBlocks > 0 && current != &root) {
+    --refusedBlocks;
+    return current;
+  }
   if (current == nullptr) return nullptr;
   current->end = position;
   currentStyle = current->savedStyle;

@@ -66,9 +66,10 @@ int32_t FXVTextLayout::layoutBlock(block& b, int32_t x, int32_t y, int32_t width
   int32_t position = b.firstSegment;
   for (block& child : b.children) {
     y = placeSegments(position, child.firstSegment, x, y, width);
-    const int32_t indent = child.savedStyle.indent * xu;
-    if (child.kind & KindTable) y = layoutTable(child, x + indent, y, width - indent);
-    else y = layoutBlock(child, x + indent, y, width);
+    const int32_t indent = Clamp16(int64_t{child.savedStyle.indent} * xu);
+    const int32_t childX = Clamp16(int64_t{x} + indent);
+    if (child.kind & KindTable) y = layoutTable(child, childX, y, std::max(width - indent, 0));
+    else y = layoutBlock(child, childX, y, width);
     position = child.endSegment;
   }
   y = placeSegments(position, b.endSegment, x, y, width);
@@ -81,7 +82,7 @@ int32_t FXVTextLayout::layoutTable(block& table, int32_t x, int32_t y, int32_t w
   table.firstLine = static_cast<int32_t>(lines.size());
   const int32_t top = y;
   const int32_t xu = xUnit();
-  const int32_t pad = table.columnPad * xu;
+  const int32_t pad = Clamp16(int64_t{table.columnPad} * xu);
   std::vector<ColumnWidths> columns;
   for (block& row : table.children) {
     size_t i = 0;
@@ -89,7 +90,7 @@ int32_t FXVTextLayout::layoutTable(block& table, int32_t x, int32_t y, int32_t w
       if (columns.size() <= i) columns.emplace_back();
       ColumnWidths wanted;
       if (table.columnWidth != 0) {
-        wanted.minimum = wanted.preferred = table.columnWidth * xu;
+        wanted.minimum = wanted.preferred = Clamp16(int64_t{table.columnWidth} * xu);
       } else {
         measureColumn(column, wanted.minimum, wanted.preferred);
       }
@@ -104,7 +105,8 @@ int32_t FXVTextLayout::layoutTable(block& table, int32_t x, int32_t y, int32_t w
   for (block& child : table.children) {
     y = placeSegments(position, child.firstSegment, x, y, width);
     if (child.kind == KindRow) y = layoutRow(child, widths, pad, x, y, width);
-    else y = layoutBlock(child, x + child.savedStyle.indent * xu, y, width);
+    else
+      y = layoutBlock(child, Clamp16(int64_t{x} + int64_t{child.savedStyle.indent} * xu), y, width);
     position = child.endSegment;
   }
   y = placeSegments(position, table.endSegment, x, y, width);
