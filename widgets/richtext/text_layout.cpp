@@ -4,6 +4,7 @@
 #include "toolkit/draw/colour_value.h"
 #include "toolkit/draw/font.h"
 #include "toolkit/draw/png_image.h"
+#include "widgets/richtext/style_cursor.h"
 #include "widgets/richtext/text_format.h"
 
 FXVTextLayout::FXVTextLayout(FXApp* application, uint32_t options)
@@ -137,7 +138,9 @@ int32_t FXVTextLayout::getHeight() const {
   return static_cast<uint16_t>(lines.back().bottom);
 }
 
-int32_t FXVTextLayout::xUnit() const { return normalFont->getTextWidth(u"x", 1); }
+int32_t FXVTextLayout::xUnit() const {
+  return unitX >= 0 ? unitX : normalFont->getTextWidth(u"x", 1);
+}
 
 int32_t FXVTextLayout::padUnit() const { return normalFont->getFontHeight() / 3; }
 
