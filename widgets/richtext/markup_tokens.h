@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "core/markup.h"
 #include "toolkit/text/unicode_string.h"
 
 namespace richtext {
 
 inline constexpr int32_t kTokenCount = 15;
-inline constexpr char16_t kLiteralMark = 0xF800;
+inline constexpr char16_t kLiteralMark = Processor::kLiteralMarkupMark;
 
 struct TagTokens {
   FXUnicodeString tokens[kTokenCount];

@@ -1,5 +1,7 @@
 #include "widgets/richtext/text_format.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "core/message_catalogue.h"
@@ -161,6 +163,7 @@ int32_t FXVTextFormatTab::close(FXVTextLayout::context&) { return 0; }
 
 void FXVTextFormatTableBase::openKind(FXVTextLayout::context& ctx, uint32_t kind) {
   FXVTextLayout::block* b = ctx.layout->openBlock(*ctx.currentBlock, ctx.position, kind);
+  if (b == nullptr) return;
   *ctx.currentBlock = b;
   for (int32_t i = 1; i < ctx.lastToken; i += 2) {
     const FXUnicodeString& name = ctx.tokens[i];
@@ -237,10 +240,12 @@ int32_t FXVTextFormatTag::open(FXVTextLayout::context& ctx) {
 int32_t FXVTextFormatTag::close(FXVTextLayout::context&) { return 0; }
 
 int32_t FXVTextFormatVPad::open(FXVTextLayout::context& ctx) {
-  *ctx.currentBlock =
-      ctx.layout->openBlock(*ctx.currentBlock, ctx.position, FXVTextLayout::KindVerticalPad);
-  *ctx.object =
-      new FXVTextLayout::VerticalPad(static_cast<int32_t>(numberAttribute(ctx, u"height", 1)));
+  if (FXVTextLayout::block* b =
+          ctx.layout->openBlock(*ctx.currentBlock, ctx.position, FXVTextLayout::KindVerticalPad))
+    *ctx.currentBlock = b;
+  // Layout coordinates are 16-bit: a taller pad means nothing more.
+  const uint32_t height = std::min<uint32_t>(numberAttribute(ctx, u"height", 1), INT16_MAX);
+  *ctx.object = new FXVTextLayout::VerticalPad(static_cast<int32_t>(height));
   return 9;
 }
 

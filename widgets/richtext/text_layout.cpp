@@ -4,6 +4,7 @@
 #include "toolkit/draw/colour_value.h"
 #include "toolkit/draw/font.h"
 #include "toolkit/draw/png_image.h"
+#include "widgets/richtext/style_cursor.h"
 #include "widgets/richtext/text_format.h"
 
 FXVTextLayout::FXVTextLayout(FXApp* application, uint32_t options)
@@ -35,6 +36,7 @@ void FXVTextLayout::reset() {
   currentAnchor = openAnchor(anchors.size(), 0);
   hotBlock = nullptr;
   hotKey = 0;
+  refusedBlocks = 0;
 }
 
 void FXVTextLayout::finish() {
@@ -48,6 +50,13 @@ void FXVTextLayout::finish() {
 
 FXVTextLayout::block* FXVTextLayout::openBlock(block* parent, int32_t position, uint32_t kind) {
   block* b = &root;
+  if (parent != nullptr && depthOf(parent) >= kMaxBlockDepth) {
+    // Drawing, layout and hit testing recurse over the tree: hostile nesting stops here, and the
+    // matching close is skipped so that the tags around stay paired.
+    ++refusedBlocks;
+    noteFault(ParseFault::NestingTooDeep, -1);
+    return nullptr;
+  }
   if (parent != nullptr) {
     parent->children.emplace_back();
     b = &parent->children.back();
@@ -79,7 +88,17 @@ FXVTextLayout::block* FXVTextLayout::openBlock(block* parent, int32_t position, 
   return b;
 }
 
+int32_t FXVTextLayout::depthOf(const block* b) {
+  int32_t depth = 0;
+  for (; b != nullptr; b = b->parent) ++depth;
+  return depth;
+}
+
 FXVTextLayout::block* FXVTextLayout::closeBlock(block* current, int32_t position) {
+  if (refusedBlocks > 0 && current != &root) {
+    --refusedBlocks;
+    return current;
+  }
   if (current == nullptr) return nullptr;
   current->end = position;
   currentStyle = current->savedStyle;
@@ -119,7 +138,9 @@ int32_t FXVTextLayout::getHeight() const {
   return static_cast<uint16_t>(lines.back().bottom);
 }
 
-int32_t FXVTextLayout::xUnit() const { return normalFont->getTextWidth(u"x", 1); }
+int32_t FXVTextLayout::xUnit() const {
+  return unitX >= 0 ? unitX : normalFont->getTextWidth(u"x", 1);
+}
 
 int32_t FXVTextLayout::padUnit() const { return normalFont->getFontHeight() / 3; }
 

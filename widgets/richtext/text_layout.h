@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "toolkit/draw/rectangle.h"
@@ -55,6 +56,9 @@ class FXVTextLayout {
   // Layout flags.
   static constexpr uint32_t LayoutCreated = 0x1;
   static constexpr uint32_t LayoutMeasure = 0x2;
+
+  // Blocks nest at most this deep; deeper ones are not opened.
+  static constexpr int32_t kMaxBlockDepth = 64;
 
   // An object size of this value stands for the whole width (or height).
   static constexpr int32_t WholeExtent = INT32_MIN;
@@ -143,10 +147,10 @@ class FXVTextLayout {
   };
 
   // The first fault a parse met; the text shown is what could be read all the same.
-  enum class ParseFault { None, UnclosedTag, UnknownTag, TokenOverflow };
+  enum class ParseFault { None, UnclosedTag, UnknownTag, TokenOverflow, NestingTooDeep };
   struct parseFault {
     ParseFault kind = ParseFault::None;
-    // Markup index of the "<" of the faulty tag.
+    // Markup index of the "<" of the faulty tag (-1 for nesting).
     int32_t position = -1;
     // The tag name, for an unknown tag.
     FXUnicodeString name;
@@ -229,6 +233,7 @@ class FXVTextLayout {
 
   void reset();
   void finish();
+  static int32_t depthOf(const block* b);
   void noteFault(ParseFault kind, int32_t position, const FXUnicodeString& name = {});
   void applyTag(const char16_t* units, int32_t length, int32_t at, ParseOutput& out);
   void applyCode(int32_t code, primitive* object, ParseOutput& out);
@@ -279,4 +284,8 @@ class FXVTextLayout {
   std::vector<anchor>::size_type currentAnchor = 0;
   block* hotBlock = nullptr;
   parseFault fault;
+  int32_t refusedBlocks = 0;
+  // While a layout runs: the x unit and the one style cursor the placing steps with.
+  int32_t unitX = -1;
+  std::unique_ptr<StyleCursor> placingStyles;
 };

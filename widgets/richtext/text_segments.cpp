@@ -87,8 +87,11 @@ void FXVTextLayout::storeSegment(segment s) { segments.push_back(s); }
 FXFont* FXVTextLayout::fontOf(const style& s) const {
   if (!s.fontName.empty()) {
     const int32_t id = app->findFont(richtext::ToUtf8(s.fontName).c_str(), false);
-    if (id >= 0 && (flags & LayoutCreated)) {
-      if (FXFont* font = app->getFont(id)) return font;
+    FXFont* font = id >= 0 ? app->getFont(id) : nullptr;
+    if (font != nullptr) {
+      if (flags & LayoutCreated) font->create();
+      // A font that was never created has no metrics to measure with.
+      if (font->id() != nullptr) return font;
     }
   }
   return (s.flags & Bold) ? boldFont : normalFont;

@@ -1,6 +1,8 @@
 // Laying out blocks: nested blocks, tables of rows and columns, vertical centring.
 #include <algorithm>
+#include <memory>
 
+#include "toolkit/draw/font.h"
 #include "widgets/richtext/style_cursor.h"
 #include "widgets/richtext/text_layout.h"
 
@@ -54,7 +56,10 @@ int32_t FXVTextLayout::layout(int32_t width) {
   lines.clear();
   maxRight = 0;
   lineCount = 0;
+  unitX = normalFont->getTextWidth(u"x", 1);
+  placingStyles.reset();
   const int32_t bottom = layoutBlock(root, 0, 0, std::clamp(width, 0, int32_t{INT16_MAX}));
+  placingStyles.reset();
   lineCount = static_cast<int32_t>(lines.size());
   return bottom;
 }
@@ -66,9 +71,10 @@ int32_t FXVTextLayout::layoutBlock(block& b, int32_t x, int32_t y, int32_t width
   int32_t position = b.firstSegment;
   for (block& child : b.children) {
     y = placeSegments(position, child.firstSegment, x, y, width);
-    const int32_t indent = child.savedStyle.indent * xu;
-    if (child.kind & KindTable) y = layoutTable(child, x + indent, y, width - indent);
-    else y = layoutBlock(child, x + indent, y, width);
+    const int32_t indent = Clamp16(int64_t{child.savedStyle.indent} * xu);
+    const int32_t childX = Clamp16(int64_t{x} + indent);
+    if (child.kind & KindTable) y = layoutTable(child, childX, y, std::max(width - indent, 0));
+    else y = layoutBlock(child, childX, y, width);
     position = child.endSegment;
   }
   y = placeSegments(position, b.endSegment, x, y, width);
@@ -81,7 +87,7 @@ int32_t FXVTextLayout::layoutTable(block& table, int32_t x, int32_t y, int32_t w
   table.firstLine = static_cast<int32_t>(lines.size());
   const int32_t top = y;
   const int32_t xu = xUnit();
-  const int32_t pad = table.columnPad * xu;
+  const int32_t pad = Clamp16(int64_t{table.columnPad} * xu);
   std::vector<ColumnWidths> columns;
   for (block& row : table.children) {
     size_t i = 0;
@@ -89,7 +95,7 @@ int32_t FXVTextLayout::layoutTable(block& table, int32_t x, int32_t y, int32_t w
       if (columns.size() <= i) columns.emplace_back();
       ColumnWidths wanted;
       if (table.columnWidth != 0) {
-        wanted.minimum = wanted.preferred = table.columnWidth * xu;
+        wanted.minimum = wanted.preferred = Clamp16(int64_t{table.columnWidth} * xu);
       } else {
         measureColumn(column, wanted.minimum, wanted.preferred);
       }
@@ -104,7 +110,8 @@ int32_t FXVTextLayout::layoutTable(block& table, int32_t x, int32_t y, int32_t w
   for (block& child : table.children) {
     y = placeSegments(position, child.firstSegment, x, y, width);
     if (child.kind == KindRow) y = layoutRow(child, widths, pad, x, y, width);
-    else y = layoutBlock(child, x + child.savedStyle.indent * xu, y, width);
+    else
+      y = layoutBlock(child, Clamp16(int64_t{x} + int64_t{child.savedStyle.indent} * xu), y, width);
     position = child.endSegment;
   }
   y = placeSegments(position, table.endSegment, x, y, width);
@@ -132,7 +139,8 @@ int32_t FXVTextLayout::layoutRow(block& row, const std::vector<int32_t>& widths,
 }
 
 void FXVTextLayout::measureColumn(const block& column, int32_t& minimum, int32_t& preferred) {
-  StyleCursor styles(styleMap);
+  if (!placingStyles) placingStyles = std::make_unique<StyleCursor>(styleMap);
+  StyleCursor& styles = *placingStyles;
   int64_t run = 0;
   int64_t stretch = 0;
   int64_t widest = 0;

@@ -146,6 +146,17 @@ TEST_F(MarkupParseTest, FirstFaultIsKept) {
     EXPECT_EQ(layout.getParseFault().kind, c.kind) << std::string(c.markup.begin(), c.markup.end());
     EXPECT_EQ(layout.getParseFault().position, c.position);
   }
+  // Blocks nest 64 deep at most; the closes of the blocks not opened are skipped.
+  std::u16string nested;
+  for (int i = 0; i < 100; ++i) nested += u"<col>";
+  nested += u"x";
+  for (int i = 0; i < 100; ++i) nested += u"</col>";
+  FXVTextLayout deep(&application());
+  deep.parse(u16(nested + u"<table>y</table>"));
+  EXPECT_EQ(deep.getParseFault().kind, Fault::NestingTooDeep);
+  EXPECT_EQ(plain(deep), u"xy");
+  ASSERT_EQ(deep.getRoot().children.size(), 2u);
+  EXPECT_EQ(deep.getRoot().children.back().kind, FXVTextLayout::KindTable);
   // What could be read is shown all the same.
   FXVTextLayout layout(&application());
   layout.parse(u16(u"<b a b c d e f g h i j k l m n o p>x"));
