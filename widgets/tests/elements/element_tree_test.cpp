@@ -192,6 +192,50 @@ void precedesByAddress(ElementTreeTest& t) {
   EXPECT_FALSE(a->precedes(a));
 }
 
+void backgroundPictureInTheWindowFrame(ElementTreeTest& t) {
+  t.host->fullContentWidth = 1000;
+  t.host->fullContentHeight = 1000;
+  t.host->layout();
+  t.host->setPosition(-10, -20);
+  auto* box = new ColourBox(&t.root(), kGreen, {30, 40, 100, 100});
+  auto* leaf = new ColourLeaf(box, kRed, {5, 6, 10, 10});
+  auto device = FXPaintDevice::forWindow(t.host);
+  // The origin painting gives the leaf: content position, then box and leaf.
+  device->setOrigin(-10 + 30 + 5, -20 + 40 + 6);
+  leaf->paintListBackground(device.get(), {1, 2, 3, 4});
+  EXPECT_TRUE(t.host->backgrounds.empty());
+  t.host->backgroundImage = true;
+  leaf->paintListBackground(device.get(), {1, 2, 3, 4});
+  ASSERT_EQ(t.host->backgrounds.size(), 1u);
+  EXPECT_EQ(t.host->backgrounds[0].rect, (FXVRect{25 + 1, 26 + 2, 3, 4}));
+  EXPECT_EQ(t.host->backgrounds[0].origin, (FXVPoint{0, 0}));
+  FXVPoint origin;
+  device->origin(origin.x, origin.y);
+  EXPECT_EQ(origin, (FXVPoint{25, 26}));
+  // The container's own background goes the same way.
+  device->setOrigin(-10 + 30, -20 + 40);
+  box->FXVContainer::paintBackground(device.get(), {50, 60, 7, 8});
+  ASSERT_EQ(t.host->backgrounds.size(), 2u);
+  EXPECT_EQ(t.host->backgrounds[1].rect, (FXVRect{20 + 50, 20 + 60, 7, 8}));
+  EXPECT_EQ(t.host->backgrounds[1].origin, (FXVPoint{0, 0}));
+  device->origin(origin.x, origin.y);
+  EXPECT_EQ(origin, (FXVPoint{20, 20}));
+  t.host->backgroundImage = false;
+  t.host->backgrounds.clear();
+}
+
+void changeListAsksEveryElementForALayout(ElementTreeTest& t) {
+  auto* a = new ColourLeaf(&t.root(), kRed, {});
+  auto* b = new ColourBox(&t.root(), kGreen, {});
+  a->markLaidOut();
+  b->markLaidOut();
+  a->layoutRequests = b->layoutRequests = 0;
+  t.host->handle(t.host, fxsel(MsgChangeList, 0), nullptr);
+  EXPECT_EQ(a->layoutRequests, 1);
+  EXPECT_EQ(b->layoutRequests, 1);
+  EXPECT_NE(a->getFlags() & FXVTerminal::FlagLayout, 0u);
+}
+
 const Case kCases[] = {
     {"same position paints nothing and lays out only when marked", samePositionPaintsNothing},
     {"a new size at the same origin repaints old and new areas", newSizeRepaintsOldAndNew},
@@ -203,6 +247,8 @@ const Case kCases[] = {
     {"a leaf keeps its created mark after destroy", leafKeepsCreatedAfterDestroy},
     {"insert and remove ignore elements not in the list", listOperationsOnStrangers},
     {"precedes orders by address", precedesByAddress},
+    {"the background picture is painted in the window frame", backgroundPictureInTheWindowFrame},
+    {"a change list asks every element for a layout", changeListAsksEveryElementForALayout},
 };
 
 TEST_F(ElementTreeTest, Cases) {

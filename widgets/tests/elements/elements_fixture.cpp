@@ -62,6 +62,13 @@ void HostWindow::paint(FXPaintDevice* device, const FXRectangle& rectangle) {
   FXVContainerWindow::paint(device, rectangle);
 }
 
+void HostWindow::paintWindowBackground(FXDC* dc, const FXVRect& rect) {
+  FXVPoint origin;
+  dc->origin(origin.x, origin.y);
+  backgrounds.push_back({rect, origin});
+  FXVContainerWindow::paintWindowBackground(dc, rect);
+}
+
 void ElementTest::openWith(const grtest::HeadlessMode& mode) {
   open(mode);
   wintest::TestContainer* top = topLevel(0, 0, kHostWidth, kHostHeight);

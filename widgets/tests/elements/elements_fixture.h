@@ -51,7 +51,16 @@ class HostWindow : public FXVContainerWindow {
   int32_t contentHeight() override { return fullContentHeight; }
   void requestLayout() override;
   void paint(FXPaintDevice* device, const FXRectangle& rectangle) override;
+  bool hasBackgroundImage() const override { return backgroundImage; }
+  // Records the rectangle and the context's origin of each call.
+  void paintWindowBackground(FXDC* dc, const FXVRect& rect) override;
 
+  struct Background {
+    FXVRect rect;
+    FXVPoint origin;
+  };
+  bool backgroundImage = false;
+  std::vector<Background> backgrounds;
   int32_t fullContentWidth = 1;
   int32_t fullContentHeight = 1;
   int32_t layoutRequests = 0;
