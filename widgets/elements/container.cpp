@@ -1,0 +1,110 @@
+// The container element: its list of elements, hit testing, layout requests and translation.
+#include "widgets/elements/container.h"
+
+#include <algorithm>
+
+#include "widgets/elements/container_window.h"
+
+FX_REGISTER_CLASS(FXVContainer, FXVTerminal, nullptr);
+
+FXVContainer::FXVContainer(FXVContainer* container) : FXVTerminal(container) {}
+
+FXVContainer::FXVContainer(FXVContainerWindow* window) : FXVTerminal(window), host(window) {}
+
+FXVContainer::~FXVContainer() { clearElements(); }
+
+FXVTerminal* FXVContainer::elementAt(int32_t px, int32_t py) {
+  for (FXVTerminal* element : elements) {
+    if (!element->contains(px, py)) continue;
+    FXVTerminal* deeper = element->elementAt(px - element->x, py - element->y);
+    return deeper != nullptr ? deeper : element;
+  }
+  return nullptr;
+}
+
+void FXVContainer::create() {
+  flags |= FlagCreated;
+  for (FXVTerminal* element : elements) element->create();
+}
+
+void FXVContainer::destroy() {
+  for (FXVTerminal* element : elements) element->destroy();
+  flags &= ~FlagCreated;
+}
+
+void FXVContainer::requestLayout() {
+  if (!(flags & FlagLayout)) {
+    if (parent != nullptr) parent->requestLayout();
+    flags |= FlagLayout;
+  }
+  if (host != nullptr) host->requestLayout();
+}
+
+bool FXVContainer::isLeaf() const { return false; }
+
+void FXVContainer::toWindow(FXVPoint& point) const {
+  point.x += x;
+  point.y += y;
+  if (parent != nullptr) {
+    parent->toWindow(point);
+  } else if (host != nullptr) {
+    host->contentToWindow(point);
+  }
+}
+
+void FXVContainer::fromWindow(FXVPoint& point) const {
+  point.x -= x;
+  point.y -= y;
+  if (parent != nullptr) {
+    parent->fromWindow(point);
+  } else if (host != nullptr) {
+    host->windowToContent(point);
+  }
+}
+
+void FXVContainer::moveChildren(int32_t dx, int32_t dy) {
+  for (FXVTerminal* element : elements) element->move(dx, dy);
+}
+
+void FXVContainer::addElement(FXVTerminal* element) {
+  elements.push_back(element);
+  requestLayout();
+}
+
+void FXVContainer::insertElementAfter(FXVTerminal* after, FXVTerminal* element) {
+  auto at = std::find(elements.begin(), elements.end(), after);
+  if (at == elements.end()) return;
+  elements.insert(std::next(at), element);
+  requestLayout();
+}
+
+void FXVContainer::removeElement(FXVTerminal* element) {
+  auto at = std::find(elements.begin(), elements.end(), element);
+  if (at == elements.end()) return;
+  element->update({0, 0, element->width, element->height});
+  elements.erase(at);
+  requestLayout();
+}
+
+void FXVContainer::clearElements() {
+  if (elements.empty()) return;
+  // Taken out of the list first: unlinking each from the front of an array would move the rest
+  // every time. Each area is still repainted, first to last.
+  std::vector<FXVTerminal*> held;
+  held.swap(elements);
+  for (FXVTerminal* element : held) {
+    element->update({0, 0, element->width, element->height});
+    delete element;
+  }
+  requestLayout();
+}
+
+FXVContainerWindow* FXVContainer::getContainerWindow() const {
+  for (const FXVContainer* at = this; at != nullptr; at = at->parent)
+    if (at->host != nullptr) return at->host;
+  return nullptr;
+}
+
+void FXVContainer::setAnimating(bool on) {
+  flags = on ? (flags | FlagAnimating) : (flags & ~FlagAnimating);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// A windowless element that holds further elements: the first in its list is on top for painting
+// and wins hit tests. Owns its elements. A container made on a window, and the window's own root,
+// know their host window. GUI thread only.
+
+#include <cstdint>
+#include <vector>
+
+#include "widgets/elements/element.h"
+
+class FXVContainer : public FXVTerminal {
+  FX_CLASS(FXVContainer)
+
+ public:
+  FXVContainer() = default;
+  explicit FXVContainer(FXVContainer* container);
+  // Inside the window's root container, with the window as host.
+  explicit FXVContainer(FXVContainerWindow* window);
+  // Deletes every element first.
+  ~FXVContainer() override;
+
+  FXVTerminal* elementAt(int32_t x, int32_t y) override;
+  void create() override;
+  void destroy() override;
+  void requestLayout() override;
+  bool isLeaf() const override;
+  void toWindow(FXVPoint& point) const override;
+  void fromWindow(FXVPoint& point) const override;
+  // Front to back: each element paints in what those before it left of the region, the
+  // background fills the rest.
+  void paint(FXDC* dc, const FXVRect& rect, FXRegion& region) override;
+  // The part no element covers (container frame).
+  virtual void paintBackground(FXDC* dc, const FXVRect& rect);
+  virtual void moveChildren(int32_t dx, int32_t dy);
+
+  // Appends; then asks for a layout.
+  void addElement(FXVTerminal* element);
+  // Right behind `after` when it is in the list; nothing otherwise.
+  void insertElementAfter(FXVTerminal* after, FXVTerminal* element);
+  // Repaints the element's area and lets it go without deleting it; nothing when not held.
+  void removeElement(FXVTerminal* element);
+  void clearElements();
+  int32_t count() const { return int32_t(elements.size()); }
+  const std::vector<FXVTerminal*>& getElements() const { return elements; }
+  // The first host found walking up from this container; none for a tree not on a window.
+  FXVContainerWindow* getContainerWindow() const;
+  void setAnimating(bool on);
+
+ protected:
+  friend class FXVContainerWindow;
+
+  // In stacking order. Held in an array rather than a linked list: hit tests and paints walk
+  // every element of lists of 100,000 rows, and an array walk is several times faster.
+  std::vector<FXVTerminal*> elements;
+  FXVContainerWindow* host = nullptr;
+};

@@ -1,0 +1,110 @@
+#pragma once
+// The text of one icon-list cell: it measures itself, fits itself into a width over one or two
+// lines (breaking where the line-break rules allow and ending with "..." when text is left over)
+// and draws itself in the cell's text rectangle. Owned by its cell; GUI thread only.
+
+#include <cstdint>
+#include <vector>
+
+#include "toolkit/text/unicode_string.h"
+#include "widgets/elements/element.h"
+#include "widgets/richtext/text_layout.h"
+
+class FXApp;
+class FXFont;
+class FXPaintDevice;
+
+class FXVIconItemText {
+ public:
+  virtual ~FXVIconItemText() = default;
+  virtual void setText(const FXUnicodeString& text) = 0;
+  virtual FXUnicodeString getText() const = 0;
+  virtual int32_t getHeight(FXFont* font) = 0;
+  virtual int32_t getWidth(FXFont* font) = 0;
+  // viewMode is the list's view mode (1 LIST, 2 DETAILS, 3 ICONS, ...).
+  virtual void draw(FXPaintDevice* dc, FXFont* font, const FXVRect& rect, bool showAll,
+                    bool transparent, bool underline, int32_t viewMode) = 0;
+  // Fits the text into the width; the width it takes.
+  virtual int32_t fit(FXFont* font, int32_t width, int32_t maxLines, bool singleLine) = 0;
+  virtual bool isEmpty() const = 0;
+  virtual int32_t getLineCount() const = 0;
+  virtual void create() = 0;
+  virtual bool isFormatted() const = 0;
+};
+
+// One fitted line over the UTF-16 text: [start, end) and its width in pixels.
+struct FXVIconTextLine {
+  int32_t start = 0;
+  int32_t end = 0;
+  int32_t width = 0;
+  bool operator==(const FXVIconTextLine&) const = default;
+};
+
+// Plain text.
+class FXVIconItemTextSimple : public FXVIconItemText {
+ public:
+  static constexpr uint32_t StateEllipsis = 0x1;
+  static constexpr uint32_t StateFitted = 0x2;
+
+  void setText(const FXUnicodeString& value) override { text = value; }
+  FXUnicodeString getText() const override { return text; }
+  int32_t getHeight(FXFont* font) override;
+  int32_t getWidth(FXFont* font) override;
+  void draw(FXPaintDevice* dc, FXFont* font, const FXVRect& rect, bool showAll, bool transparent,
+            bool underline, int32_t viewMode) override;
+  int32_t fit(FXFont* font, int32_t width, int32_t maxLines, bool singleLine) override;
+  bool isEmpty() const override { return text.length() == 0; }
+  int32_t getLineCount() const override { return int32_t(lines.size()); }
+  void create() override {}
+  bool isFormatted() const override { return false; }
+
+  const std::vector<FXVIconTextLine>& getLines() const { return lines; }
+  uint32_t getState() const { return state; }
+
+ protected:
+  std::vector<FXVIconTextLine> lines;
+  FXUnicodeString text;
+  uint32_t state = 0;
+};
+
+// A progress cell: 20 pixels wider than its text, drawn as a black bar.
+class FXVIconItemProgress : public FXVIconItemTextSimple {
+ public:
+  static constexpr int32_t ExtraWidth = 20;
+
+  int32_t getWidth(FXFont* font) override;
+  void draw(FXPaintDevice* dc, FXFont* font, const FXVRect& rect, bool showAll, bool transparent,
+            bool underline, int32_t viewMode) override;
+  int32_t fit(FXFont* font, int32_t width, int32_t maxLines, bool singleLine) override;
+};
+
+// Rich-text markup laid out as one text object.
+class FXVIconItemFormatted : public FXVIconItemText {
+ public:
+  explicit FXVIconItemFormatted(FXApp* application) : layout(application) {}
+
+  void setText(const FXUnicodeString& markup) override { layout.parse(markup); }
+  // The markup is not kept: always empty.
+  FXUnicodeString getText() const override { return {}; }
+  int32_t getHeight(FXFont*) override { return layout.getHeight(); }
+  int32_t getWidth(FXFont*) override { return layout.getWidth(); }
+  void draw(FXPaintDevice* dc, FXFont* font, const FXVRect& rect, bool showAll, bool transparent,
+            bool underline, int32_t viewMode) override;
+  int32_t fit(FXFont* font, int32_t width, int32_t maxLines, bool singleLine) override;
+  bool isEmpty() const override { return layout.getSegments().empty(); }
+  int32_t getLineCount() const override { return int32_t(layout.getLines().size()); }
+  void create() override { layout.setCreated(); }
+  bool isFormatted() const override { return true; }
+
+  const FXVTextLayout& getLayout() const { return layout; }
+
+ protected:
+  FXVTextLayout layout;
+};
+
+// The longest prefix of count units narrower than available (less "..." with ellipsis), or all
+// of them when they fit whole; width receives the prefix's width.
+int32_t fxvfittextwidth(const char16_t* text, int32_t count, int32_t& width, const FXFont* font,
+                        int32_t available, bool ellipsis);
+// Where the first line of the text ends in the width, at a line-break opportunity.
+int32_t fxvfindlinebreak(const FXFont* font, const char16_t* text, int32_t count, int32_t width);

@@ -1,0 +1,57 @@
+#pragma once
+// One iterator over a layout's style map that walks in step with the segments: it steps forward
+// or back from the record it stands on instead of searching from the start.
+
+#include <climits>
+#include <cstdint>
+#include <map>
+
+#include "widgets/richtext/text_layout.h"
+
+class FXVTextLayout::StyleCursor {
+ public:
+  using Map = std::map<int32_t, style>;
+  explicit StyleCursor(const Map& map) : map(map), at_(map.begin()) {}
+
+  bool valid() const { return at_ != map.end(); }
+  const style& current() const { return at_->second; }
+  // Stands on the record with the greatest position not above `position`, or on the first.
+  const style& seek(int32_t position) {
+    while (at_ != map.end() && at_->first > position && at_ != map.begin()) --at_;
+    while (at_ != map.end()) {
+      auto next = std::next(at_);
+      if (next == map.end() || next->first > position) break;
+      at_ = next;
+    }
+    return at_->second;
+  }
+  // The position of the next record after the current one, INT32_MAX when none.
+  int32_t nextPosition() const {
+    if (at_ == map.end()) return INT32_MAX;
+    auto next = std::next(at_);
+    return next == map.end() ? INT32_MAX : next->first;
+  }
+  const style& nextStyle() const { return std::next(at_)->second; }
+  void step() { ++at_; }
+
+ private:
+  const Map& map;
+  Map::const_iterator at_;
+};
+
+namespace richtext {
+
+// Layout arithmetic runs in 32 bits; the records keep 16, clamped instead of wrapped.
+inline int16_t Clamp16(int64_t value) {
+  if (value > INT16_MAX) return INT16_MAX;
+  if (value < INT16_MIN) return INT16_MIN;
+  return static_cast<int16_t>(value);
+}
+
+// Whether a later record starts a new measuring run: a change of the font-bearing flag bits 0xF0
+// or of the font name.
+inline bool ChangesRun(const FXVTextLayout::style& from, const FXVTextLayout::style& to) {
+  return ((from.flags ^ to.flags) & 0xF0) != 0 || from.fontName != to.fontName;
+}
+
+}  // namespace richtext

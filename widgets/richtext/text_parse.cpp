@@ -1,0 +1,159 @@
+// Markup into plain text, style map, objects, blocks and anchors.
+#include <vector>
+
+#include "widgets/richtext/markup_tokens.h"
+#include "widgets/richtext/text_format.h"
+#include "widgets/richtext/text_layout.h"
+
+namespace {
+
+constexpr char16_t kLineSeparator = 0x2028;
+constexpr char16_t kNoWrapMark = 0x200B;
+constexpr char16_t kObjectMark = 0xF805;
+
+enum LineState { InText = 0, AtLineStart = 1, AfterObject = 2, AfterStructure = 4 };
+
+}  // namespace
+
+// The plain text being written: bounded by what was allocated, whatever the codes ask.
+struct ParseOutput {
+  std::vector<char16_t> units;
+  int32_t length = 0;
+  int32_t state = AtLineStart;
+
+  void put(char16_t unit) {
+    if (length < static_cast<int32_t>(units.size())) units[length++] = unit;
+  }
+  void trimBlanks() {
+    while (length > 0 && units[length - 1] == u' ') --length;
+  }
+  void endParagraph() {
+    if (state == AfterObject && length > 0 && units[length - 1] == kLineSeparator) --length;
+    trimBlanks();
+    put(u'\n');
+    state = AtLineStart;
+  }
+  void putVisible(char16_t unit) {
+    put(unit);
+    state = InText;
+  }
+};
+
+void FXVTextLayout::noteFault(ParseFault kind, int32_t position, const FXUnicodeString& name) {
+  if (fault.kind != ParseFault::None) return;
+  fault.kind = kind;
+  fault.position = position;
+  fault.name = name;
+}
+
+int32_t FXVTextLayout::parse(const FXUnicodeString& markup) {
+  reset();
+  fault = parseFault();
+  ParseOutput out;
+  // Every tag writes at most as many units as it spans, so the markup's length is enough; put()
+  // refuses anything beyond it all the same.
+  out.units.resize(static_cast<size_t>(markup.length()) + 1);
+  const char16_t* units = markup.array();
+  const int32_t n = markup.length();
+  bool inTag = false;
+  bool literal = false;
+  int32_t tagStart = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const char16_t c = units[i];
+    if (c == richtext::kLiteralMark) {
+      literal = !literal;
+    } else if (inTag) {
+      if (c == u'>' && !literal) {
+        inTag = false;
+        applyTag(units + tagStart, i - tagStart, tagStart - 1, out);
+      }
+    } else if (c == u'<' && !literal) {
+      inTag = true;
+      tagStart = i + 1;
+    } else if (c == u'\n') {
+      if (out.state == AfterStructure) out.state = InText;
+      else out.endParagraph();
+    } else {
+      out.putVisible(c);
+    }
+  }
+  if (inTag) noteFault(ParseFault::UnclosedTag, tagStart - 1);
+  text = FXUnicodeString::fromUtf16N(out.units.data(), out.length);
+  finish();
+  return 1;
+}
+
+void FXVTextLayout::applyTag(const char16_t* units, int32_t length, int32_t at, ParseOutput& out) {
+  richtext::TagTokens tag;
+  richtext::SplitTag(units, length, tag);
+  if (tag.overflow) noteFault(ParseFault::TokenOverflow, at);
+  FXUnicodeString name = tag.tokens[0];
+  name.trim();
+  const FXVTextFormat* format = richtext::FindTextFormat(name);
+  primitive* object = nullptr;
+  int32_t code = 15;
+  if (format == nullptr) {
+    noteFault(ParseFault::UnknownTag, at, name);
+  } else {
+    FXUnicodeString spare;
+    FXUnicodeString catalogueText;
+    context ctx;
+    ctx.layout = this;
+    ctx.currentStyle = &currentStyle;
+    ctx.object = &object;
+    ctx.spare = &spare;
+    ctx.tokens = tag.tokens;
+    ctx.lastToken = tag.last;
+    ctx.currentBlock = &currentBlock;
+    ctx.position = out.length;
+    ctx.currentAnchor = &currentAnchor;
+    ctx.text = &catalogueText;
+    FXVTextFormat* shared = const_cast<FXVTextFormat*>(format);
+    code = tag.opening ? shared->open(ctx) : shared->close(ctx);
+  }
+  applyCode(code, object, out);
+}
+
+void FXVTextLayout::applyCode(int32_t code, primitive* object, ParseOutput& out) {
+  const int32_t position = out.length;
+  switch (code) {
+    case 1:
+      if (out.state != AtLineStart) out.endParagraph();
+      break;
+    case 2:
+      out.trimBlanks();
+      out.putVisible(u'\t');
+      return;
+    case 3: case 4: case 5: case 6: case 7: case 8: case 11: case 12: case 13:
+      out.state = AfterStructure;
+      break;
+    case 9:
+      if (object == nullptr) break;
+      if (out.length + 3 > static_cast<int32_t>(out.units.size())) {
+        delete object;
+        break;
+      }
+      if (out.state == InText) out.put(kLineSeparator);
+      delete objects[out.length];
+      objects[out.length] = object;
+      out.put(kObjectMark);
+      if (object->isBlock()) {
+        out.put(u'\n');
+        out.state = AfterStructure;
+      } else {
+        out.put(kLineSeparator);
+        out.state = AfterObject;
+      }
+      break;
+    case 10:
+      if (out.state == InText) out.put(kLineSeparator);
+      out.put(kNoWrapMark);
+      out.put(kLineSeparator);
+      out.state = AfterObject;
+      break;
+    default:
+      delete object;
+      break;
+  }
+  styleMap[position] = currentStyle;
+}
