@@ -44,6 +44,8 @@ void FXVTextLayout::finish() {
   while (currentBlock != nullptr) currentBlock = closeBlock(currentBlock, n);
   while (currentAnchor < anchors.size()) currentAnchor = closeAnchor(currentAnchor, n);
   paragraphCount = 0;
+  segments.reserve(static_cast<size_t>(n / 4));
+  splitRecord = styleMap.begin();
   segmentBlock(root);
   flags |= LayoutMeasure;
 }

@@ -288,4 +288,6 @@ class FXVTextLayout {
   // While a layout runs: the x unit and the one style cursor the placing steps with.
   int32_t unitX = -1;
   std::unique_ptr<StyleCursor> placingStyles;
+  // While segmenting: the first style record not before the segment being cut.
+  std::map<int32_t, style>::const_iterator splitRecord;
 };
