@@ -37,10 +37,12 @@ void FXVTextLayout::reset() {
   hotBlock = nullptr;
   hotKey = 0;
   refusedBlocks = 0;
+  finishing = false;
 }
 
 void FXVTextLayout::finish() {
   const int32_t n = text.length();
+  finishing = true;
   while (currentBlock != nullptr) currentBlock = closeBlock(currentBlock, n);
   while (currentAnchor < anchors.size()) currentAnchor = closeAnchor(currentAnchor, n);
   paragraphCount = 0;
@@ -102,6 +104,9 @@ FXVTextLayout::block* FXVTextLayout::closeBlock(block* current, int32_t position
     return current;
   }
   if (current == nullptr) return nullptr;
+  // A stray closing tag must not close the root early: the text after it would never be cut
+  // into segments and so never be shown. Only the end of the parse closes the root.
+  if (current == &root && !finishing) return current;
   current->end = position;
   currentStyle = current->savedStyle;
   return current->parent;

@@ -285,6 +285,7 @@ class FXVTextLayout {
   block* hotBlock = nullptr;
   parseFault fault;
   int32_t refusedBlocks = 0;
+  bool finishing = false;
   // While a layout runs: the x unit and the one style cursor the placing steps with.
   int32_t unitX = -1;
   std::unique_ptr<StyleCursor> placingStyles;
