@@ -65,7 +65,9 @@ void FXVTextLayout::segmentRange(int32_t a, int32_t b) {
       s.flags |= SegmentObject;
     if (end > s.start && units[end - 1] == u' ') {
       s.flags |= SegmentBlank;
-      if (styleMap.count(end - 1) != 0) {
+      // Segments come in text order: the record search only ever moves forward.
+      while (splitRecord != styleMap.end() && splitRecord->first < end - 1) ++splitRecord;
+      if (splitRecord != styleMap.end() && splitRecord->first == end - 1) {
         s.end = end - 1;
         storeSegment(s);
         s = segment();
@@ -80,6 +82,9 @@ void FXVTextLayout::segmentRange(int32_t a, int32_t b) {
     storeSegment(s);
     c = next;
   }
+  // The iterator keeps a reference to its text: leave it on one that outlives this call.
+  static const icu::UnicodeString nothing;
+  breaks->setText(nothing);
 }
 
 void FXVTextLayout::storeSegment(segment s) { segments.push_back(s); }
