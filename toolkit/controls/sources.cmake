@@ -15,6 +15,10 @@ velmora_toolkit_art(toolkit_controls_arrow_art controls_arrows
   controls/art/arrow_toolbar_glyphs.png
   controls/art/arrow_toolbar_left.png
   controls/art/arrow_toolbar_right.png)
+# The tree list's expand boxes and check boxes, drawn by controls/art/make_tree_art.py.
+velmora_toolkit_art(toolkit_controls_tree_art controls_tree
+  controls/art/tree_boxes.png
+  controls/art/tree_checks.png)
 set(toolkit_controls_sources
   controls/arrow_button.cpp
   controls/arrow_button_paint.cpp
@@ -29,5 +33,13 @@ set(toolkit_controls_sources
   controls/label_paint.cpp
   controls/picker.cpp
   controls/radio_button.cpp
+  controls/tree_item.cpp
+  controls/tree_list.cpp
+  controls/tree_list_input.cpp
+  controls/tree_list_items.cpp
+  controls/tree_list_keys.cpp
+  controls/tree_list_paint.cpp
+  controls/tree_list_select.cpp
   ${toolkit_controls_art}
-  ${toolkit_controls_arrow_art})
+  ${toolkit_controls_arrow_art}
+  ${toolkit_controls_tree_art})

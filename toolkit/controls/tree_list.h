@@ -169,6 +169,11 @@ class FXTreeList : public FXScrollArea {
     IdLookupTimer = 63,
     IdLast,
   };
+  // Window flags of the tree's mouse states, and the one that keeps Return from the dialog.
+  static constexpr uint32_t FlagTryDrag = 0x20000;
+  static constexpr uint32_t FlagDragging = 0x40000;
+  static constexpr uint32_t FlagPanning = 0x80000;
+  static constexpr uint32_t KeepsReturnFlag = 0x100000;
 
   // Object loading: black colours, no sort function, font marked unset.
   FXTreeList();
@@ -302,7 +307,6 @@ class FXTreeList : public FXScrollArea {
   FXImage* getCheckImage() const { return checkImage; }
   FXImage* getBoxImage() const { return boxImage; }
 
-  int32_t onPaint(FXObject* sender, uint32_t selector, void* data);
   int32_t onMotion(FXObject* sender, uint32_t selector, void* data);
   int32_t onAutoScroll(FXObject* sender, uint32_t selector, void* data);
   int32_t onTipTimer(FXObject* sender, uint32_t selector, void* data);
@@ -390,6 +394,18 @@ class FXTreeList : public FXScrollArea {
   void moveToItem(FXTreeItem* item, uint32_t state);
   void sendActivation();
   int32_t typeAhead(const FXEvent* event);
+  void spaceKey(uint32_t state);
+  int32_t returnKey();
+  bool canOpenOrClose(const FXTreeItem* item) const;
+  FXTreeItem* leftTarget(FXTreeItem* item);
+  FXTreeItem* rightTarget(FXTreeItem* item);
+  FXTreeItem* shownBelow(const FXTreeItem* item) const;
+  FXTreeItem* shownAbove(FXTreeItem* item) const;
+  FXTreeItem* lastShown() const;
+  // The mouse pieces.
+  bool followPointer(int32_t x, int32_t y);
+  void pressSelect(FXTreeItem* item, uint32_t state);
+  void releaseSelect(uint32_t state);
   // Draws the box, the lines and the cleared band of one row.
   void paintRow(FXPaintDevice* device, const FXRectangle& rectangle, FXTreeItem* item,
                 int32_t column, int32_t top);

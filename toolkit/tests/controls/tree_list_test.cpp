@@ -1,0 +1,312 @@
+// The tree list's model, notices, selection modes, keys and geometry, on the headless screen with
+// the fixed-metric test font (13-pixel line: 17-pixel rows without icons).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "toolkit/controls/tree_list.h"
+#include "toolkit/layout/packer.h"
+#include "toolkit/tests/controls/input_fixture.h"
+
+namespace VELMORA_TEST_FILE {
+
+namespace {
+
+using wintest::Received;
+using wintest::RecordingTarget;
+
+constexpr uint32_t Placed = LayoutKeepX | LayoutKeepY | LayoutKeepWidth | LayoutKeepHeight;
+constexpr uint32_t KeypadPlus = 0xFFAB;
+constexpr uint32_t KeypadMinus = 0xFFAD;
+constexpr uint32_t KeypadMultiply = 0xFFAA;
+constexpr int kRow = controlstest::kLineHeight + 4;
+
+FXUnicodeString text(const char16_t* units) { return FXUnicodeString::fromUtf16(units); }
+
+// An item of a fixed row height, for the column rules.
+class TallItem : public FXTreeItem {
+ public:
+  explicit TallItem(int32_t rowHeight) : FXTreeItem(FXUnicodeString::fromUtf16(u"tall"), nullptr, nullptr, nullptr),
+                                         rowHeight(rowHeight) {}
+  int32_t getHeight(const FXTreeList*) const override { return rowHeight; }
+  int32_t rowHeight;
+};
+
+class TreeListTest : public controlstest::InputTest {
+ protected:
+  // A tree at 10, 10 of 200 x 150 in the shell, reporting to `target` with id 7.
+  FXTreeList* makeTree(uint32_t options) {
+    target.answer = 0;
+    return new FXTreeList(top, 0, &target, 7, options | Placed, 10, 10, 200, 150);
+  }
+  // Roots a, b, c; a has children a1, a2 (a2 has a21); c has c1. Nothing expanded.
+  void fill(FXTreeList* tree) {
+    a = tree->addItemLast(nullptr, text(u"a"));
+    a1 = tree->addItemLast(a, text(u"a1"));
+    a2 = tree->addItemLast(a, text(u"a2"));
+    a21 = tree->addItemLast(a2, text(u"a21"));
+    b = tree->addItemLast(nullptr, text(u"b"));
+    c = tree->addItemLast(nullptr, text(u"c"));
+    c1 = tree->addItemLast(c, text(u"c1"));
+  }
+  // "type:item" for the notices with the tree's id, in order ("-" for no item).
+  std::vector<std::string> notices() const {
+    std::vector<std::string> seen;
+    for (const Received& record : target.received) {
+      if (record.identifier != 7 || record.type < MsgCommand) continue;
+      auto* item = static_cast<FXTreeItem*>(record.data);
+      std::string name = "-";
+      if (item != nullptr) {
+        name.clear();
+        for (int32_t i = 0; i < item->getText().length(); ++i)
+          name += char(item->getText().charAt(i));
+      }
+      seen.push_back(std::to_string(record.type) + ":" + name);
+    }
+    return seen;
+  }
+  std::vector<FXTreeItem*> selected(const FXTreeList* tree) const {
+    std::vector<FXTreeItem*> items;
+    for (FXTreeItem* item = tree->getFirstItem(); item != nullptr; item = item->getBelow())
+      if (item->isSelected()) items.push_back(item);
+    return items;
+  }
+  // A press and release on the item's text, with modifiers.
+  void clickItem(const FXTreeList* tree, const FXTreeItem* item, int modifiers = 0) {
+    const int32_t x = tree->getXPosition() + item->getX() + 4;
+    const int32_t y = tree->getYPosition() + item->getY() + kRow / 2;
+    moveTo(tree, x, y);
+    int32_t sx = x;
+    int32_t sy = y;
+    toScreen(tree, sx, sy);
+    if (modifiers != 0) keyPress(modifiers == FXStateShift ? 0xFFE1 : 0xFFE3);
+    leftPress(sx, sy);
+    leftRelease(sx, sy);
+    if (modifiers != 0) keyRelease(modifiers == FXStateShift ? 0xFFE1 : 0xFFE3);
+    advanceMs(1000);
+  }
+
+  RecordingTarget target;
+  FXTreeItem* a = nullptr;
+  FXTreeItem* a1 = nullptr;
+  FXTreeItem* a2 = nullptr;
+  FXTreeItem* a21 = nullptr;
+  FXTreeItem* b = nullptr;
+  FXTreeItem* c = nullptr;
+  FXTreeItem* c1 = nullptr;
+};
+
+TEST_F(TreeListTest, FirstRootBecomesCurrentWithInsertThenChange) {
+  FXTreeList* tree = makeTree(TreeListExtendedSelect);
+  FXTreeItem* first = tree->addItemLast(nullptr, text(u"r"), nullptr, nullptr, nullptr, true);
+  tree->addItemLast(nullptr, text(u"s"), nullptr, nullptr, nullptr, true);
+  tree->addItemLast(first, text(u"t"), nullptr, nullptr, nullptr, true);
+  tree->addItemAfter(first, text(u"u"), nullptr, nullptr, nullptr, true);
+  EXPECT_EQ(tree->getCurrentItem(), first);
+  EXPECT_TRUE(first->isOpened());
+  EXPECT_EQ(notices(), (std::vector<std::string>{"42:r", "45:r", "38:r", "42:s", "42:t", "42:u"}));
+}
+
+TEST_F(TreeListTest, RemovingTheCurrentItemSlidesToASiblingNeverTheParent) {
+  struct Case {
+    const char* name;
+    int current;  // index into {a1, a2, b, c1}
+    int expected;  // -1 for none
+  };
+  const Case cases[] = {{"next sibling", 0, 1}, {"previous sibling", 1, 0}, {"only child", 3, -1}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    FXTreeList* tree = makeTree(TreeListExtendedSelect);
+    fill(tree);
+    FXTreeItem* items[] = {a1, a2, b, c1};
+    tree->setCurrentItem(items[test.current]);
+    tree->removeItem(items[test.current], true);
+    FXTreeItem* const expected = test.expected < 0 ? nullptr : items[test.expected];
+    EXPECT_EQ(tree->getCurrentItem(), expected);
+    delete tree;
+    target.received.clear();
+  }
+}
+
+TEST_F(TreeListTest, AfterRemovingTheLastChildTheBoxStays) {
+  FXTreeList* tree = makeTree(TreeListExtendedSelect | TreeListShowsBoxes);
+  fill(tree);
+  showShell();
+  tree->removeItem(c1);
+  tree->layout();
+  EXPECT_TRUE(tree->isItemLeaf(c));
+  EXPECT_TRUE(c->hasItems());
+  const int32_t boxX = c->getX() - tree->getIndent();
+  EXPECT_EQ(tree->hitTestItem(c, boxX, c->getY() + kRow / 2), 3);
+  const int32_t height = tree->getContentHeight();
+  EXPECT_TRUE(tree->expandTree(c, true));
+  tree->layout();
+  EXPECT_TRUE(tree->isItemExpanded(c));
+  EXPECT_EQ(tree->getContentHeight(), height);
+}
+
+TEST_F(TreeListTest, ExpandWithoutNoticeAnswersTrueAndStaysCollapsed) {
+  FXTreeList* tree = makeTree(TreeListExtendedSelect);
+  fill(tree);
+  EXPECT_TRUE(tree->expandTree(a, false));
+  EXPECT_FALSE(tree->isItemExpanded(a));
+  EXPECT_TRUE(tree->expandTree(a, true));
+  EXPECT_TRUE(tree->isItemExpanded(a));
+  EXPECT_FALSE(tree->expandTree(a, true));
+  EXPECT_TRUE(tree->collapseTree(a, true));
+  EXPECT_EQ(notices(), (std::vector<std::string>{"47:a", "48:a"}));
+}
+
+TEST_F(TreeListTest, TrackingShowsEverythingExpandedWithoutTouchingTheBits) {
+  FXTreeList* tree = makeTree(TreeListBrowseSelect | TreeListAutoSelect);
+  fill(tree);
+  showShell();
+  for (FXTreeItem* item : {a, a2, c}) {
+    EXPECT_TRUE(tree->isItemExpanded(item));
+    EXPECT_FALSE(item->isExpanded());
+  }
+  tree->layout();
+  EXPECT_EQ(tree->getContentHeight(), 7 * kRow);
+  EXPECT_EQ(tree->getItemAt(0, 3 * kRow + 1), a21);
+}
+
+TEST_F(TreeListTest, NoSelectionModeNeverSelects) {
+  FXTreeList* tree = makeTree(TreeListNoSelect);
+  fill(tree);
+  showShell();
+  tree->setFocus();
+  EXPECT_TRUE(tree->selectItem(b, true));
+  clickItem(tree, a);
+  clickItem(tree, b, FXStateShift);
+  tap(controlstest::kSpace);
+  EXPECT_TRUE(tree->toggleItem(c, true));
+  EXPECT_TRUE(selected(tree).empty());
+  EXPECT_EQ(tree->getCurrentItem(), b);
+}
+
+TEST_F(TreeListTest, KeypadExpandsCollapsesAndExpandsAll) {
+  FXTreeList* tree = makeTree(TreeListBrowseSelect);
+  fill(tree);
+  showShell();
+  tree->setFocus();
+  tree->setCurrentItem(a);
+  tap(KeypadPlus);
+  EXPECT_TRUE(a->isExpanded());
+  tap(KeypadPlus);
+  EXPECT_TRUE(a->isExpanded());
+  tap(KeypadMinus);
+  EXPECT_FALSE(a->isExpanded());
+  tap(KeypadMultiply);
+  EXPECT_TRUE(a->isExpanded());
+  EXPECT_TRUE(a2->isExpanded());
+  // The target taking the double click keeps the tree from expanding.
+  target.answer = 1;
+  tree->setCurrentItem(c);
+  tap(KeypadPlus);
+  EXPECT_FALSE(c->isExpanded());
+}
+
+TEST_F(TreeListTest, ShiftRangeCoversCollapsedBranchesInPreOrder) {
+  FXTreeList* tree = makeTree(TreeListExtendedSelect);
+  fill(tree);
+  showShell();
+  clickItem(tree, a);
+  clickItem(tree, c, FXStateShift);
+  EXPECT_EQ(selected(tree), (std::vector<FXTreeItem*>{a, a1, a2, a21, b, c}));
+  // Shrinking the range deselects what the extent leaves.
+  clickItem(tree, b, FXStateShift);
+  EXPECT_EQ(selected(tree), (std::vector<FXTreeItem*>{a, a1, a2, a21, b}));
+}
+
+TEST_F(TreeListTest, ClickOnASelectedItemReducesAtRelease) {
+  FXTreeList* tree = makeTree(TreeListExtendedSelect);
+  fill(tree);
+  showShell();
+  clickItem(tree, a);
+  clickItem(tree, c, FXStateShift);
+  target.received.clear();
+  clickItem(tree, b);
+  EXPECT_EQ(selected(tree), (std::vector<FXTreeItem*>{b}));
+  clickItem(tree, b, FXStateControl);
+  EXPECT_TRUE(selected(tree).empty());
+}
+
+TEST_F(TreeListTest, ChildColumnFollowsTheParentsRowHeight) {
+  FXTreeList* tree = makeTree(TreeListExtendedSelect);
+  auto* root = new TallItem(20);
+  tree->addItemLast(nullptr, root);
+  FXTreeItem* child = tree->addItemLast(root, text(u"child"));
+  tree->expandTree(root, true);
+  showShell();
+  EXPECT_EQ(root->getX(), 0);
+  EXPECT_EQ(child->getX(), 10 + 8);
+  EXPECT_EQ(child->getY(), 20);
+  tree->setListOptions(TreeListExtendedSelect | TreeListRootBoxes);
+  tree->layout();
+  EXPECT_EQ(root->getX(), 12);
+  EXPECT_EQ(child->getX(), 12 + 18);
+}
+
+TEST_F(TreeListTest, RowsAreSeventeenPixelsAndTheViewportTopIsVisible) {
+  FXTreeList* tree = makeTree(TreeListExtendedSelect);
+  for (int i = 0; i < 40; ++i) tree->addItemLast(nullptr, text(u"row"));
+  showShell();
+  FXTreeItem* tenth = tree->getFirstItem();
+  for (int i = 0; i < 10; ++i) tenth = tenth->getNext();
+  EXPECT_EQ(tenth->getY(), 10 * kRow);
+  tree->setPosition(0, -10 * kRow);
+  EXPECT_TRUE(tree->isItemVisible(tenth));
+  EXPECT_FALSE(tree->isItemVisible(tenth->getPrev()));
+  EXPECT_EQ(tree->getItemAt(0, 0), tenth);
+}
+
+TEST_F(TreeListTest, TypeAheadFindsAPrefixAmongSiblings) {
+  FXTreeList* tree = makeTree(TreeListExtendedSelect);
+  fill(tree);
+  FXTreeItem* bb = tree->addItemLast(nullptr, text(u"bb"));
+  showShell();
+  tree->setFocus();
+  tree->setCurrentItem(c);
+  tap('b');
+  EXPECT_EQ(tree->getCurrentItem(), b);
+  tap('b');
+  EXPECT_EQ(tree->getCurrentItem(), bb);
+  advanceMs(900);
+  tap('a');
+  EXPECT_EQ(tree->getCurrentItem(), a);
+}
+
+TEST_F(TreeListTest, SortIsStableAndFindWraps) {
+  FXTreeList* tree = makeTree(TreeListExtendedSelect);
+  FXTreeItem* x1 = tree->addItemLast(nullptr, text(u"X"));
+  FXTreeItem* y = tree->addItemLast(nullptr, text(u"y"));
+  FXTreeItem* x2 = tree->addItemLast(nullptr, text(u"x"));
+  FXTreeItem* w = tree->addItemLast(nullptr, text(u"w"));
+  tree->sortRootItems();
+  std::vector<FXTreeItem*> order;
+  for (FXTreeItem* item = tree->getFirstItem(); item != nullptr; item = item->getNext())
+    order.push_back(item);
+  EXPECT_EQ(order, (std::vector<FXTreeItem*>{w, x1, x2, y}));
+  EXPECT_EQ(tree->getLastItem(), y);
+  EXPECT_EQ(y->getPrev(), x2);
+  EXPECT_EQ(tree->findItem(text(u"w"), x2, TreeSearchWrap), w);
+  EXPECT_EQ(tree->findItem(text(u"w"), x2, 0), nullptr);
+  EXPECT_EQ(tree->findItem(text(u"X"), y, TreeSearchBackward | TreeSearchIgnoreCase), x2);
+}
+
+TEST_F(TreeListTest, ReparentMovesTheSubtreeAndRefusesACycle) {
+  FXTreeList* tree = makeTree(TreeListExtendedSelect);
+  fill(tree);
+  tree->reparentItem(a2, c);
+  EXPECT_EQ(c->getLast(), a2);
+  EXPECT_EQ(a2->getFirst(), a21);
+  EXPECT_EQ(a->getLast(), a1);
+  EXPECT_DEATH(tree->reparentItem(c, a21), "FXTreeList::reparentItem: ");
+  EXPECT_DEATH(tree->reparentItem(c, c), "FXTreeList::reparentItem: ");
+}
+
+}  // namespace
+
+}  // namespace VELMORA_TEST_FILE
