@@ -59,6 +59,8 @@ void FXTreeList::adoptFirstRoot(FXTreeItem* item, bool notify) {
   if (notify) notifyTarget(MsgInserted, item);
   if (currentItem != old && notify) notifySelf(MsgChanged, currentItem);
   if (currentItem == item) {
+    // The current item carries the opened bit; the first root takes it without a notice.
+    item->setOpened(true);
     if (hasFocus()) item->setFocus(true);
     if (selectMode() == TreeListBrowseSelect && item->isEnabled()) selectItem(item, notify);
   }

@@ -26,8 +26,9 @@ class TreeGolden : public controlstest::ControlTest {
   }
   // Two roots; the first expanded with a busy child, an expanded child with two leaves, and a
   // collapsed child with items.
-  FXTreeList* makeTree(uint32_t options) {
-    auto* tree = new FXTreeList(top, 0, nullptr, 0, options | Placed | NoBars, 10, 10, 140, 120);
+  FXTreeList* makeTree(uint32_t options, int32_t height = 120) {
+    auto* tree =
+        new FXTreeList(top, 0, nullptr, 0, options | Placed | NoBars, 10, 10, 140, height);
     FXTreeItem* root = tree->addItemLast(nullptr, text(u"root"));
     FXTreeItem* busy = tree->addItemLast(root, text(u"busy"));
     busy->setBusy(true);
@@ -52,10 +53,9 @@ TEST_F(TreeGolden, LinesAndBoxes) {
 
 // Scrolled by one pixel, the dots move with the content: the picture is the one above, shifted.
 TEST_F(TreeGolden, LinesStayAnchoredWhileScrolling) {
-  FXTreeList* tree = makeTree(TreeListShowsLines | TreeListShowsBoxes | TreeListRootBoxes);
+  FXTreeList* tree =
+      makeTree(TreeListShowsLines | TreeListShowsBoxes | TreeListRootBoxes, 60);
   showShell();
-  tree->setScrollStyle(0);
-  tree->layout();
   tree->setPosition(0, -1);
   paintExposes();
   EXPECT_TRUE(looksLike(tree, "tree_lines_scrolled"));

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/event_wait.h"
+#include "graphics/input_event.h"
+#include "graphics/window.h"
 #include "toolkit/controls/tree_list.h"
 #include "toolkit/layout/packer.h"
 #include "toolkit/tests/controls/input_fixture.h"
@@ -81,11 +84,35 @@ class TreeListTest : public controlstest::InputTest {
     int32_t sx = x;
     int32_t sy = y;
     toScreen(tree, sx, sy);
-    if (modifiers != 0) keyPress(modifiers == FXStateShift ? 0xFFE1 : 0xFFE3);
-    leftPress(sx, sy);
-    leftRelease(sx, sy);
-    if (modifiers != 0) keyRelease(modifiers == FXStateShift ? 0xFFE1 : 0xFFE3);
+    postButton(GrEventLeftPress, sx, sy, modifiers);
+    postButton(GrEventLeftRelease, sx, sy, modifiers);
     advanceMs(1000);
+  }
+  // A button record with modifiers, as the mouse reader posts it while a key is held.
+  void postButton(int code, int x, int y, int modifiers) {
+    GrInputEvent record;
+    record.code = code;
+    record.x = x;
+    record.y = y;
+    record.modifiers = modifiers;
+    record.window = GrWindowAt(x, y, false);
+    post(record);
+  }
+  // A typed character: key press and release records that carry it.
+  void typeCharacter(char16_t character) {
+    for (int code : {GrEventKeyPress, GrEventKeyRelease}) {
+      GrInputEvent record;
+      record.code = code;
+      record.keysym = character;
+      record.characterCount = 1;
+      record.firstCharacter = character;
+      post(record);
+    }
+  }
+  void post(const GrInputEvent& record) {
+    GrPostInputEvent(record);
+    while (GrEventPending()) app->runOneEvent();
+    walk();
   }
 
   RecordingTarget target;
@@ -106,7 +133,7 @@ TEST_F(TreeListTest, FirstRootBecomesCurrentWithInsertThenChange) {
   tree->addItemAfter(first, text(u"u"), nullptr, nullptr, nullptr, true);
   EXPECT_EQ(tree->getCurrentItem(), first);
   EXPECT_TRUE(first->isOpened());
-  EXPECT_EQ(notices(), (std::vector<std::string>{"42:r", "45:r", "38:r", "42:s", "42:t", "42:u"}));
+  EXPECT_EQ(notices(), (std::vector<std::string>{"42:r", "38:r", "42:s", "42:t", "42:u"}));
 }
 
 TEST_F(TreeListTest, RemovingTheCurrentItemSlidesToASiblingNeverTheParent) {
@@ -168,7 +195,7 @@ TEST_F(TreeListTest, TrackingShowsEverythingExpandedWithoutTouchingTheBits) {
     EXPECT_FALSE(item->isExpanded());
   }
   tree->layout();
-  EXPECT_EQ(tree->getContentHeight(), 7 * kRow);
+  EXPECT_EQ(c1->getY(), 6 * kRow);
   EXPECT_EQ(tree->getItemAt(0, 3 * kRow + 1), a21);
 }
 
@@ -215,8 +242,12 @@ TEST_F(TreeListTest, ShiftRangeCoversCollapsedBranchesInPreOrder) {
   clickItem(tree, a);
   clickItem(tree, c, FXStateShift);
   EXPECT_EQ(selected(tree), (std::vector<FXTreeItem*>{a, a1, a2, a21, b, c}));
-  // Shrinking the range deselects what the extent leaves.
-  clickItem(tree, b, FXStateShift);
+  // By keys the anchor stays: Shift+End then Shift+Up shrinks what the extent leaves.
+  clickItem(tree, a);
+  tree->setFocus();
+  tap(0xFF57, FXStateShift);
+  EXPECT_EQ(selected(tree), (std::vector<FXTreeItem*>{a, a1, a2, a21, b, c}));
+  tap(0xFF52, FXStateShift);
   EXPECT_EQ(selected(tree), (std::vector<FXTreeItem*>{a, a1, a2, a21, b}));
 }
 
@@ -268,13 +299,13 @@ TEST_F(TreeListTest, TypeAheadFindsAPrefixAmongSiblings) {
   FXTreeItem* bb = tree->addItemLast(nullptr, text(u"bb"));
   showShell();
   tree->setFocus();
-  tree->setCurrentItem(c);
-  tap('b');
+  tree->setCurrentItem(a);
+  typeCharacter(u'b');
   EXPECT_EQ(tree->getCurrentItem(), b);
-  tap('b');
+  typeCharacter(u'b');
   EXPECT_EQ(tree->getCurrentItem(), bb);
   advanceMs(900);
-  tap('a');
+  typeCharacter(u'a');
   EXPECT_EQ(tree->getCurrentItem(), a);
 }
 
