@@ -123,6 +123,7 @@ void Fx_TreeSelectAll(benchmark::State& state) {
   Scene& scene = Scene::instance();
   FXTreeList* tree = scene.tree;
   tree->setListOptions(TreeListMultipleSelect | TreeListShowsLines | TreeListShowsBoxes);
+  UpdateAndShowTree(scene.window);
   for (auto _ : state) {
     for (FXTreeItem* item = tree->getFirstItem(); item != nullptr; item = item->getBelow())
       tree->selectItem(item);
@@ -138,6 +139,7 @@ void Fx_TreeRangeSelectAll(benchmark::State& state) {
   Scene& scene = Scene::instance();
   FXTreeList* tree = scene.tree;
   tree->setListOptions(TreeListExtendedSelect | TreeListShowsLines | TreeListShowsBoxes);
+  UpdateAndShowTree(scene.window);
   FXTreeItem* last = tree->getLastItem()->getLast();
   for (auto _ : state) {
     tree->setAnchorItem(tree->getFirstItem());
@@ -150,10 +152,20 @@ void Fx_TreeRangeSelectAll(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * (kRoots + kItems));
 }
 
+// One page scrolled and the viewport repainted, alternately away from the end and back.
 void repaintPage(benchmark::State& state, bool bottom) {
   Scene& scene = Scene::instance();
+  FXTreeList* tree = scene.tree;
   scene.scrollTo(bottom);
-  for (auto _ : state) scene.repaint();
+  const int32_t end = tree->getYPosition();
+  const int32_t page = tree->getViewportHeight();
+  const int32_t other = bottom ? end + page : end - page;
+  bool away = false;
+  for (auto _ : state) {
+    away = !away;
+    tree->setPosition(0, away ? other : end);
+    MemoryScreenApp::paintExposes();
+  }
 }
 
 void Fx_TreeRepaintTop(benchmark::State& state) { repaintPage(state, false); }

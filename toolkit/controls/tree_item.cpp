@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "graphics/region.h"
 #include "toolkit/controls/tree_list.h"
 #include "toolkit/controls/tree_list_checks.h"
 #include "toolkit/core/colours.h"
@@ -90,63 +91,89 @@ int32_t FXTreeItem::textWidth(const FXTreeList* list) const {
   return text.empty() ? 0 : list->getFont()->getTextWidth(text);
 }
 
-// Clears the row where neither check box, icon nor text paints, so nothing flickers.
+// The drawing pieces give back the rectangle they covered, which the row clear leaves out.
+void FXTreeItem::drawCheck(const FXTreeList* list, FXPaintDevice* device, int32_t h,
+                           GrRegion& toClear, int32_t& x) const {
+  const FXImage* check = list->getCheckImage();
+  if (!hasCheckBox() || check == nullptr) return;
+  const int32_t fh = check->getHeight() / 12;
+  const int32_t top = (h - fh) / 2;
+  const FXRectangle box(int16_t(2), int16_t(top), int16_t(check->getWidth()), int16_t(fh));
+  device->drawImage(box, check, 0, checkFrame(state) * fh);
+  toClear.subtractRect(GrRect{2, top, 2 + check->getWidth(), top + fh});
+  x = check->getWidth() + 4;
+}
+
+void FXTreeItem::drawShownIcon(FXPaintDevice* device, int32_t h, GrRegion& toClear,
+                               int32_t& x) const {
+  const FXIcon* icon = shownIcon();
+  if (icon == nullptr) return;
+  const int32_t ih = icon->getFrameHeight();
+  const int32_t top = (h - ih) / 2;
+  drawIconVariant(device, icon, x, top, state);
+  toClear.subtractRect(GrRect{x, top, x + icon->getWidth(), top + ih});
+  x += icon->getWidth() + 8;
+}
+
+// The text opaque in its cell, and the rest of its box (3 pixels before, 2 after, the full row
+// height) in the same background.
+void FXTreeItem::drawLabel(const FXTreeList* list, FXPaintDevice* device, int32_t h,
+                           GrRegion& toClear, int32_t x, uint32_t ink) const {
+  FXFont* font = list->getFont();
+  const int32_t tw = font->getTextWidth(text);
+  const int32_t th = font->getFontHeight();
+  const int32_t top = (h - th) / 2;
+  const uint32_t paper = !(state & TreeItemSelected) ? list->getBackColor().getColor()
+                         : list->hasFocus()          ? list->getSelBackColor()
+                                                     : list->getInactiveSelBackColor();
+  device->setForeColor(ink);
+  device->setBackColor(paper);
+  device->drawStringOpaque(x, top + font->getFontAscent(), text.array(), uint32_t(text.length()));
+  device->setForeColor(paper);
+  const FXRectangle margins[] = {
+      FXRectangle(int16_t(x - 3), 0, int16_t(tw + 5), int16_t(std::max(top, 0))),
+      FXRectangle(int16_t(x - 3), int16_t(top + th), int16_t(tw + 5),
+                  int16_t(std::max(h - top - th, 0))),
+      FXRectangle(int16_t(x - 3), int16_t(top), 3, int16_t(th)),
+      FXRectangle(int16_t(x + tw), int16_t(top), 2, int16_t(th)),
+  };
+  device->paintRects(margins, 4);
+  toClear.subtractRect(GrRect{x - 3, 0, x + tw + 2, h});
+}
+
+uint32_t FXTreeItem::inkColour(const FXTreeList* list) const {
+  if (state & TreeItemDisabled) return fxshadowcolor(list->getBackColor().getColor());
+  if (state & TreeItemSelected)
+    return list->hasFocus() ? list->getSelTextColor() : list->getInactiveSelTextColor();
+  return list->getTextColor();
+}
+
+// Clears the row only where neither check box, icon nor text paints, so nothing flickers. The
+// areas are the tree's scratch regions: no region is made per row.
 void FXTreeItem::draw(const FXTreeList* list, FXPaintDevice* device, int32_t w,
                       int32_t h) const {
   FXRectangle savedClip;
   device->clipBounds(savedClip);
-  FXRegion toClear = FXRegion::fromRectangle(savedClip);
+  FXRegion& clearArea = list->itemClearArea;
+  GrRegion& toClear = clearArea.grRegion();
+  toClear.setRect(savedClip.x, savedClip.y, savedClip.x + savedClip.w, savedClip.y + savedClip.h);
   const uint32_t back = list->getBackColor().getColor();
   device->setForeColor(back);
   device->setBackColor(back);
   int32_t x = 2;
-  const FXImage* check = list->getCheckImage();
-  if (hasCheckBox() && check != nullptr) {
-    const int32_t fh = check->getHeight() / 12;
-    const FXRectangle box{int16_t(2), int16_t((h - fh) / 2), int16_t(check->getWidth()),
-                          int16_t(fh)};
-    device->drawImage(box, check, 0, checkFrame(state) * fh);
-    toClear -= FXRegion::fromRectangle(box);
-    x = check->getWidth() + 4;
-  }
-  if (const FXIcon* icon = shownIcon()) {
-    const int32_t ih = icon->getFrameHeight();
-    drawIconVariant(device, icon, x, (h - ih) / 2, state);
-    toClear -= FXRegion::fromRect(x, (h - ih) / 2, icon->getWidth(), ih);
-    x += icon->getWidth() + 8;
-  }
-  const bool focused = list->hasFocus();
-  uint32_t ink = list->getTextColor();
-  if (state & TreeItemDisabled)
-    ink = fxshadowcolor(back);
-  else if (state & TreeItemSelected)
-    ink = focused ? list->getSelTextColor() : list->getInactiveSelTextColor();
-  if (!text.empty()) {
-    FXFont* font = list->getFont();
-    const int32_t tw = font->getTextWidth(text);
-    const int32_t th = font->getFontHeight();
-    const uint32_t paper =
-        !(state & TreeItemSelected) ? back
-        : focused                   ? list->getSelBackColor()
-                                    : list->getInactiveSelBackColor();
-    device->setForeColor(ink);
-    device->setBackColor(paper);
-    device->drawStringOpaque(x, (h - th) / 2 + font->getFontAscent(), text.array(),
-                             uint32_t(text.length()));
-    FXRegion margin = FXRegion::fromRect(x - 3, 0, tw + 5, h);
-    margin -= FXRegion::fromRect(x, (h - th) / 2, tw, th);
-    device->setForeColor(paper);
-    device->paintRegion(margin);
-    toClear -= FXRegion::fromRect(x - 3, 0, tw + 5, h);
-  }
-  device->clipToRegion(toClear);
+  drawCheck(list, device, h, toClear, x);
+  drawShownIcon(device, h, toClear, x);
+  const uint32_t ink = inkColour(list);
+  if (!text.empty()) drawLabel(list, device, h, toClear, x, ink);
+  device->clipToRegion(clearArea);
   device->setForeColor(back);
   device->paintRect(0, 0, w, h);
-  device->clipToRect(savedClip);
+  toClear.setRect(savedClip.x, savedClip.y, savedClip.x + savedClip.w, savedClip.y + savedClip.h);
+  device->clipToRegion(clearArea);
   if ((state & TreeItemFocus) && !text.empty()) {
     device->setForeColor(ink);
     device->setBackColor(back);
-    device->drawFocusRect(x - 3, 0, list->getFont()->getTextWidth(text) + 5, h);
+    device->drawFocusRect(x - 3, 0, textWidth(list) + 5, h);
   }
   if (overlayIcon != nullptr)
     drawIconVariant(device, overlayIcon, 2, (h - overlayIcon->getFrameHeight()) / 2, state);

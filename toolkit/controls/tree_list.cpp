@@ -198,6 +198,7 @@ void FXTreeList::requestLayout() {
   FXScrollArea::requestLayout();
   cursorItem = nullptr;
   flags |= FlagRecalc;
+  rowsStale = true;
 }
 
 bool FXTreeList::showsExpanded(const FXTreeItem* item) const {
@@ -234,10 +235,18 @@ void FXTreeList::measureItems() {
   }
   treeHeight = top;
   flags &= ~FlagRecalc;
+  rowsStale = false;
 }
 
 void FXTreeList::ensureMeasured() {
   if (flags & FlagRecalc) measureItems();
+}
+
+void FXTreeList::refreshRows() {
+  if (!rowsStale) return;
+  const uint32_t stale = flags & FlagRecalc;
+  measureItems();
+  flags |= stale;
 }
 
 FXTreeItem* FXTreeList::shownItemAt(int32_t contentY, int32_t& column) const {

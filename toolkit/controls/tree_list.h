@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "toolkit/draw/colour_value.h"
+#include "toolkit/draw/region.h"
 #include "toolkit/layout/scroll_area.h"
 #include "toolkit/text/unicode_string.h"
 
 struct FXEvent;
 class FXFont;
+class GrRegion;
 class FXIcon;
 class FXImage;
 class FXPaintDevice;
@@ -151,8 +153,15 @@ class FXTreeItem : public FXObject {
   FXIcon* shownIcon() const;
   int32_t iconWidth() const;
   int32_t iconHeight() const;
-  // Text width and line height in the list's font; 0 without text.
+  // Text width in the list's font; 0 without text.
   int32_t textWidth(const FXTreeList* list) const;
+  uint32_t inkColour(const FXTreeList* list) const;
+  // The drawing steps; each takes what it covered out of the area to clear.
+  void drawCheck(const FXTreeList* list, FXPaintDevice* device, int32_t h, GrRegion& toClear,
+                 int32_t& x) const;
+  void drawShownIcon(FXPaintDevice* device, int32_t h, GrRegion& toClear, int32_t& x) const;
+  void drawLabel(const FXTreeList* list, FXPaintDevice* device, int32_t h, GrRegion& toClear,
+                 int32_t x, uint32_t ink) const;
   void changeState(uint32_t bits, bool on);
 };
 
@@ -378,11 +387,23 @@ class FXTreeList : public FXScrollArea {
   // The shown items in row order, rebuilt by every measure: a row's start is found by a binary
   // search on y instead of a walk from the first root.
   std::vector<FXTreeItem*> shownRows;
+  // The rows above are out of date: set with flag 0x40, cleared by a measure. Painting and hit
+  // tests measure when it is set but leave flag 0x40 to the layout.
+  bool rowsStale = true;
+  // Scratch areas of the paint pass, kept so that rows make no regions of their own: the
+  // repainted rectangle, the row's clip, the row's part to clear, and the item's part to clear.
+  FXRegion paintArea;
+  FXRegion rowClip;
+  FXRegion rowClearArea;
+  mutable FXRegion itemClearArea;
 
   // The first shown item whose row reaches content y, with its column: the paint and hit walks
   // start here instead of the first root. Valid while the positions are.
   FXTreeItem* shownItemAt(int32_t contentY, int32_t& column) const;
   void ensureMeasured();
+  // Measures for painting or hit testing when the rows are out of date, leaving flag 0x40 as it
+  // was so that the next layout still runs.
+  void refreshRows();
   void linkItem(FXTreeItem* item, FXTreeItem* parentItem, FXTreeItem* before, FXTreeItem* after);
   void unlinkItem(FXTreeItem* item);
   void adoptFirstRoot(FXTreeItem* item, bool notify);
@@ -406,9 +427,8 @@ class FXTreeList : public FXScrollArea {
   bool followPointer(int32_t x, int32_t y);
   void pressSelect(FXTreeItem* item, uint32_t state);
   void releaseSelect(uint32_t state);
-  // Draws the box, the lines and the cleared band of one row.
-  void paintRow(FXPaintDevice* device, const FXRectangle& rectangle, FXTreeItem* item,
-                int32_t column, int32_t top);
+  // Draws the item, its box, the lines and the cleared band of one row, inside paintArea.
+  void paintRow(FXPaintDevice* device, FXTreeItem* item, int32_t left, int32_t top);
   void paintLines(FXPaintDevice* device, const FXTreeItem* item, int32_t boxX, int32_t top,
                   int32_t height, bool withBox);
   void makeBuiltInImages();

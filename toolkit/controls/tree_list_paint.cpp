@@ -1,6 +1,7 @@
 // Painting the rows, finding rows at a point and scrolling an item into view.
 #include <algorithm>
 
+#include "graphics/region.h"
 #include "toolkit/controls/tree_list.h"
 #include "toolkit/draw/image.h"
 #include "toolkit/draw/paint_device.h"
@@ -20,10 +21,10 @@ FXRectangle rectangleOf(int32_t x, int32_t y, int32_t w, int32_t h) {
 }  // namespace
 
 void FXTreeList::paint(FXPaintDevice* device, const FXRectangle& rectangle) {
-  const bool stale = (flags & FlagRecalc) != 0;
-  ensureMeasured();
-  if (stale) flags |= FlagRecalc;
+  refreshRows();
   device->setTextFont(font);
+  paintArea.grRegion().setRect(rectangle.x, rectangle.y, rectangle.x + rectangle.w,
+                               rectangle.y + rectangle.h);
   const int32_t bottom = rectangle.y + rectangle.h;
   int32_t column = (options & TreeListRootBoxes) ? indent + 4 : 0;
   FXTreeItem* item = shownItemAt(rectangle.y - positionY, column);
@@ -31,7 +32,7 @@ void FXTreeList::paint(FXPaintDevice* device, const FXRectangle& rectangle) {
   int32_t top = item ? positionY + item->y : positionY;
   while (item != nullptr && top < bottom) {
     const int32_t h = item->getHeight(this);
-    if (top + h > rectangle.y) paintRow(device, rectangle, item, positionX + column, top);
+    if (top + h > rectangle.y) paintRow(device, item, positionX + column, top);
     top += h;
     item = nextShown(item, column);
   }
@@ -41,22 +42,24 @@ void FXTreeList::paint(FXPaintDevice* device, const FXRectangle& rectangle) {
   }
 }
 
-void FXTreeList::paintRow(FXPaintDevice* device, const FXRectangle& rectangle, FXTreeItem* item,
-                          int32_t left, int32_t top) {
+// The item in its box (raised to the window's left and top edges), then its expand box, then
+// the rest of the row band cleared and the lines drawn into that rest.
+void FXTreeList::paintRow(FXPaintDevice* device, FXTreeItem* item, int32_t left, int32_t top) {
   const int32_t w = item->getWidth(this);
   const int32_t h = item->getHeight(this);
-  const int32_t boxLeft = std::max(left, 0);
-  const int32_t boxTop = std::max(top, 0);
-  const FXRegion area = FXRegion::fromRectangle(rectangle);
-  FXRegion itemBox = FXRegion::fromRect(boxLeft, boxTop, left + w - boxLeft, top + h - boxTop);
-  itemBox *= area;
-  device->clipToRegion(itemBox);
+  const GrRect itemBox{std::max(left, 0), std::max(top, 0), left + w, top + h};
+  GrRegion& clip = rowClip.grRegion();
+  clip.assign(paintArea.grRegion());
+  clip.intersectRect(itemBox);
+  device->clipToRegion(rowClip);
   device->setOrigin(left, top);
   item->draw(this, device, w, h);
   device->setOrigin(0, 0);
-  FXRegion toClear = FXRegion::fromRect(positionX, top, std::max(fullWidth, width), h);
-  toClear *= area;
-  toClear -= itemBox;
+  const int32_t bandWidth = std::max(fullWidth, width);
+  GrRegion& toClear = rowClearArea.grRegion();
+  toClear.assign(paintArea.grRegion());
+  toClear.intersectRect(GrRect{positionX, top, positionX + bandWidth, top + h});
+  toClear.subtractRect(itemBox);
   const uint32_t back = backColor.getColor();
   const bool decorated = (options & (TreeListShowsLines | TreeListShowsBoxes)) &&
                          (item->parent != nullptr || (options & TreeListRootBoxes));
@@ -67,16 +70,16 @@ void FXTreeList::paintRow(FXPaintDevice* device, const FXRectangle& rectangle, F
     const int32_t fh = boxImage->getHeight() / 3;
     const int32_t frame = item->isBusy() ? 2 : showsExpanded(item) ? 1 : 0;
     const FXRectangle box = rectangleOf(boxX - 4, top + h / 2 - 4, boxImage->getWidth(), fh);
-    device->clipToRegion(area);
+    device->clipToRegion(paintArea);
     device->setBackColor(back);
     device->drawImage(box, boxImage, 0, frame * fh);
-    toClear -= FXRegion::fromRectangle(box);
+    toClear.subtractRect(GrRect{box.x, box.y, box.x + box.w, box.y + box.h});
   }
-  device->clipToRegion(toClear);
+  device->clipToRegion(rowClearArea);
   device->setForeColor(back);
-  device->paintRect(positionX, top, std::max(fullWidth, width), h);
+  device->paintRect(positionX, top, bandWidth, h);
   if (decorated && (options & TreeListShowsLines)) paintLines(device, item, boxX, top, h, withBox);
-  device->clipToRect(rectangle);
+  device->clipToRegion(paintArea);
 }
 
 // Dotted connectors: the columns of ancestors that have more siblings below, then the item's own
@@ -106,9 +109,7 @@ void FXTreeList::paintLines(FXPaintDevice* device, const FXTreeItem* item, int32
 }
 
 FXTreeItem* FXTreeList::getItemAt(int32_t, int32_t y) {
-  const bool stale = (flags & FlagRecalc) != 0;
-  ensureMeasured();
-  if (stale) flags |= FlagRecalc;
+  refreshRows();
   int32_t column = 0;
   FXTreeItem* item = shownItemAt(y - positionY, column);
   if (item == nullptr) return nullptr;
