@@ -2,8 +2,8 @@
 // memory screen at 32 bits a pixel: filling it, selecting every item, one range selection across
 // all, and the repaint of one page scrolled to the top and to the bottom. References in the same
 // run: a std::vector of the same 100,000 strings (fill; target within 3 times), and the graphics
-// layer filling the viewport and drawing the same visible rows with drawText16 (repaint; target
-// within 2 times, the bottom as fast as the top).
+// layer filling the viewport and drawing the same visible rows with drawText16, transparent and
+// opaque as the tree draws them (repaint; target within 2 times, the bottom as fast as the top).
 
 #include <benchmark/benchmark.h>
 
@@ -171,8 +171,9 @@ void repaintPage(benchmark::State& state, bool bottom) {
 void Fx_TreeRepaintTop(benchmark::State& state) { repaintPage(state, false); }
 void Fx_TreeRepaintBottom(benchmark::State& state) { repaintPage(state, true); }
 
-// The viewport filled and the visible rows' texts drawn where the tree draws them.
-void referencePage(benchmark::State& state, bool bottom) {
+// The viewport filled and the visible rows' texts drawn where the tree draws them, with
+// transparent text or, as the tree draws its texts, opaque text.
+void referencePage(benchmark::State& state, bool bottom, uint8_t transparent = 1) {
   Scene& scene = Scene::instance();
   scene.scrollTo(bottom);
   FXTreeList* tree = scene.tree;
@@ -194,7 +195,7 @@ void referencePage(benchmark::State& state, bool bottom) {
       context.drawText16(item->getX() + tree->getXPosition() + 4,
                          item->getY() + tree->getYPosition() + 2 + ascent,
                          reinterpret_cast<const uint16_t*>(text.array()), uint32_t(text.length()),
-                         font, 1);
+                         font, transparent);
     }
   }
   platform->releaseContext(&context);
@@ -202,6 +203,10 @@ void referencePage(benchmark::State& state, bool bottom) {
 
 void Gr_FillAndDrawText16Top(benchmark::State& state) { referencePage(state, false); }
 void Gr_FillAndDrawText16Bottom(benchmark::State& state) { referencePage(state, true); }
+void Gr_FillAndDrawText16OpaqueTop(benchmark::State& state) { referencePage(state, false, 0); }
+void Gr_FillAndDrawText16OpaqueBottom(benchmark::State& state) {
+  referencePage(state, true, 0);
+}
 
 BENCHMARK(Fx_TreeFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ref_VectorOfStrings)->Unit(benchmark::kMillisecond);
@@ -211,6 +216,8 @@ BENCHMARK(Fx_TreeRepaintTop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Fx_TreeRepaintBottom)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Gr_FillAndDrawText16Top)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Gr_FillAndDrawText16Bottom)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Gr_FillAndDrawText16OpaqueTop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Gr_FillAndDrawText16OpaqueBottom)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

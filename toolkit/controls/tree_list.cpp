@@ -67,9 +67,7 @@ FXTreeList::FXTreeList()
       selTextColor(0xff000000u),
       inactiveSelBackColor(0xff000000u),
       inactiveSelTextColor(0xff000000u),
-      lineColor(0xff000000u) {
-  font = reinterpret_cast<FXFont*>(-1L);
-}
+      lineColor(0xff000000u) {}
 
 FXTreeList::FXTreeList(FXComposite* parentWindow, int32_t rows, FXObject* targetObject,
                        uint32_t selector, uint32_t optionBits, int32_t x, int32_t y, int32_t w,
@@ -155,13 +153,13 @@ void FXTreeList::create() {
   makeBuiltInImages();
   FXScrollArea::create();
   for (FXTreeItem* item = firstRoot; item != nullptr; item = item->getBelow()) item->create();
-  font->create();
+  if (font != nullptr) font->create();
 }
 
 void FXTreeList::detach() {
   FXScrollArea::detach();
   for (FXTreeItem* item = firstRoot; item != nullptr; item = item->getBelow()) item->detach();
-  font->detach();
+  if (font != nullptr) font->detach();
   if (boxImage) boxImage->detach();
   if (checkImage) checkImage->detach();
 }

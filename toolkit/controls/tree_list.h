@@ -184,7 +184,7 @@ class FXTreeList : public FXScrollArea {
   static constexpr uint32_t FlagPanning = 0x80000;
   static constexpr uint32_t KeepsReturnFlag = 0x100000;
 
-  // Object loading: black colours, no sort function, font marked unset.
+  // Object loading: black colours, no sort function, no font until one is loaded.
   FXTreeList();
   FXTreeList(FXComposite* parent, int32_t visibleRows, FXObject* target, uint32_t selector,
              uint32_t options, int32_t x, int32_t y, int32_t width, int32_t height);

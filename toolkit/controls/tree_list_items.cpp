@@ -147,6 +147,8 @@ void FXTreeList::removeSubtree(FXTreeItem* item, bool notify) {
 
 void FXTreeList::afterCurrentRemoved(bool notify) {
   if (currentItem == nullptr) return;
+  // The current item carries the opened bit; the one that slides in takes it without a notice.
+  currentItem->setOpened(true);
   if (hasFocus()) currentItem->setFocus(true);
   if (selectMode() == TreeListBrowseSelect && currentItem->isEnabled())
     selectItem(currentItem, notify);

@@ -132,7 +132,8 @@ int32_t FXTreeList::hitTestItem(const FXTreeItem* item, int32_t x, int32_t y) {
 
 void FXTreeList::updateItem(const FXTreeItem* item, bool withBox) {
   if (item == nullptr || !(flags & FlagCreated)) return;
-  const int32_t left = positionX + item->x - (withBox ? 17 : 0);
+  const int32_t boxRoom = boxImage != nullptr ? boxImage->getWidth() + 8 : 17;
+  const int32_t left = positionX + item->x - (withBox ? boxRoom : 0);
   updateRect(left, positionY + item->y, fullWidth, item->getHeight(this));
 }
 

@@ -17,7 +17,6 @@ namespace VELMORA_TEST_FILE {
 
 namespace {
 
-using wintest::Received;
 using wintest::RecordingTarget;
 
 constexpr uint32_t Placed = LayoutKeepX | LayoutKeepY | LayoutKeepWidth | LayoutKeepHeight;
@@ -35,6 +34,24 @@ class TallItem : public FXTreeItem {
                                          rowHeight(rowHeight) {}
   int32_t getHeight(const FXTreeList*) const override { return rowHeight; }
   int32_t rowHeight;
+};
+
+// A recording target that also names each notice with the tree's id as "type:item text" when it
+// comes: a deleted item's notice arrives before the item goes.
+class NoticeTarget : public RecordingTarget {
+ public:
+  int32_t handleUnmapped(FXObject* sender, uint32_t selector, void* data) override {
+    const uint32_t type = fxseltype(selector);
+    if (fxselid(selector) == 7 && type >= MsgCommand) {
+      auto* item = static_cast<FXTreeItem*>(data);
+      std::string name = item != nullptr ? "" : "-";
+      for (int32_t i = 0; item != nullptr && i < item->getText().length(); ++i)
+        name += char(item->getText().charAt(i));
+      log.push_back(std::to_string(type) + ":" + name);
+    }
+    return RecordingTarget::handleUnmapped(sender, selector, data);
+  }
+  std::vector<std::string> log;
 };
 
 class TreeListTest : public controlstest::InputTest {
@@ -55,21 +72,7 @@ class TreeListTest : public controlstest::InputTest {
     c1 = tree->addItemLast(c, text(u"c1"));
   }
   // "type:item" for the notices with the tree's id, in order ("-" for no item).
-  std::vector<std::string> notices() const {
-    std::vector<std::string> seen;
-    for (const Received& record : target.received) {
-      if (record.identifier != 7 || record.type < MsgCommand) continue;
-      auto* item = static_cast<FXTreeItem*>(record.data);
-      std::string name = "-";
-      if (item != nullptr) {
-        name.clear();
-        for (int32_t i = 0; i < item->getText().length(); ++i)
-          name += char(item->getText().charAt(i));
-      }
-      seen.push_back(std::to_string(record.type) + ":" + name);
-    }
-    return seen;
-  }
+  const std::vector<std::string>& notices() const { return target.log; }
   std::vector<FXTreeItem*> selected(const FXTreeList* tree) const {
     std::vector<FXTreeItem*> items;
     for (FXTreeItem* item = tree->getFirstItem(); item != nullptr; item = item->getBelow())
@@ -115,7 +118,7 @@ class TreeListTest : public controlstest::InputTest {
     walk();
   }
 
-  RecordingTarget target;
+  NoticeTarget target;
   FXTreeItem* a = nullptr;
   FXTreeItem* a1 = nullptr;
   FXTreeItem* a2 = nullptr;
@@ -153,7 +156,7 @@ TEST_F(TreeListTest, RemovingTheCurrentItemSlidesToASiblingNeverTheParent) {
     FXTreeItem* const expected = test.expected < 0 ? nullptr : items[test.expected];
     EXPECT_EQ(tree->getCurrentItem(), expected);
     delete tree;
-    target.received.clear();
+    target.log.clear();
   }
 }
 
@@ -257,7 +260,7 @@ TEST_F(TreeListTest, ClickOnASelectedItemReducesAtRelease) {
   showShell();
   clickItem(tree, a);
   clickItem(tree, c, FXStateShift);
-  target.received.clear();
+  target.log.clear();
   clickItem(tree, b);
   EXPECT_EQ(selected(tree), (std::vector<FXTreeItem*>{b}));
   clickItem(tree, b, FXStateControl);
@@ -336,6 +339,104 @@ TEST_F(TreeListTest, ReparentMovesTheSubtreeAndRefusesACycle) {
   EXPECT_EQ(a->getLast(), a1);
   EXPECT_DEATH(tree->reparentItem(c, a21), "FXTreeList::reparentItem: ");
   EXPECT_DEATH(tree->reparentItem(c, c), "FXTreeList::reparentItem: ");
+}
+
+TEST_F(TreeListTest, ExpandBoxHitZoneIsInclusive) {
+  FXTreeList* tree = makeTree(TreeListExtendedSelect | TreeListShowsBoxes);
+  fill(tree);
+  tree->expandTree(a, true);
+  showShell();
+  // a2 (a child with a child) at column x; its box centre column is x - indent.
+  const int32_t bx = a2->getX() - tree->getIndent();
+  const int32_t cy = a2->getY() + kRow / 2;
+  struct Case {
+    int32_t x;
+    int32_t y;
+    bool onBox;
+  };
+  const Case cases[] = {{bx - 2, cy - 4, true},  {bx + 6, cy + 4, true}, {bx, cy, true},
+                        {bx - 3, cy, false},     {bx + 7, cy, false},    {bx, cy - 5, false},
+                        {bx, cy + 5, false}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(testing::Message() << test.x - bx << "," << test.y - cy);
+    EXPECT_EQ(tree->hitTestItem(a2, test.x, test.y) == 3, test.onBox);
+  }
+  // A leaf has no box, and a point off the row hits nothing.
+  EXPECT_NE(tree->hitTestItem(a1, a1->getX() - tree->getIndent(), a1->getY() + kRow / 2), 3);
+  EXPECT_EQ(tree->hitTestItem(a2, a2->getX() + 4, a2->getY() + kRow), 0);
+}
+
+TEST_F(TreeListTest, ArrowKeysWalkTheShownRows) {
+  FXTreeList* tree = makeTree(TreeListBrowseSelect | TreeListShowsBoxes);
+  fill(tree);
+  tree->expandTree(a, true);
+  showShell();
+  tree->setFocus();
+  struct Step {
+    uint32_t key;
+    FXTreeItem** expected;
+  };
+  // Down skips the collapsed a2's child; Right opens a2 in place, then enters it; Left closes,
+  // then goes to the parent; End is the last shown row, Home the first root.
+  const Step steps[] = {
+      {0xFF54, &a1}, {0xFF54, &a2}, {0xFF54, &b},   {0xFF52, &a2}, {0xFF53, &a2},
+      {0xFF53, &a21}, {0xFF52, &a2}, {0xFF51, &a2}, {0xFF51, &a},  {0xFF57, &c},
+      {0xFF50, &a},
+  };
+  tree->setCurrentItem(a);
+  for (const Step& step : steps) {
+    tap(step.key);
+    EXPECT_EQ(tree->getCurrentItem(), *step.expected) << std::hex << step.key;
+    EXPECT_TRUE(tree->isItemSelected(*step.expected));
+  }
+  EXPECT_FALSE(a2->isExpanded());
+}
+
+TEST_F(TreeListTest, CurrentItemClosesTheOldOpensTheNewAndKeepsReturn) {
+  FXTreeList* tree = makeTree(TreeListExtendedSelect);
+  fill(tree);
+  target.log.clear();
+  tree->setCurrentItem(b, true);
+  EXPECT_EQ(notices(), (std::vector<std::string>{"46:a", "45:b", "38:b"}));
+  EXPECT_TRUE(b->isOpened());
+  EXPECT_FALSE(a->isOpened());
+  EXPECT_TRUE(tree->getFlags() & FXTreeList::KeepsReturnFlag);
+  target.log.clear();
+  tree->setCurrentItem(nullptr, true);
+  EXPECT_EQ(notices(), (std::vector<std::string>{"46:b", "38:-"}));
+}
+
+TEST_F(TreeListTest, BrowseModeKeepsTheCurrentItemSelected) {
+  FXTreeList* tree = makeTree(TreeListBrowseSelect);
+  fill(tree);
+  EXPECT_TRUE(a->isSelected());
+  EXPECT_TRUE(tree->deselectItem(a, true));
+  EXPECT_TRUE(a->isSelected());
+  tree->setCurrentItem(b, true);
+  EXPECT_EQ(selected(tree), (std::vector<FXTreeItem*>{b}));
+  // Removing the current item selects the one that takes its place.
+  tree->removeItem(b, true);
+  EXPECT_EQ(tree->getCurrentItem(), c);
+  EXPECT_EQ(selected(tree), (std::vector<FXTreeItem*>{c}));
+}
+
+TEST_F(TreeListTest, RemovalReportsChildrenFirstThenTheNewCurrent) {
+  FXTreeList* tree = makeTree(TreeListExtendedSelect);
+  fill(tree);
+  target.log.clear();
+  tree->removeItem(a, true);
+  EXPECT_EQ(notices(), (std::vector<std::string>{"44:a1", "44:a21", "44:a2", "44:a", "38:b"}));
+  EXPECT_TRUE(b->isOpened());
+  EXPECT_EQ(tree->getFirstItem(), b);
+  EXPECT_EQ(tree->getNumItems(), 2);
+}
+
+TEST_F(TreeListTest, DefaultHeightCountsVisibleRows) {
+  target.answer = 0;
+  auto* tree = new FXTreeList(top, 5, &target, 7, TreeListExtendedSelect, 0, 0, 0, 0);
+  EXPECT_EQ(tree->getDefaultHeight(100), 5 * kRow);
+  tree->setNumVisible(-3);
+  EXPECT_EQ(tree->getNumVisible(), 0);
 }
 
 }  // namespace
