@@ -60,9 +60,9 @@ struct Scene {
     repaint();
   }
   FXTreeList* makeTree(FXComposite* parent, uint32_t options) {
-    auto* made = new FXTreeList(parent, 0, nullptr, 0,
-                                options | TreeListShowsLines | TreeListShowsBoxes, 0, 0, kWidth,
-                                kHeight);
+    auto* made =
+        new FXTreeList(parent, 0, nullptr, 0, options | TreeListShowsLines | TreeListShowsBoxes, 0,
+                       0, kWidth, kHeight);
     made->setFont(font);
     fill(made);
     return made;
@@ -204,9 +204,7 @@ void referencePage(benchmark::State& state, bool bottom, uint8_t transparent = 1
 void Gr_FillAndDrawText16Top(benchmark::State& state) { referencePage(state, false); }
 void Gr_FillAndDrawText16Bottom(benchmark::State& state) { referencePage(state, true); }
 void Gr_FillAndDrawText16OpaqueTop(benchmark::State& state) { referencePage(state, false, 0); }
-void Gr_FillAndDrawText16OpaqueBottom(benchmark::State& state) {
-  referencePage(state, true, 0);
-}
+void Gr_FillAndDrawText16OpaqueBottom(benchmark::State& state) { referencePage(state, true, 0); }
 
 BENCHMARK(Fx_TreeFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ref_VectorOfStrings)->Unit(benchmark::kMillisecond);

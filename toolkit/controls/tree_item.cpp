@@ -150,8 +150,7 @@ uint32_t FXTreeItem::inkColour(const FXTreeList* list) const {
 
 // Clears the row only where neither check box, icon nor text paints, so nothing flickers. The
 // areas are the tree's scratch regions: no region is made per row.
-void FXTreeItem::draw(const FXTreeList* list, FXPaintDevice* device, int32_t w,
-                      int32_t h) const {
+void FXTreeItem::draw(const FXTreeList* list, FXPaintDevice* device, int32_t w, int32_t h) const {
   FXRectangle savedClip;
   device->clipBounds(savedClip);
   FXRegion& clearArea = list->itemClearArea;

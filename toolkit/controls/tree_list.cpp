@@ -55,9 +55,7 @@ namespace {
 // The pictures are decoded with these image options and created at once.
 constexpr uint32_t BuiltInImageOptions = 0x18;
 
-FXColorValue ownedColour(uint32_t colour) {
-  return FXColorValue(colour, FXColorValue::OwnedCell);
-}
+FXColorValue ownedColour(uint32_t colour) { return FXColorValue(colour, FXColorValue::OwnedCell); }
 
 }  // namespace
 
@@ -205,7 +203,7 @@ bool FXTreeList::showsExpanded(const FXTreeItem* item) const {
 
 // The walk of the shown items: into an expanded branch, else to the next sibling of the item or
 // of its nearest ancestor that has one, moving the column with each level.
-FXTreeItem* FXTreeList::nextShown(const FXTreeItem* item, int32_t& column) const {
+FXTreeItem* FXTreeList::nextShownItem(const FXTreeItem* item, int32_t& column) const {
   if (item->firstChild != nullptr && showsExpanded(item)) {
     column += item->getHeight(this) / 2 + indent;
     return item->firstChild;
@@ -229,7 +227,7 @@ void FXTreeList::measureItems() {
     shownRows.push_back(item);
     treeWidth = std::max(treeWidth, column + item->getWidth(this));
     top += item->getHeight(this);
-    item = nextShown(item, column);
+    item = nextShownItem(item, column);
   }
   treeHeight = top;
   flags &= ~FlagRecalc;
@@ -264,41 +262,28 @@ void FXTreeList::setFont(FXFont* newFont) {
   update();
 }
 
-void FXTreeList::setTextColor(uint32_t colour) {
-  if (textColor.getColor() == colour) return;
-  textColor = ownedColour(colour);
+// A changed colour goes into a cell the tree owns, and the tree repaints.
+void FXTreeList::storeColour(FXColorValue& slot, uint32_t colour) {
+  if (slot.getColor() == colour) return;
+  slot = ownedColour(colour);
   update();
 }
 
-void FXTreeList::setSelBackColor(uint32_t colour) {
-  if (selBackColor.getColor() == colour) return;
-  selBackColor = ownedColour(colour);
-  update();
-}
+void FXTreeList::setTextColor(uint32_t colour) { storeColour(textColor, colour); }
 
-void FXTreeList::setSelTextColor(uint32_t colour) {
-  if (selTextColor.getColor() == colour) return;
-  selTextColor = ownedColour(colour);
-  update();
-}
+void FXTreeList::setSelBackColor(uint32_t colour) { storeColour(selBackColor, colour); }
+
+void FXTreeList::setSelTextColor(uint32_t colour) { storeColour(selTextColor, colour); }
 
 void FXTreeList::setInactiveSelBackColor(uint32_t colour) {
-  if (inactiveSelBackColor.getColor() == colour) return;
-  inactiveSelBackColor = ownedColour(colour);
-  update();
+  storeColour(inactiveSelBackColor, colour);
 }
 
 void FXTreeList::setInactiveSelTextColor(uint32_t colour) {
-  if (inactiveSelTextColor.getColor() == colour) return;
-  inactiveSelTextColor = ownedColour(colour);
-  update();
+  storeColour(inactiveSelTextColor, colour);
 }
 
-void FXTreeList::setLineColor(uint32_t colour) {
-  if (lineColor.getColor() == colour) return;
-  lineColor = ownedColour(colour);
-  update();
-}
+void FXTreeList::setLineColor(uint32_t colour) { storeColour(lineColor, colour); }
 
 void FXTreeList::setIndent(int32_t pixels) {
   if (indent == pixels) return;

@@ -349,7 +349,7 @@ class FXTreeList : public FXScrollArea {
   // Assigns every shown item its position, sets tree width and height, clears flag 0x40.
   void measureItems();
   // The next shown item after `item` in the position walk, moving `column` with it.
-  FXTreeItem* nextShown(const FXTreeItem* item, int32_t& column) const;
+  FXTreeItem* nextShownItem(const FXTreeItem* item, int32_t& column) const;
   // Whether the item counts as expanded for the shown walk (tracking shows all).
   bool showsExpanded(const FXTreeItem* item) const;
   // Sorts a chain by the sort function, stable; rebuilds the links and the chain's ends.
@@ -432,6 +432,7 @@ class FXTreeList : public FXScrollArea {
   void paintLines(FXPaintDevice* device, const FXTreeItem* item, int32_t boxX, int32_t top,
                   int32_t height, bool withBox);
   void makeBuiltInImages();
+  void storeColour(FXColorValue& slot, uint32_t colour);
   int32_t notifySelf(uint32_t type, void* data);
   // Forwards a self notice to the target keyed with the tree's message id.
   int32_t forward(uint32_t selector, void* data);

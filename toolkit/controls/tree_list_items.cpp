@@ -85,8 +85,7 @@ FXTreeItem* FXTreeList::addItemLast(FXTreeItem* parentItem, FXTreeItem* item, bo
 
 FXTreeItem* FXTreeList::addItemAfter(FXTreeItem* other, FXTreeItem* item, bool notify) {
   fxtreerequire(this, item, "addItemAfter");
-  if (other == nullptr)
-    fxfatal("%s::addItemAfter: other item is NULL.\n", getClassName());
+  if (other == nullptr) fxfatal("%s::addItemAfter: other item is NULL.\n", getClassName());
   linkItem(item, other->parent, other, other->next);
   if (notify) notifyTarget(MsgInserted, item);
   requestLayout();
@@ -95,8 +94,7 @@ FXTreeItem* FXTreeList::addItemAfter(FXTreeItem* other, FXTreeItem* item, bool n
 
 FXTreeItem* FXTreeList::addItemBefore(FXTreeItem* other, FXTreeItem* item, bool notify) {
   fxtreerequire(this, item, "addItemBefore");
-  if (other == nullptr)
-    fxfatal("%s::addItemBefore: other item is NULL.\n", getClassName());
+  if (other == nullptr) fxfatal("%s::addItemBefore: other item is NULL.\n", getClassName());
   linkItem(item, other->parent, other->previous, other);
   if (notify) notifyTarget(MsgInserted, item);
   requestLayout();
@@ -110,8 +108,7 @@ FXTreeItem* FXTreeList::addItemFirst(FXTreeItem* parentItem, const FXUnicodeStri
 }
 
 FXTreeItem* FXTreeList::addItemLast(FXTreeItem* parentItem, const FXUnicodeString& text,
-                                    FXIcon* openIcon, FXIcon* closedIcon, void* data,
-                                    bool notify) {
+                                    FXIcon* openIcon, FXIcon* closedIcon, void* data, bool notify) {
   return addItemLast(parentItem, createItem(text, openIcon, closedIcon, data), notify);
 }
 
@@ -182,8 +179,7 @@ void FXTreeList::reparentItem(FXTreeItem* item, FXTreeItem* newParent) {
   if (item->parent == newParent) return;
   for (const FXTreeItem* above = newParent; above != nullptr; above = above->parent)
     if (above == item)
-      fxfatal("%s::reparentItem: new parent lies inside the item's own subtree.\n",
-              getClassName());
+      fxfatal("%s::reparentItem: new parent lies inside the item's own subtree.\n", getClassName());
   FXTreeItem* const first = item->firstChild;
   FXTreeItem* const last = item->lastChild;
   unlinkItem(item);
@@ -316,8 +312,7 @@ void FXTreeList::sortItemChain(FXTreeItem*& chainFirst, FXTreeItem*& chainLast) 
       size_t rightSize = width;
       while (leftSize > 0 || (rightSize > 0 && right != nullptr)) {
         FXTreeItem** take = nullptr;
-        if (leftSize == 0 || (rightSize > 0 && right != nullptr &&
-                              sortFunction(right, left) < 0)) {
+        if (leftSize == 0 || (rightSize > 0 && right != nullptr && sortFunction(right, left) < 0)) {
           take = &right;
           --rightSize;
         } else {

@@ -6,11 +6,11 @@
 
 namespace {
 
-bool isModifierKey(uint32_t code) {
+bool isShiftControlAltKey(uint32_t code) {
   return (code >= 0xFFE1 && code <= 0xFFE4) || code == 0xFFE9 || code == 0xFFEA;
 }
 
-bool isReturnKey(uint32_t code) { return code == 0xFF0D || code == 0x7F8D; }
+bool isEnterKey(uint32_t code) { return code == 0xFF0D || code == 0x7F8D; }
 
 }  // namespace
 
@@ -46,7 +46,7 @@ void FXTreeList::moveToItem(FXTreeItem* item, uint32_t state) {
 
 FXTreeItem* FXTreeList::shownBelow(const FXTreeItem* item) const {
   int32_t column = 0;
-  return nextShown(item, column);
+  return nextShownItem(item, column);
 }
 
 FXTreeItem* FXTreeList::shownAbove(FXTreeItem* item) const {
@@ -103,8 +103,7 @@ int32_t FXTreeList::returnKey() {
 }
 
 bool FXTreeList::canOpenOrClose(const FXTreeItem* item) const {
-  return !(options & TreeListAutoSelect) &&
-         (item->firstChild != nullptr || item->hasItems());
+  return !(options & TreeListAutoSelect) && (item->firstChild != nullptr || item->hasItems());
 }
 
 int32_t FXTreeList::onKeyPress(FXObject*, uint32_t, void* data) {
@@ -170,7 +169,7 @@ int32_t FXTreeList::onKeyPress(FXObject*, uint32_t, void* data) {
     default:
       break;
   }
-  if (isModifierKey(event->code)) {
+  if (isShiftControlAltKey(event->code)) {
     if (flags & FlagDragging) handle(this, fxsel(MsgDragged, 0), data);
     return 1;
   }
@@ -223,9 +222,8 @@ int32_t FXTreeList::onKeyRelease(FXObject*, uint32_t, void* data) {
   const FXEvent* event = static_cast<const FXEvent*>(data);
   if (!isEnabled()) return 0;
   if (notifyTarget(MsgKeyRelease, data)) return 1;
-  if (isReturnKey(event->code))
-    return currentItem != nullptr && isItemExpanded(currentItem) ? 1 : 0;
-  if (isModifierKey(event->code)) {
+  if (isEnterKey(event->code)) return currentItem != nullptr && isItemExpanded(currentItem) ? 1 : 0;
+  if (isShiftControlAltKey(event->code)) {
     if (flags & FlagDragging) handle(this, fxsel(MsgDragged, 0), data);
     return 1;
   }

@@ -34,7 +34,7 @@ void FXTreeList::paint(FXPaintDevice* device, const FXRectangle& rectangle) {
     const int32_t h = item->getHeight(this);
     if (top + h > rectangle.y) paintRow(device, item, positionX + column, top);
     top += h;
-    item = nextShown(item, column);
+    item = nextShownItem(item, column);
   }
   if (top < bottom) {
     device->setForeColor(backColor.getColor());

@@ -27,8 +27,7 @@ class TreeGolden : public controlstest::ControlTest {
   // Two roots; the first expanded with a busy child, an expanded child with two leaves, and a
   // collapsed child with items.
   FXTreeList* makeTree(uint32_t options, int32_t height = 120) {
-    auto* tree =
-        new FXTreeList(top, 0, nullptr, 0, options | Placed | NoBars, 10, 10, 140, height);
+    auto* tree = new FXTreeList(top, 0, nullptr, 0, options | Placed | NoBars, 10, 10, 140, height);
     FXTreeItem* root = tree->addItemLast(nullptr, text(u"root"));
     FXTreeItem* busy = tree->addItemLast(root, text(u"busy"));
     busy->setBusy(true);
@@ -53,8 +52,7 @@ TEST_F(TreeGolden, LinesAndBoxes) {
 
 // Scrolled by one pixel, the dots move with the content: the picture is the one above, shifted.
 TEST_F(TreeGolden, LinesStayAnchoredWhileScrolling) {
-  FXTreeList* tree =
-      makeTree(TreeListShowsLines | TreeListShowsBoxes | TreeListRootBoxes, 60);
+  FXTreeList* tree = makeTree(TreeListShowsLines | TreeListShowsBoxes | TreeListRootBoxes, 60);
   showShell();
   tree->setPosition(0, -1);
   paintExposes();
@@ -62,8 +60,8 @@ TEST_F(TreeGolden, LinesStayAnchoredWhileScrolling) {
 }
 
 TEST_F(TreeGolden, CheckBoxes) {
-  auto* tree = new FXTreeList(top, 0, nullptr, 0, TreeListCheckBoxes | Placed | NoBars, 10, 10,
-                              140, 120);
+  auto* tree =
+      new FXTreeList(top, 0, nullptr, 0, TreeListCheckBoxes | Placed | NoBars, 10, 10, 140, 120);
   const uint32_t values[] = {0, 1, 2};
   for (uint32_t value : values) {
     FXTreeItem* item = tree->addItemLast(nullptr, text(u"check"));

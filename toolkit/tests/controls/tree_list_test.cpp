@@ -30,8 +30,9 @@ FXUnicodeString text(const char16_t* units) { return FXUnicodeString::fromUtf16(
 // An item of a fixed row height, for the column rules.
 class TallItem : public FXTreeItem {
  public:
-  explicit TallItem(int32_t rowHeight) : FXTreeItem(FXUnicodeString::fromUtf16(u"tall"), nullptr, nullptr, nullptr),
-                                         rowHeight(rowHeight) {}
+  explicit TallItem(int32_t rowHeight)
+      : FXTreeItem(FXUnicodeString::fromUtf16(u"tall"), nullptr, nullptr, nullptr),
+        rowHeight(rowHeight) {}
   int32_t getHeight(const FXTreeList*) const override { return rowHeight; }
   int32_t rowHeight;
 };
@@ -142,7 +143,7 @@ TEST_F(TreeListTest, FirstRootBecomesCurrentWithInsertThenChange) {
 TEST_F(TreeListTest, RemovingTheCurrentItemSlidesToASiblingNeverTheParent) {
   struct Case {
     const char* name;
-    int current;  // index into {a1, a2, b, c1}
+    int current;   // index into {a1, a2, b, c1}
     int expected;  // -1 for none
   };
   const Case cases[] = {{"next sibling", 0, 1}, {"previous sibling", 1, 0}, {"only child", 3, -1}};
@@ -354,8 +355,8 @@ TEST_F(TreeListTest, ExpandBoxHitZoneIsInclusive) {
     int32_t y;
     bool onBox;
   };
-  const Case cases[] = {{bx - 2, cy - 4, true},  {bx + 6, cy + 4, true}, {bx, cy, true},
-                        {bx - 3, cy, false},     {bx + 7, cy, false},    {bx, cy - 5, false},
+  const Case cases[] = {{bx - 2, cy - 4, true}, {bx + 6, cy + 4, true}, {bx, cy, true},
+                        {bx - 3, cy, false},    {bx + 7, cy, false},    {bx, cy - 5, false},
                         {bx, cy + 5, false}};
   for (const Case& test : cases) {
     SCOPED_TRACE(testing::Message() << test.x - bx << "," << test.y - cy);
@@ -379,9 +380,8 @@ TEST_F(TreeListTest, ArrowKeysWalkTheShownRows) {
   // Down skips the collapsed a2's child; Right opens a2 in place, then enters it; Left closes,
   // then goes to the parent; End is the last shown row, Home the first root.
   const Step steps[] = {
-      {0xFF54, &a1}, {0xFF54, &a2}, {0xFF54, &b},   {0xFF52, &a2}, {0xFF53, &a2},
-      {0xFF53, &a21}, {0xFF52, &a2}, {0xFF51, &a2}, {0xFF51, &a},  {0xFF57, &c},
-      {0xFF50, &a},
+      {0xFF54, &a1}, {0xFF54, &a2}, {0xFF54, &b}, {0xFF52, &a2}, {0xFF53, &a2}, {0xFF53, &a21},
+      {0xFF52, &a2}, {0xFF51, &a2}, {0xFF51, &a}, {0xFF57, &c},  {0xFF50, &a},
   };
   tree->setCurrentItem(a);
   for (const Step& step : steps) {
