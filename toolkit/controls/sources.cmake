@@ -34,6 +34,7 @@ set(toolkit_controls_sources
   controls/picker.cpp
   controls/radio_button.cpp
   controls/tree_item.cpp
+  controls/tree_item_pool.cpp
   controls/tree_list.cpp
   controls/tree_list_input.cpp
   controls/tree_list_items.cpp

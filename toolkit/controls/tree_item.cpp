@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "graphics/region.h"
+#include "toolkit/controls/tree_item_pool.h"
 #include "toolkit/controls/tree_list.h"
 #include "toolkit/controls/tree_list_checks.h"
 #include "toolkit/core/colours.h"
@@ -33,6 +34,10 @@ void drawIconVariant(FXPaintDevice* device, const FXIcon* icon, int32_t x, int32
 }
 
 }  // namespace
+
+void* FXTreeItem::operator new(size_t size) { return fxtreeitemslot(size); }
+
+void FXTreeItem::operator delete(void* slot, size_t size) { fxtreeitemrelease(slot, size); }
 
 FXTreeItem::FXTreeItem() = default;
 

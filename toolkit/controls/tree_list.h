@@ -9,6 +9,7 @@
 // its two pictures; icons belong to the caller unless an item's ownership bits say otherwise.
 // GUI thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -70,6 +71,9 @@ class FXTreeItem : public FXObject {
   FXTreeItem(const FXUnicodeString& text, FXIcon* openIcon, FXIcon* closedIcon, void* data);
   // Deletes the icons whose ownership bits are set.
   ~FXTreeItem() override;
+  // Items live in pooled slots (see tree_item_pool.h).
+  static void* operator new(size_t size);
+  static void operator delete(void* slot, size_t size);
 
   // The five links as object references, the text, both icons as references, the state.
   void save(FXStream& stream) const override;

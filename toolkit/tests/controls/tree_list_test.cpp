@@ -439,6 +439,17 @@ TEST_F(TreeListTest, DefaultHeightCountsVisibleRows) {
   EXPECT_EQ(tree->getNumVisible(), 0);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Items live in pooled slots; a removed item's slot is still reported when used.
+TEST_F(TreeListTest, RemovedItemsStayVisibleToAddressSanitizer) {
+  FXTreeList* tree = makeTree(TreeListExtendedSelect);
+  fill(tree);
+  tree->removeItem(b);
+  const auto* bytes = reinterpret_cast<volatile const unsigned char*>(b);
+  EXPECT_DEATH((void)bytes[sizeof(void*) * 2], "use-after-poison");
+}
+#endif
+
 }  // namespace
 
 }  // namespace VELMORA_TEST_FILE
