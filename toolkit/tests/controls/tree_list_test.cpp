@@ -38,13 +38,14 @@ class TallItem : public FXTreeItem {
 };
 
 // A recording target that also names each notice with the tree's id as "type:item text" when it
-// comes: a deleted item's notice arrives before the item goes.
+// comes ("-" for none and for drag notices): a deleted item's notice arrives before it goes.
 class NoticeTarget : public RecordingTarget {
  public:
   int32_t handleUnmapped(FXObject* sender, uint32_t selector, void* data) override {
     const uint32_t type = fxseltype(selector);
     if (fxselid(selector) == 7 && type >= MsgCommand) {
-      auto* item = static_cast<FXTreeItem*>(data);
+      // Drag notices carry the event, the others an item or none.
+      auto* item = type < MsgBeginDrag ? static_cast<FXTreeItem*>(data) : nullptr;
       std::string name = item != nullptr ? "" : "-";
       for (int32_t i = 0; item != nullptr && i < item->getText().length(); ++i)
         name += char(item->getText().charAt(i));
@@ -437,6 +438,60 @@ TEST_F(TreeListTest, DefaultHeightCountsVisibleRows) {
   EXPECT_EQ(tree->getDefaultHeight(100), 5 * kRow);
   tree->setNumVisible(-3);
   EXPECT_EQ(tree->getNumVisible(), 0);
+}
+
+TEST_F(TreeListTest, ASelectedDraggableItemStartsADragAndEndsIt) {
+  FXTreeList* tree = makeTree(TreeListExtendedSelect);
+  fill(tree);
+  showShell();
+  clickItem(tree, b);
+  b->setDraggable(true);
+  const int32_t x = b->getX() + 4;
+  const int32_t y = b->getY() + kRow / 2;
+  pressAt(tree, x, y);
+  target.log.clear();
+  target.answer = 1;  // the target takes the drag start
+  moveTo(tree, x + 30, y + 30);
+  target.answer = 0;
+  releaseAt(tree, x + 30, y + 30);
+  EXPECT_EQ(notices(), (std::vector<std::string>{"49:-", "51:-", "50:-"}));
+  EXPECT_EQ(selected(tree), (std::vector<FXTreeItem*>{b}));
+  EXPECT_FALSE(tree->getFlags() & FXTreeList::FlagDragging);
+}
+
+// Keeps the text of a string answer while it is alive.
+class TextAsker : public FXObject {
+ public:
+  int32_t handleUnmapped(FXObject*, uint32_t selector, void* data) override {
+    if (selector == fxsel(MsgCommand, FXWindow::IdSetStringValue))
+      answer = *static_cast<const FXUnicodeString*>(data);
+    return 1;
+  }
+  FXUnicodeString answer;
+};
+
+// The tip is the text of the row under the pointer, which the headless screen keeps at its
+// centre: a large tree puts row 12 there.
+TEST_F(TreeListTest, TipQueryAnswersTheTextUnderThePointerAfterThePause) {
+  top->resize(600, 400);
+  target.answer = 0;
+  auto* tree =
+      new FXTreeList(top, 0, &target, 7, TreeListExtendedSelect | Placed, 10, 10, 400, 300);
+  const char16_t* names[] = {u"r0", u"r1", u"r2",  u"r3",  u"r4",  u"r5",  u"r6",  u"r7",
+                             u"r8", u"r9", u"r10", u"r11", u"r12", u"r13", u"r14", u"r15"};
+  for (const char16_t* name : names) tree->addItemLast(nullptr, text(name));
+  showShell();
+  int32_t x = 0;
+  int32_t y = 0;
+  uint32_t buttons = 0;
+  tree->getCursorPosition(x, y, buttons);
+  ASSERT_EQ(y / kRow, 12);
+  TextAsker asker;
+  moveTo(tree, x, y);
+  EXPECT_EQ(tree->handle(&asker, fxsel(MsgUpdate, FXWindow::IdQueryTip), nullptr), 0);
+  advanceMs(app->getMenuPause() + 100);
+  EXPECT_EQ(tree->handle(&asker, fxsel(MsgUpdate, FXWindow::IdQueryTip), nullptr), 1);
+  EXPECT_EQ(asker.answer, text(u"r12"));
 }
 
 #if defined(__SANITIZE_ADDRESS__)
