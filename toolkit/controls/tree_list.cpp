@@ -88,8 +88,9 @@ FXTreeList::FXTreeList(FXComposite* parentWindow, int32_t rows, FXObject* target
 FXTreeList::~FXTreeList() {
   if (tipTimer) getApp()->removeTimeout(tipTimer);
   if (lookupTimer) getApp()->removeTimeout(lookupTimer);
-  while (firstRoot != nullptr) removeSubtree(firstRoot, false);
+  // Nothing slides into the current place while everything goes.
   anchorItem = currentItem = extentItem = cursorItem = nullptr;
+  while (firstRoot != nullptr) removeSubtree(firstRoot, false);
   for (FXImage** picture : {&boxImage, &checkImage}) {
     if (*picture != nullptr) (*picture)->destroy();
     delete *picture;

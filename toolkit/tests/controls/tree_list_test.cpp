@@ -10,6 +10,7 @@
 #include "graphics/input_event.h"
 #include "graphics/window.h"
 #include "toolkit/controls/tree_list.h"
+#include "toolkit/draw/icon.h"
 #include "toolkit/layout/packer.h"
 #include "toolkit/tests/controls/input_fixture.h"
 
@@ -457,6 +458,37 @@ TEST_F(TreeListTest, ASelectedDraggableItemStartsADragAndEndsIt) {
   EXPECT_EQ(notices(), (std::vector<std::string>{"49:-", "51:-", "50:-"}));
   EXPECT_EQ(selected(tree), (std::vector<FXTreeItem*>{b}));
   EXPECT_FALSE(tree->getFlags() & FXTreeList::FlagDragging);
+}
+
+// Row heights and the item's own hit boxes, with the 13-pixel test font.
+TEST_F(TreeListTest, RowHeightsAndItemHitBoxes) {
+  FXIcon icon(&application(), nullptr, 0, ImageOwned, 16, 16);
+  icon.create();
+  FXTreeList* tree = makeTree(TreeListExtendedSelect);
+  FXTreeItem* plain = tree->addItemLast(nullptr, text(u"ab"));
+  FXTreeItem* iconAndText = tree->addItemLast(nullptr, text(u"ab"), &icon, &icon);
+  FXTreeItem* iconOnly = tree->addItemLast(nullptr, FXUnicodeString(), &icon, nullptr);
+  showShell();
+  EXPECT_EQ(plain->getHeight(tree), 17);
+  EXPECT_EQ(iconAndText->getHeight(tree), 17);
+  EXPECT_EQ(iconOnly->getHeight(tree), 16);
+  // Icon 16 + 12 + text 12, then 4 more without the check option.
+  EXPECT_EQ(iconAndText->getWidth(tree), 16 + 12 + 12 + 4);
+  EXPECT_EQ(plain->getWidth(tree), 12 + 4 + 4);
+  struct Case {
+    int32_t x;
+    int32_t y;
+    int32_t hit;
+  };
+  const Case cases[] = {{2, 1, 1}, {17, 15, 1}, {18, 8, 0}, {26, 2, 2}, {41, 14, 2}, {42, 8, 0}};
+  for (const Case& test : cases)
+    EXPECT_EQ(iconAndText->hitTest(tree, test.x, test.y), test.hit) << test.x << "," << test.y;
+  auto* checked = new FXTreeList(top, 0, nullptr, 0, TreeListCheckBoxes | Placed, 0, 0, 50, 50);
+  FXTreeItem* bare = checked->addItemLast(nullptr, FXUnicodeString());
+  checked->create();
+  EXPECT_EQ(bare->getHeight(checked), 16);
+  EXPECT_EQ(bare->getWidth(checked), 16 + 6);
+  delete tree;  // before the icon goes
 }
 
 // Keeps the text of a string answer while it is alive.
