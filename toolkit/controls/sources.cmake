@@ -15,6 +15,10 @@ velmora_toolkit_art(toolkit_controls_arrow_art controls_arrows
   controls/art/arrow_toolbar_glyphs.png
   controls/art/arrow_toolbar_left.png
   controls/art/arrow_toolbar_right.png)
+# The tree list's expand boxes and check boxes, drawn by controls/art/make_tree_art.py.
+velmora_toolkit_art(toolkit_controls_tree_art controls_tree
+  controls/art/tree_boxes.png
+  controls/art/tree_checks.png)
 set(toolkit_controls_sources
   controls/arrow_button.cpp
   controls/arrow_button_paint.cpp
@@ -51,6 +55,15 @@ set(toolkit_controls_sources
   controls/text_field_geometry.cpp
   controls/text_field_input.cpp
   controls/text_field_paint.cpp
+  controls/tree_item.cpp
+  controls/tree_item_pool.cpp
+  controls/tree_list.cpp
+  controls/tree_list_input.cpp
+  controls/tree_list_items.cpp
+  controls/tree_list_keys.cpp
+  controls/tree_list_paint.cpp
+  controls/tree_list_select.cpp
   ${toolkit_controls_art}
-  ${toolkit_controls_arrow_art})
+  ${toolkit_controls_arrow_art}
+  ${toolkit_controls_tree_art})
 include(controls/text/sources.cmake)
