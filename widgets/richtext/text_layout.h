@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "toolkit/draw/rectangle.h"
@@ -284,4 +285,10 @@ class FXVTextLayout {
   block* hotBlock = nullptr;
   parseFault fault;
   int32_t refusedBlocks = 0;
+  bool finishing = false;
+  // While a layout runs: the x unit and the one style cursor the placing steps with.
+  int32_t unitX = -1;
+  std::unique_ptr<StyleCursor> placingStyles;
+  // While segmenting: the first style record not before the segment being cut.
+  std::map<int32_t, style>::const_iterator splitRecord;
 };
