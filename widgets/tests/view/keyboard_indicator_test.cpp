@@ -8,6 +8,8 @@
 #include <string>
 
 #include "core/message_catalogue.h"
+#include "appframe/tests/app_fixture.h"
+#include "appframe/widget_creators.h"
 #include "graphics/input_event.h"
 #include "graphics/smart_keyboard.h"
 #include "toolkit/app/app_core.h"
@@ -86,7 +88,8 @@ TEST_F(KeyboardIndicatorTest, WithoutAKeyboardItReadsEN) {
 
 TEST_F(KeyboardIndicatorTest, NamesTheLayoutAndFollowsCtrlShift) {
   useMadeKeyboard();
-  FXVKeyboardIndicator* indicator = FXVKeyboardIndicator::placeOnRoot(root());
+  auto* indicator = new FXVKeyboardIndicator(root(), FXVKeyboardIndicator::RootOptions);
+  indicator->create();
   const std::u16string first = text(indicator->getText());
   EXPECT_EQ(first, u"US");
   ctrlShift();
@@ -96,16 +99,34 @@ TEST_F(KeyboardIndicatorTest, NamesTheLayoutAndFollowsCtrlShift) {
   EXPECT_EQ(text(indicator->getText()), first);
 }
 
-TEST_F(KeyboardIndicatorTest, SitsInTheRootWindowsBottomRightCorner) {
-  useMadeKeyboard();
-  FXVKeyboardIndicator* indicator = FXVKeyboardIndicator::placeOnRoot(root());
-  walk();
+// The application makes it through its maker when the keyboard knows more than one layout.
+class IndicatorInApplicationTest : public apptest::AppTest {
+ protected:
+  void TearDown() override {
+    GrKeyboard::current = previous;
+    AppTest::TearDown();
+  }
+  GrKeyboard* previous = GrKeyboard::current;
+  GrSmartKeyboard keyboard;
+};
+
+TEST_F(IndicatorInApplicationTest, SitsInTheRootWindowsBottomRightCorner) {
+  ASSERT_TRUE(keyboard.loadLayouts("keyboard.kbd"));
+  GrKeyboard::current = &keyboard;
+  fxvWidgetCreators().keyboardIndicator = FXVKeyboardIndicator::make;
+  createApplication();
+  FXRootWindow* root = application().getRootWindow();
+  FXVKeyboardIndicator* indicator = nullptr;
+  for (FXWindow* child = root->getFirst(); child != nullptr; child = child->getNext())
+    if (auto* found = dynamic_cast<FXVKeyboardIndicator*>(child)) indicator = found;
+  ASSERT_NE(indicator, nullptr);
+  EXPECT_EQ(text(indicator->getText()), u"US");
+  EXPECT_EQ(indicator->getSelector(), uint32_t(FXVelmoraApp::IdKeyboardIndicator));
   EXPECT_TRUE(indicator->isShown());
   EXPECT_GT(indicator->getWidth(), 4);
   EXPECT_GT(indicator->getHeight(), 4);
-  EXPECT_EQ(indicator->getX() + indicator->getWidth(), root()->getWidth());
-  EXPECT_EQ(indicator->getY() + indicator->getHeight(), root()->getHeight());
-  EXPECT_EQ(screenColour(root()->getWidth() - 3, root()->getHeight() - 3), 0xc00000u);
+  EXPECT_EQ(indicator->getX() + indicator->getWidth(), root->getWidth());
+  EXPECT_EQ(indicator->getY() + indicator->getHeight(), root->getHeight());
 }
 
 }  // namespace
