@@ -88,8 +88,13 @@ FXVTextLayout::block* FXVTextLayout::openBlock(block* parent, int32_t position, 
     b->columnPad = parent->columnPad;
     b->blockFlags = parent->blockFlags;
   }
-  styleMap[position] = currentStyle;
+  storeStyle(position);
   return b;
+}
+
+void FXVTextLayout::storeStyle(int32_t position) {
+  // Parsing stores at ever later positions: the end is the hint, so a store takes constant time.
+  styleMap.insert_or_assign(styleMap.end(), position, currentStyle);
 }
 
 int32_t FXVTextLayout::depthOf(const block* b) {

@@ -234,6 +234,8 @@ class FXVTextLayout {
   void reset();
   void finish();
   static int32_t depthOf(const block* b);
+  // The current style into the style map at the position, replacing a record there.
+  void storeStyle(int32_t position);
   void noteFault(ParseFault kind, int32_t position, const FXUnicodeString& name = {});
   void applyTag(const char16_t* units, int32_t length, int32_t at, ParseOutput& out);
   void applyCode(int32_t code, primitive* object, ParseOutput& out);

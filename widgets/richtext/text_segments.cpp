@@ -82,6 +82,9 @@ void FXVTextLayout::segmentRange(int32_t a, int32_t b) {
     storeSegment(s);
     c = next;
   }
+  // The iterator keeps a reference to its text: leave it on one that outlives this call.
+  static const icu::UnicodeString nothing;
+  breaks->setText(nothing);
 }
 
 void FXVTextLayout::storeSegment(segment s) { segments.push_back(s); }
