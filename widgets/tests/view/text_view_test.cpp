@@ -226,6 +226,17 @@ TEST_F(TextViewTest, ThePointerOverALinkIsTheHand) {
   GrPointerHiddenFromNowOn();
 }
 
+TEST_F(TextViewTest, TheLayoutsHotKeyLivesInTheShellsTableWhileCreated) {
+  constexpr uint32_t kAltG = 0x80000 | 'g';
+  CountingView* v = view();
+  v->getLayout()->setHotKey(int32_t(kAltG));
+  showTop();
+  EXPECT_TRUE(accelerators.hasKey(kAltG));
+  EXPECT_TRUE(v->getLayout()->getHotKey() != 0);
+  v->destroy();
+  EXPECT_FALSE(accelerators.hasKey(kAltG));
+}
+
 }  // namespace
 
 }  // namespace VELMORA_TEST_FILE
