@@ -3,7 +3,7 @@
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/progress_bar.h"
 #include "toolkit/layout/packer.h"
-#include "widgets/dialogs/progress_animation.h"
+#include "widgets/controls/icon_animation.h"
 
 namespace {
 
@@ -22,14 +22,15 @@ FXVProgressDialog::FXVProgressDialog(FXWindow* parent, const FXUnicodeString& ti
       FXVProgressDisplayBase(options) {
   auto* column = new FXVerticalFrame(this, 0xc00, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4);
   auto* row = new FXHorizontalFrame(column, 0xc20, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
-  animationWidget = makeAnimationWidget(row, 0x20);
+  animationWidget = new FXVIconAnimation(row, 0x20, 0, 0, 0, 0);
+  animationWidget->hide();
   textLabel = new FXLabel(row, title, nullptr, 0x108420, 0, 0, 0, 0, 2, 2, 2, 2);
   bar = new FXProgressBar(column, nullptr, 0, 0x1600, 0, 0, 0, 20, 2, 2, 2, 2);
   bar->hide();
 }
 
 void FXVProgressDialog::create() {
-  if (animationWidget != nullptr && animationPicture(*animationWidget) == nullptr)
+  if (animationWidget != nullptr && animationWidget->getImage() == nullptr)
     setAnimation(nullptr, 0, 0);
   FXTopWindow::create();
 }

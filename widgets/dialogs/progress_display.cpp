@@ -5,7 +5,7 @@
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/progress_bar.h"
 #include "toolkit/draw/png_image.h"
-#include "widgets/dialogs/progress_animation.h"
+#include "widgets/controls/icon_animation.h"
 #include "widgets/dialogs/progress_art.h"
 
 FXVProgressDisplayBase::~FXVProgressDisplayBase() {
@@ -57,26 +57,29 @@ void FXVProgressDisplayBase::setAnimation(FXImage* image, int32_t frames, int32_
   }
   if (image == current) return;
   releaseHandedPicture(current);
-  playAnimation(*animationWidget, image, frames, period);
+  animationWidget->show();
+  animationWidget->setImage(image, frames);
+  animationWidget->setPeriod(period);
+  if (!animationWidget->isRunning()) animationWidget->startAnimation();
   relayout();
 }
 
 FXImage* FXVProgressDisplayBase::createDefaultAnimation() {
-  FXApp* const app = animationApp(animationWidget);
+  FXApp* const app = animationWidget != nullptr ? animationWidget->getApp() : nullptr;
   auto* strip = new FXPNGImage(app, fxart_progress_clock.bytes, fxart_progress_clock.size, 8);
   strip->create();
   return strip;
 }
 
 FXImage* FXVProgressDisplayBase::shownPicture() const {
-  return animationWidget != nullptr ? animationPicture(*animationWidget) : nullptr;
+  return animationWidget != nullptr ? animationWidget->getImage() : nullptr;
 }
 
 void FXVProgressDisplayBase::releaseHandedPicture(FXImage* picture) {
   if (picture == nullptr || picture == defaultAnimation) return;
   if ((options & ProgressOwnsPictures) == 0) return;
   // The widget must not draw a picture that is gone.
-  if (animationWidget != nullptr) forgetAnimationPicture(*animationWidget);
+  if (animationWidget != nullptr) animationWidget->setImage(nullptr, 0);
   picture->destroy();
   delete picture;
 }
