@@ -29,6 +29,8 @@ class FXVProgressDialog : public FXDialogBox, public FXVProgressDisplayBase {
   bool isShown() const override { return FXWindow::isShown(); }
   bool isEnabled() override { return (flags & FlagEnabled) != 0; }
   void applyIcon(FXIcon* icon) override { FXTopWindow::setIcon(icon); }
+  // Both halves set the same big icon.
+  using FXVProgressDisplayBase::setIcon;
 
   int32_t onClose(FXObject* sender, uint32_t selector, void* data);
 };
