@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "appframe/widget_creators.h"
 #include "graphics/testing/png_golden.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/progress_bar.h"
@@ -14,6 +15,7 @@
 #include "toolkit/layout/statusbar.h"
 #include "toolkit/layout/statusline.h"
 #include "widgets/controls/icon_animation.h"
+#include "widgets/dialogs/dialog_creators.h"
 #include "widgets/dialogs/progress_art.h"
 #include "widgets/dialogs/progress_dialog.h"
 #include "widgets/dialogs/progress_status.h"
@@ -251,6 +253,25 @@ TEST_F(ProgressDisplayTest, StatusRowGolden) {
   top->show();
   walk();
   EXPECT_TRUE(windowMatches(*top, "progress_status_row"));
+}
+
+}  // namespace VELMORA_TEST_FILE
+
+namespace VELMORA_TEST_FILE {
+
+TEST_F(ProgressDisplayTest, TheApplicationsMakersBuildTheseWindows) {
+  FXVWidgetCreators creators;
+  registerDialogCreators(creators);
+  std::unique_ptr<FXVProgressBase> dialog(
+      creators.progressDialog(root(), FXUnicodeString::fromUtf16(u"Busy"), 0x20220000, 0, 0, 250, 0));
+  EXPECT_NE(dynamic_cast<FXVProgressDialog*>(dialog.get()), nullptr);
+  std::unique_ptr<FXVProgressBase> splash(
+      creators.splashWindow(root(), FXUnicodeString::fromUtf16(u"Busy"), nullptr, 0));
+  EXPECT_NE(dynamic_cast<FXVSplashDialog*>(splash.get()), nullptr);
+  const FXUnicodeString names[] = {FXUnicodeString::fromUtf16(u"{1}"), FXUnicodeString()};
+  const FXUnicodeString text = creators.formatMessage(u"Open '{0}'?", names, 2);
+  EXPECT_EQ(std::u16string(text.array(), size_t(text.length())), u"Open '{1}'?")
+      << "an argument is never read as pattern";
 }
 
 }  // namespace VELMORA_TEST_FILE
