@@ -4,6 +4,7 @@
 #include "toolkit/draw/colour_value.h"
 #include "toolkit/draw/font.h"
 #include "toolkit/draw/png_image.h"
+#include "widgets/richtext/style_cursor.h"
 #include "widgets/richtext/text_format.h"
 
 FXVTextLayout::FXVTextLayout(FXApp* application, uint32_t options)
@@ -36,13 +37,17 @@ void FXVTextLayout::reset() {
   hotBlock = nullptr;
   hotKey = 0;
   refusedBlocks = 0;
+  finishing = false;
 }
 
 void FXVTextLayout::finish() {
   const int32_t n = text.length();
+  finishing = true;
   while (currentBlock != nullptr) currentBlock = closeBlock(currentBlock, n);
   while (currentAnchor < anchors.size()) currentAnchor = closeAnchor(currentAnchor, n);
   paragraphCount = 0;
+  segments.reserve(static_cast<size_t>(n / 4));
+  splitRecord = styleMap.begin();
   segmentBlock(root);
   flags |= LayoutMeasure;
 }
@@ -83,8 +88,13 @@ FXVTextLayout::block* FXVTextLayout::openBlock(block* parent, int32_t position, 
     b->columnPad = parent->columnPad;
     b->blockFlags = parent->blockFlags;
   }
-  styleMap[position] = currentStyle;
+  storeStyle(position);
   return b;
+}
+
+void FXVTextLayout::storeStyle(int32_t position) {
+  // Parsing stores at ever later positions: the end is the hint, so a store takes constant time.
+  styleMap.insert_or_assign(styleMap.end(), position, currentStyle);
 }
 
 int32_t FXVTextLayout::depthOf(const block* b) {
@@ -99,6 +109,9 @@ FXVTextLayout::block* FXVTextLayout::closeBlock(block* current, int32_t position
     return current;
   }
   if (current == nullptr) return nullptr;
+  // A stray closing tag must not close the root early: the text after it would never be cut
+  // into segments and so never be shown. Only the end of the parse closes the root.
+  if (current == &root && !finishing) return current;
   current->end = position;
   currentStyle = current->savedStyle;
   return current->parent;
@@ -137,7 +150,9 @@ int32_t FXVTextLayout::getHeight() const {
   return static_cast<uint16_t>(lines.back().bottom);
 }
 
-int32_t FXVTextLayout::xUnit() const { return normalFont->getTextWidth(u"x", 1); }
+int32_t FXVTextLayout::xUnit() const {
+  return unitX >= 0 ? unitX : normalFont->getTextWidth(u"x", 1);
+}
 
 int32_t FXVTextLayout::padUnit() const { return normalFont->getFontHeight() / 3; }
 

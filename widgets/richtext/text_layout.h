@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "toolkit/draw/rectangle.h"
@@ -233,6 +234,8 @@ class FXVTextLayout {
   void reset();
   void finish();
   static int32_t depthOf(const block* b);
+  // The current style into the style map at the position, replacing a record there.
+  void storeStyle(int32_t position);
   void noteFault(ParseFault kind, int32_t position, const FXUnicodeString& name = {});
   void applyTag(const char16_t* units, int32_t length, int32_t at, ParseOutput& out);
   void applyCode(int32_t code, primitive* object, ParseOutput& out);
@@ -284,4 +287,10 @@ class FXVTextLayout {
   block* hotBlock = nullptr;
   parseFault fault;
   int32_t refusedBlocks = 0;
+  bool finishing = false;
+  // While a layout runs: the x unit and the one style cursor the placing steps with.
+  int32_t unitX = -1;
+  std::unique_ptr<StyleCursor> placingStyles;
+  // While segmenting: the first style record not before the segment being cut.
+  std::map<int32_t, style>::const_iterator splitRecord;
 };

@@ -155,5 +155,5 @@ void FXVTextLayout::applyCode(int32_t code, primitive* object, ParseOutput& out)
       delete object;
       break;
   }
-  styleMap[position] = currentStyle;
+  storeStyle(position);
 }

@@ -1,6 +1,7 @@
 // Placing measured segments in lines for a width: wrapping, alignment, indents, tab stops,
 // no-wrap runs, objects, tables.
 #include <algorithm>
+#include <memory>
 
 #include "widgets/richtext/style_cursor.h"
 #include "widgets/richtext/text_layout.h"
@@ -24,7 +25,7 @@ int64_t nextTabStop(int64_t pen, int64_t step) {
 // The state of one run of line placing.
 struct FXVTextLayout::Placer {
   FXVTextLayout& layout;
-  StyleCursor styles;
+  StyleCursor& styles;
   int32_t right;
   int32_t bottom;
   int32_t xu;
@@ -76,7 +77,9 @@ struct FXVTextLayout::Placer {
 int32_t FXVTextLayout::placeSegments(int32_t first, int32_t end, int32_t x, int32_t y,
                                      int32_t width) {
   if (styleMap.empty() || first < 0 || first >= end) return y;
-  Placer placer{*this, StyleCursor(styleMap), x + width, y, xUnit()};
+  // One cursor for the whole layout, stepping with the segments instead of searching each time.
+  if (!placingStyles) placingStyles = std::make_unique<StyleCursor>(styleMap);
+  Placer placer{*this, *placingStyles, x + width, y, xUnit()};
   int32_t i = first;
   while (i < end) {
     const style* st = &placer.styles.seek(segments[i].start);

@@ -65,7 +65,9 @@ void FXVTextLayout::segmentRange(int32_t a, int32_t b) {
       s.flags |= SegmentObject;
     if (end > s.start && units[end - 1] == u' ') {
       s.flags |= SegmentBlank;
-      if (styleMap.count(end - 1) != 0) {
+      // Segments come in text order: the record search only ever moves forward.
+      while (splitRecord != styleMap.end() && splitRecord->first < end - 1) ++splitRecord;
+      if (splitRecord != styleMap.end() && splitRecord->first == end - 1) {
         s.end = end - 1;
         storeSegment(s);
         s = segment();
@@ -80,6 +82,9 @@ void FXVTextLayout::segmentRange(int32_t a, int32_t b) {
     storeSegment(s);
     c = next;
   }
+  // The iterator keeps a reference to its text: leave it on one that outlives this call.
+  static const icu::UnicodeString nothing;
+  breaks->setText(nothing);
 }
 
 void FXVTextLayout::storeSegment(segment s) { segments.push_back(s); }
@@ -87,8 +92,11 @@ void FXVTextLayout::storeSegment(segment s) { segments.push_back(s); }
 FXFont* FXVTextLayout::fontOf(const style& s) const {
   if (!s.fontName.empty()) {
     const int32_t id = app->findFont(richtext::ToUtf8(s.fontName).c_str(), false);
-    if (id >= 0 && (flags & LayoutCreated)) {
-      if (FXFont* font = app->getFont(id)) return font;
+    FXFont* font = id >= 0 ? app->getFont(id) : nullptr;
+    if (font != nullptr) {
+      if (flags & LayoutCreated) font->create();
+      // A font that was never created has no metrics to measure with.
+      if (font->id() != nullptr) return font;
     }
   }
   return (s.flags & Bold) ? boldFont : normalFont;

@@ -1,6 +1,8 @@
 // Laying out blocks: nested blocks, tables of rows and columns, vertical centring.
 #include <algorithm>
+#include <memory>
 
+#include "toolkit/draw/font.h"
 #include "widgets/richtext/style_cursor.h"
 #include "widgets/richtext/text_layout.h"
 
@@ -54,7 +56,10 @@ int32_t FXVTextLayout::layout(int32_t width) {
   lines.clear();
   maxRight = 0;
   lineCount = 0;
+  unitX = normalFont->getTextWidth(u"x", 1);
+  placingStyles.reset();
   const int32_t bottom = layoutBlock(root, 0, 0, std::clamp(width, 0, int32_t{INT16_MAX}));
+  placingStyles.reset();
   lineCount = static_cast<int32_t>(lines.size());
   return bottom;
 }
@@ -134,7 +139,8 @@ int32_t FXVTextLayout::layoutRow(block& row, const std::vector<int32_t>& widths,
 }
 
 void FXVTextLayout::measureColumn(const block& column, int32_t& minimum, int32_t& preferred) {
-  StyleCursor styles(styleMap);
+  if (!placingStyles) placingStyles = std::make_unique<StyleCursor>(styleMap);
+  StyleCursor& styles = *placingStyles;
   int64_t run = 0;
   int64_t stretch = 0;
   int64_t widest = 0;

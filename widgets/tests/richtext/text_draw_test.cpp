@@ -87,6 +87,18 @@ TEST_F(TextDrawTest, PageInWindowlessMode) {
   EXPECT_TRUE(pageMatches("richtext_page_windowless"));
 }
 
+TEST_F(TextDrawTest, LinkAtTheFirstCharacterIsUnderlinedFromIt) {
+  Layout layout(&application());
+  layout.setBackColor(0xFFFFFFFF);
+  layout.parse(u16(u"<link url=a>ab</link> c"));
+  layout.layout(kPageWidth);
+  drawPage(layout, false);
+  // The underline runs one pixel below the baseline (ascent 12) from x 0 to the link's end.
+  EXPECT_EQ(screenColour(0, 13), 0xFF0000u);
+  EXPECT_EQ(screenColour(11, 13), 0xFF0000u);
+  EXPECT_EQ(screenColour(12, 13), 0xFFFFFFu);
+}
+
 TEST_F(TextDrawTest, HotFlatLinkAroundATable) {
   RecordingLayout layout(&application());
   layout.setBackColor(0xFFFFFFFF);

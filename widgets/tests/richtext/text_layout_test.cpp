@@ -54,6 +54,15 @@ TEST_F(TextLayoutTest, SegmentsAndTheirFlags) {
   }
 }
 
+TEST_F(TextLayoutTest, StrayClosingTagsKeepTheRestShown) {
+  for (const char16_t* markup : {u"a</table>bc", u"a</col></row></vpad>bc"}) {
+    auto layout = laidOut(markup, 400);
+    EXPECT_EQ(layout->getRoot().end, 3);
+    ASSERT_FALSE(layout->getSegments().empty());
+    EXPECT_EQ(layout->getSegments().back().end, 3);
+  }
+}
+
 TEST_F(TextLayoutTest, MeasuresWithTheRunFonts) {
   auto layout = laidOut(u"MxM  x", 400);
   const Layout::segment& s = layout->getSegments().front();
