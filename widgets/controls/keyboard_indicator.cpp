@@ -43,14 +43,9 @@ FXVKeyboardIndicator::FXVKeyboardIndicator(FXComposite* parent, uint32_t options
   setTipText(tipText());
 }
 
-FXVKeyboardIndicator* FXVKeyboardIndicator::placeOnRoot(FXComposite* root) {
-  auto* indicator = new FXVKeyboardIndicator(root, RootOptions);
-  indicator->raise();
-  indicator->create();
-  const int32_t width = indicator->getDefaultWidth();
-  const int32_t height = indicator->getDefaultHeight(width);
-  indicator->position(root->getWidth() - width, root->getHeight() - height, width, height);
-  indicator->show();
+FXWindow* FXVKeyboardIndicator::make(FXComposite* parent, uint32_t identifier) {
+  auto* indicator = new FXVKeyboardIndicator(parent, RootOptions);
+  indicator->setSelector(identifier);
   return indicator;
 }
 

@@ -21,8 +21,9 @@ class FXVKeyboardIndicator : public FXLabel {
   // Reads "EN" unless the keyboard has a current layout.
   FXVKeyboardIndicator(FXComposite* parent, uint32_t options);
 
-  // Made on the root, raised, created, sized to its default size and put in the corner, shown.
-  static FXVKeyboardIndicator* placeOnRoot(FXComposite* root);
+  // The application's maker (its keyboardIndicator slot): one on `parent` with the root's
+  // options, answering with `identifier`; the application places it.
+  static FXWindow* make(FXComposite* parent, uint32_t identifier);
 
   // Data: the new layout's name, NUL-terminated UTF-16.
   int32_t onKeyboardLayout(FXObject* sender, uint32_t selector, void* data);
