@@ -1,6 +1,5 @@
 // The progress displays on the headless screen with the rich-text tests' deterministic font.
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "appframe/widget_creators.h"
-#include "graphics/testing/png_golden.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/progress_bar.h"
 #include "toolkit/draw/png_image.h"
@@ -19,7 +17,7 @@
 #include "widgets/dialogs/progress_art.h"
 #include "widgets/dialogs/progress_dialog.h"
 #include "widgets/dialogs/progress_status.h"
-#include "widgets/tests/richtext/richtext_fixture.h"
+#include "widgets/tests/view/view_fixture.h"
 
 extern const FXEmbeddedArt fxart_splash;
 
@@ -46,7 +44,7 @@ class WatchedImage : public FXPNGImage {
   bool* deleted;
 };
 
-class ProgressDisplayTest : public richtest::RichTextTest {
+class ProgressDisplayTest : public viewtest::ViewTest {
  protected:
   FXVProgressRecord textRecord(uint32_t flags, const char16_t* text, int32_t position = 0) {
     FXVProgressRecord record;
@@ -54,21 +52,6 @@ class ProgressDisplayTest : public richtest::RichTextTest {
     record.text = Processor::String(text);
     record.position = position;
     return record;
-  }
-
-  // The screen under a top-level window.
-  ::testing::AssertionResult windowMatches(const FXWindow& window, const std::string& name) {
-    const std::unique_ptr<grtest::OwnedImage> shown = grtest::HeadlessScreenImage();
-    const int32_t width = window.getWidth();
-    grtest::OwnedImage crop(grtest::HeadlessFormat(wintest::kScreen640x32), width,
-                            window.getHeight());
-    const size_t pixel = crop.image.bytesPerPixel;
-    const size_t left = size_t(window.getX()) * pixel;
-    for (int row = 0; row < window.getHeight(); ++row)
-      std::copy_n(shown->image.pixels + size_t(row + window.getY()) * shown->image.width * pixel +
-                      left,
-                  size_t(width) * pixel, crop.image.pixels + size_t(row) * width * pixel);
-    return grtest::MatchesGolden(crop.image, name, "widgets/tests/golden");
   }
 };
 
@@ -78,9 +61,9 @@ std::u16string labelText(FXVProgressDisplayBase& display) {
 }
 
 TEST_F(ProgressDisplayTest, RecordsSetTextBarAndIcon) {
-  auto* top = topLevel(0, 0, 300, 40);
-  auto* status = new FXVProgressStatus(top, 0);
-  top->create();
+  auto* frame = topLevel(0, 0, 300, 40);
+  auto* status = new FXVProgressStatus(frame, 0);
+  frame->create();
   FXProgressBar* bar = status->getBar();
   ASSERT_NE(bar, nullptr);
 
@@ -186,12 +169,12 @@ TEST_F(ProgressDisplayTest, CloseRequestIsAnsweredOnlyWithTheRefusalOption) {
 }
 
 TEST_F(ProgressDisplayTest, StatusBarDisplayStandsInForTheStatusLine) {
-  auto* top = topLevel(0, 0, 400, 30);
-  auto* statusbar = new FXStatusbar(top, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  auto* frame = topLevel(0, 0, 400, 30);
+  auto* statusbar = new FXStatusbar(frame, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   auto* display = new FXVProgressStatusBar(statusbar, 0xa80);
   display->linkBefore(statusbar->getFirst());
   display->hide();
-  top->create();
+  frame->create();
   FXStatusline* line = statusbar->getStatusLine();
   ASSERT_TRUE(line->isShown());
   display->show();
@@ -239,20 +222,20 @@ TEST_F(ProgressDisplayTest, ProgressDialogGolden) {
   dialog->create();
   dialog->show();
   walk();
-  EXPECT_TRUE(windowMatches(*dialog, "progress_dialog"));
+  EXPECT_TRUE(windowMatches(dialog, "progress_dialog"));
   dialog->destroy();
   delete dialog;
 }
 
 TEST_F(ProgressDisplayTest, StatusRowGolden) {
-  auto* top = topLevel(0, 0, 320, 30);
-  auto* status = new FXVProgressStatus(top, 0);
+  auto* frame = topLevel(0, 0, 320, 30);
+  auto* status = new FXVProgressStatus(frame, 0);
   status->position(0, 0, 320, 30);
   applyProgressRecord(*status, textRecord(0x3, u"Saving 3 of 7", 45), false);
-  top->create();
-  top->show();
+  frame->create();
+  frame->show();
   walk();
-  EXPECT_TRUE(windowMatches(*top, "progress_status_row"));
+  EXPECT_TRUE(windowMatches(frame, "progress_status_row"));
 }
 
 }  // namespace VELMORA_TEST_FILE
