@@ -14,7 +14,18 @@ struct ProgressCall {
   const FXVProgressRecord* record;
 };
 
-void applyRecord(FXVProgressBase& display, const FXVProgressRecord& record, bool refresh) {
+// Whether a record refreshes the busy window, given the application's flags before it.
+bool refreshesBusyWindow(uint32_t record, uint32_t application) {
+  if (record & ProgressQuiet) return false;
+  if ((record & ProgressNoRefresh) && !(application & ProgressBusyTimeout)) return false;
+  if ((record & ProgressBusyTimeout) && (application & ProgressQuiet)) return false;
+  if ((record & ProgressMerge) && (application & ProgressQuiet)) return false;
+  return true;
+}
+
+}  // namespace
+
+void applyProgressRecord(FXVProgressBase& display, const FXVProgressRecord& record, bool show) {
   const uint32_t flags = record.flags;
   if (flags & ProgressText) display.setText(record.text);
   if ((flags & (ProgressPosition | ProgressKeepBar)) == 0)
@@ -27,21 +38,10 @@ void applyRecord(FXVProgressBase& display, const FXVProgressRecord& record, bool
     display.setAnimation(record.animation, flags & ProgressFrameCount ? record.animationFrames : 0,
                          flags & ProgressFrameInterval ? record.animationInterval : 0);
   }
-  if (!refresh) return;
+  if (!show) return;
   display.createWindow();
   display.showWindow();
 }
-
-// Whether a record refreshes the busy window, given the application's flags before it.
-bool refreshesBusyWindow(uint32_t record, uint32_t application) {
-  if (record & ProgressQuiet) return false;
-  if ((record & ProgressNoRefresh) && !(application & ProgressBusyTimeout)) return false;
-  if ((record & ProgressBusyTimeout) && (application & ProgressQuiet)) return false;
-  if ((record & ProgressMerge) && (application & ProgressQuiet)) return false;
-  return true;
-}
-
-}  // namespace
 
 FXVProgressBase* FXVelmoraApp::makeBusyWindow() {
   if (busyWindow_ == nullptr)
@@ -107,10 +107,10 @@ void FXVelmoraApp::showProgress(const FXVProgressRecord& record) {
   const uint32_t flags = record.flags;
   if ((flags & ProgressBusyWindowOnly) == 0) {
     for (FXVProgressBase* listener : progressListeners_)
-      applyRecord(*listener, record, listener->isEnabled() && !(flags & ProgressNoRefresh));
+      applyProgressRecord(*listener, record, listener->isEnabled() && !(flags & ProgressNoRefresh));
   }
   if (FXVProgressBase* busy = makeBusyWindow())
-    applyRecord(*busy, record, refreshesBusyWindow(flags, progressFlags_));
+    applyProgressRecord(*busy, record, refreshesBusyWindow(flags, progressFlags_));
   if ((flags & (ProgressMerge | ProgressBusyTimeout)) == 0) progressFlags_ = 0;
   progressFlags_ |= flags;
 }

@@ -54,3 +54,8 @@ class FXVProgressBase {
   virtual void hideWindow() = 0;
   virtual bool isEnabled() = 0;
 };
+
+// Applies one record to a display in this order: text; the value, else (without "keep the bar")
+// hiding the bar; the icon, else the animation (frame count and period only when flagged); then,
+// with `show`, create and show.
+void applyProgressRecord(FXVProgressBase& display, const FXVProgressRecord& record, bool show);
