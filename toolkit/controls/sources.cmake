@@ -15,6 +15,8 @@ velmora_toolkit_art(toolkit_controls_arrow_art controls_arrows
   controls/art/arrow_toolbar_glyphs.png
   controls/art/arrow_toolbar_left.png
   controls/art/arrow_toolbar_right.png)
+# The colour well, wheel, selector and dialog list their own sources.
+include(controls/colour/sources.cmake)
 set(toolkit_controls_sources
   controls/arrow_button.cpp
   controls/arrow_button_paint.cpp
@@ -52,4 +54,5 @@ set(toolkit_controls_sources
   controls/text_field_input.cpp
   controls/text_field_paint.cpp
   ${toolkit_controls_art}
-  ${toolkit_controls_arrow_art})
+  ${toolkit_controls_arrow_art}
+  ${toolkit_colour_sources})
