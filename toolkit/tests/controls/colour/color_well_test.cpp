@@ -80,9 +80,10 @@ class ColorWellTest : public controlstest::InputTest {
     return new FXColorWell(top, colour, &target, 9, options, x, 10, 40, 30, 2, 2, 2, 2);
   }
   // Queues input without running it.
-  static void queue(int code, int x, int y, int keysym) {
+  static void queue(int code, int x, int y, int keysym, uint32_t time = 0) {
     GrInputEvent record;
     record.code = code;
+    record.time = time;
     record.x = x;
     record.y = y;
     record.keysym = keysym;
@@ -206,7 +207,13 @@ TEST_F(ColorWellTest, ClickTakesTheSelectionOnceAndAnswersWithTheColourName) {
   EXPECT_EQ(typesOf(target, {MsgClicked, MsgCommand}),
             (std::vector<uint32_t>{MsgClicked, MsgCommand}));
   EXPECT_EQ(colourOf(target.ofType(MsgCommand)[0]), 0xFF0000FFu);
-  click(well);
+  // A second later, so that it is no double click.
+  int x, y;
+  centreOf(well, x, y);
+  queue(GrEventLeftPress, x, y, 0, 1000);
+  queue(GrEventLeftRelease, x, y, 0, 1000);
+  runQueued();
+  EXPECT_EQ(typesOf(target, {MsgClicked}).size(), 2u);
   EXPECT_EQ(target.ofType(MsgSelectionGained).size(), 1u);
   FXUnicodeString text;
   ASSERT_TRUE(top->getDNDText(FXChannelSelection, FXWindow::dragTypeString, text));
