@@ -77,6 +77,13 @@ class FXColorSelector : public FXPacker {
   FXColorWheel* colorWheel() const { return wheel; }
   FXColorBar* colorBar() const { return wheelbar; }
   FXList* colorList() const { return list; }
+  // Each page's sliders and fields, the alpha row's last.
+  const std::array<FXSlider*, 4>& rgbSliders() const { return rgbaslider; }
+  const std::array<FXSlider*, 4>& hsvSliders() const { return hsvaslider; }
+  const std::array<FXSlider*, 4>& cmySliders() const { return cmyslider; }
+  const std::array<FXTextField*, 4>& rgbFields() const { return rgbatext; }
+  const std::array<FXTextField*, 4>& hsvFields() const { return hsvatext; }
+  const std::array<FXTextField*, 4>& cmyFields() const { return cmytext; }
   const std::array<float, 4>& getRgba() const { return rgba; }
   const std::array<float, 4>& getHsva() const { return hsva; }
 

@@ -270,9 +270,12 @@ int32_t FXColorSelector::onChgWell(FXObject*, uint32_t, void* data) {
 int32_t FXColorSelector::onCmdWell(FXObject*, uint32_t, void*) { return publish(MsgCommand); }
 
 int32_t FXColorSelector::onCmdColorPick(FXObject*, uint32_t, void* data) {
+  // The root's context with the windows over it: what the screen shows. Screen pixels are
+  // opaque; the device answers them without alpha.
   const auto* point = static_cast<const FXPickedPoint*>(data);
-  const std::unique_ptr<FXPaintDevice> device = FXPaintDevice::forWindow(getApp()->getRootWindow());
-  changeColor(device->pixelAt(point->x, point->y));
+  const std::unique_ptr<FXPaintDevice> screen = FXPaintDevice::forWindow(getApp()->getRootWindow());
+  screen->clipChildren(false);
+  changeColor(screen->pixelAt(point->x, point->y) | 0xff000000u);
   return publish(MsgCommand);
 }
 

@@ -7,9 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "graphics/event_wait.h"
-#include "graphics/input_event.h"
-#include "graphics/window.h"
 #include "toolkit/app/app.h"
 #include "toolkit/app/app_core.h"
 #include "toolkit/app/event.h"
@@ -17,7 +14,7 @@
 #include "toolkit/controls/colour/color_selector.h"
 #include "toolkit/controls/colour/color_well.h"
 #include "toolkit/draw/paint_device.h"
-#include "toolkit/tests/controls/input_fixture.h"
+#include "toolkit/tests/controls/colour/colour_fixture.h"
 #include "toolkit/windows/root_window.h"
 
 namespace VELMORA_TEST_FILE {
@@ -27,11 +24,8 @@ namespace {
 using wintest::Received;
 
 constexpr int kEscape = 0xFF1B;
+using colourtest::colourOf;
 using wintest::RecordingTarget;
-
-uint32_t colourOf(const Received& record) {
-  return uint32_t(reinterpret_cast<uintptr_t>(record.data));
-}
 
 std::vector<uint32_t> typesOf(const RecordingTarget& target, std::vector<uint32_t> wanted) {
   std::vector<uint32_t> types;
@@ -70,29 +64,10 @@ class WhenIdle : public FXObject {
   std::function<bool()> act;
 };
 
-class ColorWellTest : public controlstest::InputTest {
+class ColorWellTest : public colourtest::ColourTest {
  protected:
-  void SetUp() override {
-    InputTest::SetUp();
-    target.answer = 0;
-  }
   FXColorWell* makeWell(uint32_t colour, int32_t x, uint32_t options = 0) {
     return new FXColorWell(top, colour, &target, 9, options, x, 10, 40, 30, 2, 2, 2, 2);
-  }
-  // Queues input without running it.
-  static void queue(int code, int x, int y, int keysym, uint32_t time = 0) {
-    GrInputEvent record;
-    record.code = code;
-    record.time = time;
-    record.x = x;
-    record.y = y;
-    record.keysym = keysym;
-    if (code < GrEventKeyPress) record.window = GrWindowAt(x, y, false);
-    GrPostInputEvent(record);
-  }
-  void runQueued() {
-    while (GrEventPending()) app->runOneEvent();
-    walk();
   }
   void middleClick(const FXWindow* window) {
     int x, y;
@@ -104,7 +79,6 @@ class ColorWellTest : public controlstest::InputTest {
   uint32_t shownPixel(FXWindow* window, int32_t x, int32_t y) {
     return FXPaintDevice::forWindow(window)->pixelAt(x, y);
   }
-  RecordingTarget target;
 };
 
 TEST_F(ColorWellTest, HalvesAreComposedOverWhiteAndBlack) {
