@@ -113,24 +113,37 @@ void FXColorWheel::hsToSpot(int32_t& x, int32_t& y, float hue, float saturation)
   y = int32_t(r + r * double(saturation) * std::sin(angle) + 0.5);
 }
 
-void FXColorWheel::fillDial() {
+void FXColorWheel::computeFactors() {
   const int32_t size = dial->getWidth();
-  const uint32_t outside = backColor.getColor();
-  uint8_t* pixels = dial->getData();
+  factors.assign(size_t(size) * size_t(size) * 3, -1.0f);
+  factorsSize = size;
+  float* factor = factors.data();
   for (int32_t y = 0; y < size; ++y) {
-    for (int32_t x = 0; x < size; ++x) {
+    for (int32_t x = 0; x < size; ++x, factor += 3) {
       float hue = 0.0f;
       float saturation = 0.0f;
-      uint32_t colour = outside;
-      if (spotToHs(hue, saturation, x, y)) {
-        float red = 0.0f;
-        float green = 0.0f;
-        float blue = 0.0f;
-        fxhsv_to_rgb(red, green, blue, hue, saturation, hsv.value);
-        colour = channelByte(red) | channelByte(green) << 8 | channelByte(blue) << 16 | 0xFF000000u;
-      }
-      std::memcpy(pixels + (size_t(y) * size_t(size) + size_t(x)) * 4, &colour, 4);
+      if (spotToHs(hue, saturation, x, y))
+        fxhsv_to_rgb(factor[0], factor[1], factor[2], hue, saturation, 1.0f);
     }
+  }
+}
+
+// Each channel of the conversion is the value times a factor of hue and saturation alone (or
+// the value itself, factor 1), so the products equal the conversion's results bit for bit.
+void FXColorWheel::fillDial() {
+  const int32_t size = dial->getWidth();
+  if (factorsSize != size) computeFactors();
+  const uint32_t outside = backColor.getColor();
+  const float value = hsv.value;
+  const float* factor = factors.data();
+  uint8_t* pixel = dial->getData();
+  const size_t count = size_t(size) * size_t(size);
+  for (size_t i = 0; i < count; ++i, factor += 3, pixel += 4) {
+    uint32_t colour = outside;
+    if (factor[0] >= 0.0f)
+      colour = channelByte(value * factor[0]) | channelByte(value * factor[1]) << 8 |
+               channelByte(value * factor[2]) << 16 | 0xFF000000u;
+    std::memcpy(pixel, &colour, 4);
   }
 }
 

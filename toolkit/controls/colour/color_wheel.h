@@ -6,6 +6,7 @@
 // saturation and value (FXColorWheelValue). The parent owns the wheel. GUI thread only.
 
 #include <cstdint>
+#include <vector>
 
 #include "toolkit/layout/frame.h"
 #include "toolkit/text/unicode_string.h"
@@ -81,6 +82,12 @@ class FXColorWheel : public FXFrame {
   void moveSpot(int32_t x, int32_t y);
   void repaintSpotArea();
   void placeSpot();
+  // Per pixel of the dial, the red, green and blue of its hue and saturation at value 1 (negative
+  // outside the disc): a colour at any value is these times the value, as the conversion gives it.
+  void computeFactors();
+
+  std::vector<float> factors;
+  int32_t factorsSize = 0;
 
   FXImage* dial = nullptr;
   FXColorWheelValue hsv;
