@@ -14,6 +14,7 @@
 #include "toolkit/controls/colour/color_selector.h"
 #include "toolkit/controls/colour/color_well.h"
 #include "toolkit/draw/paint_device.h"
+#include "toolkit/tests/stream_test_support.h"
 #include "toolkit/tests/controls/colour/colour_fixture.h"
 #include "toolkit/windows/root_window.h"
 
@@ -241,6 +242,21 @@ TEST_F(ColorWellTest, DisabledWellSwallowsTheReleaseOnly) {
   typeKey(controlstest::kSpace);
   EXPECT_TRUE(typesOf(target, {MsgClicked, MsgCommand}).empty());
   EXPECT_FALSE(well->hasSelection());
+}
+
+TEST_F(ColorWellTest, TheStreamFormFollowsTheFrameWithColoursTipAndHelp) {
+  FXColorWell* well = makeWell(0x800000FF, 10);
+  well->changeTipText(FXUnicodeString::fromUtf16(u"T"));
+  const fxtest::Bytes all = fxtest::savedBytes([&](FXStream& s) { well->save(s); });
+  const fxtest::Bytes framePart = fxtest::savedBytes([&](FXStream& s) { well->FXFrame::save(s); });
+  ASSERT_GE(all.size(), framePart.size());
+  const fxtest::Bytes expected = {0xFF, 0x7F, 0x7F, 0xFF,  // over white
+                                  0x80, 0,    0,    0xFF,  // over black
+                                  0xFF, 0,    0,    0x80,  // the colour
+                                  1, 0, 0, 0, 'T', 0,      // tip
+                                  0, 0, 0, 0};             // help
+  EXPECT_EQ(fxtest::hexText(fxtest::Bytes(all.begin() + long(framePart.size()), all.end())),
+            fxtest::hexText(expected));
 }
 
 }  // namespace
