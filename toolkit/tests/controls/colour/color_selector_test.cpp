@@ -13,6 +13,8 @@
 #include "toolkit/controls/colour/color_dialog.h"
 #include "toolkit/controls/colour/color_selector.h"
 #include "toolkit/controls/colour/color_well.h"
+#include "toolkit/controls/list.h"
+#include "toolkit/core/colour_names.h"
 #include "toolkit/controls/picker.h"
 #include "toolkit/controls/slider.h"
 #include "toolkit/controls/text_field.h"
@@ -90,6 +92,17 @@ TEST_F(ColorSelectorTest, ChangeColorFillsBothModels) {
   EXPECT_NEAR(selector->getHsva()[0], 209.882f, 0.001f);
   EXPECT_FLOAT_EQ(selector->getHsva()[1], 1.0f);
   EXPECT_EQ(selector->currentColor(), 0x80FF8000u);
+}
+
+TEST_F(ColorSelectorTest, TheNameListHoldsEveryNamedColourAndPicksItsColour) {
+  makeSelector();
+  showShell();
+  FXList* names = selector->colorList();
+  ASSERT_EQ(names->getNumItems(), kNamedColorCount);
+  const int32_t index = 100;
+  names->handle(names, fxsel(MsgCommand, 0), reinterpret_cast<void*>(intptr_t(index)));
+  EXPECT_EQ(selector->currentColor(), fxnamedcolors[index].color);
+  EXPECT_EQ(colourOf(target.ofType(MsgCommand).back()), fxnamedcolors[index].color);
 }
 
 TEST_F(ColorSelectorTest, TypedSaturationMovesItsSlider) {
