@@ -220,7 +220,7 @@ TEST_F(ColorSelectorTest, ThePickerSendsThePaintedPixel) {
   EXPECT_EQ(colourOf(target.ofType(MsgCommand).back()), painted);
 }
 
-TEST_F(ColorSelectorTest, DialogPassesChangesOnAndItsButtonsEndIt) {
+TEST_F(ColorSelectorTest, DialogPassesCommandsOnAndOwnsTheAcceptAndCancelButtons) {
   RecordingTarget dialogTarget;
   dialogTarget.answer = 0;
   FXColorDialog dialog(top, u16(u"Colour"), 0, 0, 0, 0, 0);
