@@ -19,6 +19,8 @@ velmora_toolkit_art(toolkit_controls_arrow_art controls_arrows
 velmora_toolkit_art(toolkit_controls_tree_art controls_tree
   controls/art/tree_boxes.png
   controls/art/tree_checks.png)
+# The colour well, wheel, selector and dialog list their own sources.
+include(controls/colour/sources.cmake)
 set(toolkit_controls_sources
   controls/arrow_button.cpp
   controls/arrow_button_paint.cpp
@@ -65,5 +67,6 @@ set(toolkit_controls_sources
   controls/tree_list_select.cpp
   ${toolkit_controls_art}
   ${toolkit_controls_arrow_art}
-  ${toolkit_controls_tree_art})
+  ${toolkit_controls_tree_art}
+  ${toolkit_colour_sources})
 include(controls/text/sources.cmake)

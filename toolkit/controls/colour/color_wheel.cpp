@@ -1,0 +1,287 @@
+#include "toolkit/controls/colour/color_wheel.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "toolkit/app/app.h"
+#include "toolkit/app/event.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/core/colours.h"
+#include "toolkit/draw/image.h"
+#include "toolkit/draw/paint_device.h"
+#include "toolkit/io/stream.h"
+
+namespace {
+
+constexpr FXMapEntry colorWheelMap[] = {
+    fxmapentry<&FXColorWheel::onLeftButtonPress>(MsgLeftButtonPress, 0),
+    fxmapentry<&FXColorWheel::onLeftButtonRelease>(MsgLeftButtonRelease, 0),
+    fxmapentry<&FXColorWheel::onMotion>(MsgMotion, 0),
+    fxmapentry<&FXColorWheel::onQueryTip>(MsgUpdate, FXWindow::IdQueryTip),
+    fxmapentry<&FXColorWheel::onQueryHelp>(MsgUpdate, FXWindow::IdQueryHelp),
+};
+
+// The dial image: owned, kept and with alpha, as the disc is written as 0xAABBGGRR words.
+constexpr uint32_t kDialImageOptions = 0xCB;
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+constexpr double kDegreesPerRadian = 57.29577951308232;
+// The spot area is the 9 x 9 square centred on the spot.
+constexpr int32_t kSpotReach = 4;
+constexpr int32_t kSpotArea = 9;
+// The smallest dial a window gets.
+constexpr int32_t kSmallestDial = 3;
+
+uint32_t channelByte(float channel) { return uint32_t(int32_t(channel * 255.0f)) & 0xFF; }
+
+}  // namespace
+
+FX_REGISTER_CLASS(FXColorWheel, FXFrame, colorWheelMap);
+
+FXColorWheel::FXColorWheel() = default;
+
+FXColorWheel::FXColorWheel(FXComposite* parent, FXObject* target, uint32_t selector,
+                           uint32_t options, int32_t x, int32_t y, int32_t width, int32_t height,
+                           int32_t padLeft, int32_t padRight, int32_t padTop, int32_t padBottom)
+    : FXFrame(parent, options, x, y, width, height, padLeft, padRight, padTop, padBottom) {
+  flags |= FlagEnabled;
+  setTarget(target);
+  setSelector(selector);
+  dial = new FXImage(getApp(), nullptr, kDialImageOptions, InitialDial, InitialDial);
+}
+
+FXColorWheel::~FXColorWheel() { delete dial; }
+
+void FXColorWheel::create() {
+  FXFrame::create();
+  fillDial();
+  dial->create();
+}
+
+void FXColorWheel::detach() {
+  FXFrame::detach();
+  dial->detach();
+}
+
+int32_t FXColorWheel::getDefaultWidth() {
+  return padLeft + padRight + 2 * border + InitialDial;
+}
+
+int32_t FXColorWheel::getDefaultHeight(int32_t) {
+  return padTop + padBottom + 2 * border + InitialDial;
+}
+
+void FXColorWheel::layout() {
+  const int32_t innerWidth = width - padLeft - padRight - 2 * border;
+  const int32_t innerHeight = height - padTop - padBottom - 2 * border;
+  const int32_t size = std::max(kSmallestDial, std::min(innerWidth, innerHeight));
+  if (dial->getWidth() != size) {
+    dial->resize(size, size);
+    fillDial();
+    dial->render();
+  }
+  dialX = border + padLeft + (innerWidth - size) / 2;
+  dialY = border + padTop + (innerHeight - size) / 2;
+  placeSpot();
+  flags &= ~uint32_t(FlagNeedsLayout);
+}
+
+bool FXColorWheel::spotToHs(float& hue, float& saturation, int32_t x, int32_t y) const {
+  const double r = 0.5 * double(dial->getWidth());
+  const double dx = double(x) - r;
+  const double dy = double(y) - r;
+  const double distance = std::sqrt(dx * dx + dy * dy);
+  if (distance == 0.0) {
+    hue = 0.0f;
+    saturation = 0.0f;
+    return true;
+  }
+  hue = float(std::atan2(dy, dx) * kDegreesPerRadian + 180.0);
+  if (distance < r) {
+    saturation = float(distance / r);
+    return true;
+  }
+  saturation = 1.0f;
+  return false;
+}
+
+void FXColorWheel::hsToSpot(int32_t& x, int32_t& y, float hue, float saturation) const {
+  const double r = 0.5 * double(dial->getWidth());
+  const double angle = (double(hue) - 180.0) * kRadiansPerDegree;
+  x = int32_t(std::cos(angle) * r * double(saturation) + r + 0.5);
+  y = int32_t(r + r * double(saturation) * std::sin(angle) + 0.5);
+}
+
+void FXColorWheel::computeFactors() {
+  const int32_t size = dial->getWidth();
+  factors.assign(size_t(size) * size_t(size) * 3, -1.0f);
+  factorsSize = size;
+  float* factor = factors.data();
+  for (int32_t y = 0; y < size; ++y) {
+    for (int32_t x = 0; x < size; ++x, factor += 3) {
+      float hue = 0.0f;
+      float saturation = 0.0f;
+      if (spotToHs(hue, saturation, x, y))
+        fxhsv_to_rgb(factor[0], factor[1], factor[2], hue, saturation, 1.0f);
+    }
+  }
+}
+
+// Each channel of the conversion is the value times a factor of hue and saturation alone (or
+// the value itself, factor 1), so the products equal the conversion's results bit for bit.
+void FXColorWheel::fillDial() {
+  const int32_t size = dial->getWidth();
+  if (factorsSize != size) computeFactors();
+  const uint32_t outside = backColor.getColor();
+  const float value = hsv.value;
+  const float* factor = factors.data();
+  uint8_t* pixel = dial->getData();
+  const size_t count = size_t(size) * size_t(size);
+  for (size_t i = 0; i < count; ++i, factor += 3, pixel += 4) {
+    uint32_t colour = outside;
+    if (factor[0] >= 0.0f)
+      colour = channelByte(value * factor[0]) | channelByte(value * factor[1]) << 8 |
+               channelByte(value * factor[2]) << 16 | 0xFF000000u;
+    std::memcpy(pixel, &colour, 4);
+  }
+}
+
+void FXColorWheel::placeSpot() { hsToSpot(spotX, spotY, hsv.hue, hsv.saturation); }
+
+void FXColorWheel::repaintSpotArea() {
+  updateRect(dialX + spotX - kSpotReach, dialY + spotY - kSpotReach, kSpotArea, kSpotArea);
+}
+
+void FXColorWheel::moveSpot(int32_t x, int32_t y) {
+  x -= dialX;
+  y -= dialY;
+  if (x == spotX && y == spotY) return;
+  repaintSpotArea();
+  spotToHs(hsv.hue, hsv.saturation, x, y);
+  placeSpot();
+  repaintSpotArea();
+}
+
+void FXColorWheel::changeHue(float hue) {
+  hue = std::clamp(hue, 0.0f, 360.0f);
+  if (hue == hsv.hue) return;
+  hsv.hue = hue;
+  repaintSpotArea();
+  placeSpot();
+  repaintSpotArea();
+}
+
+void FXColorWheel::changeSat(float saturation) {
+  saturation = std::clamp(saturation, 0.0f, 1.0f);
+  if (saturation == hsv.saturation) return;
+  hsv.saturation = saturation;
+  repaintSpotArea();
+  placeSpot();
+  repaintSpotArea();
+}
+
+void FXColorWheel::changeVal(float value) {
+  value = std::clamp(value, 0.0f, 1.0f);
+  if (value == hsv.value) return;
+  hsv.value = value;
+  fillDial();
+  dial->render();
+  updateRect(dialX, dialY, dial->getWidth(), dial->getHeight());
+}
+
+void FXColorWheel::paint(FXPaintDevice* device, const FXRectangle&) {
+  const int32_t s = dial->getWidth();
+  const int32_t b = border;
+  const int32_t x = dialX;
+  const int32_t y = dialY;
+  device->setForeColor(backColor.getColor());
+  device->paintRect(b, b, x - b, height - 2 * b);
+  device->paintRect(x + s, b, width - b - x - s, height - 2 * b);
+  device->paintRect(x, b, s, y - b);
+  device->paintRect(x, y + s, s, height - b - y - s);
+  device->drawImage(dial, x, y);
+  device->setForeColor(borderColor.getColor());
+  device->strokeArc(x + 1, y, s, s, 5760, 2880);
+  device->strokeArc(x, y + 1, s, s, 8640, 2880);
+  device->setForeColor(baseColor.getColor());
+  device->strokeArc(x - 1, y, s, s, 17280, 2880);
+  device->strokeArc(x, y - 1, s, s, 20160, 2880);
+  device->setForeColor(shadowColor.getColor());
+  device->strokeArc(x, y, s, s, 2880, 11520);
+  device->setForeColor(hiliteColor.getColor());
+  device->strokeArc(x, y, s, s, 14400, 11520);
+  device->setForeColor(0xFFFFFFFFu);
+  device->paintArc(x + spotX - 3, y + spotY - 3, 7, 7, 0, 23040);
+  device->setForeColor(0xFF000000u);
+  device->paintArc(x + spotX - 2, y + spotY - 2, 5, 5, 0, 23040);
+  drawBorderByStyle(device, 0, 0, width, height);
+}
+
+int32_t FXColorWheel::onLeftButtonPress(FXObject*, uint32_t, void* data) {
+  flags &= ~uint32_t(FlagTip);
+  if (!isEnabled()) return 1;
+  grab();
+  if (notifyTarget(MsgLeftButtonPress, data)) return 1;
+  const auto* event = static_cast<const FXEvent*>(data);
+  moveSpot(event->winX, event->winY);
+  notifyTarget(MsgChanged, &hsv);
+  flags &= ~uint32_t(FlagUpdate);
+  flags |= FlagPressed | FlagChanged;
+  return 1;
+}
+
+int32_t FXColorWheel::onMotion(FXObject*, uint32_t, void* data) {
+  flags &= ~uint32_t(FlagTip);
+  if (!(flags & FlagPressed)) return 0;
+  const auto* event = static_cast<const FXEvent*>(data);
+  moveSpot(event->winX, event->winY);
+  notifyTarget(MsgChanged, &hsv);
+  flags |= FlagChanged;
+  return 1;
+}
+
+int32_t FXColorWheel::onLeftButtonRelease(FXObject*, uint32_t, void* data) {
+  if (!isEnabled()) return 1;
+  ungrab();
+  const bool changed = (flags & FlagChanged) != 0;
+  flags &= ~uint32_t(FlagPressed | FlagChanged | FlagUpdate);
+  flags |= FlagUpdate;
+  if (!notifyTarget(MsgLeftButtonRelease, data) && changed) notifyTarget(MsgCommand, &hsv);
+  return 1;
+}
+
+int32_t FXColorWheel::onQueryTip(FXObject* sender, uint32_t, void*) {
+  return fxanswerquery(this, sender, tip, (flags & FlagTip) != 0);
+}
+
+int32_t FXColorWheel::onQueryHelp(FXObject* sender, uint32_t, void*) {
+  return fxanswerquery(this, sender, help, (flags & FlagHelp) != 0);
+}
+
+void FXColorWheel::save(FXStream& stream) const {
+  FXFrame::save(stream);
+  stream.saveObject(dial);
+  stream.save32(std::bit_cast<uint32_t>(hsv.hue));
+  stream.save32(std::bit_cast<uint32_t>(hsv.saturation));
+  stream.save32(std::bit_cast<uint32_t>(hsv.value));
+  FXUnicodeString::save(stream, tip);
+  FXUnicodeString::save(stream, help);
+}
+
+void FXColorWheel::load(FXStream& stream) {
+  FXFrame::load(stream);
+  FXObject* object = nullptr;
+  stream.loadObject(object);
+  delete dial;
+  dial = static_cast<FXImage*>(object);
+  for (float* field : {&hsv.hue, &hsv.saturation, &hsv.value}) {
+    uint32_t bits = 0;
+    stream.load32(bits);
+    *field = std::bit_cast<float>(bits);
+  }
+  tip.clear();
+  help.clear();
+  FXUnicodeString::load(stream, tip);
+  FXUnicodeString::load(stream, help);
+}
