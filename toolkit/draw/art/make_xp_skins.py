@@ -49,14 +49,12 @@ def three_stop(stops, t):
 
 
 def rounded(width, height, radius, x, y):
-    """Whether (x, y) lies inside a width x height box whose corners are cut by `radius`."""
-    for cx, cy in ((radius, radius), (width - 1 - radius, radius),
-                   (radius, height - 1 - radius), (width - 1 - radius, height - 1 - radius)):
-        outside_x = (x < cx and cx == radius) or (x > cx and cx != radius)
-        outside_y = (y < cy and cy == radius) or (y > cy and cy != radius)
-        if outside_x and outside_y and (x - cx) ** 2 + (y - cy) ** 2 > radius * radius + radius:
-            return False
-    return True
+    """Whether (x, y) lies inside a width x height box whose corners are rounded by `radius`."""
+    if not (0 <= x < width and 0 <= y < height):
+        return False
+    nearest_x = min(max(x, radius), width - 1 - radius)
+    nearest_y = min(max(y, radius), height - 1 - radius)
+    return (x - nearest_x) ** 2 + (y - nearest_y) ** 2 <= radius * radius + radius * 0.8
 
 
 def box(canvas, left, top, width, height, radius, face, edge, fill_rgb=None):
@@ -120,12 +118,15 @@ def bar_glyph(canvas, left, top, width, rgb):
 
 
 def restore_glyph(canvas, left, top, size, rgb):
+    """A window behind a window: the front one's inside keeps the face it covers."""
     inner = size - 3
+    face = [[canvas.get(x, y) for x in range(left, left + inner)]
+            for y in range(top + 3, top + 3 + inner)]
     window_glyph(canvas, left + 3, top, inner, inner, rgb)
-    canvas.fill_rect(left, top + 3, inner, inner, opaque(rgb))
-    for y in range(top + 6, top + 3 + inner - 1):
-        for x in range(left + 1, left + inner - 1):
-            canvas.set(x, y, CLEAR)
+    for row, pixels in enumerate(face):
+        for column, pixel in enumerate(pixels):
+            canvas.set(left + column, top + 3 + row, pixel)
+    window_glyph(canvas, left, top + 3, inner, inner, rgb)
 
 
 # --- MDI frame ----------------------------------------------------------------------------------
