@@ -29,5 +29,7 @@ set(toolkit_controls_sources
   controls/label_paint.cpp
   controls/picker.cpp
   controls/radio_button.cpp
+  controls/spinner.cpp
+  controls/text_field.cpp
   ${toolkit_controls_art}
   ${toolkit_controls_arrow_art})
