@@ -23,6 +23,9 @@ set(toolkit_controls_sources
   controls/button_paint.cpp
   controls/check_button.cpp
   controls/color_bar.cpp
+  controls/header.cpp
+  controls/header_input.cpp
+  controls/header_item.cpp
   controls/indicator_label.cpp
   controls/label.cpp
   controls/label_layout.cpp
