@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "toolkit/draw/rectangle.h"
+
 class FXApp;
 class FXImage;
 struct FXEmbeddedArt;
@@ -19,9 +21,9 @@ enum FXXPSkin : int32_t {
   XPSkinMdiMaximize = 4,
   XPSkinMdiMinimize = 5,
   XPSkinMdiRestore = 6,
-  XPSkinRadio = 7,       // 8 frames, +4 when set
-  XPSkinCheck = 8,       // 12 frames, 0 to 7 used
-  XPSkinArrowGlyphs = 9, // 0-3 up, 4-7 down, 8-11 left, 12-15 right
+  XPSkinRadio = 7,        // 8 frames, +4 when set
+  XPSkinCheck = 8,        // 12 frames, 0 to 7 used
+  XPSkinArrowGlyphs = 9,  // 0-3 up, 4-7 down, 8-11 left, 12-15 right
   XPSkinScrollArrow = 10,
   XPSkinScrollTroughVertical = 11,
   XPSkinScrollTroughHorizontal = 12,
@@ -58,8 +60,8 @@ struct FXXPSkinInfo {
   int32_t height;
   uint32_t options;
   int32_t frames;
-  bool icon;                  // made as an FXPNGIcon with XPSkinIconTransparent
-  const FXEmbeddedArt* art;   // null for the logo
+  bool icon;                 // made as an FXPNGIcon with XPSkinIconTransparent
+  const FXEmbeddedArt* art;  // null for the logo
 };
 
 // The row of `index` (0 to XPSkinCount - 1).
@@ -69,3 +71,9 @@ int32_t fxxpskinframeheight(int32_t index);
 // A new image (FXPNGImage, or FXPNGIcon for the grip) decoded from the embedded data with the
 // table's options, not yet created; the caller owns it. Null for the logo.
 FXImage* fxmakexpskin(FXApp* application, int32_t index);
+// Frame `frame` of a skin image cut into `frames` equal frames, as a source rectangle.
+FXRectangle fxxpskinframe(const FXImage* skin, int32_t frame, int32_t frames);
+// A rectangle from the 32-bit arithmetic of the painters.
+inline FXRectangle fxxprect(int32_t x, int32_t y, int32_t w, int32_t h) {
+  return FXRectangle{int16_t(x), int16_t(y), int16_t(w), int16_t(h)};
+}

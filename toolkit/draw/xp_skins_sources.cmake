@@ -36,5 +36,6 @@ velmora_toolkit_art(toolkit_xp_skins_art xp_skins
   draw/art/xp_thumb_grip_horizontal.png
   draw/art/xp_thumb_grip_vertical.png)
 set(toolkit_xp_skins_sources
+  draw/theme_xp_controls_header.cpp
   draw/xp_skins.cpp
   ${toolkit_xp_skins_art})
