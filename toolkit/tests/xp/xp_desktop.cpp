@@ -7,6 +7,7 @@
 #include "toolkit/app/app.h"
 #include "toolkit/controls/progress_bar.h"
 #include "toolkit/draw/startup_images.h"
+#include "toolkit/controls/label.h"
 #include "toolkit/layout/frame.h"
 #include "toolkit/layout/packer.h"
 #include "toolkit/layout/scroll_area.h"
@@ -75,7 +76,11 @@ XPDesktop::XPDesktop(FXApp& application) {
   progress->setProgress(45);
   scroller = new FXScrollWindow(window, LayoutStretchX | LayoutStretchY | ScrollHBarAlways |
                                             ScrollVBarAlways, 0, 0, 0, 0);
-  new FXFrame(scroller, LayoutKeepWidth | LayoutKeepHeight | FrameNone, 0, 0, 900, 700, 0, 0, 0, 0);
+  // Wider and taller than the view, so that both bars have a thumb.
+  auto* list = new FXVerticalFrame(scroller, FrameNone, 0, 0, 0, 0, 12, 500, 10, 400, 0, 4);
+  for (const char16_t* line : {u"sda1   ext4   20 GiB   copied", u"sda2   swap    2 GiB   skipped",
+                               u"sda3   ext4   96 GiB   copying"})
+    new FXLabel(list, text(line), nullptr, JustifyLeft, 0, 0, 0, 0, 2, 2, 1, 1);
 }
 
 XPDesktop::~XPDesktop() {
