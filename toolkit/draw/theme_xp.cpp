@@ -94,3 +94,10 @@ void FXThemeXP::drawGradient(FXPaintDevice* dc, const FXRectangle& area, uint32_
   }
   paintBands(*dc, area, vertical, from, to);
 }
+
+void FXThemeXP::drawSkinFrame(FXPaintDevice* dc, const FXRectangle& destination, const FXImage* skin,
+                              int32_t frame, int32_t frames, uint32_t flags) {
+  const int32_t frameHeight = skin->getHeight() / frames;
+  drawSkin(dc, destination, skin, FXRectangle(0, frame * frameHeight, skin->getWidth(), frameHeight),
+           flags);
+}
