@@ -38,7 +38,7 @@ constexpr int32_t ThemedBorder = 5;
 constexpr uint32_t TitleShadow = 0xffb42814u;
 // Border skin rows the sides start above the title's bottom.
 constexpr int32_t BorderOverlap = 15;
-constexpr int32_t ButtonGap = 3;
+constexpr int32_t CaptionButtonGap = 3;
 constexpr uint32_t ButtonSmall = 0x2000000;
 
 FXMDIChild* ownerFrame(FXWindow* window) {
@@ -69,7 +69,7 @@ FXRectangle halfOf(const FXImage* skin, bool inactive) {
   return FXRectangle(0, inactive ? half : 0, skin->getWidth(), half);
 }
 
-void placeAndShow(FXWindow* window, int32_t x, int32_t y, int32_t w, int32_t h) {
+void placeXPShown(FXWindow* window, int32_t x, int32_t y, int32_t w, int32_t h) {
   window->position(x, y, w, h);
   window->show();
 }
@@ -131,8 +131,8 @@ void paintTitleBar(FXThemeXP& theme, FXPaintDevice* dc, FXMDIChild* child, int32
       int32_t room = w - x - 5;
       int32_t buttonWidth = 0;
       theme.mdiButtonWidth(child->getCloseButton(), buttonWidth);
-      if (options & MdiCloseButton) room -= buttonWidth + ButtonGap;
-      if (options & (MdiMinimizeButton | MdiMaximizeButton)) room -= 2 * (buttonWidth + ButtonGap);
+      if (options & MdiCloseButton) room -= buttonWidth + CaptionButtonGap;
+      if (options & (MdiMinimizeButton | MdiMaximizeButton)) room -= 2 * (buttonWidth + CaptionButtonGap);
       bool cut = false;
       const FXUnicodeString shown = fxfittext(child->getTitle(), font, room, true, cut);
       const int32_t y = font->getFontAscent() + (v - font->getFontHeight()) / 2;
@@ -181,14 +181,14 @@ bool FXThemeXP::layoutMDIChild(FXMDIChild* child) {
   FXWindow* windowButton = child->getWindowButton();
   if ((options & MdiMenuButton) && !(options & MdiMaximized)) {
     const int32_t wh = windowButton->getDefaultHeight(0);
-    placeAndShow(windowButton, b + 5, (v - wh) / 2, windowButton->getDefaultWidth(), wh);
+    placeXPShown(windowButton, b + 5, (v - wh) / 2, windowButton->getDefaultWidth(), wh);
   } else {
     windowButton->hide();
   }
   auto next = [&](FXWindow* button, bool wanted) {
     if (!wanted) return;
     button->position(x, y, bw, bh);
-    x -= bw + ButtonGap;
+    x -= bw + CaptionButtonGap;
   };
   FXWindow* content = child->getContentWindow();
   const bool either = (options & (MdiMinimizeButton | MdiMaximizeButton)) != 0;
@@ -196,9 +196,9 @@ bool FXThemeXP::layoutMDIChild(FXMDIChild* child) {
     next(child->getCloseButton(), options & MdiCloseButton);
     next(child->getRestoreButton(), either);
     next(child->getMinimizeButton(), options & MdiMinimizeButton);
-    if (content != nullptr) placeAndShow(content, 0, v, w, h - v);
+    if (content != nullptr) placeXPShown(content, 0, v, w, h - v);
   } else if (options & MdiMaximized) {
-    if (content != nullptr) placeAndShow(content, 0, 0, w, h);
+    if (content != nullptr) placeXPShown(content, 0, 0, w, h);
   } else if (options & MdiMinimized) {
     next(child->getCloseButton(), options & MdiCloseButton);
     next(child->getMaximizeButton(), options & MdiMaximizeButton);
@@ -211,7 +211,7 @@ bool FXThemeXP::layoutMDIChild(FXMDIChild* child) {
     next(child->getCloseButton(), options & MdiCloseButton);
     next(child->getMaximizeButton(), options & MdiMaximizeButton);
     next(child->getMinimizeButton(), options & MdiMinimizeButton);
-    if (content != nullptr) placeAndShow(content, b, v, w - 2 * b, h - v - b);
+    if (content != nullptr) placeXPShown(content, b, v, w - 2 * b, h - v - b);
   }
   return true;
 }

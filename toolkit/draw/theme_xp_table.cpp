@@ -1,39 +1,54 @@
-// The skins shared by every XP theme object: loaded by the first, freed by the last.
+// The skins xpShared by every XP theme object: loaded by the first, freed by the last.
 
 #include "toolkit/draw/image.h"
+#include "toolkit/draw/png_image.h"
+#include "toolkit/draw/startup_images.h"
 #include "toolkit/draw/theme_xp.h"
+#include "toolkit/draw/xp_skins.h"
+
+static_assert(FXThemeXP::SkinCount == XPSkinCount);
+static_assert(FXThemeXP::SkinLogo == XPSkinLogo);
 
 namespace {
 
-struct SharedSkins {
+// The logo from the bytes the start-up kept; an empty 1 x 1 picture without them.
+FXImage* makeXPLogo(FXApp* application) {
+  return new FXPNGImage(application, fxStartupLogo.bytes.get(), fxStartupLogo.length,
+                        ImageAlpha | ImageOverBackground);
+}
+
+struct XPSharedSkins {
   FXImage** table = nullptr;
   int32_t users = 0;
   int32_t loads = 0;
 };
 
-SharedSkins shared;
+XPSharedSkins xpShared;
 
 }  // namespace
 
 FXImage* FXThemeXP::skin(int32_t index) {
-  if (shared.table == nullptr || index < 0 || index >= SkinCount) return nullptr;
-  return shared.table[index];
+  if (xpShared.table == nullptr || index < 0 || index >= SkinCount) return nullptr;
+  return xpShared.table[index];
 }
 
-int32_t FXThemeXP::skinUsers() { return shared.users; }
-int32_t FXThemeXP::skinLoads() { return shared.loads; }
+int32_t FXThemeXP::skinUsers() { return xpShared.users; }
+int32_t FXThemeXP::skinLoads() { return xpShared.loads; }
 
 void FXThemeXP::loadResources() {
-  if (shared.users++ > 0) return;
-  shared.table = new FXImage*[SkinCount]();
-  ++shared.loads;
+  if (xpShared.users++ > 0) return;
+  xpShared.table = new FXImage*[SkinCount]();
+  for (int32_t index = 0; index < SkinCount; ++index)
+    xpShared.table[index] =
+        index == SkinLogo ? makeXPLogo(app) : fxmakexpskin(app, index);
+  ++xpShared.loads;
 }
 
 void FXThemeXP::freeResources() {
-  if (shared.users == 0 || --shared.users > 0) return;
-  for (int32_t index = 0; index < SkinCount; ++index) delete shared.table[index];
-  delete[] shared.table;
-  shared.table = nullptr;
+  if (xpShared.users == 0 || --xpShared.users > 0) return;
+  for (int32_t index = 0; index < SkinCount; ++index) delete xpShared.table[index];
+  delete[] xpShared.table;
+  xpShared.table = nullptr;
 }
 
 void FXThemeXP::createResources() {

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int32_t GlyphSkin = 9;
 constexpr int32_t GlyphFrames = 16;
-constexpr int32_t GlyphSize = 10;
+constexpr int32_t XPGlyphSize = 10;
 constexpr int32_t ArrowSkin = 10;
 constexpr int32_t ArrowFrames = 16;
 constexpr int32_t VerticalTroughSkin = 11;
@@ -32,7 +32,7 @@ constexpr int32_t HorizontalThumbSkin = 14;
 constexpr int32_t VerticalGripSkin = 15;
 constexpr int32_t HorizontalGripSkin = 16;
 constexpr int32_t BarFrames = 4;
-constexpr int32_t GripSize = 8;
+constexpr int32_t ThumbGripSize = 8;
 constexpr int32_t GripSkin = 26;
 constexpr int32_t GripWidth = 16;
 constexpr int32_t GripHeight = 17;
@@ -40,7 +40,7 @@ constexpr int32_t MenuButtonSkin = 27;
 constexpr int32_t LogoMargin = 10;
 constexpr uint32_t TitleHighlight = 0xffeed2c1u;
 constexpr uint32_t TitleOutline = 0xffc56a31u;
-constexpr uint32_t Black = 0xff000000u;
+constexpr uint32_t TitleTextHighlighted = 0xff000000u;
 constexpr uint8_t OpaqueCopy[4] = {0, 1, 1, 255};
 
 bool shallow(const FXPaintDevice& dc) {
@@ -64,9 +64,9 @@ struct BarPainter {
   void glyph(int32_t first, int32_t state, int32_t a, int32_t c, int32_t shown, bool keepEnd) {
     const FXImage* glyphs = FXThemeXP::skin(GlyphSkin);
     if (glyphs == nullptr || shown <= 0) return;
-    const int32_t skip = keepEnd ? GlyphSize - shown : 0;
+    const int32_t skip = keepEnd ? XPGlyphSize - shown : 0;
     const int32_t sy = (first + state) * (glyphs->getHeight() / GlyphFrames);
-    const FXRectangle where = place(a, c, shown, GlyphSize);
+    const FXRectangle where = place(a, c, shown, XPGlyphSize);
     if (horizontal)
       dc.drawImage(where, glyphs, skip, sy);
     else
@@ -82,7 +82,7 @@ int32_t partFrame(FXScrollbar* bar, uint8_t bit) {
   return (bar->underCursor() || (parent != nullptr && parent->isActive())) ? 1 : 0;
 }
 
-void paintBar(FXPaintDevice& dc, FXScrollbar* bar) {
+void paintXPScrollbar(FXPaintDevice& dc, FXScrollbar* bar) {
   const bool horizontal = bar->isHorizontal();
   const int32_t length = horizontal ? bar->getWidth() : bar->getHeight();
   const int32_t across = horizontal ? bar->getHeight() : bar->getWidth();
@@ -102,15 +102,15 @@ void paintBar(FXPaintDevice& dc, FXScrollbar* bar) {
     painter.skin(trough, BarFrames, painter.frame[3], painter.place(across, 0, pos - across, across));
     painter.skin(horizontal ? HorizontalThumbSkin : VerticalThumbSkin, BarFrames, painter.frame[4],
                  painter.place(pos, 0, size, across));
-    const int32_t grip = std::min(GripSize, size / 2);
+    const int32_t grip = std::min(ThumbGripSize, size / 2);
     painter.skin(horizontal ? HorizontalGripSkin : VerticalGripSkin, BarFrames, painter.frame[4],
-                 painter.place(pos + (size - grip) / 2, (across - GripSize) / 2, grip, GripSize));
+                 painter.place(pos + (size - grip) / 2, (across - ThumbGripSize) / 2, grip, ThumbGripSize));
   }
   const int32_t t = std::min(across, length / 2);
   painter.skin(ArrowSkin, ArrowFrames, painter.frame[0], painter.place(length - t, 0, t, across));
   painter.skin(ArrowSkin, ArrowFrames, painter.frame[1], painter.place(0, 0, t, across));
-  const int32_t shown = std::min(GlyphSize, t);
-  const int32_t c = (across - GlyphSize) / 2;
+  const int32_t shown = std::min(XPGlyphSize, t);
+  const int32_t c = (across - XPGlyphSize) / 2;
   // Left or up glyphs (frames 8 or 0) in the backward button, right or down in the forward one.
   painter.glyph(horizontal ? 8 : 0, painter.frame[1], (t - shown) / 2, c, shown, false);
   painter.glyph(horizontal ? 12 : 4, painter.frame[0], length - t + (t - shown) / 2, c, shown, true);
@@ -128,7 +128,7 @@ bool FXThemeXP::paintScrollbar(FXPaintDevice* dc, FXScrollbar* bar) {
     dc->setForeColor(back);
     dc->setBackColor(back);
     dc->paintRect(0, 0, w, h);
-    paintBar(*dc, bar);
+    paintXPScrollbar(*dc, bar);
     return true;
   }
   FXImage image(dc->application(), nullptr, ImageAlpha | ImageOwned, w, h);
@@ -138,7 +138,7 @@ bool FXThemeXP::paintScrollbar(FXPaintDevice* dc, FXScrollbar* bar) {
     offScreen->setForeColor(back);
     offScreen->setBackColor(back);
     offScreen->paintRect(0, 0, w, h);
-    paintBar(*offScreen, bar);
+    paintXPScrollbar(*offScreen, bar);
   }
   FXRectangle bounds;
   dc->clipBounds(bounds);
@@ -207,7 +207,7 @@ bool FXThemeXP::paintMenuButton(FXPaintDevice* dc, FXMenuButton* button) {
   const int32_t h = button->getHeight();
   drawSkinFrame(dc, FXRectangle(0, 0, w, h), face, state, BarFrames, SkinNine);
   const int32_t glyphHeight = glyphs->getHeight() / GlyphFrames;
-  dc->drawImage(FXRectangle((w - GlyphSize) / 2, (h - GlyphSize + 1) / 2, GlyphSize, GlyphSize),
+  dc->drawImage(FXRectangle((w - XPGlyphSize) / 2, (h - XPGlyphSize + 1) / 2, XPGlyphSize, XPGlyphSize),
                 glyphs, 0, (state + 4) * glyphHeight);
   return true;
 }
@@ -258,7 +258,7 @@ bool FXThemeXP::paintMenuTitle(FXPaintDevice* dc, FXMenuTitle* title) {
   if (title->getText().empty()) return true;
   const int32_t y = font->getFontAscent() + (h - font->getFontHeight()) / 2;
   if (enabled) {
-    dc->setForeColor(highlighted ? Black : title->getTextColor());
+    dc->setForeColor(highlighted ? TitleTextHighlighted : title->getTextColor());
     titleText(dc, title, x, y);
   } else {
     dc->setForeColor(title->getHiliteColor());
