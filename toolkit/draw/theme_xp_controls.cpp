@@ -128,13 +128,3 @@ bool FXThemeXP::paintComboFrame(FXPaintDevice* dc, FXWindow* window) {
   dc->paintRect(1, 1, w - 3, h - 3);
   return true;
 }
-
-bool FXThemeXP::paintProgressBar(FXPaintDevice* dc, FXProgressBar* bar) {
-  return FXTheme::paintProgressBar(dc, bar);
-}
-bool FXThemeXP::updateProgress(FXProgressBar* bar, uint32_t newValue, uint32_t oldValue) {
-  return FXTheme::updateProgress(bar, newValue, oldValue);
-}
-bool FXThemeXP::paintSlider(FXPaintDevice* dc, const FXRectangle& dirty, FXSlider* slider) {
-  return FXTheme::paintSlider(dc, dirty, slider);
-}

@@ -37,5 +37,7 @@ velmora_toolkit_art(toolkit_xp_skins_art xp_skins
   draw/art/xp_thumb_grip_vertical.png)
 set(toolkit_xp_skins_sources
   draw/theme_xp_controls_header.cpp
+  draw/theme_xp_controls_progress.cpp
+  draw/theme_xp_controls_slider.cpp
   draw/xp_skins.cpp
   ${toolkit_xp_skins_art})
