@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "graphics/image.h"
 #include "toolkit/draw/image.h"
 #include "toolkit/draw/paint_device.h"
 #include "toolkit/draw/rectangle.h"
@@ -20,25 +21,57 @@ uint32_t averageColour(uint32_t a, uint32_t b) {
   return colour;
 }
 
-// Where the pieces come from and where they go.
+// The colour a pixel of an alpha skin shows over the background: its colours are premultiplied,
+// so the background adds (255 - alpha) / 256 of itself, each channel at most 255.
+uint32_t overBackground(uint32_t premultiplied, uint32_t alpha, uint32_t background) {
+  if (alpha == 0) return background | 0xff000000u;
+  uint32_t colour = 0xff000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const uint32_t under = ((background >> shift) & 0xffu) * (255 - alpha) / 256;
+    colour |= std::min(255u, ((premultiplied >> shift) & 0xffu) + under) << shift;
+  }
+  return colour;
+}
+
+// Where the pieces come from and where they go. An alpha skin is shown over the background
+// colour: its pieces composite over it and its sampled colours are blended with it.
 struct SkinPainter {
   FXPaintDevice& target;
   FXPaintDevice& reader;
   const FXImage* source;
   FXRectangle from;  // within `source`
   bool alphaSkin;
-  uint8_t blend[4];
+  bool strips;
+  // The target keeps true colour, so a piece may composite over a fill of the background.
+  bool deepTarget;
+  uint32_t background;
   int32_t cw, ch;
   int32_t x0, x1, y0, y1, xl, xr, yt, yb;
 
   void copy(int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy) {
     const FXRectangle area{int16_t(x), int16_t(y), int16_t(w), int16_t(h)};
-    if (alphaSkin)
-      target.drawImageBlended(area, source, sx, sy, blend);
-    else
+    if (!alphaSkin) {
       target.drawImage(area, source, sx, sy);
+    } else if (strips) {
+      const uint8_t overTarget[4] = {1, 0, 0, 255};
+      target.drawImageBlended(area, source, sx, sy, overTarget);
+    } else if (deepTarget) {
+      target.setForeColor(background | 0xff000000u);
+      target.paintRect(x, y, w, h);
+      const uint8_t overFill[4] = {1, 0, 0, 255};
+      target.drawImageBlended(area, source, sx, sy, overFill);
+    } else {
+      const uint8_t overBackgroundColour[4] = {0, 1, 0, 255};
+      target.drawImageBlended(area, source, sx, sy, overBackgroundColour);
+    }
   }
-  uint32_t at(int32_t x, int32_t y) { return reader.pixelAt(x, y); }
+  uint32_t at(int32_t x, int32_t y) {
+    const uint32_t colour = reader.pixelAt(x, y);
+    if (!alphaSkin) return colour;
+    const GrImage* surface = source->surface();
+    const uint32_t alpha = surface->alpha != nullptr ? surface->alpha[y * surface->width + x] : 255;
+    return overBackground(colour, alpha, background);
+  }
   int32_t rightColumn() const { return from.x + from.w - cw; }
   int32_t bottomRow() const { return from.y + from.h - ch; }
   int32_t middleColumn() const { return from.x + cw; }
@@ -122,41 +155,33 @@ void FXThemeXP::drawSkin(FXPaintDevice* dc, const FXRectangle& destination, cons
   }
   FXPaintDevice& target = offScreen ? *offScreen : *dc;
 
-  // Sampled colours come from the skin flattened over the background, so alpha does not show.
-  std::optional<FXImage> flattened;
-  const FXImage* piece = skin;
-  FXRectangle from = source;
-  if (!strips && alphaSkin) {
-    // Opaque from the start: its alpha plane is what the pieces are later composited with.
-    flattened.emplace(app, nullptr, ImageAlpha | ImageOwned, source.w, source.h);
-    for (int32_t y = 0; y < source.h; ++y)
-      for (int32_t x = 0; x < source.w; ++x)
-        flattened->putPixel(x, y, dc->backColor() | 0xff000000u);
-    flattened->create();
-    auto flattener = FXPaintDevice::forDrawable(&*flattened);
-    flattener->setBackColor(dc->backColor());
-    const uint8_t over[4] = {0, 0, 0, 0};
-    flattener->drawImageBlended(FXRectangle(0, 0, source.w, source.h), skin, source.x, source.y,
-                                over);
-    piece = &*flattened;
-    from = FXRectangle(0, 0, source.w, source.h);
-  }
-
   {
-    auto reader = FXPaintDevice::forDrawable(const_cast<FXImage*>(piece));
+    auto reader = FXPaintDevice::forDrawable(const_cast<FXImage*>(skin));
     const int32_t x0 = destination.x, x1 = destination.x + destination.w;
     const int32_t y0 = destination.y, y1 = destination.y + destination.h;
-    SkinPainter painter{
-        target,  *reader,   piece,
-        from,    alphaSkin, {uint8_t(strips ? 1 : 0), uint8_t(flattened ? 1 : 0), 0, 255},
-        cw,      ch,        x0,
-        x1,      y0,        y1,
-        x0 + cw, x1 - cw,   y0 + ch,
-        y1 - ch};
+    const FXVisual* targetVisual = target.getVisual();
+    SkinPainter painter{target,
+                        *reader,
+                        skin,
+                        source,
+                        alphaSkin,
+                        strips,
+                        targetVisual == nullptr || targetVisual->getDepth() > 16,
+                        dc->backColor(),
+                        cw,
+                        ch,
+                        x0,
+                        x1,
+                        y0,
+                        y1,
+                        x0 + cw,
+                        x1 - cw,
+                        y0 + ch,
+                        y1 - ch};
     painter.corners(flags);
-    if (flags & SkinLeft) painter.side(x0, from.x, strips);
+    if (flags & SkinLeft) painter.side(x0, source.x, strips);
     if (flags & SkinRight) painter.side(painter.xr, painter.rightColumn(), strips);
-    if (flags & SkinTop) painter.edge(y0, from.y, strips);
+    if (flags & SkinTop) painter.edge(y0, source.y, strips);
     if (flags & SkinBottom) painter.edge(painter.yb, painter.bottomRow(), strips);
     if (flags & SkinCentre) painter.centre(strips);
   }
