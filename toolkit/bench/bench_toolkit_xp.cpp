@@ -35,18 +35,13 @@ struct Desktop {
   explicit Desktop(int theme) : opened((MadeFont::instance(), xptest::installLogo(), kScreen), theme) {
     desktop.emplace(*opened.app);
     desktop->show();
-    UpdateAndShowTree(opened.app->getRootWindow());
     repaint();
   }
   ~Desktop() {
     desktop.reset();
     fxStartupLogo.clear();
   }
-  void repaint() {
-    FXWindow* root = opened.app->getRootWindow();
-    root->handle(root, fxsel(MsgCommand, FXWindow::IdRedraw), nullptr);
-    MemoryScreenApp::paintExposes();
-  }
+  void repaint() { xptest::paintScreen(*opened.app); }
   MemoryScreenApp opened;
   std::optional<xptest::XPDesktop> desktop;
 };

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "graphics/input_event.h"
+#include "graphics/window.h"
 #include "toolkit/app/app.h"
 #include "toolkit/controls/progress_bar.h"
 #include "toolkit/draw/startup_images.h"
@@ -19,6 +21,7 @@
 #include "toolkit/menus/menubar.h"
 #include "toolkit/tests/png_fixtures.h"
 #include "toolkit/windows/main_window.h"
+#include "toolkit/windows/root_window.h"
 
 namespace xptest {
 
@@ -44,7 +47,31 @@ void logoPixel(int x, int y, uint8_t* rgba) {
   rgba[3] = corner >= 49 ? 0 : corner >= 30 ? 0x80 : 0xff;
 }
 
+void updateTree(FXWindow* window) {
+  window->handle(window, fxsel(MsgUpdate, 0), nullptr);
+  window->showAfterLayout();
+  for (FXWindow* child = window->getFirst(); child != nullptr; child = child->getNext())
+    updateTree(child);
+}
+
 }  // namespace
+
+void paintExpose(GrInputEvent* event) {
+  if (event->code != GrEventExpose || event->window == nullptr) return;
+  auto* window = static_cast<FXWindow*>(event->window->owner());
+  if (window == nullptr) return;
+  window->paintTree(FXRectangle{int16_t(event->x1), int16_t(event->y1),
+                                int16_t(event->x2 - event->x1), int16_t(event->y2 - event->y1)},
+                    nullptr);
+}
+
+void paintScreen(FXApp& application) {
+  FXWindow* root = application.getRootWindow();
+  updateTree(root);
+  root->handle(root, fxsel(MsgCommand, FXWindow::IdRedraw), nullptr);
+  GrSetEventCallback(paintExpose);
+  GrFlushExposes(nullptr, nullptr);
+}
 
 std::vector<uint8_t> logoPng() {
   fxtest::PngFixture fixture{kLogoWidth, kLogoHeight, 8, 6, false, {}};
@@ -63,7 +90,7 @@ void installLogo() {
 
 XPDesktop::XPDesktop(FXApp& application) {
   window = new FXMainWindow(&application, text(u"Disk image backup"), nullptr, nullptr, kDecorations,
-                            40, 40, 520, 380, 0, 0, 0, 0, 0, 0);
+                            40, 30, 500, 340, 0, 0, 0, 0, 0, 0);
   auto* bar = new FXMenubar(window, LayoutStretchX, 0, 0, 0, 0, 3, 3, 2, 2, 0, 0);
   for (const char16_t* title : {u"&File", u"&Edit", u"&View", u"&Help"})
     new FXMenuTitle(bar, text(title), nullptr, nullptr, 0);

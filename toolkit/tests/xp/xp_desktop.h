@@ -8,6 +8,7 @@
 #include <vector>
 
 class FXApp;
+struct GrInputEvent;
 class FXMainWindow;
 class FXProgressBar;
 class FXScrollWindow;
@@ -18,6 +19,12 @@ namespace xptest {
 std::vector<uint8_t> logoPng();
 // Hands the picture to the start-up's logo slot, where the first XP theme finds it.
 void installLogo();
+
+// Paints an expose through its window's paint pass, as the event loop would send it.
+void paintExpose(GrInputEvent* event);
+// The update walk from the root (layouts, windows waiting to show), then a redraw of the whole
+// screen painted through the windows' paint passes.
+void paintScreen(FXApp& application);
 
 class XPDesktop {
  public:

@@ -1,6 +1,7 @@
 // The XP desktop as it looks at 16 and 32 bits a pixel: root background with the logo, the framed
 // main window with its title bar, caption buttons and menu bar, the scroll bars, the progress bar
-// and the status bar's drag corner, all drawn through the theme's hooks.
+// and the status bar's drag corner, all drawn through the theme's hooks. The 640 x 480 picture is
+// also what the screen probe's 32-bit boot must show (testing/medium/tests/test_toolkit.py).
 
 #include "toolkit/tests/xp/xp_desktop.h"
 
@@ -46,16 +47,16 @@ TEST_P(XPDesktopGolden, MatchesItsPicture) {
   EXPECT_EQ(FXThemeXP::skin(FXThemeXP::SkinLogo)->getWidth(), 64);
   desktop.emplace(application());
   desktop->show();
-  walk();
-  walk();
+  xptest::paintScreen(application());
   EXPECT_TRUE(grtest::MatchesGolden(grtest::HeadlessScreenImage()->image,
                                     std::string("xp_desktop_") + GetParam().name,
                                     "toolkit/tests/golden"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, XPDesktopGolden,
-                         ::testing::Values(grtest::kHeadless16, toptest::kScreen800x32),
-                         [](const auto& info) { return std::to_string(info.param.bitsPerPixel); });
+                         ::testing::Values(grtest::kHeadless16, toptest::kScreen800x32,
+                                           wintest::kScreen640x32),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 
