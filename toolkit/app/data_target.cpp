@@ -35,15 +35,23 @@ void FXDataTarget::tellTarget(uint32_t selector) {
 
 int32_t FXDataTarget::valueAsInt() const {
   switch (type) {
-    case DataChar: return *static_cast<int8_t*>(data);
-    case DataUChar: return *static_cast<uint8_t*>(data);
-    case DataShort: return *static_cast<int16_t*>(data);
-    case DataUShort: return *static_cast<uint16_t*>(data);
+    case DataChar:
+      return *static_cast<int8_t*>(data);
+    case DataUChar:
+      return *static_cast<uint8_t*>(data);
+    case DataShort:
+      return *static_cast<int16_t*>(data);
+    case DataUShort:
+      return *static_cast<uint16_t*>(data);
     case DataInt:
-    case DataUInt: return *static_cast<int32_t*>(data);
-    case DataFloat: return int32_t(std::trunc(*static_cast<float*>(data)));
-    case DataDouble: return int32_t(std::trunc(*static_cast<double*>(data)));
-    default: return 0;
+    case DataUInt:
+      return *static_cast<int32_t*>(data);
+    case DataFloat:
+      return int32_t(std::trunc(*static_cast<float*>(data)));
+    case DataDouble:
+      return int32_t(std::trunc(*static_cast<double*>(data)));
+    default:
+      return 0;
   }
 }
 
@@ -62,16 +70,23 @@ int32_t FXDataTarget::onValueCommand(FXObject* sender, uint32_t selector, void*)
       break;
     }
     case DataInt:
-    case DataUInt: sender->handle(this, dataTargetCommand(FXWindow::IdGetIntValue), data); break;
+    case DataUInt:
+      sender->handle(this, dataTargetCommand(FXWindow::IdGetIntValue), data);
+      break;
     case DataFloat: {
       double value = *static_cast<float*>(data);
       sender->handle(this, dataTargetCommand(FXWindow::IdGetRealValue), &value);
       *static_cast<float*>(data) = float(value);
       break;
     }
-    case DataDouble: sender->handle(this, dataTargetCommand(FXWindow::IdGetRealValue), data); break;
-    case DataString: sender->handle(this, dataTargetCommand(FXWindow::IdGetStringValue), data); break;
-    default: break;
+    case DataDouble:
+      sender->handle(this, dataTargetCommand(FXWindow::IdGetRealValue), data);
+      break;
+    case DataString:
+      sender->handle(this, dataTargetCommand(FXWindow::IdGetStringValue), data);
+      break;
+    default:
+      break;
   }
   tellTarget(selector);
   return 1;
@@ -88,15 +103,22 @@ int32_t FXDataTarget::onValueUpdate(FXObject* sender, uint32_t, void*) {
       break;
     }
     case DataInt:
-    case DataUInt: sender->handle(this, dataTargetCommand(FXWindow::IdSetIntValue), data); break;
+    case DataUInt:
+      sender->handle(this, dataTargetCommand(FXWindow::IdSetIntValue), data);
+      break;
     case DataFloat: {
       double value = *static_cast<float*>(data);
       sender->handle(this, dataTargetCommand(FXWindow::IdSetRealValue), &value);
       break;
     }
-    case DataDouble: sender->handle(this, dataTargetCommand(FXWindow::IdSetRealValue), data); break;
-    case DataString: sender->handle(this, dataTargetCommand(FXWindow::IdSetStringValue), data); break;
-    default: break;
+    case DataDouble:
+      sender->handle(this, dataTargetCommand(FXWindow::IdSetRealValue), data);
+      break;
+    case DataString:
+      sender->handle(this, dataTargetCommand(FXWindow::IdSetStringValue), data);
+      break;
+    default:
+      break;
   }
   return 1;
 }
@@ -105,14 +127,25 @@ int32_t FXDataTarget::onOptionCommand(FXObject*, uint32_t selector, void*) {
   const int32_t value = optionValue(selector);
   switch (type) {
     case DataChar:
-    case DataUChar: *static_cast<uint8_t*>(data) = uint8_t(value); break;
+    case DataUChar:
+      *static_cast<uint8_t*>(data) = uint8_t(value);
+      break;
     case DataShort:
-    case DataUShort: *static_cast<uint16_t*>(data) = uint16_t(value); break;
+    case DataUShort:
+      *static_cast<uint16_t*>(data) = uint16_t(value);
+      break;
     case DataInt:
-    case DataUInt: *static_cast<int32_t*>(data) = value; break;
-    case DataFloat: *static_cast<float*>(data) = float(value); break;
-    case DataDouble: *static_cast<double*>(data) = double(value); break;
-    default: break;
+    case DataUInt:
+      *static_cast<int32_t*>(data) = value;
+      break;
+    case DataFloat:
+      *static_cast<float*>(data) = float(value);
+      break;
+    case DataDouble:
+      *static_cast<double*>(data) = double(value);
+      break;
+    default:
+      break;
   }
   tellTarget(selector);
   return 1;
@@ -120,6 +153,7 @@ int32_t FXDataTarget::onOptionCommand(FXObject*, uint32_t selector, void*) {
 
 int32_t FXDataTarget::onOptionUpdate(FXObject* sender, uint32_t selector, void*) {
   const bool current = optionValue(selector) == valueAsInt();
-  sender->handle(this, dataTargetCommand(current ? FXWindow::IdCheck : FXWindow::IdUncheck), nullptr);
+  sender->handle(this, dataTargetCommand(current ? FXWindow::IdCheck : FXWindow::IdUncheck),
+                 nullptr);
   return 1;
 }

@@ -10,7 +10,8 @@ constexpr FXMapEntry kDocumentMap[] = {
 };
 
 // The text with a "*" while the document is modified, sent to the widget that asked.
-void showDocumentText(FXObject* document, FXObject* sender, const FXUnicodeString& text, bool modified) {
+void showDocumentText(FXObject* document, FXObject* sender, const FXUnicodeString& text,
+                      bool modified) {
   FXUnicodeString shown(text);
   if (modified) shown.appendChar(u'*');
   sender->handle(document, fxsel(MsgCommand, FXWindow::IdSetStringValue), &shown);

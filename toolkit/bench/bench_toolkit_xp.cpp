@@ -32,7 +32,8 @@ constexpr int kBarHeight = 30;
 
 // The desktop shown on the memory screen in one look.
 struct Desktop {
-  explicit Desktop(int theme) : opened((MadeFont::instance(), xptest::installLogo(), kScreen), theme) {
+  explicit Desktop(int theme)
+      : opened((MadeFont::instance(), xptest::installLogo(), kScreen), theme) {
     desktop.emplace(*opened.app);
     desktop->show();
     repaint();

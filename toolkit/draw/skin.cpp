@@ -87,6 +87,21 @@ struct SkinPainter {
       if (flags & SkinRight) copy(xr, yb, cw, ch, rightColumn(), bottomRow());
     }
   }
+  // `count` lines, line i in colour(i); neighbours of one colour are filled together by
+  // fill(first, how many).
+  template <class Colour, class Fill>
+  void lines(int32_t count, Colour colour, Fill fill) {
+    int32_t first = 0;
+    uint32_t current = count > 0 ? colour(0) : 0;
+    for (int32_t i = 1; i <= count; ++i) {
+      const uint32_t next = i < count ? colour(i) : ~current;
+      if (next == current) continue;
+      target.setForeColor(current);
+      fill(first, i - first);
+      first = i;
+      current = next;
+    }
+  }
   // A side column of the destination at x from the skin's columns starting at sx.
   void side(int32_t x, int32_t sx, bool strips) {
     if (yt >= yb) return;
@@ -94,10 +109,12 @@ struct SkinPainter {
       for (int32_t y = yt; y < yb; ++y) copy(x, y, cw, 1, sx, middleRow());
       return;
     }
-    for (int32_t c = 0; c < cw; ++c) {
-      target.setForeColor(averageColour(at(sx + c, middleRow()), at(sx + c, middleRow() + 1)));
-      target.paintRect(x + c, yt, 1, yb - yt);
-    }
+    lines(
+        cw,
+        [&](int32_t c) {
+          return averageColour(at(sx + c, middleRow()), at(sx + c, middleRow() + 1));
+        },
+        [&](int32_t c, int32_t n) { target.paintRect(x + c, yt, n, yb - yt); });
   }
   // A top or bottom row of the destination at y from the skin's rows starting at sy.
   void edge(int32_t y, int32_t sy, bool strips) {
@@ -106,11 +123,12 @@ struct SkinPainter {
       for (int32_t x = xl; x < xr; ++x) copy(x, y, 1, ch, middleColumn(), sy);
       return;
     }
-    for (int32_t r = 0; r < ch; ++r) {
-      target.setForeColor(
-          averageColour(at(middleColumn(), sy + r), at(middleColumn() + 1, sy + r)));
-      target.paintRect(xl, y + r, xr - xl, 1);
-    }
+    lines(
+        ch,
+        [&](int32_t r) {
+          return averageColour(at(middleColumn(), sy + r), at(middleColumn() + 1, sy + r));
+        },
+        [&](int32_t r, int32_t n) { target.paintRect(xl, y + r, xr - xl, n); });
   }
   void centre(bool strips) {
     if (xl >= xr || yt >= yb) return;

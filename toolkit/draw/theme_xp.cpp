@@ -13,11 +13,20 @@ FXThemeXP::~FXThemeXP() { freeResources(); }
 
 bool FXThemeXP::themeColor(uint32_t& colour, int32_t index) {
   switch (index) {
-    case 0: colour = 0xffe6f6f8u; return true;  // base
-    case 1: colour = 0xff743c00u; return true;  // border
-    case 2: colour = 0xffffffffu; return true;  // hilite
-    case 8: colour = 0xffb99d7fu; return true;  // frame outline
-    default: return false;
+    case 0:
+      colour = 0xffe6f6f8u;
+      return true;  // base
+    case 1:
+      colour = 0xff743c00u;
+      return true;  // border
+    case 2:
+      colour = 0xffffffffu;
+      return true;  // hilite
+    case 8:
+      colour = 0xffb99d7fu;
+      return true;  // frame outline
+    default:
+      return false;
   }
 }
 
@@ -95,9 +104,9 @@ void FXThemeXP::drawGradient(FXPaintDevice* dc, const FXRectangle& area, uint32_
   paintBands(*dc, area, vertical, from, to);
 }
 
-void FXThemeXP::drawSkinFrame(FXPaintDevice* dc, const FXRectangle& destination, const FXImage* skin,
-                              int32_t frame, int32_t frames, uint32_t flags) {
+void FXThemeXP::drawSkinFrame(FXPaintDevice* dc, const FXRectangle& destination,
+                              const FXImage* skin, int32_t frame, int32_t frames, uint32_t flags) {
   const int32_t frameHeight = skin->getHeight() / frames;
-  drawSkin(dc, destination, skin, FXRectangle(0, frame * frameHeight, skin->getWidth(), frameHeight),
-           flags);
+  drawSkin(dc, destination, skin,
+           FXRectangle(0, frame * frameHeight, skin->getWidth(), frameHeight), flags);
 }

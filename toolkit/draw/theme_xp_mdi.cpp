@@ -43,7 +43,8 @@ constexpr uint32_t ButtonSmall = 0x2000000;
 
 FXMDIChild* ownerFrame(FXWindow* window) {
   for (FXWindow* up : {window->getOwner(), window->getParent()})
-    if (up != nullptr && up->isMemberOf(&FXMDIChild::classSlot)) return static_cast<FXMDIChild*>(up);
+    if (up != nullptr && up->isMemberOf(&FXMDIChild::classSlot))
+      return static_cast<FXMDIChild*>(up);
   return nullptr;
 }
 
@@ -94,7 +95,8 @@ bool FXThemeXP::mdiBorderWidth(FXMDIChild* child, int32_t& width) {
 }
 
 bool FXThemeXP::mdiShape(FXMDIChild* child, FXRegion& shape) {
-  const uint32_t rounded = MdiMaximized | MdiMinimized | MdiMaximizedFrame | MdiNormalFont | MdiTitle;
+  const uint32_t rounded =
+      MdiMaximized | MdiMinimized | MdiMaximizedFrame | MdiNormalFont | MdiTitle;
   if ((child->getOptions() & rounded) != MdiTitle) {
     child->FXComposite::getShapeRegion(shape);
     return true;
@@ -122,8 +124,8 @@ void paintTitleBar(FXThemeXP& theme, FXPaintDevice* dc, FXMDIChild* child, int32
   {
     auto title = FXPaintDevice::forDrawable(&bar);
     title->setBackColor(child->getBackColor().getColor());
-    FXThemeXP::drawSkin(title.get(), FXRectangle(0, 0, w, v), skin, halfOf(skin, !child->isActive()),
-                        SkinNine);
+    FXThemeXP::drawSkin(title.get(), FXRectangle(0, 0, w, v), skin,
+                        halfOf(skin, !child->isActive()), SkinNine);
     if (!child->getTitle().empty()) {
       FXFont* font = child->getFont();
       int32_t x = 10;
@@ -132,7 +134,8 @@ void paintTitleBar(FXThemeXP& theme, FXPaintDevice* dc, FXMDIChild* child, int32
       int32_t buttonWidth = 0;
       theme.mdiButtonWidth(child->getCloseButton(), buttonWidth);
       if (options & MdiCloseButton) room -= buttonWidth + CaptionButtonGap;
-      if (options & (MdiMinimizeButton | MdiMaximizeButton)) room -= 2 * (buttonWidth + CaptionButtonGap);
+      if (options & (MdiMinimizeButton | MdiMaximizeButton))
+        room -= 2 * (buttonWidth + CaptionButtonGap);
       bool cut = false;
       const FXUnicodeString shown = fxfittext(child->getTitle(), font, room, true, cut);
       const int32_t y = font->getFontAscent() + (v - font->getFontHeight()) / 2;

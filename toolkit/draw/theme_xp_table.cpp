@@ -39,8 +39,7 @@ void FXThemeXP::loadResources() {
   if (xpShared.users++ > 0) return;
   xpShared.table = new FXImage*[SkinCount]();
   for (int32_t index = 0; index < SkinCount; ++index)
-    xpShared.table[index] =
-        index == SkinLogo ? makeXPLogo(app) : fxmakexpskin(app, index);
+    xpShared.table[index] = index == SkinLogo ? makeXPLogo(app) : fxmakexpskin(app, index);
   ++xpShared.loads;
 }
 

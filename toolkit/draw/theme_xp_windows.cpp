@@ -88,23 +88,24 @@ void paintXPScrollbar(FXPaintDevice& dc, FXScrollbar* bar) {
   const int32_t across = horizontal ? bar->getHeight() : bar->getWidth();
   const int32_t pos = bar->getThumbPosition();
   const int32_t size = bar->getThumbSize();
-  BarPainter painter{dc,
-                     horizontal,
-                     {partFrame(bar, FXScrollbar::PressForwardArrow),
-                      partFrame(bar, FXScrollbar::PressBackArrow),
-                      partFrame(bar, FXScrollbar::PressTroughAfter),
-                      partFrame(bar, FXScrollbar::PressTroughBefore),
-                      partFrame(bar, FXScrollbar::PressThumb)}};
+  BarPainter painter{
+      dc,
+      horizontal,
+      {partFrame(bar, FXScrollbar::PressForwardArrow), partFrame(bar, FXScrollbar::PressBackArrow),
+       partFrame(bar, FXScrollbar::PressTroughAfter),
+       partFrame(bar, FXScrollbar::PressTroughBefore), partFrame(bar, FXScrollbar::PressThumb)}};
   if (size < length - 2 * across) {
     const int32_t trough = horizontal ? HorizontalTroughSkin : VerticalTroughSkin;
     painter.skin(trough, BarFrames, painter.frame[2],
                  painter.place(pos + size, 0, length - across - pos - size, across));
-    painter.skin(trough, BarFrames, painter.frame[3], painter.place(across, 0, pos - across, across));
+    painter.skin(trough, BarFrames, painter.frame[3],
+                 painter.place(across, 0, pos - across, across));
     painter.skin(horizontal ? HorizontalThumbSkin : VerticalThumbSkin, BarFrames, painter.frame[4],
                  painter.place(pos, 0, size, across));
     const int32_t grip = std::min(ThumbGripSize, size / 2);
-    painter.skin(horizontal ? HorizontalGripSkin : VerticalGripSkin, BarFrames, painter.frame[4],
-                 painter.place(pos + (size - grip) / 2, (across - ThumbGripSize) / 2, grip, ThumbGripSize));
+    painter.skin(
+        horizontal ? HorizontalGripSkin : VerticalGripSkin, BarFrames, painter.frame[4],
+        painter.place(pos + (size - grip) / 2, (across - ThumbGripSize) / 2, grip, ThumbGripSize));
   }
   const int32_t t = std::min(across, length / 2);
   painter.skin(ArrowSkin, ArrowFrames, painter.frame[0], painter.place(length - t, 0, t, across));
@@ -113,7 +114,8 @@ void paintXPScrollbar(FXPaintDevice& dc, FXScrollbar* bar) {
   const int32_t c = (across - XPGlyphSize) / 2;
   // Left or up glyphs (frames 8 or 0) in the backward button, right or down in the forward one.
   painter.glyph(horizontal ? 8 : 0, painter.frame[1], (t - shown) / 2, c, shown, false);
-  painter.glyph(horizontal ? 12 : 4, painter.frame[0], length - t + (t - shown) / 2, c, shown, true);
+  painter.glyph(horizontal ? 12 : 4, painter.frame[0], length - t + (t - shown) / 2, c, shown,
+                true);
 }
 
 }  // namespace
@@ -207,8 +209,9 @@ bool FXThemeXP::paintMenuButton(FXPaintDevice* dc, FXMenuButton* button) {
   const int32_t h = button->getHeight();
   drawSkinFrame(dc, FXRectangle(0, 0, w, h), face, state, BarFrames, SkinNine);
   const int32_t glyphHeight = glyphs->getHeight() / GlyphFrames;
-  dc->drawImage(FXRectangle((w - XPGlyphSize) / 2, (h - XPGlyphSize + 1) / 2, XPGlyphSize, XPGlyphSize),
-                glyphs, 0, (state + 4) * glyphHeight);
+  dc->drawImage(
+      FXRectangle((w - XPGlyphSize) / 2, (h - XPGlyphSize + 1) / 2, XPGlyphSize, XPGlyphSize),
+      glyphs, 0, (state + 4) * glyphHeight);
   return true;
 }
 

@@ -54,15 +54,32 @@ class ValueWidget : public FXObject {
   int32_t handleUnmapped(FXObject*, uint32_t selector, void* data) override {
     if (fxseltype(selector) != MsgCommand) return 0;
     switch (fxselid(selector)) {
-      case FXWindow::IdGetIntValue: *static_cast<int32_t*>(data) = intValue; break;
-      case FXWindow::IdGetRealValue: *static_cast<double*>(data) = realValue; break;
-      case FXWindow::IdGetStringValue: *static_cast<FXUnicodeString*>(data) = text; break;
-      case FXWindow::IdSetIntValue: intValue = *static_cast<int32_t*>(data); break;
-      case FXWindow::IdSetRealValue: realValue = *static_cast<double*>(data); break;
-      case FXWindow::IdSetStringValue: text = *static_cast<FXUnicodeString*>(data); break;
-      case FXWindow::IdCheck: checked = true; break;
-      case FXWindow::IdUncheck: checked = false; break;
-      default: return 0;
+      case FXWindow::IdGetIntValue:
+        *static_cast<int32_t*>(data) = intValue;
+        break;
+      case FXWindow::IdGetRealValue:
+        *static_cast<double*>(data) = realValue;
+        break;
+      case FXWindow::IdGetStringValue:
+        *static_cast<FXUnicodeString*>(data) = text;
+        break;
+      case FXWindow::IdSetIntValue:
+        intValue = *static_cast<int32_t*>(data);
+        break;
+      case FXWindow::IdSetRealValue:
+        realValue = *static_cast<double*>(data);
+        break;
+      case FXWindow::IdSetStringValue:
+        text = *static_cast<FXUnicodeString*>(data);
+        break;
+      case FXWindow::IdCheck:
+        checked = true;
+        break;
+      case FXWindow::IdUncheck:
+        checked = false;
+        break;
+      default:
+        return 0;
     }
     ++answered;
     return 1;
@@ -122,13 +139,27 @@ TEST(DataTarget, OptionIdentifiersStoreTheirValueInEveryKind) {
     EXPECT_EQ(send(data, radio, MsgCommand, c.identifier), 1);
     int64_t read = 0;
     switch (c.type) {
-      case FXDataTarget::DataChar: read = variable.i8; break;
-      case FXDataTarget::DataUChar: read = variable.u8; break;
-      case FXDataTarget::DataUShort: read = variable.u16; break;
-      case FXDataTarget::DataInt: read = variable.i32; break;
-      case FXDataTarget::DataUInt: read = variable.u32; break;
-      case FXDataTarget::DataFloat: read = int64_t(variable.f); break;
-      default: read = int64_t(variable.d); break;
+      case FXDataTarget::DataChar:
+        read = variable.i8;
+        break;
+      case FXDataTarget::DataUChar:
+        read = variable.u8;
+        break;
+      case FXDataTarget::DataUShort:
+        read = variable.u16;
+        break;
+      case FXDataTarget::DataInt:
+        read = variable.i32;
+        break;
+      case FXDataTarget::DataUInt:
+        read = variable.u32;
+        break;
+      case FXDataTarget::DataFloat:
+        read = int64_t(variable.f);
+        break;
+      default:
+        read = int64_t(variable.d);
+        break;
     }
     EXPECT_EQ(read, c.stored);
     ASSERT_EQ(told.received.size(), 1u);

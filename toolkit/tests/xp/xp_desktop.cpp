@@ -7,9 +7,9 @@
 #include "graphics/input_event.h"
 #include "graphics/window.h"
 #include "toolkit/app/app.h"
+#include "toolkit/controls/label.h"
 #include "toolkit/controls/progress_bar.h"
 #include "toolkit/draw/startup_images.h"
-#include "toolkit/controls/label.h"
 #include "toolkit/layout/frame.h"
 #include "toolkit/layout/packer.h"
 #include "toolkit/layout/scroll_area.h"
@@ -77,7 +77,8 @@ std::vector<uint8_t> logoPng() {
   fxtest::PngFixture fixture{kLogoWidth, kLogoHeight, 8, 6, false, {}};
   fixture.rows.resize(size_t(kLogoWidth) * kLogoHeight * 4);
   for (int y = 0; y < kLogoHeight; ++y)
-    for (int x = 0; x < kLogoWidth; ++x) logoPixel(x, y, &fixture.rows[size_t(y * kLogoWidth + x) * 4]);
+    for (int x = 0; x < kLogoWidth; ++x)
+      logoPixel(x, y, &fixture.rows[size_t(y * kLogoWidth + x) * 4]);
   return fxtest::MakePng(fixture);
 }
 
@@ -89,8 +90,8 @@ void installLogo() {
 }
 
 XPDesktop::XPDesktop(FXApp& application) {
-  window = new FXMainWindow(&application, text(u"Disk image backup"), nullptr, nullptr, kDecorations,
-                            40, 30, 500, 340, 0, 0, 0, 0, 0, 0);
+  window = new FXMainWindow(&application, text(u"Disk image backup"), nullptr, nullptr,
+                            kDecorations, 40, 30, 500, 340, 0, 0, 0, 0, 0, 0);
   auto* bar = new FXMenubar(window, LayoutStretchX, 0, 0, 0, 0, 3, 3, 2, 2, 0, 0);
   for (const char16_t* title : {u"&File", u"&Edit", u"&View", u"&Help"})
     new FXMenuTitle(bar, text(title), nullptr, nullptr, 0);
@@ -101,8 +102,8 @@ XPDesktop::XPDesktop(FXApp& application) {
                                0, 0, 22, 2, 2, 2, 2);
   progress->setTotal(100);
   progress->setProgress(45);
-  scroller = new FXScrollWindow(window, LayoutStretchX | LayoutStretchY | ScrollHBarAlways |
-                                            ScrollVBarAlways, 0, 0, 0, 0);
+  scroller = new FXScrollWindow(
+      window, LayoutStretchX | LayoutStretchY | ScrollHBarAlways | ScrollVBarAlways, 0, 0, 0, 0);
   // Wider and taller than the view, so that both bars have a thumb.
   auto* list = new FXVerticalFrame(scroller, FrameNone, 0, 0, 0, 0, 12, 500, 10, 400, 0, 4);
   for (const char16_t* line : {u"sda1   ext4   20 GiB   copied", u"sda2   swap    2 GiB   skipped",

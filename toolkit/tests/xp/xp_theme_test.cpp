@@ -128,9 +128,9 @@ TEST_F(XPWindows, BorderTitleAndButtonSizesOfTheFrames) {
     int32_t title;
     int32_t button;
   };
-  for (const Row& row : {Row{bordered, 29, 21}, Row{plain, 0, 21}, Row{borderOnly, 2, 21},
-                         Row{normalFont, std::max(19, normalFont->getFont()->getFontHeight() + 2),
-                             13}}) {
+  for (const Row& row :
+       {Row{bordered, 29, 21}, Row{plain, 0, 21}, Row{borderOnly, 2, 21},
+        Row{normalFont, std::max(19, normalFont->getFont()->getFontHeight() + 2), 13}}) {
     int32_t title = -1;
     EXPECT_TRUE(theme().mdiTitleHeight(row.child, title));
     EXPECT_EQ(title, row.title);
@@ -159,10 +159,10 @@ TEST_F(XPWindows, AFrameWithOnlyATitleHasRoundedTopCorners) {
     int32_t x, y;
     bool inside;
   };
-  for (const Point& p : {Point{4, 0, false}, Point{5, 0, true}, Point{294, 0, true},
-                         Point{295, 0, false}, Point{2, 1, false}, Point{3, 1, true},
-                         Point{1, 2, false}, Point{2, 2, true}, Point{0, 4, false},
-                         Point{1, 4, true}, Point{0, 5, true}, Point{299, 199, true}})
+  for (const Point& p :
+       {Point{4, 0, false}, Point{5, 0, true}, Point{294, 0, true}, Point{295, 0, false},
+        Point{2, 1, false}, Point{3, 1, true}, Point{1, 2, false}, Point{2, 2, true},
+        Point{0, 4, false}, Point{1, 4, true}, Point{0, 5, true}, Point{299, 199, true}})
     EXPECT_EQ(shape.contains(p.x, p.y), p.inside) << p.x << "," << p.y;
   // The border keeps the rounding; the normal-font title does not.
   FXRegion alsoRounded;
