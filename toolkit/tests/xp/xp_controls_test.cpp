@@ -245,6 +245,9 @@ TEST_F(XPControlsTest, AVerticalSliderIsGroovedWithoutTickMarks) {
   const int32_t groove = b + 4 + (innerWidth - slider->getSlotSize()) / 2;
   const int32_t clearOfHead = slider->getHeadPosition() > 60 ? 20 : 100;
   EXPECT_EQ(colourAt(slider, groove + 2, clearOfHead), 0x0000ffu);
+  // Beside the groove, the back colour again.
+  EXPECT_EQ(colourAt(slider, b + 4, clearOfHead), back);
+  EXPECT_EQ(colourAt(slider, groove + slider->getSlotSize() + 1, clearOfHead), back);
 }
 
 TEST_F(XPControlsTest, AHorizontalSliderShowsItsHeadSkinAndItsTickMarks) {
