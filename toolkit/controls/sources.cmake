@@ -39,5 +39,9 @@ set(toolkit_controls_sources
   controls/slider_paint.cpp
   controls/spinner.cpp
   controls/text_field.cpp
+  controls/text_field_edit.cpp
+  controls/text_field_geometry.cpp
+  controls/text_field_input.cpp
+  controls/text_field_paint.cpp
   ${toolkit_controls_art}
   ${toolkit_controls_arrow_art})
