@@ -23,6 +23,8 @@ set(toolkit_controls_sources
   controls/button_paint.cpp
   controls/check_button.cpp
   controls/color_bar.cpp
+  controls/combo_box.cpp
+  controls/combo_box_input.cpp
   controls/header.cpp
   controls/header_input.cpp
   controls/header_item.cpp
@@ -30,6 +32,12 @@ set(toolkit_controls_sources
   controls/label.cpp
   controls/label_layout.cpp
   controls/label_paint.cpp
+  controls/list.cpp
+  controls/list_item.cpp
+  controls/list_items.cpp
+  controls/list_keys.cpp
+  controls/list_mouse.cpp
+  controls/list_selection.cpp
   controls/picker.cpp
   controls/progress_bar.cpp
   controls/progress_bar_paint.cpp
