@@ -297,6 +297,15 @@ TEST_F(XPControlsTest, HeaderCellsAreDrawnOnTheirSkinFaces) {
   // Right of the last cell: the end piece, its bottom rows kept.
   const SkinPixels end(XPSkinHeaderEnd);
   EXPECT_EQ(colourAt(header, 150, 16), end.colour(2, 15));
+  // A pressed cell of a button header takes the pressed face; its neighbour keeps the normal one.
+  FXEvent event;
+  event.winX = 30;
+  event.winY = 9;
+  header->handle(header, fxsel(MsgLeftButtonPress, 0), &event);
+  walk();
+  ASSERT_TRUE(header->isActivePressed());
+  EXPECT_EQ(colourAt(header, 2, 17), faces.colour(2, 2 * 18 + 17));
+  EXPECT_EQ(colourAt(header, 62, 17), faces.colour(2, 17));
 }
 
 // The outlines.
