@@ -140,9 +140,13 @@ int32_t FXHeader::getDefaultHeight(int32_t) {
   return result;
 }
 
-FXHeaderItem* FXHeader::retrieveItem(int32_t index) const {
+void FXHeader::checkIndex(int32_t index, const char* operation) const {
   if (index < 0 || index >= getNumItems())
-    fxfatal("%s::retrieveItem: index out of range.\n", getClassName());
+    fxfatal("%s::%s: index out of range.\n", getClassName(), operation);
+}
+
+FXHeaderItem* FXHeader::retrieveItem(int32_t index) const {
+  checkIndex(index, "retrieveItem");
   return items[size_t(index)];
 }
 
@@ -183,8 +187,7 @@ int32_t FXHeader::prependItem(const FXUnicodeString& text, FXIcon* icon, int32_t
 
 int32_t FXHeader::replaceItem(int32_t index, FXHeaderItem* item, bool notify) {
   if (item == nullptr) fxfatal("%s::replaceItem: item is NULL.\n", getClassName());
-  if (index < 0 || index >= getNumItems())
-    fxfatal("%s::replaceItem: index out of range.\n", getClassName());
+  checkIndex(index, "replaceItem");
   if (notify) noticeTarget(MsgReplaced, index);
   FXHeaderItem* old = items[size_t(index)];
   item->setSize(old->getSize());
@@ -201,8 +204,7 @@ int32_t FXHeader::replaceItem(int32_t index, const FXUnicodeString& text, FXIcon
 }
 
 void FXHeader::removeItem(int32_t index, bool notify) {
-  if (index < 0 || index >= getNumItems())
-    fxfatal("%s::removeItem: index out of range.\n", getClassName());
+  checkIndex(index, "removeItem");
   if (notify) noticeTarget(MsgDeleted, index);
   delete items[size_t(index)];
   items.erase(items.begin() + index);
@@ -221,8 +223,8 @@ void FXHeader::clearItems(bool notify) {
 }
 
 void FXHeader::swapItems(int32_t first, int32_t second, bool notify) {
-  if (first < 0 || first >= getNumItems() || second < 0 || second >= getNumItems())
-    fxfatal("%s::swapItems: index out of range.\n", getClassName());
+  checkIndex(first, "swapItems");
+  checkIndex(second, "swapItems");
   std::swap(items[size_t(first)], items[size_t(second)]);
   if (notify) {
     noticeTarget(MsgChanged, first);
@@ -232,36 +234,31 @@ void FXHeader::swapItems(int32_t first, int32_t second, bool notify) {
 }
 
 void FXHeader::setItemText(int32_t index, const FXUnicodeString& text) {
-  if (index < 0 || index >= getNumItems())
-    fxfatal("%s::setItemText: index out of range.\n", getClassName());
+  checkIndex(index, "setItemText");
   if (items[size_t(index)]->getText() == text) return;
   items[size_t(index)]->setText(text);
   update();
 }
 
 FXUnicodeString FXHeader::getItemText(int32_t index) const {
-  if (index < 0 || index >= getNumItems())
-    fxfatal("%s::getItemText: index out of range.\n", getClassName());
+  checkIndex(index, "getItemText");
   return items[size_t(index)]->getText();
 }
 
 void FXHeader::setItemIcon(int32_t index, FXIcon* icon) {
-  if (index < 0 || index >= getNumItems())
-    fxfatal("%s::setItemIcon: index out of range.\n", getClassName());
+  checkIndex(index, "setItemIcon");
   if (items[size_t(index)]->getIcon() == icon) return;
   items[size_t(index)]->setIcon(icon);
   update();
 }
 
 FXIcon* FXHeader::getItemIcon(int32_t index) const {
-  if (index < 0 || index >= getNumItems())
-    fxfatal("%s::getItemIcon: index out of range.\n", getClassName());
+  checkIndex(index, "getItemIcon");
   return items[size_t(index)]->getIcon();
 }
 
 void FXHeader::setItemSize(int32_t index, int32_t size) {
-  if (index < 0 || index >= getNumItems())
-    fxfatal("%s::setItemSize: index out of range.\n", getClassName());
+  checkIndex(index, "setItemSize");
   size = clampItemSize(size);
   if (items[size_t(index)]->getSize() == size) return;
   items[size_t(index)]->setSize(size);
@@ -269,14 +266,12 @@ void FXHeader::setItemSize(int32_t index, int32_t size) {
 }
 
 int32_t FXHeader::getItemSize(int32_t index) const {
-  if (index < 0 || index >= getNumItems())
-    fxfatal("%s::getItemSize: index out of range.\n", getClassName());
+  checkIndex(index, "getItemSize");
   return items[size_t(index)]->getSize();
 }
 
 int32_t FXHeader::getItemOffset(int32_t index) const {
-  if (index < 0 || index >= getNumItems())
-    fxfatal("%s::getItemOffset: index out of range.\n", getClassName());
+  checkIndex(index, "getItemOffset");
   int32_t offset = 0;
   for (int32_t i = 0; i < index; ++i)
     if (isItemShown(i)) offset += spanOf(i);
@@ -284,28 +279,24 @@ int32_t FXHeader::getItemOffset(int32_t index) const {
 }
 
 void FXHeader::setItemData(int32_t index, void* data) {
-  if (index < 0 || index >= getNumItems())
-    fxfatal("%s::setItemData: index out of range.\n", getClassName());
+  checkIndex(index, "setItemData");
   items[size_t(index)]->setData(data);
 }
 
 void* FXHeader::getItemData(int32_t index) const {
-  if (index < 0 || index >= getNumItems())
-    fxfatal("%s::getItemData: index out of range.\n", getClassName());
+  checkIndex(index, "getItemData");
   return items[size_t(index)]->getData();
 }
 
 void FXHeader::setArrowDir(int32_t index, uint8_t direction) {
-  if (index < 0 || index >= getNumItems())
-    fxfatal("%s::setArrowDir: index out of range.\n", getClassName());
+  checkIndex(index, "setArrowDir");
   if (items[size_t(index)]->getArrowDir() == direction) return;
   items[size_t(index)]->setArrowDir(direction);
   update();
 }
 
 uint8_t FXHeader::getArrowDir(int32_t index) const {
-  if (index < 0 || index >= getNumItems())
-    fxfatal("%s::getArrowDir: index out of range.\n", getClassName());
+  checkIndex(index, "getArrowDir");
   return items[size_t(index)]->getArrowDir();
 }
 

@@ -26,6 +26,18 @@ inline constexpr uint8_t HeaderArrowDown = 0;
 inline constexpr uint8_t HeaderArrowUp = 1;
 inline constexpr uint8_t HeaderArrowNone = 2;
 
+// How much of a caption a cell's room shows: the first `units` UTF-16 units, then "..." when
+// `dots`. The whole text when it fits; else the longest prefix that leaves room for "...";
+// else the first unit alone when it fits; else nothing.
+struct FXHeaderCaptionFit {
+  int32_t units = 0;
+  bool dots = false;
+};
+FXHeaderCaptionFit fxfitheadercaption(const FXFont* font, const FXUnicodeString& text,
+                                      int32_t room);
+// The sort arrow's side for a font's line height: always odd.
+constexpr int32_t fxheaderarrowsize(int32_t lineHeight) { return (lineHeight - 3) | 1; }
+
 class FXHeaderItem : public FXObject {
   FX_CLASS(FXHeaderItem)
 
@@ -188,6 +200,8 @@ class FXHeader : public FXFrame {
   int32_t grabOffset = 0;
 
  private:
+  // Stops the program unless 0 <= index < count, naming the operation.
+  void checkIndex(int32_t index, const char* operation) const;
   // The item's extent along the header: its width, or its height in a vertical header.
   int32_t spanOf(int32_t index) const;
   // Where the first cell starts along the header.

@@ -39,6 +39,18 @@ int32_t longestCaptionPrefix(const FXFont* font, const FXUnicodeString& text, in
 
 FX_REGISTER_CLASS(FXHeaderItem, FXObject, nullptr);
 
+FXHeaderCaptionFit fxfitheadercaption(const FXFont* font, const FXUnicodeString& text,
+                                      int32_t room) {
+  if (text.empty() || font == nullptr) return {};
+  if (captionWidthOf(font, text, text.length()) <= room) return {text.length(), false};
+  const int32_t dotsWidth = font->getTextWidth(kHeaderDots, kHeaderDotCount);
+  const int32_t kept = longestCaptionPrefix(font, text, room - dotsWidth);
+  if (kept > 0) return {kept, true};
+  // Not even one unit beside "...": the first unit alone, the stub of a narrow column.
+  if (captionWidthOf(font, text, 1) <= room) return {1, false};
+  return {};
+}
+
 FXHeaderItem::FXHeaderItem(const FXUnicodeString& text, FXIcon* icon, int32_t size, void* data)
     : text(text), icon(icon), size(size), data(data) {}
 
@@ -120,24 +132,19 @@ void FXHeaderItem::drawCaption(const FXHeader* header, FXPaintDevice* device, in
   const int32_t baseline = top + (height - font->getFontHeight()) / 2 + font->getFontAscent();
   device->setTextFont(const_cast<FXFont*>(font));
   device->setForeColor(header->getTextColor());
-  const int32_t whole = captionWidthOf(font, text, text.length());
-  if (whole <= room) {
-    device->drawString(left, baseline, text.array(), uint32_t(text.length()));
-    left += whole;
-    room -= whole;
-    return;
-  }
+  const FXHeaderCaptionFit fit = fxfitheadercaption(font, text, room);
+  if (fit.units == 0) return;
+  device->drawString(left, baseline, text.array(), uint32_t(fit.units));
+  // The lone first unit of a narrow cell leaves the arrow where it was.
+  if (!fit.dots && fit.units < text.length()) return;
+  const int32_t shown = captionWidthOf(font, text, fit.units);
+  left += shown;
+  room -= shown;
+  if (!fit.dots) return;
   const int32_t dotsWidth = font->getTextWidth(kHeaderDots, kHeaderDotCount);
-  const int32_t kept = longestCaptionPrefix(font, text, room - dotsWidth);
-  if (kept > 0) {
-    const int32_t keptWidth = captionWidthOf(font, text, kept);
-    device->drawString(left, baseline, text.array(), uint32_t(kept));
-    device->drawString(left + keptWidth, baseline, kHeaderDots, kHeaderDotCount);
-    left += keptWidth + dotsWidth;
-    room -= keptWidth + dotsWidth;
-  } else if (captionWidthOf(font, text, 1) <= room) {
-    device->drawString(left, baseline, text.array(), 1);
-  }
+  device->drawString(left, baseline, kHeaderDots, kHeaderDotCount);
+  left += dotsWidth;
+  room -= dotsWidth;
 }
 
 void FXHeaderItem::drawArrow(const FXHeader* header, FXPaintDevice* device, int32_t left,
@@ -148,7 +155,7 @@ void FXHeaderItem::drawArrow(const FXHeader* header, FXPaintDevice* device, int3
   }
   const FXFont* font = header->getFont();
   const int32_t lineHeight = font != nullptr ? font->getFontHeight() : 1;
-  const int32_t s = (lineHeight - 3) | 1;
+  const int32_t s = fxheaderarrowsize(lineHeight);
   if (s >= room) return;
   const int32_t apex = left + s / 2;
   const int32_t t = top + (height - s) / 2;

@@ -71,6 +71,8 @@ void FXProgressBar::load(FXStream& stream) {
   stream.load32(progress);
   stream.load32(total);
   stream.load32(barSize);
+  // The progress never exceeds the total, whatever the stream holds.
+  progress = std::min(progress, total);
   FXObject* object = nullptr;
   stream.loadObject(object);
   font = static_cast<FXFont*>(object);

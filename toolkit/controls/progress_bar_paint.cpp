@@ -18,7 +18,7 @@ constexpr int32_t RasterXor = 6;
 // The percentage as "<n>%" in UTF-16 units; answers the count.
 uint32_t percentText(int32_t percent, char16_t (&units)[8]) {
   char digits[8];
-  const int32_t count = std::snprintf(digits, sizeof digits, "%d%%", percent);
+  const int32_t count = std::min(std::snprintf(digits, sizeof digits, "%d%%", percent), 7);
   for (int32_t i = 0; i < count; ++i) units[i] = char16_t(digits[i]);
   return uint32_t(count);
 }

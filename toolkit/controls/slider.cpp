@@ -46,10 +46,6 @@ constexpr int32_t ArrowHeadSize = 11;
 // The band a tick option reserves across the axis.
 constexpr int32_t TickBand = 4;
 
-int32_t clampTo(int64_t v, int32_t low, int32_t high) {
-  return int32_t(std::clamp<int64_t>(v, low, high));
-}
-
 void* valueData(int32_t v) { return reinterpret_cast<void*>(intptr_t(v)); }
 
 }  // namespace
@@ -176,7 +172,7 @@ int32_t FXSlider::valueAt(int32_t position) const {
   const int64_t span = int64_t(rangeHigh) - rangeLow;
   const int64_t start = headStart();
   const int64_t along = isVertical() ? start + travel - position : position - start;
-  return clampTo(rangeLow + (span * along + travel / 2) / travel, rangeLow, rangeHigh);
+  return clampToRange(rangeLow + (span * along + travel / 2) / travel);
 }
 
 void FXSlider::setRange(int32_t low, int32_t high) {
@@ -188,7 +184,7 @@ void FXSlider::setRange(int32_t low, int32_t high) {
 }
 
 void FXSlider::setValue(int32_t newValue) {
-  newValue = std::clamp(newValue, rangeLow, rangeHigh);
+  newValue = clampToRange(newValue);
   const int32_t position = headPositionOf(newValue);
   if (position != headPos) {
     repaintStrip(headPos, position);
@@ -254,15 +250,18 @@ int32_t FXSlider::alongAxis(const void* event) const {
   return isVertical() ? record->winY : record->winX;
 }
 
-int32_t FXSlider::dragHeadTo(int32_t coordinate) {
+bool FXSlider::moveHeadTo(int32_t coordinate) {
+  const int32_t wanted = coordinate - dragOffset;
+  // Moved the head, or pushed it against an end.
+  const bool displaced = wanted != headPos;
   const int32_t start = headStart();
   // max after min: a slider too small to travel keeps its head at the start.
-  const int32_t position = std::max(start, std::min(coordinate - dragOffset, start + headTravel()));
+  const int32_t position = std::max(start, std::min(wanted, start + headTravel()));
   if (position != headPos) {
     repaintStrip(headPos, position);
     headPos = position;
   }
-  return valueAt(headPos);
+  return displaced;
 }
 
 bool FXSlider::userChange(int32_t newValue, bool moveHead) {

@@ -6,6 +6,7 @@
 // up after changes. Value and head position map onto each other in signed 64 bits, so any 32-bit
 // range works. The parent owns the slider. GUI thread only.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "toolkit/app/loop_queue.h"
@@ -140,11 +141,16 @@ class FXSlider : public FXFrame {
 
  private:
   bool isVertical() const { return (options & SliderVertical) != 0; }
+  // A value held inside the range (at the low end should a loaded range be inverted).
+  int32_t clampToRange(int64_t v) const {
+    return int32_t(std::max<int64_t>(rangeLow, std::min<int64_t>(v, rangeHigh)));
+  }
   // The pointer's coordinate along the axis.
   int32_t alongAxis(const void* event) const;
-  // Moves the head under a pointer coordinate (less the drag offset), repainting the strip it
-  // crossed; answers the value there.
-  int32_t dragHeadTo(int32_t coordinate);
+  // Moves the head under a pointer coordinate (less the drag offset), within its travel,
+  // repainting the strip it crossed; answers whether the pointer asked for another place than
+  // the head's.
+  bool moveHeadTo(int32_t coordinate);
   // Stores a value the user made and tells the target; false when it did not change.
   bool userChange(int32_t newValue, bool moveHead);
   void repaintHead();

@@ -41,8 +41,10 @@ int32_t truncatedReal(double real) {
 
 int32_t FXSlider::onMotion(FXObject*, uint32_t, void* data) {
   if ((flags & FlagPressed) == 0 || !isEnabled()) return 0;
-  // The head stays under the pointer; the release snaps it to the value.
-  userChange(dragHeadTo(alongAxis(data)), false);
+  // A pointer still on the head's place changes nothing: the value of that place may differ from
+  // the value shown (head places truncate, values round). The head stays under the pointer; the
+  // release snaps it to the value.
+  if (moveHeadTo(alongAxis(data))) userChange(valueAt(headPos), false);
   return 1;
 }
 
@@ -85,7 +87,7 @@ int32_t FXSlider::onLeftButtonPress(FXObject*, uint32_t, void* data) {
     next -= increment;
     startRepeat(getApp()->getScrollDelay(), IdAutoDecrement);
   }
-  userChange(int32_t(std::clamp<int64_t>(next, rangeLow, rangeHigh)), true);
+  userChange(clampToRange(next), true);
   flags &= ~uint32_t(FlagUpdate);
   return 1;
 }
@@ -96,7 +98,8 @@ int32_t FXSlider::onMiddleButtonPress(FXObject*, uint32_t, void* data) {
   grab();
   if (notifyTarget(MsgMiddleButtonPress, data) != 0) return 1;
   dragOffset = headSize / 2;
-  userChange(dragHeadTo(alongAxis(data)), true);
+  moveHeadTo(alongAxis(data));
+  userChange(valueAt(headPos), true);
   flags = (flags | FlagPressed) & ~uint32_t(FlagUpdate);
   return 1;
 }
@@ -136,7 +139,7 @@ int32_t FXSlider::repeatStep(int64_t step, int32_t limit, uint32_t identifier) {
     startRepeat(getApp()->getScrollSpeed(), identifier);
   else
     next = limit;
-  return userChange(int32_t(std::clamp<int64_t>(next, rangeLow, rangeHigh)), true) ? 1 : 0;
+  return userChange(clampToRange(next), true) ? 1 : 0;
 }
 
 int32_t FXSlider::onAutoIncrement(FXObject*, uint32_t, void*) {
@@ -152,7 +155,7 @@ int32_t FXSlider::onKeyPress(FXObject*, uint32_t, void* data) {
   if (!isEnabled()) return 0;
   if (notifyTarget(MsgKeyPress, data) != 0) return 1;
   const int64_t next = value + keyDirection(eventCode(data), isVertical()) * int64_t(increment);
-  return userChange(int32_t(std::clamp<int64_t>(next, rangeLow, rangeHigh)), true) ? 1 : 0;
+  return userChange(clampToRange(next), true) ? 1 : 0;
 }
 
 int32_t FXSlider::onKeyRelease(FXObject*, uint32_t, void* data) {

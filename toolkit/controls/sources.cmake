@@ -23,6 +23,8 @@ set(toolkit_controls_sources
   controls/button_paint.cpp
   controls/check_button.cpp
   controls/color_bar.cpp
+  controls/combo_box.cpp
+  controls/combo_box_input.cpp
   controls/header.cpp
   controls/header_input.cpp
   controls/header_item.cpp
@@ -30,6 +32,12 @@ set(toolkit_controls_sources
   controls/label.cpp
   controls/label_layout.cpp
   controls/label_paint.cpp
+  controls/list.cpp
+  controls/list_item.cpp
+  controls/list_items.cpp
+  controls/list_keys.cpp
+  controls/list_mouse.cpp
+  controls/list_selection.cpp
   controls/picker.cpp
   controls/progress_bar.cpp
   controls/progress_bar_paint.cpp
@@ -39,5 +47,9 @@ set(toolkit_controls_sources
   controls/slider_paint.cpp
   controls/spinner.cpp
   controls/text_field.cpp
+  controls/text_field_edit.cpp
+  controls/text_field_geometry.cpp
+  controls/text_field_input.cpp
+  controls/text_field_paint.cpp
   ${toolkit_controls_art}
   ${toolkit_controls_arrow_art})

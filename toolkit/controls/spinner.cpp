@@ -149,13 +149,7 @@ void FXSpinner::disable() {
   update();
 }
 
-FXUnicodeString FXSpinner::valueText(int32_t number) {
-  char digits[16];
-  const int count = snprintf(digits, sizeof digits, "%d", number);
-  FXUnicodeString text;
-  for (int i = 0; i < count; ++i) text.appendChar(char16_t(digits[i]));
-  return text;
-}
+FXUnicodeString FXSpinner::valueText(int32_t number) { return fxplaindecimal(number); }
 
 void FXSpinner::setValue(int32_t newValue) {
   if (newValue < rangeLow) newValue = rangeLow;

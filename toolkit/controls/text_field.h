@@ -15,6 +15,7 @@
 #include "toolkit/text/unicode_string.h"
 
 class FXComposite;
+struct FXEvent;
 class FXFont;
 class FXPaintDevice;
 
@@ -43,6 +44,9 @@ inline constexpr uint32_t TextFieldStyleMask = 0x3f800000;
 
 // The mask character of password fields.
 inline constexpr char16_t TextFieldMaskChar = u'\u25CF';
+
+// Decimal digits with a minus sign, never grouped: the form an integer field accepts back.
+FXUnicodeString fxplaindecimal(int32_t value);
 
 class FXTextField : public FXFrame {
   FX_CLASS(FXTextField)
@@ -203,6 +207,10 @@ class FXTextField : public FXFrame {
  protected:
   // Draws units from..to, the selected part highlighted.
   void drawTextRange(FXPaintDevice* device, int32_t from, int32_t to);
+  // The back colour enabled, the frame's base colour disabled.
+  uint32_t plainBackground() const;
+  void drawUnits(FXPaintDevice* device, int32_t from, int32_t to) const;
+  void drawHighlighted(FXPaintDevice* device, int32_t from, int32_t to) const;
   // Shows (FlagCaret) or erases (0) the I-beam.
   void drawCursor(uint32_t state);
   // Width of units [from, to): the font's extent, or the mask width times the count.
@@ -213,7 +221,6 @@ class FXTextField : public FXFrame {
   int32_t textTop() const;
   // Pen x of position 0.
   int32_t penX() const;
-  bool ownsSelection() const;
   // The selected units, or a run of mask characters as long in a password field.
   FXUnicodeString selectedText() const;
   FXUnicodeString deliveredText(const FXUnicodeString& text) const;
@@ -223,9 +230,30 @@ class FXTextField : public FXFrame {
   bool mayEdit();
   void startBlink();
   void stopBlink();
+  void stopAutoScroll();
+  // The command message with the text to the target.
+  void sendCommand();
+  // Replaces the option bits under `mask`; a change resets the shift and lays out again.
+  void replaceOptionBits(uint32_t mask, uint32_t bits);
   void chooseCursors();
   // The text replaced by or inserted with a NUL-terminated text, verified, then taken.
   int32_t editWith(const char16_t* units, bool overstrike);
+  // Lays out, scrolls and repaints after a unit was removed, then reports the edit.
+  void afterRemoval();
+  // Claims the clipboard and keeps the selected (masked) text for it.
+  bool takeClipboard();
+  // A command to the field itself.
+  int32_t command(uint32_t identifier, void* data = nullptr);
+  // The command when editable, else the bell; handled either way.
+  int32_t editCommand(uint32_t identifier);
+  // Enter: the pending command, if any.
+  void confirm();
+  // A key that is not a movement or shortcut: typed text, or not handled.
+  int32_t typeText(const FXEvent& event);
+  // Moves the cursor to a dragged position and extends the selection there.
+  void moveSelectionEnd(int32_t position);
+  // One auto-scroll step of the shift for a pointer at x outside lo..hi; true to go on.
+  bool autoScrollShift(int32_t x, int32_t lo, int32_t hi);
 
   FXUnicodeString contents;
   FXFont* font = nullptr;
@@ -240,4 +268,6 @@ class FXTextField : public FXFrame {
   FXUnicodeString clipboard;
   FXUnicodeString help;
   FXUnicodeString tip;
+  // The armed auto-scroll timer, kept so that a drag's motions arm one and destruction stops it.
+  FXTimer scrollTimer;
 };

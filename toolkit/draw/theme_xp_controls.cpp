@@ -83,8 +83,8 @@ bool FXThemeXP::paintMark(FXPaintDevice* dc, FXWindow* window, int32_t check, in
   dc->setBackColor(back);
   const bool windowless = (button->getFlags() & FXWindow::FlagWindowless) != 0;
 
-  // The box composites through the skin's own alpha plane, over the window's pixels when it
-  // has none of its own, else over the back colour.
+  // The box composites through the skin's own alpha plane: over what lies below a windowless
+  // button, over the back colour in a button's own window.
   int32_t size = 0;
   markBoxSize(size, check);
   const FXRectangle box = fxxprect(button->getIconX(), button->getIconY(), size, size);

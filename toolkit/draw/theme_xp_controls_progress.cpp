@@ -54,7 +54,7 @@ bool FXThemeXP::paintProgressBar(FXPaintDevice* dc, FXProgressBar* bar) {
   if (trough == nullptr || block == nullptr) return false;
   const int32_t width = bar->getWidth();
   const int32_t height = bar->getHeight();
-  dc->setBackColor(app->getColor(0).getColor());
+  dc->setBackColor(bar->getApp()->getColor(0).getColor());
   const bool windowless = (bar->getFlags() & FXWindow::FlagWindowless) != 0;
   drawSkin(dc, fxxprect(0, 0, width, height), trough,
            fxxprect(0, 0, trough->getWidth(), trough->getHeight()),

@@ -70,8 +70,11 @@ void paintInset(FXPaintDevice& dc, FXSlider& slider, const FXRectangle& inner) {
     slider.drawSliderHead(&dc, head, inner.y + 2, size, inner.h - 4);
 }
 
-// A vertical groove, placed beside the arrow the head points with.
+// A vertical groove, placed beside the arrow the head points with. What groove and head leave of
+// the inner rectangle is filled first: nothing else would paint it.
 void paintVerticalGroove(FXPaintDevice& dc, FXSlider& slider, const FXRectangle& inner) {
+  dc.setForeColor(slider.getBackColor().getColor());
+  dc.paintRect(inner.x, inner.y, inner.w, inner.h);
   const int32_t t = slider.getSlotSize();
   const uint32_t options = slider.getOptions();
   int32_t g = inner.x + (inner.w - t) / 2;

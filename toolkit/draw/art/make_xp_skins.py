@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the XP look's skins into xp_*.png beside this script. Each skin is a vertical strip of
 equal frames (one a widget state); its width, height and frame count are fixed by the skin table
-in draw/xp_skins.cpp, which the build checks against these files. The look: cool blue title bars
+in draw/xp_skins.cpp, which the tests check against these files. The look: cool blue title bars
 and buttons with soft vertical gradients, rounded frames, steel-blue outlines on a warm light
 base, and white glyphs on the title buttons."""
 
@@ -165,15 +165,13 @@ def mdi_border():
                 canvas.set(x, top + y, opaque(side[x]))
                 canvas.set(10 - x, top + y, opaque(side[x]))
         for y in range(26, 31):
-            for x in range(5, 6):
-                canvas.set(x, top + y, opaque(side[30 - y]))
             for x in range(11):
                 edge = min(x, 10 - x)
                 canvas.set(x, top + y, opaque(side[min(edge, 30 - y)]))
     return canvas
 
 
-def caption_button(size, frames_per_owner, kind, close_face):
+def caption_button(size, kind, close_face):
     """Eight frames: normal, hover, pressed, disabled, then the same for an inactive owner."""
     canvas = Canvas(size, size * 8)
     for frame in range(8):
@@ -230,7 +228,7 @@ def mark_frame(canvas, top, state, radio, mark):
                 if (x - 7) ** 2 + (y - 7) ** 2 <= 5:
                     canvas.set(x, top + y, opaque(mix(ink, WHITE, 0.15 * abs(x - 7))))
     elif mark == "tick":
-        for i, (x, y) in enumerate(((4, 7), (5, 8), (6, 9), (7, 8), (8, 7), (9, 6), (10, 5))):
+        for x, y in ((4, 7), (5, 8), (6, 9), (7, 8), (8, 7), (9, 6), (10, 5)):
             for dy in range(3):
                 canvas.set(x, top + y + dy - 1, opaque(ink))
     elif mark == "dash":
@@ -445,10 +443,10 @@ SKINS = {
     "xp_mdi_border": mdi_border,
     "xp_mdi_title": lambda: mdi_title(29, True),
     "xp_mdi_title_minimized": lambda: mdi_title(29, False),
-    "xp_mdi_close": lambda: caption_button(21, 4, "close", True),
-    "xp_mdi_maximize": lambda: caption_button(21, 4, "maximize", False),
-    "xp_mdi_minimize": lambda: caption_button(21, 4, "minimize", False),
-    "xp_mdi_restore": lambda: caption_button(21, 4, "restore", False),
+    "xp_mdi_close": lambda: caption_button(21, "close", True),
+    "xp_mdi_maximize": lambda: caption_button(21, "maximize", False),
+    "xp_mdi_minimize": lambda: caption_button(21, "minimize", False),
+    "xp_mdi_restore": lambda: caption_button(21, "restore", False),
     "xp_radio": radio_mark,
     "xp_check": check_mark,
     "xp_arrow_glyphs": arrow_glyphs,
@@ -464,10 +462,10 @@ SKINS = {
     "xp_header_item": header_item,
     "xp_header_end": header_end,
     "xp_mdi_title_normal_font": lambda: mdi_title(19, True),
-    "xp_small_close": lambda: caption_button(13, 4, "close", True),
-    "xp_small_maximize": lambda: caption_button(13, 4, "maximize", False),
-    "xp_small_minimize": lambda: caption_button(13, 4, "minimize", False),
-    "xp_small_restore": lambda: caption_button(13, 4, "restore", False),
+    "xp_small_close": lambda: caption_button(13, "close", True),
+    "xp_small_maximize": lambda: caption_button(13, "maximize", False),
+    "xp_small_minimize": lambda: caption_button(13, "minimize", False),
+    "xp_small_restore": lambda: caption_button(13, "restore", False),
     "xp_drag_corner_grip": drag_corner_grip,
     "xp_menu_button": menu_button_face,
     "xp_spare": spare_picture,

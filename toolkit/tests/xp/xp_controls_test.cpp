@@ -10,10 +10,12 @@
 
 #include "toolkit/app/event.h"
 #include "toolkit/controls/check_button.h"
+#include "toolkit/controls/combo_box.h"
 #include "toolkit/controls/header.h"
 #include "toolkit/controls/progress_bar.h"
 #include "toolkit/controls/radio_button.h"
 #include "toolkit/controls/slider.h"
+#include "toolkit/controls/text_field.h"
 #include "toolkit/draw/image.h"
 #include "toolkit/draw/paint_device.h"
 #include "toolkit/draw/theme_xp.h"
@@ -245,6 +247,9 @@ TEST_F(XPControlsTest, AVerticalSliderIsGroovedWithoutTickMarks) {
   const int32_t groove = b + 4 + (innerWidth - slider->getSlotSize()) / 2;
   const int32_t clearOfHead = slider->getHeadPosition() > 60 ? 20 : 100;
   EXPECT_EQ(colourAt(slider, groove + 2, clearOfHead), 0x0000ffu);
+  // Beside the groove, the back colour again.
+  EXPECT_EQ(colourAt(slider, b + 4, clearOfHead), back);
+  EXPECT_EQ(colourAt(slider, groove + slider->getSlotSize() + 1, clearOfHead), back);
 }
 
 TEST_F(XPControlsTest, AHorizontalSliderShowsItsHeadSkinAndItsTickMarks) {
@@ -292,9 +297,30 @@ TEST_F(XPControlsTest, HeaderCellsAreDrawnOnTheirSkinFaces) {
   // Right of the last cell: the end piece, its bottom rows kept.
   const SkinPixels end(XPSkinHeaderEnd);
   EXPECT_EQ(colourAt(header, 150, 16), end.colour(2, 15));
+  // A pressed cell of a button header takes the pressed face; its neighbour keeps the normal one.
+  FXEvent event;
+  event.winX = 30;
+  event.winY = 9;
+  header->handle(header, fxsel(MsgLeftButtonPress, 0), &event);
+  walk();
+  ASSERT_TRUE(header->isActivePressed());
+  EXPECT_EQ(colourAt(header, 2, 17), faces.colour(2, 2 * 18 + 17));
+  EXPECT_EQ(colourAt(header, 62, 17), faces.colour(2, 17));
 }
 
 // The outlines.
+
+TEST_F(XPControlsTest, TextFieldsAndComboBoxesShowTheOutlineColour) {
+  auto* field = new FXTextField(top, 10, nullptr, 0, FrameInset | TextFieldLeft, 10, 10, 100, 22);
+  auto* combo = new FXComboBox(top, 10, 5, nullptr, 0, FrameDoubleInset, 10, 50, 120, 22);
+  show();
+  for (const FXWindow* window :
+       {static_cast<const FXWindow*>(field), static_cast<const FXWindow*>(combo)}) {
+    SCOPED_TRACE(window->getClassName());
+    EXPECT_EQ(colourAt(window, 0, 0), 0xb99d7fu);
+    EXPECT_EQ(colourAt(window, window->getWidth() - 1, window->getHeight() - 1), 0xb99d7fu);
+  }
+}
 
 TEST_F(XPControlsTest, OutlinesAndComboFramesTakeTheirColours) {
   struct Case {
