@@ -1,6 +1,7 @@
 // The nine-part skin painter: corners copied, edges and centre stretched.
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <optional>
 
@@ -66,10 +67,13 @@ struct SkinPainter {
     }
   }
   uint32_t at(int32_t x, int32_t y) {
-    const uint32_t colour = reader.pixelAt(x, y);
-    if (!alphaSkin) return colour;
     const GrImage* surface = source->surface();
-    const uint32_t alpha = surface->alpha != nullptr ? surface->alpha[y * surface->width + x] : 255;
+    if (!alphaSkin || surface->bytesPerPixel != 4) return reader.pixelAt(x, y);
+    // RGBA pixels are read in place: red in the first byte.
+    const ptrdiff_t index = ptrdiff_t{y} * surface->width + x;
+    const uint8_t* pixel = surface->pixels + index * 4;
+    const uint32_t colour = pixel[0] | uint32_t(pixel[1]) << 8 | uint32_t(pixel[2]) << 16;
+    const uint32_t alpha = surface->alpha != nullptr ? surface->alpha[index] : 255;
     return overBackground(colour, alpha, background);
   }
   int32_t rightColumn() const { return from.x + from.w - cw; }
