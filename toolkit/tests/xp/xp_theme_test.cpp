@@ -23,8 +23,11 @@
 #include "toolkit/mdi/mdi_child.h"
 #include "toolkit/mdi/mdi_client.h"
 #include "toolkit/mdi/mdi_window_button.h"
+#include "toolkit/menus/menu_title.h"
+#include "toolkit/menus/menubar.h"
 #include "toolkit/tests/windows/top_window_fixture.h"
 #include "toolkit/tests/windows/window_events_probe.h"
+#include "toolkit/windows/drag_corner.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -226,6 +229,34 @@ TEST_F(XPWindows, TheSmallRestoreButtonHasASkinOfItsOwn) {
     }
   EXPECT_GT(same, 13 * 13 * 3 / 4);
   EXPECT_LT(sameAsGrip, same);
+}
+
+TEST_F(XPWindows, AHighlightedMenuTitleIsFilledAndOutlined) {
+  auto* bar = new FXMenubar(shell, 0, 0, 0, 300, 24, 0, 0, 0, 0, 0, 0);
+  auto* title = new FXMenuTitle(bar, FXUnicodeString::fromUtf16(u"&File"), nullptr, nullptr, 0);
+  showAll();
+  const uint32_t back = title->getBackColor().getColor() & 0xffffffu;
+  EXPECT_EQ(colourIn(title, 2, 2), back);
+  title->setActive(true);
+  walk();
+  EXPECT_EQ(colourIn(title, 0, 0), 0xc56a31u);
+  EXPECT_EQ(colourIn(title, 2, 2), 0xeed2c1u);
+  EXPECT_EQ(colourIn(title, title->getWidth() - 1, title->getHeight() - 1), 0xc56a31u);
+}
+
+TEST_F(XPWindows, TheDragCornerShowsTheGripsLeftHalfOverItsBackColour) {
+  auto* corner = new FXDragCorner(shell);
+  showAll();
+  corner->FXWindow::position(100, 100, 30, 30);
+  walk();
+  const uint32_t back = corner->getBackColor().getColor() & 0xffffffu;
+  // Outside the 16 x 17 grip in the middle the corner is its back colour.
+  for (const auto& [x, y] : {std::pair{1, 1}, std::pair{28, 28}, std::pair{6, 20}})
+    EXPECT_EQ(colourIn(corner, x, y), back) << x << "," << y;
+  int32_t gripPixels = 0;
+  for (int32_t y = 6; y < 23; ++y)
+    for (int32_t x = 7; x < 23; ++x) gripPixels += colourIn(corner, x, y) != back;
+  EXPECT_GT(gripPixels, 0);
 }
 
 }  // namespace
