@@ -1,6 +1,9 @@
 #include "toolkit/app/data_target.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "toolkit/text/unicode_string.h"
 #include "toolkit/windows/window.h"
@@ -21,6 +24,14 @@ constexpr FXMapEntry kDataTargetMap[] = {
 // The option identifier's value: unsigned 16-bit identifier minus IdOption.
 int32_t optionValue(uint32_t selector) {
   return int32_t(fxselid(selector)) - int32_t(FXDataTarget::IdOption);
+}
+
+// Towards zero; values beyond the 32-bit range stop at its ends and NaN counts as 0, so that no
+// stored value makes the conversion undefined.
+int32_t truncated(double value) {
+  if (std::isnan(value)) return 0;
+  const double limited = std::clamp(std::trunc(value), double(INT32_MIN), double(INT32_MAX));
+  return int32_t(limited);
 }
 
 uint32_t dataTargetCommand(uint32_t identifier) { return fxsel(MsgCommand, identifier); }
@@ -47,9 +58,9 @@ int32_t FXDataTarget::valueAsInt() const {
     case DataUInt:
       return *static_cast<int32_t*>(data);
     case DataFloat:
-      return int32_t(std::trunc(*static_cast<float*>(data)));
+      return truncated(*static_cast<float*>(data));
     case DataDouble:
-      return int32_t(std::trunc(*static_cast<double*>(data)));
+      return truncated(*static_cast<double*>(data));
     default:
       return 0;
   }

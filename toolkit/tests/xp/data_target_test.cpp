@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -173,7 +174,9 @@ TEST(DataTarget, OptionIdentifiersStoreTheirValueInEveryKind) {
 }
 
 TEST(DataTarget, FloatsShowTheOptionTheyTruncateTo) {
-  for (const auto& [value, option] : {std::pair{2.9f, 2}, std::pair{-0.5f, 0}}) {
+  // Far beyond the 32-bit range a value shows no option, and converts without fault.
+  for (const auto& [value, option] : {std::pair{2.9f, 2}, std::pair{-0.5f, 0}, std::pair{3e20f, -1},
+                                      std::pair{std::nanf(""), 0}}) {
     float variable = value;
     FXDataTarget data(nullptr, &variable, 0, FXDataTarget::DataFloat);
     EXPECT_EQ(checkedOption(data), option) << value;
