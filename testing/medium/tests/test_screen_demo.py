@@ -4,8 +4,8 @@ from the same windows (toolkit/tests/golden/screen_demo_*), once both keep only 
 device shows; the pointer's box is left out, as the headless screen shows no pointer.
 
 Besides "ready", "dialog N" and "bye" the demo says where its windows stand: "main X Y W H",
-"help X Y" (the centre of the button with a help text), "corner X Y" (a point inside the drag
-corner) and, each time the dialog shows, "placed X Y W H" and "ok X Y" (the OK button's centre on
+"help X Y" (the centre of the button with a help text), "corner X Y" (the drag corner's
+centre) and, each time the dialog shows, "placed X Y W H" and "ok X Y" (the OK button's centre on
 the screen); and "size W H" each time the main window's content size changes.
 
 One ctest case a boot (labels "medium" and "heavy"); the setup case has built the program's
@@ -133,10 +133,13 @@ class DemoBoot:
     golden_depth = None
     bits = (8, 8, 8)
 
+    # Toolkit options of the boot; none leaves the theme to the depth.
+    payload_args = ()
+
     def boot(self):
         return Machine(kernel(), INITRAMFS, PROFILES[self.profile], gpm=True,
                        timeout=BOOT_SECONDS, workdir=workdir("demo" + self.profile),
-                       memory_mib=LARGE_PAYLOAD_MIB, payload_args=("-theme", "2"))
+                       memory_mib=LARGE_PAYLOAD_MIB, payload_args=self.payload_args)
 
     def open_dialog(self, machine, main):
         # The title's hot key opens the pane with its first entry, "Dialog...", highlighted.
@@ -210,9 +213,11 @@ class DemoBoot:
 class DemoAt8Bpp(DemoBoot, unittest.TestCase):
     # cirrusfb's DAC keeps 6 bits a channel.
     profile, depth, golden_depth, bits = "8", 8, 8, (6, 6, 6)
+    payload_args = ("-theme", "2")
 
 
 class DemoAt32Bpp(DemoBoot, unittest.TestCase):
+    # The XP look, which the depth chooses.
     profile, depth, golden_depth = "32", 24, 32
 
 

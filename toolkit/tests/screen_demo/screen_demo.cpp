@@ -3,7 +3,7 @@
 // picture stands, "dialog N" with the code each run of the dialog ended with, "bye" when the
 // application's loop has ended; besides, where its windows stand ("main X Y W H"; "placed X Y W H"
 // and "ok X Y" each time the dialog shows; "help X Y", the centre of the button with a help text;
-// "corner X Y", a point inside the drag corner), so that the harness can point at them, and "size W
+// "corner X Y", the drag corner's centre), so that the harness can point at them, and "size W
 // H" each time the main window's content size changes. Toolkit options ("-theme 2") come from the
 // command line.
 
@@ -50,19 +50,14 @@ class DemoApp : public FXApp {
   bool readySaid = false;
 };
 
-// Where the harness points at `window`: `dx`, `dy` from its top-left, or its centre when those are
-// negative.
-void sayWhere(const char* what, const FXWindow* window, int32_t dx = -1, int32_t dy = -1) {
-  int16_t x = int16_t(dx >= 0 ? dx : window->getWidth() / 2);
-  int16_t y = int16_t(dy >= 0 ? dy : window->getHeight() / 2);
+// Where the harness points at `window`: its centre on the screen.
+void sayWhere(const char* what, const FXWindow* window) {
+  int16_t x = int16_t(window->getWidth() / 2);
+  int16_t y = int16_t(window->getHeight() / 2);
   window->translateToScreen(x, y);
   std::printf("@@ %s %d %d\n", what, x, y);
   std::fflush(stdout);
 }
-
-// Inside the drag corner's square, away from its edges.
-constexpr int32_t kCornerHoldX = 10;
-constexpr int32_t kCornerHoldY = 12;
 
 }  // namespace
 
@@ -89,7 +84,7 @@ int main(int argc, char** argv) {
   FXMainWindow* window = demo.getMainWindow();
   say("main %d %d %d %d", window->getX(), window->getY(), window->getWidth(), window->getHeight());
   sayWhere("help", demo.getHelpButton());
-  sayWhere("corner", demo.getStatusbar()->getDragCorner(), kCornerHoldX, kCornerHoldY);
+  sayWhere("corner", demo.getStatusbar()->getDragCorner());
   const int32_t code = app.run();
   say("bye");
   return code;

@@ -1,8 +1,8 @@
-// The toolkit demo on the headless screen, in the plain look at 8 and 32 bits a pixel: its three
-// pictures (the main window alone, with the File menu open, with the dialog over it) are the
-// goldens that the rescue-medium boots compare the real screens with, and the dialog stands
-// centred over the main window. Two more pictures follow the pointer: the status line showing the
-// help text of the button under it, and the main window grown by a drag of its corner.
+// The toolkit demo on the headless screen, in the plain look at 8 bits a pixel and in the XP look,
+// which the depth chooses, at 32: its pictures (the main window alone, with the File menu open,
+// with the dialog over it; the status line showing the help text of the button under the pointer,
+// and the main window grown by a drag of its corner) are the goldens that the rescue-medium boots
+// compare the real screens with, and the dialog stands centred over the main window.
 
 #include "toolkit/tests/screen_demo/demo_windows.h"
 
@@ -26,10 +26,7 @@ namespace VELMORA_TEST_FILE {
 namespace {
 
 constexpr int kEscape = 0xFF1B;
-// Where the drag corner is held, inside its square, and how far it is dragged; the medium's
-// boots drag by the same amount.
-constexpr int32_t kCornerHoldX = 10;
-constexpr int32_t kCornerHoldY = 12;
+// How far the drag corner is dragged from its centre; the medium's boots drag by the same amount.
 constexpr int32_t kGrowX = 40;
 constexpr int32_t kGrowY = 24;
 
@@ -37,7 +34,9 @@ class ScreenDemoTest : public wintest::WindowTest,
                        public ::testing::WithParamInterface<grtest::HeadlessMode> {
  protected:
   void SetUp() override {
-    themeOption = "2";
+    // The plain look where the depth allows no other, else the depth's own choice, as the medium
+    // boots the demo.
+    themeOption = GetParam().bitsPerPixel <= 8 ? "2" : nullptr;
     open(GetParam());
     ScreenDemo::Reports reports;
     reports.shown = [this](const FXRectangle& where, int32_t, int32_t) { placed = where; };
@@ -124,7 +123,8 @@ TEST_P(ScreenDemoTest, TheStatusLineFollowsThePointerAndTheCornerGrowsTheWindow)
 
   const int32_t width = main->getWidth();
   const int32_t height = main->getHeight();
-  screenPoint(demo->getStatusbar()->getDragCorner(), kCornerHoldX, kCornerHoldY, x, y);
+  const FXWindow* corner = demo->getStatusbar()->getDragCorner();
+  screenPoint(corner, corner->getWidth() / 2, corner->getHeight() / 2, x, y);
   pointer(GrEventMotion, x, y);
   pointer(GrEventLeftPress, x, y);
   pointer(GrEventMotion, x + kGrowX / 2, y + kGrowY / 2);
