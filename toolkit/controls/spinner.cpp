@@ -8,6 +8,7 @@
 #include "toolkit/controls/text_field.h"
 #include "toolkit/controls/text_field_keys.h"
 #include "toolkit/core/diagnostics.h"
+#include "toolkit/draw/theme.h"
 #include "toolkit/io/stream.h"
 
 namespace {
@@ -126,9 +127,9 @@ int32_t FXSpinner::getDefaultHeight(int32_t) {
   return textField->getDefaultHeight(-1) + 2 * border;
 }
 
-void FXSpinner::paint(FXPaintDevice* device, const FXRectangle& rectangle) {
-  // The theme has no spinner look of its own yet: the packer paints.
-  FXPacker::paint(device, rectangle);
+void FXSpinner::paintEvent(FXPaintDevice* device, const FXRectangle& rectangle) {
+  if (getApp()->getTheme()->paintComboFrame(device, this)) return;
+  paint(device, rectangle);
 }
 
 void FXSpinner::enable() {

@@ -60,7 +60,8 @@ class FXSpinner : public FXPacker {
   void layout() override;
   int32_t getDefaultWidth() override;
   int32_t getDefaultHeight(int32_t width) override;
-  void paint(FXPaintDevice* device, const FXRectangle& rectangle) override;
+  // Offers the frame to the theme, else the packer paints.
+  void paintEvent(FXPaintDevice* device, const FXRectangle& rectangle) override;
   void enable() override;
   void disable() override;
 

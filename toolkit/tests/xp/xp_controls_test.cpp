@@ -15,6 +15,7 @@
 #include "toolkit/controls/progress_bar.h"
 #include "toolkit/controls/radio_button.h"
 #include "toolkit/controls/slider.h"
+#include "toolkit/controls/spinner.h"
 #include "toolkit/controls/text_field.h"
 #include "toolkit/draw/image.h"
 #include "toolkit/draw/paint_device.h"
@@ -310,12 +311,14 @@ TEST_F(XPControlsTest, HeaderCellsAreDrawnOnTheirSkinFaces) {
 
 // The outlines.
 
-TEST_F(XPControlsTest, TextFieldsAndComboBoxesShowTheOutlineColour) {
+TEST_F(XPControlsTest, TextFieldsComboBoxesAndSpinnersShowTheOutlineColour) {
   auto* field = new FXTextField(top, 10, nullptr, 0, FrameInset | TextFieldLeft, 10, 10, 100, 22);
   auto* combo = new FXComboBox(top, 10, 5, nullptr, 0, FrameDoubleInset, 10, 50, 120, 22);
+  auto* spinner = new FXSpinner(top, 5, nullptr, 0, FrameDoubleInset, 10, 90, 80, 22);
   show();
-  for (const FXWindow* window :
-       {static_cast<const FXWindow*>(field), static_cast<const FXWindow*>(combo)}) {
+  for (const FXWindow* window : {static_cast<const FXWindow*>(field),
+                                 static_cast<const FXWindow*>(combo),
+                                 static_cast<const FXWindow*>(spinner)}) {
     SCOPED_TRACE(window->getClassName());
     EXPECT_EQ(colourAt(window, 0, 0), 0xb99d7fu);
     EXPECT_EQ(colourAt(window, window->getWidth() - 1, window->getHeight() - 1), 0xb99d7fu);
