@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "toolkit/app/app.h"
+#include "toolkit/windows/composite.h"
 #include "toolkit/draw/image.h"
 #include "toolkit/draw/paint_device.h"
 #include "widgets/controls/value_art.h"

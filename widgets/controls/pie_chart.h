@@ -9,6 +9,7 @@
 #include "toolkit/draw/colour_value.h"
 #include "toolkit/windows/window.h"
 
+class FXComposite;
 class FXImage;
 
 class FXVPieChart : public FXWindow {
