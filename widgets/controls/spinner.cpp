@@ -4,6 +4,7 @@
 #include "toolkit/controls/arrow_button.h"
 #include "toolkit/controls/text_field.h"
 #include "toolkit/controls/text_field_keys.h"
+#include "toolkit/draw/theme.h"
 
 namespace {
 
@@ -102,9 +103,9 @@ int32_t FXVBaseSpinner::getDefaultHeight(int32_t) {
 
 bool FXVBaseSpinner::canFocus() const { return textField->canFocus(); }
 
-void FXVBaseSpinner::paint(FXPaintDevice* device, const FXRectangle& rectangle) {
-  // The themes have no spin-box painter, so the packer paints.
-  FXPacker::paint(device, rectangle);
+void FXVBaseSpinner::paintEvent(FXPaintDevice* device, const FXRectangle& rectangle) {
+  if (getApp()->getTheme()->paintComboFrame(device, this)) return;
+  paint(device, rectangle);
 }
 
 void FXVBaseSpinner::enable() {

@@ -48,7 +48,8 @@ class FXVBaseSpinner : public FXPacker {
   int32_t getDefaultWidth() override;
   int32_t getDefaultHeight(int32_t width) override;
   bool canFocus() const override;
-  void paint(FXPaintDevice* device, const FXRectangle& rectangle) override;
+  // Offers the frame to the theme (the XP look outlines it), else the packer paints.
+  void paintEvent(FXPaintDevice* device, const FXRectangle& rectangle) override;
   void enable() override;
   void disable() override;
 
