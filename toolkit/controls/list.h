@@ -10,6 +10,7 @@
 // list. GUI thread only.
 
 #include <cstdint>
+#include <optional>
 
 #include "toolkit/app/loop_queue.h"
 #include "toolkit/core/object.h"
@@ -277,6 +278,10 @@ class FXList : public FXScrollArea {
   // Shift's range: the anchor selected (when enabled, if asked) and the range taken to `row`;
   // false without an anchor.
   bool extendFromAnchor(int32_t row, bool onlyEnabledAnchor);
+  // A press's common start: the tip goes and the list asks for the focus; when enabled it grabs
+  // the pointer, stops taking its target's updates and offers the press to the target. The
+  // press's answer when it ends there (0 disabled, 1 taken by the target), none otherwise.
+  std::optional<int32_t> beginPress(uint32_t type, void* data);
   void pressInRangeMode(int32_t row, const FXEvent& event, bool unselectedEnabled);
   void releaseOnCurrent(const FXEvent& event);
   bool currentUsable() const;

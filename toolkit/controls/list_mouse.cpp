@@ -2,6 +2,7 @@
 // auto-scroll, crossing and the tip timer.
 
 #include <algorithm>
+#include <optional>
 
 #include "toolkit/app/app.h"
 #include "toolkit/app/event.h"
@@ -104,14 +105,19 @@ int32_t FXList::onAutoScroll(FXObject* sender, uint32_t selector, void* data) {
   return 1;
 }
 
-int32_t FXList::onLeftBtnPress(FXObject*, uint32_t, void* data) {
-  const FXEvent& event = mouseEventOf(data);
+std::optional<int32_t> FXList::beginPress(uint32_t type, void* data) {
   flags &= ~uint32_t(FlagTip);
   handle(this, fxsel(MsgFocusSelf, 0), data);
   if (!isEnabled()) return 0;
   grab();
   flags &= ~uint32_t(FlagUpdate);
-  if (notifyTarget(MsgLeftButtonPress, data)) return 1;
+  if (notifyTarget(type, data)) return 1;
+  return std::nullopt;
+}
+
+int32_t FXList::onLeftBtnPress(FXObject*, uint32_t, void* data) {
+  const FXEvent& event = mouseEventOf(data);
+  if (const std::optional<int32_t> answer = beginPress(MsgLeftButtonPress, data)) return *answer;
   if (options & ListAutoSelect) return 1;
   const int32_t row = getItemAt(event.winY);
   if (row < 0) return 1;
@@ -207,12 +213,7 @@ void FXList::releaseOnCurrent(const FXEvent& event) {
 
 int32_t FXList::onRightBtnPress(FXObject*, uint32_t, void* data) {
   const FXEvent& event = mouseEventOf(data);
-  flags &= ~uint32_t(FlagTip);
-  handle(this, fxsel(MsgFocusSelf, 0), data);
-  if (!isEnabled()) return 0;
-  grab();
-  flags &= ~uint32_t(FlagUpdate);
-  if (notifyTarget(MsgRightButtonPress, data)) return 1;
+  if (const std::optional<int32_t> answer = beginPress(MsgRightButtonPress, data)) return *answer;
   const int32_t row = getItemAt(event.winY);
   if (row < 0) {
     clearSelection(false);

@@ -61,4 +61,29 @@ class InstalledTheme {
   FXTheme* previous;
 };
 
+// Chooses a paint operation while it lives.
+class PaintChoiceGuard {
+ public:
+  explicit PaintChoiceGuard(FXPaintChoice choice) : previous(fxpaintchoice()) {
+    fxsetpaintchoice(choice);
+  }
+  ~PaintChoiceGuard() { fxsetpaintchoice(previous); }
+  PaintChoiceGuard(const PaintChoiceGuard&) = delete;
+  PaintChoiceGuard& operator=(const PaintChoiceGuard&) = delete;
+
+ private:
+  FXPaintChoice previous;
+};
+
+// A theme in place under the themed paint operation while it lives.
+class ThemedPainting {
+ public:
+  ThemedPainting(FXApp& app, FXTheme& theme)
+      : choice(FXPaintChoice::PaintEvent), installed(app, theme) {}
+
+ private:
+  PaintChoiceGuard choice;
+  InstalledTheme installed;
+};
+
 }  // namespace fxtest

@@ -40,7 +40,9 @@ void FXVIconAnimation::paint(FXPaintDevice* device, const FXRectangle& rectangle
     return;
   }
   device->setBackColor(backColor.getColor());
-  const uint8_t blend[4] = {uint8_t((flags & FlagWindowless) ? 1 : 0), 0, 1, 0};
+  // The strip's own alpha plane (a uniform alpha of 0 would draw nothing); a windowless
+  // animation blends over what lies beneath, others over the back colour.
+  const uint8_t blend[4] = {uint8_t((flags & FlagWindowless) ? 1 : 0), 0, 0, 255};
   device->drawImageBlended(FXRectangle(0, 0, frameWidth, frameHeight), image, frameWidth * frame,
                            0, blend);
 }

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "graphics/event_wait.h"
 #include "graphics/input_event.h"
 #include "graphics/testing/headless_screen.h"
 #include "graphics/testing/png_golden.h"
-#include "graphics/window.h"
 #include "toolkit/app/app_core.h"
 
 namespace controlstest {
@@ -37,10 +35,7 @@ void ControlTest::post(int code, int x, int y, int keysym, int modifiers) {
   record.y = y;
   record.keysym = keysym;
   record.modifiers = modifiers;
-  if (code < GrEventKeyPress) record.window = GrWindowAt(x, y, false);
-  GrPostInputEvent(record);
-  while (GrEventPending()) app->runOneEvent();
-  walk();
+  postInput(record);
 }
 
 void ControlTest::pointerTo(int x, int y) { post(GrEventMotion, x, y, 0, 0); }
@@ -71,6 +66,14 @@ void ControlTest::centreOf(const FXWindow* window, int& x, int& y) {
                 size_t(width) * pixel, crop.image.pixels + size_t(row) * width * pixel);
   return grtest::MatchesGolden(crop.image, name + "_" + kControlsScreen.name,
                                "toolkit/tests/golden");
+}
+
+::testing::AssertionResult ControlTest::windowMatches(const FXWindow* window,
+                                                      const std::string& name) {
+  int16_t x = 0;
+  int16_t y = 0;
+  window->translateToScreen(x, y);
+  return screenMatches(name, x, y, window->getWidth(), window->getHeight());
 }
 
 }  // namespace controlstest

@@ -70,6 +70,8 @@ class ControlTest : public wintest::WindowEventsTest {
   // The screen's pixels of a rectangle, compared with toolkit/tests/golden/<name>_<mode>.png.
   ::testing::AssertionResult screenMatches(const std::string& name, int x, int y, int width,
                                            int height);
+  // The same for a window's rectangle.
+  ::testing::AssertionResult windowMatches(const FXWindow* window, const std::string& name);
 
   bool testFont = true;
   std::unique_ptr<TestFontStore> fontStore;

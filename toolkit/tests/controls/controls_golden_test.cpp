@@ -19,13 +19,6 @@ class ControlsGolden : public ControlTest {
     ControlTest::SetUp();
     reopenWithShippedFont();
   }
-  // The window's rectangle on the screen.
-  ::testing::AssertionResult looksLike(const FXWindow* window, const char* name) {
-    int16_t x = 0;
-    int16_t y = 0;
-    window->translateToScreen(x, y);
-    return screenMatches(name, x, y, window->getWidth(), window->getHeight());
-  }
 };
 
 TEST_F(ControlsGolden, DisabledLabelIsEtched) {
@@ -33,7 +26,7 @@ TEST_F(ControlsGolden, DisabledLabelIsEtched) {
                             22, 2, 2, 2, 2);
   label->disable();
   showShell();
-  EXPECT_TRUE(looksLike(label, "label_disabled"));
+  EXPECT_TRUE(windowMatches(label, "label_disabled"));
 }
 
 TEST_F(ControlsGolden, DefaultButton) {
@@ -41,7 +34,7 @@ TEST_F(ControlsGolden, DefaultButton) {
                               FrameDoubleOutset | ButtonDefault, 10, 10, 80, 26, 4, 4, 2, 2);
   showShell();
   EXPECT_TRUE(button->isDefault());
-  EXPECT_TRUE(looksLike(button, "button_default"));
+  EXPECT_TRUE(windowMatches(button, "button_default"));
 }
 
 }  // namespace

@@ -12,9 +12,8 @@
 #include <vector>
 
 #include "graphics/testing/headless_screen.h"
-#include "toolkit/core/memory.h"
-#include "toolkit/io/memory_stream.h"
 #include "toolkit/tests/controls/input_fixture.h"
+#include "toolkit/tests/stream_test_support.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -277,19 +276,10 @@ TEST_F(HeaderTest, AVerticalHeaderStacksCellsFromTheTopAndResizesHeights) {
 TEST(HeaderItemStream, TextIconSizeAndArrowRoundTripButNotTheData) {
   FXHeaderItem original(FXUnicodeString::fromUtf16(u"Name"), nullptr, 42, &original);
   original.setArrowDir(HeaderArrowUp);
-  FXMemoryStream out;
-  out.openUnsized(StreamWriting);
-  original.save(out);
-  uint8_t* bytes = nullptr;
-  uint32_t size = 0;
-  out.yieldBuffer(bytes, size);
-  FXMemoryStream in;
-  in.open(bytes, size, StreamReading);
+  fxtest::Reader in(fxtest::savedBytes([&](FXStream& stream) { original.save(stream); }));
   FXHeaderItem loaded;
-  loaded.load(in);
-  EXPECT_EQ(in.status(), StreamGood);
-  in.close();
-  fxfree(&bytes);
+  loaded.load(in.stream());
+  EXPECT_EQ(in.stream().status(), StreamGood);
   EXPECT_EQ(loaded.getText(), FXUnicodeString::fromUtf16(u"Name"));
   EXPECT_EQ(loaded.getSize(), 42);
   EXPECT_EQ(loaded.getArrowDir(), HeaderArrowUp);
@@ -306,10 +296,7 @@ TEST_F(HeaderGolden, CaptionsArrowsAndTheFillerInThePlainLook) {
   made->setArrowDir(0, HeaderArrowUp);
   made->setArrowDir(1, HeaderArrowDown);
   showShell();
-  int16_t x = 0;
-  int16_t y = 0;
-  made->translateToScreen(x, y);
-  EXPECT_TRUE(screenMatches("header_arrows", x, y, made->getWidth(), made->getHeight()));
+  EXPECT_TRUE(windowMatches(made, "header_arrows"));
 }
 
 }  // namespace

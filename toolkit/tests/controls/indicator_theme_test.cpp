@@ -24,13 +24,10 @@ class IndicatorThemeTest : public controlstest::InputTest {
  protected:
   void SetUp() override {
     InputTest::SetUp();
-    previousChoice = fxpaintchoice();
-    fxsetpaintchoice(FXPaintChoice::PaintEvent);
-    installed.emplace(application(), theme);
+    themed.emplace(application(), theme);
   }
   void TearDown() override {
-    installed.reset();
-    fxsetpaintchoice(previousChoice);
+    themed.reset();
     InputTest::TearDown();
   }
   // The calls about one button.
@@ -42,8 +39,7 @@ class IndicatorThemeTest : public controlstest::InputTest {
   }
 
   fxtest::RecordingTheme theme;
-  std::optional<fxtest::InstalledTheme> installed;
-  FXPaintChoice previousChoice = FXPaintChoice::Paint;
+  std::optional<fxtest::ThemedPainting> themed;
 };
 
 TEST_F(IndicatorThemeTest, TheThemesIndicatorSizeTakesTheIconsPlace) {

@@ -77,10 +77,7 @@ void ListTest::pointerRecord(int code, int32_t x, int32_t y, int modifiers) {
   // Presses far apart in time: each is a single click.
   clock += 1000;
   record.time = clock;
-  record.window = GrWindowAt(x, y, false);
-  GrPostInputEvent(record);
-  while (GrEventPending()) app->runOneEvent();
-  walk();
+  postInput(record);
 }
 
 void ListTest::pressRow(int32_t row, int modifiers, int button) {

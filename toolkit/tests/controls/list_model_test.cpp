@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "toolkit/controls/list.h"
-#include "toolkit/core/memory.h"
 #include "toolkit/draw/font.h"
 #include "toolkit/draw/icon.h"
-#include "toolkit/io/memory_stream.h"
 #include "toolkit/tests/controls/list_fixture.h"
+#include "toolkit/tests/stream_test_support.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -323,19 +322,10 @@ TEST(ListItemStream, TextIconReferenceAndStateRoundTripButNotTheData) {
   FXListItem original(FXUnicodeString::fromUtf16(u"item"), nullptr, &original);
   original.setSelected(true);
   original.setDraggable(true);
-  FXMemoryStream out;
-  out.openUnsized(StreamWriting);
-  original.save(out);
-  uint8_t* bytes = nullptr;
-  uint32_t size = 0;
-  out.yieldBuffer(bytes, size);
-  FXMemoryStream in;
-  in.open(bytes, size, StreamReading);
+  fxtest::Reader in(fxtest::savedBytes([&](FXStream& stream) { original.save(stream); }));
   FXListItem loaded;
-  loaded.load(in);
-  EXPECT_EQ(in.status(), StreamGood);
-  in.close();
-  fxfree(&bytes);
+  loaded.load(in.stream());
+  EXPECT_EQ(in.stream().status(), StreamGood);
   EXPECT_EQ(loaded.getText(), FXUnicodeString::fromUtf16(u"item"));
   EXPECT_EQ(loaded.getIcon(), nullptr);
   EXPECT_TRUE(loaded.isSelected());

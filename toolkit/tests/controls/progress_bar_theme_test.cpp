@@ -45,13 +45,10 @@ class ProgressBarThemeTest : public controlstest::ControlTest {
  protected:
   void SetUp() override {
     ControlTest::SetUp();
-    previousChoice = fxpaintchoice();
-    fxsetpaintchoice(FXPaintChoice::PaintEvent);
-    installed.emplace(application(), theme);
+    themed.emplace(application(), theme);
   }
   void TearDown() override {
-    installed.reset();
-    fxsetpaintchoice(previousChoice);
+    themed.reset();
     ControlTest::TearDown();
   }
   FXProgressBar* bar(uint32_t options) {
@@ -59,8 +56,7 @@ class ProgressBarThemeTest : public controlstest::ControlTest {
   }
 
   ProgressTheme theme;
-  std::optional<fxtest::InstalledTheme> installed;
-  FXPaintChoice previousChoice = FXPaintChoice::Paint;
+  std::optional<fxtest::ThemedPainting> themed;
 };
 
 TEST_F(ProgressBarThemeTest, TheThemePaintsABarWithoutPercentageOnly) {

@@ -58,10 +58,7 @@ class SliderTest : public InputTest {
     record.code = code;
     record.x = x;
     record.y = y;
-    record.window = GrWindowAt(x, y, false);
-    GrPostInputEvent(record);
-    while (GrEventPending()) app->runOneEvent();
-    walk();
+    postInput(record);
   }
   std::vector<intptr_t> changes() const {
     std::vector<intptr_t> values;

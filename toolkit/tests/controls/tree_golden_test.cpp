@@ -18,12 +18,6 @@ FXUnicodeString text(const char16_t* units) { return FXUnicodeString::fromUtf16(
 
 class TreeGolden : public controlstest::ControlTest {
  protected:
-  ::testing::AssertionResult looksLike(const FXWindow* window, const char* name) {
-    int16_t x = 0;
-    int16_t y = 0;
-    window->translateToScreen(x, y);
-    return screenMatches(name, x, y, window->getWidth(), window->getHeight());
-  }
   // Two roots; the first expanded with a busy child, an expanded child with two leaves, and a
   // collapsed child with items.
   FXTreeList* makeTree(uint32_t options, int32_t height = 120) {
@@ -47,7 +41,7 @@ class TreeGolden : public controlstest::ControlTest {
 TEST_F(TreeGolden, LinesAndBoxes) {
   FXTreeList* tree = makeTree(TreeListShowsLines | TreeListShowsBoxes | TreeListRootBoxes);
   showShell();
-  EXPECT_TRUE(looksLike(tree, "tree_lines_boxes"));
+  EXPECT_TRUE(windowMatches(tree, "tree_lines_boxes"));
 }
 
 // Scrolled by one pixel, the dots move with the content: the picture is the one above, shifted.
@@ -56,7 +50,7 @@ TEST_F(TreeGolden, LinesStayAnchoredWhileScrolling) {
   showShell();
   tree->setPosition(0, -1);
   paintExposes();
-  EXPECT_TRUE(looksLike(tree, "tree_lines_scrolled"));
+  EXPECT_TRUE(windowMatches(tree, "tree_lines_scrolled"));
 }
 
 TEST_F(TreeGolden, CheckBoxes) {
@@ -73,7 +67,7 @@ TEST_F(TreeGolden, CheckBoxes) {
   showShell();
   tree->setFocus();
   paintExposes();
-  EXPECT_TRUE(looksLike(tree, "tree_checks"));
+  EXPECT_TRUE(windowMatches(tree, "tree_checks"));
 }
 
 }  // namespace

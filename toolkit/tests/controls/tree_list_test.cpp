@@ -101,8 +101,7 @@ class TreeListTest : public controlstest::InputTest {
     record.x = x;
     record.y = y;
     record.modifiers = modifiers;
-    record.window = GrWindowAt(x, y, false);
-    post(record);
+    postInput(record);
   }
   // A typed character: key press and release records that carry it.
   void typeCharacter(char16_t character) {
@@ -112,13 +111,8 @@ class TreeListTest : public controlstest::InputTest {
       record.keysym = character;
       record.characterCount = 1;
       record.firstCharacter = character;
-      post(record);
+      postInput(record);
     }
-  }
-  void post(const GrInputEvent& record) {
-    GrPostInputEvent(record);
-    while (GrEventPending()) app->runOneEvent();
-    walk();
   }
 
   NoticeTarget target;

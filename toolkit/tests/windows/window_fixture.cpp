@@ -1,5 +1,6 @@
 #include "toolkit/tests/windows/window_fixture.h"
 
+#include "graphics/event_wait.h"
 #include "graphics/input_event.h"
 #include "graphics/window.h"
 #include "toolkit/draw/paint_device.h"
@@ -82,6 +83,13 @@ void WindowTest::walk(FXWindow* from) {
 }
 
 void WindowTest::paintExposes() { GrFlushExposes(nullptr, nullptr); }
+
+void WindowTest::postInput(GrInputEvent record) {
+  if (record.code < GrEventKeyPress) record.window = GrWindowAt(record.x, record.y, false);
+  GrPostInputEvent(record);
+  while (GrEventPending()) app->runOneEvent();
+  walk();
+}
 
 uint32_t WindowTest::screenColour(int32_t x, int32_t y) {
   FXScreenTestDrawable screen(&*app);

@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "graphics/input_event.h"
 #include "graphics/testing/headless_screen.h"
 #include "toolkit/app/app.h"
 #include "toolkit/windows/composite.h"
@@ -95,6 +96,10 @@ class WindowTest : public ::testing::Test {
   void walk(FXWindow* from = nullptr);
   // Paints every pending expose through the window's paint pass.
   void paintExposes();
+  // Posts a record to the graphics layer's input queue as the mouse and keyboard readers would
+  // (a pointer record goes to the window under its point), lets the application's loop take
+  // everything queued, then walks.
+  void postInput(GrInputEvent record);
   // The colour on the screen at a point, as a colour word without alpha.
   uint32_t screenColour(int32_t x, int32_t y);
 

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "files/posix_dir.h"
-#include "testing/temp_dir.h"
+#include "toolkit/tests/controls/test_font.h"
 #include "toolkit/tests/windows/window_fixture.h"
 #include "widgets/richtext/text_layout.h"
 
@@ -38,9 +37,7 @@ class RichTextTest : public wintest::WindowTest {
   std::unique_ptr<FXVTextLayout> laidOut(const std::u16string& markup, int32_t width,
                                          uint32_t options = 0);
 
-  std::unique_ptr<vtest::TempDir> directory;
-  std::u16string program = u"/nonexistent/program";
-  std::unique_ptr<posix_dir> served;
+  std::unique_ptr<controlstest::ServedResources> resources;
 };
 
 FXUnicodeString u16(const std::u16string& text);

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "toolkit/draw/image.h"
 #include "widgets/tests/view/view_fixture.h"
@@ -32,6 +34,20 @@ class IconAnimationTest : public viewtest::ViewTest {
   FXImage* strip(int32_t width, int32_t height) {
     images.push_back(std::make_unique<FXImage>(&application(), nullptr, 0, width, height));
     return images.back().get();
+  }
+  // Colour words alike but for the last bit of each channel (the stored strip is
+  // alpha-multiplied, which may take one from a full channel).
+  static bool alike(uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 1) return false;
+    return true;
+  }
+  // The screen's colour at a point of the animation.
+  uint32_t shownAt(int32_t x, int32_t y) {
+    int16_t screenX = int16_t(x);
+    int16_t screenY = int16_t(y);
+    animation->translateToScreen(screenX, screenY);
+    return screenColour(screenX, screenY);
   }
   void command61(bool active) {
     animation->handle(top, fxsel(MsgCommand, FXWindow::IdAncestorShown),
@@ -145,6 +161,30 @@ TEST_F(IconAnimationTest, Command61PausesAndResumesAndHidingStopsForGood) {
   EXPECT_FALSE(animation->isTimerPending());
   animation->startAnimation();
   EXPECT_TRUE(animation->isTimerPending());
+}
+
+// Opaque pixels of the frame shown replace the back colour; clear ones leave it.
+TEST_F(IconAnimationTest, TheFrameShownReachesTheScreen) {
+  // Colours that read the same in either byte order.
+  constexpr uint32_t green = 0xFF00FF00;
+  constexpr uint32_t magenta = 0xFFFF00FF;
+  images.push_back(std::make_unique<FXImage>(&application(), nullptr,
+                                             ImageAlpha | ImageOwned | ImageKeep, 16, 8));
+  FXImage* const twoFrames = images.back().get();
+  for (int32_t y = 0; y < 8; ++y)
+    for (int32_t x = 0; x < 16; ++x)
+      twoFrames->putPixel(x, y, x % 8 == 0 ? 0 : x < 8 ? green : magenta);
+  animation->setImage(twoFrames, 2);
+  animation->update();
+  walk();
+  const uint32_t back = shownAt(40, 20);
+  EXPECT_PRED2(alike, shownAt(3, 3), green);
+  EXPECT_EQ(shownAt(0, 3), back) << "a clear pixel shows the back colour";
+
+  advanceMs(200);
+  walk();
+  EXPECT_PRED2(alike, shownAt(3, 3), magenta) << "the next frame replaces the first";
+  EXPECT_EQ(shownAt(0, 3), back);
 }
 
 TEST_F(IconAnimationTest, AnOwnedStripIsDeletedWhenReplaced) {

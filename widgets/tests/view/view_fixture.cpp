@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "graphics/event_wait.h"
 #include "graphics/input_event.h"
 #include "graphics/testing/headless_screen.h"
 #include "graphics/testing/png_golden.h"
-#include "graphics/window.h"
 #include "toolkit/app/app_core.h"
 #include "toolkit/tests/loop_fixture.h"
 
@@ -62,10 +60,7 @@ void ViewTest::post(int code, int x, int y, int keysym, int modifiers) {
   record.y = y;
   record.keysym = keysym;
   record.modifiers = modifiers;
-  if (code < GrEventKeyPress) record.window = GrWindowAt(x, y, false);
-  GrPostInputEvent(record);
-  while (GrEventPending()) app->runOneEvent();
-  walk();
+  postInput(record);
 }
 
 namespace {

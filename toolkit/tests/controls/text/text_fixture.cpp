@@ -73,10 +73,7 @@ void TextTest::pointerRecord(int code, int32_t x, int32_t y, int modifiers) {
   record.x = x;
   record.y = y;
   record.modifiers = modifiers;
-  record.window = GrWindowAt(x, y, false);
-  GrPostInputEvent(record);
-  while (GrEventPending()) app->runOneEvent();
-  walk();
+  postInput(record);
 }
 
 void TextTest::queueKey(int keysym, char16_t character, int modifiers) {
