@@ -29,6 +29,10 @@ void FXDummyContentWindow::releasePlatformWindow() {
   flags &= ~uint32_t(FlagCreated);
 }
 
+FXWindow* FXDummyContentWindow::childAtPoint(int32_t x, int32_t y) {
+  return topWindow != nullptr ? topWindow->childAtPoint(x, y) : this;
+}
+
 int32_t FXDummyContentWindow::onFocusIn(FXObject* sender, uint32_t selector, void* data) {
   FXWindow::onFocusIn(sender, selector, data);
   if (topWindow != nullptr) topWindow->handle(this, fxsel(MsgFocusIn, 0), nullptr);

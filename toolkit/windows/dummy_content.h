@@ -25,6 +25,9 @@ class FXDummyContentWindow : public FXWindow {
   void setTopWindow(FXTopWindow* window) { topWindow = window; }
   // Called by the top-level window when its platform window goes before the frame does.
   void releasePlatformWindow();
+  // The framed window's own window at the point: it shares this window's platform window and
+  // origin, so a search coming down through the frame goes on into it, not stopping here.
+  FXWindow* childAtPoint(int32_t x, int32_t y) override;
 
   int32_t onFocusIn(FXObject* sender, uint32_t selector, void* data);
   int32_t onFocusOut(FXObject* sender, uint32_t selector, void* data);

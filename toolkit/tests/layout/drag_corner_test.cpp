@@ -1,5 +1,6 @@
 // The drag corner resizing its main window: scripted presses, motions and releases handed to its
-// handlers, the inverted band read back from the screen.
+// handlers, the inverted band read back from the screen, and drags through the input dispatcher in
+// the plain and the XP look.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "toolkit/menus/popup.h"
 #include "toolkit/tests/layout/pointer_input.h"
 #include "toolkit/tests/layout/status_fixture.h"
+#include "toolkit/windows/root_window.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -147,6 +149,39 @@ TEST_F(DragCornerTest, AMaximisedWindowOrAPopupIsNotResized) {
     EXPECT_EQ(changedSince(before).w, 0);
     EXPECT_EQ(window->getWidth(), maximisedWidth);
   }
+}
+
+// The XP look: the frame's placeholder content holds the main window's platform window, and the
+// status bar's children, the corner among them, are windowless, so a press handed over without a
+// window of its own is found by searching down from the root through the frame.
+class XPDragCornerTest : public DragCornerTest {
+ protected:
+  XPDragCornerTest() { look = "1"; }
+  void SetUp() override {
+    DragCornerTest::SetUp();
+    screenOrigin(corner, holdX, holdY);
+    holdX += corner->getWidth() / 2;
+    holdY += corner->getHeight() / 2;
+  }
+};
+
+TEST_F(XPDragCornerTest, TheSearchFromTheRootGoesThroughTheFrameIntoTheWindow) {
+  ASSERT_NE(window->getFrame(), nullptr);
+  ASSERT_EQ(corner->platformWindow(), nullptr);
+  EXPECT_EQ(application().getRootWindow()->childAtPoint(holdX, holdY), corner);
+  EXPECT_EQ(application().getWindowAt(holdX, holdY), corner);
+}
+
+TEST_F(XPDragCornerTest, APointerDragThroughTheDispatcherResizesTheWindow) {
+  layouttest::postPointer(application(), GrEventMotion, holdX, holdY);
+  layouttest::postPointer(application(), GrEventLeftPress, holdX, holdY);
+  EXPECT_EQ(core().mouseGrabWindow, corner);
+  layouttest::postPointer(application(), GrEventMotion, holdX + 25, holdY + 15);
+  layouttest::postPointer(application(), GrEventMotion, holdX + 50, holdY + 30);
+  layouttest::postPointer(application(), GrEventLeftRelease, holdX + 50, holdY + 30);
+  EXPECT_EQ(core().mouseGrabWindow, nullptr);
+  EXPECT_EQ(window->getWidth(), statustest::kWindowWidth + 50);
+  EXPECT_EQ(window->getHeight(), statustest::kWindowHeight + 30);
 }
 
 }  // namespace

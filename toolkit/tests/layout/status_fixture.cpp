@@ -15,7 +15,7 @@ void StatusTest::SetUpTestSuite() {
 }
 
 void StatusTest::SetUp() {
-  themeOption = "2";
+  themeOption = look;
   TopWindowTest::SetUp();
 }
 

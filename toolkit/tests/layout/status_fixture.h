@@ -1,6 +1,6 @@
 #pragma once
 // The status bar tests' fixture over the top-level window fixture (800 x 600, 32 bpp, plain
-// look unless a test opens another): the
+// look unless a fixture asks for another): the
 // message catalogue loaded before any status line reads its normal text, a main window with a
 // status bar (and drag corner) along its foot, pointer records for the corner's handlers, and the
 // box of screen pixels that changed since a snapshot.
@@ -34,7 +34,7 @@ FXEvent pointerAt(int32_t x, int32_t y);
 class StatusTest : public toptest::TopWindowTest {
  protected:
   static void SetUpTestSuite();
-  // Opens the screen in the plain look.
+  // Opens the screen in the look named by `look`.
   void SetUp() override;
   // The main window (not created) with a status bar at its foot, corner asked for.
   void buildMainWindow();
@@ -46,6 +46,8 @@ class StatusTest : public toptest::TopWindowTest {
   // The smallest rectangle holding every pixel that differs from the snapshot; w 0 when none.
   static layouttest::Rect changedSince(const Snapshot& before);
 
+  // The "-theme" number the screen opens with: the plain look unless a fixture asks for another.
+  const char* look = "2";
   toptest::ProbeWindow* window = nullptr;
   FXStatusbar* bar = nullptr;
 };
