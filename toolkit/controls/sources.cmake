@@ -1,4 +1,4 @@
-# The controls (labels and buttons), part of the toolkit library: one file a line, in order.
+# The controls (labels, buttons, progress bars and sliders), part of the toolkit library: one file a line, in order.
 velmora_toolkit_art(toolkit_controls_art controls
   controls/art/push_button_skin.png
   controls/art/toolbar_button_skin.png)
@@ -39,7 +39,12 @@ set(toolkit_controls_sources
   controls/list_mouse.cpp
   controls/list_selection.cpp
   controls/picker.cpp
+  controls/progress_bar.cpp
+  controls/progress_bar_paint.cpp
   controls/radio_button.cpp
+  controls/slider.cpp
+  controls/slider_input.cpp
+  controls/slider_paint.cpp
   controls/spinner.cpp
   controls/text_field.cpp
   controls/text_field_edit.cpp

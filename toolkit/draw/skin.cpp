@@ -1,9 +1,11 @@
 // The nine-part skin painter: corners copied, edges and centre stretched.
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <optional>
 
+#include "graphics/image.h"
 #include "toolkit/draw/image.h"
 #include "toolkit/draw/paint_device.h"
 #include "toolkit/draw/rectangle.h"
@@ -20,25 +22,60 @@ uint32_t averageColour(uint32_t a, uint32_t b) {
   return colour;
 }
 
-// Where the pieces come from and where they go.
+// The colour a pixel of an alpha skin shows over the background: its colours are premultiplied,
+// so the background adds (255 - alpha) / 256 of itself, each channel at most 255.
+uint32_t overBackground(uint32_t premultiplied, uint32_t alpha, uint32_t background) {
+  if (alpha == 0) return background | 0xff000000u;
+  uint32_t colour = 0xff000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const uint32_t under = ((background >> shift) & 0xffu) * (255 - alpha) / 256;
+    colour |= std::min(255u, ((premultiplied >> shift) & 0xffu) + under) << shift;
+  }
+  return colour;
+}
+
+// Where the pieces come from and where they go. An alpha skin is shown over the background
+// colour: its pieces composite over it and its sampled colours are blended with it.
 struct SkinPainter {
   FXPaintDevice& target;
   FXPaintDevice& reader;
   const FXImage* source;
   FXRectangle from;  // within `source`
   bool alphaSkin;
-  uint8_t blend[4];
+  bool strips;
+  // The target keeps true colour, so a piece may composite over a fill of the background.
+  bool deepTarget;
+  uint32_t background;
   int32_t cw, ch;
   int32_t x0, x1, y0, y1, xl, xr, yt, yb;
 
   void copy(int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy) {
     const FXRectangle area{int16_t(x), int16_t(y), int16_t(w), int16_t(h)};
-    if (alphaSkin)
-      target.drawImageBlended(area, source, sx, sy, blend);
-    else
+    if (!alphaSkin) {
       target.drawImage(area, source, sx, sy);
+    } else if (strips) {
+      const uint8_t overTarget[4] = {1, 0, 0, 255};
+      target.drawImageBlended(area, source, sx, sy, overTarget);
+    } else if (deepTarget) {
+      target.setForeColor(background | 0xff000000u);
+      target.paintRect(x, y, w, h);
+      const uint8_t overFill[4] = {1, 0, 0, 255};
+      target.drawImageBlended(area, source, sx, sy, overFill);
+    } else {
+      const uint8_t overBackgroundColour[4] = {0, 1, 0, 255};
+      target.drawImageBlended(area, source, sx, sy, overBackgroundColour);
+    }
   }
-  uint32_t at(int32_t x, int32_t y) { return reader.pixelAt(x, y); }
+  uint32_t at(int32_t x, int32_t y) {
+    const GrImage* surface = source->surface();
+    if (!alphaSkin || surface->bytesPerPixel != 4) return reader.pixelAt(x, y);
+    // RGBA pixels are read in place: red in the first byte.
+    const ptrdiff_t index = ptrdiff_t{y} * surface->width + x;
+    const uint8_t* pixel = surface->pixels + index * 4;
+    const uint32_t colour = pixel[0] | uint32_t(pixel[1]) << 8 | uint32_t(pixel[2]) << 16;
+    const uint32_t alpha = surface->alpha != nullptr ? surface->alpha[index] : 255;
+    return overBackground(colour, alpha, background);
+  }
   int32_t rightColumn() const { return from.x + from.w - cw; }
   int32_t bottomRow() const { return from.y + from.h - ch; }
   int32_t middleColumn() const { return from.x + cw; }
@@ -54,6 +91,21 @@ struct SkinPainter {
       if (flags & SkinRight) copy(xr, yb, cw, ch, rightColumn(), bottomRow());
     }
   }
+  // `count` lines, line i in colour(i); neighbours of one colour are filled together by
+  // fill(first, how many).
+  template <class Colour, class Fill>
+  void lines(int32_t count, Colour colour, Fill fill) {
+    int32_t first = 0;
+    uint32_t current = count > 0 ? colour(0) : 0;
+    for (int32_t i = 1; i <= count; ++i) {
+      const uint32_t next = i < count ? colour(i) : ~current;
+      if (next == current) continue;
+      target.setForeColor(current);
+      fill(first, i - first);
+      first = i;
+      current = next;
+    }
+  }
   // A side column of the destination at x from the skin's columns starting at sx.
   void side(int32_t x, int32_t sx, bool strips) {
     if (yt >= yb) return;
@@ -61,10 +113,12 @@ struct SkinPainter {
       for (int32_t y = yt; y < yb; ++y) copy(x, y, cw, 1, sx, middleRow());
       return;
     }
-    for (int32_t c = 0; c < cw; ++c) {
-      target.setForeColor(averageColour(at(sx + c, middleRow()), at(sx + c, middleRow() + 1)));
-      target.paintRect(x + c, yt, 1, yb - yt);
-    }
+    lines(
+        cw,
+        [&](int32_t c) {
+          return averageColour(at(sx + c, middleRow()), at(sx + c, middleRow() + 1));
+        },
+        [&](int32_t c, int32_t n) { target.paintRect(x + c, yt, n, yb - yt); });
   }
   // A top or bottom row of the destination at y from the skin's rows starting at sy.
   void edge(int32_t y, int32_t sy, bool strips) {
@@ -73,11 +127,12 @@ struct SkinPainter {
       for (int32_t x = xl; x < xr; ++x) copy(x, y, 1, ch, middleColumn(), sy);
       return;
     }
-    for (int32_t r = 0; r < ch; ++r) {
-      target.setForeColor(
-          averageColour(at(middleColumn(), sy + r), at(middleColumn() + 1, sy + r)));
-      target.paintRect(xl, y + r, xr - xl, 1);
-    }
+    lines(
+        ch,
+        [&](int32_t r) {
+          return averageColour(at(middleColumn(), sy + r), at(middleColumn() + 1, sy + r));
+        },
+        [&](int32_t r, int32_t n) { target.paintRect(xl, y + r, xr - xl, n); });
   }
   void centre(bool strips) {
     if (xl >= xr || yt >= yb) return;
@@ -122,41 +177,33 @@ void FXThemeXP::drawSkin(FXPaintDevice* dc, const FXRectangle& destination, cons
   }
   FXPaintDevice& target = offScreen ? *offScreen : *dc;
 
-  // Sampled colours come from the skin flattened over the background, so alpha does not show.
-  std::optional<FXImage> flattened;
-  const FXImage* piece = skin;
-  FXRectangle from = source;
-  if (!strips && alphaSkin) {
-    // Opaque from the start: its alpha plane is what the pieces are later composited with.
-    flattened.emplace(app, nullptr, ImageAlpha | ImageOwned, source.w, source.h);
-    for (int32_t y = 0; y < source.h; ++y)
-      for (int32_t x = 0; x < source.w; ++x)
-        flattened->putPixel(x, y, dc->backColor() | 0xff000000u);
-    flattened->create();
-    auto flattener = FXPaintDevice::forDrawable(&*flattened);
-    flattener->setBackColor(dc->backColor());
-    const uint8_t over[4] = {0, 0, 0, 0};
-    flattener->drawImageBlended(FXRectangle(0, 0, source.w, source.h), skin, source.x, source.y,
-                                over);
-    piece = &*flattened;
-    from = FXRectangle(0, 0, source.w, source.h);
-  }
-
   {
-    auto reader = FXPaintDevice::forDrawable(const_cast<FXImage*>(piece));
+    auto reader = FXPaintDevice::forDrawable(const_cast<FXImage*>(skin));
     const int32_t x0 = destination.x, x1 = destination.x + destination.w;
     const int32_t y0 = destination.y, y1 = destination.y + destination.h;
-    SkinPainter painter{
-        target,  *reader,   piece,
-        from,    alphaSkin, {uint8_t(strips ? 1 : 0), uint8_t(flattened ? 1 : 0), 0, 255},
-        cw,      ch,        x0,
-        x1,      y0,        y1,
-        x0 + cw, x1 - cw,   y0 + ch,
-        y1 - ch};
+    const FXVisual* targetVisual = target.getVisual();
+    SkinPainter painter{target,
+                        *reader,
+                        skin,
+                        source,
+                        alphaSkin,
+                        strips,
+                        targetVisual == nullptr || targetVisual->getDepth() > 16,
+                        dc->backColor(),
+                        cw,
+                        ch,
+                        x0,
+                        x1,
+                        y0,
+                        y1,
+                        x0 + cw,
+                        x1 - cw,
+                        y0 + ch,
+                        y1 - ch};
     painter.corners(flags);
-    if (flags & SkinLeft) painter.side(x0, from.x, strips);
+    if (flags & SkinLeft) painter.side(x0, source.x, strips);
     if (flags & SkinRight) painter.side(painter.xr, painter.rightColumn(), strips);
-    if (flags & SkinTop) painter.edge(y0, from.y, strips);
+    if (flags & SkinTop) painter.edge(y0, source.y, strips);
     if (flags & SkinBottom) painter.edge(painter.yb, painter.bottomRow(), strips);
     if (flags & SkinCentre) painter.centre(strips);
   }

@@ -11,6 +11,36 @@ FXThemeXP::FXThemeXP(FXApp* application) : app(application) { loadResources(); }
 
 FXThemeXP::~FXThemeXP() { freeResources(); }
 
+bool FXThemeXP::themeColor(uint32_t& colour, int32_t index) {
+  switch (index) {
+    case 0:
+      colour = 0xffe6f6f8u;
+      return true;  // base
+    case 1:
+      colour = 0xff743c00u;
+      return true;  // border
+    case 2:
+      colour = 0xffffffffu;
+      return true;  // hilite
+    case 8:
+      colour = 0xffb99d7fu;
+      return true;  // frame outline
+    default:
+      return false;
+  }
+}
+
+bool FXThemeXP::scrollbarWidth(int32_t& width) {
+  width = 17;
+  return true;
+}
+
+bool FXThemeXP::paintEtchedFrame(FXPaintDevice*, int32_t, int32_t, int32_t, int32_t) {
+  return false;
+}
+
+bool FXThemeXP::repaintOnFocus(void*) { return true; }
+
 namespace {
 
 // Step i of n between two colour words, channel by channel, opaque.
@@ -72,4 +102,11 @@ void FXThemeXP::drawGradient(FXPaintDevice* dc, const FXRectangle& area, uint32_
     return;
   }
   paintBands(*dc, area, vertical, from, to);
+}
+
+void FXThemeXP::drawSkinFrame(FXPaintDevice* dc, const FXRectangle& destination,
+                              const FXImage* skin, int32_t frame, int32_t frames, uint32_t flags) {
+  const int32_t frameHeight = skin->getHeight() / frames;
+  drawSkin(dc, destination, skin,
+           FXRectangle(0, frame * frameHeight, skin->getWidth(), frameHeight), flags);
 }

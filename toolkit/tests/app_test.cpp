@@ -455,7 +455,8 @@ TEST_F(AppOnScreen, ThemeFollowsTheChoiceAndTheDepth) {
     EXPECT_EQ(fxpaintchoice(), test.xp ? FXPaintChoice::PaintEvent : FXPaintChoice::Paint);
     int32_t width = 0;
     EXPECT_TRUE(theme->scrollbarWidth(width));
-    EXPECT_EQ(width, 15);
+    // The XP skins are 17 pixels wide.
+    EXPECT_EQ(width, test.xp ? 17 : 15);
     finish();
     grtest::CloseHeadlessScreen();
   }

@@ -2,7 +2,8 @@
 // draws the test card over the whole screen through its drawing context on every expose and shows
 // the standard arrow. Mouse events are reported as "@@" lines on standard output; Escape
 // ends it. After each repaint it flushes its own descriptor of the frame buffer (DRM drivers show
-// deferred updates then) and says "ready".
+// deferred updates then) and says "ready". The key "d" replaces the card by the XP desktop of the
+// headless tests (toolkit/tests/xp/xp_desktop.h), painted by its windows, and says "desktop".
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/system_root.h"
@@ -24,6 +26,7 @@
 #include "toolkit/draw/theme_xp.h"
 #include "toolkit/tests/open_display.h"
 #include "toolkit/tests/screen_drawable.h"
+#include "toolkit/tests/xp/xp_desktop.h"
 
 namespace {
 
@@ -85,9 +88,15 @@ void drawCard(FXApp& app, FXDrawable& screen, const FXImage& checker) {
   dc->drawImage(&checker, 200, 110);
 }
 
+void flushFrameBuffer(int frameBuffer) {
+  if (frameBuffer >= 0) fsync(frameBuffer);
+}
+
 }  // namespace
 
 int main() {
+  // The logo is in place before the display opens, where the XP theme takes it.
+  xptest::installLogo();
   FXApp app;
   openDisplayWithDefaults(app);
   app.create();
@@ -97,21 +106,33 @@ int main() {
   const int frameBuffer = open(Processor::SystemPath("/dev/fb0").c_str(), O_RDWR | O_CLOEXEC);
   say("screen %dx%dx%d", grScreen.width, grScreen.height, grScreen.depth);
   say(dynamic_cast<FXThemeXP*>(app.getTheme()) != nullptr ? "theme xp" : "theme plain");
+  std::optional<xptest::XPDesktop> desktop;
   GrInputEvent event;
   for (;;) {
     if (!GrWaitEvent(&event, nullptr)) continue;
-    if (event.code == GrEventExpose) {
+    if (event.code == GrEventExpose && desktop) {
+      xptest::paintExpose(&event);
+      flushFrameBuffer(frameBuffer);
+    } else if (event.code == GrEventExpose) {
       drawCard(app, screen, *checker);
       if (GrTakeExpose(nullptr)) continue;
-      if (frameBuffer >= 0) fsync(frameBuffer);
+      flushFrameBuffer(frameBuffer);
       say("ready %dx%dx%d", grScreen.width, grScreen.height, grScreen.depth);
     } else if (event.code == GrEventKeyPress) {
       if (event.keysym == kEscape) break;
+      if (event.keysym == 'd' && !desktop) {
+        desktop.emplace(app);
+        desktop->show();
+        xptest::paintScreen(app);
+        flushFrameBuffer(frameBuffer);
+        say("desktop %dx%dx%d", grScreen.width, grScreen.height, grScreen.depth);
+      }
     } else if (event.code != GrEventKeyRelease) {
       say("mouse %d %d %d", event.code, event.x, event.y);
     }
   }
   if (frameBuffer >= 0) close(frameBuffer);
+  desktop.reset();
   say("bye");
   return 0;
 }

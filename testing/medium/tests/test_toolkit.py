@@ -1,5 +1,8 @@
 """Boots of the toolkit test program: an application opens the display, draws its test card
-through the drawing context and shows the arrow, which follows the mouse the harness moves.
+through the drawing context and shows the arrow, which follows the mouse the harness moves. In the
+32-bit boot (the XP look) the key "d" then shows the XP desktop, which must match the golden that
+the headless tests draw from the same windows (toolkit/tests/golden/xp_desktop_640x480x32.png),
+once the pointer's box is left out.
 
 One ctest case a boot (labels "medium" and "heavy"); the setup case has built the program's
 initramfs into MEDIUM_BUILD. The card's telling pixels and the arrow are read from screendumps;
@@ -17,6 +20,7 @@ HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent))
 sys.path.insert(0, str(HERE))
 
+import pictures  # noqa: E402
 from machine import LARGE_PAYLOAD_MIB, Machine  # noqa: E402
 from pictures import read_png_alpha  # noqa: E402
 from profiles import PROFILES  # noqa: E402
@@ -27,6 +31,9 @@ INITRAMFS = BUILD / "initramfs-toolkit.gz"
 CENTRE = (320, 240)
 TOLERANCE = 12
 SCREEN_SECONDS = 3.0
+DESKTOP_GOLDEN = HERE.parents[2] / "toolkit" / "tests" / "golden" / "xp_desktop_640x480x32.png"
+# The pointer's box from its hot spot: the arrow and its shadow fit in it.
+POINTER_BOX = 40
 
 BACKGROUND = (0x33, 0x66, 0x99)
 BLACK, WHITE = (0, 0, 0), (0xFF, 0xFF, 0xFF)
@@ -113,6 +120,21 @@ def left_behind(picture):
             if not near(picture.pixel(x, y), BACKGROUND)]
 
 
+def without_pointer(picture, at):
+    """The picture with the pointer's box at `at` blacked out."""
+    rgb = bytearray(picture.rgb)
+    for y in range(max(0, at[1]), min(picture.height, at[1] + POINTER_BOX)):
+        start = 3 * (y * picture.width + max(0, at[0]))
+        end = 3 * (y * picture.width + min(picture.width, at[0] + POINTER_BOX))
+        rgb[start:end] = bytes(end - start)
+    return pictures.Picture(picture.width, picture.height, bytes(rgb))
+
+
+def desktop_faults(picture, at):
+    expected = without_pointer(pictures.read_picture(DESKTOP_GOLDEN), at)
+    return pictures.differences(without_pointer(picture, at), expected)
+
+
 def expect_picture(machine, check):
     """Screendumps until check finds no fault: DRM frame buffers show a little late."""
     give_up = time.monotonic() + SCREEN_SECONDS
@@ -167,6 +189,10 @@ class ToolkitProbe:
             # Clear of the arrow's first place, so that the two places are told apart.
             self.assertGreater(at[0], CENTRE[0] + len(ARROW[0]))
             self.assertGreater(at[1], CENTRE[1])
+            if self.theme == "xp":
+                machine.send_key("d")
+                machine.expect(rf"^desktop 640x480x{self.depth}$")
+                expect_picture(machine, lambda picture: desktop_faults(picture, at))
             machine.send_key("esc")
             machine.expect(r"^bye$")
             self.assertEqual(machine.wait_exit(), 0)

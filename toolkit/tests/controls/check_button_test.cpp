@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, CheckButtonScripts, ::testing::ValuesIn(kScrip
                            return std::string(info.param.name);
                          });
 
-TEST_F(CheckButtonTest, AClickShowsTheNewValueAtOnceInThePlainLook) {
+TEST_F(CheckButtonTest, AClickShowsTheNewValueAtOnce) {
   auto* bare =
       new FXCheckButton(top, FXUnicodeString(), &target, 8, 0, 150, 10, 17, 17, 0, 0, 0, 0);
   showShell();
@@ -137,6 +137,8 @@ TEST_F(CheckButtonTest, AClickShowsTheNewValueAtOnceInThePlainLook) {
   int16_t x = int16_t(bare->getIconX() + 4);
   int16_t y = int16_t(bare->getIconY() + 6);
   bare->translateToScreen(x, y);
+  // The skinned look shows the pointer over the box: the pointer is there from the start.
+  moveTo(bare, 1, 1);
   const uint32_t empty = screenColour(x, y);
   click(bare);
   const uint32_t marked = screenColour(x, y);
@@ -191,9 +193,11 @@ TEST_F(CheckButtonTest, WithoutATargetAnsweringItGreysOrHides) {
 }
 
 TEST_F(CheckButtonTest, TheBoxStandsInForTheIconAndTheButtonTakesTheFocus) {
-  EXPECT_EQ(box->getIconWidth(), 13);
-  EXPECT_EQ(box->getIconHeight(), 13);
-  EXPECT_EQ(box->getIconSize(), 13);
+  // The skinned look's box is its skin's width.
+  const int32_t size = controlstest::kSkinnedLook ? 16 : 13;
+  EXPECT_EQ(box->getIconWidth(), size);
+  EXPECT_EQ(box->getIconHeight(), size);
+  EXPECT_EQ(box->getIconSize(), size);
   EXPECT_TRUE(box->canFocus());
   EXPECT_EQ(box->getBoxColor(), application().getColor(5).getColor());
   EXPECT_STREQ(box->getClassName(), "FXCheckButton");

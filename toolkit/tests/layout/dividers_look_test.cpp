@@ -15,7 +15,14 @@ namespace {
 constexpr int32_t CardWidth = 200;
 constexpr int32_t CardHeight = 72;
 
-class DividersLook : public wintest::WindowModeTest {};
+class DividersLook : public wintest::WindowModeTest {
+ protected:
+  // The plain look at every depth.
+  void SetUp() override {
+    themeOption = "2";
+    WindowModeTest::SetUp();
+  }
+};
 
 TEST_P(DividersLook, MatchesItsPicture) {
   auto* top = topLevel(0, 0, CardWidth, CardHeight);

@@ -19,6 +19,8 @@ class FrameStylesGolden : public wintest::WindowEventsTest,
                           public ::testing::WithParamInterface<grtest::HeadlessMode> {
  protected:
   void SetUp() override {
+    // The plain look at every depth.
+    themeOption = "2";
     open(GetParam());
     shell = topLevel(0, 0, kCardWidth, kCardHeight);
   }

@@ -25,6 +25,8 @@ class ScrollbarGolden : public scrolltest::ScrollTest,
  protected:
   void SetUp() override {
     ScrollTest::SetUp();
+    // The plain look at every depth; the XP look's bars are tested in tests/xp.
+    themeOption = "2";
     open(GetParam());
     shell = topLevel(0, 0, kCardWidth, kCardHeight);
   }

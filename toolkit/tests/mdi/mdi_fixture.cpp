@@ -7,6 +7,8 @@ namespace mditest {
 void MdiTest::SetUp() {
   WindowEventsTest::SetUp();
   if (screenMode().bitsPerPixel != wintest::kScreen640x8.bitsPerPixel) {
+    // The frames' own look at every depth; the XP look's frames are tested in tests/xp.
+    themeOption = "2";
     open(screenMode());
     shell = topLevel(0, 0, kClientWidth, kClientHeight);
   }

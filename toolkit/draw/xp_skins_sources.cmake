@@ -1,0 +1,43 @@
+# The XP look's skins and the hooks that paint controls with them, part of the toolkit library.
+# The skins are drawn by draw/art/make_xp_skins.py.
+velmora_toolkit_art(toolkit_xp_skins_art xp_skins
+  draw/art/xp_arrow_glyphs.png
+  draw/art/xp_check.png
+  draw/art/xp_drag_corner_grip.png
+  draw/art/xp_header_end.png
+  draw/art/xp_header_item.png
+  draw/art/xp_mdi_border.png
+  draw/art/xp_mdi_close.png
+  draw/art/xp_mdi_maximize.png
+  draw/art/xp_mdi_minimize.png
+  draw/art/xp_mdi_restore.png
+  draw/art/xp_mdi_title.png
+  draw/art/xp_mdi_title_minimized.png
+  draw/art/xp_mdi_title_normal_font.png
+  draw/art/xp_menu_button.png
+  draw/art/xp_progress_block.png
+  draw/art/xp_progress_trough.png
+  draw/art/xp_radio.png
+  draw/art/xp_scroll_arrow.png
+  draw/art/xp_scroll_thumb_horizontal.png
+  draw/art/xp_scroll_thumb_vertical.png
+  draw/art/xp_scroll_trough_horizontal.png
+  draw/art/xp_scroll_trough_vertical.png
+  draw/art/xp_slider_groove.png
+  draw/art/xp_slider_head_down.png
+  draw/art/xp_slider_head_left.png
+  draw/art/xp_slider_head_right.png
+  draw/art/xp_slider_head_up.png
+  draw/art/xp_small_close.png
+  draw/art/xp_small_maximize.png
+  draw/art/xp_small_minimize.png
+  draw/art/xp_small_restore.png
+  draw/art/xp_spare.png
+  draw/art/xp_thumb_grip_horizontal.png
+  draw/art/xp_thumb_grip_vertical.png)
+set(toolkit_xp_skins_sources
+  draw/theme_xp_controls_header.cpp
+  draw/theme_xp_controls_progress.cpp
+  draw/theme_xp_controls_slider.cpp
+  draw/xp_skins.cpp
+  ${toolkit_xp_skins_art})
