@@ -72,9 +72,10 @@ void FXVBrowser::changed(uint32_t mask) {
 }
 
 int32_t FXVBrowser::onDeliver(FXObject*, uint32_t, void* data) {
-  pendingMask |= uint32_t(reinterpret_cast<uintptr_t>(data));
-  deliverChanges(pendingMask);
+  // Taken before delivery: changes made while listeners handle it go out with the next chore.
+  uint32_t mask = pendingMask | uint32_t(reinterpret_cast<uintptr_t>(data));
   pendingMask = 0;
+  deliverChanges(mask);
   return 1;
 }
 

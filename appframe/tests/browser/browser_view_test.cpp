@@ -1,0 +1,244 @@
+// The browser view on the headless screen: the update pass, clicks, the context menu, check
+// notices and sorting, against a browser over an in-memory tree.
+
+#include <gtest/gtest.h>
+
+#include "appframe/tests/browser/browser_fixture.h"
+#include "toolkit/app/event.h"
+#include "toolkit/core/message_types.h"
+
+namespace VELMORA_TEST_FILE {
+
+using browsertest::BrowserTest;
+using browsertest::PathItem;
+using browsertest::PathOf;
+using browsertest::RowView;
+
+// Records the element commands 64 to 67 before the view repaints.
+class CheckView : public RowView {
+  FX_CLASS(CheckView)
+
+ public:
+  using RowView::RowView;
+  int32_t onCheckCommand(FXObject* sender, uint32_t selector, void* data) {
+    commands.push_back(fxselid(selector));
+    return FXVBrowserView::onCmdCheckChanged(sender, selector, data);
+  }
+  std::vector<uint32_t> commands;
+};
+
+constexpr FXMapEntry kCheckViewMap[] = {
+    fxmaprange<&CheckView::onCheckCommand>(MsgCommand, 64, 67),
+};
+FX_REGISTER_ABSTRACT_CLASS(CheckView, FXVBrowserView, kCheckViewMap);
+
+// Answers any negative or positive number, as a caseless text comparison may.
+class SortedView : public RowView {
+ public:
+  using RowView::RowView;
+  bool isSorted() override { return true; }
+  int32_t compareElements(const FXVBrowserViewItem* a, const FXVBrowserViewItem* b,
+                          int32_t) override {
+    if (!comparing) return 0;
+    int32_t order = PathOf(a->getItem()).compare(PathOf(b->getItem()));
+    return order < 0 ? -7 : order > 0 ? 9 : 0;
+  }
+  bool comparing = true;
+};
+
+class BrowserViewTest : public BrowserTest {
+ protected:
+  void SetUp() override {
+    BrowserTest::SetUp();
+    for (const char16_t* path : {u"/c", u"/a", u"/b"}) tree.add(path);
+    tree.add(u"/f", true);
+    tree.add(u"/f/x");
+  }
+  template <typename View = RowView>
+  View* makeView(uint32_t options = 0) {
+    auto* view = new View(shell, browser, options);
+    view->position(0, 0, 200, 200);
+    view->create();
+    return view;
+  }
+  void showRoot() {
+    browser->setLocation(&rootItem, true);
+    turn();
+  }
+  std::vector<std::u16string> shown(FXVBrowserView* view) {
+    std::vector<std::u16string> paths;
+    for (auto at = view->firstPosition(); at.element; at = view->nextPosition(at))
+      paths.push_back(PathOf(at.element->getItem()));
+    return paths;
+  }
+  // A press or release of `type` at row `row`.
+  int32_t click(FXVBrowserView* view, uint32_t type, int32_t row) {
+    FXEvent event;
+    event.type = int32_t(type);
+    event.winX = 10;
+    event.winY = int16_t(row * 20 + 5);
+    event.clickCount = 1;
+    return view->handle(view, fxsel(type, 0), &event);
+  }
+
+  PathItem rootItem{u"/", true};
+  PathItem a{u"/a"}, b{u"/b"}, c{u"/c"}, f{u"/f", true};
+};
+
+TEST_F(BrowserViewTest, TwoCurrentItemChangesMoveTheFocusOnce) {
+  RowView* view = makeView();
+  showRoot();
+  EXPECT_EQ(shown(view), (std::vector<std::u16string>{u"/c", u"/a", u"/b", u"/f"}));
+  view->focusMoves = 0;
+  browser->setCurrentItem(&a, true);
+  browser->setCurrentItem(&b, true);
+  turn();
+  EXPECT_EQ(view->focusMoves, 1);
+  EXPECT_EQ(PathOf(view->focusItem()), u"/b");
+}
+
+TEST_F(BrowserViewTest, RemovingTheShownFolderEmptiesTheViewAtTheNextPass) {
+  RowView* view = makeView();
+  browser->setLocation(&f, true);
+  turn();
+  EXPECT_EQ(shown(view), (std::vector<std::u16string>{u"/f/x"}));
+  tree.children.erase(u"/f");
+  browser->removeItem(&f, true);
+  EXPECT_FALSE(view->isEmpty()) << "applied at the update pass";
+  EXPECT_NE(view->getPendingUpdate() & 0x11u, 0u);
+  application().forceRefresh();
+  EXPECT_TRUE(view->isEmpty());
+}
+
+TEST_F(BrowserViewTest, FollowingTheCurrentItemShowsTheRootForAPlainItem) {
+  RowView* view = makeView(FXVBrowserView::ViewFollowsCurrent);
+  browser->setCurrentItem(&f, true);
+  turn();
+  EXPECT_EQ(shown(view), (std::vector<std::u16string>{u"/f/x"}));
+  browser->setCurrentItem(&a, true);
+  turn();
+  EXPECT_EQ(shown(view), (std::vector<std::u16string>{u"/c", u"/a", u"/b", u"/f"}));
+  EXPECT_EQ(PathOf(view->focusItem()), u"/a");
+}
+
+TEST_F(BrowserViewTest, AReadOnlyViewNeitherSelectsNorDeselectsAndShowsAllEnabled) {
+  RowView* view = makeView(FXVBrowserView::ViewReadOnly);
+  showRoot();
+  browser->setItemEnabled(&c, false, true);
+  browser->setItemState(FXVBrowser::SetSelected, &a, true, false);
+  turn();
+  click(view, MsgLeftButtonPress, 2);  // "/b"
+  EXPECT_FALSE(browser->isSelected(&b));
+  click(view, MsgLeftButtonPress, 9);  // empty space
+  EXPECT_TRUE(browser->isSelected(&a));
+  for (auto at = view->firstPosition(); at.element; at = view->nextPosition(at))
+    EXPECT_TRUE(view->isElementEnabled(at.element));
+  EXPECT_EQ(click(view, MsgRightButtonRelease, 0), 0);
+  EXPECT_TRUE(browser->menusShown.empty());
+
+  RowView* plain = makeView();
+  browser->changed(FXVBrowser::ChangeItems);
+  turn();
+  click(plain, MsgLeftButtonPress, 2);
+  EXPECT_TRUE(browser->isSelected(&b));
+  EXPECT_FALSE(plain->isElementEnabled(plain->elementOfItem(&c)));
+}
+
+TEST_F(BrowserViewTest, ARightClickOnADisabledItemFocusesItThenOpensTheMenu) {
+  RowView* view = makeView();
+  showRoot();
+  browser->setItemEnabled(&a, false, true);
+  turn();
+  click(view, MsgRightButtonRelease, 1);  // "/a"
+  EXPECT_EQ(PathOf(view->focusItem()), u"/a");
+  EXPECT_FALSE(browser->isSelected(&a));
+  EXPECT_EQ(browser->menusShown, (std::vector<std::u16string>{u"/a"}));
+
+  click(view, MsgRightButtonRelease, 2);  // "/b", enabled
+  EXPECT_TRUE(browser->isSelected(&b));
+  EXPECT_EQ(browser->menusShown.back(), u"/b");
+}
+
+TEST_F(BrowserViewTest, CheckNoticesBecomeElementCommandsOtherSetsRepaint) {
+  auto group = std::make_shared<PathItem>(u"/group");
+  for (PathItem& child : tree.children[u"/"]) child.group = group;
+  CheckView* view = makeView<CheckView>();
+  showRoot();
+  struct Case {
+    int32_t set;
+    const FXVBrowserItem* item;
+    bool on;
+    std::vector<uint32_t> commands;
+  };
+  const Case cases[] = {
+      {FXVBrowser::SetChecked, &a, true, {64}},
+      {FXVBrowser::SetChecked, &a, false, {65}},
+      {FXVBrowser::SetChecked, group.get(), true, {66}},
+      {FXVBrowser::SetChecked, group.get(), false, {67}},
+      {FXVBrowser::SetSelected, &a, true, {}},
+      {FXVBrowser::SetHidden, &b, true, {}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(testing::Message() << test.set << " " << test.on);
+    view->commands.clear();
+    browser->setItemState(test.set, test.item, test.on, true);
+    EXPECT_EQ(view->commands, test.commands);
+  }
+}
+
+TEST_F(BrowserViewTest, SortingNormalisesTheComparatorsSign) {
+  struct Case {
+    int32_t order;
+    bool comparing;
+    std::vector<std::u16string> expected;
+  };
+  const Case cases[] = {
+      {1, true, {u"/a", u"/b", u"/c", u"/f"}},
+      {-1, true, {u"/f", u"/c", u"/b", u"/a"}},
+      {1, false, {u"/c", u"/a", u"/b", u"/f"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.order);
+    auto* view = makeView<SortedView>();
+    view->comparing = test.comparing;
+    view->setSortColumn(0, test.order);
+    showRoot();
+    view->update(FXVBrowser::ChangeItems);
+    EXPECT_EQ(shown(view), test.expected);
+    delete view;
+  }
+}
+
+TEST_F(BrowserViewTest, InsertedAndRemovedItemsComeAndGoOneByOne) {
+  RowView* view = makeView();
+  showRoot();
+  PathItem added(u"/d");
+  browser->notifyListeners(MsgInserted, &added);
+  browser->notifyListeners(MsgInserted, &added);
+  EXPECT_EQ(view->countElements(), 5);
+  browser->setCurrentItem(&added, true);
+  turn();
+  browser->removeItem(&added, true);
+  EXPECT_EQ(view->countElements(), 4);
+  EXPECT_EQ(view->getFocusElement(), nullptr);
+}
+
+TEST_F(BrowserViewTest, ClicksSelectAndReachTheTarget) {
+  RowView* view = makeView();
+  browsertest::Recorder clicks;
+  view->setTarget(&clicks);
+  view->setSelector(5);
+  showRoot();
+  browser->setMode(FXVBrowser::ModeSelect | FXVBrowser::ModeClickChecks);
+  click(view, MsgLeftButtonPress, 1);
+  EXPECT_TRUE(browser->isSelected(&a));
+  ASSERT_FALSE(clicks.log.empty());
+  EXPECT_EQ(clicks.log.back().type, MsgClicked);
+  EXPECT_EQ(clicks.log.back().id, 5u);
+  EXPECT_TRUE(browser->isChecked(&a)) << "the target let the click go";
+  clicks.answer = 1;
+  click(view, MsgLeftButtonPress, 1);
+  EXPECT_TRUE(browser->isChecked(&a));
+}
+
+}  // namespace VELMORA_TEST_FILE
