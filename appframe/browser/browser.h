@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "appframe/browser/browser_item.h"
@@ -43,10 +44,15 @@ class FXVBrowserItemSet {
  private:
   // The last-change record, the target message and the notice, after the mutex is released.
   void announce(FXVBrowserItem* item, int32_t kind);
+  // With the mutex held: the member equal to the item, or null.
+  FXVBrowserItem* findLocked(const FXVBrowserItem* item) const;
+  void unindexLocked(FXVBrowserItem* member);
 
   FXVBrowser* browser;
   int32_t index;
   std::vector<FXVBrowserItem*> items;
+  // Beside the list: members by identity key, so that look-ups in large sets stay short.
+  std::unordered_multimap<uint64_t, FXVBrowserItem*> byKey;
   mutable Mutex mutex;
 };
 

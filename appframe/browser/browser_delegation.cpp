@@ -2,6 +2,7 @@
 #include <string>
 
 #include "appframe/browser/browser.h"
+#include "appframe/browser/item_index.h"
 #include "appframe/processor.h"
 #include "appframe/velmora_app.h"
 #include "core/message_catalogue.h"
@@ -139,26 +140,32 @@ bool FXVBrowser::walkItems(void* object, WalkCallback callback, void* context,
   return going;
 }
 
+namespace {
+
+// The clones of every item a walk reaches, each once.
+struct Reachable {
+  std::vector<FXVBrowserItem*> items;
+  FXVItemIndex index;
+};
+
+}  // namespace
+
 void FXVBrowser::reload() {
-  std::vector<FXVBrowserItem*> reachable;
-  auto collect = [](void* list, const FXVBrowserItem* child, void*) {
-    auto& items = *static_cast<std::vector<FXVBrowserItem*>*>(list);
-    for (const FXVBrowserItem* known : items)
-      if (known->equals(child)) return true;
-    items.push_back(child->clone());
+  Reachable reachable;
+  auto collect = [](void* object, const FXVBrowserItem* child, void*) {
+    auto& found = *static_cast<Reachable*>(object);
+    if (found.index.find(child) != nullptr) return true;
+    found.items.push_back(child->clone());
+    found.index.add(found.items.back());
     return true;
   };
   walkItems(&reachable, collect, nullptr, nullptr, true);
-  auto isReachable = [&reachable](const FXVBrowserItem* item) {
-    for (const FXVBrowserItem* known : reachable)
-      if (known->equals(item)) return true;
-    return false;
-  };
-  if (current != nullptr && !isReachable(current)) setCurrentItem(nullptr, true);
+  if (current != nullptr && reachable.index.find(current) == nullptr)
+    setCurrentItem(nullptr, true);
   for (FXVBrowserItemSet* set : sets)
     for (FXVBrowserItem* member : set->members())
-      if (!isReachable(member)) set->remove(member, true);
-  for (FXVBrowserItem* item : reachable) delete item;
+      if (reachable.index.find(member) == nullptr) set->remove(member, true);
+  for (FXVBrowserItem* item : reachable.items) delete item;
 }
 
 FXIcon* FXVBrowser::getItemIcon(const FXVBrowserItem* item, int32_t sizeKind) {

@@ -20,6 +20,7 @@ bool FXVBrowserItem::isExpandable() const { return true; }
 void FXVBrowserItem::invalidate() {}
 void FXVBrowserItem::releaseCache() {}
 const FXVBrowserItem* FXVBrowserItem::getGroupItem() const { return nullptr; }
+uint64_t FXVBrowserItem::identityKey() const { return 0; }
 
 FXVBrowserIterator::FXVBrowserIterator(const FXVBrowserItem* parentItem,
                                        const FXVDelegationMap* map)

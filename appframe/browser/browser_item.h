@@ -37,6 +37,9 @@ class FXVBrowserItem : public FXObject {
   virtual void invalidate();
   virtual void releaseCache();
   virtual const FXVBrowserItem* getGroupItem() const;
+  // A number that relation-equal items share, so state sets can index their members; items of
+  // a kind that keeps 0 are found by a walk over the set.
+  virtual uint64_t identityKey() const;
 
   // Delegation key: 0 for an item of the browser that made it.
   uint32_t key = 0;

@@ -1,5 +1,8 @@
 // The state sets and the rules that change them: selection, checks, enabling, removal.
+#include <algorithm>
+
 #include "appframe/browser/browser.h"
+#include "appframe/browser/item_index.h"
 
 #include "toolkit/core/message_types.h"
 
@@ -23,12 +26,26 @@ FXVBrowserItemSet::~FXVBrowserItemSet() {
   for (FXVBrowserItem* item : items) delete item;
 }
 
+FXVBrowserItem* FXVBrowserItemSet::findLocked(const FXVBrowserItem* item) const {
+  auto [from, to] = byKey.equal_range(item->identityKey());
+  for (auto it = from; it != to; ++it)
+    if (it->second->equals(item)) return it->second;
+  return nullptr;
+}
+
+void FXVBrowserItemSet::unindexLocked(FXVBrowserItem* member) {
+  auto [from, to] = byKey.equal_range(member->identityKey());
+  for (auto it = from; it != to; ++it)
+    if (it->second == member) {
+      byKey.erase(it);
+      return;
+    }
+}
+
 bool FXVBrowserItemSet::contains(const FXVBrowserItem* item) const {
   if (item == nullptr) return false;
   SetLock lock(mutex);
-  for (const FXVBrowserItem* member : items)
-    if (member->equals(item)) return true;
-  return false;
+  return findLocked(item) != nullptr;
 }
 
 bool FXVBrowserItemSet::isEmpty() const {
@@ -57,10 +74,10 @@ bool FXVBrowserItemSet::add(const FXVBrowserItem* item, bool notify) {
   FXVBrowserItem* added = nullptr;
   {
     SetLock lock(mutex);
-    for (const FXVBrowserItem* member : items)
-      if (member->equals(item)) return false;
+    if (findLocked(item) != nullptr) return false;
     added = item->clone();
     items.push_back(added);
+    byKey.emplace(added->identityKey(), added);
   }
   if (notify) announce(added, FXVBrowser::EnteredSet);
   return true;
@@ -71,11 +88,11 @@ bool FXVBrowserItemSet::remove(const FXVBrowserItem* item, bool notify) {
   FXVBrowserItem* member = nullptr;
   {
     SetLock lock(mutex);
-    for (auto it = items.begin(); it != items.end(); ++it) {
-      if (!(*it)->equals(item)) continue;
-      member = *it;
-      items.erase(it);
-      break;
+    member = findLocked(item);
+    if (member != nullptr) {
+      unindexLocked(member);
+      // The first equal member in list order is the one found: the index holds no duplicates.
+      items.erase(std::find(items.begin(), items.end(), member));
     }
   }
   if (member == nullptr) return false;
@@ -89,6 +106,7 @@ void FXVBrowserItemSet::clear(bool notify) {
   {
     SetLock lock(mutex);
     gone.swap(items);
+    byKey.clear();
   }
   for (FXVBrowserItem* member : gone) {
     if (notify) announce(member, FXVBrowser::LeftSet);
@@ -104,6 +122,8 @@ void FXVBrowserItemSet::retainOnly(const FXVBrowserItem* item, bool notify) {
     for (FXVBrowserItem* member : items)
       (item != nullptr && member->equals(item) ? kept : gone).push_back(member);
     items.swap(kept);
+    byKey.clear();
+    for (FXVBrowserItem* member : items) byKey.emplace(member->identityKey(), member);
   }
   for (FXVBrowserItem* member : gone) {
     if (notify) announce(member, FXVBrowser::LeftSet);
@@ -172,12 +192,13 @@ void FXVBrowser::setItemsInState(int32_t set, const std::vector<FXVBrowserItem*>
     sets[set]->clear(notify);
     return;
   }
-  for (const FXVBrowserItem* item : list) sets[set]->add(item, notify);
-  for (FXVBrowserItem* member : sets[set]->members()) {
-    bool listed = false;
-    for (const FXVBrowserItem* item : list) listed = listed || member->equals(item);
-    if (!listed) sets[set]->remove(member, notify);
+  FXVItemIndex listed;
+  for (const FXVBrowserItem* item : list) {
+    sets[set]->add(item, notify);
+    listed.add(item);
   }
+  for (FXVBrowserItem* member : sets[set]->members())
+    if (listed.find(member) == nullptr) sets[set]->remove(member, notify);
 }
 
 void FXVBrowser::clearItemState(int32_t set, bool notify) { sets[set]->clear(notify); }

@@ -28,6 +28,7 @@ class PathItem : public FXVBrowserItem {
   FXUnicodeString getPath() const override { return FXUnicodeString::fromUtf16(path.c_str()); }
   FXUnicodeString getName() const override;
   const FXVBrowserItem* getGroupItem() const override { return group.get(); }
+  uint64_t identityKey() const override { return std::hash<std::u16string>()(path); }
 
   std::u16string path;
   bool container;
