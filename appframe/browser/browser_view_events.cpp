@@ -1,6 +1,7 @@
 // The browser view's messages: pointer, focus, context menu, texts and the browser's notices.
 #include "appframe/browser/browser_view.h"
 
+#include "toolkit/app/app.h"
 #include "toolkit/app/event.h"
 #include "toolkit/core/message_types.h"
 #include "toolkit/menus/menu_pane.h"
