@@ -44,7 +44,7 @@ FXVBrowser::FXVBrowser(FXVelmoraApp* application) : FXVBrowser() {
 }
 
 FXVBrowser::~FXVBrowser() {
-  if (app != nullptr) app->removeChores(this, fxsel(MsgChore, IdDeliver));
+  if (app != nullptr) app->removeChores(this, 0);
   liveBrowsers().erase(this);
   for (auto& [key, entry] : delegationMap) {
     delete entry.anchor;
@@ -67,7 +67,7 @@ void FXVBrowser::broadcastChange(uint32_t mask) {
 void FXVBrowser::destroySelf() { delete this; }
 
 void FXVBrowser::changed(uint32_t mask) {
-  if (app != nullptr) app->addChore(this, fxsel(MsgChore, IdDeliver), nullptr, nullptr, true);
+  if (app != nullptr) app->addChore(this, IdDeliver, nullptr, nullptr, true);
   pendingMask |= mask;
 }
 

@@ -42,7 +42,7 @@ TEST_F(BrowserTest, AReaderThreadSeesWholeSetsAndNoticesStayOnTheGuiThread) {
       browser->isSelected(&a);
       ++reads;
     }
-    application().addChore(browser, fxsel(MsgChore, FXVBrowser::IdDeliver), nullptr,
+    application().addChore(browser, FXVBrowser::IdDeliver, nullptr,
                            reinterpret_cast<void*>(uintptr_t(0x100)), true);
   });
   for (int round = 0; round < 200 || reads < 50; ++round) {
