@@ -64,6 +64,8 @@ int32_t FXVBrowserView::onLeftButtonPress(FXObject*, uint32_t, void* data) {
 
 int32_t FXVBrowserView::onRightButtonRelease(FXObject*, uint32_t, void* data) {
   auto* event = static_cast<FXEvent*>(data);
+  // The window's press took the grab; the release gives it back as the window's own would.
+  if (grabbed()) ungrab();
   flags &= ~uint32_t(FlagTip);
   handle(this, fxsel(MsgFocusSelf, 0), data);
   if (!isEnabled()) return 0;

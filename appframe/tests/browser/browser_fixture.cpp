@@ -116,7 +116,8 @@ int32_t Recorder::handleUnmapped(FXObject*, uint32_t selector, void* data) {
   bool delivery = notice && received.type == MsgChanged;
   if (delivery)
     received.mask = uint32_t(reinterpret_cast<uintptr_t>(data));
-  else if (received.type >= MsgChanged && received.type <= MsgDeleted)
+  else if ((received.type >= MsgChanged && received.type <= MsgDeleted) ||
+           received.type == MsgClicked || received.type == MsgDoubleClicked)
     received.path = PathOf(static_cast<FXVBrowserItem*>(data));
   // The last-change record describes state notices and the target's messages only.
   bool described = received.type == MsgSelected || received.type == MsgDeselected ||
@@ -158,8 +159,9 @@ void RowView::setFocusItem(const FXVBrowserItem* item) {
 void BrowserTest::SetUp() {
   AppTest::SetUp();
   createApplication();
-  shell = new FXComposite(app.operator->(), nullptr, 0, 0, 0, 320, 240);
+  shell = new FXComposite(app.operator->(), nullptr, 0, 0, 0, 600, 240);
   shell->create();
+  shell->show();
   browser = makeBrowser(tree);
 }
 

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "appframe/tests/browser/browser_fixture.h"
-#include "toolkit/app/event.h"
+#include "graphics/input_event.h"
+#include "toolkit/tests/layout/pointer_input.h"
 #include "toolkit/core/message_types.h"
 
 namespace VELMORA_TEST_FILE {
@@ -54,11 +55,13 @@ class BrowserViewTest : public BrowserTest {
     tree.add(u"/f", true);
     tree.add(u"/f/x");
   }
+  // Views side by side, 150 wide, so that the pointer finds each.
   template <typename View = RowView>
   View* makeView(uint32_t options = 0) {
     auto* view = new View(shell, browser, options);
-    view->position(0, 0, 200, 200);
+    view->position(150 * views++, 0, 150, 200);
     view->create();
+    view->show();
     return view;
   }
   void showRoot() {
@@ -71,16 +74,16 @@ class BrowserViewTest : public BrowserTest {
       paths.push_back(PathOf(at.element->getItem()));
     return paths;
   }
-  // A press or release of `type` at row `row`.
-  int32_t click(FXVBrowserView* view, uint32_t type, int32_t row) {
-    FXEvent event;
-    event.type = int32_t(type);
-    event.winX = 10;
-    event.winY = int16_t(row * 20 + 5);
-    event.clickCount = 1;
-    return view->handle(view, fxsel(type, 0), &event);
+  // A press and a release of the left or right button over row `row`, through the input
+  // dispatcher.
+  void click(FXVBrowserView* view, int32_t press, int32_t row) {
+    int16_t x = 10, y = int16_t(row * 20 + 5);
+    view->translateToScreen(x, y);
+    layouttest::postPointer(application(), press, x, y);
+    layouttest::postPointer(application(), press << 1, x, y);
   }
 
+  int32_t views = 0;
   PathItem rootItem{u"/", true};
   PathItem a{u"/a"}, b{u"/b"}, c{u"/c"}, f{u"/f", true};
 };
@@ -127,19 +130,19 @@ TEST_F(BrowserViewTest, AReadOnlyViewNeitherSelectsNorDeselectsAndShowsAllEnable
   browser->setItemEnabled(&c, false, true);
   browser->setItemState(FXVBrowser::SetSelected, &a, true, false);
   turn();
-  click(view, MsgLeftButtonPress, 2);  // "/b"
+  click(view, GrEventLeftPress, 2);  // "/b"
   EXPECT_FALSE(browser->isSelected(&b));
-  click(view, MsgLeftButtonPress, 9);  // empty space
+  click(view, GrEventLeftPress, 9);  // empty space
   EXPECT_TRUE(browser->isSelected(&a));
   for (auto at = view->firstPosition(); at.element; at = view->nextPosition(at))
     EXPECT_TRUE(view->isElementEnabled(at.element));
-  EXPECT_EQ(click(view, MsgRightButtonRelease, 0), 0);
+  click(view, GrEventRightPress, 0);
   EXPECT_TRUE(browser->menusShown.empty());
 
   RowView* plain = makeView();
   browser->changed(FXVBrowser::ChangeItems);
   turn();
-  click(plain, MsgLeftButtonPress, 2);
+  click(plain, GrEventLeftPress, 2);
   EXPECT_TRUE(browser->isSelected(&b));
   EXPECT_FALSE(plain->isElementEnabled(plain->elementOfItem(&c)));
 }
@@ -149,12 +152,12 @@ TEST_F(BrowserViewTest, ARightClickOnADisabledItemFocusesItThenOpensTheMenu) {
   showRoot();
   browser->setItemEnabled(&a, false, true);
   turn();
-  click(view, MsgRightButtonRelease, 1);  // "/a"
+  click(view, GrEventRightPress, 1);  // "/a"
   EXPECT_EQ(PathOf(view->focusItem()), u"/a");
   EXPECT_FALSE(browser->isSelected(&a));
   EXPECT_EQ(browser->menusShown, (std::vector<std::u16string>{u"/a"}));
 
-  click(view, MsgRightButtonRelease, 2);  // "/b", enabled
+  click(view, GrEventRightPress, 2);  // "/b", enabled
   EXPECT_TRUE(browser->isSelected(&b));
   EXPECT_EQ(browser->menusShown.back(), u"/b");
 }
@@ -230,14 +233,14 @@ TEST_F(BrowserViewTest, ClicksSelectAndReachTheTarget) {
   view->setSelector(5);
   showRoot();
   browser->setMode(FXVBrowser::ModeSelect | FXVBrowser::ModeClickChecks);
-  click(view, MsgLeftButtonPress, 1);
+  click(view, GrEventLeftPress, 1);
   EXPECT_TRUE(browser->isSelected(&a));
-  ASSERT_FALSE(clicks.log.empty());
-  EXPECT_EQ(clicks.log.back().type, MsgClicked);
-  EXPECT_EQ(clicks.log.back().id, 5u);
+  ASSERT_EQ(clicks.notices(MsgClicked).size(), 1u);
+  EXPECT_EQ(clicks.notices(MsgClicked)[0].id, 5u);
+  EXPECT_EQ(clicks.notices(MsgClicked)[0].path, u"/a");
   EXPECT_TRUE(browser->isChecked(&a)) << "the target let the click go";
   clicks.answer = 1;
-  click(view, MsgLeftButtonPress, 1);
+  click(view, GrEventLeftPress, 1);
   EXPECT_TRUE(browser->isChecked(&a));
 }
 
