@@ -191,7 +191,7 @@ FXVBrowserView::Position FXVBrowserView::positionInDirection(int32_t direction) 
   if (isEmpty()) return {};
   auto* focused = dynamic_cast<FXVBrowserViewItem*>(focus);
   if (focused == nullptr) return firstPosition();
-  FXVRect rect;
+  FXVRect rect{0, 0, focused->getWidth(), focused->getHeight()};
   focused->navigationRect(rect, direction);
   FXVNavigation search{rect.x, rect.x + rect.w, rect.y, rect.y + rect.h};
   Position best;

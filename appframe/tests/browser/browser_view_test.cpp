@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "appframe/tests/browser/browser_fixture.h"
+#include "appframe/processor.h"
 #include "graphics/input_event.h"
+#include "toolkit/app/event.h"
+#include "toolkit/menus/menu_pane.h"
 #include "toolkit/tests/layout/pointer_input.h"
 #include "toolkit/core/message_types.h"
 
@@ -242,6 +245,100 @@ TEST_F(BrowserViewTest, ClicksSelectAndReachTheTarget) {
   clicks.answer = 1;
   click(view, GrEventLeftPress, 1);
   EXPECT_TRUE(browser->isChecked(&a));
+}
+
+// Items before "/c" in group 1, the others in group 2.
+class GroupedView : public RowView {
+ public:
+  using RowView::RowView;
+  int32_t groupIdOf(const FXVBrowserItem* item) override { return PathOf(item) < u"/c" ? 1 : 2; }
+};
+
+TEST_F(BrowserViewTest, PositionsStepGroupAfterGroupAndSkipDisabledItems) {
+  GroupedView* view = makeView<GroupedView>();
+  EXPECT_EQ(view->firstPosition().element, nullptr);
+  EXPECT_EQ(view->positionInDirection(FXVTerminal::NavigateDown).element, nullptr);
+  showRoot();
+  EXPECT_EQ(shown(view), (std::vector<std::u16string>{u"/c", u"/f", u"/a", u"/b"}));
+  EXPECT_EQ(PathOf(view->previousPosition({}).element->getItem()), u"/b");
+  EXPECT_EQ(view->findGroup(1)->count(), 2);
+  EXPECT_EQ(view->countElements(), 4);
+
+  browser->setItemEnabled(&f, false, false);
+  browser->setItemEnabled(&a, false, false);
+  view->setFocusItem(&c);
+  EXPECT_EQ(PathOf(view->nextEnabledPosition().element->getItem()), u"/b");
+  view->setFocusItem(&b);
+  EXPECT_EQ(PathOf(view->previousEnabledPosition().element->getItem()), u"/c")
+      << "the first item ends the search, enabled or not";
+  EXPECT_EQ(view->focusGroup(), view->findGroup(1));
+
+  struct Case {
+    const PathItem* from;
+    int32_t direction;
+    std::u16string expected;
+  };
+  for (const Case& test : {Case{&c, FXVTerminal::NavigateDown, u"/f"},
+                           Case{&a, FXVTerminal::NavigateUp, u"/f"},
+                           Case{&b, FXVTerminal::NavigateDown, u""}}) {
+    SCOPED_TRACE(test.direction);
+    view->setFocusItem(test.from);
+    FXVBrowserViewItem* found = view->positionInDirection(test.direction).element;
+    EXPECT_EQ(found != nullptr ? PathOf(found->getItem()) : u"", test.expected);
+  }
+}
+
+TEST_F(BrowserViewTest, TipHelpAndTheKeyboardsContextMenuUseTheBrowsersAnswers) {
+  RowView* view = makeView();
+  showRoot();
+  browsertest::Recorder asker;
+  FXEvent overB;
+  overB.winX = 10;
+  overB.winY = 45;
+  EXPECT_EQ(view->handle(&asker, fxsel(MsgUpdate, FXWindow::IdQueryTip), &overB), 1);
+  overB.winY = 195;
+  EXPECT_EQ(view->handle(&asker, fxsel(MsgUpdate, FXWindow::IdQueryTip), &overB), 0);
+  EXPECT_EQ(view->handle(&asker, fxsel(MsgUpdate, FXWindow::IdQueryHelp), nullptr), 0);
+  browser->setCurrentItem(&b, true);
+  EXPECT_EQ(view->handle(&asker, fxsel(MsgUpdate, FXWindow::IdQueryHelp), nullptr), 1);
+  ASSERT_EQ(asker.notices(MsgCommand).size(), 2u);
+
+  turn();
+  EXPECT_EQ(view->handle(view, fxsel(MsgCommand, FXWindow::IdContextMenu), nullptr), 1);
+  EXPECT_EQ(browser->menusShown, (std::vector<std::u16string>{u"/b"}));
+}
+
+TEST_F(BrowserViewTest, APropertiesOperationGivesTheContextMenuOneCommand) {
+  class Properties : public FXVProcessorOperation {
+   public:
+    using FXVProcessorOperation::FXVProcessorOperation;
+    int32_t execute(void*) override { return 1; }
+    int32_t update(FXObject*, void*) override { return 1; }
+  };
+  RowView* view = makeView();
+  EXPECT_EQ(view->buildPopupMenu(&a), nullptr);
+  auto* processor = new FXVProcessor(&application(), nullptr, 0);
+  new Properties(62, processor);
+  browser->setProcessor(processor);
+  FXMenuPane* menu = view->buildPopupMenu(&a);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->numChildren(), 1);
+  EXPECT_EQ(view->getPopupMenu(), menu);
+  EXPECT_EQ(view->buildPopupMenu(nullptr), nullptr);
+}
+
+TEST_F(BrowserViewTest, ChangedItemsAndBroadcastsReachEveryView) {
+  RowView* view = makeView();
+  showRoot();
+  recorder.log.clear();
+  FXVBrowser::broadcastChange(FXVBrowser::ChangeGlobal);
+  turn();
+  EXPECT_EQ(recorder.notices(MsgChanged).back().mask, FXVBrowser::ChangeGlobal);
+  browser->refresh();
+  EXPECT_EQ(recorder.notices(MsgChanged).back().mask, FXVBrowser::ChangeRefresh);
+  EXPECT_EQ(browser->handle(nullptr, fxsel(MsgVerify, 0), &a), 0);
+  browser->notifyListeners(MsgVerify, &a);
+  EXPECT_EQ(view->countElements(), 4);
 }
 
 }  // namespace VELMORA_TEST_FILE
