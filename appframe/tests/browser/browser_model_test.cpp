@@ -218,4 +218,46 @@ TEST_F(BrowserModelTest, LongTextAnswersTheAskerAndTheBrowserGoesWithoutItsChore
   turn();
 }
 
+TEST_F(BrowserModelTest, TheActiveItemByMode) {
+  struct Case {
+    uint32_t mode;
+    bool currentSelected;
+    bool otherSelected;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {0x2, true, false, u"/a"},  {0x0, false, false, u"/a"}, {0x3, false, true, u"/b"},
+      {0x3, false, false, u""},   {0x1, false, false, u"/a"}, {0x1, true, false, u"/a"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(testing::Message() << test.mode << test.currentSelected << test.otherSelected);
+    browser->setMode(0x80);
+    browser->setMode(test.mode);
+    browser->clearItemState(FXVBrowser::SetSelected, false);
+    browser->setCurrentItem(&a, false);
+    if (test.currentSelected) browser->setItemState(FXVBrowser::SetSelected, &a, true, false);
+    if (test.otherSelected) browser->setItemState(FXVBrowser::SetSelected, &b, true, false);
+    EXPECT_EQ(browsertest::PathOf(browser->getActiveItem()), test.expected);
+  }
+}
+
+TEST_F(BrowserModelTest, SelectionMessagesChangeSetZeroWithOneNoticeEach) {
+  EXPECT_EQ(browser->handle(nullptr, fxsel(MsgSelected, 0), &a), 0);
+  EXPECT_TRUE(browser->getCurrentItem()->equals(&a));
+  EXPECT_TRUE(browser->isSelected(&a));
+  turn();
+  recorder.log.clear();
+
+  EXPECT_EQ(browser->handle(nullptr, fxsel(MsgCommand, FXVBrowser::IdSelectItem), &b), 1);
+  EXPECT_EQ(browser->handle(nullptr, fxsel(MsgDeselected, FXVBrowser::IdDeselectItem), &a), 1);
+  browser->setItemEnabled(&c, false, false);
+  EXPECT_EQ(browser->handle(nullptr, fxsel(MsgCommand, FXVBrowser::IdSelectItem), &c), 1);
+  EXPECT_TRUE(browser->isSelected(&b));
+  EXPECT_FALSE(browser->isSelected(&a));
+  EXPECT_FALSE(browser->isSelected(&c)) << "a disabled item is not selected";
+  std::vector<uint32_t> types;
+  for (const Received& received : recorder.log) types.push_back(received.type);
+  EXPECT_EQ(types, (std::vector<uint32_t>{MsgSelected, MsgDeselected}));
+}
+
 }  // namespace VELMORA_TEST_FILE
