@@ -92,6 +92,7 @@ class RowView : public FXVBrowserView {
  public:
   using FXVBrowserView::FXVBrowserView;
   void layout() override;
+  int32_t contentHeight() override { return countElements() * 20; }
   void setFocusItem(const FXVBrowserItem* item) override;
   int32_t focusMoves = 0;
 };

@@ -341,4 +341,22 @@ TEST_F(BrowserViewTest, ChangedItemsAndBroadcastsReachEveryView) {
   EXPECT_EQ(view->countElements(), 4);
 }
 
+TEST_F(BrowserViewTest, TheFocusItemIsScrolledIntoViewOnceTheLayoutIsDone) {
+  for (int row = 10; row < 30; ++row) tree.add(u"/r" + std::u16string(1, char16_t(u'0' + row / 10)) +
+                                            char16_t(u'0' + row % 10));
+  RowView* view = makeView();
+  showRoot();
+  ASSERT_EQ(view->countElements(), 24);
+  PathItem late(u"/r25");  // row 19: 380 to 400
+  view->setFlagBits(FXWindow::FlagRecalc, true);
+  view->setFocusItem(&late);
+  EXPECT_EQ(view->getYPosition(), 0);
+  EXPECT_EQ(view->getScrollDeferred() & 1u, 1u) << "waits for the layout";
+  view->setFlagBits(FXWindow::FlagRecalc, false);
+  view->setFocusItem(&late);
+  EXPECT_EQ(view->getYPosition(), -(400 - view->viewportHeight()));
+  view->setFocusItem(&a);  // row 1
+  EXPECT_EQ(view->getYPosition(), -20);
+}
+
 }  // namespace VELMORA_TEST_FILE
