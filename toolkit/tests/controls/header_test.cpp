@@ -230,12 +230,12 @@ TEST_F(HeaderTest, TheTipNamesTheCaptionUnderThePointerAfterTheMenuPause) {
   uint32_t buttons = 0;
   ASSERT_TRUE(made->getCursorPosition(x, y, buttons));
   ASSERT_EQ(made->getItemAt(x), 1);
-  wintest::RecordingTarget asker;
+  wintest::TextAsker asker;
   EXPECT_EQ(made->handle(&asker, fxsel(MsgUpdate, FXWindow::IdQueryTip), nullptr), 0);
+  EXPECT_TRUE(asker.answer.empty());
   advanceMs(app->getMenuPause());
   EXPECT_EQ(made->handle(&asker, fxsel(MsgUpdate, FXWindow::IdQueryTip), nullptr), 1);
-  ASSERT_EQ(asker.received.size(), 1u);
-  EXPECT_EQ(*static_cast<FXUnicodeString*>(asker.received[0].data), text(u"Size"));
+  EXPECT_EQ(asker.answer, text(u"Size"));
 }
 
 TEST_F(HeaderTest, WithoutLiveResizeAnInvertedLineOnTheParentFollowsThePointer) {

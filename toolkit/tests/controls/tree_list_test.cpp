@@ -485,17 +485,6 @@ TEST_F(TreeListTest, RowHeightsAndItemHitBoxes) {
   delete tree;  // before the icon goes
 }
 
-// Keeps the text of a string answer while it is alive.
-class TextAsker : public FXObject {
- public:
-  int32_t handleUnmapped(FXObject*, uint32_t selector, void* data) override {
-    if (selector == fxsel(MsgCommand, FXWindow::IdSetStringValue))
-      answer = *static_cast<const FXUnicodeString*>(data);
-    return 1;
-  }
-  FXUnicodeString answer;
-};
-
 // The tip is the text of the row under the pointer, which the headless screen keeps at its
 // centre: a large tree puts row 12 there.
 TEST_F(TreeListTest, TipQueryAnswersTheTextUnderThePointerAfterThePause) {
@@ -512,7 +501,7 @@ TEST_F(TreeListTest, TipQueryAnswersTheTextUnderThePointerAfterThePause) {
   uint32_t buttons = 0;
   tree->getCursorPosition(x, y, buttons);
   ASSERT_EQ(y / kRow, 12);
-  TextAsker asker;
+  wintest::TextAsker asker;
   moveTo(tree, x, y);
   EXPECT_EQ(tree->handle(&asker, fxsel(MsgUpdate, FXWindow::IdQueryTip), nullptr), 0);
   advanceMs(app->getMenuPause() + 100);

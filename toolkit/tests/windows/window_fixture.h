@@ -59,6 +59,18 @@ class RecordingTarget : public FXObject {
   std::vector<Received> received;
 };
 
+// Asks tip and help queries and keeps a copy of the text answered: the answer is a string that
+// lives only during the reply.
+class TextAsker : public FXObject {
+ public:
+  int32_t handleUnmapped(FXObject*, uint32_t selector, void* data) override {
+    if (selector == fxsel(MsgCommand, FXWindow::IdSetStringValue))
+      answer = *static_cast<const FXUnicodeString*>(data);
+    return 1;
+  }
+  FXUnicodeString answer;
+};
+
 // The graphics-layer windows of the shells under the screen's root, top of the stacking first;
 // the root MDI client's window, always there while the root is created, is left out.
 std::vector<GrWindow*> shellPlatformWindows();
