@@ -12,6 +12,7 @@
 #include "toolkit/layout/switcher.h"
 #include "toolkit/windows/root_window.h"
 #include "widgets/dialogs/message_arg.h"
+#include "widgets/dialogs/message_box.h"
 #include "widgets/richtext/text_view.h"
 
 namespace {
@@ -49,11 +50,14 @@ constexpr int kSecondsPattern = 2384;
 constexpr int kCancelText = 267;
 constexpr int kCloseOnRootText = 272;
 constexpr int kCloseText = 291;
+constexpr int kQuestionCaption = 351;
+constexpr int kQuestionText = 352;
+constexpr uint32_t kQuestionKind = 3;
+constexpr uint32_t kYesNoButtons = 0x4 | 0x8;
+constexpr uint32_t kShowPlaced = 4;
 
 // Refreshing a higher estimate waits this long, so the text does not jump up and down.
 constexpr int64_t kRefreshSeconds = 10;
-
-FXVPendingQuestionMaker questionMaker = nullptr;
 
 FXUnicodeString catalogue(int slot) {
   const char16_t* text = CatalogText(slot);
@@ -81,8 +85,6 @@ FXVPendingDialog::FXVPendingDialog(FXWindow* parent, const FXUnicodeString& titl
                   padRight, padTop, padBottom, hSpacing, vSpacing) {}
 
 FXVPendingDialog::~FXVPendingDialog() { dropConfirmation(); }
-
-void FXVPendingDialog::setQuestionMaker(FXVPendingQuestionMaker maker) { questionMaker = maker; }
 
 void FXVPendingDialog::create() {
   auto* row = new FXHorizontalFrame(this, 0xc00, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
@@ -281,18 +283,20 @@ int32_t FXVPendingDialog::onCmdCancel(FXObject*, uint32_t, void*) {
   if (cancelButton != nullptr && !cancelButton->isEnabled()) return 1;
   if (confirmation != nullptr && confirmation->id() == nullptr) dropConfirmation();
   if (confirmation == nullptr) {
-    if (questionMaker == nullptr) {
-      requestCancel();
-      return 1;
-    }
-    confirmation = questionMaker(this);
+    FXVMessageBoxParams request;
+    request.kind = kQuestionKind;
+    request.parent = this;
+    request.caption = catalogue(kQuestionCaption);
+    request.text = catalogue(kQuestionText);
+    request.buttons = kYesNoButtons;
+    confirmation = createMessageBox(request);
     confirmation->create();
     confirmation->setTarget(this);
     confirmation->setSelector(IdConfirm);
     getApp()->runWhileEventsFor(confirmation);
   }
   if (!confirmation->isShown()) {
-    confirmation->showPlaced(4);
+    confirmation->showPlaced(kShowPlaced);
     getApp()->beginModal(confirmation);
     getApp()->runWhileEventsFor(confirmation);
   }

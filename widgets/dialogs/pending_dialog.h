@@ -18,6 +18,7 @@ class FXIcon;
 class FXLabel;
 class FXProgressBar;
 class FXSwitcher;
+class FXVMessageBoxImpl;
 class FXVTextView;
 class FXVerticalFrame;
 
@@ -25,10 +26,6 @@ class FXVerticalFrame;
 inline constexpr uint32_t PendingCancelButton = 0x100000;  // always added by the constructor
 inline constexpr uint32_t PendingCloseButton = 0x1000000;  // closing ends the dialog with 0
 inline constexpr uint32_t PendingNoEstimate = 0x2000000;   // no clock, pause or resume
-
-// The question asked before cancelling. Made by the message-box maker of the application; the
-// dialog creates it, sets itself as target with IdConfirm and runs it without a nested loop.
-using FXVPendingQuestionMaker = FXTopWindow* (*)(FXWindow* owner);
 
 class FXVPendingDialog : public FXDialogBox {
   FX_CLASS(FXVPendingDialog)
@@ -97,13 +94,10 @@ class FXVPendingDialog : public FXDialogBox {
   FXButton* getCancelButton() const { return cancelButton; }
   FXButton* getCloseButton() const { return closeButton; }
   FXVerticalFrame* getBannerColumn() const { return bannerColumn; }
-  FXTopWindow* getConfirmation() const { return confirmation; }
+  FXVMessageBoxImpl* getConfirmation() const { return confirmation; }
   uint32_t getBannerColor() const { return bannerColor; }
   int64_t getClockStartSeconds() const { return clockStartSeconds; }
   int64_t getPausedTotalMs() const { return pausedTotalMs; }
-
-  // The question maker every dialog uses; none makes Cancel cancel without asking.
-  static void setQuestionMaker(FXVPendingQuestionMaker maker);
 
   int32_t onKeyPress(FXObject* sender, uint32_t selector, void* data);
   int32_t onClose(FXObject* sender, uint32_t selector, void* data);
@@ -151,6 +145,6 @@ class FXVPendingDialog : public FXDialogBox {
   int64_t pauseStartMs = 0;
   double shownEstimate = 0;
   std::atomic<bool> cancelRequested{false};
-  FXTopWindow* confirmation = nullptr;
+  FXVMessageBoxImpl* confirmation = nullptr;  // the question before cancelling, while it exists
   uint32_t bannerColor = 0xff00ff00;
 };

@@ -24,6 +24,7 @@
 #include "testing/machine_needs.h"
 #include "toolkit/app/app.h"
 #include "toolkit/windows/root_window.h"
+#include "widgets/dialogs/message_box.h"
 #include "widgets/dialogs/pending_dialog.h"
 #include "widgets/tests/dialogs/pending_fixture.h"
 
@@ -81,12 +82,6 @@ class CancellingCommit : public Commit {
   std::promise<void> cancelled;
 };
 
-// The question before cancelling: a plain dialog box the test answers.
-FXTopWindow* makeQuestion(FXWindow* owner) {
-  return new FXDialogBox(owner, FXUnicodeString::fromUtf16(u"Cancel?"), 0, 0, 0, 100, 60, 0, 0,
-                         0, 0, 0, 0);
-}
-
 // Hands what changed in the record to the dialog's setters.
 void Feed(FXVPendingDialog& dialog, const ProgressRecord& record) {
   if (record.flags & Processor::kProgressOverallTotal)
@@ -121,7 +116,6 @@ class PendingCommitTest : public dtest::ApplyTest {
       dialog->destroy();
       delete dialog;
     }
-    FXVPendingDialog::setQuestionMaker(nullptr);
     if (!IsSkipped()) app.stop();
     ApplyTest::TearDown();
   }
@@ -198,7 +192,6 @@ TEST_F(PendingCommitTest, AFat16PartitionIsCreatedUnderTheDialog) {
 
 // The user presses Cancel when the second partition is about to be made and confirms.
 TEST_F(PendingCommitTest, ACancelConfirmedInTheDialogStopsAfterTheFirstStep) {
-  FXVPendingDialog::setQuestionMaker(&makeQuestion);
   JournalCreate(disk, 30 * kCylinder);
   JournalCreate(disk, 0);
   CancellingCommit commit;
@@ -208,8 +201,7 @@ TEST_F(PendingCommitTest, ACancelConfirmedInTheDialogStopsAfterTheFirstStep) {
     FXTopWindow* question = dialog->getConfirmation();
     ASSERT_NE(question, nullptr);
     EXPECT_TRUE(question->isShown());
-    dialog->handle(question, fxsel(MsgCommand, FXVPendingDialog::IdConfirm),
-                   reinterpret_cast<void*>(FXVPendingDialog::ConfirmYes));
+    pendingtest::answerQuestion(dialog, 0x4);
   };
   commit.atSecond = [&] {
     app.application().addChore(&user, 1, nullptr, nullptr, false);

@@ -9,6 +9,7 @@
 #include "toolkit/controls/button.h"
 #include "toolkit/layout/packer.h"
 #include "toolkit/layout/switcher.h"
+#include "widgets/dialogs/message_box.h"
 #include "widgets/tests/dialogs/pending_fixture.h"
 
 namespace VELMORA_TEST_FILE {
@@ -112,14 +113,7 @@ TEST_F(PendingTest, TheCommandsReachTheirWidgets) {
   EXPECT_TRUE(dialog->getCancelButton()->isEnabled());
 }
 
-// The question box: a plain dialog the test answers through the dialog's confirm command.
-FXTopWindow* makeQuestion(FXWindow* owner) {
-  return new FXDialogBox(owner, FXUnicodeString::fromUtf16(u"Cancel?"), 0, 0, 0, 100, 60, 0, 0,
-                         0, 0, 0, 0);
-}
-
 TEST_F(PendingTest, CancelAsksAndOnlyTheYesAnswerRaisesTheFlag) {
-  FXVPendingDialog::setQuestionMaker(&makeQuestion);
   makeDialog(0);
   dialog->show();
   struct Answer {
@@ -135,16 +129,13 @@ TEST_F(PendingTest, CancelAsksAndOnlyTheYesAnswerRaisesTheFlag) {
     // Cancel again while it is open only shows the same question.
     dialog->handle(dialog, fxsel(MsgCommand, FXDialogBox::IdCancel), nullptr);
     EXPECT_EQ(dialog->getConfirmation(), question);
-    dialog->handle(question, fxsel(MsgCommand, FXVPendingDialog::IdConfirm),
-                   reinterpret_cast<void*>(answer.button));
+    pendingtest::answerQuestion(dialog, uint32_t(answer.button));
     EXPECT_EQ(dialog->getConfirmation(), nullptr);
     EXPECT_EQ(dialog->isCancelRequested(), answer.cancelled) << answer.button;
   }
-  FXVPendingDialog::setQuestionMaker(nullptr);
 }
 
 TEST_F(PendingTest, ADisabledCancelAsksNothingAndHideConfirmationHidesTheQuestion) {
-  FXVPendingDialog::setQuestionMaker(&makeQuestion);
   makeDialog(0);
   dialog->show();
   dialog->getCancelButton()->disable();
@@ -161,7 +152,6 @@ TEST_F(PendingTest, ADisabledCancelAsksNothingAndHideConfirmationHidesTheQuestio
   EXPECT_EQ(dialog->getConfirmation(), question) << "the same question comes back";
   EXPECT_TRUE(question->isShown());
   EXPECT_FALSE(dialog->isCancelRequested());
-  FXVPendingDialog::setQuestionMaker(nullptr);
 }
 
 TEST_F(PendingTest, CloseWithTheCloseButtonOptionEndsTheModalLoopWithZero) {

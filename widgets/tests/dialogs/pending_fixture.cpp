@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "toolkit/controls/button.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/draw/embedded_art.h"
+#include "widgets/dialogs/message_box.h"
 
 extern const FXEmbeddedArt fxart_banner;
 extern const FXEmbeddedArt fxart_velmora;
@@ -50,6 +52,12 @@ FXVPendingDialog* PendingTest::makeDialog(uint32_t options, bool banner) {
                                 4, 4, 4, 4, 4);
   dialog->create();
   return dialog;
+}
+
+void answerQuestion(FXVPendingDialog* dialog, uint32_t flag) {
+  FXButton* button = dialog->getConfirmation()->buttonFor(flag);
+  ASSERT_NE(button, nullptr);
+  button->getTarget()->handle(button, fxsel(MsgCommand, button->getSelector()), nullptr);
 }
 
 std::u16string PendingTest::timeText() const {

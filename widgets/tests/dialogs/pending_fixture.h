@@ -29,6 +29,9 @@ class Actor : public FXObject {
   std::function<void()> action;
 };
 
+// Presses the button answering `flag` (0x4 yes, 0x8 no) of the dialog's cancel question.
+void answerQuestion(FXVPendingDialog* dialog, uint32_t flag);
+
 class PendingTest : public apptest::AppTest {
  protected:
   void SetUp() override;
