@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "appframe/messenger.h"
 #include "appframe/tests/app_fixture.h"
 #include "appframe/velmora_app.h"
 #include "core/progress_record.h"
@@ -20,9 +21,12 @@
 #include "operations/da_commit.h"
 #include "operations/engine_seam.h"
 #include "operations/tests/test_messenger.h"
+#include "operations/user_operation.h"
 #include "testing/checker.h"
+#include "testing/file_disk.h"
 #include "testing/machine_needs.h"
 #include "toolkit/app/app.h"
+#include "toolkit/controls/button.h"
 #include "toolkit/windows/root_window.h"
 #include "widgets/dialogs/message_box.h"
 #include "widgets/dialogs/pending_dialog.h"
@@ -65,6 +69,68 @@ void JournalCreate(stddisk* disk, uint32_t size) {
   Engine().Command(da_cmd::kFinishPending, 0);
   Engine().Command(da_cmd::kJournalOff, 1);
 }
+
+// Reads one sector of its disk when the journal reaches it.
+class ReadSectorOperation : public UserOperation {
+ public:
+  ReadSectorOperation(stddisk* disk, uint32_t sector) : disk_(disk), sector_(sector) {}
+  int32_t EngineValue() override { return 100; }
+  void Describe(Processor::String& text) override { text = u"read a sector"; }
+  bool Run() override {
+    std::vector<uint8_t> buffer(disk_->sector_size);
+    uint32_t done = 0;
+    return disk_->sector_op(kSectorRead, sector_, buffer.data(), 1, done) && done == 1;
+  }
+
+ private:
+  stddisk* disk_;
+  uint32_t sector_;
+};
+
+// What the application's messenger does with the engine's questions: the box request as the
+// GUI messenger translates it, its owner the pending dialog, shown by showMessageBox from the
+// asking thread.
+class DialogMessenger : public Processor::Messenger {
+ public:
+  DialogMessenger(FXVelmoraApp* application, FXWindow* owner) : translator(application) {
+    translator.setParentWindow(owner);
+  }
+  uint32_t Ask(const Processor::Message& question) override {
+    ++asked;
+    FXVMessageBoxParams request = translator.boxRequest(question);
+    return FXVMessenger::answerFromBox(showMessageBox(request));
+  }
+  void Post(std::unique_ptr<Processor::PostedCall>) override {}
+  void CancelPosts() override {}
+
+  FXVMessenger translator;
+  std::atomic<int> asked{0};
+};
+
+// Clicks the button of the message box on screen that answers `answer`; looks again until one
+// is there.
+class BoxClicker : public FXObject {
+ public:
+  BoxClicker(FXApp* application, uint32_t answer) : application(application), answer(answer) {}
+  int32_t handleUnmapped(FXObject*, uint32_t, void*) override {
+    auto* box = dynamic_cast<FXVMessageBoxImpl*>(application->getModalWindow());
+    FXButton* button = nullptr;
+    for (uint32_t bit = 0; box != nullptr && bit < 13 && button == nullptr; ++bit)
+      if (FXVMessenger::answerFromBox(1u << bit) == answer) button = box->buttonFor(1u << bit);
+    if (button == nullptr) {
+      application->addTimeout(5, this, 1);
+      return 1;
+    }
+    owner = box->getOwner();
+    clicked = true;
+    button->getTarget()->handle(button, fxsel(MsgCommand, button->getSelector()), nullptr);
+    return 1;
+  }
+  FXApp* application;
+  uint32_t answer;
+  FXWindow* owner = nullptr;
+  bool clicked = false;
+};
 
 // Holds the second journal entry until the user's cancel has reached the commit, and tells the
 // GUI thread to press Cancel when it gets there.
@@ -120,14 +186,19 @@ class PendingCommitTest : public dtest::ApplyTest {
     ApplyTest::TearDown();
   }
 
-  // The journal committed on a worker, its progress fed to the dialog from a third thread while
-  // this one runs the dialog modally; the commit's final state.
-  uint32_t Run(Commit& commit) {
+  void MakeDialog() {
+    if (dialog != nullptr) return;
     dialog = new FXVPendingDialog(app.application().getRootWindow(),
                                   FXUnicodeString::fromUtf16(u"Applying"), 0, 0, 0, 0, 0, 4, 4,
                                   4, 4, 4, 4);
     dialog->create();
-    commit.SetDelegate(&messenger);
+  }
+
+  // The journal committed on a worker, its progress fed to the dialog from a third thread while
+  // this one runs the dialog modally; the commit's final state.
+  uint32_t Run(Commit& commit, Processor::Messenger* asking = nullptr) {
+    MakeDialog();
+    commit.SetDelegate(asking != nullptr ? asking : &messenger);
     commit.Begin(false);
     std::atomic<bool> done{false};
     std::thread worker([&] {
@@ -213,6 +284,28 @@ TEST_F(PendingCommitTest, ACancelConfirmedInTheDialogStopsAfterTheFirstStep) {
   const std::vector<dtest::listed> partitions = dtest::SfdiskPartitions(Image(0));
   ASSERT_EQ(partitions.size(), 1u) << "sfdisk reads the table the first step wrote";
   EXPECT_EQ(partitions[0].start, 63u);
+}
+
+// The engine's sector-error question comes up as a message box over the dialog; retry reads the
+// sector again and the run ends well.
+TEST_F(PendingCommitTest, ASectorErrorIsAskedOverTheDialogAndRetried) {
+  JournalCreate(disk, 30 * kCylinder);
+  JournalCreate(disk, 0);
+  Select(disk, 0);
+  constexpr uint32_t kSecondStart = 31 * kCylinder;
+  (new ReadSectorOperation(disk, kSecondStart + 1))->Enqueue();
+  // The whole request fails, then the sector alone: the question; then the retry reads it.
+  static_cast<vtest::FileDisk&>(*disk).FailReads(kSecondStart + 1, 2);
+  MakeDialog();
+  DialogMessenger asking(&app.application(), dialog);
+  BoxClicker user(&app.application(), Processor::kButtonRetry);
+  app.application().addTimeout(5, &user, 1);
+  Commit commit;
+  EXPECT_EQ(Run(commit, &asking), 5u);
+  EXPECT_EQ(asking.asked.load(), 1);
+  EXPECT_TRUE(user.clicked);
+  EXPECT_EQ(user.owner, dialog) << "the box belongs to the pending dialog";
+  EXPECT_EQ(dtest::SfdiskPartitions(Image(0)).size(), 2u);
 }
 
 }  // namespace
