@@ -173,9 +173,11 @@ class PendingCommitTest : public dtest::ApplyTest {
   void SetUp() override {
     ApplyTest::SetUp();
     if (IsSkipped()) return;
-    app.start();
+    // The disk is read before the application holds the GUI: the engine asks its questions
+    // holding the disk, so no thread may take the disk while it holds the GUI.
     disk = Disk("label: dos\n", kDiskSectors);
     ASSERT_NE(disk, nullptr);
+    app.start();
   }
   void TearDown() override {
     if (dialog != nullptr) {
