@@ -11,7 +11,8 @@ class FXWindow;
 
 struct FXVMessageBoxParams {
   FXWindow* parent = nullptr;
-  // Bits 0-2 the kind 1 to 4; 0x8 offers the check box that stops the box from showing again.
+  // Bits 0-2 the kind 1 to 4; 0x8 offers the check box that stops the box from showing again;
+  // 0x10 wants a countdown; 0x20 shows no buttons and waits for the countdown.
   uint32_t kind = 0;
   FXUnicodeString text;
   FXUnicodeString caption;
@@ -23,4 +24,8 @@ struct FXVMessageBoxParams {
   // The setting behind the check box, and the check box's text.
   FXUnicodeString settingKey;
   FXUnicodeString checkText;
+  // Seconds before the box answers by itself; 0: none, or 15 with kind bit 0x10.
+  uint32_t countdown = 0;
+  // Pattern of the countdown line, {0} the seconds left; empty: the catalogue's.
+  FXUnicodeString countdownText;
 };
