@@ -11,45 +11,29 @@
 #include "graphics/context.h"
 #include "graphics/region.h"
 #include "graphics/window.h"
-#include "toolkit/bench/made_font.h"
-#include "toolkit/bench/memory_screen_app.h"
+#include "toolkit/bench/main_window_screen.h"
 #include "toolkit/controls/colour/color_dialog.h"
 #include "toolkit/controls/colour/color_wheel.h"
 #include "toolkit/draw/image.h"
-#include "toolkit/windows/main_window.h"
-#include "toolkit/windows/root_window.h"
 #include "toolkit/windows/top_mdi_child.h"
 
 namespace {
 
 constexpr grtest::HeadlessMode kScreen{"640x480x32", 640, 480, 32};
-constexpr uint32_t kDecorations = 0x320000;
 constexpr int32_t kDial = 104;
 // Layout hints: fixed width and height.
 constexpr uint32_t kFixedSize = 0x300;
 
 FXUnicodeString text(const char16_t* units) { return FXUnicodeString::fromUtf16(units); }
 
-std::unique_ptr<MemoryScreenApp> opened;
-// The owner of the wheel and the dialog: a main window, as an application has one.
-FXMainWindow* mainWindow = nullptr;
+// The main window owns the wheel and the dialog.
+MainWindowScreen opened;
 FXColorWheel* wheel = nullptr;
 
-// The made font comes first: opening the screen loads the application's fonts from the same
-// store. The desktop is painted before any timing.
-MemoryScreenApp& screen() {
-  if (!opened) {
-    MadeFont::instance();
-    opened = std::make_unique<MemoryScreenApp>(kScreen, 2);
-    mainWindow = new FXMainWindow(&*opened->app, text(u"Main"), nullptr, nullptr, kDecorations, 0,
-                                  0, 600, 420, 0, 0, 0, 0, 0, 0);
+void screen() {
+  opened.open(kScreen, [](FXMainWindow* mainWindow) {
     wheel = new FXColorWheel(mainWindow, nullptr, 0, kFixedSize, 0, 0, kDial, kDial, 0, 0, 0, 0);
-    mainWindow->create();
-    mainWindow->showPlaced(FXTopWindow::PlaceScreenCentre);
-    UpdateAndShowTree(opened->app->getRootWindow());
-    MemoryScreenApp::paintExposes();
-  }
-  return *opened;
+  });
 }
 
 // Fills the region of a window with the graphics layer's context, each iteration.
@@ -85,11 +69,8 @@ void Gr_FillWheelPixels(benchmark::State& state) {
 }
 
 FXColorDialog* shownDialog() {
-  auto* dialog = new FXColorDialog(mainWindow, text(u"Colour"), 0, 0, 0, 0, 0);
-  dialog->create();
-  dialog->showPlaced(FXTopWindow::PlaceOverOwner);
-  UpdateAndShowTree(dialog->getApp()->getRootWindow());
-  MemoryScreenApp::paintExposes();
+  auto* dialog = new FXColorDialog(opened.mainWindow, text(u"Colour"), 0, 0, 0, 0, 0);
+  ShowBenchDialog(dialog);
   return dialog;
 }
 
@@ -124,9 +105,5 @@ BENCHMARK(Gr_FillColourDialog)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunBenchmarksThenDrop(argc, argv, [] {
-    if (mainWindow != nullptr) mainWindow->destroy();
-    delete mainWindow;
-    opened.reset();
-  });
+  return RunBenchmarksThenDrop(argc, argv, [] { opened.close(); });
 }

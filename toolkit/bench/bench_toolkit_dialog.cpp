@@ -7,30 +7,25 @@
 
 #include <memory>
 
-#include "toolkit/bench/made_font.h"
-#include "toolkit/bench/memory_screen_app.h"
+#include "toolkit/bench/main_window_screen.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/check_button.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/layout/packer.h"
-#include "toolkit/windows/dialog_box.h"
-#include "toolkit/windows/main_window.h"
-#include "toolkit/windows/root_window.h"
 #include "toolkit/windows/top_mdi_child.h"
 
 namespace {
 
 constexpr grtest::HeadlessMode kScreen{"640x480x32", 640, 480, 32};
 constexpr int kRows = 10;
-constexpr uint32_t kDecorations = 0x320000;
 
 FXUnicodeString text(const char16_t* units) { return FXUnicodeString::fromUtf16(units); }
 
 // Ten rows of a frame, a label, a check button and a push button: 40 widgets, at the dialog's
 // default size once created.
 FXDialogBox* makeDialog(FXWindow* owner) {
-  auto* dialog =
-      new FXDialogBox(owner, text(u"Forty"), kDecorations, 0, 0, 0, 0, 8, 8, 8, 8, 4, 4);
+  auto* dialog = new FXDialogBox(owner, text(u"Forty"), MainWindowScreen::kDecorations, 0, 0, 0, 0,
+                                 8, 8, 8, 8, 4, 4);
   for (int row = 0; row < kRows; ++row) {
     auto* line =
         new FXHorizontalFrame(dialog, LayoutStretchX | FrameEtched, 0, 0, 0, 0, 2, 2, 2, 2, 4, 4);
@@ -42,39 +37,18 @@ FXDialogBox* makeDialog(FXWindow* owner) {
   return dialog;
 }
 
-// Created, placed over the root, laid out by the update walk and painted.
-void showDialog(FXDialogBox* dialog) {
-  dialog->create();
-  dialog->showPlaced(FXTopWindow::PlaceOverOwner);
-  UpdateAndShowTree(dialog->getApp()->getRootWindow());
-  MemoryScreenApp::paintExposes();
-}
+// The main window owns the dialogs.
+MainWindowScreen opened;
 
-std::unique_ptr<MemoryScreenApp> opened;
-// The dialogs' owner: a main window covering the screen, as an application has one.
-FXMainWindow* mainWindow = nullptr;
-
-// The made font comes first: opening the screen loads the application's fonts from the same
-// store. The desktop is painted before any timing.
-MemoryScreenApp& screen() {
-  if (!opened) {
-    MadeFont::instance();
-    opened = std::make_unique<MemoryScreenApp>(kScreen, 2);
-    mainWindow = new FXMainWindow(&*opened->app, text(u"Main"), nullptr, nullptr, kDecorations, 0,
-                                  0, 600, 420, 0, 0, 0, 0, 0, 0);
-    mainWindow->create();
-    mainWindow->showPlaced(FXTopWindow::PlaceScreenCentre);
-    UpdateAndShowTree(opened->app->getRootWindow());
-    MemoryScreenApp::paintExposes();
-  }
-  return *opened;
+void screen() {
+  opened.open(kScreen, [](FXMainWindow*) {});
 }
 
 void Fx_ShowFortyWidgetDialog(benchmark::State& state) {
   screen();
   for (auto _ : state) {
-    FXDialogBox* dialog = makeDialog(mainWindow);
-    showDialog(dialog);
+    FXDialogBox* dialog = makeDialog(opened.mainWindow);
+    ShowBenchDialog(dialog);
     state.PauseTiming();
     delete dialog;
     MemoryScreenApp::paintExposes();
@@ -84,8 +58,8 @@ void Fx_ShowFortyWidgetDialog(benchmark::State& state) {
 
 void Fx_RepaintFortyWidgetDialog(benchmark::State& state) {
   screen();
-  FXDialogBox* dialog = makeDialog(mainWindow);
-  showDialog(dialog);
+  FXDialogBox* dialog = makeDialog(opened.mainWindow);
+  ShowBenchDialog(dialog);
   FXWindow* frame = dialog->getFrame();
   for (auto _ : state) {
     // The frame's redraw damages its whole tree: title bar, border, caption buttons and every
@@ -103,9 +77,5 @@ BENCHMARK(Fx_RepaintFortyWidgetDialog)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunBenchmarksThenDrop(argc, argv, [] {
-    if (mainWindow != nullptr) mainWindow->destroy();
-    delete mainWindow;
-    opened.reset();
-  });
+  return RunBenchmarksThenDrop(argc, argv, [] { opened.close(); });
 }

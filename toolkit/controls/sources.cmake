@@ -34,6 +34,7 @@ set(toolkit_controls_sources
   controls/header.cpp
   controls/header_input.cpp
   controls/header_item.cpp
+  controls/hsv_frame.cpp
   controls/indicator_label.cpp
   controls/label.cpp
   controls/label_layout.cpp

@@ -1,17 +1,13 @@
 #include "toolkit/controls/colour/color_wheel.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
-#include "toolkit/app/app.h"
 #include "toolkit/app/event.h"
-#include "toolkit/controls/label.h"
 #include "toolkit/core/colours.h"
 #include "toolkit/draw/image.h"
 #include "toolkit/draw/paint_device.h"
-#include "toolkit/io/stream.h"
 
 namespace {
 
@@ -19,12 +15,8 @@ constexpr FXMapEntry colorWheelMap[] = {
     fxmapentry<&FXColorWheel::onLeftButtonPress>(MsgLeftButtonPress, 0),
     fxmapentry<&FXColorWheel::onLeftButtonRelease>(MsgLeftButtonRelease, 0),
     fxmapentry<&FXColorWheel::onMotion>(MsgMotion, 0),
-    fxmapentry<&FXColorWheel::onQueryTip>(MsgUpdate, FXWindow::IdQueryTip),
-    fxmapentry<&FXColorWheel::onQueryHelp>(MsgUpdate, FXWindow::IdQueryHelp),
 };
 
-// The dial image: owned, kept and with alpha, as the disc is written as 0xAABBGGRR words.
-constexpr uint32_t kDialImageOptions = 0xCB;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 // The spot area is the 9 x 9 square centred on the spot.
@@ -37,36 +29,17 @@ uint32_t channelByte(float channel) { return uint32_t(int32_t(channel * 255.0f))
 
 }  // namespace
 
-FX_REGISTER_CLASS(FXColorWheel, FXFrame, colorWheelMap);
+FX_REGISTER_CLASS(FXColorWheel, FXHsvFrame, colorWheelMap);
 
 FXColorWheel::FXColorWheel() = default;
 
 FXColorWheel::FXColorWheel(FXComposite* parent, FXObject* target, uint32_t selector,
                            uint32_t options, int32_t x, int32_t y, int32_t width, int32_t height,
                            int32_t padLeft, int32_t padRight, int32_t padTop, int32_t padBottom)
-    : FXFrame(parent, options, x, y, width, height, padLeft, padRight, padTop, padBottom) {
-  flags |= FlagEnabled;
-  setTarget(target);
-  setSelector(selector);
-  dial = new FXImage(getApp(), nullptr, kDialImageOptions, InitialDial, InitialDial);
-}
+    : FXHsvFrame(parent, target, selector, options, x, y, width, height, padLeft, padRight, padTop,
+                 padBottom, InitialDial) {}
 
-FXColorWheel::~FXColorWheel() { delete dial; }
-
-void FXColorWheel::create() {
-  FXFrame::create();
-  fillDial();
-  dial->create();
-}
-
-void FXColorWheel::detach() {
-  FXFrame::detach();
-  dial->detach();
-}
-
-int32_t FXColorWheel::getDefaultWidth() {
-  return padLeft + padRight + 2 * border + InitialDial;
-}
+int32_t FXColorWheel::getDefaultWidth() { return padLeft + padRight + 2 * border + InitialDial; }
 
 int32_t FXColorWheel::getDefaultHeight(int32_t) {
   return padTop + padBottom + 2 * border + InitialDial;
@@ -76,10 +49,10 @@ void FXColorWheel::layout() {
   const int32_t innerWidth = width - padLeft - padRight - 2 * border;
   const int32_t innerHeight = height - padTop - padBottom - 2 * border;
   const int32_t size = std::max(kSmallestDial, std::min(innerWidth, innerHeight));
-  if (dial->getWidth() != size) {
-    dial->resize(size, size);
+  if (image->getWidth() != size) {
+    image->resize(size, size);
     fillDial();
-    dial->render();
+    image->render();
   }
   dialX = border + padLeft + (innerWidth - size) / 2;
   dialY = border + padTop + (innerHeight - size) / 2;
@@ -88,7 +61,7 @@ void FXColorWheel::layout() {
 }
 
 bool FXColorWheel::spotToHs(float& hue, float& saturation, int32_t x, int32_t y) const {
-  const double r = 0.5 * double(dial->getWidth());
+  const double r = 0.5 * double(image->getWidth());
   const double dx = double(x) - r;
   const double dy = double(y) - r;
   const double distance = std::sqrt(dx * dx + dy * dy);
@@ -107,14 +80,14 @@ bool FXColorWheel::spotToHs(float& hue, float& saturation, int32_t x, int32_t y)
 }
 
 void FXColorWheel::hsToSpot(int32_t& x, int32_t& y, float hue, float saturation) const {
-  const double r = 0.5 * double(dial->getWidth());
+  const double r = 0.5 * double(image->getWidth());
   const double angle = (double(hue) - 180.0) * kRadiansPerDegree;
   x = int32_t(std::cos(angle) * r * double(saturation) + r + 0.5);
   y = int32_t(r + r * double(saturation) * std::sin(angle) + 0.5);
 }
 
 void FXColorWheel::computeFactors() {
-  const int32_t size = dial->getWidth();
+  const int32_t size = image->getWidth();
   factors.assign(size_t(size) * size_t(size) * 3, -1.0f);
   factorsSize = size;
   float* factor = factors.data();
@@ -131,12 +104,12 @@ void FXColorWheel::computeFactors() {
 // Each channel of the conversion is the value times a factor of hue and saturation alone (or
 // the value itself, factor 1), so the products equal the conversion's results bit for bit.
 void FXColorWheel::fillDial() {
-  const int32_t size = dial->getWidth();
+  const int32_t size = image->getWidth();
   if (factorsSize != size) computeFactors();
   const uint32_t outside = backColor.getColor();
   const float value = hsv.value;
   const float* factor = factors.data();
-  uint8_t* pixel = dial->getData();
+  uint8_t* pixel = image->getData();
   const size_t count = size_t(size) * size_t(size);
   for (size_t i = 0; i < count; ++i, factor += 3, pixel += 4) {
     uint32_t colour = outside;
@@ -164,34 +137,28 @@ void FXColorWheel::moveSpot(int32_t x, int32_t y) {
 }
 
 void FXColorWheel::changeHue(float hue) {
-  hue = std::clamp(hue, 0.0f, 360.0f);
-  if (hue == hsv.hue) return;
-  hsv.hue = hue;
+  if (!storeClamped(hsv.hue, hue, MaxHue)) return;
   repaintSpotArea();
   placeSpot();
   repaintSpotArea();
 }
 
 void FXColorWheel::changeSat(float saturation) {
-  saturation = std::clamp(saturation, 0.0f, 1.0f);
-  if (saturation == hsv.saturation) return;
-  hsv.saturation = saturation;
+  if (!storeClamped(hsv.saturation, saturation, 1.0f)) return;
   repaintSpotArea();
   placeSpot();
   repaintSpotArea();
 }
 
 void FXColorWheel::changeVal(float value) {
-  value = std::clamp(value, 0.0f, 1.0f);
-  if (value == hsv.value) return;
-  hsv.value = value;
+  if (!storeClamped(hsv.value, value, 1.0f)) return;
   fillDial();
-  dial->render();
-  updateRect(dialX, dialY, dial->getWidth(), dial->getHeight());
+  image->render();
+  updateRect(dialX, dialY, image->getWidth(), image->getHeight());
 }
 
 void FXColorWheel::paint(FXPaintDevice* device, const FXRectangle&) {
-  const int32_t s = dial->getWidth();
+  const int32_t s = image->getWidth();
   const int32_t b = border;
   const int32_t x = dialX;
   const int32_t y = dialY;
@@ -200,7 +167,7 @@ void FXColorWheel::paint(FXPaintDevice* device, const FXRectangle&) {
   device->paintRect(x + s, b, width - b - x - s, height - 2 * b);
   device->paintRect(x, b, s, y - b);
   device->paintRect(x, y + s, s, height - b - y - s);
-  device->drawImage(dial, x, y);
+  device->drawImage(image, x, y);
   device->setForeColor(borderColor.getColor());
   device->strokeArc(x + 1, y, s, s, 5760, 2880);
   device->strokeArc(x, y + 1, s, s, 8640, 2880);
@@ -243,45 +210,6 @@ int32_t FXColorWheel::onMotion(FXObject*, uint32_t, void* data) {
 
 int32_t FXColorWheel::onLeftButtonRelease(FXObject*, uint32_t, void* data) {
   if (!isEnabled()) return 1;
-  ungrab();
-  const bool changed = (flags & FlagChanged) != 0;
-  flags &= ~uint32_t(FlagPressed | FlagChanged | FlagUpdate);
-  flags |= FlagUpdate;
-  if (!notifyTarget(MsgLeftButtonRelease, data) && changed) notifyTarget(MsgCommand, &hsv);
+  finishDrag(data);
   return 1;
-}
-
-int32_t FXColorWheel::onQueryTip(FXObject* sender, uint32_t, void*) {
-  return fxanswerquery(this, sender, tip, (flags & FlagTip) != 0);
-}
-
-int32_t FXColorWheel::onQueryHelp(FXObject* sender, uint32_t, void*) {
-  return fxanswerquery(this, sender, help, (flags & FlagHelp) != 0);
-}
-
-void FXColorWheel::save(FXStream& stream) const {
-  FXFrame::save(stream);
-  stream.saveObject(dial);
-  stream.save32(std::bit_cast<uint32_t>(hsv.hue));
-  stream.save32(std::bit_cast<uint32_t>(hsv.saturation));
-  stream.save32(std::bit_cast<uint32_t>(hsv.value));
-  FXUnicodeString::save(stream, tip);
-  FXUnicodeString::save(stream, help);
-}
-
-void FXColorWheel::load(FXStream& stream) {
-  FXFrame::load(stream);
-  FXObject* object = nullptr;
-  stream.loadObject(object);
-  delete dial;
-  dial = static_cast<FXImage*>(object);
-  for (float* field : {&hsv.hue, &hsv.saturation, &hsv.value}) {
-    uint32_t bits = 0;
-    stream.load32(bits);
-    *field = std::bit_cast<float>(bits);
-  }
-  tip.clear();
-  help.clear();
-  FXUnicodeString::load(stream, tip);
-  FXUnicodeString::load(stream, help);
 }

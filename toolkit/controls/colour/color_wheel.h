@@ -8,19 +8,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "toolkit/layout/frame.h"
-#include "toolkit/text/unicode_string.h"
-
-class FXImage;
+#include "toolkit/controls/hsv_frame.h"
 
 // What the notifications point to; the three lie next to each other in this order.
-struct FXColorWheelValue {
-  float hue = 0.0f;
-  float saturation = 0.0f;
-  float value = 1.0f;
-};
+using FXColorWheelValue = FXHsvValue;
 
-class FXColorWheel : public FXFrame {
+class FXColorWheel : public FXHsvFrame {
   FX_CLASS(FXColorWheel)
 
  public:
@@ -32,31 +25,19 @@ class FXColorWheel : public FXFrame {
   FXColorWheel(FXComposite* parent, FXObject* target, uint32_t selector, uint32_t options,
                int32_t x, int32_t y, int32_t width, int32_t height, int32_t padLeft,
                int32_t padRight, int32_t padTop, int32_t padBottom);
-  ~FXColorWheel() override;
-  FXColorWheel(const FXColorWheel&) = delete;
-  FXColorWheel& operator=(const FXColorWheel&) = delete;
 
-  void create() override;
-  void detach() override;
   void layout() override;
   int32_t getDefaultWidth() override;
   int32_t getDefaultHeight(int32_t width) override;
   void paint(FXPaintDevice* device, const FXRectangle& rectangle) override;
-  void save(FXStream& stream) const override;
-  void load(FXStream& stream) override;
 
   // Hue in degrees 0..360, saturation and value 0..1; out-of-range values are clamped.
   void changeHue(float hue);
   void changeSat(float saturation);
   void changeVal(float value);
-  float getHue() const { return hsv.hue; }
-  float getSat() const { return hsv.saturation; }
-  float getVal() const { return hsv.value; }
   void changeTipText(const FXUnicodeString& text) { tip = text; }
   void changeHelpText(const FXUnicodeString& text) { help = text; }
-  const FXUnicodeString& getTipText() const { return tip; }
-  const FXUnicodeString& getHelpText() const { return help; }
-  FXImage* getDialImage() const { return dial; }
+  FXImage* getDialImage() const { return image; }
   // The spot in the dial image and the dial image's place in the window.
   int32_t getSpotX() const { return spotX; }
   int32_t getSpotY() const { return spotY; }
@@ -74,10 +55,9 @@ class FXColorWheel : public FXFrame {
   int32_t onLeftButtonPress(FXObject* sender, uint32_t selector, void* data);
   int32_t onLeftButtonRelease(FXObject* sender, uint32_t selector, void* data);
   int32_t onMotion(FXObject* sender, uint32_t selector, void* data);
-  int32_t onQueryTip(FXObject* sender, uint32_t selector, void* data);
-  int32_t onQueryHelp(FXObject* sender, uint32_t selector, void* data);
 
  private:
+  void fillImage() override { fillDial(); }
   // Moves the spot to a window point, repainting the old and the new spot area.
   void moveSpot(int32_t x, int32_t y);
   void repaintSpotArea();
@@ -89,12 +69,8 @@ class FXColorWheel : public FXFrame {
   std::vector<float> factors;
   int32_t factorsSize = 0;
 
-  FXImage* dial = nullptr;
-  FXColorWheelValue hsv;
   int32_t spotX = InitialDial / 2;
   int32_t spotY = InitialDial / 2;
   int32_t dialX = 0;
   int32_t dialY = 0;
-  FXUnicodeString tip;
-  FXUnicodeString help;
 };
