@@ -436,5 +436,7 @@ class FXTreeList : public FXScrollArea {
   int32_t forward(uint32_t selector, void* data);
   // The current item drawn with or without the focus mark.
   void showCurrentFocus(bool focused);
+  // A button press's start: no tip, the focus, then the grab; false while disabled.
+  bool beginPress(void* data);
   uint32_t selectMode() const { return options & TreeListSelectMask; }
 };

@@ -196,13 +196,18 @@ int32_t FXTreeList::onAutoScroll(FXObject* sender, uint32_t selector, void* data
   return 1;
 }
 
-int32_t FXTreeList::onLeftBtnPress(FXObject*, uint32_t, void* data) {
-  const FXEvent* event = eventOf(data);
+bool FXTreeList::beginPress(void* data) {
   flags &= ~FlagTip;
   handle(this, fxsel(MsgFocusSelf, 0), data);
-  if (!isEnabled()) return 0;
+  if (!isEnabled()) return false;
   grab();
   flags &= ~FlagUpdate;
+  return true;
+}
+
+int32_t FXTreeList::onLeftBtnPress(FXObject*, uint32_t, void* data) {
+  const FXEvent* event = eventOf(data);
+  if (!beginPress(data)) return 0;
   if (notifyTarget(MsgLeftButtonPress, data)) return 1;
   if (options & TreeListAutoSelect) return 1;
   FXTreeItem* item = getItemAt(event->winX, event->winY);
@@ -299,11 +304,7 @@ void FXTreeList::releaseSelect(uint32_t state) {
 
 int32_t FXTreeList::onRightBtnPress(FXObject*, uint32_t, void* data) {
   const FXEvent* event = eventOf(data);
-  flags &= ~FlagTip;
-  handle(this, fxsel(MsgFocusSelf, 0), data);
-  if (!isEnabled()) return 0;
-  grab();
-  flags &= ~FlagUpdate;
+  if (!beginPress(data)) return 0;
   if (notifyTarget(MsgRightButtonPress, data)) return 1;
   flags |= FlagPanning;
   grabX = event->winX - positionX;
