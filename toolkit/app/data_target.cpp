@@ -66,14 +66,19 @@ int32_t FXDataTarget::valueAsInt() const {
   }
 }
 
-int32_t FXDataTarget::onValueCommand(FXObject* sender, uint32_t selector, void*) {
+void FXDataTarget::exchangeValue(FXObject* sender, bool fetch) {
+  const uint32_t intCommand =
+      dataTargetCommand(fetch ? FXWindow::IdGetIntValue : FXWindow::IdSetIntValue);
+  const uint32_t realCommand =
+      dataTargetCommand(fetch ? FXWindow::IdGetRealValue : FXWindow::IdSetRealValue);
   switch (type) {
     case DataChar:
     case DataUChar:
     case DataShort:
     case DataUShort: {
       int32_t value = valueAsInt();
-      sender->handle(this, dataTargetCommand(FXWindow::IdGetIntValue), &value);
+      sender->handle(this, intCommand, &value);
+      if (!fetch) break;
       if (type == DataChar || type == DataUChar)
         *static_cast<uint8_t*>(data) = uint8_t(value);
       else
@@ -82,55 +87,35 @@ int32_t FXDataTarget::onValueCommand(FXObject* sender, uint32_t selector, void*)
     }
     case DataInt:
     case DataUInt:
-      sender->handle(this, dataTargetCommand(FXWindow::IdGetIntValue), data);
+      sender->handle(this, intCommand, data);
       break;
     case DataFloat: {
       double value = *static_cast<float*>(data);
-      sender->handle(this, dataTargetCommand(FXWindow::IdGetRealValue), &value);
-      *static_cast<float*>(data) = float(value);
+      sender->handle(this, realCommand, &value);
+      if (fetch) *static_cast<float*>(data) = float(value);
       break;
     }
     case DataDouble:
-      sender->handle(this, dataTargetCommand(FXWindow::IdGetRealValue), data);
+      sender->handle(this, realCommand, data);
       break;
     case DataString:
-      sender->handle(this, dataTargetCommand(FXWindow::IdGetStringValue), data);
+      sender->handle(this, dataTargetCommand(fetch ? FXWindow::IdGetStringValue
+                                                   : FXWindow::IdSetStringValue),
+                     data);
       break;
     default:
       break;
   }
+}
+
+int32_t FXDataTarget::onValueCommand(FXObject* sender, uint32_t selector, void*) {
+  exchangeValue(sender, true);
   tellTarget(selector);
   return 1;
 }
 
 int32_t FXDataTarget::onValueUpdate(FXObject* sender, uint32_t, void*) {
-  switch (type) {
-    case DataChar:
-    case DataUChar:
-    case DataShort:
-    case DataUShort: {
-      int32_t value = valueAsInt();
-      sender->handle(this, dataTargetCommand(FXWindow::IdSetIntValue), &value);
-      break;
-    }
-    case DataInt:
-    case DataUInt:
-      sender->handle(this, dataTargetCommand(FXWindow::IdSetIntValue), data);
-      break;
-    case DataFloat: {
-      double value = *static_cast<float*>(data);
-      sender->handle(this, dataTargetCommand(FXWindow::IdSetRealValue), &value);
-      break;
-    }
-    case DataDouble:
-      sender->handle(this, dataTargetCommand(FXWindow::IdSetRealValue), data);
-      break;
-    case DataString:
-      sender->handle(this, dataTargetCommand(FXWindow::IdSetStringValue), data);
-      break;
-    default:
-      break;
-  }
+  exchangeValue(sender, false);
   return 1;
 }
 

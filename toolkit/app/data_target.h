@@ -54,6 +54,9 @@ class FXDataTarget : public FXObject {
   void tellTarget(uint32_t selector);
   // The variable as a 32-bit integer; floating kinds truncate, unbound kinds count as 0.
   int32_t valueAsInt() const;
+  // Asks `sender` for its value into the variable (`fetch`) or hands it the variable's value.
+  // Small integers travel as a 32-bit integer and float as a double.
+  void exchangeValue(FXObject* sender, bool fetch);
 
   FXObject* target = nullptr;
   void* data = nullptr;

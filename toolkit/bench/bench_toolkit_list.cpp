@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "graphics/window.h"
+#include "toolkit/bench/bench_scene.h"
 #include "toolkit/bench/made_font.h"
 #include "toolkit/bench/memory_screen_app.h"
 #include "toolkit/controls/list.h"
@@ -73,18 +74,10 @@ struct Scene {
            list->getViewportHeight();
   }
 
-  static Scene& instance();
 };
 
-std::unique_ptr<Scene> made;
-
-Scene& Scene::instance() {
-  if (!made) made = std::make_unique<Scene>();
-  return *made;
-}
-
 void Fx_FillList(benchmark::State& state) {
-  Scene& scene = Scene::instance();
+  Scene& scene = SharedScene<Scene>::get();
   for (auto _ : state) {
     FXList list(scene.window, 0, nullptr, 0, 0, 0, 0, kWidth, kHeight);
     list.setFont(scene.font);
@@ -98,38 +91,20 @@ void Fx_FillList(benchmark::State& state) {
 }
 
 void Std_FillVector(benchmark::State& state) {
-  Scene& scene = Scene::instance();
-  for (auto _ : state) {
-    std::vector<FXUnicodeString> copy;
-    for (const FXUnicodeString& text : scene.texts) copy.push_back(text);
-    benchmark::DoNotOptimize(copy.data());
-    state.PauseTiming();
-    copy.clear();
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * kItems);
+  CopyTextsIntoVector(state, SharedScene<Scene>::get().texts);
 }
 
 // The same texts as std::u16string copies: each text longer than the short-string buffer is a
 // block of its own, as each list item is.
 void Std_FillVectorOfU16Strings(benchmark::State& state) {
-  Scene& scene = Scene::instance();
   std::vector<std::u16string> sources;
-  for (const FXUnicodeString& text : scene.texts)
+  for (const FXUnicodeString& text : SharedScene<Scene>::get().texts)
     sources.emplace_back(text.array(), size_t(text.length()));
-  for (auto _ : state) {
-    std::vector<std::u16string> copy;
-    for (const std::u16string& text : sources) copy.push_back(text);
-    benchmark::DoNotOptimize(copy.data());
-    state.PauseTiming();
-    copy.clear();
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * kItems);
+  CopyTextsIntoVector(state, sources);
 }
 
 void Fx_SelectAllOneByOne(benchmark::State& state) {
-  FXList& list = *Scene::instance().list;
+  FXList& list = *SharedScene<Scene>::get().list;
   for (auto _ : state) {
     for (int32_t i = 0; i < kItems; ++i) list.selectItem(i, true);
     state.PauseTiming();
@@ -141,7 +116,7 @@ void Fx_SelectAllOneByOne(benchmark::State& state) {
 }
 
 void Fx_RangeSelectAll(benchmark::State& state) {
-  FXList& list = *Scene::instance().list;
+  FXList& list = *SharedScene<Scene>::get().list;
   list.setListOptions(ListRangeSelect);
   for (auto _ : state) {
     list.setAnchorItem(0);
@@ -156,12 +131,12 @@ void Fx_RangeSelectAll(benchmark::State& state) {
 }
 
 void Fx_ScrollPageAtTop(benchmark::State& state) {
-  Scene& scene = Scene::instance();
+  Scene& scene = SharedScene<Scene>::get();
   for (auto _ : state) scene.pageAt(0);
 }
 
 void Fx_ScrollPageAtBottom(benchmark::State& state) {
-  Scene& scene = Scene::instance();
+  Scene& scene = SharedScene<Scene>::get();
   const int32_t bottom = scene.bottomPosition();
   for (auto _ : state) scene.pageAt(bottom);
   scene.list->setPosition(0, 0);
@@ -171,7 +146,7 @@ void Fx_ScrollPageAtBottom(benchmark::State& state) {
 // The same two viewports of rows as a page step from the top (or the bottom): the area filled,
 // each visible row's text drawn in its place.
 void fillAndDrawRows(benchmark::State& state, bool atBottom) {
-  Scene& scene = Scene::instance();
+  Scene& scene = SharedScene<Scene>::get();
   FXList& list = *scene.list;
   GrWindow* platform = list.platformWindow();
   GrContext& context = *platform->getContext();
@@ -215,5 +190,5 @@ BENCHMARK(Gr_FillAndDrawText16AtBottom)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunBenchmarksThenDrop(argc, argv, [] { made.reset(); });
+  return RunBenchmarksThenDrop(argc, argv, [] { SharedScene<Scene>::drop(); });
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "graphics/window.h"
+#include "toolkit/bench/bench_scene.h"
 #include "toolkit/bench/made_font.h"
 #include "toolkit/bench/memory_screen_app.h"
 #include "toolkit/controls/tree_list.h"
@@ -83,18 +84,10 @@ struct Scene {
     tree->setPosition(0, bottom ? -(tree->getContentHeight() - tree->getViewportHeight()) : 0);
     MemoryScreenApp::paintExposes();
   }
-  static Scene& instance();
 };
 
-std::unique_ptr<Scene> made;
-
-Scene& Scene::instance() {
-  if (!made) made = std::make_unique<Scene>();
-  return *made;
-}
-
 void Fx_TreeFill(benchmark::State& state) {
-  Scene& scene = Scene::instance();
+  Scene& scene = SharedScene<Scene>::get();
   for (auto _ : state) {
     auto* tree = new FXTreeList(scene.window, 0, nullptr, 0, TreeListMultipleSelect, 0, 0, 10, 10);
     tree->setFont(scene.font);
@@ -107,20 +100,11 @@ void Fx_TreeFill(benchmark::State& state) {
 }
 
 void Ref_VectorOfStrings(benchmark::State& state) {
-  Scene& scene = Scene::instance();
-  for (auto _ : state) {
-    std::vector<FXUnicodeString> copy;
-    for (const FXUnicodeString& text : scene.texts) copy.push_back(text);
-    benchmark::DoNotOptimize(copy.data());
-    state.PauseTiming();
-    copy = {};
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * (kRoots + kItems));
+  CopyTextsIntoVector(state, SharedScene<Scene>::get().texts);
 }
 
 void Fx_TreeSelectAll(benchmark::State& state) {
-  Scene& scene = Scene::instance();
+  Scene& scene = SharedScene<Scene>::get();
   FXTreeList* tree = scene.tree;
   tree->setListOptions(TreeListMultipleSelect | TreeListShowsLines | TreeListShowsBoxes);
   UpdateAndShowTree(scene.window);
@@ -136,7 +120,7 @@ void Fx_TreeSelectAll(benchmark::State& state) {
 }
 
 void Fx_TreeRangeSelectAll(benchmark::State& state) {
-  Scene& scene = Scene::instance();
+  Scene& scene = SharedScene<Scene>::get();
   FXTreeList* tree = scene.tree;
   tree->setListOptions(TreeListExtendedSelect | TreeListShowsLines | TreeListShowsBoxes);
   UpdateAndShowTree(scene.window);
@@ -154,7 +138,7 @@ void Fx_TreeRangeSelectAll(benchmark::State& state) {
 
 // One page scrolled and the viewport repainted, alternately away from the end and back.
 void repaintPage(benchmark::State& state, bool bottom) {
-  Scene& scene = Scene::instance();
+  Scene& scene = SharedScene<Scene>::get();
   FXTreeList* tree = scene.tree;
   scene.scrollTo(bottom);
   const int32_t end = tree->getYPosition();
@@ -174,7 +158,7 @@ void Fx_TreeRepaintBottom(benchmark::State& state) { repaintPage(state, true); }
 // The viewport filled and the visible rows' texts drawn where the tree draws them, with
 // transparent text or, as the tree draws its texts, opaque text.
 void referencePage(benchmark::State& state, bool bottom, uint8_t transparent = 1) {
-  Scene& scene = Scene::instance();
+  Scene& scene = SharedScene<Scene>::get();
   scene.scrollTo(bottom);
   FXTreeList* tree = scene.tree;
   std::vector<const FXTreeItem*> rows;
@@ -220,5 +204,5 @@ BENCHMARK(Gr_FillAndDrawText16OpaqueBottom)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunBenchmarksThenDrop(argc, argv, [] { made.reset(); });
+  return RunBenchmarksThenDrop(argc, argv, [] { SharedScene<Scene>::drop(); });
 }

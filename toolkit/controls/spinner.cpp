@@ -1,6 +1,7 @@
 #include "toolkit/controls/spinner.h"
 
 #include <climits>
+#include <initializer_list>
 
 #include "toolkit/app/app.h"
 #include "toolkit/app/event.h"
@@ -132,23 +133,25 @@ void FXSpinner::paintEvent(FXPaintDevice* device, const FXRectangle& rectangle) 
   paint(device, rectangle);
 }
 
-void FXSpinner::enable() {
-  if (flags & FlagEnabled) return;
-  FXPacker::enable();
-  textField->enable();
-  upArrow->enable();
-  downArrow->enable();
-  update();
+void fxswitchspinnerparts(FXPacker* spinner, bool enabled, FXWindow* field, FXWindow* up,
+                          FXWindow* down) {
+  if (((spinner->getFlags() & FXWindow::FlagEnabled) != 0) == enabled) return;
+  if (enabled)
+    spinner->FXPacker::enable();
+  else
+    spinner->FXPacker::disable();
+  for (FXWindow* part : {field, up, down}) {
+    if (enabled)
+      part->enable();
+    else
+      part->disable();
+  }
+  spinner->update();
 }
 
-void FXSpinner::disable() {
-  if ((flags & FlagEnabled) == 0) return;
-  FXPacker::disable();
-  textField->disable();
-  upArrow->disable();
-  downArrow->disable();
-  update();
-}
+void FXSpinner::enable() { fxswitchspinnerparts(this, true, textField, upArrow, downArrow); }
+
+void FXSpinner::disable() { fxswitchspinnerparts(this, false, textField, upArrow, downArrow); }
 
 FXUnicodeString FXSpinner::valueText(int32_t number) { return fxplaindecimal(number); }
 

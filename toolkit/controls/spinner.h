@@ -131,3 +131,8 @@ class FXSpinner : public FXPacker {
   int32_t incr = 1;
   int32_t value = 0;
 };
+
+// Turns a spinner frame with its field and both arrows on or off together and repaints it; nothing
+// when the frame is already so. Shared by every spinner built from these parts.
+void fxswitchspinnerparts(FXPacker* spinner, bool enabled, FXWindow* field, FXWindow* up,
+                          FXWindow* down);

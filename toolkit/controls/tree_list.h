@@ -335,16 +335,10 @@ class FXTreeList : public FXScrollArea {
   int32_t onLeave(FXObject* sender, uint32_t selector, void* data);
   int32_t onFocusIn(FXObject* sender, uint32_t selector, void* data);
   int32_t onFocusOut(FXObject* sender, uint32_t selector, void* data);
-  int32_t onSelected(FXObject* sender, uint32_t selector, void* data);
-  int32_t onDeselected(FXObject* sender, uint32_t selector, void* data);
-  int32_t onOpened(FXObject* sender, uint32_t selector, void* data);
-  int32_t onClosed(FXObject* sender, uint32_t selector, void* data);
+  int32_t onForwarded(FXObject* sender, uint32_t selector, void* data);
   int32_t onExpanded(FXObject* sender, uint32_t selector, void* data);
-  int32_t onCollapsed(FXObject* sender, uint32_t selector, void* data);
-  int32_t onClicked(FXObject* sender, uint32_t selector, void* data);
   int32_t onDoubleClicked(FXObject* sender, uint32_t selector, void* data);
   int32_t onTripleClicked(FXObject* sender, uint32_t selector, void* data);
-  int32_t onCommand(FXObject* sender, uint32_t selector, void* data);
   int32_t onQueryTip(FXObject* sender, uint32_t selector, void* data);
   int32_t onQueryHelp(FXObject* sender, uint32_t selector, void* data);
   int32_t onChanged(FXObject* sender, uint32_t selector, void* data);
@@ -440,5 +434,9 @@ class FXTreeList : public FXScrollArea {
   int32_t notifySelf(uint32_t type, void* data);
   // Forwards a self notice to the target keyed with the tree's message id.
   int32_t forward(uint32_t selector, void* data);
+  // The current item drawn with or without the focus mark.
+  void showCurrentFocus(bool focused);
+  // A button press's start: no tip, the focus, then the grab; false while disabled.
+  bool beginPress(void* data);
   uint32_t selectMode() const { return options & TreeListSelectMask; }
 };

@@ -15,25 +15,8 @@ int32_t FXTreeList::forward(uint32_t selector, void* data) {
   return notifyTarget(fxseltype(selector), data);
 }
 
-int32_t FXTreeList::onSelected(FXObject*, uint32_t selector, void* data) {
-  return forward(selector, data);
-}
-int32_t FXTreeList::onDeselected(FXObject*, uint32_t selector, void* data) {
-  return forward(selector, data);
-}
-int32_t FXTreeList::onOpened(FXObject*, uint32_t selector, void* data) {
-  return forward(selector, data);
-}
-int32_t FXTreeList::onClosed(FXObject*, uint32_t selector, void* data) {
-  return forward(selector, data);
-}
-int32_t FXTreeList::onCollapsed(FXObject*, uint32_t selector, void* data) {
-  return forward(selector, data);
-}
-int32_t FXTreeList::onClicked(FXObject*, uint32_t selector, void* data) {
-  return forward(selector, data);
-}
-int32_t FXTreeList::onCommand(FXObject*, uint32_t selector, void* data) {
+// The notices the tree only passes on to its target, as their own type.
+int32_t FXTreeList::onForwarded(FXObject*, uint32_t selector, void* data) {
   return forward(selector, data);
 }
 int32_t FXTreeList::onChanged(FXObject*, uint32_t selector, void* data) {
@@ -119,21 +102,21 @@ int32_t FXTreeList::onLeave(FXObject* sender, uint32_t selector, void* data) {
   return 1;
 }
 
+void FXTreeList::showCurrentFocus(bool focused) {
+  if (currentItem == nullptr) return;
+  currentItem->setFocus(focused);
+  updateItem(currentItem);
+}
+
 int32_t FXTreeList::onFocusIn(FXObject* sender, uint32_t selector, void* data) {
   FXScrollArea::onFocusIn(sender, selector, data);
-  if (currentItem != nullptr) {
-    currentItem->setFocus(true);
-    updateItem(currentItem);
-  }
+  showCurrentFocus(true);
   return 1;
 }
 
 int32_t FXTreeList::onFocusOut(FXObject* sender, uint32_t selector, void* data) {
   FXScrollArea::onFocusOut(sender, selector, data);
-  if (currentItem != nullptr) {
-    currentItem->setFocus(false);
-    updateItem(currentItem);
-  }
+  showCurrentFocus(false);
   anchorItem = nullptr;
   if (!isEnabled()) return 1;
   const bool wasHeld = (flags & FlagPressed) || (options & TreeListAutoSelect);
@@ -213,13 +196,18 @@ int32_t FXTreeList::onAutoScroll(FXObject* sender, uint32_t selector, void* data
   return 1;
 }
 
-int32_t FXTreeList::onLeftBtnPress(FXObject*, uint32_t, void* data) {
-  const FXEvent* event = eventOf(data);
+bool FXTreeList::beginPress(void* data) {
   flags &= ~FlagTip;
   handle(this, fxsel(MsgFocusSelf, 0), data);
-  if (!isEnabled()) return 0;
+  if (!isEnabled()) return false;
   grab();
   flags &= ~FlagUpdate;
+  return true;
+}
+
+int32_t FXTreeList::onLeftBtnPress(FXObject*, uint32_t, void* data) {
+  const FXEvent* event = eventOf(data);
+  if (!beginPress(data)) return 0;
   if (notifyTarget(MsgLeftButtonPress, data)) return 1;
   if (options & TreeListAutoSelect) return 1;
   FXTreeItem* item = getItemAt(event->winX, event->winY);
@@ -316,11 +304,7 @@ void FXTreeList::releaseSelect(uint32_t state) {
 
 int32_t FXTreeList::onRightBtnPress(FXObject*, uint32_t, void* data) {
   const FXEvent* event = eventOf(data);
-  flags &= ~FlagTip;
-  handle(this, fxsel(MsgFocusSelf, 0), data);
-  if (!isEnabled()) return 0;
-  grab();
-  flags &= ~FlagUpdate;
+  if (!beginPress(data)) return 0;
   if (notifyTarget(MsgRightButtonPress, data)) return 1;
   flags |= FlagPanning;
   grabX = event->winX - positionX;

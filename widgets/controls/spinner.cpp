@@ -2,6 +2,7 @@
 
 #include "toolkit/app/event.h"
 #include "toolkit/controls/arrow_button.h"
+#include "toolkit/controls/spinner.h"
 #include "toolkit/controls/text_field.h"
 #include "toolkit/controls/text_field_keys.h"
 #include "toolkit/draw/theme.h"
@@ -108,22 +109,10 @@ void FXVBaseSpinner::paintEvent(FXPaintDevice* device, const FXRectangle& rectan
   paint(device, rectangle);
 }
 
-void FXVBaseSpinner::enable() {
-  if (flags & FlagEnabled) return;
-  FXPacker::enable();
-  textField->enable();
-  upArrow->enable();
-  downArrow->enable();
-  update();
-}
+void FXVBaseSpinner::enable() { fxswitchspinnerparts(this, true, textField, upArrow, downArrow); }
 
 void FXVBaseSpinner::disable() {
-  if ((flags & FlagEnabled) == 0) return;
-  FXPacker::disable();
-  textField->disable();
-  upArrow->disable();
-  downArrow->disable();
-  update();
+  fxswitchspinnerparts(this, false, textField, upArrow, downArrow);
 }
 
 void FXVBaseSpinner::commitText() { textField->flushChange(); }

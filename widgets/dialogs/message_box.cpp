@@ -135,12 +135,7 @@ int32_t FXVMessageBoxImpl::onCmdAnswer(FXObject*, uint32_t selector, void*) {
   if (noButtonMode && countdownSeconds != 0) return 1;
   const uint32_t identifier = fxselid(selector);
   const uint32_t answer = identifier == FXDialogBox::IdCancel ? 2 : identifier - IdButtonBase;
-  FXObject* receiver = getTarget();
-  void* data = reinterpret_cast<void*>(uintptr_t(answer));
-  if (receiver != nullptr && receiver->handle(this, fxsel(MsgCommand, getSelector()), data) != 0)
-    return 1;
-  getApp()->stopModal(this, int32_t(answer));
-  hide();
+  deliverMessageAnswer(this, answer);
   return 1;
 }
 

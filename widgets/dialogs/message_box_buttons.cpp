@@ -89,3 +89,13 @@ void rememberAnswer(FXApp* application, const FXUnicodeString& key) {
   const FXUnicodeString section = FXUnicodeString::fromUtf16(MessageBoxDontShowSection);
   application->getRegistry()->writeIntEntry(section, key, 1);
 }
+
+void deliverMessageAnswer(FXDialogBox* box, uint32_t answer) {
+  FXObject* receiver = box->getTarget();
+  void* data = reinterpret_cast<void*>(uintptr_t(answer));
+  if (receiver != nullptr &&
+      receiver->handle(box, fxsel(MsgCommand, box->getSelector()), data) != 0)
+    return;
+  box->getApp()->stopModal(box, int32_t(answer));
+  box->hide();
+}

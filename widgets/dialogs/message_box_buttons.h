@@ -8,6 +8,7 @@
 
 class FXApp;
 class FXComposite;
+class FXDialogBox;
 class FXHorizontalFrame;
 class FXObject;
 class FXWindow;
@@ -27,6 +28,9 @@ FXUnicodeString stockButtonCaption(uint32_t flag);
 // The buttons of `buttons` (bits 0-12) in row order, answering 70 + flag to `target`.
 void addMessageButtons(FXHorizontalFrame* row, uint32_t buttons,
                        const FXUnicodeString& customCaptions, FXObject* target);
+// Offers `answer` to the box's target; unless the target takes it, ends the box's modal run with
+// it and hides the box.
+void deliverMessageAnswer(FXDialogBox* box, uint32_t answer);
 // Gives every button of the row the widest default width, at least the minimum.
 void equaliseButtonRow(FXHorizontalFrame* row);
 // The width a box of default width `natural` takes with that row.

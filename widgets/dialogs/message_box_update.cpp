@@ -58,12 +58,7 @@ int32_t FXVUpdateMessageBox::onCmdDontShow(FXObject*, uint32_t, void* data) {
 
 int32_t FXVUpdateMessageBox::onCmdAnswer(FXObject*, uint32_t selector, void*) {
   const uint32_t answer = fxselid(selector) - FXVMessageBoxImpl::IdButtonBase;
-  FXObject* receiver = getTarget();
-  void* data = reinterpret_cast<void*>(uintptr_t(answer));
-  if (receiver != nullptr && receiver->handle(this, fxsel(MsgCommand, getSelector()), data) != 0)
-    return 1;
-  getApp()->stopModal(this, int32_t(answer));
-  hide();
+  deliverMessageAnswer(this, answer);
   return 1;
 }
 
