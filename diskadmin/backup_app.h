@@ -14,6 +14,7 @@ class FXVBackupApp : public FXVDaApp {
   FX_CLASS(FXVBackupApp)
 
  public:
+  FXVBackupApp() = default;
   FXVBackupApp(const FXUnicodeString& applicationName, const FXUnicodeString& vendorName,
                const FXUnicodeString& settingsKey);
 
@@ -34,7 +35,5 @@ class FXVBackupApp : public FXVDaApp {
   DaProcessor::Backup* getBackupJob() const { return backupJob; }
 
  protected:
-  FXVBackupApp() = default;
-
   DaProcessor::Backup* backupJob = nullptr;  // not owned
 };

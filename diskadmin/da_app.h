@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <set>
 
+#include "appframe/browser/browser.h"
 #include "appframe/velmora_app.h"
 #include "operations/da_commit.h"
 #include "toolkit/text/unicode_string.h"
@@ -32,6 +33,7 @@ class FXVDaApp : public FXVelmoraApp, public DaProcessor::Commit {
   FX_CLASS(FXVDaApp)
 
  public:
+  FXVDaApp() = default;
   enum : uint32_t {
     IdShowPending = 2,
     IdClosePending = 3,
@@ -54,8 +56,8 @@ class FXVDaApp : public FXVelmoraApp, public DaProcessor::Commit {
   // Runs the journal (or, in FXVBackupApp, its backup job); see the result words above.
   int32_t commit();
   FXUnicodeString driveLetterText(intptr_t partitionHandle, bool withColon);
-  void registerObject(FXObject* object);
-  void unregisterObject(FXObject* object);
+  void registerObject(FXVBrowser* object);
+  void unregisterObject(FXVBrowser* object);
   void syncDiskEngine();
   void releaseDiskEngine();
   // On the GUI thread the command runs on a worker while the GUI keeps dispatching.
@@ -135,7 +137,8 @@ class FXVDaApp : public FXVelmoraApp, public DaProcessor::Commit {
   void ModelUserOperation(int context, intptr_t entry, intptr_t value, intptr_t id,
                           intptr_t out) override;
   intptr_t RunCall(const DaProcessor::EngineCall& call) override;
-  // Processor::Commit's cancel: cancelCommit.
+  // Processor::Commit's end and cancel: finishCommit and cancelCommit.
+  void End() override;
   void Cancel() override;
 
   int32_t onCmdLockDialog(FXObject* sender, uint32_t selector, void* data);
@@ -153,13 +156,6 @@ class FXVDaApp : public FXVelmoraApp, public DaProcessor::Commit {
   // True while a commit's worker replays.
   bool isCommitting() const { return committing.load(std::memory_order_acquire); }
 
-  // Called by the pending dialog's cancel: remembered, and sent again before the next replayed
-  // step when an engine command has cleared it.
-  void requestEngineCancel();
-
- protected:
-  FXVDaApp() = default;
-
   // Question frame: hides the busy window and the dialog's pop-up while a question is shown.
   struct QuestionScope {
     explicit QuestionScope(FXVDaApp& application);
@@ -167,10 +163,18 @@ class FXVDaApp : public FXVelmoraApp, public DaProcessor::Commit {
     FXVDaApp& application;
     bool busyWasShown = false;
   };
+
+  // Called by the pending dialog's cancel: remembered, and sent again before the next replayed
+  // step when an engine command has cleared it.
+  void requestEngineCancel();
+
+ protected:
   // Progress of a partition or a step: the dialog when shown, else a busy level and a record.
   void showPartitionProgress(const FXUnicodeString& pattern, const FXUnicodeString& text,
                              int32_t done, int32_t total, bool animation);
   bool pendingDialogShown() const;
+  // The active window (modal ones too), else the root: questions and dialogs always have one.
+  FXWindow* dialogParent();
   void flushDisplay();
   void endOpenBusyLevels();
 
@@ -182,7 +186,7 @@ class FXVDaApp : public FXVelmoraApp, public DaProcessor::Commit {
   uint8_t noUsableDisk = 0;
   FXUnicodeString lockedPartitionText;
   FXVMessenger* messenger = nullptr;  // owned
-  std::set<FXObject*> registeredObjects;
+  std::set<FXVBrowser*> registeredObjects;
 
  private:
   bool prepareOnGuiThread();

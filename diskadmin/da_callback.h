@@ -22,9 +22,6 @@ class FXVDaCallback : public DaProcessor::CallbackDelegator {
   // A question through the application's commit, with the busy window hidden meanwhile.
   virtual uint32_t ask(const Processor::Message& message);
 
-  int OnDiskOpenFailed(int disk, intptr_t open_value) override;
-  intptr_t GetDiskOpenValue(uint8_t* owned) override;
-
   FXVDaApp* getApp() const { return app; }
 
  private:

@@ -13,6 +13,7 @@ class FXVDaLockDialog : public FXDialogBox {
   FX_CLASS(FXVDaLockDialog)
 
  public:
+  FXVDaLockDialog() = default;
   enum : uint32_t {
     IdForward = 69,
     IdGiveUp = 70,
@@ -35,8 +36,6 @@ class FXVDaLockDialog : public FXDialogBox {
   int32_t onCmdForward(FXObject* sender, uint32_t selector, void* data);
   int32_t onCmdAnswer(FXObject* sender, uint32_t selector, void* data);
 
- protected:
-  FXVDaLockDialog() = default;
 
  private:
   void addButton(FXComposite* column, uint32_t identifier, int32_t textSlot);

@@ -11,6 +11,7 @@ class FXVDaPendingDialog : public FXVPendingDialog {
   FX_CLASS(FXVDaPendingDialog)
 
  public:
+  FXVDaPendingDialog() = default;
   FXVDaPendingDialog(FXWindow* parent, const FXUnicodeString& title, uint32_t options, int32_t x,
                      int32_t y, int32_t width, int32_t height, int32_t padLeft, int32_t padRight,
                      int32_t padTop, int32_t padBottom, int32_t hSpacing, int32_t vSpacing);
@@ -18,14 +19,13 @@ class FXVDaPendingDialog : public FXVPendingDialog {
   // The base's confirmed cancel, then the engine's cancel request.
   void requestCancel() override;
 
- protected:
-  FXVDaPendingDialog() = default;
 };
 
 class FXVBackupPendingDialog : public FXVDaPendingDialog {
   FX_CLASS(FXVBackupPendingDialog)
 
  public:
+  FXVBackupPendingDialog() = default;
   enum : uint32_t {
     IdClockTick = 80,
     IdStartClock = 81,
@@ -46,8 +46,6 @@ class FXVBackupPendingDialog : public FXVDaPendingDialog {
   bool clockRunning() const { return static_cast<bool>(clockTimer); }
   uint32_t getClockStartOverall() const { return clockStartOverall; }
 
- protected:
-  FXVBackupPendingDialog() = default;
 
  private:
   uint32_t clockStartOverall = 0;
