@@ -2,6 +2,7 @@
 // locked. Each runs on the GUI thread or inside the GUI lock on the commit's worker.
 
 #include "appframe/message_box_params.h"
+#include "appframe/widget_creators.h"
 #include "diskadmin/da_codes.h"
 #include "diskadmin/da_app.h"
 #include "diskadmin/da_texts.h"
@@ -49,6 +50,8 @@ uint32_t askError(FXWindow* parent, const FXUnicodeString& text, uint32_t button
   request.kind = kErrorKind;
   request.text = text;
   request.buttons = buttons;
+  // The same box maker as the messenger's questions, when the program registered one.
+  if (const auto& makeBox = fxvWidgetCreators().messageBox) return makeBox(request);
   return showMessageBox(request);
 }
 

@@ -1,0 +1,115 @@
+#include "diskadmin/tests/da_fixture.h"
+
+#include "appframe/message_box_params.h"
+#include "appframe/velmora_registry.h"
+#include "core/message_catalogue.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/tests/open_display.h"
+
+namespace datest {
+namespace {
+
+// The settings in the test's folder, never beside the working directory.
+class SettingsInFolder : public FXVRegistry {
+ public:
+  SettingsInFolder(const FXUnicodeString& application, const FXUnicodeString& vendor,
+                   std::string path)
+      : FXVRegistry(application, vendor), path(std::move(path)) {}
+  FXUnicodeString fileName() const override {
+    return FXUnicodeString::fromCodepageN(path.data(), int32_t(path.size()), "UTF-8");
+  }
+  std::string path;
+};
+
+const FXMapEntry recordingDialogMap[] = {
+    fxmapentry<&RecordingPendingDialog::onCmdRecordText>(MsgCommand,
+                                                         FXVPendingDialog::IdSetText),
+};
+
+int32_t runBody(void* body) {
+  (*static_cast<std::function<void()>*>(body))();
+  return 1;
+}
+
+}  // namespace
+
+FX_REGISTER_CLASS(RecordingPendingDialog, FXVBackupPendingDialog, recordingDialogMap);
+
+int32_t RecordingPendingDialog::onCmdRecordText(FXObject* sender, uint32_t selector, void* data) {
+  texts.push_back(text(*static_cast<const FXUnicodeString*>(data)));
+  return FXVPendingDialog::onCmdSetText(sender, selector, data);
+}
+
+TestDaApp::TestDaApp(std::string settingsFile)
+    : FXVBackupApp(FXUnicodeString::fromUtf16(u"DaTest"), FXUnicodeString::fromUtf16(u"Velmora"),
+                   FXUnicodeString::fromUtf16(u"DaTest")),
+      settingsFile(std::move(settingsFile)) {}
+
+FXRegistry* TestDaApp::createRegistry() {
+  return new SettingsInFolder(getAppName(), getVendorName(), settingsFile);
+}
+
+FXVDaPendingDialog* TestDaApp::createPendingDialog() {
+  if (refuseDialog) return nullptr;
+  ++dialogsMade;
+  auto* dialog = new RecordingPendingDialog(dialogParent(), FXUnicodeString(), 0x320000, 0, 0, 0,
+                                            0, 10, 10, 10, 10, 4, 4);
+  return dialog;
+}
+
+void TestDaApp::closePendingDialog() {
+  if (auto* dialog = dynamic_cast<RecordingPendingDialog*>(pendingDialog))
+    dialogTexts = dialog->texts;
+  FXVBackupApp::closePendingDialog();
+}
+
+void TestDaApp::onOperationStep(int32_t code) {
+  FXVBackupApp::onOperationStep(code);
+  if (pendingDialog == nullptr) return;
+  afterStep.stepTotal = pendingDialog->getStepTotal();
+  afterStep.stepPosition = pendingDialog->getStepProgress();
+  afterStep.overallTotal = pendingDialog->getOverallTotal();
+  afterStep.overallPosition = pendingDialog->getOverallProgress();
+  afterStep.cancelEnabled = pendingDialog->getCancelButton()->isEnabled();
+}
+
+void DaTest::SetUp() {
+  AppTest::SetUp();
+  // One application per process: the base's gives way to the disk-administration one.
+  app.reset();
+  daApp.emplace(resources / "settings.ini");
+  openDisplayWithDefaults(*daApp);
+  fxvWidgetCreators().messageBox = [this](const FXVMessageBoxParams& params) {
+    AskedBox box{params.kind, text(params.text), params.buttons, text(params.settingKey)};
+    {
+      std::lock_guard hold(boxesLock);
+      boxes.push_back(box);
+    }
+    return answerBox ? answerBox(box) : 2u;
+  };
+  daApp->create();
+}
+
+void DaTest::TearDown() {
+  daApp->destroy();
+  daApp.reset();
+  AppTest::TearDown();
+}
+
+std::vector<AskedBox> DaTest::askedBoxes() {
+  std::lock_guard hold(boxesLock);
+  return boxes;
+}
+
+void DaTest::onWorker(std::function<void()> body) { da().runInWorkerThread(runBody, &body); }
+
+std::u16string text(const FXUnicodeString& value) {
+  return std::u16string(value.array(), size_t(value.length()));
+}
+
+std::u16string catalogueText(int slot) {
+  const char16_t* found = CatalogText(slot);
+  return found != nullptr ? std::u16string(found) : std::u16string();
+}
+
+}  // namespace datest

@@ -1,0 +1,95 @@
+#pragma once
+// The disk-administration application on the headless screen over the scripted engine: the
+// application base's fixture with its application replaced by a backup application whose
+// dialogs, busy count and answers the tests can see, and a recording message-box maker that
+// answers from a script. GUI thread, except where a test says otherwise.
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "appframe/tests/app_fixture.h"
+#include "diskadmin/backup_app.h"
+#include "diskadmin/pending_dialogs.h"
+#include "operations/tests/scripted_engine.h"
+
+namespace datest {
+
+// The application's pending dialog, remembering the texts it was given.
+class RecordingPendingDialog : public FXVBackupPendingDialog {
+  FX_CLASS(RecordingPendingDialog)
+
+ public:
+  RecordingPendingDialog() = default;
+  using FXVBackupPendingDialog::FXVBackupPendingDialog;
+  int32_t onCmdRecordText(FXObject* sender, uint32_t selector, void* data);
+  std::vector<std::u16string> texts;
+};
+
+class TestDaApp : public FXVBackupApp {
+ public:
+  explicit TestDaApp(std::string settingsFile);
+  FXRegistry* createRegistry() override;
+  // No start-up text and no disk check: the scripted engine has no disks.
+  uint32_t engineStartFlags() override { return 0x200; }
+  uint32_t backupStepDuration() override { return stepDuration; }
+  FXVDaPendingDialog* createPendingDialog() override;
+  void onOperationStep(int32_t code) override;
+  void closePendingDialog() override;
+
+  int32_t busyLevel() const { return busyCount_; }
+
+  struct DialogState {
+    uint32_t stepTotal = 0;
+    uint32_t stepPosition = 0;
+    uint32_t overallTotal = 0;
+    uint32_t overallPosition = 0;
+    bool cancelEnabled = true;
+  };
+
+  std::string settingsFile;
+  // The texts of the last pending dialog, kept after it closed.
+  std::vector<std::u16string> dialogTexts;
+  bool refuseDialog = false;
+  uint32_t stepDuration = 0;
+  int dialogsMade = 0;
+  // The dialog's state after the last operation step.
+  DialogState afterStep;
+};
+
+// One message box the application asked for.
+struct AskedBox {
+  uint32_t kind = 0;
+  std::u16string text;
+  uint32_t buttons = 0;
+  std::u16string key;
+};
+
+class DaTest : public apptest::AppTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  TestDaApp& da() { return *daApp; }
+  std::vector<AskedBox> askedBoxes();
+  // Runs body on a worker while this thread dispatches, as a commit does.
+  void onWorker(std::function<void()> body);
+
+  DaProcessor::testing::ScriptedEngine engine;
+  // The answer of the next boxes; 2 (closed) when unset.
+  std::function<uint32_t(const AskedBox&)> answerBox;
+
+ private:
+  std::optional<TestDaApp> daApp;
+  std::mutex boxesLock;
+  std::vector<AskedBox> boxes;
+};
+
+std::u16string text(const FXUnicodeString& value);
+// The catalogue text of the slot.
+std::u16string catalogueText(int slot);
+
+}  // namespace datest
