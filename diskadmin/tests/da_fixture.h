@@ -36,6 +36,7 @@ class TestDaApp : public FXVBackupApp {
   // No start-up text and no disk check: the scripted engine has no disks.
   uint32_t engineStartFlags() override { return 0x200; }
   uint32_t backupStepDuration() override { return stepDuration; }
+  int32_t lockDialogMode() override { return lockMode; }
   FXVDaPendingDialog* createPendingDialog() override;
   void onOperationStep(int32_t code) override;
   void closePendingDialog() override;
@@ -55,6 +56,7 @@ class TestDaApp : public FXVBackupApp {
   std::vector<std::u16string> dialogTexts;
   bool refuseDialog = false;
   uint32_t stepDuration = 0;
+  int32_t lockMode = 0;
   int dialogsMade = 0;
   // The dialog's state after the last operation step.
   DialogState afterStep;
