@@ -151,5 +151,22 @@ TEST_F(CommitTest, ProgressWithoutTheDialogLeavesALevelOpenUntilTheCommitEnds) {
   EXPECT_EQ(da().busyLevel(), before);
 }
 
+// The engine's model-changed notice queues the refresh chore; one that arrives while the worker
+// replays waits until the commit has finished, so the GUI never calls the engine meanwhile.
+TEST_F(CommitTest, TheDeviceRefreshWaitsForTheReplay) {
+  onWorker([this] { engine.GetHooks().devices_changed(); });
+  da().handleChores();
+  EXPECT_EQ(da().rescans, 1);
+  engine.journal = {entry(12, [this](const EngineHooks&) {
+                      FXVelmoraApp::lockGui();
+                      da().handle(&da(), fxsel(MsgChore, FXVDaApp::ChoreRefreshDevices), nullptr);
+                      FXVelmoraApp::unlockGui(true);
+                    }),
+                    entry(15)};
+  EXPECT_EQ(da().commit(), 0);
+  EXPECT_EQ(da().rescans, 2);
+  EXPECT_EQ(da().rescansDuringCommit, 0);
+}
+
 }  // namespace
 }  // namespace VELMORA_TEST_FILE

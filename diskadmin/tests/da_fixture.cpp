@@ -57,6 +57,12 @@ FXVDaPendingDialog* TestDaApp::createPendingDialog() {
   return dialog;
 }
 
+uint32_t TestDaApp::isLocked() {
+  ++rescans;
+  if (isCommitting()) ++rescansDuringCommit;
+  return rescanMask;
+}
+
 void TestDaApp::closePendingDialog() {
   if (auto* dialog = dynamic_cast<RecordingPendingDialog*>(pendingDialog))
     dialogTexts = dialog->texts;
@@ -77,6 +83,10 @@ void DaTest::SetUp() {
   AppTest::SetUp();
   // One application per process: the base's gives way to the disk-administration one.
   app.reset();
+  if (&screenMode() != &grtest::kHeadless8) {
+    grtest::CloseHeadlessScreen();
+    grtest::PrepareHeadlessScreen(screenMode());
+  }
   daApp.emplace(resources / "settings.ini");
   openDisplayWithDefaults(*daApp);
   fxvWidgetCreators().messageBox = [this](const FXVMessageBoxParams& params) {

@@ -14,6 +14,7 @@
 #include "appframe/tests/app_fixture.h"
 #include "diskadmin/backup_app.h"
 #include "diskadmin/pending_dialogs.h"
+#include "graphics/testing/memory_screen.h"
 #include "operations/tests/scripted_engine.h"
 
 namespace datest {
@@ -37,6 +38,8 @@ class TestDaApp : public FXVBackupApp {
   uint32_t engineStartFlags() override { return 0x200; }
   uint32_t backupStepDuration() override { return stepDuration; }
   int32_t lockDialogMode() override { return lockMode; }
+  // The rescan answers from the script and notes whether a commit's worker was replaying.
+  uint32_t isLocked() override;
   FXVDaPendingDialog* createPendingDialog() override;
   void onOperationStep(int32_t code) override;
   void closePendingDialog() override;
@@ -57,6 +60,9 @@ class TestDaApp : public FXVBackupApp {
   bool refuseDialog = false;
   uint32_t stepDuration = 0;
   int32_t lockMode = 0;
+  uint32_t rescanMask = 0;
+  int rescans = 0;
+  int rescansDuringCommit = 0;
   int dialogsMade = 0;
   // The dialog's state after the last operation step.
   DialogState afterStep;
@@ -75,6 +81,8 @@ class DaTest : public apptest::AppTest {
   void SetUp() override;
   void TearDown() override;
 
+  // The screen the application opens on.
+  virtual const grtest::HeadlessMode& screenMode() const { return grtest::kHeadless8; }
   TestDaApp& da() { return *daApp; }
   std::vector<AskedBox> askedBoxes();
   // Runs body on a worker while this thread dispatches, as a commit does.
