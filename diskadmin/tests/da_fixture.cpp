@@ -69,7 +69,12 @@ void TestDaApp::closePendingDialog() {
   FXVBackupApp::closePendingDialog();
 }
 
+void TestDaApp::startDiskEngine() {
+  if (startsEngine) FXVBackupApp::startDiskEngine();
+}
+
 void TestDaApp::onOperationStep(int32_t code) {
+  if (beforeStep) beforeStep(code);
   FXVBackupApp::onOperationStep(code);
   if (pendingDialog == nullptr) return;
   afterStep.stepTotal = pendingDialog->getStepTotal();
@@ -79,7 +84,7 @@ void TestDaApp::onOperationStep(int32_t code) {
   afterStep.cancelEnabled = pendingDialog->getCancelButton()->isEnabled();
 }
 
-void DaTest::SetUp() {
+void DaAppTest::SetUp() {
   AppTest::SetUp();
   // One application per process: the base's gives way to the disk-administration one.
   app.reset();
@@ -97,21 +102,22 @@ void DaTest::SetUp() {
     }
     return answerBox ? answerBox(box) : 2u;
   };
+  daApp->startsEngine = appStartsEngine;
   daApp->create();
 }
 
-void DaTest::TearDown() {
+void DaAppTest::TearDown() {
   daApp->destroy();
   daApp.reset();
   AppTest::TearDown();
 }
 
-std::vector<AskedBox> DaTest::askedBoxes() {
+std::vector<AskedBox> DaAppTest::askedBoxes() {
   std::lock_guard hold(boxesLock);
   return boxes;
 }
 
-void DaTest::onWorker(std::function<void()> body) { da().runInWorkerThread(runBody, &body); }
+void DaAppTest::onWorker(std::function<void()> body) { da().runInWorkerThread(runBody, &body); }
 
 std::u16string text(const FXUnicodeString& value) {
   return std::u16string(value.array(), size_t(value.length()));

@@ -42,6 +42,7 @@ class TestDaApp : public FXVBackupApp {
   uint32_t isLocked() override;
   FXVDaPendingDialog* createPendingDialog() override;
   void onOperationStep(int32_t code) override;
+  void startDiskEngine() override;
   void closePendingDialog() override;
 
   int32_t busyLevel() const { return busyCount_; }
@@ -57,6 +58,10 @@ class TestDaApp : public FXVBackupApp {
   std::string settingsFile;
   // The texts of the last pending dialog, kept after it closed.
   std::vector<std::u16string> dialogTexts;
+  // Off when the test owns the engine's start.
+  bool startsEngine = true;
+  // Runs before each operation step is shown.
+  std::function<void(int32_t code)> beforeStep;
   bool refuseDialog = false;
   uint32_t stepDuration = 0;
   int32_t lockMode = 0;
@@ -76,10 +81,12 @@ struct AskedBox {
   std::u16string key;
 };
 
-class DaTest : public apptest::AppTest {
- protected:
+// The application over whatever engine is installed.
+class DaAppTest : public apptest::AppTest {
+ public:
   void SetUp() override;
   void TearDown() override;
+  void TestBody() override {}
 
   // The screen the application opens on.
   virtual const grtest::HeadlessMode& screenMode() const { return grtest::kHeadless8; }
@@ -88,7 +95,8 @@ class DaTest : public apptest::AppTest {
   // Runs body on a worker while this thread dispatches, as a commit does.
   void onWorker(std::function<void()> body);
 
-  DaProcessor::testing::ScriptedEngine engine;
+  // Whether the application starts the engine when it is created (the test's engine is started).
+  bool appStartsEngine = true;
   // The answer of the next boxes; 2 (closed) when unset.
   std::function<uint32_t(const AskedBox&)> answerBox;
 
@@ -96,6 +104,12 @@ class DaTest : public apptest::AppTest {
   std::optional<TestDaApp> daApp;
   std::mutex boxesLock;
   std::vector<AskedBox> boxes;
+};
+
+// The application over the scripted engine, installed for the fixture's life.
+class DaTest : public DaAppTest {
+ protected:
+  DaProcessor::testing::ScriptedEngine engine;
 };
 
 std::u16string text(const FXUnicodeString& value);

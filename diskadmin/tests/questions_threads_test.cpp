@@ -108,7 +108,8 @@ class LockAnswerer : public FXObject {
   int32_t handleUnmapped(FXObject*, uint32_t, void*) override {
     auto* dialog = dynamic_cast<FXVDaLockDialog*>(application->getModalWindow());
     if (dialog == nullptr) {
-      application->addChore(this, 1, nullptr, nullptr, false);
+      // Looks again a little later: a chore at once would keep the GUI from the asking worker.
+      application->addTimeout(5, this, 1);
       return 1;
     }
     buttons.clear();
