@@ -82,6 +82,7 @@ void TestDaApp::onOperationStep(int32_t code) {
   afterStep.overallTotal = pendingDialog->getOverallTotal();
   afterStep.overallPosition = pendingDialog->getOverallProgress();
   afterStep.cancelEnabled = pendingDialog->getCancelButton()->isEnabled();
+  afterStepOf[code] = afterStep;
 }
 
 void DaAppTest::SetUp() {

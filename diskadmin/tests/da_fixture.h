@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -69,8 +70,9 @@ class TestDaApp : public FXVBackupApp {
   int rescans = 0;
   int rescansDuringCommit = 0;
   int dialogsMade = 0;
-  // The dialog's state after the last operation step.
+  // The dialog's state after the last operation step, and after the last step of each code.
   DialogState afterStep;
+  std::map<int32_t, DialogState> afterStepOf;
 };
 
 // One message box the application asked for.
