@@ -3,10 +3,16 @@
 #include <algorithm>
 
 #include "diskadmin/da_texts.h"
+#include "toolkit/draw/embedded_art.h"
 #include "toolkit/app/app.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/layout/packer.h"
 #include "widgets/richtext/text_view.h"
+
+extern const FXEmbeddedArt fxart_lock_force;
+extern const FXEmbeddedArt fxart_lock_give_up;
+extern const FXEmbeddedArt fxart_lock_other;
+extern const FXEmbeddedArt fxart_lock_retry;
 
 namespace {
 
@@ -24,6 +30,17 @@ constexpr int kForceText = 1306;
 constexpr int kGiveUpText = 1305;
 constexpr uint32_t kTextOptions = 0x140420;
 constexpr uint32_t kButtonOptions = 0x210a400;
+constexpr uint32_t kIconOptions = 512;
+constexpr uint32_t kIconTransparent = 0xff000000;
+
+const FXEmbeddedArt& pictureOf(uint32_t identifier) {
+  switch (identifier) {
+    case FXVDaLockDialog::IdRetry: return fxart_lock_retry;
+    case FXVDaLockDialog::IdForce: return fxart_lock_force;
+    case FXVDaLockDialog::IdOther: return fxart_lock_other;
+    default: return fxart_lock_give_up;
+  }
+}
 
 // The text of the extra choice by the options' top three bits; 0 for none.
 int otherText(uint32_t options) {
@@ -54,7 +71,10 @@ FXVDaLockDialog::FXVDaLockDialog(FXWindow* owner, uint32_t options)
 }
 
 void FXVDaLockDialog::addButton(FXComposite* column, uint32_t identifier, int32_t textSlot) {
-  new FXButton(column, diskadmin::catalogue(textSlot), nullptr, this, identifier, kButtonOptions,
+  const FXEmbeddedArt& picture = pictureOf(identifier);
+  FXIcon* icon =
+      getApp()->loadIcon(picture.bytes, picture.size, kIconOptions, kIconTransparent, 0);
+  new FXButton(column, diskadmin::catalogue(textSlot), icon, this, identifier, kButtonOptions,
                0, 0, 0, 0, 2, 2, 2, 2);
 }
 
