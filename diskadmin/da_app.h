@@ -193,6 +193,15 @@ class FXVDaApp : public FXVelmoraApp, public DaProcessor::Commit {
   void finishOnGuiThread();
   static int32_t prepareTrampoline(void* application);
   static int32_t finishTrampoline(void* application);
+  // The commit's Begin and End take the commit's lock and ask the engine, whose callback takes the
+  // GUI lock: on the GUI thread they run on a worker while this thread dispatches, so neither lock
+  // is ever taken under the GUI lock.
+  struct EngineStep {
+    FXVDaApp* application;
+    void (*run)(FXVDaApp&);
+  };
+  void runBesideGui(void (*run)(FXVDaApp&));
+  static int32_t stepTrampoline(void* step);
   static int32_t commitBodyTrampoline(void* application);
   static int32_t rescanTrampoline(void* application);
 

@@ -61,10 +61,22 @@ int32_t FXVDaApp::finishTrampoline(void* application) {
   return 1;
 }
 
+int32_t FXVDaApp::stepTrampoline(void* step) {
+  auto& call = *static_cast<EngineStep*>(step);
+  call.run(*call.application);
+  return 1;
+}
+
+void FXVDaApp::runBesideGui(void (*run)(FXVDaApp&)) {
+  EngineStep step{this, run};
+  if (isGuiThread()) runInWorkerThread(stepTrampoline, &step);
+  else run(*this);
+}
+
 bool FXVDaApp::prepareOnGuiThread() {
   if (!showPendingDialog()) return false;
   cancelWanted.store(false, std::memory_order_release);
-  beginCommit();
+  runBesideGui([](FXVDaApp& application) { application.beginCommit(); });
   resultWord = DaCommitDone;
   return true;
 }
@@ -73,7 +85,7 @@ void FXVDaApp::finishOnGuiThread() {
   if (pendingDialog != nullptr && pendingDialog->isCancelRequested() && resultWord == 0)
     resultWord = DaCommitCancelled;
   closePendingDialog();
-  DaProcessor::Commit::End();
+  runBesideGui([](FXVDaApp& application) { application.DaProcessor::Commit::End(); });
   endOpenBusyLevels();
   if (refreshDeferred) {
     refreshDeferred = false;

@@ -23,9 +23,14 @@ class CommitTest : public datest::DaTest {
   static ScriptedEngine::Entry entry(int code, std::function<void(const EngineHooks&)> events = {}) {
     return ScriptedEngine::Entry{code, std::move(events), 0};
   }
-  // The user's confirmed cancel in the pending dialog, from the engine's worker.
+  // The user's confirmed cancel in the pending dialog while the engine's worker replays: the
+  // dialog's handler runs holding the GUI, as a click's does.
   std::function<void(const EngineHooks&)> userCancels() {
-    return [this](const EngineHooks&) { da().getPendingDialog()->requestCancel(); };
+    return [this](const EngineHooks&) {
+      FXVelmoraApp::lockGui();
+      da().getPendingDialog()->requestCancel();
+      FXVelmoraApp::unlockGui(true);
+    };
   }
   static std::function<void(const EngineHooks&)> engineError(int code) {
     return [code](const EngineHooks& hooks) {
