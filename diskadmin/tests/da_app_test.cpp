@@ -92,6 +92,14 @@ TEST_F(DaAppTest, ProgressOfOneStepOpensAndClosesOneBusyLevel) {
   EXPECT_EQ(da().busyLevel(), before);
 }
 
+TEST_F(DaAppTest, ARefreshWithoutChangesTellsNobody) {
+  da().rescanMask = 0;
+  EXPECT_EQ(da().refreshDevices(), 0);
+  da().rescanMask = 1;
+  EXPECT_EQ(da().refreshDevices(), 1);
+  EXPECT_EQ(da().rescans, 2);
+}
+
 TEST_F(DaAppTest, TheEngineStartFlagThatSkipsTheDiskCheck) {
   EXPECT_FALSE(da().hasNoUsableDisk());
   EXPECT_EQ(da().engineStartFlags() & 0x200u, 0x200u);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "diskadmin/da_callback.h"
 #include "diskadmin/lock_dialog.h"
 #include "diskadmin/tests/da_fixture.h"
 #include "toolkit/controls/button.h"
@@ -158,6 +159,23 @@ TEST_F(QuestionTest, LockedPartitions) {
     EXPECT_EQ(given, c.expected);
     EXPECT_EQ(answerer.buttons, c.buttons);
   }
+}
+
+// A wizard's callback on top of the application: its calls still reach the application's answers
+// on the GUI side, while the disk-open value stays the engine's default.
+TEST_F(QuestionTest, AWizardsCallbackHandsItsCallsToTheApplication) {
+  FXVDaCallback wizard(&da());
+  DaProcessor::PushCallback(&wizard);
+  answerBox = [](const datest::AskedBox&) { return 0x80u; };
+  EXPECT_EQ(fromWorker([](const EngineHooks& hooks) { return hooks.io_error(kDisk, 2, 63, 0); }),
+            2);
+  EXPECT_EQ(askedBoxes().back().text, u"Sector 63 of disk 2 could not be read.");
+  uint8_t owned = 1;
+  EXPECT_EQ(fromWorker([&](const EngineHooks& hooks) { return hooks.disk_lock_text(&owned); }), 0);
+  DaProcessor::PopCallback(&wizard);
+  // Without an application it answers on the asking thread with the engine's defaults.
+  FXVDaCallback alone(nullptr);
+  EXPECT_EQ(alone.RunCall([] { return intptr_t(5); }), 5);
 }
 
 }  // namespace
