@@ -39,7 +39,7 @@ struct ModeRow {
 // By mode - 1. TILES and CATEGORY have captions of their own so that the menu tells them apart.
 constexpr ModeRow kModes[] = {
     {u"LIST", 1497},       {u"DETAILS", 1495}, {u"ICONS", 1496},
-    {u"THUMBNAILS", 1499}, {u"TILES", 2648},   {u"CATEGORY", 2649},
+    {u"THUMBNAILS", 1499}, {u"TILES", 1500},   {u"CATEGORY", 1501},
 };
 
 constexpr int32_t kEmptyTextSlot = 1228;

@@ -11,14 +11,13 @@
 #include "appframe/browser/browser_view.h"
 #include "toolkit/draw/colour_value.h"
 #include "widgets/elements/column_info.h"
+#include "widgets/elements/icon_item.h"
 
 class FXFont;
 class FXImage;
-class FXPNGImage;
 class FXMenuPane;
 class FXVHeader;
 class FXVIconGroup;
-class FXVIconItem;
 
 // Fonts and colours of one view mode.
 struct FXVIconListStyle {
@@ -46,7 +45,7 @@ struct FXVIconListStyle {
   int32_t tileWidthChars = 0;
 };
 
-class FXVIconList : public FXVBrowserView {
+class FXVIconList : public FXVBrowserView, public FXVIconListHost {
   FX_CLASS(FXVIconList)
 
  public:
@@ -154,7 +153,7 @@ class FXVIconList : public FXVBrowserView {
   void removeViewMode(int32_t mode);
   void clearViewModes();
   void setViewMode(int32_t mode, bool notify);
-  int32_t getViewMode() const { return viewMode; }
+  int32_t getViewMode() const override { return viewMode; }
   const std::vector<int32_t>& getViewModes() const { return viewModes; }
 
   // Styles.
@@ -167,21 +166,22 @@ class FXVIconList : public FXVBrowserView {
   void setBackgroundImage(FXImage* image);
   FXImage* getBackgroundImage() const { return backgroundImage; }
   FXImage* getBackgroundCache() const { return backgroundCache; }
-  FXVRect getBackgroundRect() const { return backgroundRect; }
+  FXVRect getBackgroundRect() const override { return backgroundRect; }
   void setSelectionSkin(FXImage* image);
-  FXImage* getSelectionSkin() const { return selectionSkin; }
-  FXPNGImage* getCheckImages() const { return checkImages; }
-  FXPNGImage* getCollapseImages() const { return collapseImages; }
+  FXImage* getSelectionSkin() const override { return selectionSkin; }
+  FXImage* getCheckStrip() const override { return checkImages; }
+  FXImage* getCollapseStrip() const override { return collapseImages; }
   void refreshStrips();
 
   void setFormattedText(bool on);
-  bool usesFormattedText() const { return (listFlags & ListFormattedText) != 0; }
-  int32_t getCellWidth();
-  int32_t getCellHeight();
+  bool usesFormattedText() const override { return (listFlags & ListFormattedText) != 0; }
+  // Measure first when the cell sizes are stale.
+  int32_t getCellWidth() const override;
+  int32_t getCellHeight() const override;
   // 0 in LIST and DETAILS, 1 in ICONS, 2 in THUMBNAILS, TILES and CATEGORY.
-  int32_t getIconSizeIndex() const;
+  int32_t getIconSizeIndex() const override;
   FXVHeader* getHeader() const { return header; }
-  FXVTerminal* getHotElement() const { return hotElement; }
+  const FXVTerminal* getHotElement() const override { return hotElement; }
   void setHotElement(FXVTerminal* element) { hotElement = element; }
   bool isRenaming() const { return (editFlags & EditRenaming) != 0; }
   FXVIconItem* getEditItem() const { return editItem; }
@@ -195,8 +195,19 @@ class FXVIconList : public FXVBrowserView {
   // Columns.
   void addColumnById(int32_t id);
   void appendColumn(const FXVColumnInfo& info);
-  int32_t getColumnOffset(int32_t id) const;
-  int32_t getColumnWidth(int32_t id) const;
+  int32_t getColumnOffset(int32_t id) const override;
+  int32_t getColumnWidth(int32_t id) const override;
+
+  // What items and groups ask of their list.
+  FXFont* getStyleFont() const override { return currentStyle.font; }
+  FXFont* getStyleBoldFont() const override { return currentStyle.boldFont; }
+  uint32_t getStyleColor(int32_t index) const override;
+  bool paintsBackgroundImage() const override { return hasBackgroundImage(); }
+  const FXVTerminal* getRenameElement() const override;
+  bool hasColumn(int32_t id) const override;
+  uint32_t getColumnFlags(int32_t id) const override;
+  bool listHasFocus() const override { return hasFocus(); }
+  int32_t getColumnsPerRow() const override { return currentStyle.columnsPerRow; }
   void autoSizeColumns();
   void stretchColumns();
   void fitLastColumn();
@@ -252,8 +263,8 @@ class FXVIconList : public FXVBrowserView {
   FXVIconListStyle defaultStyle;
   FXVIconListStyle currentStyle;
   FXVTerminal* hotElement = nullptr;
-  FXPNGImage* checkImages = nullptr;
-  FXPNGImage* collapseImages = nullptr;
+  FXImage* checkImages = nullptr;
+  FXImage* collapseImages = nullptr;
   FXMenuPane* sortMenu = nullptr;
   FXWindow* renameEditor = nullptr;
   FXVIconItem* editItem = nullptr;

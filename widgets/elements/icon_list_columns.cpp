@@ -133,8 +133,9 @@ void FXVIconList::growColumns(int64_t d, int64_t stretch) {
   }
 }
 
-// d is negative. A column that would end below its content width (or below 1) is fixed there and
-// the others share what is left; the loop ends when no stretching column is left to share.
+// d is negative. A column that would end below its content width (an unmeasured one counts 1) is
+// fixed there and the others share what is left; the loop ends when no stretching column is left
+// to share, so the division never meets a stretch of 0.
 void FXVIconList::shrinkColumns(int64_t d, int64_t stretch) {
   const int32_t count = header->getNumItems();
   std::vector<bool> fixed(static_cast<size_t>(count), false);
@@ -149,11 +150,12 @@ void FXVIconList::shrinkColumns(int64_t d, int64_t stretch) {
       const int32_t w = header->columnWidth(i);
       const int32_t floor = std::max(info.contentWidth, 1);
       const double shrunk = w + double(w) * double(d) / double(stretch);
-      if (shrunk < 1 || shrunk < info.contentWidth) {
+      if (shrunk < floor) {
         fixed[size_t(i)] = true;
         result[size_t(i)] = floor;
         stretch -= w;
-        d += floor - w;
+        // The fixed column still gives up (w - floor) of the shortfall.
+        d -= floor - w;
         restart = true;
         break;
       }

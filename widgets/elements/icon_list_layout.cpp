@@ -11,6 +11,7 @@
 #include "toolkit/draw/visual.h"
 #include "toolkit/layout/scrollbar.h"
 #include "widgets/elements/column_header.h"
+#include "widgets/elements/icon_group.h"
 #include "widgets/elements/icon_list.h"
 
 namespace {
@@ -33,17 +34,9 @@ int32_t textWidth(const FXFont* font, const char16_t* text, int32_t count) {
 
 }  // namespace
 
-std::vector<FXVIconGroup*> FXVIconList::iconGroups() const {
-  std::vector<FXVIconGroup*> list;
-  for (FXVTerminal* element : root.getElements())
-    if (auto* group = dynamic_cast<FXVBrowserViewGroup*>(element))
-      list.push_back(reinterpret_cast<FXVIconGroup*>(group));
-  return list;
-}
-
 int32_t FXVIconList::measureWidth() const {
-  int32_t w = shownWidth;
-  return w;
+  auto* self = const_cast<FXVIconList*>(this);
+  return self->viewportWidth() - (vertical->isShown() ? vertical->getWidth() : 0);
 }
 
 int32_t FXVIconList::stretchWidth() const {
@@ -70,8 +63,8 @@ void FXVIconList::measure() {
                                 : kTileWidth;
   switch (viewMode) {
     case ModeList:
-      for (FXVTerminal* group : root.getElements())
-        cellWidth = std::max(cellWidth, group->getDefaultWidth());
+      for (FXVIconGroup* group : iconGroups())
+        cellWidth = std::max(cellWidth, group->getMaxItemWidth());
       cellHeight = std::max(kMinRowHeight, fontHeight);
       break;
     case ModeDetails:
@@ -90,9 +83,8 @@ void FXVIconList::measure() {
       cellWidth = tileWidth;
       cellHeight = kTileHeight;
       if (w > 1)
-        for (FXVTerminal* group : root.getElements())
-          for (FXVTerminal* item : static_cast<FXVContainer*>(group)->getElements())
-            cellHeight = std::max(cellHeight, item->getDefaultHeight(cellWidth));
+        for (FXVIconGroup* group : iconGroups())
+          cellHeight = std::max(cellHeight, group->getMaxItemHeight(cellWidth));
       break;
     default:
       break;
@@ -106,13 +98,14 @@ void FXVIconList::measure() {
   }
 }
 
-int32_t FXVIconList::getCellWidth() {
-  if (flags & FlagMeasure) measure();
+// Cell sizes are a cache of measure: asking for them brings it up to date.
+int32_t FXVIconList::getCellWidth() const {
+  if (flags & FlagMeasure) const_cast<FXVIconList*>(this)->measure();
   return cellWidth;
 }
 
-int32_t FXVIconList::getCellHeight() {
-  if (flags & FlagMeasure) measure();
+int32_t FXVIconList::getCellHeight() const {
+  if (flags & FlagMeasure) const_cast<FXVIconList*>(this)->measure();
   return cellHeight;
 }
 

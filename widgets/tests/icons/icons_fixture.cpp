@@ -1,5 +1,7 @@
 #include "widgets/tests/icons/icons_fixture.h"
 
+#include "core/message_catalogue.h"
+
 namespace icontest {
 
 namespace {
@@ -57,9 +59,8 @@ const FXVBrowserItem* GridItem::getGroupItem() const {
   return groupItem;
 }
 
-GridBrowser::GridBrowser(FXVelmoraApp* application, int32_t count, int32_t groups,
-                         std::vector<std::u16string> names)
-    : FXVBrowser(application), count(count), groups(groups), names(std::move(names)) {
+GridBrowser::GridBrowser(int32_t count, int32_t groups, std::vector<std::u16string> names)
+    : FXVBrowser(nullptr), count(count), groups(groups), names(std::move(names)) {
   root = new GridItem(-1000000, groups);
   location = root->clone();
 }
@@ -80,27 +81,51 @@ FXUnicodeString GridBrowser::getItemText(const FXVBrowserItem* item) {
   return FXUnicodeString::fromUtf16(Numbered(u"Item ", grid->index).c_str());
 }
 
+int32_t GroupedList::groupIdOf(const FXVBrowserItem* item) {
+  auto* grid = dynamic_cast<const GridItem*>(item);
+  return grid != nullptr ? grid->groupIndex() : WholeGroup;
+}
+
+int32_t ListTarget::handleUnmapped(FXObject*, uint32_t selector, void* data) {
+  notices.push_back({fxseltype(selector), fxselid(selector), reinterpret_cast<intptr_t>(data)});
+  return 1;
+}
+
 void IconTest::SetUp() {
-  AppTest::SetUp();
-  createApplication();
-  shell = new FXComposite(app.operator->(), nullptr, 0, 0, 0, 400, 300);
-  shell->create();
-  shell->show();
+  ASSERT_TRUE(LoadMessageCatalogFile(VELMORA_MESSAGE_CATALOGUE));
+  ViewTest::SetUp();
 }
 
 void IconTest::TearDown() {
-  delete shell;
+  ViewTest::TearDown();
   for (GridBrowser* made : browsers) delete made;
-  AppTest::TearDown();
 }
 
 GridBrowser* IconTest::makeBrowser(int32_t count, int32_t groups,
                                    std::vector<std::u16string> names) {
-  auto* made = new GridBrowser(&application(), count, groups, std::move(names));
+  auto* made = new GridBrowser(count, groups, std::move(names));
   browsers.push_back(made);
   return made;
 }
 
-void IconTest::turn() { app->runWhileEvents(nullptr); }
+FXVIconList* IconTest::makeList(int32_t count, int32_t groups, uint32_t options,
+                                std::initializer_list<int32_t> modes, int32_t width,
+                                int32_t height) {
+  makeTop(width, height);
+  browser = makeBrowser(count, groups);
+  list = new GroupedList(top, browser, options);
+  list->position(0, 0, width, height);
+  list->setTarget(&target);
+  list->setSelector(5);
+  for (int32_t mode : modes) list->pushViewMode(mode);
+  return list;
+}
+
+void IconTest::showList() {
+  showTop();
+  list->update(FXVBrowser::ChangeItems);
+  list->layout();
+  walk();
+}
 
 }  // namespace icontest

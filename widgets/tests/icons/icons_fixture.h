@@ -1,7 +1,9 @@
 #pragma once
 // The icon tests' stand-ins: a browser that yields N items in G groups, named from a table or
-// generated (so that 100,000 can be made), each with a size, and the application on the headless
-// screen with a shell window to hold a list. GUI thread.
+// generated (so that 100,000 can be made), and a list of them in a top shell on the view tests'
+// screen (640x480, 32 bits, deterministic font, fake clock) with the message catalogue loaded.
+// The browser has no application: its notices are not delivered, tests call the list's update.
+// GUI thread.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +12,8 @@
 #include <vector>
 
 #include "appframe/browser/browser.h"
-#include "appframe/tests/app_fixture.h"
-#include "toolkit/windows/composite.h"
+#include "widgets/elements/icon_list.h"
+#include "widgets/tests/view/view_fixture.h"
 
 namespace icontest {
 
@@ -36,8 +38,7 @@ class GridItem : public FXVBrowserItem {
 class GridBrowser : public FXVBrowser {
  public:
   // Names come from `names` while it lasts, then "Item N"; groups are named "Group N".
-  GridBrowser(FXVelmoraApp* application, int32_t count, int32_t groups,
-              std::vector<std::u16string> names = {});
+  GridBrowser(int32_t count, int32_t groups, std::vector<std::u16string> names = {});
   FXVBrowserIterator* createOwnIterator(const FXVBrowserItem* parent, const FXVDelegationMap* map,
                                         uint32_t flags) override;
   FXUnicodeString getItemText(const FXVBrowserItem* item) override;
@@ -48,16 +49,43 @@ class GridBrowser : public FXVBrowser {
   std::vector<std::u16string> names;
 };
 
-class IconTest : public apptest::AppTest {
+// A list that puts each item into the group its browser gives it, as owners do.
+class GroupedList : public FXVIconList {
+ public:
+  using FXVIconList::FXVIconList;
+  int32_t groupIdOf(const FXVBrowserItem* item) override;
+};
+
+// Records what the list tells its target.
+class ListTarget : public FXObject {
+ public:
+  int32_t handleUnmapped(FXObject* sender, uint32_t selector, void* data) override;
+  struct Notice {
+    uint32_t type;
+    uint32_t id;
+    intptr_t data;
+    bool operator==(const Notice&) const = default;
+  };
+  std::vector<Notice> notices;
+};
+
+class IconTest : public viewtest::ViewTest {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // Delivers pending chores and runs the GUI-update pass.
-  void turn();
   // A browser of `count` items in `groups` groups, deleted by the fixture.
   GridBrowser* makeBrowser(int32_t count, int32_t groups, std::vector<std::u16string> names = {});
+  // A list over a new browser filling a top shell of `width` x `height`, target `target`, not
+  // created; `modes` pushed in order.
+  FXVIconList* makeList(int32_t count, int32_t groups, uint32_t options,
+                        std::initializer_list<int32_t> modes, int32_t width = 300,
+                        int32_t height = 200);
+  // Creates and shows the shell, fills the list from its browser, lays out and paints.
+  void showList();
 
-  FXComposite* shell = nullptr;
+  FXVIconList* list = nullptr;
+  GridBrowser* browser = nullptr;
+  ListTarget target;
   std::vector<GridBrowser*> browsers;
 };
 
