@@ -16,6 +16,7 @@ class FXDC;
 class FXFont;
 class FXIcon;
 class FXImage;
+class FXPaintDevice;
 class FXRegion;
 
 // The list's view modes.
@@ -129,4 +130,8 @@ class FXVIconItem : public FXVBrowserViewItem {
 
  protected:
   std::map<int32_t, std::unique_ptr<FXVIconCell>> cells;
+
+ private:
+  // The cells over rect (item frame) and, in DETAILS, the row around them and the focus mark.
+  void paintCells(FXPaintDevice* dc, const FXVRect& rect, int32_t backgroundMode, uint32_t row);
 };
