@@ -42,7 +42,6 @@ constexpr ModeRow kModes[] = {
     {u"THUMBNAILS", 1499}, {u"TILES", 1500},   {u"CATEGORY", 1501},
 };
 
-constexpr int32_t kEmptyTextSlot = 1228;
 constexpr int32_t kViewSlot = 9;
 constexpr int32_t kSortSlot = 1493;
 constexpr int32_t kChooseDetailsSlot = 1494;

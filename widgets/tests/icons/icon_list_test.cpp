@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "toolkit/draw/image.h"
 #include "toolkit/layout/scrollbar.h"
 #include "toolkit/menus/menu_cascade.h"
@@ -186,11 +188,11 @@ class RecordingList : public FXVIconList {
   std::vector<FXRectangle> repaints;
 };
 
-// The rows painted, summed over the painted rectangles.
-int32_t PaintedRows(const std::vector<FXRectangle>& rectangles) {
-  int32_t rows = 0;
-  for (const FXRectangle& r : rectangles) rows += r.h;
-  return rows;
+// The top of what was painted; the window's height when nothing was.
+int32_t PaintedTop(const std::vector<FXRectangle>& rectangles, int32_t height) {
+  int32_t top = height;
+  for (const FXRectangle& r : rectangles) top = std::min<int32_t>(top, r.y);
+  return top;
 }
 
 TEST_F(IconTest, ABackgroundPictureOnlyFromSixteenBitsAndTheWholeWindowRepaintedOnScroll) {
@@ -208,7 +210,8 @@ TEST_F(IconTest, ABackgroundPictureOnlyFromSixteenBitsAndTheWholeWindowRepainted
     auto* recording = new RecordingList(top, browser, 0);
     list = recording;
     list->position(0, 0, 200, 150);
-    list->pushViewMode(kIcons);
+    list->pushViewMode(kDetails);
+    list->addColumnById(ColumnName);
     FXImage picture(&application(), nullptr, 0, 40, 30);
     list->setBackgroundImage(&picture);
     showList();
@@ -216,11 +219,12 @@ TEST_F(IconTest, ABackgroundPictureOnlyFromSixteenBitsAndTheWholeWindowRepainted
     EXPECT_EQ(list->getBackgroundRect(), (FXVRect{160, 120, 40, 30}));
     recording->repaints.clear();
     list->setPosition(0, -40);
+    ASSERT_EQ(list->getYPosition(), -40);
     walk();
-    if (c.picture)
-      EXPECT_GE(PaintedRows(recording->repaints), list->getViewportHeight());
-    else
-      EXPECT_LT(PaintedRows(recording->repaints), list->getViewportHeight() / 2);
+    // The band below the header is painted again; the picture stays in its corner (it is black,
+    // the list's back is not).
+    EXPECT_EQ(PaintedTop(recording->repaints, list->getHeight()), list->getHeader()->getHeight());
+    EXPECT_EQ(screenColour(10 + 165, 10 + 140) == 0, c.picture);
     list->setBackgroundImage(nullptr);
     delete top;
     top = nullptr;
@@ -244,6 +248,19 @@ TEST_F(IconTest, AnEmptyListPaintsItsNotice) {
   showList();
   EXPECT_TRUE(list->isEmpty());
   EXPECT_TRUE(windowMatches(list, "icon_list_empty"));
+}
+
+TEST_F(IconTest, AGroupedListInDetailsAndIcons) {
+  struct Case {
+    int32_t mode;
+    const char* golden;
+  };
+  for (const Case& c : {Case{kDetails, "icon_list_details"}, Case{kIcons, "icon_list_icons"}}) {
+    makeList(9, 3, FXVIconList::ListDefaultColumns, {c.mode}, 260, 200);
+    showList();
+    EXPECT_TRUE(windowMatches(list, c.golden));
+    delete top;
+  }
 }
 
 }  // namespace VELMORA_TEST_FILE
