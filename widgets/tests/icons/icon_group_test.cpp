@@ -12,7 +12,7 @@
 
 namespace VELMORA_TEST_FILE {
 
-class IconGroupTest : public icontest::IconTest {
+class IconGroupTest : public itemtest::ItemTest {
  protected:
   FXVIconGroup* groupWith(int32_t items, const char16_t* title = u"", uint32_t controls = 0) {
     FXVIconGroup* group = makeGroup();

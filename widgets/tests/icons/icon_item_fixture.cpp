@@ -7,7 +7,7 @@
 #include "toolkit/draw/paint_device.h"
 #include "toolkit/draw/rectangle.h"
 
-namespace icontest {
+namespace itemtest {
 
 namespace {
 
@@ -22,7 +22,7 @@ class NamedItem : public FXVBrowserItem {
 
 }  // namespace
 
-IconHost::IconHost(FXComposite* parent, FXVBrowser* browser) : FXVBrowserView(parent, browser, 0) {
+ItemHost::ItemHost(FXComposite* parent, FXVBrowser* browser) : FXVBrowserView(parent, browser, 0) {
   checkStrip.reset(fxvmakecheckstrip(getApp()));
   collapseStrip.reset(fxvmakecollapsestrip(getApp()));
   skin.reset(fxvmakeselectionskin(getApp()));
@@ -31,32 +31,32 @@ IconHost::IconHost(FXComposite* parent, FXVBrowser* browser) : FXVBrowserView(pa
   skin->create();
 }
 
-IconHost::~IconHost() { root.clearElements(); }
+ItemHost::~ItemHost() { root.clearElements(); }
 
-FXFont* IconHost::getStyleFont() const { return getApp()->getFont(0); }
+FXFont* ItemHost::getStyleFont() const { return getApp()->getFont(0); }
 
-const Column* IconHost::find(int32_t column) const {
+const Column* ItemHost::find(int32_t column) const {
   for (const Column& entry : columns)
     if (entry.id == column) return &entry;
   return nullptr;
 }
 
-int32_t IconHost::getColumnOffset(int32_t column) const {
+int32_t ItemHost::getColumnOffset(int32_t column) const {
   const Column* found = find(column);
   return found != nullptr ? found->offset : 0;
 }
 
-int32_t IconHost::getColumnWidth(int32_t column) const {
+int32_t ItemHost::getColumnWidth(int32_t column) const {
   const Column* found = find(column);
   return found != nullptr ? found->width : 0;
 }
 
-uint32_t IconHost::getColumnFlags(int32_t column) const {
+uint32_t ItemHost::getColumnFlags(int32_t column) const {
   const Column* found = find(column);
   return found != nullptr ? found->flags : 0;
 }
 
-int32_t IconHost::handleUnmapped(FXObject* sender, uint32_t selector, void* data) {
+int32_t ItemHost::handleUnmapped(FXObject* sender, uint32_t selector, void* data) {
   const uint32_t type = fxseltype(selector);
   if (type == FXVIconGroup::NoticeAnimationStart || type == FXVIconGroup::NoticeAnimationEnd) {
     notices.push_back({type, Processor::MonotonicMicroseconds()});
@@ -65,12 +65,12 @@ int32_t IconHost::handleUnmapped(FXObject* sender, uint32_t selector, void* data
   return FXVBrowserView::handleUnmapped(sender, selector, data);
 }
 
-void IconTest::SetUp() {
+void ItemTest::SetUp() {
   ViewTest::SetUp();
   browser = new FXVBrowser(nullptr);
 }
 
-void IconTest::TearDown() {
+void ItemTest::TearDown() {
   delete top;
   top = nullptr;
   icons.clear();
@@ -78,23 +78,23 @@ void IconTest::TearDown() {
   ViewTest::TearDown();
 }
 
-IconHost* IconTest::makeHost(int32_t width, int32_t height) {
+ItemHost* ItemTest::makeHost(int32_t width, int32_t height) {
   makeTop(width, height);
-  host = new IconHost(top, browser);
+  host = new ItemHost(top, browser);
   host->position(0, 0, width, height);
   showTop();
   return host;
 }
 
-FXVIconGroup* IconTest::makeGroup(int32_t id) { return new FXVIconGroup(host, id, nullptr); }
+FXVIconGroup* ItemTest::makeGroup(int32_t id) { return new FXVIconGroup(host, id, nullptr); }
 
-FXVIconItem* IconTest::makeItem(FXVIconGroup* group, const char16_t* text) {
+FXVIconItem* ItemTest::makeItem(FXVIconGroup* group, const char16_t* text) {
   auto* item = new FXVIconItem(group, new NamedItem(text != nullptr ? text : u""));
   if (text != nullptr) item->setCellText(0, richtest::u16(text));
   return item;
 }
 
-FXIcon* IconTest::makeIcon(int32_t size, uint32_t colour, bool overlay) {
+FXIcon* ItemTest::makeIcon(int32_t size, uint32_t colour, bool overlay) {
   auto icon = std::make_unique<FXIcon>(&application(), nullptr, 0,
                                        ImageOwned | ImageKeep | ImageAlpha, size,
                                        size);
@@ -108,19 +108,19 @@ FXIcon* IconTest::makeIcon(int32_t size, uint32_t colour, bool overlay) {
   return icons.back().get();
 }
 
-void IconTest::paintHost() {
+void ItemTest::paintHost() {
   host->repaint();
   walk();
 }
 
-uint32_t IconTest::hostColour(int32_t x, int32_t y) {
+uint32_t ItemTest::hostColour(int32_t x, int32_t y) {
   int16_t screenX = int16_t(x);
   int16_t screenY = int16_t(y);
   host->translateToScreen(screenX, screenY);
   return screenColour(screenX, screenY);
 }
 
-bool IconTest::showsCheckFrame(int32_t x, int32_t y, int32_t frame) {
+bool ItemTest::showsCheckFrame(int32_t x, int32_t y, int32_t frame) {
   // The reference is drawn below the area under test, where the tests leave the host empty.
   constexpr int32_t kSpareY = 170;
   {
@@ -134,4 +134,4 @@ bool IconTest::showsCheckFrame(int32_t x, int32_t y, int32_t frame) {
   return true;
 }
 
-}  // namespace icontest
+}  // namespace itemtest

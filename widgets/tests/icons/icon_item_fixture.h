@@ -14,7 +14,7 @@
 
 class FXIcon;
 
-namespace icontest {
+namespace itemtest {
 
 // Style colours 0-9: back, text, header text, selection back and text with and without focus,
 // (7, 8 unused), disabled text.
@@ -30,10 +30,10 @@ struct Column {
 };
 
 // The list side of the items and groups, its answers set by the test.
-class IconHost : public FXVBrowserView, public FXVIconListHost {
+class ItemHost : public FXVBrowserView, public FXVIconListHost {
  public:
-  IconHost(FXComposite* parent, FXVBrowser* browser);
-  ~IconHost() override;
+  ItemHost(FXComposite* parent, FXVBrowser* browser);
+  ~ItemHost() override;
 
   int32_t getViewMode() const override { return mode; }
   FXFont* getStyleFont() const override;
@@ -90,13 +90,13 @@ class IconHost : public FXVBrowserView, public FXVIconListHost {
   const Column* find(int32_t column) const;
 };
 
-class IconTest : public viewtest::ViewTest {
+class ItemTest : public viewtest::ViewTest {
  protected:
   void SetUp() override;
   void TearDown() override;
 
   // The host filling a top shell of the size, created and shown.
-  IconHost* makeHost(int32_t width = 300, int32_t height = 200);
+  ItemHost* makeHost(int32_t width = 300, int32_t height = 200);
   FXVIconGroup* makeGroup(int32_t id = 1);
   // An item named `text` with its name in cell 0 (no cell without a text).
   FXVIconItem* makeItem(FXVIconGroup* group, const char16_t* text);
@@ -110,9 +110,9 @@ class IconTest : public viewtest::ViewTest {
   // drawn over white.
   bool showsCheckFrame(int32_t x, int32_t y, int32_t frame);
 
-  IconHost* host = nullptr;
+  ItemHost* host = nullptr;
   FXVBrowser* browser = nullptr;
   std::vector<std::unique_ptr<FXIcon>> icons;
 };
 
-}  // namespace icontest
+}  // namespace itemtest

@@ -14,7 +14,7 @@ namespace VELMORA_TEST_FILE {
 
 constexpr int32_t kCheck = FXVIconItem::CheckColumn;
 
-class IconItemTest : public icontest::IconTest {};
+class IconItemTest : public itemtest::ItemTest {};
 
 TEST_F(IconItemTest, MeasuresPerMode) {
   struct Case {
@@ -142,7 +142,7 @@ TEST_F(IconItemTest, ThumbnailsLeaveTheCellWhereItWas) {
 
 // One list of five items in a mode: plain with an overlay (hot in CATEGORY), selected, focused
 // and selected, disabled, and checked (the check box shows in DETAILS).
-class IconItemGoldenTest : public icontest::IconTest,
+class IconItemGoldenTest : public itemtest::ItemTest,
                            public testing::WithParamInterface<int32_t> {};
 
 TEST_P(IconItemGoldenTest, LooksInMode) {
