@@ -16,7 +16,7 @@ namespace {
 constexpr int32_t kNameCaptionSlot = 871;
 constexpr int32_t kDetailsCaptionSlot = 870;
 
-FXUnicodeString text(const char16_t* units) { return FXUnicodeString::fromUtf16(units); }
+FXUnicodeString keyText(const char16_t* units) { return FXUnicodeString::fromUtf16(units); }
 
 // The fields of a "key,key," list; reading stops at the first empty field.
 std::vector<FXUnicodeString> splitKeys(const FXUnicodeString& list) {
@@ -38,17 +38,17 @@ bool FXVIconList::describeColumn(FXVColumnInfo& info) {
   info.icon = nullptr;
   switch (info.id) {
     case ColumnName:
-      info.key = text(u"NAME");
+      info.key = keyText(u"NAME");
       info.caption = iconListText(kNameCaptionSlot);
       info.flags |= ColumnNameFlags;
       break;
     case ColumnDetails:
-      info.key = text(u"DETAILS");
+      info.key = keyText(u"DETAILS");
       info.caption = iconListText(kDetailsCaptionSlot);
       info.flags |= ColumnDetailsFlags;
       break;
     case ColumnCheck:
-      info.key = text(u"CHECK");
+      info.key = keyText(u"CHECK");
       info.caption = FXUnicodeString();
       if (!(info.flags & ColumnInitiallyShown)) info.flags |= ColumnHidden;
       info.flags |= ColumnCheckFlags;
@@ -208,13 +208,13 @@ void FXVIconList::writeSettings() {
   FXRegistry* registry = getApp()->getRegistry();
   if (registry == nullptr) return;
   const FXUnicodeString section = FXUnicodeString::fromUtf16(getSettingsName());
-  registry->writeStringEntry(section, text(u"ViewStyle"), getViewModeName(viewMode));
+  registry->writeStringEntry(section, keyText(u"ViewStyle"), getViewModeName(viewMode));
   const int32_t count = header->getNumItems();
   if (count == 0) return;
   const int32_t sortIndex = header->findColumn(sortColumn);
   if (sortIndex >= 0) {
-    registry->writeStringEntry(section, text(u"SortColumnN"), header->getColumnInfo(sortIndex)->key);
-    registry->writeIntEntry(section, text(u"SortOrder"), sortOrder);
+    registry->writeStringEntry(section, keyText(u"SortColumnN"), header->getColumnInfo(sortIndex)->key);
+    registry->writeIntEntry(section, keyText(u"SortOrder"), sortOrder);
   }
   FXUnicodeString visible, all;
   for (int32_t i = 0; i < count; ++i) {
@@ -222,8 +222,8 @@ void FXVIconList::writeSettings() {
     if (!(info.flags & ColumnHidden)) visible.append(info.key).appendChar(u',');
     all.append(info.key).appendChar(u',');
   }
-  registry->writeStringEntry(section, text(u"ColVis"), visible);
-  registry->writeStringEntry(section, text(u"ColOrd"), all);
+  registry->writeStringEntry(section, keyText(u"ColVis"), visible);
+  registry->writeStringEntry(section, keyText(u"ColOrd"), all);
 }
 
 bool FXVIconList::readSettings() {
@@ -232,17 +232,17 @@ bool FXVIconList::readSettings() {
   if (registry == nullptr) return false;
   const FXUnicodeString section = FXUnicodeString::fromUtf16(getSettingsName());
   setViewModeByName(
-      registry->readStringEntry(section, text(u"ViewStyle"), getViewModeName(viewMode)));
+      registry->readStringEntry(section, keyText(u"ViewStyle"), getViewModeName(viewMode)));
   if (header->getNumItems() > 0) {
-    readColumnOrder(registry->readStringEntry(section, text(u"ColOrd")));
-    readColumnVisibility(registry->readStringEntry(section, text(u"ColVis")));
+    readColumnOrder(registry->readStringEntry(section, keyText(u"ColOrd")));
+    readColumnVisibility(registry->readStringEntry(section, keyText(u"ColVis")));
     requestLayout();
   }
-  const FXUnicodeString sortKey = registry->readStringEntry(section, text(u"SortColumnN"));
+  const FXUnicodeString sortKey = registry->readStringEntry(section, keyText(u"SortColumnN"));
   const int32_t sortIndex = sortKey.empty() ? -1 : header->findColumnByKey(sortKey);
   if (sortIndex >= 0) {
     FXVColumnInfo& info = *header->getColumnInfo(sortIndex);
-    info.sortDirection = registry->readIntEntry(section, text(u"SortOrder"), sortOrder);
+    info.sortDirection = registry->readIntEntry(section, keyText(u"SortOrder"), sortOrder);
     setSort(info.id, info.sortDirection);
   }
   return true;

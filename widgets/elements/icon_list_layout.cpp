@@ -28,7 +28,7 @@ constexpr int32_t kEmptyTextMargin = 5;
 constexpr uint32_t kImageNeedsCopy = 0x8;
 constexpr int32_t kMinPictureDepth = 16;
 
-int32_t textWidth(const FXFont* font, const char16_t* text, int32_t count) {
+int32_t listTextWidth(const FXFont* font, const char16_t* text, int32_t count) {
   return font != nullptr ? font->getTextWidth(text, count) : 0;
 }
 
@@ -59,7 +59,7 @@ void FXVIconList::measure() {
   const int32_t fontHeight = font != nullptr ? font->getFontHeight() : 0;
   const char16_t charSample[] = {u'x', 0};
   const int32_t tileWidth = currentStyle.tileWidthChars != 0
-                                ? currentStyle.tileWidthChars * textWidth(font, charSample, 2)
+                                ? currentStyle.tileWidthChars * listTextWidth(font, charSample, 2)
                                 : kTileWidth;
   switch (viewMode) {
     case ModeList:
@@ -72,7 +72,7 @@ void FXVIconList::measure() {
       cellHeight = std::max(kMinRowHeight, fontHeight);
       break;
     case ModeIcons:
-      cellWidth = std::max(kIconCell, kIconCellChars * textWidth(font, u"M", 1));
+      cellWidth = std::max(kIconCell, kIconCellChars * listTextWidth(font, u"M", 1));
       cellHeight = kIconCell;
       break;
     case ModeTiles:
@@ -138,9 +138,7 @@ void FXVIconList::layout() {
     const bool barShown = vertical->isShown();
     measure();
     if (animating) break;
-    FXScrollArea::layout();
-    root.position(0, 0, width, height);
-    root.layout();
+    FXVContainerWindow::layout();
     if (vertical->isShown() == barShown) break;
   }
   placeHeader(animating);
@@ -168,7 +166,7 @@ void FXVIconList::placeHeader(bool animating) {
   header->position(positionX, 0, headerWidth, height);
   header->show();
   if (animating) return;
-  horizontal->setLine(textWidth(currentStyle.font, u"W", 1));
+  horizontal->setLine(listTextWidth(currentStyle.font, u"W", 1));
   vertical->setLine(cellHeight);
   vertical->setRange(contentHeight() - height);
   vertical->setPage(shownHeight - height);
