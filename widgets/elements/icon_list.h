@@ -115,6 +115,8 @@ class FXVIconList : public FXVBrowserView, public FXVIconListHost {
   void shiftContents(int32_t x, int32_t y) override;
   bool hasBackgroundImage() const override;
   void paintWindowBackground(FXDC* dc, const FXVRect& rect) override;
+  // Forgets the hot and renamed items with the elements.
+  void clearElements() override;
   bool fillItemMenu(FXMenuPane* pane, const FXVBrowserItem* item, uint32_t flags) override;
   FXVBrowserViewGroup* createGroup(int32_t id, const FXVBrowserItem* item) override;
   FXVBrowserViewItem* createViewItem(FXVBrowserViewGroup* group, FXVBrowserItem* item) override;

@@ -30,6 +30,13 @@ void FXVIconList::update(uint32_t changeFlags) {
     for (FXVIconGroup* group : iconGroups()) updateGroupCheck(group);
 }
 
+void FXVIconList::clearElements() {
+  hotElement = nullptr;
+  editItem = nullptr;
+  editFlags &= ~EditRenaming;
+  FXVBrowserView::clearElements();
+}
+
 std::vector<FXVIconGroup*> FXVIconList::iconGroups() const {
   std::vector<FXVIconGroup*> list;
   for (FXVTerminal* element : root.getElements())

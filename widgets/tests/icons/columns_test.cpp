@@ -12,6 +12,7 @@
 #include "toolkit/io/registry.h"
 #include "toolkit/layout/scrollbar.h"
 #include "widgets/elements/column_header.h"
+#include "widgets/elements/icon_group.h"
 #include "widgets/tests/icons/icons_fixture.h"
 
 namespace VELMORA_TEST_FILE {
@@ -150,6 +151,24 @@ TEST_F(ColumnsTest, WithoutASettingsNameNothingIsReadOrWritten) {
   registry().clearAll();
   list->writeSettings();
   EXPECT_FALSE(registry().existingSection(U(u"ListView")));
+}
+
+TEST_F(ColumnsTest, CheckableItemsBringTheCheckColumnFirstAndShown) {
+  makeList(4, 2, FXVIconList::ListDefaultColumns, {kDetails});
+  browser->setMode(FXVBrowser::ModeSelect | FXVBrowser::ModeClickChecks);
+  showList();
+  FXVHeader* header = list->getHeader();
+  ASSERT_EQ(header->findColumn(ColumnCheck), 0);
+  EXPECT_FALSE(header->getColumnInfo(0)->flags & ColumnHidden);
+  EXPECT_EQ(header->getNumItems(), 3);
+  list->update(FXVBrowser::ChangeItems);
+  EXPECT_EQ(header->getNumItems(), 3) << "made once";
+  for (FXVIconGroup* group : list->iconGroups())
+    for (FXVTerminal* element : group->getElements()) {
+      auto* item = static_cast<FXVIconItem*>(element);
+      EXPECT_NE(item->findCell(ColumnCheck), nullptr);
+      EXPECT_EQ(item->getCellText(ColumnName), browser->getItemText(item->getItem()));
+    }
 }
 
 // Two stretching columns of set widths and content widths.

@@ -243,6 +243,20 @@ TEST_F(IconTest, SwitchingModesKeepsAPictureThatNeedsNoCopy) {
   list->setBackgroundImage(nullptr);
 }
 
+TEST_F(IconTest, APictureWithOptionEightIsComposedOntoACopy) {
+  makeList(3, 1, 0, {kDetails, kIcons});
+  FXImage picture(&application(), nullptr, 0x8, 20, 20);
+  list->setBackgroundImage(&picture);
+  showList();
+  ASSERT_NE(list->getBackgroundCache(), nullptr);
+  EXPECT_NE(list->getBackgroundCache(), &picture);
+  list->setViewMode(kIcons, true);
+  EXPECT_EQ(list->getBackgroundCache(), nullptr) << "the copy is dropped with the mode";
+  walk();
+  EXPECT_NE(list->getBackgroundCache(), nullptr);
+  list->setBackgroundImage(nullptr);
+}
+
 TEST_F(IconTest, AnEmptyListPaintsItsNotice) {
   makeList(0, 1, FXVIconList::ListDefaultColumns, {kIcons});
   showList();
