@@ -160,8 +160,7 @@ void FXVIconItem::paint(FXDC* dc, const FXVRect& rect, FXRegion&) {
   FXVPoint at;
   toWindow(at);
   const bool usePicture = !useSkin && host->paintsBackgroundImage() &&
-                          rectsMeet({at.x + rect.x, at.y + rect.y, rect.w, rect.h},
-                                host->getBackgroundRect());
+                          rectsMeet({at.x, at.y, width, height}, host->getBackgroundRect());
   if (!useSkin && !usePicture) {
     paintCells(device, rect, BackgroundPlain, row);
     return;

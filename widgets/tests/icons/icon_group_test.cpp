@@ -136,6 +136,16 @@ TEST_F(IconGroupTest, UnderlineFadesFromBlueToTheBackColour) {
   EXPECT_EQ(hostColour(299, 20), 0xfefefeu);
 }
 
+TEST_F(IconGroupTest, HeaderOverTheListPicture) {
+  makeHost();
+  host->picture = true;
+  FXVIconGroup* group = groupWith(1, u"Disks");
+  group->position(0, 0, 300, group->getDefaultHeight(300));
+  paintHost();
+  EXPECT_EQ(hostColour(250, 10), itemtest::kPictureColour & 0xffffff) << "no fill under a title";
+  EXPECT_EQ(hostColour(0, 20), 0xc80000u) << "the underline stays";
+}
+
 // Each read of the clock moves it on 10 ms, so the animation's loop advances by itself.
 uint64_t SteppingClock() { return looptest::fakeMicroseconds += 10'000; }
 

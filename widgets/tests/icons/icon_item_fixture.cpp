@@ -1,6 +1,7 @@
 #include "widgets/tests/icons/icon_item_fixture.h"
 
 #include "toolkit/app/app.h"
+#include "toolkit/draw/dc.h"
 #include "toolkit/draw/font.h"
 #include "toolkit/draw/icon.h"
 #include "toolkit/draw/image.h"
@@ -54,6 +55,11 @@ int32_t ItemHost::getColumnWidth(int32_t column) const {
 uint32_t ItemHost::getColumnFlags(int32_t column) const {
   const Column* found = find(column);
   return found != nullptr ? found->flags : 0;
+}
+
+void ItemHost::paintWindowBackground(FXDC* dc, const FXVRect& rect) {
+  dc->setForeColor(kPictureColour);
+  dc->paintRect(rect.x, rect.y, rect.w, rect.h);
 }
 
 int32_t ItemHost::handleUnmapped(FXObject* sender, uint32_t selector, void* data) {

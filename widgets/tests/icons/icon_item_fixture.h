@@ -18,6 +18,7 @@ namespace itemtest {
 
 // Style colours 0-9: back, text, header text, selection back and text with and without focus,
 // (7, 8 unused), disabled text.
+inline constexpr uint32_t kPictureColour = 0xff00c000;
 inline constexpr uint32_t kStyleColours[10] = {0xffffffff, 0xff000000, 0xff8b3d1c, 0xffc56a31,
                                                0xffffffff, 0xffd8d8d8, 0xff000000, 0xff0000ff,
                                                0xff00ff00, 0xff808080};
@@ -42,8 +43,11 @@ class ItemHost : public FXVBrowserView, public FXVIconListHost {
   FXImage* getCheckStrip() const override { return checkStrip.get(); }
   FXImage* getCollapseStrip() const override { return collapseStrip.get(); }
   FXImage* getSelectionSkin() const override { return withSkin ? skin.get() : nullptr; }
-  bool paintsBackgroundImage() const override { return false; }
-  FXVRect getBackgroundRect() const override { return {}; }
+  // The picture, when on, is one green area over the whole window.
+  bool paintsBackgroundImage() const override { return picture; }
+  bool hasBackgroundImage() const override { return picture; }
+  FXVRect getBackgroundRect() const override { return {0, 0, width, height}; }
+  void paintWindowBackground(FXDC* dc, const FXVRect& rect) override;
   const FXVTerminal* getHotElement() const override { return hot; }
   const FXVTerminal* getRenameElement() const override { return renamed; }
   bool usesFormattedText() const override { return formatted; }
@@ -76,6 +80,7 @@ class ItemHost : public FXVBrowserView, public FXVIconListHost {
   bool formatted = false;
   bool focused = true;
   bool withSkin = false;
+  bool picture = false;
   int32_t cellWidth = 120;
   int32_t cellHeight = 20;
   int32_t perRow = 0;

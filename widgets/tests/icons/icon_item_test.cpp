@@ -128,6 +128,26 @@ TEST_F(IconItemTest, RenamedItemDrawsItsIconButNoText) {
   EXPECT_EQ(hostColour(item->getX() + icon.x + 8, item->getY() + icon.y + 8) & 0xf0f0f0, 0x0000f0u);
 }
 
+TEST_F(IconItemTest, ItemsOverTheListPicture) {
+  makeHost();
+  host->mode = ViewModeList;
+  host->picture = true;
+  FXVIconGroup* group = makeGroup();
+  group->position(0, 0, 300, 150);
+  FXVIconItem* plain = makeItem(group, u"abc");
+  FXVIconItem* selected = makeItem(group, u"def");
+  host->selected = {selected->getItem()};
+  group->layout();
+  paintHost();
+  const uint32_t green = itemtest::kPictureColour & 0xffffff;
+  // Around the text of an unselected item the picture shows; a selected one's text is opaque.
+  EXPECT_EQ(hostColour(plain->getX() + 1, plain->getY() + 1), green);
+  EXPECT_EQ(hostColour(selected->getX() + 1, selected->getY() + 1),
+            itemtest::kStyleColours[3] & 0xffffff);
+  EXPECT_EQ(hostColour(selected->getX() + 1, selected->getY() + 19), green);
+  EXPECT_EQ(hostColour(250, 100), green) << "the group around its items";
+}
+
 TEST_F(IconItemTest, ThumbnailsLeaveTheCellWhereItWas) {
   makeHost();
   host->mode = ViewModeList;
