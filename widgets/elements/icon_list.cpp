@@ -84,7 +84,7 @@ FXVIconListStyle categoryStyle(FXApp* app) {
 
 FX_REGISTER_CLASS(FXVIconList, FXVBrowserView, iconListMap);
 
-FXUnicodeString iconListText(int32_t slot) { return FXUnicodeString::fromUtf16(CatalogText(slot)); }
+FXUnicodeString fxviconlisttext(int32_t slot) { return FXUnicodeString::fromUtf16(CatalogText(slot)); }
 
 int32_t shellIconSetIndex(int32_t sizeIndex) {
   if (sizeIndex == 1) return 2;
@@ -251,26 +251,26 @@ bool FXVIconList::fillContextMenu(FXMenuPane* pane, const FXVBrowserItem* item,
   FXMenuPane* modePane = (menuFlags & kSubPaneFlag) ? new FXMenuPane(this, 0) : pane;
   if (offersModes)
     for (int32_t mode : viewModes)
-      new FXMenuCommand(modePane, validMode(mode) ? iconListText(kModes[mode - 1].captionSlot)
+      new FXMenuCommand(modePane, validMode(mode) ? fxviconlisttext(kModes[mode - 1].captionSlot)
                                                   : FXUnicodeString(),
                         nullptr, this, IdModeBase + mode, kMenuEntryOptions);
   auto* sortPane = new FXMenuPane(this, 0);
   fillSortMenu(sortPane);
   if (offersModes) {
     if (menuFlags & kSubPaneFlag)
-      new FXMenuCascade(pane, iconListText(kViewSlot), nullptr, modePane, kCascadeOptions);
+      new FXMenuCascade(pane, fxviconlisttext(kViewSlot), nullptr, modePane, kCascadeOptions);
     new FXMenuSeparator(pane);
   } else if (modePane != pane) {
     delete modePane;
   }
   if (sortPane->numChildren() > 0)
-    new FXMenuCascade(pane, iconListText(kSortSlot), nullptr, sortPane, kCascadeOptions);
+    new FXMenuCascade(pane, fxviconlisttext(kSortSlot), nullptr, sortPane, kCascadeOptions);
   else
     delete sortPane;
   if (offersChooseDetails())
-    new FXMenuCommand(pane, iconListText(kChooseDetailsSlot), nullptr, this, IdChooseDetails,
+    new FXMenuCommand(pane, fxviconlisttext(kChooseDetailsSlot), nullptr, this, IdChooseDetails,
                       kMenuEntryOptions);
-  new FXMenuCommand(pane, iconListText(kRefreshSlot), nullptr, this, IdRefresh,
+  new FXMenuCommand(pane, fxviconlisttext(kRefreshSlot), nullptr, this, IdRefresh,
                     kMenuEntryOptions);
   return true;
 }

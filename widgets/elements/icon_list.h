@@ -276,7 +276,7 @@ class FXVIconList : public FXVBrowserView, public FXVIconListHost {
 };
 
 // A text of the message catalogue.
-FXUnicodeString iconListText(int32_t slot);
+FXUnicodeString fxviconlisttext(int32_t slot);
 
 // For browsers whose items carry four icon sets: the set for an icon-size index of the list.
 int32_t shellIconSetIndex(int32_t sizeIndex);

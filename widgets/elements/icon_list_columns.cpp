@@ -39,12 +39,12 @@ bool FXVIconList::describeColumn(FXVColumnInfo& info) {
   switch (info.id) {
     case ColumnName:
       info.key = keyText(u"NAME");
-      info.caption = iconListText(kNameCaptionSlot);
+      info.caption = fxviconlisttext(kNameCaptionSlot);
       info.flags |= ColumnNameFlags;
       break;
     case ColumnDetails:
       info.key = keyText(u"DETAILS");
-      info.caption = iconListText(kDetailsCaptionSlot);
+      info.caption = fxviconlisttext(kDetailsCaptionSlot);
       info.flags |= ColumnDetailsFlags;
       break;
     case ColumnCheck:

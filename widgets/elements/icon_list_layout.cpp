@@ -197,7 +197,7 @@ void FXVIconList::paint(FXPaintDevice* device, const FXRectangle& rectangle) {
   const FXFont* font = defaultStyle.font;
   int32_t y = kEmptyTextMargin + (font != nullptr ? font->getFontAscent() : 0);
   if (header->isShown()) y += header->getHeight();
-  const FXUnicodeString text = iconListText(kEmptyTextSlot);
+  const FXUnicodeString text = fxviconlisttext(kEmptyTextSlot);
   device->setForeColor(currentStyle.colors[FXVIconListStyle::Text].getColor());
   device->setTextFont(defaultStyle.font);
   device->drawString(kEmptyTextMargin, y, text.array(), text.length());
