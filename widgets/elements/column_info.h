@@ -43,3 +43,13 @@ struct FXVColumnInfo {
   // The header item's data word.
   int32_t data = 0;
 };
+
+// Flags the owners set; the list and the header do not read them.
+inline constexpr uint32_t ColumnOwnerFlag1 = 0x1;
+inline constexpr uint32_t ColumnCheckOwnerFlag = 0x4;
+inline constexpr uint32_t ColumnNameOwnerFlag = 0x10000;
+
+// Flags the standard columns add to what the caller set.
+inline constexpr uint32_t ColumnNameFlags = 0x10920;
+inline constexpr uint32_t ColumnDetailsFlags = 0x820;
+inline constexpr uint32_t ColumnCheckFlags = 0x3924;

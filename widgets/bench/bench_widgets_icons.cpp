@@ -1,0 +1,241 @@
+// The icon list at list sizes, on the memory screen at 800x600, 32 bits a pixel, classic look,
+// over a browser of 100,000 items in 10 groups. Targets, against references in the same run:
+// - filling the list from the browser (items made, measured and laid out) within 3 times
+//   iterating the browser and measuring each item's name once with the list's font;
+// - scrolling one page down in DETAILS and in ICONS within 3 times a copy of the viewport's bytes
+//   plus the graphics layer drawing that page's names, and within 1.2 times the same page scroll
+//   over 1,000 items.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "appframe/browser/browser.h"
+#include "graphics/context.h"
+#include "graphics/window.h"
+#include "toolkit/bench/made_font.h"
+#include "toolkit/bench/memory_screen_app.h"
+#include "toolkit/draw/font.h"
+#include "toolkit/windows/composite.h"
+#include "toolkit/windows/root_window.h"
+#include "widgets/elements/icon_list.h"
+
+namespace {
+
+constexpr int kClassicTheme = 2;
+constexpr grtest::HeadlessMode kScreen{"800x600x32", 800, 600, 32};
+constexpr int32_t kWidth = 800;
+constexpr int32_t kHeight = 600;
+constexpr int32_t kManyItems = 100000;
+constexpr int32_t kFewItems = 1000;
+constexpr int32_t kGroups = 10;
+constexpr int32_t kRootIndex = -1;
+
+// Item i of the flat list, in group i % kGroups; the root has index -1.
+class BenchItem : public FXVBrowserItem {
+ public:
+  explicit BenchItem(int32_t index) : index(index) {}
+  int32_t relation(const FXVBrowserItem* other) const override {
+    auto* item = dynamic_cast<const BenchItem*>(other);
+    return item != nullptr && item->index == index ? Same : Unrelated;
+  }
+  FXVBrowserItem* clone() const override { return new BenchItem(index); }
+  uint64_t identityKey() const override { return uint64_t(index + 2); }
+  int32_t index;
+};
+
+class BenchIterator : public FXVBrowserIterator {
+ public:
+  BenchIterator(const FXVBrowserItem* parent, const FXVDelegationMap* map, int32_t count)
+      : FXVBrowserIterator(parent, map), count(count) {}
+  bool first() override {
+    index = 0;
+    return hasOwnChild();
+  }
+  bool hasOwnChild() const override { return index < count; }
+  void next() override {
+    if (hasOwnChild()) ++index;
+    if (!hasOwnChild()) {
+      FXVBrowserIterator::next();
+    } else {
+      delete currentItem;
+      currentItem = nullptr;
+    }
+  }
+  FXVBrowserItem* makeCurrent() override {
+    return hasOwnChild() ? new BenchItem(index) : FXVBrowserIterator::makeCurrent();
+  }
+
+ private:
+  int32_t count;
+  int32_t index = 0;
+};
+
+class BenchBrowser : public FXVBrowser {
+ public:
+  explicit BenchBrowser(int32_t count) : FXVBrowser(nullptr), count(count) {
+    root = new BenchItem(kRootIndex);
+    location = root->clone();
+    for (int32_t i = 0; i < count; ++i) {
+      std::string name = "Backup volume " + std::to_string(i) + (i % 3 ? ".tib" : " part.img");
+      names.push_back(FXUnicodeString::fromUtf16(std::u16string(name.begin(), name.end()).c_str()));
+    }
+  }
+  FXVBrowserIterator* createOwnIterator(const FXVBrowserItem* parent, const FXVDelegationMap* map,
+                                        uint32_t) override {
+    const bool isRoot = static_cast<const BenchItem*>(parent)->index == kRootIndex;
+    return new BenchIterator(parent, map, isRoot ? count : 0);
+  }
+  FXUnicodeString getItemText(const FXVBrowserItem* item) override {
+    const int32_t index = static_cast<const BenchItem*>(item)->index;
+    return index >= 0 ? names[size_t(index)] : FXUnicodeString();
+  }
+  int32_t count;
+  std::vector<FXUnicodeString> names;
+};
+
+class BenchList : public FXVIconList {
+ public:
+  using FXVIconList::FXVIconList;
+  int32_t groupIdOf(const FXVBrowserItem* item) override {
+    return static_cast<const BenchItem*>(item)->index % kGroups;
+  }
+};
+
+struct Scene {
+  // The browsers outlive the application, whose root window takes the lists with it.
+  std::unique_ptr<BenchBrowser> many = std::make_unique<BenchBrowser>(kManyItems);
+  std::unique_ptr<BenchBrowser> few = std::make_unique<BenchBrowser>(kFewItems);
+  MadeFont& fontFile = MadeFont::instance();
+  MemoryScreenApp opened{kScreen, kClassicTheme};
+  FXComposite* shell = nullptr;
+  std::vector<BenchList*> lists;
+
+  Scene() {
+    shell = new FXComposite(opened.app->getRootWindow(), 0, 0, 0, kWidth, kHeight);
+    shell->create();
+    shell->show();
+    shell->position(0, 0, kWidth, kHeight);
+  }
+  // A created list of one mode over a browser, alone on the screen, filled and painted.
+  BenchList* makeList(BenchBrowser* browser, int32_t mode) {
+    for (BenchList* list : lists) list->hide();
+    auto* list = new BenchList(shell, browser, FXVIconList::ListKeepOrder);
+    list->pushViewMode(mode);
+    list->addColumnById(ColumnName);
+    list->addColumnById(ColumnDetails);
+    list->position(0, 0, kWidth, kHeight);
+    list->create();
+    list->update(FXVBrowser::ChangeItems);
+    UpdateAndShowTree(shell);
+    MemoryScreenApp::paintExposes();
+    lists.push_back(list);
+    return list;
+  }
+  static Scene& instance();
+};
+
+std::unique_ptr<Scene> made;
+
+Scene& Scene::instance() {
+  if (!made) made = std::make_unique<Scene>();
+  return *made;
+}
+
+void Fx_FillList100000(benchmark::State& state) {
+  Scene& scene = Scene::instance();
+  BenchList* list = scene.makeList(scene.many.get(), FXVIconList::ModeDetails);
+  for (auto _ : state) {
+    list->update(FXVBrowser::ChangeItems);
+    list->layout();
+  }
+  state.SetItemsProcessed(state.iterations() * kManyItems);
+  delete list;
+  scene.lists.pop_back();
+}
+
+void Ref_IterateAndMeasure100000(benchmark::State& state) {
+  Scene& scene = Scene::instance();
+  BenchBrowser* browser = scene.many.get();
+  const FXFont* font = scene.opened.app->getFont(0);
+  for (auto _ : state) {
+    int32_t widest = 0;
+    FXVBrowserIterator* children = browser->createIterator(browser->getLocation(), 1);
+    for (; children != nullptr && children->isValid(); children->next())
+      widest = std::max(widest, font->getTextWidth(browser->getItemText(children->current())));
+    delete children;
+    benchmark::DoNotOptimize(widest);
+  }
+  state.SetItemsProcessed(state.iterations() * kManyItems);
+}
+
+// Page after page down from the top, back to the top at the end; one page per iteration.
+void scrollPages(benchmark::State& state, BenchBrowser* browser, int32_t mode) {
+  Scene& scene = Scene::instance();
+  BenchList* list = scene.makeList(browser, mode);
+  const int32_t page = list->getViewportHeight();
+  const int32_t last = list->contentHeight() - page;
+  int32_t y = 0;
+  for (auto _ : state) {
+    y = y + page > last ? 0 : y + page;
+    list->setPosition(0, -y);
+    MemoryScreenApp::paintExposes();
+  }
+  list->hide();
+}
+
+void Fx_ScrollPageDetails100000(benchmark::State& state) {
+  scrollPages(state, Scene::instance().many.get(), FXVIconList::ModeDetails);
+}
+void Fx_ScrollPageDetails1000(benchmark::State& state) {
+  scrollPages(state, Scene::instance().few.get(), FXVIconList::ModeDetails);
+}
+void Fx_ScrollPageIcons100000(benchmark::State& state) {
+  scrollPages(state, Scene::instance().many.get(), FXVIconList::ModeIcons);
+}
+void Fx_ScrollPageIcons1000(benchmark::State& state) {
+  scrollPages(state, Scene::instance().few.get(), FXVIconList::ModeIcons);
+}
+
+// A copy of the viewport's bytes and the page's names drawn by the graphics layer: 30 rows of
+// 20 pixels, as a DETAILS page shows them.
+void Ref_CopyViewportAndDrawPage(benchmark::State& state) {
+  Scene& scene = Scene::instance();
+  const size_t bytes = size_t(kWidth) * kHeight * 4;
+  std::vector<uint8_t> from(bytes, 0x5a), to(bytes);
+  GrWindow* platform = scene.shell->platformWindow();
+  GrContext& context = *platform->getContext();
+  const FXFont* font = scene.opened.app->getFont(0);
+  constexpr int32_t kRows = kHeight / 20;
+  std::vector<std::vector<uint16_t>> page;
+  for (int32_t row = 0; row < kRows; ++row) {
+    const FXUnicodeString& name = scene.many->names[size_t(row)];
+    page.emplace_back(name.array(), name.array() + name.length());
+  }
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), bytes);
+    for (int32_t row = 0; row < kRows; ++row)
+      context.drawText16(20, row * 20 + 14, page[size_t(row)].data(),
+                         uint32_t(page[size_t(row)].size()), font->getGrFont(), 1);
+    benchmark::DoNotOptimize(to.data());
+  }
+  platform->releaseContext(&context);
+}
+
+BENCHMARK(Fx_FillList100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Ref_IterateAndMeasure100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Fx_ScrollPageDetails100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Fx_ScrollPageDetails1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Fx_ScrollPageIcons100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Fx_ScrollPageIcons1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Ref_CopyViewportAndDrawPage)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunBenchmarksThenDrop(argc, argv, [] { made.reset(); });
+}

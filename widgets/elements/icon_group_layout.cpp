@@ -1,0 +1,106 @@
+// Laying out an icon group: the header's rectangles, then its items for the list's view mode.
+#include <algorithm>
+
+#include "toolkit/draw/font.h"
+#include "toolkit/draw/image.h"
+#include "widgets/elements/icon_group.h"
+#include "widgets/elements/icon_item.h"
+
+void FXVIconGroup::layout() {
+  if (flags & FlagAnimating) return;
+  const FXVIconListHost* host = listHost();
+  if (host != nullptr) {
+    const int32_t indent = hasCheckBox() && title.length() != 0 &&
+                                   host->getViewMode() == ViewModeDetails
+                               ? 20
+                               : 0;
+    const int32_t start = layoutHeader(indent);
+    itemsRect = {indent, start, width, height - start};
+    layoutItems(indent, start);
+  }
+  flags &= ~FlagLayout;
+}
+
+int32_t FXVIconGroup::layoutHeader(int32_t indent) {
+  const FXVIconListHost* host = listHost();
+  const bool titled = title.length() != 0;
+  FXFont* font = getTitleFont();
+  headerRect = {0, 4, 0, 0};
+  titleRect = {20, 4, titled ? font->getTextWidth(title) : 0, font->getFontHeight()};
+  int32_t c = titled ? font->getFontHeight() + 4 : 0;
+  // Centres the title on a control `f` high when the control is the taller.
+  auto fitControl = [&](int32_t f) {
+    if (c >= f + 4) return;
+    titleRect.y = (f + 4 - c) / 2 + 4;
+    c = f + 4;
+  };
+  int32_t controlsRight = 4;
+  if (titled && hasCollapseButton() && host->getCollapseStrip() != nullptr) {
+    const FXImage* strip = host->getCollapseStrip();
+    const int32_t f = strip->getHeight() / 3;
+    fitControl(f);
+    collapseRect = {4, (c - f) / 2 + 4, strip->getWidth(), f};
+    titleRect.x = strip->getWidth() + 8;
+    controlsRight = collapseRect.x + collapseRect.w + 4;
+  }
+  if (titled && hasCheckBox() && host->getCheckStrip() != nullptr) {
+    const FXImage* strip = host->getCheckStrip();
+    const int32_t f = strip->getHeight() / 12;
+    fitControl(f);
+    // Behind the collapse button when the group has both.
+    checkRect = {controlsRight, (c - f - 4) / 2 + 4, strip->getWidth(), f};
+    titleRect.x = checkRect.x + strip->getWidth() + 8;
+  }
+  if (description.length() != 0) {
+    FXFont* descriptionFont = getDescriptionFont();
+    descriptionRect = {indent, c + 2, descriptionFont->getTextWidth(description),
+                       descriptionFont->getFontHeight()};
+    c += 2 + descriptionFont->getFontHeight();
+  }
+  if (c == 0) return 0;
+  headerRect.w = UnderlineLength;
+  headerRect.h = c + 2;
+  return c + 10;
+}
+
+void FXVIconGroup::layoutItems(int32_t indent, int32_t start) {
+  const FXVIconListHost* host = listHost();
+  FXVBrowserView* view = hostView();
+  const int32_t mode = host->getViewMode();
+  const int32_t cellW = host->getCellWidth();
+  const int32_t cellH = host->getCellHeight();
+  int32_t x = indent;
+  int32_t y = start;
+  if (mode == ViewModeList) {
+    for (FXVTerminal* item : elements) {
+      // A new column when the next row would pass the group's bottom.
+      if (y != start && y + cellH > height) {
+        y = start;
+        x += cellW + 16;
+      }
+      item->position(x, y, std::min(item->getDefaultWidth(), width - x), cellH);
+      y += cellH;
+    }
+  } else if (mode == ViewModeDetails) {
+    for (FXVTerminal* item : elements) {
+      item->position(indent, y, cellW - indent, cellH);
+      y += cellH;
+    }
+  } else if (mode != ViewModeThumbnails) {
+    const int32_t column = getGridColumnWidth(width);
+    int32_t rowHeight = cellH;
+    x = 20;
+    for (FXVTerminal* item : elements) {
+      // The focused, selected item shows its whole text: its row and those after it grow.
+      if (view != nullptr && view->isElementFocused(item) && view->isElementSelected(item))
+        rowHeight = std::max(rowHeight, item->getDefaultHeight(column));
+      item->position(x, y, column, rowHeight);
+      if (x + 2 * column + 16 > width) {
+        y += rowHeight + (mode == ViewModeCategory ? 0 : 16);
+        x = 20;
+      } else {
+        x += column + 16;
+      }
+    }
+  }
+}

@@ -1,0 +1,197 @@
+// The icon item: its cells, the list it asks, measuring and layout.
+#include "widgets/elements/icon_item.h"
+
+#include <algorithm>
+
+#include "toolkit/draw/font.h"
+#include "toolkit/draw/icon.h"
+#include "widgets/elements/column_info.h"
+#include "widgets/elements/container.h"
+
+FX_REGISTER_CLASS(FXVIconItem, FXVBrowserViewItem, nullptr);
+
+namespace {
+
+// An icon's size as the item places it: its width and one frame's height.
+struct IconSize {
+  int32_t w = 0;
+  int32_t h = 0;
+  bool present = false;
+};
+
+}  // namespace
+
+int32_t fxviconsizeindex(int32_t viewMode) {
+  if (viewMode <= ViewModeDetails) return 0;
+  return viewMode == ViewModeIcons ? 1 : 2;
+}
+
+FXVIconItem::FXVIconItem(FXVContainer* group, FXVBrowserItem* shown)
+    : FXVBrowserViewItem(group, shown) {}
+
+// The cells go before the browser-item part, which releases the item.
+FXVIconItem::~FXVIconItem() { cells.clear(); }
+
+FXVIconListHost* FXVIconItem::listHost() const {
+  if (parent == nullptr) return nullptr;
+  return dynamic_cast<FXVIconListHost*>(parent->getContainerWindow());
+}
+
+FXVBrowserView* FXVIconItem::listView() const {
+  if (parent == nullptr) return nullptr;
+  return dynamic_cast<FXVBrowserView*>(parent->getContainerWindow());
+}
+
+void FXVIconItem::create() {
+  if (flags & FlagCreated) return;
+  for (auto& [column, cell] : cells) {
+    for (FXVIconTriple& triple : cell->icons)
+      for (FXIcon* icon : triple.icons)
+        if (icon != nullptr) icon->create();
+    cell->text->create();
+  }
+  FXVBrowserViewItem::create();
+}
+
+FXVIconCell* FXVIconItem::findCell(int32_t column) const {
+  auto found = cells.find(column);
+  return found == cells.end() ? nullptr : found->second.get();
+}
+
+FXVIconCell* FXVIconItem::cellFor(int32_t column) {
+  const FXVIconListHost* host = listHost();
+  uint32_t columnFlags = host != nullptr ? host->getColumnFlags(column) : 0;
+  if (host != nullptr && host->usesFormattedText()) columnFlags |= ColumnFormattedText;
+  const bool formatted = (columnFlags & ColumnFormattedText) != 0;
+  std::unique_ptr<FXVIconCell>& slot = cells[column];
+  if (slot && slot->text->isFormatted() == formatted) return slot.get();
+  slot = std::make_unique<FXVIconCell>();
+  if (columnFlags & ColumnProgress) {
+    slot->text = std::make_unique<FXVIconItemProgress>();
+  } else if (formatted) {
+    FXVBrowserView* view = listView();
+    slot->text = std::make_unique<FXVIconItemFormatted>(view != nullptr ? view->getApp() : nullptr);
+  } else {
+    slot->text = std::make_unique<FXVIconItemTextSimple>();
+  }
+  return slot.get();
+}
+
+void FXVIconItem::ensureCell(int32_t column) {
+  cellFor(column);
+  requestLayout();
+}
+
+void FXVIconItem::repaintCell(int32_t column) {
+  const FXVIconCell* cell = findCell(column);
+  if (cell == nullptr) return;
+  update(cell->textRect);
+  update(cell->iconRect);
+}
+
+FXUnicodeString FXVIconItem::getCellText(int32_t column) const {
+  const FXVIconCell* cell = findCell(column);
+  return cell != nullptr ? cell->text->getText() : FXUnicodeString();
+}
+
+void FXVIconItem::setCellText(int32_t column, const FXUnicodeString& text) {
+  if (text == getCellText(column)) return;
+  cellFor(column)->text->setText(text);
+  update({0, 0, width, height});
+  requestLayout();
+}
+
+void FXVIconItem::setCellIcon(int32_t column, int32_t index, FXIcon* icon, int32_t size) {
+  if (index < 0 || size < 0 || size > 2) return;
+  if (icon == nullptr) {
+    FXVIconCell* cell = findCell(column);
+    if (cell == nullptr || size_t(index) >= cell->icons.size()) return;
+    cell->icons[size_t(index)].icons[size] = nullptr;
+  } else {
+    FXVIconCell* cell = cellFor(column);
+    if (size_t(index) >= cell->icons.size()) cell->icons.resize(size_t(index) + 1);
+    cell->icons[size_t(index)].icons[size] = icon;
+    if (flags & FlagCreated) icon->create();
+  }
+  update({0, 0, width, height});
+  requestLayout();
+}
+
+bool FXVIconItem::isIconMode(const FXVIconListHost* list) {
+  if (list == nullptr) list = listHost();
+  return list != nullptr && list->getViewMode() > ViewModeDetails;
+}
+
+namespace {
+
+FXIcon* currentIcon(const FXVIconCell& cell, int32_t sizeIndex) {
+  if (cell.icons.empty()) return nullptr;
+  return cell.icons.front().icons[std::clamp(sizeIndex, 0, 2)];
+}
+
+// The icon the cell shows in the list's current size, or a check-box frame for that column.
+IconSize cellIconSize(const FXVIconCell& cell, int32_t column, const FXVIconListHost& host) {
+  if (column == FXVIconItem::CheckColumn) {
+    const FXImage* strip = host.getCheckStrip();
+    if (strip == nullptr) return {};
+    return {strip->getWidth(), strip->getHeight() / 12, true};
+  }
+  const FXIcon* icon = currentIcon(cell, host.getIconSizeIndex());
+  if (icon == nullptr) return {};
+  return {icon->getWidth(), icon->getFrameHeight(), true};
+}
+
+// A text that has not been fitted yet still counts one line.
+int32_t textHeight(FXVIconItemText& text, FXFont* font) {
+  const int32_t height = text.getHeight(font);
+  if (height == 0 && !text.isEmpty()) return font->getFontHeight();
+  return height;
+}
+
+}  // namespace
+
+int32_t FXVIconItem::measureCellWidth(int32_t column) {
+  const FXVIconListHost* host = listHost();
+  if (column == CheckColumn) {
+    const FXImage* strip = host != nullptr ? host->getCheckStrip() : nullptr;
+    return (strip != nullptr ? strip->getWidth() : 0) + 4;
+  }
+  const FXVIconCell* cell = findCell(column);
+  if (cell == nullptr || host == nullptr) return 9;
+  // The icon's height stands for its width: the list's icons are square.
+  const IconSize icon = cellIconSize(*cell, column, *host);
+  const int32_t iconPart = icon.present ? icon.h + 2 : 0;
+  return iconPart + cell->text->getWidth(host->getStyleFont()) + 9;
+}
+
+int32_t FXVIconItem::getDefaultWidth() { return measureCellWidth(0); }
+
+int32_t FXVIconItem::getDefaultHeight(int32_t availableWidth) {
+  const FXVIconListHost* host = listHost();
+  FXVIconCell* cell = findCell(0);
+  if (cell == nullptr || host == nullptr) return 0;
+  FXFont* font = host->getStyleFont();
+  const IconSize icon = cellIconSize(*cell, 0, *host);
+  if (host->getViewMode() == ViewModeIcons) {
+    cell->text->fit(font, availableWidth - 4, 2, false);
+    return cell->text->getHeight(font) + (icon.present ? icon.h + 4 : 0) + 6;
+  }
+  int32_t result = textHeight(*cell->text, font) + 4;
+  if (icon.present) result = std::max(result, icon.h + 4);
+  if (const FXImage* skin = host->getSelectionSkin()) result = std::max(result, skin->getHeight() + 6);
+  return result;
+}
+
+void FXVIconItem::layout() {
+  const FXVIconListHost* host = listHost();
+  if (host != nullptr && host->getViewMode() == ViewModeDetails) {
+    // Copied first: laying a cell out never adds one, but the walk stays safe if it did.
+    std::vector<int32_t> columns;
+    for (const auto& entry : cells) columns.push_back(entry.first);
+    for (int32_t column : columns)
+      layoutCell(column, {host->getColumnOffset(column), 0, host->getColumnWidth(column), height});
+  } else {
+    layoutCell(0, {0, 0, width, height});
+  }
+  flags &= ~FlagLayout;
+}

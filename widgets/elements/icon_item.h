@@ -1,0 +1,137 @@
+#pragma once
+// One browser item of the icon list, in every view mode: a cell per column (icon rectangle, text
+// rectangle, text object, icon triples), measured, laid out and drawn for the list's mode with the
+// selection, focus, hot and disabled looks. Owns its cells and their texts, never the icons.
+// Everything it asks of its list goes through FXVIconListHost. GUI thread only.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "appframe/browser/browser_view.h"
+#include "widgets/elements/icon_item_text.h"
+
+class FXDC;
+class FXFont;
+class FXIcon;
+class FXImage;
+class FXPaintDevice;
+class FXRegion;
+
+// The list's view modes.
+inline constexpr int32_t ViewModeList = 1;
+inline constexpr int32_t ViewModeDetails = 2;
+inline constexpr int32_t ViewModeIcons = 3;
+inline constexpr int32_t ViewModeThumbnails = 4;
+inline constexpr int32_t ViewModeTiles = 5;
+inline constexpr int32_t ViewModeCategory = 6;
+
+// What items and groups ask of the window that lists them: the icon list implements it beside
+// its browser view. The strips and the skin belong to the list; null pictures mean none.
+class FXVIconListHost {
+ public:
+  virtual ~FXVIconListHost() = default;
+
+  virtual int32_t getViewMode() const = 0;
+  // The current style: its font (font 0), bold font and colours 0-9.
+  virtual FXFont* getStyleFont() const = 0;
+  virtual FXFont* getStyleBoldFont() const = 0;
+  virtual uint32_t getStyleColor(int32_t index) const = 0;
+  // 16 x 192, twelve 16 x 16 frames: unchecked, checked, mixed x normal, hot, pressed, disabled.
+  virtual FXImage* getCheckStrip() const = 0;
+  // 9 x 27: plus, minus, hourglass.
+  virtual FXImage* getCollapseStrip() const = 0;
+  virtual FXImage* getSelectionSkin() const = 0;
+  // Whether the list paints its background picture, and where (window frame).
+  virtual bool paintsBackgroundImage() const = 0;
+  virtual FXVRect getBackgroundRect() const = 0;
+  // The item under the pointer in CATEGORY, and the one being renamed in place.
+  virtual const FXVTerminal* getHotElement() const = 0;
+  virtual const FXVTerminal* getRenameElement() const = 0;
+  // Bit 1 of the list's option word: every cell holds markup.
+  virtual bool usesFormattedText() const = 0;
+  // Columns by id: whether the header has it, its offset and width (0 when hidden) and flags.
+  virtual bool hasColumn(int32_t column) const = 0;
+  virtual int32_t getColumnOffset(int32_t column) const = 0;
+  virtual int32_t getColumnWidth(int32_t column) const = 0;
+  virtual uint32_t getColumnFlags(int32_t column) const = 0;
+  // 0 small, 1 medium, 2 large.
+  virtual int32_t getIconSizeIndex() const = 0;
+  virtual bool listHasFocus() const = 0;
+  // The cell the list gives every item, and the columns per row it asks for (0: as many as fit).
+  virtual int32_t getCellWidth() const = 0;
+  virtual int32_t getCellHeight() const = 0;
+  virtual int32_t getColumnsPerRow() const = 0;
+};
+
+// The icon size index a view mode uses: 0 LIST and DETAILS, 1 ICONS, 2 the rest.
+int32_t fxviconsizeindex(int32_t viewMode);
+
+// One icon in three sizes (0 small, 1 medium, 2 large); not owned.
+struct FXVIconTriple {
+  FXIcon* icons[3] = {nullptr, nullptr, nullptr};
+};
+
+struct FXVIconCell {
+  FXVRect iconRect;
+  FXVRect textRect;
+  std::unique_ptr<FXVIconItemText> text;
+  // Triple 0 is the item's own icon, the rest overlays drawn over it in order.
+  std::vector<FXVIconTriple> icons;
+};
+
+class FXVIconItem : public FXVBrowserViewItem {
+  FX_CLASS(FXVIconItem)
+
+ public:
+  // The check-box column, always last.
+  static constexpr int32_t CheckColumn = 2147483647;
+  // Background modes of drawCell: 0 straight into the window, 1 over the list's picture, 2 over
+  // the selection skin.
+  static constexpr int32_t BackgroundPlain = 0;
+  static constexpr int32_t BackgroundPicture = 1;
+  static constexpr int32_t BackgroundSkin = 2;
+
+  FXVIconItem() = default;
+  // Takes ownership of the browser item.
+  FXVIconItem(FXVContainer* group, FXVBrowserItem* item);
+  ~FXVIconItem() override;
+
+  void create() override;
+  int32_t getDefaultWidth() override;
+  int32_t getDefaultHeight(int32_t width) override;
+  void layout() override;
+  void paint(FXDC* dc, const FXVRect& rect, FXRegion& region) override;
+
+  virtual void ensureCell(int32_t column);
+  virtual void repaintCell(int32_t column);
+  virtual void setCellText(int32_t column, const FXUnicodeString& text);
+  // Sets triple `index` at size `size` (0-2); a null icon clears the entry.
+  virtual void setCellIcon(int32_t column, int32_t index, FXIcon* icon, int32_t size);
+  virtual int32_t measureCellWidth(int32_t column);
+  // The in-place rename editor's rectangle, item frame.
+  virtual FXVRect getTextRect(int32_t column);
+  virtual void drawCell(FXDC* dc, int32_t column, const FXVRect& rect, int32_t backgroundMode);
+  virtual void layoutCell(int32_t column, const FXVRect& rect);
+  // ICONS, THUMBNAILS, TILES or CATEGORY; the list given, or the item's own when null.
+  virtual bool isIconMode(const FXVIconListHost* list);
+
+  FXUnicodeString getCellText(int32_t column) const;
+  // The cell, made (or remade for a changed text kind) as the column's flags ask.
+  FXVIconCell* cellFor(int32_t column);
+  // The cell when it exists.
+  FXVIconCell* findCell(int32_t column) const;
+  const std::map<int32_t, std::unique_ptr<FXVIconCell>>& getCells() const { return cells; }
+
+  // The list that shows the item and its browser view; none while the item is not on one.
+  FXVIconListHost* listHost() const;
+  FXVBrowserView* listView() const;
+
+ protected:
+  std::map<int32_t, std::unique_ptr<FXVIconCell>> cells;
+
+ private:
+  // The cells over rect (item frame) and, in DETAILS, the row around them and the focus mark.
+  void paintCells(FXPaintDevice* dc, const FXVRect& rect, int32_t backgroundMode, uint32_t row);
+};

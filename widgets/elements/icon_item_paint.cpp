@@ -1,0 +1,228 @@
+// Drawing an icon item: the off-screen picture behind a selected or hot item, its cells, the
+// check-box frames and the focus marks.
+#include <algorithm>
+
+#include "toolkit/draw/font.h"
+#include "toolkit/draw/icon.h"
+#include "toolkit/draw/image.h"
+#include "toolkit/draw/paint_device.h"
+#include "toolkit/draw/rectangle.h"
+#include "toolkit/draw/region.h"
+#include "toolkit/draw/theme_xp.h"
+#include "widgets/elements/icon_item.h"
+
+namespace {
+
+// The skin's corners are kept and its edges and centre stretched.
+constexpr uint32_t kSkinMargins = 63;
+
+FXRegion cellRegion(const FXVRect& rect) { return FXRegion::fromRect(rect.x, rect.y, rect.w, rect.h); }
+
+FXRectangle rectangleOf(const FXVRect& rect) {
+  return FXRectangle(int16_t(rect.x), int16_t(rect.y), int16_t(rect.w), int16_t(rect.h));
+}
+
+bool rectsMeet(const FXVRect& a, const FXVRect& b) { return !fxvintersection(a, b).empty(); }
+
+FXVRect grownBy(const FXVRect& rect, int32_t by) {
+  return {rect.x - by, rect.y - by, rect.w + 2 * by, rect.h + 2 * by};
+}
+
+// The item's state as the list reports it, asked once per paint.
+struct ItemLook {
+  const FXVIconListHost& host;
+  int32_t mode;
+  bool selected;
+  bool enabled;
+  bool focused;
+  bool checked;
+  bool hot;
+  bool listFocused;
+};
+
+ItemLook lookOf(const FXVIconItem& item, const FXVIconListHost& host, FXVBrowserView& view) {
+  return {host,
+          host.getViewMode(),
+          view.isElementSelected(&item),
+          view.isElementEnabled(&item),
+          view.isElementFocused(&item),
+          view.isElementChecked(&item),
+          host.getHotElement() == &item,
+          host.listHasFocus()};
+}
+
+// Back and text colours of a cell.
+std::pair<uint32_t, uint32_t> cellColours(const ItemLook& look) {
+  if (look.selected)
+    return look.listFocused ? std::pair{look.host.getStyleColor(3), look.host.getStyleColor(5)}
+                            : std::pair{look.host.getStyleColor(4), look.host.getStyleColor(6)};
+  const uint32_t text = look.enabled ? look.host.getStyleColor(1) : look.host.getStyleColor(9);
+  return {look.host.getStyleColor(0), text};
+}
+
+void drawCheckFrame(FXDC* dc, const FXVIconCell& cell, const ItemLook& look, uint32_t back) {
+  const FXImage* strip = look.host.getCheckStrip();
+  if (strip == nullptr) return;
+  const int32_t frame = (look.checked ? 4 : 0) + (!look.enabled ? 3 : look.focused ? 1 : 0);
+  dc->setBackColor(back);
+  dc->drawImage(rectangleOf(cell.iconRect), strip, 0, frame * (strip->getHeight() / 12));
+}
+
+void drawIcons(FXDC* dc, const FXVIconCell& cell, const ItemLook& look, const FXVRect& rect,
+               int32_t backgroundMode, uint32_t back) {
+  const int32_t size = std::clamp(look.host.getIconSizeIndex(), 0, 2);
+  const FXVRect& at = cell.iconRect;
+  for (size_t index = 0; index < cell.icons.size(); ++index) {
+    FXIcon* icon = cell.icons[index].icons[size];
+    if (icon == nullptr || !rectsMeet(at, rect)) continue;
+    const uint32_t options = icon->getOptions();
+    const bool opaque = index == 0 && backgroundMode == FXVIconItem::BackgroundPlain;
+    icon->setOptions(opaque ? options | ImageOverBackground : options & ~ImageOverBackground);
+    dc->setBackColor(look.mode == ViewModeDetails ? back : look.host.getStyleColor(0));
+    if (!look.enabled) dc->drawIconSunken(icon, at.x, at.y);
+    if (look.selected || look.hot) {
+      dc->drawIconShaded(icon, at.x, at.y);
+    } else if (look.enabled) {
+      dc->drawIcon(icon, at.x, at.y);
+    }
+    icon->setOptions(options);
+  }
+}
+
+// The 2-pixel frame between the text box and the text rectangle.
+void fillTextFrame(FXDC* dc, const FXVRect& box, const FXVRect& text) {
+  dc->paintRect(box.x, box.y, box.w, text.y - box.y);
+  dc->paintRect(box.x, text.y + text.h, box.w, box.y + box.h - text.y - text.h);
+  dc->paintRect(box.x, text.y, text.x - box.x, text.h);
+  dc->paintRect(text.x + text.w, text.y, box.x + box.w - text.x - text.w, text.h);
+}
+
+}  // namespace
+
+void FXVIconItem::drawCell(FXDC* dc, int32_t column, const FXVRect& rect, int32_t backgroundMode) {
+  FXVIconCell* cell = findCell(column);
+  const FXVIconListHost* host = listHost();
+  FXVBrowserView* view = listView();
+  if (cell == nullptr || host == nullptr || view == nullptr) return;
+  const ItemLook look = lookOf(*this, *host, *view);
+  const auto [back, textColour] = cellColours(look);
+  // What is left of the clip after the icons and the text is the cell's background.
+  FXRegion saved;
+  dc->clipRegion(saved);
+  if (column == CheckColumn) {
+    drawCheckFrame(dc, *cell, look, back);
+    dc->excludeRect(rectangleOf(cell->iconRect));
+  } else {
+    drawIcons(dc, *cell, look, rect, backgroundMode, back);
+    dc->excludeRect(rectangleOf(cell->iconRect));
+  }
+  auto* device = dynamic_cast<FXPaintDevice*>(dc);
+  const bool renamed = host->getRenameElement() == this;
+  if (!renamed && !cell->text->isEmpty() && device != nullptr) {
+    const FXVRect box = grownBy(cell->textRect, 2);
+    if (rectsMeet(box, rect)) {
+      FXFont* font = host->getStyleFont();
+      const bool transparent = backgroundMode == BackgroundSkin ||
+                               (backgroundMode == BackgroundPicture && !look.selected);
+      dc->setTextFont(font);
+      dc->setForeColor(textColour);
+      dc->setBackColor(back);
+      cell->text->draw(device, font, cell->textRect, isIconMode(host) && look.focused && look.selected,
+                       transparent, look.mode == ViewModeCategory && look.hot, look.mode);
+      dc->setForeColor(back);
+      if (!transparent) fillTextFrame(dc, box, cell->textRect);
+      if (look.focused && look.mode != ViewModeDetails && look.mode != ViewModeCategory) {
+        dc->setForeColor(textColour);
+        dc->drawFocusRect(box.x, box.y, box.w, box.h);
+      }
+    }
+    if (backgroundMode == BackgroundPlain) dc->excludeRect(rectangleOf(box));
+  }
+  dc->setForeColor(look.mode == ViewModeDetails ? back : host->getStyleColor(0));
+  if (backgroundMode == BackgroundPlain) dc->paintRect(rect.x, rect.y, rect.w, rect.h);
+  dc->clipToRegion(saved);
+}
+
+void FXVIconItem::paint(FXDC* dc, const FXVRect& rect, FXRegion&) {
+  const FXVIconListHost* host = listHost();
+  FXVBrowserView* view = listView();
+  auto* device = dynamic_cast<FXPaintDevice*>(dc);
+  if (host == nullptr || view == nullptr || device == nullptr) return;
+  const ItemLook look = lookOf(*this, *host, *view);
+  const bool details = look.mode == ViewModeDetails;
+  uint32_t row = host->getStyleColor(0);
+  if (details && look.selected) row = host->getStyleColor(look.listFocused ? 3 : 4);
+  const FXImage* skin = host->getSelectionSkin();
+  const bool useSkin =
+      skin != nullptr &&
+      ((details && look.selected) ||
+       (look.mode == ViewModeCategory && (look.focused || (!look.listFocused && look.hot))));
+  FXVPoint at;
+  toWindow(at);
+  const bool usePicture = !useSkin && host->paintsBackgroundImage() &&
+                          rectsMeet({at.x, at.y, width, height}, host->getBackgroundRect());
+  if (!useSkin && !usePicture) {
+    paintCells(device, rect, BackgroundPlain, row);
+    return;
+  }
+  FXImage image(dc->application(), nullptr, ImageOwned, std::max(1, rect.w), std::max(1, rect.h));
+  image.create();
+  {
+    auto offScreen = FXPaintDevice::forDrawable(&image);
+    offScreen->moveOrigin(-rect.x, -rect.y);
+    offScreen->setForeColor(row);
+    offScreen->setBackColor(row);
+    if (useSkin) {
+      FXThemeXP::drawSkin(offScreen.get(), FXRectangle(0, 0, int16_t(width), int16_t(height)), skin,
+                          FXRectangle(0, 0, int16_t(skin->getWidth()), int16_t(skin->getHeight())),
+                          kSkinMargins);
+    } else {
+      paintListBackground(offScreen.get(), rect);
+    }
+    paintCells(offScreen.get(), rect, useSkin ? BackgroundSkin : BackgroundPicture, row);
+  }
+  dc->drawImage(&image, rect.x, rect.y);
+}
+
+void FXVIconItem::paintCells(FXPaintDevice* dc, const FXVRect& rect, int32_t backgroundMode,
+                             uint32_t row) {
+  const FXVIconListHost* host = listHost();
+  FXVBrowserView* view = listView();
+  FXRegion saved;
+  dc->clipRegion(saved);
+  if (host->getViewMode() != ViewModeDetails) {
+    dc->clipToRegion(saved * cellRegion(rect));
+    drawCell(dc, 0, rect, backgroundMode);
+    dc->clipToRegion(saved);
+    return;
+  }
+  FXRegion covered;
+  auto drawColumn = [&](int32_t column) {
+    const FXVRect area = {host->getColumnOffset(column), 0, host->getColumnWidth(column), height};
+    if (area.empty()) return;
+    const FXVRect box = fxvintersection(area, rect);
+    covered += cellRegion(area);
+    if (box.empty()) return;
+    dc->clipToRegion(saved * cellRegion(box));
+    drawCell(dc, column, box, backgroundMode);
+  };
+  if (host->hasColumn(CheckColumn)) drawColumn(CheckColumn);
+  for (const auto& entry : cells)
+    if (entry.first != CheckColumn) drawColumn(entry.first);
+  const FXRegion rest = saved * cellRegion(rect) - covered;
+  if (!rest.empty()) {
+    dc->clipToRegion(rest);
+    if (host->paintsBackgroundImage() && !view->isElementSelected(this)) {
+      paintListBackground(dc, rect);
+    } else {
+      dc->setForeColor(row);
+      dc->paintRect(rect.x, rect.y, rect.w, rect.h);
+    }
+  }
+  dc->clipToRegion(saved);
+  if (view->isElementFocused(this)) {
+    dc->setBackColor(host->getStyleColor(0));
+    dc->setForeColor(host->getStyleColor(1));
+    dc->drawFocusRect(0, 0, width, height);
+  }
+}

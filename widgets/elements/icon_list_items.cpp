@@ -1,0 +1,179 @@
+// The icon list's groups and items: making and filling them from the browser, the rebuild, the
+// columns' cells, ordering, what items and groups ask of the list, and the pictures they draw.
+#include <algorithm>
+
+#include "toolkit/draw/image.h"
+#include "widgets/elements/column_header.h"
+#include "widgets/elements/icon_group.h"
+#include "widgets/elements/icon_list.h"
+
+namespace {
+
+constexpr int32_t kIconSizes = 3;
+
+}  // namespace
+
+void FXVIconList::update(uint32_t changeFlags) {
+  const bool rebuilt = (changeFlags & 0x11u) != 0;
+  if (rebuilt && (browser->getMode() & FXVBrowser::ModeClickChecks)) {
+    if (header->findColumn(ColumnCheck) < 0) {
+      FXVColumnInfo info;
+      info.id = ColumnCheck;
+      info.flags = ColumnSortable;
+      describeColumn(info);
+      header->insertColumn(0, info, true);
+    }
+    header->showColumn(header->findColumn(ColumnCheck), true);
+  }
+  FXVBrowserView::update(changeFlags);
+  if (rebuilt && (options & ListGroupChecks))
+    for (FXVIconGroup* group : iconGroups()) updateGroupCheck(group);
+}
+
+void FXVIconList::clearElements() {
+  hotElement = nullptr;
+  editItem = nullptr;
+  editFlags &= ~EditRenaming;
+  FXVBrowserView::clearElements();
+}
+
+std::vector<FXVIconGroup*> FXVIconList::iconGroups() const {
+  std::vector<FXVIconGroup*> list;
+  for (FXVTerminal* element : root.getElements())
+    if (auto* group = dynamic_cast<FXVIconGroup*>(element)) list.push_back(group);
+  return list;
+}
+
+FXVBrowserViewGroup* FXVIconList::createGroup(int32_t id, const FXVBrowserItem* item) {
+  const FXVBrowserItem* groupItem = item != nullptr ? item->getGroupItem() : nullptr;
+  FXVBrowserItem* descriptor =
+      id != WholeGroup && groupItem != nullptr ? groupItem->clone() : nullptr;
+  return new FXVIconGroup(this, id, descriptor);
+}
+
+FXVBrowserViewItem* FXVIconList::createViewItem(FXVBrowserViewGroup* group, FXVBrowserItem* item) {
+  return new FXVIconItem(group, item);
+}
+
+void FXVIconList::updateViewItem(FXVBrowserViewItem* element) {
+  element->invalidate();
+  if (auto* item = dynamic_cast<FXVIconItem*>(element)) fillItem(item);
+}
+
+void FXVIconList::updateGroup(FXVBrowserViewGroup* group) {
+  if (auto* iconGroup = dynamic_cast<FXVIconGroup*>(group)) fillGroup(iconGroup);
+}
+
+void FXVIconList::fillItem(FXVIconItem* element) {
+  const FXVBrowserItem* item = element->getItem();
+  element->setCellText(ColumnName, browser->getItemText(item));
+  for (int32_t size = 0; size < kIconSizes; ++size)
+    if (FXIcon* icon = browser->getItemIcon(item, size))
+      element->setCellIcon(ColumnName, 0, icon, size);
+  const int32_t overlays = browser->getItemOverlayCount(item);
+  for (int32_t k = 0; k < overlays; ++k)
+    for (int32_t size = 0; size < kIconSizes; ++size)
+      element->setCellIcon(ColumnName, k + 1, browser->getItemOverlayIcon(item, k, size), size);
+  if (hasColumn(ColumnCheck)) element->ensureCell(ColumnCheck);
+}
+
+void FXVIconList::fillGroup(FXVIconGroup* group) {
+  const FXVBrowserItem* item = group->getDescriptor();
+  if (options & ListGroupChecks)
+    group->setCheckState(item != nullptr && browser->isChecked(item) ? 1 : 0);
+  if (options & ListCollapsible) group->setCollapseState(0, false);
+  group->invalidate();
+  if (item == nullptr) return;
+  group->setTitle(browser->getItemText(item));
+  group->setIcon(browser->getItemIcon(item, 0));
+}
+
+void FXVIconList::showColumnInGroups(int32_t columnId) {
+  for (FXVIconGroup* group : iconGroups()) group->ensureColumn(columnId);
+}
+
+void FXVIconList::repaintColumnInGroups(int32_t columnId) {
+  for (FXVIconGroup* group : iconGroups()) group->repaintColumn(columnId);
+}
+
+int32_t FXVIconList::contentWidthOf(int32_t columnId) {
+  int32_t widest = 0;
+  for (FXVIconGroup* group : iconGroups())
+    for (FXVTerminal* element : group->getElements())
+      widest = std::max(widest, static_cast<FXVIconItem*>(element)->measureCellWidth(columnId));
+  return widest;
+}
+
+// What items and groups ask.
+
+uint32_t FXVIconList::getStyleColor(int32_t index) const {
+  if (index < 0 || index >= FXVIconListStyle::ColorCount) return 0;
+  return currentStyle.colors[index].getColor();
+}
+
+const FXVTerminal* FXVIconList::getRenameElement() const { return isRenaming() ? editItem : nullptr; }
+
+bool FXVIconList::hasColumn(int32_t id) const { return header->findColumn(id) >= 0; }
+
+uint32_t FXVIconList::getColumnFlags(int32_t id) const {
+  const int32_t index = header->findColumn(id);
+  return index < 0 ? 0 : header->getColumnInfo(index)->flags;
+}
+
+// Ordering.
+
+int32_t FXVIconList::compareElements(const FXVBrowserViewItem* a, const FXVBrowserViewItem* b,
+                                     int32_t column) {
+  return compareItems(static_cast<const FXVIconItem*>(a), static_cast<const FXVIconItem*>(b),
+                      column);
+}
+
+int32_t FXVIconList::compareItems(const FXVIconItem* a, const FXVIconItem* b, int32_t column) {
+  return browser->compareItems(a->getItem(), a->getCellText(column), b->getItem(),
+                               b->getCellText(column));
+}
+
+bool FXVIconList::fillSortMenu(FXMenuPane*) { return false; }
+
+void FXVIconList::sortByColumnId(int32_t id) {
+  const int32_t index = header->findColumn(id);
+  if (index >= 0) sortByColumn(*header->getColumnInfo(index));
+}
+
+void FXVIconList::sortByColumn(const FXVColumnInfo& info) {
+  setSort(info.id, info.sortDirection != 0 ? info.sortDirection : 1);
+  sort();
+}
+
+void FXVIconList::updateGroupCheck(FXVIconGroup* group) {
+  group->setCheckState(groupCheckState(group));
+}
+
+int32_t FXVIconList::groupCheckState(FXVIconGroup* group) {
+  int32_t checked = 0;
+  for (FXVTerminal* element : group->getElements())
+    if (isElementChecked(element)) ++checked;
+  if (checked == 0) return 0;
+  return checked == group->count() ? 1 : 2;
+}
+
+// Pictures.
+
+void FXVIconList::loadStrips() {
+  checkImages = fxvmakecheckstrip(getApp());
+  collapseImages = fxvmakecollapsestrip(getApp());
+}
+
+void FXVIconList::refreshStrips() {
+  delete checkImages;
+  delete collapseImages;
+  checkImages = collapseImages = nullptr;
+  loadStrips();
+  if (flags & FlagCreated) {
+    if (checkImages != nullptr) checkImages->create();
+    if (collapseImages != nullptr) collapseImages->create();
+  }
+  dropBackgroundCache();
+}
+
+int32_t FXVIconList::onCmdChooseDetails(FXObject*, uint32_t, void*) { return 1; }
