@@ -33,6 +33,7 @@ WatchedBar::WatchedBar(FXComposite* parent, uint32_t options, EventLog* log)
 
 int32_t WatchedBar::onStart(FXObject* sender, uint32_t selector, void* data) {
   log->push_back("48");
+  startedUs = looptest::fakeMicroseconds;
   const int32_t answer = onGroupAnimationStart(sender, selector, data);
   if (duringAnimation) duringAnimation();
   return answer;
@@ -40,6 +41,7 @@ int32_t WatchedBar::onStart(FXObject* sender, uint32_t selector, void* data) {
 
 int32_t WatchedBar::onEnd(FXObject* sender, uint32_t selector, void* data) {
   log->push_back("47");
+  endedUs = looptest::fakeMicroseconds;
   return onGroupAnimationEnd(sender, selector, data);
 }
 

@@ -32,6 +32,9 @@ class WatchedBar : public FXVExplorerBar {
   int32_t onStart(FXObject* sender, uint32_t selector, void* data);
   int32_t onEnd(FXObject* sender, uint32_t selector, void* data);
   std::function<void()> duringAnimation;
+  // The clock when the last animation started and ended.
+  uint64_t startedUs = 0;
+  uint64_t endedUs = 0;
 
  private:
   EventLog* log;

@@ -17,6 +17,7 @@
 #include "toolkit/app/app.h"
 #include "toolkit/app/event.h"
 #include "toolkit/io/registry.h"
+#include "toolkit/tests/loop_fixture.h"
 #include "widgets/tests/explorer/explorer_fixture.h"
 
 namespace VELMORA_TEST_FILE {
@@ -82,6 +83,17 @@ TEST_F(GroupBoxTest, ClickingTheTitleFoldsAndUnfoldsAroundTheActivationCommands)
   EXPECT_EQ(box->getHeight(), fullHeight);
   EXPECT_FALSE(box->isAnimating());
   EXPECT_FALSE(bar->getFlags() & FXVExplorerBar::FlagAnimating);
+}
+
+TEST_F(GroupBoxTest, TheAnimationRunsHalfASecondOfTheClock) {
+  shownGroup();
+  for (int fold = 0; fold < 2; ++fold) {
+    clickTitle();
+    const uint64_t elapsed = bar->endedUs - bar->startedUs;
+    EXPECT_GE(elapsed, 500'000u);
+    // The reading that passed the end, and the one before the start.
+    EXPECT_LE(elapsed, 500'000u + 3 * explorertest::kClockStepUs);
+  }
 }
 
 TEST_F(GroupBoxTest, DuringTheAnimationPressesDoNothingAndTheBarSaysItAnimates) {
