@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -65,6 +66,7 @@ class SideBarScene {
     bar->layout();
     UpdateAndShowTree(top);
     MemoryScreenApp::paintExposes();
+    unfoldedHeight = groups.back()->getHeight();
   }
   void repaint() {
     bar->update();
@@ -74,12 +76,9 @@ class SideBarScene {
   // Folds or unfolds the last group; answers the steps the animation drew.
   int64_t toggleLast() {
     FXVGroupBox* box = groups.back();
-    const int32_t distance =
-        (box->getBoxState() & FXVGroupBox::BoxCollapsed)
-            ? box->getDefaultHeight(box->getWidth()) - FXVGroupBox::TitleHeight
-            : box->getHeight() - FXVGroupBox::TitleHeight;
-    // One step of the fold per reading: 500 ms over the distance, rounded up.
-    clockStep = (500'000 + uint64_t(distance) - 1) / uint64_t(distance);
+    const auto distance = uint64_t(std::max(1, unfoldedHeight - FXVGroupBox::TitleHeight));
+    // At least one step of the fold per reading: whole milliseconds, as the animation reads them.
+    clockStep = (500 + distance - 1) / distance * 1000;
     const int64_t before = clockReadings;
     Processor::MonotonicSource previous = Processor::SetMonotonicSource(&steppingClock);
     box->setBoxState(box->getBoxState() ^ FXVGroupBox::BoxCollapsed);
@@ -93,6 +92,7 @@ class SideBarScene {
   MemoryScreenApp opened;
   FXVExplorerBar* bar = nullptr;
   std::vector<FXVGroupBox*> groups;
+  int32_t unfoldedHeight = 0;
 };
 
 std::unique_ptr<SideBarScene> made;
@@ -119,7 +119,8 @@ void Fxv_GroupFoldStep(benchmark::State& state) {
 // A picture as pixman's premultiplied a8r8g8b8, decoded once by the toolkit's PNG reader.
 struct Picture {
   Picture(FXApp* application, const FXEmbeddedArt& art) {
-    FXPNGImage image(application, art.bytes, art.size, 0x18);
+    // Kept after create (0x1) so the pixels can be read back.
+    FXPNGImage image(application, art.bytes, art.size, 0x19);
     image.create();
     width = image.getWidth();
     height = image.getHeight();
