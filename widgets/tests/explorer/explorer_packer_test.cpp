@@ -101,4 +101,15 @@ TEST_F(ExplorerPackerTest, TheSkinPictureIsMadeAgainAtANewSize) {
   EXPECT_EQ(band->getSkinCache()->getHeight(), 60);
 }
 
+TEST_F(ExplorerPackerTest, AScreenChangeDropsTheSkinAndMakesTheChildrenWindowless) {
+  auto* band = makeBand();
+  auto* child = new Block(band, LayoutHorizontalSide, 40, 20);
+  showTop();
+  ASSERT_NE(band->getSkinCache(), nullptr);
+  band->handle(nullptr, fxsel(MsgScreenChange, 0), nullptr);
+  EXPECT_EQ(band->getSkinCache(), nullptr);
+  EXPECT_NE(band->getFlags() & FXWindow::FlagWindowlessSubtree, 0u);
+  EXPECT_NE(child->getFlags() & FXWindow::FlagWindowless, 0u);
+}
+
 }  // namespace VELMORA_TEST_FILE
