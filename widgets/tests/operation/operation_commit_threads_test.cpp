@@ -142,8 +142,11 @@ class CommitDialog : public FXVOperationDialog {
     if (record.flags & Processor::kProgressStepText)
       status->setText(FXUnicodeString::fromUtf16N(record.stepText.getBuffer(),
                                                   record.stepText.length()));
-    if ((record.flags & Processor::kProgressOverallDone) && record.overallTotal > 0)
-      status->setProgress(uint32_t(uint64_t(record.overallDone) * 100 / record.overallTotal));
+    if (record.flags & Processor::kProgressOverallDone) overallDone = record.overallDone;
+    if (record.flags & Processor::kProgressOverallTotal) overallTotal = record.overallTotal;
+    if ((record.flags & (Processor::kProgressOverallDone | Processor::kProgressOverallTotal)) &&
+        overallTotal > 0)
+      status->setProgress(uint32_t(uint64_t(overallDone) * 100 / overallTotal));
   }
 
   Commit& commit;
@@ -152,6 +155,8 @@ class CommitDialog : public FXVOperationDialog {
   std::thread worker;
   std::atomic<bool> done{false};
   uint32_t revision = 0;
+  uint32_t overallDone = 0;
+  uint32_t overallTotal = 0;
   int checks = 0;
   int cancels = 0;
   int closes = 0;
