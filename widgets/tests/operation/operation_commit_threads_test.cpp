@@ -54,22 +54,6 @@ class Application : public apptest::AppTest {
   using apptest::AppTest::application;
 };
 
-// A FAT16 primary of `size` sectors (0: the largest) at the disk's start, as the create screen
-// journals it.
-void JournalCreate(stddisk* disk, uint32_t size) {
-  Engine().Command(da_cmd::kJournalOff, 0);
-  Engine().Command(da_cmd::kStepMark, 0);
-  Engine().Command(da_cmd::kSelectDisk, disk->handle);
-  Engine().Command(da_cmd::kBeginCreate, 0);
-  Engine().Command(da_cmd::kTargetDisk, disk->handle);
-  Engine().Command(da_cmd::kRequestedStart, 0);
-  Engine().Command(da_cmd::kRequestedSize, size);
-  Engine().Command(da_cmd::kWantPrimary, 1);
-  Engine().Command(da_cmd::kFsType, 8);
-  Engine().Command(da_cmd::kFinishPending, 0);
-  Engine().Command(da_cmd::kJournalOff, 1);
-}
-
 // Holds the journal entry of number `holdAt` (from 1) until the test lets it go.
 class HeldCommit : public Commit {
  public:
@@ -204,7 +188,7 @@ class OperationCommitTest : public dtest::ApplyTest {
 };
 
 TEST_F(OperationCommitTest, AcceptWaitsForTheCommitAndClosesOnceWithOne) {
-  JournalCreate(disk, 0);
+  JournalFat16Primary(disk, 0, 0);
   HeldCommit commit(1);
   FXAppCore* core = app.application().getCore();
   bool looked = false;
@@ -244,8 +228,8 @@ TEST_F(OperationCommitTest, AcceptWaitsForTheCommitAndClosesOnceWithOne) {
 // Escape while the second partition is held goes through canCancel, which cancels the commit;
 // the dialog closes once with 0 when the worker has stopped.
 TEST_F(OperationCommitTest, EscapeDuringTheRunCancelsTheCommit) {
-  JournalCreate(disk, 30 * kCylinder);
-  JournalCreate(disk, 0);
+  JournalFat16Primary(disk, 0, 30 * kCylinder);
+  JournalFat16Primary(disk, 0, 0);
   HeldCommit commit(2);
   optest::Hand escape;
   escape.action = [&] {
