@@ -47,7 +47,7 @@ class FXVOperationDialog : public FXDialogBox {
   void destroy() override;
   void layout() override;
   int32_t getDefaultWidth() override;
-  virtual int32_t getMinWidth();
+  int32_t getMinWidth() override;
 
   virtual bool canAccept();
   virtual bool canCancel();
