@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "disk/da_engine.h"
+#include "disk/da_ids.h"
 #include "disk/da_journal.h"
 #include "disk/disk_trees.h"
 #include "disk/stddisk.h"
@@ -41,6 +42,20 @@ stddisk* ApplyTest::Disk(const std::string& script, uint32_t sectors,
 }
 
 std::string ApplyTest::Image(int i) const { return dir_ / ("disk" + std::to_string(i) + ".img"); }
+
+void ApplyTest::JournalFat16Primary(stddisk* disk, uint32_t start, uint32_t size) {
+  da_command(da_cmd::kJournalOff, 0);
+  da_command(da_cmd::kStepMark, 0);
+  da_command(da_cmd::kSelectDisk, disk->handle);
+  da_command(da_cmd::kBeginCreate, 0);
+  da_command(da_cmd::kTargetDisk, disk->handle);
+  da_command(da_cmd::kRequestedStart, start);
+  da_command(da_cmd::kRequestedSize, size);
+  da_command(da_cmd::kWantPrimary, 1);
+  da_command(da_cmd::kFsType, 8);
+  da_command(da_cmd::kFinishPending, 0);
+  da_command(da_cmd::kJournalOff, 1);
+}
 
 void ApplyTest::Select(stddisk* disk, int i) {
   da_command(42, disk->handle);

@@ -31,6 +31,9 @@ class ApplyTest : public EngineTest {
   std::string Region(int i, uint32_t start, uint32_t size);
   // The partition lines of sfdisk -d, from the first blank after the device name on.
   std::vector<std::string> Dump(int i) const;
+  // Journals a FAT16 primary of `size` sectors (0: the largest) at `start`, as the screens'
+  // create script does.
+  static void JournalFat16Primary(stddisk* disk, uint32_t start, uint32_t size);
 };
 
 }  // namespace dtest
