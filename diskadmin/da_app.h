@@ -173,6 +173,8 @@ class FXVDaApp : public FXVelmoraApp, public DaProcessor::Commit {
   void showPartitionProgress(const FXUnicodeString& pattern, const FXUnicodeString& text,
                              int32_t done, int32_t total, bool animation);
   bool pendingDialogShown() const;
+  // The step animation strip into the record, when the busy window takes ownership of it.
+  void attachStepAnimation(FXVProgressRecord& record);
   // The active window (modal ones too), else the root: questions and dialogs always have one.
   FXWindow* dialogParent();
   void flushDisplay();

@@ -9,6 +9,11 @@
 #include "operations/engine_seam.h"
 #include "operations/fs_texts.h"
 #include "operations/partition_texts.h"
+#include "toolkit/draw/embedded_art.h"
+#include "toolkit/draw/png_image.h"
+#include "widgets/dialogs/progress_display.h"
+
+extern const FXEmbeddedArt fxart_step_disk;
 
 namespace {
 
@@ -21,6 +26,16 @@ constexpr uint32_t kMergedPosition = 0x4002;
 constexpr int32_t kErrorKind24 = 24;
 
 bool cancelPending() { return DaProcessor::Engine().Query(diskadmin::kCancelRequest) != 0; }
+
+// A busy window that plays a handed picture and frees it when it is replaced or destroyed. Only
+// such a window is given the step animation: every step makes a new picture, and one that no
+// display owns would be lost, one that two displays owned would be freed twice.
+bool takesAnimation(FXVProgressBase* busy) {
+  auto* display = dynamic_cast<FXVProgressDisplayBase*>(busy);
+  auto* window = dynamic_cast<FXWindow*>(busy);
+  return display != nullptr && window != nullptr && display->getAnimationWidget() != nullptr &&
+         (window->getOptions() & ProgressOwnsPictures) != 0;
+}
 
 }  // namespace
 
@@ -42,7 +57,7 @@ void FXVDaApp::onStepProgress(int32_t partition, uint8_t, int32_t done, int32_t 
 }
 
 void FXVDaApp::showPartitionProgress(const FXUnicodeString& pattern, const FXUnicodeString& text,
-                                     int32_t done, int32_t total, bool) {
+                                     int32_t done, int32_t total, bool animation) {
   const MessageArg argument(text);
   const FXUnicodeString caption = formatMessage(pattern, &argument, 1);
   if (pendingDialogShown()) {
@@ -60,6 +75,7 @@ void FXVDaApp::showPartitionProgress(const FXUnicodeString& pattern, const FXUni
     }
     record.flags = kMergedText;
     record.text = caption.unicodeString();
+    if (animation && done == 0) attachStepAnimation(record);
     if (total > 1) {
       record.flags |= ProgressPosition;
       record.position = int32_t(uint64_t(uint32_t(done)) * 100 / uint32_t(total));
@@ -77,6 +93,14 @@ void FXVDaApp::showPartitionProgress(const FXUnicodeString& pattern, const FXUni
     endBusy(0);
     --openBusyLevels;
   }
+}
+
+void FXVDaApp::attachStepAnimation(FXVProgressRecord& record) {
+  if (!usesProgressDialog() || !takesAnimation(busyWindow())) return;
+  auto* strip = new FXPNGImage(this, fxart_step_disk.bytes, fxart_step_disk.size, ImageAlpha);
+  strip->create();
+  record.flags |= ProgressAnimation;
+  record.animation = strip;
 }
 
 void FXVDaApp::onOperationStep(int32_t code) {

@@ -70,7 +70,8 @@ int32_t FXVBackupPendingDialog::onCmdStartClock(FXObject*, uint32_t, void*) {
 int32_t FXVBackupPendingDialog::onClockTick(FXObject*, uint32_t, void*) {
   const uint64_t elapsed = nowMs() - clockStartMs;
   const uint32_t total = getStepTotal();
-  if (elapsed < total) {
+  // While the base's clock is paused the bars hold still.
+  if (!isClockPaused() && elapsed < total) {
     setProgressLocked(uint32_t(elapsed));
     const uint64_t share = elapsed * DaProcessor::CurrentDescriptionWeight() / total;
     setOverallProgressLocked(uint32_t(clockStartOverall + share));

@@ -81,5 +81,29 @@ TEST_F(BackupTest, TheClockMovesTheStepBarByElapsedTime) {
   dialog.destroy();
 }
 
+TEST_F(BackupTest, ThePausedClockHoldsTheBars) {
+  FXVBackupPendingDialog dialog(da().getRootWindow(), FXUnicodeString(), 0x320000, 0, 0, 0, 0,
+                                10, 10, 10, 10, 4, 4);
+  dialog.create();
+  dialog.setTotalLocked(10000);
+  dialog.handle(nullptr, fxsel(MsgCommand, FXVBackupPendingDialog::IdStartClock), nullptr);
+  const auto tick = [&] {
+    dialog.handle(nullptr, fxsel(MsgTimeout, FXVBackupPendingDialog::IdClockTick), nullptr);
+  };
+  nowMs += 1000;
+  tick();
+  EXPECT_EQ(dialog.getStepProgress(), 1000u);
+  dialog.pauseClock();
+  nowMs += 3000;
+  tick();
+  EXPECT_EQ(dialog.getStepProgress(), 1000u) << "a paused clock moved the step bar";
+  EXPECT_TRUE(dialog.clockRunning()) << "the clock stopped ticking while paused";
+  dialog.resumeClock();
+  nowMs += 1000;
+  tick();
+  EXPECT_EQ(dialog.getStepProgress(), 5000u);
+  dialog.destroy();
+}
+
 }  // namespace
 }  // namespace VELMORA_TEST_FILE

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,7 +15,10 @@
 #include "graphics/testing/headless_screen.h"
 #include "graphics/testing/png_golden.h"
 #include "toolkit/controls/button.h"
+#include "toolkit/draw/image.h"
 #include "toolkit/windows/root_window.h"
+#include "widgets/controls/icon_animation.h"
+#include "widgets/dialogs/progress_dialog.h"
 
 namespace VELMORA_TEST_FILE {
 namespace {
@@ -100,9 +104,141 @@ TEST_F(DaAppTest, ARefreshWithoutChangesTellsNobody) {
   EXPECT_EQ(da().rescans, 2);
 }
 
+// A browser that remembers the change masks it was told.
+class RecordingBrowser : public FXVBrowser {
+ public:
+  using FXVBrowser::FXVBrowser;
+  void changed(uint32_t mask) override { masks.push_back(mask); }
+  std::vector<uint32_t> masks;
+};
+
+TEST_F(DaAppTest, AChangingRefreshTellsEveryRegisteredBrowser) {
+  RecordingBrowser first(&da());
+  RecordingBrowser second(&da());
+  RecordingBrowser outside(&da());
+  da().registerObject(&first);
+  da().registerObject(&second);
+  da().rescanMask = 1;
+  // The engine's model-changed chore is the road a rescan takes.
+  EXPECT_EQ(da().handle(nullptr, fxsel(MsgChore, FXVDaApp::ChoreRefreshDevices), nullptr), 1);
+  EXPECT_EQ(first.masks, std::vector<uint32_t>{0xffffffffu});
+  EXPECT_EQ(second.masks, std::vector<uint32_t>{0xffffffffu});
+  EXPECT_TRUE(outside.masks.empty()) << "a browser that never registered was told";
+  da().unregisterObject(&second);
+  da().rescanMask = 0x10;
+  EXPECT_EQ(da().refreshDevices(), 0) << "only bit 0 means the model changed";
+  da().rescanMask = 1;
+  EXPECT_EQ(da().refreshDevices(), 1);
+  EXPECT_EQ(first.masks.size(), 2u);
+  EXPECT_EQ(second.masks.size(), 1u) << "an unregistered browser was told";
+  da().unregisterObject(&first);
+}
+
+// A progress listener that remembers the texts and the animations it was given.
+class RecordingListener : public QuietProgressDisplay {
+ public:
+  void setText(const Processor::String& text) override {
+    texts.push_back(datest::text(FXUnicodeString::fromUnicodeString(text)));
+  }
+  void setAnimation(FXImage*, int32_t, int32_t) override { ++animations; }
+  bool has(const std::u16string& text) const {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  }
+  std::vector<std::u16string> texts;
+  int animations = 0;
+};
+
 TEST_F(DaAppTest, TheEngineStartFlagThatSkipsTheDiskCheck) {
-  EXPECT_FALSE(da().hasNoUsableDisk());
-  EXPECT_EQ(da().engineStartFlags() & 0x200u, 0x200u);
+  // The computer is there but has no disk: the check asks about it and closes the computer.
+  engine.queries[36] = 1;
+  engine.queries[201] = 0;
+  struct Case {
+    uint32_t flags;
+    bool checks;
+  };
+  for (const Case c : {Case{0x200, false}, Case{0, true}}) {
+    SCOPED_TRACE(c.flags);
+    RecordingListener listener;
+    da().addProgressListener(&listener);
+    const size_t boxesBefore = askedBoxes().size();
+    engine.ClearCommands();
+    da().startFlags = c.flags;
+    da().startDiskEngine();
+    da().removeProgressListener(&listener);
+    EXPECT_EQ(listener.has(datest::catalogueText(361)), c.checks);
+    EXPECT_EQ(askedBoxes().size() - boxesBefore, c.checks ? 1u : 0u);
+    EXPECT_EQ(da().hasNoUsableDisk(), c.checks);
+    const auto commands = engine.Commands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), std::pair<int, intptr_t>(25, 0)),
+              c.checks ? 1 : 0);
+  }
+}
+
+TEST_F(DaAppTest, OpeningAndClosingTheComputer) {
+  struct Case {
+    intptr_t current;  // query 36 before the call
+    bool created;      // command 19 makes the computer
+    bool opened;
+    Commands commands;
+  };
+  const Case cases[] = {
+      {1, false, true, {{7, 0}}},
+      // Made, but without a disk: the disk check closes it again and asks the user.
+      {0, true, false, {{7, 0}, {19, 0}, {25, 0}}},
+      {0, false, false, {{7, 0}, {19, 0}}},
+  };
+  engine.queries[201] = 0;
+  for (const Case& c : cases) {
+    engine.queries[36] = c.current;
+    engine.command_effects[19] = [this, &c](intptr_t) {
+      if (c.created) engine.queries[36] = 1;
+    };
+    engine.ClearCommands();
+    EXPECT_EQ(da().openComputer(0), c.opened);
+    EXPECT_EQ(engine.Commands(), c.commands);
+  }
+  engine.command_effects.erase(19);
+  for (const intptr_t current : {0, 1}) {
+    engine.queries[36] = current;
+    engine.ClearCommands();
+    EXPECT_EQ(da().closeComputer(), current != 0);
+    EXPECT_EQ(engine.Commands(), current != 0 ? Commands({{7, 0}, {25, 0}}) : Commands({{7, 0}}));
+  }
+}
+
+TEST_F(DaAppTest, TheStepAnimationBelongsToTheBusyDialog) {
+  RecordingListener listener;
+  da().addProgressListener(&listener);
+  // The fixture's busy window takes no pictures: none is handed over, none is lost.
+  da().enableProgressDialog();
+  da().onStepProgress(0, 0, 0, 4);
+  da().onStepProgress(0, 0, 4, 4);
+  EXPECT_EQ(listener.animations, 0);
+  // The real progress dialog owns what it is handed: each step's start replaces the picture and
+  // the dialog frees the last one when the busy state ends (ASan checks both frees).
+  fxvWidgetCreators().progressDialog = [](FXWindow* owner, const FXUnicodeString& title,
+                                          uint32_t options, int32_t x, int32_t y, int32_t width,
+                                          int32_t height) {
+    return static_cast<FXVProgressBase*>(
+        new FXVProgressDialog(owner, title, options, x, y, width, height));
+  };
+  da().onStepProgress(0, 0, 0, 4);
+  auto* dialog = dynamic_cast<FXVProgressDialog*>(da().busyWindow());
+  ASSERT_NE(dialog, nullptr);
+  const FXImage* strip = dialog->getAnimationWidget()->getImage();
+  ASSERT_NE(strip, nullptr);
+  EXPECT_NE(strip, dialog->getDefaultAnimation());
+  EXPECT_EQ(strip->getWidth(), 448);
+  EXPECT_EQ(strip->getHeight(), 32);
+  EXPECT_EQ(dialog->getAnimationWidget()->getFrameCount(), 14);
+  da().onStepProgress(0, 0, 2, 4);
+  EXPECT_EQ(dialog->getAnimationWidget()->getImage(), strip) << "only a step's start brings one";
+  da().onStepProgress(0, 0, 0, 4);
+  EXPECT_EQ(listener.animations, 2);
+  da().onStepProgress(0, 0, 4, 4);
+  da().onStepProgress(0, 0, 4, 4);
+  EXPECT_EQ(da().busyWindow(), nullptr) << "the dialog and its picture are gone with the busy state";
+  da().removeProgressListener(&listener);
 }
 
 // The ids of a window's buttons and their texts, in order.

@@ -35,8 +35,8 @@ class TestDaApp : public FXVBackupApp {
  public:
   explicit TestDaApp(std::string settingsFile);
   FXRegistry* createRegistry() override;
-  // No start-up text and no disk check: the scripted engine has no disks.
-  uint32_t engineStartFlags() override { return 0x200; }
+  // No start-up text and no disk check unless a test asks: the scripted engine has no disks.
+  uint32_t engineStartFlags() override { return startFlags; }
   uint32_t backupStepDuration() override { return stepDuration; }
   int32_t lockDialogMode() override { return lockMode; }
   // The rescan answers from the script and notes whether a commit's worker was replaying.
@@ -65,6 +65,7 @@ class TestDaApp : public FXVBackupApp {
   std::function<void(int32_t code)> beforeStep;
   bool refuseDialog = false;
   uint32_t stepDuration = 0;
+  uint32_t startFlags = 0x200;
   int32_t lockMode = 0;
   uint32_t rescanMask = 0;
   int rescans = 0;

@@ -98,6 +98,7 @@ class FXVPendingDialog : public FXDialogBox {
   uint32_t getBannerColor() const { return bannerColor; }
   int64_t getClockStartSeconds() const { return clockStartSeconds; }
   int64_t getPausedTotalMs() const { return pausedTotalMs; }
+  bool isClockPaused() const { return clockPaused; }
 
   int32_t onKeyPress(FXObject* sender, uint32_t selector, void* data);
   int32_t onClose(FXObject* sender, uint32_t selector, void* data);
