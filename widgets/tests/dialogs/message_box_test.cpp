@@ -38,8 +38,14 @@ class MessageBoxTest : public msgtest::MessageTest {
   Step clickButton(uint32_t flag) {
     return [flag](FXWindow& box) { click(messageBox(box).buttonFor(flag)); };
   }
+  static Step mouseClickButton(uint32_t flag) {
+    return [flag](FXWindow& box) { mouseClick(messageBox(box).buttonFor(flag)); };
+  }
   static Step tick() {
     return [](FXWindow& box) { click(findChild(&box, "FXCheckButton")); };
+  }
+  static Step mouseTick() {
+    return [](FXWindow& box) { mouseClick(findChild(&box, "FXCheckButton")); };
   }
 };
 
@@ -48,15 +54,17 @@ struct RowCase {
   uint32_t buttons;
   std::vector<uint32_t> row;
   uint32_t defaultButton;
+  // The last button is clicked with the mouse, else by its hot key (a row wider than the screen).
+  bool mouse;
 };
 
 TEST_F(MessageBoxTest, RowOrderAndDefaultButtonFollowTheFlags) {
   const RowCase cases[] = {
-      {3, 0, {0x4, 0x8}, 0x4},
-      {3, 0x1000000c, {0x4, 0x8}, 0x8},
-      {1, 0x50000001, {0x1}, 0},
-      {4, 0x1ff, {0x1, 0x4, 0x10, 0x20, 0x40, 0x80, 0x100, 0x8, 0x2}, 0x1},
-      {2, 0x3e00, {0x200, 0x400, 0x800, 0x1000}, 0x200},
+      {3, 0, {0x4, 0x8}, 0x4, true},
+      {3, 0x1000000c, {0x4, 0x8}, 0x8, true},
+      {1, 0x50000001, {0x1}, 0, true},
+      {4, 0x1ff, {0x1, 0x4, 0x10, 0x20, 0x40, 0x80, 0x100, 0x8, 0x2}, 0x1, false},
+      {2, 0x3e00, {0x200, 0x400, 0x800, 0x1000}, 0x200, true},
   };
   for (const RowCase& row : cases) {
     SCOPED_TRACE(row.buttons);
@@ -68,7 +76,8 @@ TEST_F(MessageBoxTest, RowOrderAndDefaultButtonFollowTheFlags) {
     const uint32_t answer = ask(asked, {[&](FXWindow& box) {
                                   seen = rowFlags(messageBox(box));
                                   seenDefault = defaultFlag(messageBox(box));
-                                  click(messageBox(box).buttonFor(last));
+                                  const FXButton* button = messageBox(box).buttonFor(last);
+                                  row.mouse ? mouseClick(button) : click(button);
                                 }});
     EXPECT_EQ(seen, row.row);
     EXPECT_EQ(seenDefault, row.defaultButton);
@@ -117,7 +126,7 @@ TEST_F(MessageBoxTest, TickAndOkRemembersTheAnswerAndSuppressesTheNextBox) {
   FXVMessageBoxParams asked = request(12, 0x10000003);
   asked.settingKey = FXUnicodeString::fromUtf16(u"wipe_warning");
   const std::string before = settingsText();
-  EXPECT_EQ(ask(asked, {tick(), clickButton(0x1)}), 0x2001u);
+  EXPECT_EQ(ask(asked, {mouseTick(), mouseClickButton(0x1)}), 0x2001u);
   const std::string after = settingsText();
   EXPECT_EQ(before.find("[DONTSHOW]"), std::string::npos);
   EXPECT_NE(after.find("[DONTSHOW]\nWIPE_WARNING=1\n"), std::string::npos) << after;
@@ -131,7 +140,7 @@ TEST_F(MessageBoxTest, TickWithAnotherButtonWritesNothing) {
   FXVMessageBoxParams asked = request(12, 0x10000003);
   asked.settingKey = FXUnicodeString::fromUtf16(u"wipe_warning");
   const std::string before = settingsText();
-  EXPECT_EQ(ask(asked, {tick(), clickButton(0x2)}), 0x2002u);
+  EXPECT_EQ(ask(asked, {mouseTick(), mouseClickButton(0x2)}), 0x2002u);
   EXPECT_EQ(settingsText(), before);
 }
 
@@ -213,6 +222,32 @@ TEST_F(MessageBoxTest, ShortBodyKeepsItsNaturalWidth) {
   ask(asked, {[&](FXWindow& box) { width = box.getWidth(); }, clickButton(0x1)});
   EXPECT_LT(width, 450);
   EXPECT_GT(width, 80);
+}
+
+struct PictureCase {
+  const char* golden;
+  uint32_t kind;
+  uint32_t buttons;
+  const char16_t* text;
+};
+
+// The pictures of a box: icon, body, check box and buttons as the user sees them.
+TEST_F(MessageBoxTest, QuestionAndWarningBoxesLookRight) {
+  const PictureCase cases[] = {
+      {"message_box_question", 3, 0, u"Apply the <b>3</b> pending operations to disk 1?"},
+      {"message_box_warning", 12, 0x10000003,
+       u"Everything on partition <b>D:</b> will be lost.\nGo on?"},
+  };
+  for (const PictureCase& row : cases) {
+    SCOPED_TRACE(row.golden);
+    FXVMessageBoxParams asked = request(row.kind, row.buttons);
+    asked.text = FXUnicodeString::fromUtf16(row.text);
+    asked.settingKey = FXUnicodeString::fromUtf16(u"picture");
+    const char* golden = row.golden;
+    ask(asked, {[](FXWindow&) {},
+                [golden](FXWindow& box) { EXPECT_TRUE(msgtest::boxMatchesGolden(box, golden)); },
+                [](FXWindow&) { key(msgtest::kEscape); }});
+  }
 }
 
 }  // namespace VELMORA_TEST_FILE

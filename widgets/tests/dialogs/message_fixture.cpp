@@ -7,12 +7,16 @@
 
 #include "graphics/event_wait.h"
 #include "graphics/input_event.h"
+#include "graphics/testing/headless_screen.h"
+#include "graphics/testing/png_golden.h"
+#include "graphics/window.h"
 #include "testing/temp_dir.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/io/registry.h"
 #include "toolkit/tests/loop_fixture.h"
 #include "toolkit/windows/root_window.h"
-#include "toolkit/windows/shell.h"
+#include "toolkit/windows/main_window.h"
+#include "toolkit/windows/top_mdi_child.h"
 
 namespace msgtest {
 
@@ -38,6 +42,8 @@ void postEvent(int code, int x, int y, int keysym) {
   record.x = x;
   record.y = y;
   record.keysym = keysym;
+  // A mouse event names the window under the pointer, as the mouse reader does.
+  if (code < GrEventKeyPress) record.window = GrWindowAt(x, y, false);
   GrPostInputEvent(record);
 }
 
@@ -62,10 +68,12 @@ void MessageTest::SetUp() {
   looptest::fakeMicroseconds = 1'000'000;
   AppTest::SetUp();
   createApplication();
-  auto* shell = new FXShell(&*app, 0, 20, 20, 300, 200);
-  shell->create();
-  shell->show();
-  owner = shell;
+  // A top window, stacked among the boxes as the program's main window is.
+  auto* window = new FXMainWindow(&*app, FXUnicodeString::fromUtf16(u"Velmora"), nullptr, nullptr,
+                                  0, 20, 20, 300, 200, 0, 0, 0, 0, 0, 0);
+  window->create();
+  window->show();
+  owner = window;
 }
 
 void MessageTest::TearDown() {
@@ -107,6 +115,15 @@ void MessageTest::click(const FXWindow* window) {
   key(std::tolower(int(label->getText().unitAt(offset))));
 }
 
+void MessageTest::mouseClick(const FXWindow* window) {
+  int16_t x = int16_t(window->getWidth() / 2);
+  int16_t y = int16_t(window->getHeight() / 2);
+  window->translateToScreen(x, y);
+  postEvent(GrEventMotion, x, y, 0);
+  postEvent(GrEventLeftPress, x, y, 0);
+  postEvent(GrEventLeftRelease, x, y, 0);
+}
+
 void MessageTest::key(int keysym) {
   postEvent(GrEventKeyPress, 0, 0, keysym);
   postEvent(GrEventKeyRelease, 0, 0, keysym);
@@ -119,6 +136,28 @@ void MessageTest::advanceSeconds(uint32_t seconds) {
 std::string MessageTest::settingsText() {
   app->getRegistry()->write();
   return vtest::ReadFileBytes(resources / "settings.ini");
+}
+
+::testing::AssertionResult boxMatchesGolden(const FXWindow& content, const std::string& name) {
+  // The frame with the title bar, as the user sees the box.
+  const auto* topWindow = dynamic_cast<const FXTopWindow*>(&content);
+  const FXWindow* frame = topWindow != nullptr ? topWindow->getFrame() : nullptr;
+  const FXWindow& box = frame != nullptr ? *frame : content;
+  int16_t left = 0;
+  int16_t top = 0;
+  box.translateToScreen(left, top);
+  const int32_t width = box.getWidth();
+  const int32_t height = box.getHeight();
+  const std::unique_ptr<grtest::OwnedImage> shown = grtest::HeadlessScreenImage();
+  const grtest::Format format{"screen", shown->image.depth, shown->image.bytesPerPixel,
+                             shown->image.flags, nullptr, nullptr, false};
+  grtest::OwnedImage crop(format, width, height);
+  const size_t pixel = crop.image.bytesPerPixel;
+  for (int32_t row = 0; row < height; ++row)
+    std::copy_n(shown->image.pixels +
+                    (size_t(top + row) * shown->image.width + size_t(left)) * pixel,
+                size_t(width) * pixel, crop.image.pixels + size_t(row) * width * pixel);
+  return grtest::MatchesGolden(crop.image, name, "widgets/tests/golden");
 }
 
 FXVMessageBoxImpl& messageBox(FXWindow& box) { return dynamic_cast<FXVMessageBoxImpl&>(box); }

@@ -40,9 +40,10 @@ class MessageTest : public apptest::AppTest {
   // The answer of showMessageBox with the script acting on the box.
   uint32_t ask(FXVMessageBoxParams& request, std::vector<Step> steps);
 
-  // The user's hands: a press of a button or check box by its hot key, a key pressed and
-  // released.
+  // The user's hands: a press of a button or check box by its hot key, the left mouse button
+  // pressed and released over a window's middle, a key pressed and released.
   static void click(const FXWindow* window);
+  static void mouseClick(const FXWindow* window);
   static void key(int keysym);
   // Moves the fake clock on; the loop runs the timers that fell due.
   static void advanceSeconds(uint32_t seconds);
@@ -54,6 +55,9 @@ class MessageTest : public apptest::AppTest {
   BoxScript boxScript;
   FXWindow* owner = nullptr;
 };
+
+// Whether the box as the screen shows it matches the golden picture `name`.
+::testing::AssertionResult boxMatchesGolden(const FXWindow& box, const std::string& name);
 
 // The shown box's parts.
 FXVMessageBoxImpl& messageBox(FXWindow& box);

@@ -30,6 +30,7 @@
 #include "toolkit/windows/root_window.h"
 #include "widgets/dialogs/message_box.h"
 #include "widgets/dialogs/pending_dialog.h"
+#include "widgets/tests/dialogs/pending_feed.h"
 #include "widgets/tests/dialogs/pending_fixture.h"
 
 namespace DaProcessor {
@@ -54,21 +55,8 @@ class Application : public apptest::AppTest {
   using apptest::AppTest::application;
 };
 
-// A FAT16 primary of `size` sectors (0: the largest) at the disk's start, as the create screen
-// journals it.
-void JournalCreate(stddisk* disk, uint32_t size) {
-  Engine().Command(da_cmd::kJournalOff, 0);
-  Engine().Command(da_cmd::kStepMark, 0);
-  Engine().Command(da_cmd::kSelectDisk, disk->handle);
-  Engine().Command(da_cmd::kBeginCreate, 0);
-  Engine().Command(da_cmd::kTargetDisk, disk->handle);
-  Engine().Command(da_cmd::kRequestedStart, 0);
-  Engine().Command(da_cmd::kRequestedSize, size);
-  Engine().Command(da_cmd::kWantPrimary, 1);
-  Engine().Command(da_cmd::kFsType, 8);
-  Engine().Command(da_cmd::kFinishPending, 0);
-  Engine().Command(da_cmd::kJournalOff, 1);
-}
+using pendingfeed::Feed;
+using pendingfeed::JournalCreate;
 
 // Reads one sector of its disk when the journal reaches it.
 class ReadSectorOperation : public UserOperation {
@@ -148,26 +136,6 @@ class CancellingCommit : public Commit {
   std::promise<void> cancelled;
 };
 
-// Hands what changed in the record to the dialog's setters.
-void Feed(FXVPendingDialog& dialog, const ProgressRecord& record) {
-  if (record.flags & Processor::kProgressOverallTotal)
-    dialog.setOverallTotalLocked(record.overallTotal);
-  if (record.flags & Processor::kProgressOverallDone)
-    dialog.setOverallProgressLocked(record.overallDone);
-  if (record.flags & Processor::kProgressStepTotal) dialog.setTotalLocked(record.stepTotal);
-  if (record.flags & Processor::kProgressStepDone) dialog.setProgressLocked(record.stepDone);
-  if (record.flags & Processor::kProgressStepText)
-    dialog.setCaptionLocked(FXUnicodeString::fromUtf16N(record.stepText.getBuffer(), record.stepText.length()));
-  if (record.flags & Processor::kProgressStatusText)
-    dialog.setTextLocked(FXUnicodeString::fromUtf16N(record.statusText.getBuffer(), record.statusText.length()));
-  if (record.flags & Processor::kProgressStepMode) {
-    if (record.stepMode == Processor::kStepWithoutProgress)
-      dialog.setStateLocked1();
-    else
-      dialog.setStateLocked0();
-  }
-}
-
 class PendingCommitTest : public dtest::ApplyTest {
  protected:
   void SetUp() override {
@@ -211,7 +179,7 @@ class PendingCommitTest : public dtest::ApplyTest {
       bool cancelSent = false;
       ProgressRecord record;
       const auto poll = [&] {
-        record.flags = 0x3bf | Processor::kProgressChangedOnly;
+        record.flags = pendingfeed::RecordFlags();
         commit.Read(record);
         Feed(*dialog, record);
       };
