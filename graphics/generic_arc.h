@@ -23,15 +23,27 @@ void GrGenericContextBase<S>::drawArc(int32_t x, int32_t y, int32_t w, int32_t h
              angle1, angle2, this->surfaceBase(), this->surfaceLineLength(), this->clip_);
   if (!state.region.hasArea()) return;
   const PaintScope paint(*this, state.region);
-  auto plotInArc = [&](int px, int py) {
-    if (state.region.contains(px, py)) plot(px, py);
+  // The walk keeps the addresses of its two rows: a solid copy stores through them.
+  bool direct = false;
+  if constexpr (S::packed) direct = solidCopy();
+  GrRowLookup upper(state.region);
+  GrRowLookup lower(state.region);
+  auto plotInArc = [&](GrRowLookup& rows, uint8_t* rowAddress, int px, int py) {
+    if (!rows.contains(px, py)) return;
+    if constexpr (S::packed) {
+      if (direct) {
+        this->storePixel(rowAddress + ptrdiff_t{px} * S::bytesPerPixel, foreground_);
+        return;
+      }
+    }
+    plot(px, py);
   };
   do {
-    plotInArc(state.right, state.top);
-    if (state.left != state.right) plotInArc(state.left, state.top);
+    plotInArc(upper, state.topRow, state.right, state.top);
+    if (state.left != state.right) plotInArc(upper, state.topRow, state.left, state.top);
     if (state.bottom != state.top) {
-      plotInArc(state.left, state.bottom);
-      if (state.left != state.right) plotInArc(state.right, state.bottom);
+      plotInArc(lower, state.bottomRow, state.left, state.bottom);
+      if (state.left != state.right) plotInArc(lower, state.bottomRow, state.right, state.bottom);
     }
   } while (state.step());
 }

@@ -29,6 +29,26 @@ constexpr bool truncatedRows = false;
 
 namespace GrBlend {
 
+// The foreground pixel at alpha a over n 4-byte pixels of a layout whose pixel holds the three
+// channels as bytes: each channel source x a / 256 + under x (255 - a) / 256, as blendRows gives
+// it. The two terms never pass 255 together, so the channels are worked on in the pixel's own
+// order, two of them a multiply; the fourth byte is cleared as the layouts' pack clears it.
+inline void blendUniformRow(uint8_t* at, int n, uint32_t foreground, uint32_t a) {
+  if (a == 0) return;
+  if (a == 255) {
+    GrStore::fillWords(at, static_cast<uint32_t>(n), foreground & 0xFFFFFF);
+    return;
+  }
+  const uint32_t source = ((((foreground & 0xFF00FF) * a) >> 8) & 0xFF00FF) |
+                          ((((foreground & 0x00FF00) * a) >> 8) & 0x00FF00);
+  const uint32_t keep = 255 - a;
+  for (int i = 0; i < n; ++i, at += 4) {
+    const uint32_t under = GrStore::get32(at);
+    GrStore::put32(at, source + ((((under & 0xFF00FF) * keep) >> 8) & 0xFF00FF) +
+                           ((((under & 0x00FF00) * keep) >> 8) & 0x00FF00));
+  }
+}
+
 // The span blender pixel by pixel, for every format: `under(i, row)` gives the colour under
 // pixel i of a row, `store(i, row, pixel)` stores a pixel value; with `errors` the colours are
 // diffused through the policy's quantisation.
@@ -123,6 +143,14 @@ void GrGenericContext<S, Colors>::blendSpan(int x, int y, int n, int rows, const
                            errors, stride);
         }
       }
+      return;
+    }
+  }
+  if constexpr (S::bytesPerPixel == 4 && !Colors::dithers) {
+    if (!colours && flags.uniformAlpha && flags.overDestination) {
+      // One alpha over the whole area, as shadows and tints are: the foreground row by row.
+      for (int row = 0; row < rows; ++row)
+        GrBlend::blendUniformRow(this->pixelAt(x, y + row), n, this->foreground_, flags.alpha);
       return;
     }
   }

@@ -1,5 +1,6 @@
 #include "widgets/controls/spinner.h"
 
+#include "toolkit/app/app.h"
 #include "toolkit/app/event.h"
 #include "toolkit/controls/arrow_button.h"
 #include "toolkit/controls/spinner.h"
