@@ -38,7 +38,16 @@ void GrGenericContextBase<S>::drawArc(int32_t x, int32_t y, int32_t w, int32_t h
     }
     plot(px, py);
   };
+  // The walk only moves its columns in and its rows out: a point that has left the region's
+  // bounds on its side never comes back, and the walk stops once all four have.
+  GrRect bounds;
+  state.region.getBounds(bounds);
   do {
+    const bool leftGone = state.left >= bounds.x2;
+    const bool rightGone = state.right < bounds.x1;
+    const bool topGone = state.top < bounds.y1;
+    const bool bottomGone = state.bottom >= bounds.y2;
+    if ((leftGone && rightGone) || (topGone && bottomGone)) break;
     plotInArc(upper, state.topRow, state.right, state.top);
     if (state.left != state.right) plotInArc(upper, state.topRow, state.left, state.top);
     if (state.bottom != state.top) {

@@ -218,14 +218,16 @@ class GrGenericContextBase : public S {
   // The copy function's plot rule along a row from `at` (column x1) under pattern row `row`, the
   // row's address taken once.
   void stippleRow(uint8_t* at, uint8_t row, int x1, int x2) {
-    const bool transparent = this->transparent_;
-    for (int x = x1; x < x2; ++x, at += S::bytesPerPixel) {
-      if ((row >> (x & 7)) & 1) {
-        this->storePixel(at, foreground_);
-      } else if (!transparent) {
-        this->storePixel(at, background_);
+    const Pixel foreground = foreground_;
+    if (this->transparent_) {
+      for (int x = x1; x < x2; ++x, at += S::bytesPerPixel) {
+        if ((row >> (x & 7)) & 1) this->storePixel(at, foreground);
       }
+      return;
     }
+    Pixel byColumn[8];
+    for (int k = 0; k < 8; ++k) byColumn[k] = ((row >> k) & 1) ? foreground : background_;
+    for (int x = x1; x < x2; ++x, at += S::bytesPerPixel) this->storePixel(at, byColumn[x & 7]);
   }
 
   // Whether every pixel plotted stores the foreground.

@@ -95,7 +95,10 @@ class GrRowLookup {
   bool contains(int x, int y) {
     if (y != row_) {
       row_ = y;
-      band_ = region_.bandAt(y);
+      const int count = region_.bandCount();
+      const bool within =
+          count > 0 && y >= region_.band(0).top && y < region_.band(count - 1).bottom;
+      band_ = within ? region_.bandAt(y) : nullptr;
     }
     if (!band_) return false;
     const GrSpan* spans = region_.spans(*band_);
