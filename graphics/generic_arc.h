@@ -42,19 +42,21 @@ void GrGenericContextBase<S>::drawArc(int32_t x, int32_t y, int32_t w, int32_t h
   // bounds on its side never comes back, and the walk stops once all four have.
   GrRect bounds;
   state.region.getBounds(bounds);
+  // A copy of the walk, which the loop keeps in registers.
+  GrArcWalk walk = state;
   do {
-    const bool leftGone = state.left >= bounds.x2;
-    const bool rightGone = state.right < bounds.x1;
-    const bool topGone = state.top < bounds.y1;
-    const bool bottomGone = state.bottom >= bounds.y2;
+    const bool leftGone = walk.left >= bounds.x2;
+    const bool rightGone = walk.right < bounds.x1;
+    const bool topGone = walk.top < bounds.y1;
+    const bool bottomGone = walk.bottom >= bounds.y2;
     if ((leftGone && rightGone) || (topGone && bottomGone)) break;
-    plotInArc(upper, state.topRow, state.right, state.top);
-    if (state.left != state.right) plotInArc(upper, state.topRow, state.left, state.top);
-    if (state.bottom != state.top) {
-      plotInArc(lower, state.bottomRow, state.left, state.bottom);
-      if (state.left != state.right) plotInArc(lower, state.bottomRow, state.right, state.bottom);
+    plotInArc(upper, walk.topRow, walk.right, walk.top);
+    if (walk.left != walk.right) plotInArc(upper, walk.topRow, walk.left, walk.top);
+    if (walk.bottom != walk.top) {
+      plotInArc(lower, walk.bottomRow, walk.left, walk.bottom);
+      if (walk.left != walk.right) plotInArc(lower, walk.bottomRow, walk.right, walk.bottom);
     }
-  } while (state.step());
+  } while (walk.step());
 }
 
 template <class S>

@@ -174,6 +174,16 @@ void GrGenericContext<S, Colors>::blendSpan(int x, int y, int n, int rows, const
 
 namespace GrBlend {
 
+#if defined(__SSE2__)
+// Swaps the first and third byte of each 32-bit lane whose fourth byte is clear.
+inline __m128i exchangeRedBlue(__m128i pixels) {
+  const __m128i byteMask = _mm_set1_epi32(0xFF);
+  return _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(pixels, 16), byteMask),
+                                   _mm_and_si128(pixels, _mm_set1_epi32(0xFF00))),
+                      _mm_slli_epi32(_mm_and_si128(pixels, byteMask), 16));
+}
+#endif
+
 // Four pixels at a time: each channel source + under x (255 - a) / 256, saturated, and the pixel
 // left as it was where a is 0. `exchange` puts the source's red and blue in the target's order.
 template <bool exchange>
@@ -181,17 +191,12 @@ inline int blendFour(uint8_t* at, const uint8_t* colours, const uint8_t* alpha, 
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i colourMask = _mm_set1_epi32(0x00FFFFFF);
-  const __m128i byteMask = _mm_set1_epi32(0xFF);
   const __m128i all = _mm_set1_epi16(255);
   int i = 0;
   for (; i + 4 <= n; i += 4) {
     __m128i source = _mm_and_si128(
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i * 4)), colourMask);
-    if constexpr (exchange) {
-      source = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(source, 16), byteMask),
-                                         _mm_and_si128(source, _mm_set1_epi32(0xFF00))),
-                            _mm_slli_epi32(_mm_and_si128(source, byteMask), 16));
-    }
+    if constexpr (exchange) source = exchangeRedBlue(source);
     uint32_t fourAlphas;
     std::memcpy(&fourAlphas, alpha + i, 4);
     // 255 - a of each pixel, spread over its four 16-bit channel lanes.

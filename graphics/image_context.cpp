@@ -58,7 +58,6 @@ size_t premultiplyFours(const uint8_t* rgba, uint8_t* at, uint8_t* alpha, size_t
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i colourMask = _mm_set1_epi32(0x00FFFFFF);
-  const __m128i byteMask = _mm_set1_epi32(0xFF);
   size_t i = 0;
   for (; i + 4 <= count; i += 4) {
     const __m128i records = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba + i * 4));
@@ -74,11 +73,7 @@ size_t premultiplyFours(const uint8_t* rgba, uint8_t* at, uint8_t* alpha, size_t
     __m128i colours = _mm_packus_epi16(_mm_srli_epi16(_mm_mullo_epi16(low, lowAlpha), 8),
                                        _mm_srli_epi16(_mm_mullo_epi16(high, highAlpha), 8));
     colours = _mm_and_si128(colours, colourMask);
-    if constexpr (exchange) {
-      colours = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(colours, 16), byteMask),
-                                          _mm_and_si128(colours, _mm_set1_epi32(0xFF00))),
-                             _mm_slli_epi32(_mm_and_si128(colours, byteMask), 16));
-    }
+    if constexpr (exchange) colours = GrBlend::exchangeRedBlue(colours);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i * 4), colours);
   }
   return i;
