@@ -28,7 +28,11 @@ void GrGenericContextBase<S>::drawArc(int32_t x, int32_t y, int32_t w, int32_t h
   if constexpr (S::packed) direct = solidCopy();
   GrRowLookup upper(state.region);
   GrRowLookup lower(state.region);
+  GrRect bounds;
+  state.region.getBounds(bounds);
   auto plotInArc = [&](GrRowLookup& rows, uint8_t* rowAddress, int px, int py) {
+    // Most points of a short arc lie outside its bounds: rejected before any band lookup.
+    if (px < bounds.x1 || px >= bounds.x2 || py < bounds.y1 || py >= bounds.y2) return;
     if (!rows.contains(px, py)) return;
     if constexpr (S::packed) {
       if (direct) {
@@ -40,8 +44,6 @@ void GrGenericContextBase<S>::drawArc(int32_t x, int32_t y, int32_t w, int32_t h
   };
   // The walk only moves its columns in and its rows out: a point that has left the region's
   // bounds on its side never comes back, and the walk stops once all four have.
-  GrRect bounds;
-  state.region.getBounds(bounds);
   // A copy of the walk, which the loop keeps in registers.
   GrArcWalk walk = state;
   do {
