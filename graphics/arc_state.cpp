@@ -200,38 +200,3 @@ void GrArcState::init(int32_t x, int32_t y, int32_t w, int32_t h, int32_t start,
   bottomRow =
       reinterpret_cast<uint8_t*>(base + static_cast<uintptr_t>(intptr_t{bottom} * lineLength));
 }
-
-bool GrArcState::step() {
-  if (right - left < 2) return false;
-  if (e < 0) {
-    ++left;
-    --right;
-    p -= b2;
-    e += p;
-    if (e < 0) return true;
-  }
-  moveRowsOut();
-  return true;
-}
-
-void GrArcState::moveColumnsIn() {
-  // For an interior two pixels wide the column term reaches 0 and the decision term stays
-  // negative: without the bound the loop would never end.
-  while (e < 0 && left < right) {
-    ++left;
-    --right;
-    p -= b2;
-    e += p;
-  }
-}
-
-void GrArcState::moveRowsOut() {
-  --top;
-  ++bottom;
-  topRow = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(topRow) -
-                                      static_cast<uintptr_t>(intptr_t{lineLength}));
-  bottomRow = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(bottomRow) +
-                                         static_cast<uintptr_t>(intptr_t{lineLength}));
-  q += a2;
-  e -= q;
-}

@@ -18,7 +18,8 @@ struct GrWedge {
   GrWedgePoint p[4];
 };
 
-struct GrArcState {
+// The midpoint walk alone, plain values that a drawing loop may copy and keep in registers.
+struct GrArcWalk {
   // The four symmetric points of the current step: (left, top), (right, top), (left, bottom),
   // (right, bottom).
   int32_t left = 0;
@@ -27,9 +28,6 @@ struct GrArcState {
   int32_t bottom = 0;
   uint8_t* topRow = nullptr;
   uint8_t* bottomRow = nullptr;
-  GrRegion region;
-  GrWedge wedges[2];
-  uint32_t wedgeCount = 0;
   int32_t lineLength = 0;
   int32_t topLimit = 0;
   int64_t a2 = 0;
@@ -38,10 +36,6 @@ struct GrArcState {
   int64_t q = 0;
   int64_t e = 0;
 
-  // Box at (x, y) of w x h pixels; angles in 1/64 degree, 0 to the right of the centre and
-  // positive counter-clockwise. An empty region afterwards means nothing is to be drawn.
-  void init(int32_t x, int32_t y, int32_t w, int32_t h, int32_t start, int32_t extent,
-            uint8_t* pixelBase, int32_t surfaceLineLength, const GrRegion& clip);
   // Moves by one step of the outline walk; false once the walk is over.
   bool step();
   // Moves the columns inwards while the decision term asks for it, never past each other.
@@ -49,3 +43,50 @@ struct GrArcState {
   // Moves the rows one outwards.
   void moveRowsOut();
 };
+
+struct GrArcState : GrArcWalk {
+  GrRegion region;
+  GrWedge wedges[2];
+  uint32_t wedgeCount = 0;
+
+  // Box at (x, y) of w x h pixels; angles in 1/64 degree, 0 to the right of the centre and
+  // positive counter-clockwise. An empty region afterwards means nothing is to be drawn.
+  void init(int32_t x, int32_t y, int32_t w, int32_t h, int32_t start, int32_t extent,
+            uint8_t* pixelBase, int32_t surfaceLineLength, const GrRegion& clip);
+};
+
+// The walk runs once a pixel row or column: inline.
+inline bool GrArcWalk::step() {
+  if (right - left < 2) return false;
+  if (e < 0) {
+    ++left;
+    --right;
+    p -= b2;
+    e += p;
+    if (e < 0) return true;
+  }
+  moveRowsOut();
+  return true;
+}
+
+inline void GrArcWalk::moveColumnsIn() {
+  // For an interior two pixels wide the column term reaches 0 and the decision term stays
+  // negative: without the bound the loop would never end.
+  while (e < 0 && left < right) {
+    ++left;
+    --right;
+    p -= b2;
+    e += p;
+  }
+}
+
+inline void GrArcWalk::moveRowsOut() {
+  --top;
+  ++bottom;
+  topRow = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(topRow) -
+                                      static_cast<uintptr_t>(intptr_t{lineLength}));
+  bottomRow = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(bottomRow) +
+                                         static_cast<uintptr_t>(intptr_t{lineLength}));
+  q += a2;
+  e -= q;
+}

@@ -23,17 +23,42 @@ void GrGenericContextBase<S>::drawArc(int32_t x, int32_t y, int32_t w, int32_t h
              angle1, angle2, this->surfaceBase(), this->surfaceLineLength(), this->clip_);
   if (!state.region.hasArea()) return;
   const PaintScope paint(*this, state.region);
-  auto plotInArc = [&](int px, int py) {
-    if (state.region.contains(px, py)) plot(px, py);
-  };
-  do {
-    plotInArc(state.right, state.top);
-    if (state.left != state.right) plotInArc(state.left, state.top);
-    if (state.bottom != state.top) {
-      plotInArc(state.left, state.bottom);
-      if (state.left != state.right) plotInArc(state.right, state.bottom);
+  // The walk keeps the addresses of its two rows: a solid copy stores through them.
+  bool direct = false;
+  if constexpr (S::packed) direct = solidCopy();
+  GrRowLookup upper(state.region);
+  GrRowLookup lower(state.region);
+  GrRect bounds;
+  state.region.getBounds(bounds);
+  auto plotInArc = [&](GrRowLookup& rows, uint8_t* rowAddress, int px, int py) {
+    // Most points of a short arc lie outside its bounds: rejected before any band lookup.
+    if (px < bounds.x1 || px >= bounds.x2 || py < bounds.y1 || py >= bounds.y2) return;
+    if (!rows.contains(px, py)) return;
+    if constexpr (S::packed) {
+      if (direct) {
+        this->storePixel(rowAddress + ptrdiff_t{px} * S::bytesPerPixel, foreground_);
+        return;
+      }
     }
-  } while (state.step());
+    plot(px, py);
+  };
+  // The walk only moves its columns in and its rows out: a point that has left the region's
+  // bounds on its side never comes back, and the walk stops once all four have.
+  // A copy of the walk, which the loop keeps in registers.
+  GrArcWalk walk = state;
+  do {
+    const bool leftGone = walk.left >= bounds.x2;
+    const bool rightGone = walk.right < bounds.x1;
+    const bool topGone = walk.top < bounds.y1;
+    const bool bottomGone = walk.bottom >= bounds.y2;
+    if ((leftGone && rightGone) || (topGone && bottomGone)) break;
+    plotInArc(upper, walk.topRow, walk.right, walk.top);
+    if (walk.left != walk.right) plotInArc(upper, walk.topRow, walk.left, walk.top);
+    if (walk.bottom != walk.top) {
+      plotInArc(lower, walk.bottomRow, walk.left, walk.bottom);
+      if (walk.left != walk.right) plotInArc(lower, walk.bottomRow, walk.right, walk.bottom);
+    }
+  } while (walk.step());
 }
 
 template <class S>

@@ -29,6 +29,26 @@ constexpr bool truncatedRows = false;
 
 namespace GrBlend {
 
+// The foreground pixel at alpha a over n 4-byte pixels of a layout whose pixel holds the three
+// channels as bytes: each channel source x a / 256 + under x (255 - a) / 256, as blendRows gives
+// it. The two terms never pass 255 together, so the channels are worked on in the pixel's own
+// order, two of them a multiply; the fourth byte is cleared as the layouts' pack clears it.
+inline void blendUniformRow(uint8_t* at, int n, uint32_t foreground, uint32_t a) {
+  if (a == 0) return;
+  if (a == 255) {
+    GrStore::fillWords(at, static_cast<uint32_t>(n), foreground & 0xFFFFFF);
+    return;
+  }
+  const uint32_t source = ((((foreground & 0xFF00FF) * a) >> 8) & 0xFF00FF) |
+                          ((((foreground & 0x00FF00) * a) >> 8) & 0x00FF00);
+  const uint32_t keep = 255 - a;
+  for (int i = 0; i < n; ++i, at += 4) {
+    const uint32_t under = GrStore::get32(at);
+    GrStore::put32(at, source + ((((under & 0xFF00FF) * keep) >> 8) & 0xFF00FF) +
+                           ((((under & 0x00FF00) * keep) >> 8) & 0x00FF00));
+  }
+}
+
 // The span blender pixel by pixel, for every format: `under(i, row)` gives the colour under
 // pixel i of a row, `store(i, row, pixel)` stores a pixel value; with `errors` the colours are
 // diffused through the policy's quantisation.
@@ -126,6 +146,14 @@ void GrGenericContext<S, Colors>::blendSpan(int x, int y, int n, int rows, const
       return;
     }
   }
+  if constexpr (S::bytesPerPixel == 4 && !Colors::dithers) {
+    if (!colours && flags.uniformAlpha && flags.overDestination) {
+      // One alpha over the whole area, as shadows and tints are: the foreground row by row.
+      for (int row = 0; row < rows; ++row)
+        GrBlend::blendUniformRow(this->pixelAt(x, y + row), n, this->foreground_, flags.alpha);
+      return;
+    }
+  }
   if (!colours && alphaPlane && flags.overDestination && !errors) {
     // Coverage only, as text glyphs are: the foreground through each pixel's alpha.
     for (int row = 0; row < rows; ++row) {
@@ -146,6 +174,16 @@ void GrGenericContext<S, Colors>::blendSpan(int x, int y, int n, int rows, const
 
 namespace GrBlend {
 
+#if defined(__SSE2__)
+// Swaps the first and third byte of each 32-bit lane whose fourth byte is clear.
+inline __m128i exchangeRedBlue(__m128i pixels) {
+  const __m128i byteMask = _mm_set1_epi32(0xFF);
+  return _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(pixels, 16), byteMask),
+                                   _mm_and_si128(pixels, _mm_set1_epi32(0xFF00))),
+                      _mm_slli_epi32(_mm_and_si128(pixels, byteMask), 16));
+}
+#endif
+
 // Four pixels at a time: each channel source + under x (255 - a) / 256, saturated, and the pixel
 // left as it was where a is 0. `exchange` puts the source's red and blue in the target's order.
 template <bool exchange>
@@ -153,17 +191,12 @@ inline int blendFour(uint8_t* at, const uint8_t* colours, const uint8_t* alpha, 
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i colourMask = _mm_set1_epi32(0x00FFFFFF);
-  const __m128i byteMask = _mm_set1_epi32(0xFF);
   const __m128i all = _mm_set1_epi16(255);
   int i = 0;
   for (; i + 4 <= n; i += 4) {
     __m128i source = _mm_and_si128(
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i * 4)), colourMask);
-    if constexpr (exchange) {
-      source = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(source, 16), byteMask),
-                                         _mm_and_si128(source, _mm_set1_epi32(0xFF00))),
-                            _mm_slli_epi32(_mm_and_si128(source, byteMask), 16));
-    }
+    if constexpr (exchange) source = exchangeRedBlue(source);
     uint32_t fourAlphas;
     std::memcpy(&fourAlphas, alpha + i, 4);
     // 255 - a of each pixel, spread over its four 16-bit channel lanes.

@@ -209,7 +209,34 @@ class GrGenericContextBase : public S {
     } else if (row == 0xFF || !this->transparent_) {
       return this->invertRunAt(x1, y, count);
     }
+    if constexpr (S::packed) {
+      if (rasterOp_ == copyFunction) return stippleRow(this->pixelAt(x1, y), row, x1, x2);
+    }
     for (int x = x1; x < x2; ++x) plot(x, y);
+  }
+
+  // The copy function's plot rule along a row from `at` (column x1) under pattern row `row`, the
+  // row's address taken once.
+  void stippleRow(uint8_t* at, uint8_t row, int x1, int x2) {
+    const Pixel foreground = foreground_;
+    if (this->transparent_) {
+      for (int x = x1; x < x2; ++x, at += S::bytesPerPixel) {
+        if ((row >> (x & 7)) & 1) this->storePixel(at, foreground);
+      }
+      return;
+    }
+    Pixel byColumn[8];
+    for (int k = 0; k < 8; ++k) byColumn[k] = ((row >> k) & 1) ? foreground : background_;
+    for (int x = x1; x < x2; ++x, at += S::bytesPerPixel) this->storePixel(at, byColumn[x & 7]);
+  }
+
+  // Whether every pixel plotted stores the foreground.
+  bool solidCopy() const {
+    if (rasterOp_ != copyFunction) return false;
+    for (uint8_t row : this->pattern_) {
+      if (row != 0xFF) return false;
+    }
+    return true;
   }
 
   // Span fills x1 <= x < x2 of row y where the region holds it.

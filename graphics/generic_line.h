@@ -16,7 +16,8 @@ void GrGenericContextBase<S>::drawLine(int32_t x1, int32_t y1, int32_t x2, int32
     std::swap(y1, y2);
   }
   const int step = x2 > x1 ? 1 : -1;
-  GrRegion working;
+  // Reused on this thread, as fillRegion's is: borders come as many short lines.
+  thread_local GrRegion working;
   working.setRect(std::min(x1, x2), y1, std::max(x1, x2) + 1, y2 + 1);
   working.intersect(this->clip_);
   if (!working.hasArea()) return;

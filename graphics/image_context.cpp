@@ -1,6 +1,11 @@
 #include "graphics/image_context.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "graphics/screen.h"
 
@@ -23,6 +28,9 @@ void GrImageContext<Surface, Colors>::putRGBA(const uint8_t* rgba, int32_t step)
   }
   const size_t count = pixelCount();
   uint8_t* at = this->pixels_;
+  if constexpr (Surface::bytesPerPixel == 4) {
+    if (step == 4 && this->alpha_ && at) return putPremultiplied(rgba, at, this->alpha_, count);
+  }
   for (size_t i = 0; i < count; ++i, rgba += step) {
     // Records shorter than 4 bytes carry no alpha.
     const uint32_t a = step >= 4 ? rgba[3] : 255;
@@ -37,6 +45,64 @@ void GrImageContext<Surface, Colors>::putRGBA(const uint8_t* rgba, int32_t step)
     this->storePixel(
         at, static_cast<typename Base::Pixel>(Colors::pack(red | green << 8 | blue << 16)));
     at += Surface::bytesPerPixel;
+  }
+}
+
+namespace {
+
+// Four records at a time: each colour byte times its alpha / 256, the fourth byte cleared and the
+// alphas stored to their plane; `exchange` swaps red and blue into the layout's order. Answers
+// how many records it did.
+template <bool exchange>
+size_t premultiplyFours(const uint8_t* rgba, uint8_t* at, uint8_t* alpha, size_t count) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i colourMask = _mm_set1_epi32(0x00FFFFFF);
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i records = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba + i * 4));
+    const __m128i alphas = _mm_srli_epi32(records, 24);
+    const int four = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(alphas, zero), zero));
+    std::memcpy(alpha + i, &four, 4);
+    const __m128i low = _mm_unpacklo_epi8(records, zero);
+    const __m128i high = _mm_unpackhi_epi8(records, zero);
+    // Each pixel's alpha in its four 16-bit lanes.
+    constexpr int spread = _MM_SHUFFLE(3, 3, 3, 3);
+    const __m128i lowAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(low, spread), spread);
+    const __m128i highAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(high, spread), spread);
+    __m128i colours = _mm_packus_epi16(_mm_srli_epi16(_mm_mullo_epi16(low, lowAlpha), 8),
+                                       _mm_srli_epi16(_mm_mullo_epi16(high, highAlpha), 8));
+    colours = _mm_and_si128(colours, colourMask);
+    if constexpr (exchange) colours = GrBlend::exchangeRedBlue(colours);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i * 4), colours);
+  }
+  return i;
+#else
+  (void)rgba;
+  (void)at;
+  (void)alpha;
+  (void)count;
+  return 0;
+#endif
+}
+
+}  // namespace
+
+template <class Surface, class Colors>
+void GrImageContext<Surface, Colors>::putPremultiplied(const uint8_t* rgba, uint8_t* at,
+                                                       uint8_t* alpha, size_t count) {
+  const size_t done =
+      premultiplyFours<!std::is_same_v<Colors, GrColorsRGB>>(rgba, at, alpha, count);
+  rgba += done * 4;
+  at += done * 4;
+  for (size_t i = done; i < count; ++i, rgba += 4, at += 4) {
+    const uint32_t a = rgba[3];
+    alpha[i] = static_cast<uint8_t>(a);
+    const uint32_t red = rgba[0] * a >> 8;
+    const uint32_t green = rgba[1] * a >> 8;
+    const uint32_t blue = rgba[2] * a >> 8;
+    this->storePixel(
+        at, static_cast<typename Base::Pixel>(Colors::pack(red | green << 8 | blue << 16)));
   }
 }
 

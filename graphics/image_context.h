@@ -30,6 +30,9 @@ class GrImageContext
   void getRGB(uint8_t* rgb, int32_t step) override;
 
  private:
+  // The common case of putRGBA on 4-byte pixels: records of 4 bytes into an image with colours
+  // and an alpha plane.
+  void putPremultiplied(const uint8_t* rgba, uint8_t* at, uint8_t* alpha, size_t count);
   size_t pixelCount() const { return size_t(this->width_) * size_t(this->height_); }
 };
 

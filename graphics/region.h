@@ -6,6 +6,7 @@
 // The rectangle operations share one process-wide scratch region, so they may run on one thread
 // at a time (the GUI thread).
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -83,4 +84,33 @@ class GrRegion {
 
   std::vector<GrBand> bands_;
   std::vector<GrSpan> spans_;
+};
+
+// Point tests on one region for a walk that moves from row to row: the band of the last row
+// asked is kept, so points on the same row cost no search. The region must not change meanwhile.
+class GrRowLookup {
+ public:
+  explicit GrRowLookup(const GrRegion& region) : region_(region) {}
+
+  bool contains(int x, int y) {
+    if (y != row_) {
+      row_ = y;
+      const int count = region_.bandCount();
+      const bool within =
+          count > 0 && y >= region_.band(0).top && y < region_.band(count - 1).bottom;
+      band_ = within ? region_.bandAt(y) : nullptr;
+    }
+    if (!band_) return false;
+    const GrSpan* spans = region_.spans(*band_);
+    for (int s = 0; s < band_->spanCount; ++s) {
+      if (x < spans[s].x1) return false;
+      if (x < spans[s].x2) return true;
+    }
+    return false;
+  }
+
+ private:
+  const GrRegion& region_;
+  int row_ = INT_MIN;
+  const GrBand* band_ = nullptr;
 };

@@ -88,35 +88,42 @@ void FXColorWheel::hsToSpot(int32_t& x, int32_t& y, float hue, float saturation)
 
 void FXColorWheel::computeFactors() {
   const int32_t size = image->getWidth();
-  factors.assign(size_t(size) * size_t(size) * 3, -1.0f);
+  const size_t count = size_t(size) * size_t(size);
+  factors.assign(count * 3, -1.0f);
   factorsSize = size;
-  float* factor = factors.data();
-  for (int32_t y = 0; y < size; ++y) {
-    for (int32_t x = 0; x < size; ++x, factor += 3) {
+  // One plane a channel, so that fillDial's loop runs over plain arrays.
+  float* red = factors.data();
+  float* green = red + count;
+  float* blue = green + count;
+  for (int32_t y = 0, i = 0; y < size; ++y) {
+    for (int32_t x = 0; x < size; ++x, ++i) {
       float hue = 0.0f;
       float saturation = 0.0f;
       if (spotToHs(hue, saturation, x, y))
-        fxhsv_to_rgb(factor[0], factor[1], factor[2], hue, saturation, 1.0f);
+        fxhsv_to_rgb(red[i], green[i], blue[i], hue, saturation, 1.0f);
     }
   }
 }
 
 // Each channel of the conversion is the value times a factor of hue and saturation alone (or
 // the value itself, factor 1), so the products equal the conversion's results bit for bit.
+// Every pixel takes the same steps, the outside choosing its colour last: the loop widens.
 void FXColorWheel::fillDial() {
   const int32_t size = image->getWidth();
   if (factorsSize != size) computeFactors();
   const uint32_t outside = backColor.getColor();
   const float value = hsv.value;
-  const float* factor = factors.data();
-  uint8_t* pixel = image->getData();
   const size_t count = size_t(size) * size_t(size);
-  for (size_t i = 0; i < count; ++i, factor += 3, pixel += 4) {
-    uint32_t colour = outside;
-    if (factor[0] >= 0.0f)
-      colour = channelByte(value * factor[0]) | channelByte(value * factor[1]) << 8 |
-               channelByte(value * factor[2]) << 16 | 0xFF000000u;
-    std::memcpy(pixel, &colour, 4);
+  const float* red = factors.data();
+  const float* green = red + count;
+  const float* blue = green + count;
+  uint8_t* pixel = image->getData();
+  for (size_t i = 0; i < count; ++i, pixel += 4) {
+    const uint32_t colour = channelByte(value * red[i]) | channelByte(value * green[i]) << 8 |
+                            channelByte(value * blue[i]) << 16 | 0xFF000000u;
+    const uint32_t inside = 0u - uint32_t(red[i] >= 0.0f);
+    const uint32_t shown = (colour & inside) | (outside & ~inside);
+    std::memcpy(pixel, &shown, 4);
   }
 }
 

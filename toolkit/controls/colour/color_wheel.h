@@ -63,7 +63,8 @@ class FXColorWheel : public FXHsvFrame {
   void repaintSpotArea();
   void placeSpot();
   // Per pixel of the dial, the red, green and blue of its hue and saturation at value 1 (negative
-  // outside the disc): a colour at any value is these times the value, as the conversion gives it.
+  // outside the disc), in three planes: a colour at any value is these times the value, as the
+  // conversion gives it.
   void computeFactors();
 
   std::vector<float> factors;
