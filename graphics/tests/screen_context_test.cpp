@@ -200,11 +200,11 @@ TEST_F(ScreenPaints, TextPaintsOnceAroundItsGlyphsAndOnceForItsBand) {
   paints.clear();
   const uint16_t codes[3] = {'V', 'a', '.'};
   context->drawText16(2, 14, codes, 3, fonts.regular(), 0);
-  // The outer paint over nothing, one per glyph, and the band that is left.
+  // The outer paint over nothing, the band under the glyphs, then one per glyph.
   ASSERT_EQ(paints.size(), 5u);
   EXPECT_TRUE(SameRect(paints[0], {0, 0, 0, 0}));
   const int32_t top = 14 - fonts.regular()->getAscent();
-  const GrRect& band = paints[4];
+  const GrRect& band = paints[1];
   EXPECT_EQ(band.x1, 2);
   EXPECT_EQ(band.y1, top);
   EXPECT_EQ(band.x2, 2 + fonts.regular()->textWidth16(codes, 3));
