@@ -174,15 +174,15 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
     });
   }
 
-  void copyArea(const GrRect& rect, int32_t dx, int32_t dy) override {
+  bool copyArea(const GrRect& rect, int32_t dx, int32_t dy) override {
     GrRegion working;
     if (!this->workingRegion({rect.x1 + dx, rect.y1 + dy, rect.x2 + dx, rect.y2 + dy}, working))
-      return;
+      return true;
     GrRegion readable;
     readable.assign(this->limit_);
     readable.translate(dx, dy);
     working.intersect(readable);
-    if (!working.hasArea()) return;
+    if (!working.hasArea()) return true;
     // The pointer keeps out of the source as well as the target.
     GrRegion touched;
     touched.assign(working);
@@ -197,6 +197,7 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
       uint8_t* target = this->pixelAt(x1, y);
       std::memmove(target, target - shift, size_t(x2 - x1) * S::bytesPerPixel);
     });
+    return true;
   }
 
   // Lays the image (or the foreground) over n x rows device pixels from (x, y); (sx, sy) is the

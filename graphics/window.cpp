@@ -314,7 +314,7 @@ void GrWindow::moveShownPixels(const GrRegion& shown, const GrRegion& wanted, in
   if (!moved.hasArea()) return;
   std::unique_ptr<GrContext> screen = grScreen.screenContextFactory(plain, 0, 0);
   screen->setClipRegion(moved);
-  screen->copyArea(offsetRect(boundsOf(moved), -dx, -dy), dx, dy);
+  if (!screen->copyArea(offsetRect(boundsOf(moved), -dx, -dy), dx, dy)) moved.init();
 }
 
 GrContext* GrWindow::getContext() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/screen.h"
+#include "graphics/screen_context.h"
 #include "graphics/tests/test_screen.h"
 #include "graphics/window.h"
 
@@ -167,6 +168,22 @@ TEST_F(ScrollFixture, PendingDamageIsRepaintedWhereItLands) {
   build(Cover::None);
   content.damageRect(GrRect{4, 10, 20, 14});
   step(0, -5);
+  EXPECT_EQ(screenPixels(screen), repaintedWhole());
+}
+
+// A screen that cannot be read back (the planar one) refuses the copy: the whole view repaints.
+class UnreadableScreen : public GrScreenContext32 {
+ public:
+  using GrScreenContext32::GrScreenContext32;
+  bool copyArea(const GrRect&, int32_t, int32_t) override { return false; }
+};
+
+TEST_F(ScrollFixture, AScreenThatCannotCopyRepaintsTheWholeView) {
+  build(Cover::None);
+  grScreen.screenContextFactory = GrNewScreenContext<UnreadableScreen>;
+  scene.exposedPixels = 0;
+  step(0, -3);
+  EXPECT_EQ(scene.exposedPixels, 38 * 30);
   EXPECT_EQ(screenPixels(screen), repaintedWhole());
 }
 
