@@ -69,6 +69,11 @@ class GrContext {
   virtual void readImageDirect(const GrRect& rect, GrImage& image, int32_t dx, int32_t dy) = 0;
   // Copies pixels of another context (or this one) through its readPixel.
   virtual void drawContext(const GrRect& rect, GrContext& source, int32_t sx, int32_t sy) = 0;
+  // Moves the pixels of the rectangle by (dx, dy) on this surface, overlap included: the source
+  // is read wherever the context's limit holds it, whatever the clip; the target keeps to the clip.
+  // False, with nothing drawn, where the surface cannot be read back (the planar screen): the
+  // caller repaints instead.
+  virtual bool copyArea(const GrRect&, int32_t, int32_t) { return false; }
 };
 
 // A context that draws into an off-screen image.

@@ -174,6 +174,32 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
     });
   }
 
+  bool copyArea(const GrRect& rect, int32_t dx, int32_t dy) override {
+    GrRegion working;
+    if (!this->workingRegion({rect.x1 + dx, rect.y1 + dy, rect.x2 + dx, rect.y2 + dy}, working))
+      return true;
+    GrRegion readable;
+    readable.assign(this->limit_);
+    readable.translate(dx, dy);
+    working.intersect(readable);
+    if (!working.hasArea()) return true;
+    // The pointer keeps out of the source as well as the target.
+    GrRegion touched;
+    touched.assign(working);
+    touched.translate(-dx, -dy);
+    touched.unite(working);
+    const typename Base::PaintScope paint(*this, touched);
+    const ptrdiff_t shift =
+        ptrdiff_t{dy} * this->surfaceLineLength() + ptrdiff_t{dx} * S::bytesPerPixel;
+    // Rows and spans taken from the side the pixels move towards, so each is read before the
+    // copy overwrites it.
+    Base::forEachRowFrom(working, dy > 0, dx > 0, [&](int y, int x1, int x2) {
+      uint8_t* target = this->pixelAt(x1, y);
+      std::memmove(target, target - shift, size_t(x2 - x1) * S::bytesPerPixel);
+    });
+    return true;
+  }
+
   // Lays the image (or the foreground) over n x rows device pixels from (x, y); (sx, sy) is the
   // image point under (x, y). Shared by the alpha operations and coverage glyphs.
   void blendSpan(int x, int y, int n, int rows, const GrImage* image, int sx, int sy,

@@ -128,13 +128,19 @@ class GrGenericContextBase : public S {
   // Opaque: set bits store the foreground, clear ones the background, ignoring pattern and
   // raster function. Stencil: set bits take the plot rule, with the context's transparency or
   // always transparent.
-  enum class BitsMode { Opaque, Stencil, TransparentStencil };
+  // Foreground: set bits store the foreground and clear ones are left, for opaque text whose
+  // band holds the background already.
+  enum class BitsMode { Opaque, Stencil, TransparentStencil, Foreground };
   void drawBits(int32_t x, int32_t y, const GrText::Bits& bits, BitsMode mode);
   template <class CodeAt>
   void drawText(int32_t x, int32_t y, uint32_t count, GrFont* font, uint8_t transparent,
                 CodeAt codeAt);
+  template <class CodeAt>
+  static int64_t textAdvance(GrFont* font, uint32_t count, CodeAt codeAt);
+  void fillTextBand(GrRegion& band, int64_t pen, int32_t lineTop, int32_t lineBottom);
   // `again` draws the emboldening copy one pixel right of the first.
-  void drawGlyph(int32_t x, int32_t y, const GrGlyph& glyph, uint8_t transparent, bool again);
+  void drawGlyph(int32_t x, int32_t y, const GrGlyph& glyph, uint8_t transparent, bool again,
+                 bool overBand = false);
   void fillColumnWithBackground(int32_t x, int32_t top, int32_t bottom);
 
   // Whether every pattern row stores the foreground, or inverts, across a whole run.
@@ -271,6 +277,24 @@ class GrGenericContextBase : public S {
       const GrSpan* spans = region.spans(band);
       for (int s = 0; s < band.spanCount; ++s)
         visit(band.top, band.bottom, spans[s].x1, spans[s].x2);
+    }
+  }
+
+  // Row by row, each row's spans in turn: from the bottom and from the right when asked.
+  template <class Visit>
+  static void forEachRowFrom(const GrRegion& region, bool bottomFirst, bool rightFirst,
+                             Visit visit) {
+    const int bands = region.bandCount();
+    for (int b = 0; b < bands; ++b) {
+      const GrBand& band = region.band(bottomFirst ? bands - 1 - b : b);
+      const GrSpan* spans = region.spans(band);
+      for (int r = 0; r < band.bottom - band.top; ++r) {
+        const int y = bottomFirst ? band.bottom - 1 - r : band.top + r;
+        for (int s = 0; s < band.spanCount; ++s) {
+          const GrSpan& span = spans[rightFirst ? band.spanCount - 1 - s : s];
+          visit(y, span.x1, span.x2);
+        }
+      }
     }
   }
 

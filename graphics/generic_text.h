@@ -69,8 +69,19 @@ void GrGenericContextBase<S>::drawBits(int32_t x, int32_t y, const GrText::Bits&
   forEachSpanRow(working, [&](int py, int x1, int x2) {
     const int32_t row = py - y;
     if (mode == BitsMode::Opaque) {
-      for (int px = x1; px < x2; ++px)
-        this->storeAt(px, py, bits.at(px - x, row) ? foreground_ : background_);
+      if constexpr (S::packed) {
+        uint8_t* at = this->pixelAt(x1, py);
+        for (int px = x1; px < x2; ++px, at += S::bytesPerPixel)
+          this->storePixel(at, bits.at(px - x, row) ? foreground_ : background_);
+      } else {
+        for (int px = x1; px < x2; ++px)
+          this->storeAt(px, py, bits.at(px - x, row) ? foreground_ : background_);
+      }
+      return;
+    }
+    if (mode == BitsMode::Foreground) {
+      bits.forEachSet(row, x1 - x, x2 - x,
+                      [&](int32_t column) { this->storeAt(x + column, py, foreground_); });
       return;
     }
     bits.forEachSet(row, x1 - x, x2 - x, [&](int32_t column) {
@@ -128,6 +139,14 @@ void GrGenericContextBase<S>::drawText(int32_t x, int32_t y, uint32_t count, GrF
     background.setRect(GrText::saturated(pen), lineTop, INT32_MAX, lineBottom);
     background.intersect(this->clip_);
   }
+  // Plain opaque text fills its band up to the final pen first and the cells paint over it:
+  // the same pixels as filling only the gaps afterwards, without a region cut per glyph.
+  const bool bandFirst = !transparent && !emboldened;
+  const int64_t bandLeft = pen;
+  const int64_t bandRight = bandFirst ? pen + textAdvance(font, count, codeAt) : pen;
+  if (bandFirst) fillTextBand(background, bandRight, lineTop, lineBottom);
+  // A cell inside the filled band that meets no earlier cell needs only its set bits.
+  int64_t cellsRight = INT64_MIN;
   uint32_t previous = 0;
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t code = codeAt(i);
@@ -142,13 +161,17 @@ void GrGenericContextBase<S>::drawText(int32_t x, int32_t y, uint32_t count, GrF
       const int32_t cellY = GrText::saturated(top);
       const int32_t cellRight = GrText::saturated(left + glyph.width);
       const int32_t cellBottom = GrText::saturated(top + glyph.height);
-      if (!transparent) {
+      if (!transparent && !bandFirst) {
         background.subtractRect({cellX, cellY,
                                  emboldened ? GrText::saturated(int64_t{cellRight} + 1) : cellRight,
                                  cellBottom});
       }
       if (emboldened) ++pen;
-      drawGlyph(cellX, cellY, glyph, transparent, false);
+      const bool overBand = bandFirst && left >= bandLeft && left >= cellsRight &&
+                            left + glyph.width <= bandRight && top >= lineTop &&
+                            top + glyph.height <= lineBottom;
+      cellsRight = std::max(cellsRight, left + glyph.width);
+      drawGlyph(cellX, cellY, glyph, transparent, false, overBand);
       if (emboldened) {
         if (!transparent) fillColumnWithBackground(cellRight, cellY, cellBottom);
         drawGlyph(GrText::saturated(int64_t{cellX} + 1), cellY, glyph, transparent, true);
@@ -156,23 +179,42 @@ void GrGenericContextBase<S>::drawText(int32_t x, int32_t y, uint32_t count, GrF
     }
     previous = code;
   }
-  if (transparent) return;
+  if (transparent || bandFirst) return;
   // The gaps between and around the cells, up to the final pen.
-  background.subtractRect({GrText::saturated(pen), lineTop, INT32_MAX, lineBottom});
-  const PaintScope band(*this, background);
-  forEachSpan(background, [&](int y1, int y2, int x1, int x2) {
+  fillTextBand(background, pen, lineTop, lineBottom);
+}
+
+template <class S>
+template <class CodeAt>
+int64_t GrGenericContextBase<S>::textAdvance(GrFont* font, uint32_t count, CodeAt codeAt) {
+  int64_t advance = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    GrGlyph glyph;
+    if (font->getGlyph(codeAt(i), glyph)) advance += glyph.advance;
+  }
+  return advance;
+}
+
+// The background over `band` short of the pen and what lies right of it.
+template <class S>
+void GrGenericContextBase<S>::fillTextBand(GrRegion& band, int64_t pen, int32_t lineTop,
+                                           int32_t lineBottom) {
+  band.subtractRect({GrText::saturated(pen), lineTop, INT32_MAX, lineBottom});
+  const PaintScope paint(*this, band);
+  forEachSpan(band, [&](int y1, int y2, int x1, int x2) {
     for (int row = y1; row < y2; ++row) this->fillRunAt(x1, row, uint32_t(x2 - x1), background_);
   });
 }
 
 template <class S>
 void GrGenericContextBase<S>::drawGlyph(int32_t x, int32_t y, const GrGlyph& glyph,
-                                        uint8_t transparent, bool again) {
+                                        uint8_t transparent, bool again, bool overBand) {
   if (glyph.kind == 1) {
     const GrText::Bits bits{glyph.width, glyph.height, glyph.bytesPerRow, glyph.bits,
                             GrText::BitOrder::HighFirst};
     const BitsMode mode = again         ? BitsMode::TransparentStencil
                           : transparent ? BitsMode::Stencil
+                          : overBand    ? BitsMode::Foreground
                                         : BitsMode::Opaque;
     drawBits(x, y, bits, mode);
     return;

@@ -287,6 +287,36 @@ void GrWindow::damageTree(bool force) {
   markWhollyDamaged();
 }
 
+void GrWindow::scrollRect(const GrRect& rect, int dx, int dy) {
+  if (!validRegion.hasArea() || countsWhollyDamaged()) return;
+  GrRegion wanted;
+  wanted.setRect(offsetRect(rect, rect_.x1, rect_.y1));
+  GrRegion stale;
+  GrWindowTree::visibleArea(*this, true, false, nullptr, stale, &wanted);
+  if (!stale.hasArea()) return;
+  GrRegion moved;
+  if (dx != 0 || dy != 0) moveShownPixels(stale, wanted, dx, dy, moved);
+  stale.subtract(moved);
+  validRegion.subtract(stale);
+}
+
+// `shown` is where the window's pixels within `wanted` show up to date. Of those, the ones that
+// no shadow darkens move; `moved` becomes the part of the screen they went to.
+void GrWindow::moveShownPixels(const GrRegion& shown, const GrRegion& wanted, int dx, int dy,
+                               GrRegion& moved) {
+  if (redirect_ || !grScreen.screenContextFactory) return;
+  GrRegion plain;
+  GrWindowTree::visibleArea(*this, true, true, nullptr, plain, &wanted);
+  plain.intersect(shown);
+  moved.assign(plain);
+  moved.translate(dx, dy);
+  moved.intersect(plain);
+  if (!moved.hasArea()) return;
+  std::unique_ptr<GrContext> screen = grScreen.screenContextFactory(plain, 0, 0);
+  screen->setClipRegion(moved);
+  if (!screen->copyArea(offsetRect(boundsOf(moved), -dx, -dy), dx, dy)) moved.init();
+}
+
 GrContext* GrWindow::getContext() {
   if (redirect_) return redirect_;
   GrRegion area;

@@ -44,6 +44,10 @@ class GrWindow {
   // The toolkit's repaint without the event loop: the visible part of `region` (window
   // coordinates) is damaged and every pending expose goes to the event callback before return.
   void repaintNow(const GrRegion& region);
+  // Moves the window's own pixels within the rectangle (window coordinates) by (dx, dy) on the
+  // screen, as far as both places show the window up to date, and damages the rest of the
+  // rectangle: what came into view, and what lay under other windows, shadows or children.
+  void scrollRect(const GrRect& rect, int dx, int dy);
   // Force also damages a window that counts as wholly damaged.
   void damageTree(bool force);
   // The redirect context while one is set; else a new screen context over the visible area
@@ -75,6 +79,8 @@ class GrWindow {
   void linkLast(GrWindow* parent);
   void unlink();
   void restack(bool toTop);
+  void moveShownPixels(const GrRegion& shown, const GrRegion& wanted, int dx, int dy,
+                       GrRegion& moved);
   void damage();
   void damageRegion(const GrRegion& windowArea);
   void translateTree(int dx, int dy);

@@ -84,6 +84,15 @@ TEST_F(Planar, SpansWriteTheirByteMasks) {
   EXPECT_EQ(vga.index(9, 3), 15);
 }
 
+// The planes cannot be read back: an area copy says so and leaves the screen to a repaint.
+TEST_F(Planar, AreaCopiesAreRefused) {
+  context->setForeground(0xFFFFFF);
+  fill(4, 2, 9, 6);
+  vga.words.clear();
+  EXPECT_FALSE(context->copyArea(GrRect{0, 0, 16, 8}, 3, 2));
+  EXPECT_TRUE(vga.words.empty());
+}
+
 TEST_F(Planar, XorFillsFlipOpaquePatternsWholeAndTransparentOnesAtTheirBits) {
   // A picture of every index first.
   for (int i = 0; i < 16; ++i) {

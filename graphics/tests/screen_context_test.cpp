@@ -147,6 +147,51 @@ TEST_P(ScreenContexts, DirectCopiesStopAtTheScreenEdge) {
             0);
 }
 
+// A copy within the screen reads every source pixel before it is overwritten, whichever way it
+// moves; only the clip's part of the target changes, and the source ignores the clip.
+TEST_P(ScreenContexts, AreaCopiesMoveOverlappingPixelsIntact) {
+  const Format& format = GetParam().format;
+  constexpr int kW = 24;
+  constexpr int kH = 16;
+  grtest::ScreenFrame frame(format, kW, kH);
+  const size_t bytes = size_t(format.bytesPerPixel);
+  auto fillPattern = [&] {
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        for (size_t b = 0; b < bytes; ++b) frame.pixel(x, y)[b] = uint8_t(x * 7 + y * 29 + b * 3);
+      }
+    }
+  };
+  fillPattern();
+  std::vector<uint8_t> before;
+  for (int y = 0; y < kH; ++y) before.insert(before.end(), frame.pixel(0, y), frame.pixel(kW, y));
+  GrRegion clip;
+  clip.setRect(0, 0, kW, kH);
+  clip.subtractRect(GrRect{8, 5, 12, 8});
+  const GrRect source{2, 2, 18, 12};
+  const int moves[][2] = {{3, 2}, {-2, -3}, {4, 0}, {-4, 0}, {0, 3}, {0, -2}, {-3, 5}};
+  for (const auto& move : moves) {
+    fillPattern();
+    const int dx = move[0];
+    const int dy = move[1];
+    std::unique_ptr<GrContext> context = whole();
+    context->setClipRegion(clip);
+    EXPECT_TRUE(context->copyArea(source, dx, dy));
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        const bool moved = x >= source.x1 + dx && x < source.x2 + dx && y >= source.y1 + dy &&
+                           y < source.y2 + dy && clip.contains(x, y);
+        const int fromX = moved ? x - dx : x;
+        const int fromY = moved ? y - dy : y;
+        const uint8_t* expected = before.data() + (size_t(fromY) * kW + fromX) * bytes;
+        ASSERT_EQ(std::memcmp(frame.pixel(x, y), expected, bytes), 0)
+            << "move " << dx << "," << dy << " at " << x << "," << y;
+      }
+    }
+  }
+  EXPECT_TRUE(frame.paddingUntouched());
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryFormat, ScreenContexts, ::testing::ValuesIn(kScreens), ScreenName);
 
 }  // namespace
@@ -200,11 +245,11 @@ TEST_F(ScreenPaints, TextPaintsOnceAroundItsGlyphsAndOnceForItsBand) {
   paints.clear();
   const uint16_t codes[3] = {'V', 'a', '.'};
   context->drawText16(2, 14, codes, 3, fonts.regular(), 0);
-  // The outer paint over nothing, one per glyph, and the band that is left.
+  // The outer paint over nothing, the band under the glyphs, then one per glyph.
   ASSERT_EQ(paints.size(), 5u);
   EXPECT_TRUE(SameRect(paints[0], {0, 0, 0, 0}));
   const int32_t top = 14 - fonts.regular()->getAscent();
-  const GrRect& band = paints[4];
+  const GrRect& band = paints[1];
   EXPECT_EQ(band.x1, 2);
   EXPECT_EQ(band.y1, top);
   EXPECT_EQ(band.x2, 2 + fonts.regular()->textWidth16(codes, 3));

@@ -44,6 +44,9 @@ class FXListItem : public FXObject {
   FXListItem(const FXUnicodeString& text, FXIcon* icon = nullptr, void* data = nullptr);
   // Deletes the icon when the item owns it.
   ~FXListItem() override;
+  // Items live in pooled slots (see item_slots.h).
+  static void* operator new(size_t size);
+  static void operator delete(void* slot, size_t size);
   FXListItem(const FXListItem&) = delete;
   FXListItem& operator=(const FXListItem&) = delete;
 

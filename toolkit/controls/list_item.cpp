@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "toolkit/controls/item_slots.h"
 #include "toolkit/controls/list.h"
 #include "toolkit/core/colours.h"
 #include "toolkit/draw/font.h"
@@ -26,7 +27,15 @@ bool insideRowSpan(int32_t at, int32_t start, int32_t length) {
   return start <= at && at < start + length;
 }
 
+// Never destroyed: a list that goes during the program's exit still gives its slots back.
+static_assert(alignof(FXListItem) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+FXItemSlots& listItemSlots = *new FXItemSlots(sizeof(FXListItem));
+
 }  // namespace
+
+void* FXListItem::operator new(size_t size) { return listItemSlots.take(size); }
+
+void FXListItem::operator delete(void* slot, size_t size) { listItemSlots.give(slot, size); }
 
 FXListItem::FXListItem(const FXUnicodeString& text, FXIcon* icon, void* data)
     : text(text), icon(icon), data(data) {}

@@ -36,6 +36,7 @@ set(toolkit_controls_sources
   controls/header_item.cpp
   controls/hsv_frame.cpp
   controls/indicator_label.cpp
+  controls/item_slots.cpp
   controls/label.cpp
   controls/label_layout.cpp
   controls/label_paint.cpp
@@ -59,7 +60,6 @@ set(toolkit_controls_sources
   controls/text_field_input.cpp
   controls/text_field_paint.cpp
   controls/tree_item.cpp
-  controls/tree_item_pool.cpp
   controls/tree_list.cpp
   controls/tree_list_input.cpp
   controls/tree_list_items.cpp

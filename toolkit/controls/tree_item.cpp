@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "graphics/region.h"
-#include "toolkit/controls/tree_item_pool.h"
+#include "toolkit/controls/item_slots.h"
 #include "toolkit/controls/tree_list.h"
 #include "toolkit/controls/tree_list_checks.h"
 #include "toolkit/core/colours.h"
@@ -33,11 +33,15 @@ void drawIconVariant(FXPaintDevice* device, const FXIcon* icon, int32_t x, int32
     device->drawIcon(icon, x, y);
 }
 
+// Never destroyed: a tree that goes during the program's exit still gives its slots back.
+static_assert(alignof(FXTreeItem) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+FXItemSlots& treeItemSlots = *new FXItemSlots(sizeof(FXTreeItem));
+
 }  // namespace
 
-void* FXTreeItem::operator new(size_t size) { return fxtreeitemslot(size); }
+void* FXTreeItem::operator new(size_t size) { return treeItemSlots.take(size); }
 
-void FXTreeItem::operator delete(void* slot, size_t size) { fxtreeitemrelease(slot, size); }
+void FXTreeItem::operator delete(void* slot, size_t size) { treeItemSlots.give(slot, size); }
 
 FXTreeItem::FXTreeItem() = default;
 
@@ -121,7 +125,8 @@ void FXTreeItem::drawShownIcon(FXPaintDevice* device, int32_t h, GrRegion& toCle
 }
 
 // The text opaque in its cell, and the rest of its box (3 pixels before, 2 after, the full row
-// height) in the same background.
+// height) in the same background. On the list's own background the rest of the box is left to
+// the row's clearing, which paints the same colour there.
 void FXTreeItem::drawLabel(const FXTreeList* list, FXPaintDevice* device, int32_t h,
                            GrRegion& toClear, int32_t x, uint32_t ink) const {
   FXFont* font = list->getFont();
@@ -134,6 +139,10 @@ void FXTreeItem::drawLabel(const FXTreeList* list, FXPaintDevice* device, int32_
   device->setForeColor(ink);
   device->setBackColor(paper);
   device->drawStringOpaque(x, top + font->getFontAscent(), text.array(), uint32_t(text.length()));
+  if (paper == list->getBackColor().getColor()) {
+    toClear.subtractRect(GrRect{x, top, x + tw, top + th});
+    return;
+  }
   device->setForeColor(paper);
   const FXRectangle margins[] = {
       FXRectangle(int16_t(x - 3), 0, int16_t(tw + 5), int16_t(std::max(top, 0))),

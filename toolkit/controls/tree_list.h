@@ -71,7 +71,7 @@ class FXTreeItem : public FXObject {
   FXTreeItem(const FXUnicodeString& text, FXIcon* openIcon, FXIcon* closedIcon, void* data);
   // Deletes the icons whose ownership bits are set.
   ~FXTreeItem() override;
-  // Items live in pooled slots (see tree_item_pool.h).
+  // Items live in pooled slots (see item_slots.h).
   static void* operator new(size_t size);
   static void operator delete(void* slot, size_t size);
 

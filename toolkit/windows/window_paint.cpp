@@ -3,6 +3,7 @@
 // windows hand their repaints to the parent.
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "graphics/region.h"
@@ -75,8 +76,17 @@ void FXWindow::updateRect(int32_t x, int32_t y, int32_t w, int32_t h) {
 
 void FXWindow::update() { updateRect(0, 0, width, height); }
 
+// The pixels that stay in view move on the screen and only what came in is repainted. A back
+// buffer still holds the old picture, and a windowless window shares its pixels with its
+// siblings: those repaint the whole rectangle.
 void FXWindow::scroll(int32_t x, int32_t y, int32_t w, int32_t h, int32_t dx, int32_t dy) {
-  if ((flags & FlagCreated) && (dx != 0 || dy != 0)) updateRect(x, y, w, h);
+  if (!(flags & FlagCreated) || (dx == 0 && dy == 0)) return;
+  GrWindow* platform = platformWindow();
+  if (platform == nullptr || (flags & FlagDoubleBuffered)) return updateRect(x, y, w, h);
+  if (!clipToSize(x, y, w, h, width, height) || !platform->visible()) return;
+  // Nothing stays in view: no pixel to move.
+  if (std::abs(dx) >= w || std::abs(dy) >= h) dx = dy = 0;
+  platform->scrollRect(GrRect{x, y, x + w, y + h}, dx, dy);
 }
 
 void FXWindow::repaintRect(int32_t x, int32_t y, int32_t w, int32_t h) {
