@@ -41,11 +41,17 @@ class FXVTextLayout::StyleCursor {
 
 namespace richtext {
 
-// Layout arithmetic runs in 32 bits; the records keep 16, clamped instead of wrapped.
+// Layout arithmetic runs in wider integers; the records keep 16 or 32 bits, clamped instead of
+// wrapped.
 inline int16_t Clamp16(int64_t value) {
   if (value > INT16_MAX) return INT16_MAX;
   if (value < INT16_MIN) return INT16_MIN;
   return static_cast<int16_t>(value);
+}
+inline int32_t Clamp32(int64_t value) {
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(value);
 }
 
 // Whether a later record starts a new measuring run: a change of the font-bearing flag bits 0xF0
