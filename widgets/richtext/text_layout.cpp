@@ -54,6 +54,7 @@ void FXVTextLayout::finish() {
   segments.reserve(static_cast<size_t>(n / 4));
   splitRecord = styleMap.begin();
   segmentBlock(root);
+  releaseBreaks();
   flags |= LayoutMeasure;
 }
 

@@ -256,9 +256,19 @@ class FXVTextLayout {
 
   void segmentBlock(block& b);
   void segmentRange(int32_t a, int32_t b);
+  void releaseBreaks();
   void storeSegment(segment s);
   void measure();
-  void measureText(segment& s, StyleCursor& styles);
+  // The last font measured with and its metrics, asked of the graphics layer once per change.
+  struct MeasuringFont {
+    FXFont* font = nullptr;
+    const int32_t* latinWidths = nullptr;
+    int32_t height = 0;
+    int32_t ascent = 0;
+    // The run's width as the font's sum of unit widths, without a call per run.
+    int64_t widthOf(const char16_t* units, int32_t count) const;
+  };
+  void measureText(segment& s, StyleCursor& styles, MeasuringFont& last);
   FXFont* fontOf(const style& s) const;
 
   int32_t layoutBlock(block& b, int32_t x, int32_t y, int32_t width);
