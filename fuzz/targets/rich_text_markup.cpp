@@ -44,14 +44,16 @@ Display& display() {
 
 void exercise(FXVTextLayout& layout, int32_t width) {
   const int32_t height = layout.layout(width);
-  if (height < 0 || height > 32767 || layout.getHeight() < 0) __builtin_trap();
+  // Positions run in 32 bits and clamp instead of wrapping: never negative.
+  if (height < 0 || layout.getHeight() < 0) __builtin_trap();
   for (bool windowless : {false, true}) {
     auto dc = FXPaintDevice::forDrawable(display().image);
     layout.draw(dc.get(), FXRectangle(0, 0, kImageWidth, kImageHeight), windowless);
   }
   const int32_t right = std::max(layout.getWidth(), 1);
   const int32_t bottom = std::max(height, 1);
-  for (int32_t y = -1; y <= bottom + 1; y += std::max(bottom / 7, 1)) {
+  for (int64_t row = -1; row <= int64_t{bottom} + 1; row += std::max(bottom / 7, 1)) {
+    const auto y = static_cast<int32_t>(std::min<int64_t>(row, INT32_MAX));
     for (int32_t x = -1; x <= right + 1; x += std::max(right / 7, 1)) {
       const int32_t segment = layout.segmentAt(x, y);
       if (segment >= int32_t(layout.getSegments().size())) __builtin_trap();

@@ -117,6 +117,14 @@ FXFontDevice* FXFontDevice::forDescription(FXApp* application, const FXFontDesc&
   return new FXFontDevice(application, description);
 }
 
+const std::vector<int32_t>& FXFont::buildLatinTable() const {
+  if (getGrFont() != nullptr) {
+    latinWidths.resize(256);
+    for (char16_t unit = 0; unit < 256; ++unit) latinWidths[unit] = getTextWidth(&unit, 1);
+  }
+  return latinWidths;
+}
+
 FXFontDevice* FXFontDevice::forFace(FXApp* application, const FXUnicodeString& face) {
   return new FXFontDevice(application, face);
 }
@@ -137,13 +145,18 @@ void FXFontDevice::create() {
   fxfree(&name);
   if (font == nullptr) fxfatal("%s::create: unable to create font.\n", getClassName());
   platformHandle = font.release();
+  forgetUnitWidths();
 }
 
-void FXFontDevice::detach() { platformHandle = nullptr; }
+void FXFontDevice::detach() {
+  platformHandle = nullptr;
+  forgetUnitWidths();
+}
 
 void FXFontDevice::destroy() {
   delete getGrFont();
   platformHandle = nullptr;
+  forgetUnitWidths();
 }
 
 void FXFontDevice::setFontDesc(const FXFontDesc& description) {

@@ -5,6 +5,7 @@
 // other metrics are derived from those and from its glyphs. GUI thread only.
 
 #include <cstdint>
+#include <vector>
 
 #include "toolkit/core/id.h"
 #include "toolkit/draw/font_desc.h"
@@ -48,6 +49,14 @@ class FXFont : public FXId {
     return getTextWidth(text.array(), text.length());
   }
   virtual int32_t getTextHeight(const char16_t* units, int32_t count) const = 0;
+  // The graphics layer's fonts add their advances up, so a run's width is the sum of its units'
+  // own widths (getTextWidth of each alone). Those of units 0 to 255, from a table kept while
+  // the font is created, for callers that add widths up in their own loops, sparing a call into
+  // the layer per run or unit; null when the font is not created.
+  const int32_t* getLatinWidths() const {
+    const std::vector<int32_t>& table = latinTable();
+    return table.empty() ? nullptr : table.data();
+  }
 
   // The face as a stream string, then size, weight, slant, encoding, set width and flags.
   void save(FXStream& stream) const override;
@@ -60,6 +69,8 @@ class FXFont : public FXId {
       : FXId(application), face(face) {}
   // Face (up to its terminator), numbers and flags.
   void takeFontDesc(const FXFontDesc& description);
+  // Drops the table of unit widths; whenever the graphics-layer font comes or goes.
+  void forgetUnitWidths() { latinWidths.clear(); }
 
   FXUnicodeString face;
   // Tenths of a point.
@@ -70,6 +81,15 @@ class FXFont : public FXId {
   uint32_t setwidth = 0;
   // Bit 0x1 goes to the graphics layer at creation.
   uint32_t flags = 0;
+
+ private:
+  const std::vector<int32_t>& latinTable() const {
+    return latinWidths.empty() ? buildLatinTable() : latinWidths;
+  }
+  const std::vector<int32_t>& buildLatinTable() const;
+
+  // The widths of units 0 to 255 of the created font; empty until first asked for.
+  mutable std::vector<int32_t> latinWidths;
 };
 
 class FXFontDevice : public FXFont {

@@ -1,8 +1,10 @@
 // Fitting plain text into one or two lines: line ends at line-break opportunities, cuts by
 // bisection and "..." where text is left over.
 #include <unicode/brkiter.h>
+#include <unicode/utext.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "toolkit/app/app.h"
@@ -23,27 +25,58 @@ int32_t trimmedEnd(const char16_t* text, int32_t start, int32_t end) {
   return end;
 }
 
-// The widths of every prefix of a text, measured once per unit (a surrogate pair as one): runs
-// are then measured by a subtraction, as the font adds its advances up.
+// The widths of every prefix of a text, from the font's unit widths (a surrogate pair measured as
+// one): runs are then measured by a subtraction, as the font adds its advances up. The buffer is
+// handed from one fit to the next instead of being allocated for each.
 class Widths {
  public:
-  Widths(const FXFont* font, const char16_t* text, int32_t count) {
-    prefix.assign(size_t(count) + 1, 0);
-    for (int32_t at = 0; at < count;) {
-      const bool pair = at + 1 < count && (text[at] & 0xFC00) == 0xD800 &&
+  Widths(const FXFont* font, const char16_t* text, int32_t count) : prefix(std::move(spare())) {
+    if (prefix.size() < size_t(count) + 1) prefix.resize(size_t(count) + 1);
+    const int32_t* latin = font->getLatinWidths();
+    int32_t running = 0;
+    prefix[0] = 0;
+    for (int32_t at = 0; at < count; ++at) {
+      const char16_t unit = text[at];
+      if (unit == u'\n') lastFeed = at;
+      const bool pair = (unit & 0xFC00) == 0xD800 && at + 1 < count &&
                         (text[at + 1] & 0xFC00) == 0xDC00;
-      const int32_t units = pair ? 2 : 1;
-      const int32_t advance = font->getTextWidth(text + at, units);
-      prefix[size_t(at) + 1] = prefix[size_t(at)] + (pair ? 0 : advance);
-      if (pair) prefix[size_t(at) + 2] = prefix[size_t(at)] + advance;
-      at += units;
+      if (pair) {
+        const int32_t advance = font->getTextWidth(text + at, 2);
+        growing = growing && advance >= 0;
+        prefix[size_t(at) + 1] = running;
+        running += advance;
+        prefix[size_t(at) + 2] = running;
+        ++at;
+        continue;
+      }
+      const int32_t advance = latin == nullptr ? 0
+                              : unit < 256     ? latin[unit]
+                                               : font->getTextWidth(text + at, 1);
+      growing = growing && advance >= 0;
+      running += advance;
+      prefix[size_t(at) + 1] = running;
     }
   }
+  ~Widths() { spare() = std::move(prefix); }
+  Widths(const Widths&) = delete;
+  Widths& operator=(const Widths&) = delete;
+
   // The width of text[start, end).
   int32_t of(int32_t start, int32_t end) const { return prefix[size_t(end)] - prefix[size_t(start)]; }
+  // No unit is narrower than nothing, so a run is never wider than a run holding it.
+  bool isGrowing() const { return growing; }
+  // The index of the text's last line feed, -1 when it has none.
+  int32_t lastLineFeed() const { return lastFeed; }
 
  private:
+  static std::vector<int32_t>& spare() {
+    thread_local std::vector<int32_t> kept;
+    return kept;
+  }
+
   std::vector<int32_t> prefix;
+  bool growing = true;
+  int32_t lastFeed = -1;
 };
 
 // The longest prefix of text[start, end) narrower than available, as fxvfittextwidth.
@@ -87,33 +120,47 @@ int32_t walkBreaks(icu::BreakIterator* breaks, const Widths& widths, const char1
   }
 }
 
-// The application's line-break iterator set on a text for one fit, let go at the end.
+// The application's line-break iterator, set on a text the first time a fit needs it and let go
+// at the end: a text that fits, or a last line, needs no breaks.
 class BreaksOver {
  public:
   BreaksOver(const FXFont* font, const char16_t* text, int32_t count)
-      : breaks(count > 0 && font->getApp() ? font->getApp()->getLineBreakIterator() : nullptr),
-        alias(false, text, count) {
-    // The iterator keeps a reference to its text: it reads an alias of ours.
-    if (breaks != nullptr) breaks->setText(alias);
-  }
+      : iterator(count > 0 && font->getApp() ? font->getApp()->getLineBreakIterator() : nullptr),
+        text(text),
+        count(count) {}
   ~BreaksOver() {
     static const icu::UnicodeString nothing;
-    if (breaks != nullptr) breaks->setText(nothing);
+    if (set) iterator->setText(nothing);
   }
   BreaksOver(const BreaksOver&) = delete;
   BreaksOver& operator=(const BreaksOver&) = delete;
 
-  icu::BreakIterator* const breaks;
+  bool available() const { return iterator != nullptr; }
+  icu::BreakIterator* breaks() const {
+    if (!set) {
+      // The iterator reads our units through a shallow text, without copying them.
+      UText shallow = UTEXT_INITIALIZER;
+      UErrorCode status = U_ZERO_ERROR;
+      utext_openUChars(&shallow, text, count, &status);
+      iterator->setText(&shallow, status);
+      utext_close(&shallow);
+      set = true;
+    }
+    return iterator;
+  }
 
  private:
-  const icu::UnicodeString alias;
+  icu::BreakIterator* const iterator;
+  const char16_t* const text;
+  const int32_t count;
+  mutable bool set = false;
 };
 
 // The end of the line from start, at a line-break opportunity; the whole rest without breaks.
 int32_t lineEnd(const BreaksOver& over, const Widths& widths, const char16_t* text, int32_t start,
                 int32_t count, int32_t width, int32_t blank) {
-  if (over.breaks == nullptr || start >= count) return count;
-  return walkBreaks(over.breaks, widths, text, start, count, width, blank);
+  if (!over.available() || start >= count) return count;
+  return walkBreaks(over.breaks(), widths, text, start, count, width, blank);
 }
 
 int32_t blankWidth(const FXFont* font) { return font->getTextWidth(u" ", 1); }
@@ -145,14 +192,22 @@ int32_t FXVIconItemTextSimple::fit(FXFont* font, int32_t width, int32_t maxLines
   const Widths widths(font, units, length);
   const int32_t blank = blankWidth(font);
   const int32_t dots = dotsWidth(font);
+  const int32_t lastFeed = widths.lastLineFeed();
+  const bool additive = widths.isGrowing() && blank >= 0;
   while (start < length) {
-    const int32_t end =
-        maxLines < 2 ? length : lineEnd(over, widths, units, start, length, width, blank);
+    ++count;
+    const bool lastLine = singleLine || count == maxLines;
+    // Without a line feed, a rest that fits whole is one line; breaks are walked only to cut.
+    const bool restFits = additive && start > lastFeed && widths.of(start, length) <= width;
+    int32_t end = length;
+    if (maxLines >= 2 && !restFits) {
+      // A last line that cannot hold the rest whole ends in "..." wherever the rest breaks.
+      if (lastLine && additive) end = start;
+      else end = lineEnd(over, widths, units, start, length, width, blank);
+    }
     const int32_t trimmed = trimmedEnd(units, start, end);
     const int32_t measured = widths.of(start, trimmed);
-    ++count;
-    const bool ordinary = (!singleLine && count != maxLines) ||
-                          (measured <= width && trimmed == length);
+    const bool ordinary = !lastLine || (measured <= width && trimmed == length);
     if (ordinary) {
       FXVIconTextLine line{start, trimmed, measured};
       if (measured > width) {

@@ -10,13 +10,27 @@ bool isQuote(char16_t unit) { return unit == u'\'' || unit == u'"' || unit == kL
 }  // namespace
 
 void SplitTag(const char16_t* units, int32_t length, TagTokens& out) {
-  out = TagTokens();
+  // Only tokens up to the last one can hold anything: the rest are left as they are, empty.
+  for (int32_t i = 0; i <= out.last; ++i)
+    if (!out.tokens[i].empty()) out.tokens[i] = FXUnicodeString();
+  out.last = 0;
+  out.opening = true;
+  out.overflow = false;
   if (length > 0 && units[0] == u'/') {
     out.opening = false;
     out.tokens[0] = FXUnicodeString::fromUtf16N(units + 1, length - 1);
     return;
   }
   if (length > 0 && units[length - 1] == u'/') --length;
+  // Each token's units are gathered here first and made into a string once, not unit by unit.
+  thread_local std::u16string gathered;
+  gathered.clear();
+  int32_t tokenStart = 0;
+  const auto keep = [&](int32_t index) {
+    const int32_t count = static_cast<int32_t>(gathered.size()) - tokenStart;
+    if (count > 0) out.tokens[index] = FXUnicodeString::fromUtf16N(gathered.data() + tokenStart, count);
+    tokenStart = static_cast<int32_t>(gathered.size());
+  };
   int32_t index = 0;
   char16_t quote = 0;
   int32_t i = 0;
@@ -26,11 +40,13 @@ void SplitTag(const char16_t* units, int32_t length, TagTokens& out) {
       if (quote == 0) quote = unit;
       else if (quote == unit) quote = 0;
     } else if (quote == 0 && (unit == u' ' || unit == u'=')) {
+      keep(index);
       ++index;
     } else {
-      out.tokens[index].appendChar(unit);
+      gathered.push_back(unit);
     }
   }
+  if (index < kTokenCount) keep(index);
   out.overflow = i < length;
   // A separator at the very end leaves the index one past the tokens kept.
   out.last = index < kTokenCount ? index : kTokenCount - 1;

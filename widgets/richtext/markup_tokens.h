@@ -21,7 +21,8 @@ struct TagTokens {
   bool overflow = false;
 };
 
-// Splits a tag text (the units between "<" and ">") into tokens.
+// Splits a tag text (the units between "<" and ">") into tokens; `out` is a default one or one
+// that this function filled before.
 void SplitTag(const char16_t* units, int32_t length, TagTokens& out);
 
 // An unsigned number in C notation (decimal, 0x hexadecimal, leading 0 octal); white space

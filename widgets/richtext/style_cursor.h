@@ -11,41 +11,54 @@
 class FXVTextLayout::StyleCursor {
  public:
   using Map = std::map<int32_t, style>;
-  explicit StyleCursor(const Map& map) : map(map), at_(map.begin()) {}
+  explicit StyleCursor(const Map& map) : map(map), at_(map.begin()), next_(following(at_)) {}
 
   bool valid() const { return at_ != map.end(); }
   const style& current() const { return at_->second; }
   // Stands on the record with the greatest position not above `position`, or on the first.
   const style& seek(int32_t position) {
-    while (at_ != map.end() && at_->first > position && at_ != map.begin()) --at_;
-    while (at_ != map.end()) {
-      auto next = std::next(at_);
-      if (next == map.end() || next->first > position) break;
-      at_ = next;
+    if (at_ != map.end() && at_->first > position && at_ != map.begin()) {
+      while (at_->first > position && at_ != map.begin()) --at_;
+      next_ = following(at_);
+    }
+    // The record after the current one is kept: a seek that does not move walks no tree.
+    while (next_ != map.end() && next_->first <= position) {
+      at_ = next_;
+      ++next_;
     }
     return at_->second;
   }
   // The position of the next record after the current one, INT32_MAX when none.
-  int32_t nextPosition() const {
-    if (at_ == map.end()) return INT32_MAX;
-    auto next = std::next(at_);
-    return next == map.end() ? INT32_MAX : next->first;
+  int32_t nextPosition() const { return next_ == map.end() ? INT32_MAX : next_->first; }
+  const style& nextStyle() const { return next_->second; }
+  void step() {
+    at_ = next_;
+    next_ = following(at_);
   }
-  const style& nextStyle() const { return std::next(at_)->second; }
-  void step() { ++at_; }
 
  private:
+  Map::const_iterator following(Map::const_iterator at) const {
+    return at == map.end() ? at : std::next(at);
+  }
+
   const Map& map;
   Map::const_iterator at_;
+  Map::const_iterator next_;
 };
 
 namespace richtext {
 
-// Layout arithmetic runs in 32 bits; the records keep 16, clamped instead of wrapped.
+// Layout arithmetic runs in wider integers; the records keep 16 or 32 bits, clamped instead of
+// wrapped.
 inline int16_t Clamp16(int64_t value) {
   if (value > INT16_MAX) return INT16_MAX;
   if (value < INT16_MIN) return INT16_MIN;
   return static_cast<int16_t>(value);
+}
+inline int32_t Clamp32(int64_t value) {
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(value);
 }
 
 // Whether a later record starts a new measuring run: a change of the font-bearing flag bits 0xF0

@@ -1,6 +1,8 @@
 // The process-wide table from tag name to its shared format.
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,13 +41,14 @@ class TagTable {
     add<FXVTextFormatTable>(u"table");
     add<FXVTextFormatRow>(u"row");
     const FXVTextFormat* column = add<FXVTextFormatColumn>(u"column");
-    names[FXUnicodeString::fromUtf16(u"col")] = column;
+    names[u"col"] = column;
     add<FXVTextFormatAnchor>(u"anchor");
     add<FXVTextFormatTag>(u"tag");
   }
 
   const FXVTextFormat* find(const FXUnicodeString& name) const {
-    const auto found = names.find(name);
+    // Looked up by the units themselves: no string comparison through ICU per tag.
+    const auto found = names.find(std::u16string_view(name.array(), size_t(name.length())));
     return found == names.end() ? nullptr : found->second;
   }
   int32_t count() const { return static_cast<int32_t>(names.size()); }
@@ -59,12 +62,12 @@ class TagTable {
     return own(name, std::make_unique<Format>());
   }
   const FXVTextFormat* own(const char16_t* name, std::unique_ptr<FXVTextFormat> format) {
-    names[FXUnicodeString::fromUtf16(name)] = format.get();
+    names[name] = format.get();
     formats.push_back(std::move(format));
     return formats.back().get();
   }
 
-  std::map<FXUnicodeString, const FXVTextFormat*> names;
+  std::map<std::u16string, const FXVTextFormat*, std::less<>> names;
   std::vector<std::unique_ptr<FXVTextFormat>> formats;
 };
 

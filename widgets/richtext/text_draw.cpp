@@ -47,27 +47,40 @@ void fillBands(const Pen& pen, const FXVTextLayout::line& ln, int32_t from, int3
   if (below > 0) pen.fill(from, -below, to - from, below);
 }
 
+// The part of a block inside the clip; empty when they do not meet.
+FXVTextLayout::area intersection(const FXVTextLayout::block& b, const FXVTextLayout::area& clip) {
+  const int64_t left = std::max<int64_t>(b.x, clip.x);
+  const int64_t top = std::max<int64_t>(b.y, clip.y);
+  const int64_t right = std::min(int64_t{b.x} + b.width, int64_t{clip.x} + clip.w);
+  const int64_t bottom = std::min(int64_t{b.y} + b.height, int64_t{clip.y} + clip.h);
+  if (right <= left || bottom <= top) return {};
+  return {int32_t(left), int32_t(top), int32_t(right - left), int32_t(bottom - top)};
+}
+
 }  // namespace
 
 void FXVTextLayout::draw(FXPaintDevice* dc, const FXRectangle& clip, bool windowless) {
+  drawArea(dc, {clip.x, clip.y, clip.w, clip.h}, windowless);
+}
+
+void FXVTextLayout::drawArea(FXPaintDevice* dc, const area& clip, bool windowless) {
   StyleCursor styles(styleMap);
   drawBlock(dc, root, clip, windowless, styles);
 }
 
-void FXVTextLayout::drawBlock(FXPaintDevice* dc, const block& b, const FXRectangle& clip,
+void FXVTextLayout::drawBlock(FXPaintDevice* dc, const block& b, const area& clip,
                               bool windowless, StyleCursor& styles) {
   int32_t line = b.firstLine;
-  while (line < b.endLine && static_cast<uint16_t>(lines[line].bottom) <= clip.y) ++line;
-  DrawRegion region{FXRegion::fromRectangle(clip)};
+  while (line < b.endLine && lines[line].bottom <= clip.y) ++line;
+  DrawRegion region{FXRegion::fromRect(clip.x, clip.y, clip.w, clip.h)};
   DrawRegion* uncovered = windowless ? nullptr : &region;
   const uint32_t hot = b.kind & KindHot;
   for (const block& child : b.children) {
     drawLines(dc, line, child.firstLine, clip, windowless, hot, styles, uncovered);
-    FXRectangle area(child.x, child.y, child.width, child.height);
-    area.intersect(clip);
-    if (!area.empty()) {
-      drawBlock(dc, child, area, windowless, styles);
-      if (uncovered) uncovered->region -= FXRegion::fromRectangle(area);
+    const area inside = intersection(child, clip);
+    if (!inside.empty()) {
+      drawBlock(dc, child, inside, windowless, styles);
+      if (uncovered) uncovered->region -= FXRegion::fromRect(inside.x, inside.y, inside.w, inside.h);
     }
     line = std::max(line, child.endLine);
   }
@@ -79,7 +92,7 @@ void FXVTextLayout::drawBlock(FXPaintDevice* dc, const block& b, const FXRectang
 }
 
 void FXVTextLayout::drawLines(FXPaintDevice* dc, int32_t first, int32_t end,
-                              const FXRectangle& clip, bool windowless, uint32_t hot,
+                              const area& clip, bool windowless, uint32_t hot,
                               StyleCursor& styles, DrawRegion* region) {
   if (first >= end) return;
   int32_t originX = 0;
@@ -127,9 +140,9 @@ void FXVTextLayout::drawLines(FXPaintDevice* dc, int32_t first, int32_t end,
   };
   for (int32_t l = first; l < end; ++l) {
     const line& ln = lines[l];
-    const int32_t bottom = static_cast<uint16_t>(ln.bottom);
+    const int32_t bottom = ln.bottom;
     const int32_t top = bottom - ln.height;
-    if (top >= clip.y + clip.h) continue;
+    if (int64_t{top} >= int64_t{clip.y} + clip.h) continue;
     dc->setOrigin(originX, originY + bottom);
     const int32_t baseline = ln.ascent - ln.height;
     int32_t previousRight = INT32_MIN;

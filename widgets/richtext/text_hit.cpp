@@ -6,7 +6,7 @@
 int32_t FXVTextLayout::segmentAt(int32_t x, int32_t y) const {
   if (y <= 0) return -1;
   for (const line& ln : lines) {
-    const int32_t bottom = static_cast<uint16_t>(ln.bottom);
+    const int32_t bottom = ln.bottom;
     if (!(bottom - ln.height < y && y < bottom)) continue;
     for (int32_t i = ln.firstSegment; i <= ln.lastSegment; ++i) {
       const segment& s = segments[i];
@@ -71,12 +71,12 @@ void FXVTextLayout::makeHot(block* b) {
   if (b == hotBlock) return;
   if (hotBlock != nullptr) {
     markHot(*hotBlock, false);
-    updateRect(FXRectangle(hotBlock->x, hotBlock->y, hotBlock->width, hotBlock->height));
+    updateArea({hotBlock->x, hotBlock->y, hotBlock->width, hotBlock->height});
   }
   hotBlock = b;
   if (b != nullptr) {
     markHot(*b, true);
-    updateRect(FXRectangle(b->x, b->y, b->width, b->height));
+    updateArea({b->x, b->y, b->width, b->height});
   }
 }
 
@@ -92,6 +92,6 @@ void FXVTextLayout::positionOf(int32_t position, uint32_t which, int32_t& x, int
   auto lineAfter = std::upper_bound(lines.begin(), lines.end(), index,
                                     [](int32_t i, const line& ln) { return i < ln.firstSegment; });
   const line& ln = lineAfter == lines.begin() ? lines.front() : *std::prev(lineAfter);
-  const int32_t bottom = static_cast<uint16_t>(ln.bottom);
+  const int32_t bottom = ln.bottom;
   y = (which & 0x2) ? bottom : bottom - ln.height;
 }

@@ -25,6 +25,11 @@ FXVTextLayout::~FXVTextLayout() {
 
 void FXVTextLayout::updateRect(const FXRectangle&) {}
 
+void FXVTextLayout::updateArea(const area& changed) {
+  updateRect(FXRectangle(richtext::Clamp16(changed.x), richtext::Clamp16(changed.y),
+                         richtext::Clamp16(changed.w), richtext::Clamp16(changed.h)));
+}
+
 void FXVTextLayout::reset() {
   styleMap.clear();
   segments.clear();
@@ -49,6 +54,7 @@ void FXVTextLayout::finish() {
   segments.reserve(static_cast<size_t>(n / 4));
   splitRecord = styleMap.begin();
   segmentBlock(root);
+  releaseBreaks();
   flags |= LayoutMeasure;
 }
 
@@ -147,7 +153,7 @@ void FXVTextLayout::nameAnchor(std::vector<anchor>::size_type index, const FXUni
 
 int32_t FXVTextLayout::getHeight() const {
   if (lines.empty()) return normalFont->getFontHeight() * paragraphCount;
-  return static_cast<uint16_t>(lines.back().bottom);
+  return lines.back().bottom;
 }
 
 int32_t FXVTextLayout::xUnit() const {

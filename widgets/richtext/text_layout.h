@@ -84,13 +84,22 @@ class FXVTextLayout {
     int32_t columnPad = 1;
     uint32_t kind = 0;
     uint32_t blockFlags = 0;
-    int16_t x = 0;
-    int16_t y = 0;
-    int16_t width = 0;
-    int16_t height = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
     style savedStyle;
     std::list<block> children;
     block* parent = nullptr;
+  };
+
+  // A rectangle in layout coordinates, which run past the toolkit rectangle's 16 bits.
+  struct area {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t w = 0;
+    int32_t h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
   };
 
   struct anchor {
@@ -113,10 +122,11 @@ class FXVTextLayout {
   struct line {
     int32_t firstSegment = 0;
     int32_t lastSegment = 0;
-    int16_t bottom = 0;
-    int16_t height = 0;
-    int16_t ascent = 0;
-    int16_t spare = 0;
+    // 32 bits: a long text runs far past 32,767 pixels.
+    int32_t bottom = 0;
+    int32_t height = 0;
+    int32_t ascent = 0;
+    int32_t spare = 0;
   };
 
   // A drawable object of the object map; the layout owns it.
@@ -171,8 +181,12 @@ class FXVTextLayout {
   virtual void clearCreated() { flags &= ~LayoutCreated; }
   // Draws the lines that meet the clip; windowless draws glyphs, underlines and objects only.
   virtual void draw(FXPaintDevice* dc, const FXRectangle& clip, bool windowless);
+  // The same with a clip anywhere in a long text.
+  void drawArea(FXPaintDevice* dc, const area& clip, bool windowless);
   // Asks for a repaint of a part of the text; the view's layout forwards it.
   virtual void updateRect(const FXRectangle& area);
+  // The same anywhere in a long text; by default the toolkit rectangle, clamped.
+  virtual void updateArea(const area& changed);
 
   // Replaces everything with the markup's content; always 1.
   int32_t parse(const FXUnicodeString& markup);
@@ -242,9 +256,19 @@ class FXVTextLayout {
 
   void segmentBlock(block& b);
   void segmentRange(int32_t a, int32_t b);
+  void releaseBreaks();
   void storeSegment(segment s);
   void measure();
-  void measureText(segment& s, StyleCursor& styles);
+  // The last font measured with and its metrics, asked of the graphics layer once per change.
+  struct MeasuringFont {
+    FXFont* font = nullptr;
+    const int32_t* latinWidths = nullptr;
+    int32_t height = 0;
+    int32_t ascent = 0;
+    // The run's width as the font's sum of unit widths, without a call per run.
+    int64_t widthOf(const char16_t* units, int32_t count) const;
+  };
+  void measureText(segment& s, StyleCursor& styles, MeasuringFont& last);
   FXFont* fontOf(const style& s) const;
 
   int32_t layoutBlock(block& b, int32_t x, int32_t y, int32_t width);
@@ -255,9 +279,9 @@ class FXVTextLayout {
   int32_t placeSegments(int32_t first, int32_t end, int32_t x, int32_t y, int32_t width);
   void centreRow(block& row);
 
-  void drawBlock(FXPaintDevice* dc, const block& b, const FXRectangle& clip, bool windowless,
+  void drawBlock(FXPaintDevice* dc, const block& b, const area& clip, bool windowless,
                  StyleCursor& styles);
-  void drawLines(FXPaintDevice* dc, int32_t first, int32_t end, const FXRectangle& clip,
+  void drawLines(FXPaintDevice* dc, int32_t first, int32_t end, const area& clip,
                  bool windowless, uint32_t hot, StyleCursor& styles, DrawRegion* region);
   const block* blockAt(int32_t x, int32_t y) const;
   void makeHot(block* b);

@@ -1,4 +1,5 @@
 // Markup into plain text, style map, objects, blocks and anchors.
+#include <algorithm>
 #include <vector>
 
 #include "widgets/richtext/markup_tokens.h"
@@ -37,7 +38,39 @@ struct ParseOutput {
     put(unit);
     state = InText;
   }
+  // A run of plain units at once, as putVisible of each.
+  void putVisibleRun(const char16_t* run, int32_t count) {
+    const int32_t room = static_cast<int32_t>(units.size()) - length;
+    const int32_t kept = std::min(count, room);
+    std::copy(run, run + kept, units.data() + length);
+    length += kept;
+    state = InText;
+  }
 };
+
+namespace {
+
+// The end of the plain run from `at`: the next literal mark, line feed or (outside literal text)
+// tag opening.
+int32_t plainRunEnd(const char16_t* units, int32_t at, int32_t n, bool literal) {
+  while (at < n) {
+    const char16_t c = units[at];
+    if (c == richtext::kLiteralMark || c == u'\n' || (c == u'<' && !literal)) break;
+    ++at;
+  }
+  return at;
+}
+
+// A tag name needs trimming only when it may start or end with white space.
+bool mayNeedTrim(const FXUnicodeString& name) {
+  const auto plain = [](char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+  };
+  const int32_t n = name.length();
+  return n > 0 && !(plain(name.array()[0]) && plain(name.array()[n - 1]));
+}
+
+}  // namespace
 
 void FXVTextLayout::noteFault(ParseFault kind, int32_t position, const FXUnicodeString& name) {
   if (fault.kind != ParseFault::None) return;
@@ -74,7 +107,9 @@ int32_t FXVTextLayout::parse(const FXUnicodeString& markup) {
       if (out.state == AfterStructure) out.state = InText;
       else out.endParagraph();
     } else {
-      out.putVisible(c);
+      const int32_t end = plainRunEnd(units, i + 1, n, literal);
+      out.putVisibleRun(units + i, end - i);
+      i = end - 1;
     }
   }
   if (inTag) noteFault(ParseFault::UnclosedTag, tagStart - 1);
@@ -88,7 +123,7 @@ void FXVTextLayout::applyTag(const char16_t* units, int32_t length, int32_t at, 
   richtext::SplitTag(units, length, tag);
   if (tag.overflow) noteFault(ParseFault::TokenOverflow, at);
   FXUnicodeString name = tag.tokens[0];
-  name.trim();
+  if (mayNeedTrim(name)) name.trim();
   const FXVTextFormat* format = richtext::FindTextFormat(name);
   primitive* object = nullptr;
   int32_t code = 15;

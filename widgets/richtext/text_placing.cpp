@@ -65,10 +65,10 @@ struct FXVTextLayout::Placer {
       height = std::max<int32_t>(height, segs[i].height);
       ascent = std::max<int32_t>(ascent, segs[i].ascent);
     }
-    bottom = std::min<int32_t>(bottom + height, INT16_MAX);
-    l.bottom = Clamp16(bottom);
-    l.height = Clamp16(height);
-    l.ascent = Clamp16(ascent);
+    bottom = richtext::Clamp32(int64_t{bottom} + height);
+    l.bottom = bottom;
+    l.height = height;
+    l.ascent = ascent;
     layout.maxRight = std::max(layout.maxRight, tail.x + placedWidth(tail.widthNoBlanks));
     layout.lines.push_back(l);
   }

@@ -1,5 +1,6 @@
 // Cutting the plain text into segments and measuring them once per parse.
 #include <unicode/brkiter.h>
+#include <unicode/utext.h>
 
 #include <algorithm>
 
@@ -35,14 +36,21 @@ void FXVTextLayout::segmentRange(int32_t a, int32_t b) {
   icu::BreakIterator* breaks = app->getLineBreakIterator();
   if (breaks == nullptr) return;
   ++paragraphCount;
-  const icu::UnicodeString range(text.unicodeString(), a, b - a);
-  breaks->setText(range);
   const char16_t* units = text.array();
+  // The iterator reads the range in place through a shallow text: no copy of the units.
+  UText range = UTEXT_INITIALIZER;
+  UErrorCode status = U_ZERO_ERROR;
+  utext_openUChars(&range, units + a, b - a, &status);
+  breaks->setText(&range, status);
+  utext_close(&range);
   const int32_t length = b - a;
   uint16_t carried = 0;
   int32_t c = 0;
+  int32_t boundary = 0;
   while (c < length) {
-    int32_t e = breaks->following(c);
+    // From the boundary just found the next one is the iterator's own step; after a tab, search.
+    int32_t e = c == boundary ? breaks->next() : breaks->following(c);
+    boundary = e;
     if (e == icu::BreakIterator::DONE || e > length) e = length;
     segment s;
     s.start = a + c;
@@ -50,10 +58,13 @@ void FXVTextLayout::segmentRange(int32_t a, int32_t b) {
     carried = 0;
     int32_t end = a + e;
     int32_t next = e;
-    const char16_t* tab = std::find(units + s.start, units + end, u'\t');
+    // One pass finds the first tab and any object mark before it.
+    int32_t tab = s.start;
+    bool object = false;
+    for (; tab < end && units[tab] != u'\t'; ++tab) object = object || units[tab] == 0xF805;
     bool hardEnd = false;
-    if (tab != units + end) {
-      end = static_cast<int32_t>(tab - units);
+    if (tab != end) {
+      end = tab;
       next = end - a + 1;
       carried = SegmentAfterTab;
     } else if (units[end - 1] == u'\n') {
@@ -61,8 +72,7 @@ void FXVTextLayout::segmentRange(int32_t a, int32_t b) {
       hardEnd = true;
       ++paragraphCount;
     }
-    if (std::find(units + s.start, units + end, char16_t(0xF805)) != units + end)
-      s.flags |= SegmentObject;
+    if (object) s.flags |= SegmentObject;
     if (end > s.start && units[end - 1] == u' ') {
       s.flags |= SegmentBlank;
       // Segments come in text order: the record search only ever moves forward.
@@ -82,9 +92,12 @@ void FXVTextLayout::segmentRange(int32_t a, int32_t b) {
     storeSegment(s);
     c = next;
   }
-  // The iterator keeps a reference to its text: leave it on one that outlives this call.
+}
+
+void FXVTextLayout::releaseBreaks() {
+  // The iterator keeps a reference to its text: leave it on one that outlives the layout's.
   static const icu::UnicodeString nothing;
-  breaks->setText(nothing);
+  if (icu::BreakIterator* breaks = app->getLineBreakIterator()) breaks->setText(nothing);
 }
 
 void FXVTextLayout::storeSegment(segment s) { segments.push_back(s); }
@@ -106,9 +119,10 @@ void FXVTextLayout::measure() {
   StyleCursor styles(styleMap);
   const int32_t xu = xUnit();
   const int32_t pu = padUnit();
+  MeasuringFont last;
   for (segment& s : segments) {
     if (!(s.flags & SegmentObject)) {
-      measureText(s, styles);
+      measureText(s, styles, last);
       continue;
     }
     const auto found = objects.find(s.start);
@@ -126,27 +140,37 @@ void FXVTextLayout::measure() {
   }
 }
 
-void FXVTextLayout::measureText(segment& s, StyleCursor& styles) {
+int64_t FXVTextLayout::MeasuringFont::widthOf(const char16_t* units, int32_t count) const {
+  if (latinWidths == nullptr) return 0;
+  int64_t sum = 0;
+  for (int32_t i = 0; i < count; ++i)
+    sum += units[i] < 256 ? latinWidths[units[i]] : font->getTextWidth(units + i, 1);
+  return sum;
+}
+
+void FXVTextLayout::measureText(segment& s, StyleCursor& styles, MeasuringFont& last) {
   const char16_t* units = text.array();
   const style* runStyle = &styles.seek(s.start);
   int32_t position = s.start;
   int64_t width = 0;
   int32_t height = 0;
   int32_t ascent = 0;
-  int32_t lastRun = 0;
+  int64_t lastRun = 0;
   int32_t lastStart = s.start;
   FXFont* font = nullptr;
   while (true) {
     font = fontOf(*runStyle);
+    if (font != last.font)
+      last = {font, font->getLatinWidths(), font->getFontHeight(), font->getFontAscent()};
     int32_t runEnd = s.end;
     const int32_t next = styles.nextPosition();
     if (next > position && next < s.end && richtext::ChangesRun(*runStyle, styles.nextStyle()))
       runEnd = next;
-    lastRun = font->getTextWidth(units + position, runEnd - position);
+    lastRun = last.widthOf(units + position, runEnd - position);
     lastStart = position;
     width += lastRun;
-    height = std::max(height, font->getFontHeight());
-    ascent = std::max(ascent, font->getFontAscent());
+    height = std::max(height, last.height);
+    ascent = std::max(ascent, last.ascent);
     if (runEnd == s.end) break;
     styles.step();
     runStyle = &styles.current();
@@ -154,7 +178,8 @@ void FXVTextLayout::measureText(segment& s, StyleCursor& styles) {
   }
   int32_t trimmed = s.end;
   while (trimmed > lastStart && units[trimmed - 1] == u' ') --trimmed;
-  const int64_t noBlanks = width - lastRun + font->getTextWidth(units + lastStart, trimmed - lastStart);
+  // The font adds advances up: the trailing blanks' widths come off without measuring again.
+  const int64_t noBlanks = width - last.widthOf(units + trimmed, s.end - trimmed);
   s.width = Clamp16(width);
   s.widthNoBlanks = Clamp16(noBlanks);
   s.height = Clamp16(height);

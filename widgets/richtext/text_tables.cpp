@@ -16,10 +16,10 @@ struct ColumnWidths {
 };
 
 void setRectangle(FXVTextLayout::block& b, int32_t x, int32_t y, int32_t width, int32_t height) {
-  b.x = Clamp16(x);
-  b.y = Clamp16(y);
-  b.width = Clamp16(width);
-  b.height = Clamp16(height);
+  b.x = x;
+  b.y = y;
+  b.width = width;
+  b.height = height;
 }
 
 // Each column's share of the space: preferred widths when they fit, minimum ones when not even
@@ -168,7 +168,7 @@ void FXVTextLayout::centreRow(block& row) {
     if (column.endLine <= column.firstLine || column.height >= row.height) continue;
     const int32_t shift = (row.height - column.height) / 2;
     for (int32_t i = column.firstLine; i < column.endLine; ++i)
-      lines[i].bottom = Clamp16(int32_t{static_cast<uint16_t>(lines[i].bottom)} + shift);
-    column.y = Clamp16(int32_t{column.y} + shift);
+      lines[i].bottom = richtext::Clamp32(int64_t{lines[i].bottom} + shift);
+    column.y = richtext::Clamp32(int64_t{column.y} + shift);
   }
 }

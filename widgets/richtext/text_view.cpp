@@ -37,10 +37,14 @@ FXVTextLayoutView::FXVTextLayoutView(FXApp* application, uint32_t options, FXVTe
     : FXVTextLayout(application, options), owner(owner) {}
 
 void FXVTextLayoutView::updateRect(const FXRectangle& area) {
-  int32_t x = area.x;
-  int32_t y = area.y;
+  updateArea({area.x, area.y, area.w, area.h});
+}
+
+void FXVTextLayoutView::updateArea(const area& changed) {
+  int32_t x = changed.x;
+  int32_t y = changed.y;
   owner->fromContent(x, y);
-  owner->updateRect(x, y, area.w, area.h);
+  owner->updateRect(x, y, changed.w, changed.h);
 }
 
 FXVTextView::FXVTextView(FXComposite* parent, FXObject* target, uint32_t selector,
@@ -126,9 +130,8 @@ void FXVTextView::paint(FXPaintDevice* device, const FXRectangle& rectangle) {
   const int32_t dx = marginLeft + positionX;
   const int32_t dy = marginTop + positionY;
   device->moveOrigin(dx, dy);
-  const FXRectangle moved(int16_t(rectangle.x - dx), int16_t(rectangle.y - dy), rectangle.w,
-                          rectangle.h);
-  textLayout->draw(device, moved, (flags & FlagWindowless) != 0);
+  textLayout->drawArea(device, {rectangle.x - dx, rectangle.y - dy, rectangle.w, rectangle.h},
+                       (flags & FlagWindowless) != 0);
   device->moveOrigin(-dx, -dy);
 }
 

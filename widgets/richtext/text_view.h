@@ -19,6 +19,7 @@ class FXVTextLayoutView : public FXVTextLayout {
  public:
   FXVTextLayoutView(FXApp* application, uint32_t options, FXVTextView* owner);
   void updateRect(const FXRectangle& area) override;
+  void updateArea(const area& changed) override;
   FXVTextView* getOwner() const { return owner; }
 
  private:

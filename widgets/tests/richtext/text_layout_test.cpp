@@ -177,12 +177,16 @@ TEST_F(TextLayoutTest, RowsCentreTheirColumns) {
   EXPECT_EQ(plain->getRoot().children.front().children.front().children.back().y, 0);
 }
 
-TEST_F(TextLayoutTest, LongTextsClampInsteadOfWrapping) {
+TEST_F(TextLayoutTest, LongTextsRunPastSixteenBitsWithoutWrapping) {
   std::u16string markup;
   for (int i = 0; i < 2500; ++i) markup += u"line\n";
   auto layout = laidOut(markup, 200);
-  EXPECT_EQ(layout->getHeight(), 32767);
-  for (const Layout::line& ln : layout->getLines()) EXPECT_GE(ln.bottom, 0);
+  EXPECT_EQ(layout->getHeight(), 2500 * richtest::kHeight);
+  int32_t previous = 0;
+  for (const Layout::line& ln : layout->getLines()) {
+    EXPECT_EQ(ln.bottom, previous + richtest::kHeight);
+    previous = ln.bottom;
+  }
 }
 
 }  // namespace VELMORA_TEST_FILE
