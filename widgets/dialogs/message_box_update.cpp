@@ -2,6 +2,7 @@
 #include "toolkit/app/app.h"
 #include "toolkit/controls/check_button.h"
 #include "toolkit/layout/packer.h"
+#include "toolkit/windows/root_window.h"
 #include "widgets/dialogs/message_box.h"
 #include "widgets/dialogs/message_box_buttons.h"
 #include "widgets/richtext/text_view.h"
