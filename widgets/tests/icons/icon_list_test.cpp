@@ -221,9 +221,14 @@ TEST_F(IconTest, ABackgroundPictureOnlyFromSixteenBitsAndTheWholeWindowRepainted
     list->setPosition(0, -40);
     ASSERT_EQ(list->getYPosition(), -40);
     walk();
-    // The band below the header is painted again; the picture stays in its corner (it is black,
-    // the list's back is not).
-    EXPECT_EQ(PaintedTop(recording->repaints, list->getHeight()), list->getHeader()->getHeight());
+    // With a picture the band below the header is painted again; without one the moved pixels
+    // stay and only the strip that came into view is painted. The picture stays in its corner (it
+    // is black, the list's back is not).
+    const int32_t paintedTop = PaintedTop(recording->repaints, list->getHeight());
+    if (c.picture)
+      EXPECT_EQ(paintedTop, list->getHeader()->getHeight());
+    else
+      EXPECT_EQ(paintedTop, list->getHeight() - 40);
     EXPECT_EQ(screenColour(10 + 165, 10 + 140) == 0, c.picture);
     list->setBackgroundImage(nullptr);
     delete top;
