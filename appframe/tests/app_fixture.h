@@ -143,6 +143,19 @@ class AppTest : public ::testing::Test {
   bool created = false;
 };
 
+// The application fixture held as a member beside another fixture (a disk fixture, say): both
+// are tests of their own, so this one is started and stopped by hand.
+class HeldApplication : public AppTest {
+ public:
+  void start() {
+    SetUp();
+    createApplication();
+  }
+  void stop() { TearDown(); }
+  void TestBody() override {}
+  using AppTest::application;
+};
+
 // A PNG picture of w x h, for the resource folder and embedded data.
 std::string PngBytes(int32_t width, int32_t height);
 

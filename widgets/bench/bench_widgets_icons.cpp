@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "appframe/browser/browser.h"
+#include "appframe/tests/counted_iterator.h"
 #include "graphics/context.h"
 #include "graphics/window.h"
 #include "toolkit/bench/made_font.h"
@@ -48,33 +49,6 @@ class BenchItem : public FXVBrowserItem {
   int32_t index;
 };
 
-class BenchIterator : public FXVBrowserIterator {
- public:
-  BenchIterator(const FXVBrowserItem* parent, const FXVDelegationMap* map, int32_t count)
-      : FXVBrowserIterator(parent, map), count(count) {}
-  bool first() override {
-    index = 0;
-    return hasOwnChild();
-  }
-  bool hasOwnChild() const override { return index < count; }
-  void next() override {
-    if (hasOwnChild()) ++index;
-    if (!hasOwnChild()) {
-      FXVBrowserIterator::next();
-    } else {
-      delete currentItem;
-      currentItem = nullptr;
-    }
-  }
-  FXVBrowserItem* makeCurrent() override {
-    return hasOwnChild() ? new BenchItem(index) : FXVBrowserIterator::makeCurrent();
-  }
-
- private:
-  int32_t count;
-  int32_t index = 0;
-};
-
 class BenchBrowser : public FXVBrowser {
  public:
   explicit BenchBrowser(int32_t count) : FXVBrowser(nullptr), count(count) {
@@ -88,7 +62,8 @@ class BenchBrowser : public FXVBrowser {
   FXVBrowserIterator* createOwnIterator(const FXVBrowserItem* parent, const FXVDelegationMap* map,
                                         uint32_t) override {
     const bool isRoot = static_cast<const BenchItem*>(parent)->index == kRootIndex;
-    return new BenchIterator(parent, map, isRoot ? count : 0);
+    return new apptest::CountedIterator(parent, map, isRoot ? count : 0,
+                                       [](int32_t index) { return new BenchItem(index); });
   }
   FXUnicodeString getItemText(const FXVBrowserItem* item) override {
     const int32_t index = static_cast<const BenchItem*>(item)->index;

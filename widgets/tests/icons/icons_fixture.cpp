@@ -1,41 +1,11 @@
 #include "widgets/tests/icons/icons_fixture.h"
 
+#include "appframe/tests/counted_iterator.h"
 #include "core/message_catalogue.h"
 
 namespace icontest {
 
 namespace {
-
-// The root's children, by index.
-class GridIterator : public FXVBrowserIterator {
- public:
-  GridIterator(const FXVBrowserItem* parent, const FXVDelegationMap* map, int32_t count,
-               int32_t groups)
-      : FXVBrowserIterator(parent, map), count(count), groups(groups) {}
-  bool first() override {
-    index = 0;
-    return hasOwnChild();
-  }
-  bool hasOwnChild() const override { return index < count; }
-  void next() override {
-    if (hasOwnChild()) ++index;
-    if (!hasOwnChild()) {
-      FXVBrowserIterator::next();
-    } else {
-      delete currentItem;
-      currentItem = nullptr;
-    }
-  }
-  FXVBrowserItem* makeCurrent() override {
-    if (!hasOwnChild()) return FXVBrowserIterator::makeCurrent();
-    return new GridItem(index, groups);
-  }
-
- private:
-  int32_t count;
-  int32_t groups;
-  int32_t index = 0;
-};
 
 std::u16string Numbered(const char16_t* prefix, int32_t number) {
   std::string digits = std::to_string(number);
@@ -69,7 +39,10 @@ FXVBrowserIterator* GridBrowser::createOwnIterator(const FXVBrowserItem* parent,
                                                    const FXVDelegationMap* map, uint32_t) {
   auto* item = dynamic_cast<const GridItem*>(parent);
   const bool isRoot = item != nullptr && item->index == -1000000;
-  return new GridIterator(parent, map, isRoot ? count : 0, groups);
+  const int32_t groupCount = groups;
+  return new apptest::CountedIterator(
+      parent, map, isRoot ? count : 0,
+      [groupCount](int32_t index) { return new GridItem(index, groupCount); });
 }
 
 FXUnicodeString GridBrowser::getItemText(const FXVBrowserItem* item) {

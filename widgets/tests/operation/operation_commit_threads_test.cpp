@@ -42,17 +42,7 @@ constexpr uint32_t kCylinder = 63 * 16;
 constexpr uint32_t kDiskSectors = 65536;
 constexpr auto kPatience = std::chrono::seconds(60);
 
-// The application fixture held beside the disk fixture: both are tests of their own.
-class Application : public apptest::AppTest {
- public:
-  void start() {
-    SetUp();
-    createApplication();
-  }
-  void stop() { TearDown(); }
-  void TestBody() override {}
-  using apptest::AppTest::application;
-};
+using Application = apptest::HeldApplication;
 
 // Holds the journal entry of number `holdAt` (from 1) until the test lets it go.
 class HeldCommit : public Commit {
