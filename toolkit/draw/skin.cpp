@@ -172,6 +172,11 @@ void FXThemeXP::drawSkin(FXPaintDevice* dc, const FXRectangle& destination, cons
   const int32_t cw = std::min({skin->getWidth() / 2, source.w / 2, destination.w / 2});
   const int32_t ch = std::min({skin->getHeight() / 2, source.h / 2, destination.h / 2});
   if (cw <= 0 || ch <= 0) return;
+  // An off-screen image has the destination's coordinates, and only what lies inside the clip
+  // reaches the device.
+  FXRectangle clip;
+  dc->clipBounds(clip);
+  if (FXRectangle::intersectionOf(clip, destination).empty()) return;
   const bool strips = (flags & SkinStrips) != 0;
   const bool alphaSkin = (skin->getOptions() & ImageAlpha) != 0;
   const uint32_t foreground = dc->foreColor();
@@ -199,10 +204,6 @@ void FXThemeXP::drawSkin(FXPaintDevice* dc, const FXRectangle& destination, cons
     const int32_t x0 = destination.x, x1 = destination.x + destination.w;
     const int32_t y0 = destination.y, y1 = destination.y + destination.h;
     const FXVisual* targetVisual = target.getVisual();
-    // The off-screen image has the destination's coordinates, and only what lies inside the
-    // device's clip reaches it.
-    FXRectangle clip;
-    dc->clipBounds(clip);
     SkinPainter painter{target,
                         *reader,
                         skin,
