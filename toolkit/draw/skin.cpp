@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "graphics/image.h"
 #include "toolkit/draw/image.h"
@@ -48,8 +49,20 @@ struct SkinPainter {
   uint32_t background;
   int32_t cw, ch;
   int32_t x0, x1, y0, y1, xl, xr, yt, yb;
+  // The bounds of what the paint may change: pieces wholly outside are not drawn at all.
+  int32_t clipLeft, clipTop, clipRight, clipBottom;
 
+  bool visible(int32_t x, int32_t y, int32_t w, int32_t h) const {
+    return x < clipRight && x + w > clipLeft && y < clipBottom && y + h > clipTop;
+  }
+  // The part of [from, to) along one axis that lies between `low` and `high`.
+  static std::pair<int32_t, int32_t> within(int32_t from, int32_t to, int32_t low, int32_t high) {
+    return {std::max(from, low), std::min(to, high)};
+  }
   void copy(int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy) {
+    if (visible(x, y, w, h)) copyUnclipped(x, y, w, h, sx, sy);
+  }
+  void copyUnclipped(int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy) {
     const FXRectangle area{int16_t(x), int16_t(y), int16_t(w), int16_t(h)};
     if (!alphaSkin) {
       target.drawImage(area, source, sx, sy);
@@ -93,12 +106,13 @@ struct SkinPainter {
   }
   // `count` lines, line i in colour(i); neighbours of one colour are filled together by
   // fill(first, how many).
+  // Only lines begin to end are drawn.
   template <class Colour, class Fill>
-  void lines(int32_t count, Colour colour, Fill fill) {
-    int32_t first = 0;
-    uint32_t current = count > 0 ? colour(0) : 0;
-    for (int32_t i = 1; i <= count; ++i) {
-      const uint32_t next = i < count ? colour(i) : ~current;
+  void lines(int32_t begin, int32_t end, Colour colour, Fill fill) {
+    int32_t first = begin;
+    uint32_t current = end > begin ? colour(begin) : 0;
+    for (int32_t i = begin + 1; i <= end; ++i) {
+      const uint32_t next = i < end ? colour(i) : ~current;
       if (next == current) continue;
       target.setForeColor(current);
       fill(first, i - first);
@@ -108,38 +122,41 @@ struct SkinPainter {
   }
   // A side column of the destination at x from the skin's columns starting at sx.
   void side(int32_t x, int32_t sx, bool strips) {
-    if (yt >= yb) return;
+    if (yt >= yb || !visible(x, yt, cw, yb - yt)) return;
+    const auto [top, bottom] = within(yt, yb, clipTop, clipBottom);
     if (strips) {
-      for (int32_t y = yt; y < yb; ++y) copy(x, y, cw, 1, sx, middleRow());
+      for (int32_t y = top; y < bottom; ++y) copy(x, y, cw, 1, sx, middleRow());
       return;
     }
     lines(
-        cw,
+        std::max(0, clipLeft - x), std::min(cw, clipRight - x),
         [&](int32_t c) {
           return averageColour(at(sx + c, middleRow()), at(sx + c, middleRow() + 1));
         },
-        [&](int32_t c, int32_t n) { target.paintRect(x + c, yt, n, yb - yt); });
+        [&](int32_t c, int32_t n) { target.paintRect(x + c, top, n, bottom - top); });
   }
   // A top or bottom row of the destination at y from the skin's rows starting at sy.
   void edge(int32_t y, int32_t sy, bool strips) {
-    if (xl >= xr) return;
+    if (xl >= xr || !visible(xl, y, xr - xl, ch)) return;
+    const auto [left, right] = within(xl, xr, clipLeft, clipRight);
     if (strips) {
-      for (int32_t x = xl; x < xr; ++x) copy(x, y, 1, ch, middleColumn(), sy);
+      for (int32_t x = left; x < right; ++x) copy(x, y, 1, ch, middleColumn(), sy);
       return;
     }
     lines(
-        ch,
+        std::max(0, clipTop - y), std::min(ch, clipBottom - y),
         [&](int32_t r) {
           return averageColour(at(middleColumn(), sy + r), at(middleColumn() + 1, sy + r));
         },
-        [&](int32_t r, int32_t n) { target.paintRect(xl, y + r, xr - xl, n); });
+        [&](int32_t r, int32_t n) { target.paintRect(left, y + r, right - left, n); });
   }
   void centre(bool strips) {
-    if (xl >= xr || yt >= yb) return;
+    if (xl >= xr || yt >= yb || !visible(xl, yt, xr - xl, yb - yt)) return;
     uint32_t colour = at(middleColumn(), middleRow()) | 0xff000000u;
-    // Composited strips leave a colour only the target knows.
+    // Composited strips leave a colour only the target knows, sampled where the full paint
+    // samples it even when that pixel lies outside the clip.
     if (strips) {
-      copy(xl, yt, 1, 1, middleColumn(), middleRow());
+      copyUnclipped(xl, yt, 1, 1, middleColumn(), middleRow());
       colour = target.pixelAt(xl, yt) | 0xff000000u;
     }
     target.setForeColor(colour);
@@ -155,6 +172,11 @@ void FXThemeXP::drawSkin(FXPaintDevice* dc, const FXRectangle& destination, cons
   const int32_t cw = std::min({skin->getWidth() / 2, source.w / 2, destination.w / 2});
   const int32_t ch = std::min({skin->getHeight() / 2, source.h / 2, destination.h / 2});
   if (cw <= 0 || ch <= 0) return;
+  // An off-screen image has the destination's coordinates, and only what lies inside the clip
+  // reaches the device.
+  FXRectangle clip;
+  dc->clipBounds(clip);
+  if (FXRectangle::intersectionOf(clip, destination).empty()) return;
   const bool strips = (flags & SkinStrips) != 0;
   const bool alphaSkin = (skin->getOptions() & ImageAlpha) != 0;
   const uint32_t foreground = dc->foreColor();
@@ -199,7 +221,11 @@ void FXThemeXP::drawSkin(FXPaintDevice* dc, const FXRectangle& destination, cons
                         x0 + cw,
                         x1 - cw,
                         y0 + ch,
-                        y1 - ch};
+                        y1 - ch,
+                        clip.x,
+                        clip.y,
+                        clip.x + clip.w,
+                        clip.y + clip.h};
     painter.corners(flags);
     if (flags & SkinLeft) painter.side(x0, source.x, strips);
     if (flags & SkinRight) painter.side(painter.xr, painter.rightColumn(), strips);

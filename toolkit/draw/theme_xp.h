@@ -83,7 +83,7 @@ class FXThemeXP : public FXTheme {
   void freeResources() override;
 
   // Copies the corners of `source` in `skin` unscaled and stretches its edges and centre over
-  // `destination`; the skin must be created.
+  // `destination`; the skin must be created. Pieces outside the device's clip are skipped.
   static void drawSkin(FXPaintDevice* dc, const FXRectangle& destination, const FXImage* skin,
                        const FXRectangle& source, uint32_t flags);
   // Frame `frame` of a strip of `frames` equal frames, over `destination`.
