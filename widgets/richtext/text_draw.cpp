@@ -1,6 +1,7 @@
 // Drawing the placed lines: window mode paints backgrounds, windowless mode only glyphs,
 // underlines and objects. Each block fills with a region only what its lines and children leave.
 #include <algorithm>
+#include <vector>
 
 #include "toolkit/draw/font.h"
 #include "toolkit/draw/paint_device.h"
@@ -57,6 +58,32 @@ FXVTextLayout::area intersection(const FXVTextLayout::block& b, const FXVTextLay
   return {int32_t(left), int32_t(top), int32_t(right - left), int32_t(bottom - top)};
 }
 
+using Lines = std::vector<FXVTextLayout::line>;
+
+// The first line of the block whose bottom is below `y`. The lines ahead of the first child flow
+// down one after another, so their bottoms rise and a binary search finds it; past them the
+// children's lines are walked in order.
+int32_t FirstLineBelow(const Lines& lines, const FXVTextLayout::block& b, int32_t y) {
+  const int32_t flowEnd =
+      b.children.empty() ? b.endLine : std::max(b.firstLine, b.children.front().firstLine);
+  const auto below = [y](const FXVTextLayout::line& ln) { return ln.bottom <= y; };
+  const auto found =
+      std::partition_point(lines.begin() + b.firstLine, lines.begin() + flowEnd, below);
+  int32_t index = int32_t(found - lines.begin());
+  while (index < b.endLine && lines[index].bottom <= y) ++index;
+  return index;
+}
+
+// The end of the lines first..end whose top is above `y`: these lines flow down, so once one
+// starts at or below `y` every later one does too.
+int32_t EndOfLinesAbove(const Lines& lines, int32_t first, int32_t end, int64_t y) {
+  const auto above = [y](const FXVTextLayout::line& ln) {
+    return int64_t{ln.bottom} - ln.height < y;
+  };
+  return int32_t(std::partition_point(lines.begin() + first, lines.begin() + end, above) -
+                 lines.begin());
+}
+
 }  // namespace
 
 void FXVTextLayout::draw(FXPaintDevice* dc, const FXRectangle& clip, bool windowless) {
@@ -70,8 +97,7 @@ void FXVTextLayout::drawArea(FXPaintDevice* dc, const area& clip, bool windowles
 
 void FXVTextLayout::drawBlock(FXPaintDevice* dc, const block& b, const area& clip,
                               bool windowless, StyleCursor& styles) {
-  int32_t line = b.firstLine;
-  while (line < b.endLine && lines[line].bottom <= clip.y) ++line;
+  int32_t line = FirstLineBelow(lines, b, clip.y);
   DrawRegion region{FXRegion::fromRect(clip.x, clip.y, clip.w, clip.h)};
   DrawRegion* uncovered = windowless ? nullptr : &region;
   const uint32_t hot = b.kind & KindHot;
@@ -94,6 +120,8 @@ void FXVTextLayout::drawBlock(FXPaintDevice* dc, const block& b, const area& cli
 void FXVTextLayout::drawLines(FXPaintDevice* dc, int32_t first, int32_t end,
                               const area& clip, bool windowless, uint32_t hot,
                               StyleCursor& styles, DrawRegion* region) {
+  if (first >= end) return;
+  end = EndOfLinesAbove(lines, first, end, int64_t{clip.y} + clip.h);
   if (first >= end) return;
   int32_t originX = 0;
   int32_t originY = 0;
@@ -142,7 +170,6 @@ void FXVTextLayout::drawLines(FXPaintDevice* dc, int32_t first, int32_t end,
     const line& ln = lines[l];
     const int32_t bottom = ln.bottom;
     const int32_t top = bottom - ln.height;
-    if (int64_t{top} >= int64_t{clip.y} + clip.h) continue;
     dc->setOrigin(originX, originY + bottom);
     const int32_t baseline = ln.ascent - ln.height;
     int32_t previousRight = INT32_MIN;

@@ -1,12 +1,17 @@
 // A text view far taller than 16-bit positions reach: 5,000 lines scroll to the last one, which
-// is drawn where it belongs and answers the pointer.
+// is drawn where it belongs and answers the pointer. Scrolling in steps that cut lines shows the
+// same pixels as drawing every line, a table in the text included.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "graphics/testing/headless_screen.h"
 #include "toolkit/app/app.h"
+#include "toolkit/draw/paint_device.h"
 #include "widgets/richtext/text_view.h"
 #include "widgets/tests/view/view_fixture.h"
 
@@ -31,7 +36,39 @@ std::u16string longText() {
   return text + u"<link url=end>last line</link>\n";
 }
 
-class TextViewLongTest : public viewtest::ViewTest {};
+// Lines around a table, so the drawn lines are found in a block's own flow and past a child.
+std::u16string textAroundTable() {
+  std::u16string text;
+  for (int32_t i = 0; i < 60; ++i) {
+    const std::string line = "before" + std::to_string(i) + (i % 3 == 0 ? " <b>bold</b>\n" : "\n");
+    text.append(line.begin(), line.end());
+  }
+  text +=
+      u"<table><row><col>cell a</col><col>cell b\nsecond</col></row>"
+      u"<row><col>x</col><col>y</col></row></table>\n";
+  for (int32_t i = 0; i < 60; ++i) {
+    const std::string line = "after" + std::to_string(i) + "\n";
+    text.append(line.begin(), line.end());
+  }
+  return text;
+}
+
+class TextViewLongTest : public viewtest::ViewTest {
+ protected:
+  // The screen's bytes of the view's viewport, row by row.
+  std::vector<uint8_t> viewportPixels(const FXVTextView& view) {
+    const std::unique_ptr<grtest::OwnedImage> shown = grtest::HeadlessScreenImage();
+    const size_t pixel = shown->image.bytesPerPixel;
+    const size_t rowBytes = size_t(view.getViewportWidth()) * pixel;
+    std::vector<uint8_t> pixels;
+    for (int32_t y = 0; y < view.getViewportHeight(); ++y) {
+      const uint8_t* row =
+          shown->image.pixels + (size_t(kTopAt + y) * shown->image.width + kTopAt) * pixel;
+      pixels.insert(pixels.end(), row, row + rowBytes);
+    }
+    return pixels;
+  }
+};
 
 TEST_F(TextViewLongTest, TheLastOfFiveThousandLinesIsReachedDrawnAndHit) {
   makeTop(300, 200);
@@ -69,6 +106,31 @@ TEST_F(TextViewLongTest, TheLastOfFiveThousandLinesIsReachedDrawnAndHit) {
   ASSERT_GE(segment, 0);
   EXPECT_GE(segment, last.firstSegment);
   EXPECT_LE(segment, last.lastSegment);
+}
+
+// The reference draws the whole layout with nothing to search: every line meets its clip.
+TEST_F(TextViewLongTest, ScrollingByOddStepsShowsWhatDrawingEveryLineShows) {
+  makeTop(300, 200);
+  auto* view = new FXVTextView(top, nullptr, 0, 0, 0, 0, 200, 100);
+  view->setText(u16(textAroundTable()));
+  showTop();
+  FXVTextLayout& layout = *view->getLayout();
+  const int32_t end = view->getContentHeight() - view->getViewportHeight();
+  ASSERT_GT(end, 0);
+  for (int32_t position = 0; position <= end; position += 13) {
+    view->setPosition(0, -position);
+    walk();
+    const std::vector<uint8_t> scrolled = viewportPixels(*view);
+    {
+      auto dc = FXPaintDevice::forWindow(view);
+      dc->clipToRect(0, 0, view->getViewportWidth(), view->getViewportHeight());
+      dc->moveOrigin(kMargin, kMargin - position);
+      layout.drawArea(
+          dc.get(),
+          {-kMargin, -kMargin, view->getViewportWidth(), layout.getHeight() + 2 * kMargin}, false);
+    }
+    ASSERT_EQ(scrolled, viewportPixels(*view)) << "at " << position;
+  }
 }
 
 }  // namespace
