@@ -32,14 +32,22 @@ FXVIconItem::FXVIconItem(FXVContainer* group, FXVBrowserItem* shown)
 // The cells go before the browser-item part, which releases the item.
 FXVIconItem::~FXVIconItem() { cells.clear(); }
 
+void FXVIconItem::resolveHost() const {
+  FXVContainerWindow* window = parent != nullptr ? parent->getContainerWindow() : nullptr;
+  if (window == hostWindow) return;
+  hostWindow = window;
+  cachedHost = dynamic_cast<FXVIconListHost*>(window);
+  cachedView = dynamic_cast<FXVBrowserView*>(window);
+}
+
 FXVIconListHost* FXVIconItem::listHost() const {
-  if (parent == nullptr) return nullptr;
-  return dynamic_cast<FXVIconListHost*>(parent->getContainerWindow());
+  resolveHost();
+  return cachedHost;
 }
 
 FXVBrowserView* FXVIconItem::listView() const {
-  if (parent == nullptr) return nullptr;
-  return dynamic_cast<FXVBrowserView*>(parent->getContainerWindow());
+  resolveHost();
+  return cachedView;
 }
 
 void FXVIconItem::create() {

@@ -132,6 +132,15 @@ class FXVIconItem : public FXVBrowserViewItem {
   std::map<int32_t, std::unique_ptr<FXVIconCell>> cells;
 
  private:
+  // Brings the cached host and view up to date with the window the item is on.
+  void resolveHost() const;
+
+  // The window the item was last found on and what it is as a list: the casts would otherwise
+  // run for every cell an item lays out, measures or paints.
+  mutable const FXVContainerWindow* hostWindow = nullptr;
+  mutable FXVIconListHost* cachedHost = nullptr;
+  mutable FXVBrowserView* cachedView = nullptr;
+
   // The cells over rect (item frame) and, in DETAILS, the row around them and the focus mark.
   void paintCells(FXPaintDevice* dc, const FXVRect& rect, int32_t backgroundMode, uint32_t row);
 };
