@@ -277,6 +277,8 @@ class FXVIconList : public FXVBrowserView, public FXVIconListHost {
   int32_t onCmdToggleCollapse(FXObject* sender, uint32_t selector, void* data);
   int32_t onAnimationStarts(FXObject* sender, uint32_t selector, void* data);
   int32_t onAnimationEnds(FXObject* sender, uint32_t selector, void* data);
+  int32_t onKeyRelease(FXObject* sender, uint32_t selector, void* data);
+  int32_t onFocusSelf(FXObject* sender, uint32_t selector, void* data);
 
  protected:
   void applyStyle(const FXVIconListStyle& style);

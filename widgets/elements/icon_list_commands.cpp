@@ -4,6 +4,7 @@
 
 #include "toolkit/app/app.h"
 #include "toolkit/app/event.h"
+#include "toolkit/core/key_codes.h"
 #include "toolkit/core/message_types.h"
 #include "toolkit/menus/menu_command.h"
 #include "toolkit/menus/menu_pane.h"
@@ -377,4 +378,32 @@ void FXVIconList::endEdit(bool accept) {
     requestLayout();
   FXWindow::update();
   editItem = nullptr;
+}
+
+// Keys.
+
+namespace {
+
+// Left, Up, Right, Down, Page Up, Page Down: plain and keypad codes run in the same order.
+constexpr uint32_t kPlainLeft = 0xFF51, kPlainPageDown = 0xFF56;
+constexpr uint32_t kKeypadLeft = 0x7F96, kKeypadPageDown = 0x7F9B;
+
+bool isMovementKey(uint32_t code) {
+  return fxisspacekey(code) || (code >= kPlainLeft && code <= kPlainPageDown) ||
+         (code >= kKeypadLeft && code <= kKeypadPageDown);
+}
+
+}  // namespace
+
+// The releases of the keys the list acts on are taken, so that they reach no one else.
+int32_t FXVIconList::onKeyRelease(FXObject* sender, uint32_t selector, void* data) {
+  if (!isEnabled()) return 0;
+  if (isRenaming()) return renameEditor != nullptr ? renameEditor->handle(sender, selector, data) : 0;
+  const auto* event = static_cast<const FXEvent*>(data);
+  return event != nullptr && isMovementKey(event->code) ? 1 : 0;
+}
+
+int32_t FXVIconList::onFocusSelf(FXObject* sender, uint32_t selector, void* data) {
+  endEdit(true);
+  return FXWindow::onFocusSelf(sender, selector, data);
 }

@@ -212,4 +212,29 @@ TEST_F(IconTest, AScrollOnlyListShowsNoFocus) {
   }
 }
 
+TEST_F(IconTest, KeyReleasesOfTheMovementKeysAreTaken) {
+  makeList(3, 1, 0, {kDetails});
+  showList();
+  struct Case {
+    uint32_t code;
+    bool enabled;
+    int32_t answer;
+  };
+  const Case cases[] = {
+      {0x20, true, 1},   {0xFF51, true, 1},  {0xFF56, true, 1},  {0x7F96, true, 1},
+      {0x7F9B, true, 1}, {0xFF50, true, 0},  {0xFF0D, true, 0},  {0x41, true, 0},
+      {0xFF54, false, 0},
+  };
+  for (const Case& c : cases) {
+    if (c.enabled)
+      list->enable();
+    else
+      list->disable();
+    FXEvent event;
+    event.type = MsgKeyRelease;
+    event.code = c.code;
+    EXPECT_EQ(list->handle(list, fxsel(MsgKeyRelease, 0), &event), c.answer) << std::hex << c.code;
+  }
+}
+
 }  // namespace VELMORA_TEST_FILE
