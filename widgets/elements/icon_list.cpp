@@ -60,6 +60,7 @@ const FXMapEntry iconListMap[] = {
     fxmapentry<&FXVIconList::onCmdToggleCollapse>(MsgCommand, FXVIconList::IdToggleCollapse),
     fxmapentry<&FXVIconList::onAnimationStarts>(MsgCollapsed, 0),
     fxmapentry<&FXVIconList::onAnimationEnds>(MsgExpanded, 0),
+    fxmapentry<&FXVIconList::onKeyPress>(MsgKeyPress, 0),
     fxmapentry<&FXVIconList::onKeyRelease>(MsgKeyRelease, 0),
     fxmapentry<&FXVIconList::onFocusSelf>(MsgFocusSelf, 0),
 };

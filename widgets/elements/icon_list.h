@@ -13,6 +13,7 @@
 #include "widgets/elements/column_info.h"
 #include "widgets/elements/icon_item.h"
 
+struct FXEvent;
 class FXFont;
 class FXImage;
 class FXMenuPane;
@@ -278,6 +279,7 @@ class FXVIconList : public FXVBrowserView, public FXVIconListHost {
   int32_t onAnimationStarts(FXObject* sender, uint32_t selector, void* data);
   int32_t onAnimationEnds(FXObject* sender, uint32_t selector, void* data);
   int32_t onKeyRelease(FXObject* sender, uint32_t selector, void* data);
+  int32_t onKeyPress(FXObject* sender, uint32_t selector, void* data);
   int32_t onFocusSelf(FXObject* sender, uint32_t selector, void* data);
 
  protected:
@@ -297,6 +299,10 @@ class FXVIconList : public FXVBrowserView, public FXVIconListHost {
   // DETAILS: the header on top, following x; other modes hide it. Then the scroll steps.
   void placeHeader(bool animating);
   void loadStrips();
+  // What a key the target left alone does: marks, activates or moves the focus.
+  int32_t pressKey(const FXEvent& event);
+  // Arrow 0 to 3 (left, up, right, down): the nearest item, or a row in DETAILS.
+  int32_t moveByArrow(uint32_t arrow, const FXEvent& event);
   // Default and drag cursor from the application's cursor set.
   void setPointerCursor(uint32_t index);
   // Whether a selection notice names the focus item.

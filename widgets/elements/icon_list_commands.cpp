@@ -5,6 +5,7 @@
 #include "toolkit/app/app.h"
 #include "toolkit/app/event.h"
 #include "toolkit/core/key_codes.h"
+#include "toolkit/layout/scrollbar.h"
 #include "toolkit/core/message_types.h"
 #include "toolkit/menus/menu_command.h"
 #include "toolkit/menus/menu_pane.h"
@@ -393,6 +394,20 @@ bool isMovementKey(uint32_t code) {
          (code >= kKeypadLeft && code <= kKeypadPageDown);
 }
 
+constexpr uint32_t kReturn = 0xFF0D, kKeypadEnter = 0x7F8D, kTab = 0xFF09, kEscape = 0xFF1B;
+constexpr uint32_t kHome = 0xFF50, kEnd = 0xFF57, kKeypadHome = 0x7F95, kKeypadEnd = 0x7F9C;
+constexpr uint32_t kLeft = 0, kUp = 1, kRight = 2, kDown = 3;
+constexpr uint32_t kNoMovement = 99;
+// Navigation directions of the element tree for kLeft to kDown.
+constexpr int32_t kDirections[] = {0, 2, 1, 3};
+
+// Left, Up, Right, Down as 0 to 3; anything else kNoMovement.
+uint32_t arrowOf(uint32_t code) {
+  if (code >= kPlainLeft && code <= kPlainLeft + 3) return code - kPlainLeft;
+  if (code >= kKeypadLeft && code <= kKeypadLeft + 3) return code - kKeypadLeft;
+  return kNoMovement;
+}
+
 }  // namespace
 
 // The releases of the keys the list acts on are taken, so that they reach no one else.
@@ -406,4 +421,73 @@ int32_t FXVIconList::onKeyRelease(FXObject* sender, uint32_t selector, void* dat
 int32_t FXVIconList::onFocusSelf(FXObject* sender, uint32_t selector, void* data) {
   endEdit(true);
   return FXWindow::onFocusSelf(sender, selector, data);
+}
+
+int32_t FXVIconList::onKeyPress(FXObject* sender, uint32_t selector, void* data) {
+  const auto* event = static_cast<const FXEvent*>(data);
+  if (event == nullptr) return 0;
+  if (isRenaming()) {
+    if (event->code == kReturn || event->code == kKeypadEnter || event->code == kEscape) {
+      endEdit(event->code != kEscape);
+      return 1;
+    }
+    if (event->code != kTab)
+      return renameEditor != nullptr ? renameEditor->handle(sender, selector, data) : 0;
+    endEdit(true);
+  }
+  flags &= ~0x80u;
+  if (!isEnabled()) return 0;
+  if (getTarget() != nullptr && getTarget()->handle(this, fxsel(MsgKeyPress, message), data))
+    return 1;
+  return pressKey(*event);
+}
+
+int32_t FXVIconList::pressKey(const FXEvent& event) {
+  FXVBrowserItem* item = focusItem();
+  if (fxisspacekey(event.code)) {
+    if (item == nullptr || viewMode != ModeDetails || (options & ListKeysScroll)) return 0;
+    return browser->activateItem(item, event.code, event.state, true) ? 1 : 0;
+  }
+  if (event.code == kReturn || event.code == kKeypadEnter) {
+    const FXVBrowserItem* current = browser->getCurrentItem();
+    if (current == nullptr || item == nullptr || !item->equals(current) || !isItemEnabled(item))
+      return 0;
+    return handle(this, fxsel(MsgDoubleClicked, 0), item);
+  }
+  if (event.code == kHome || event.code == kKeypadHome || event.code == kEnd ||
+      event.code == kKeypadEnd) {
+    const bool home = event.code == kHome || event.code == kKeypadHome;
+    Position chosen;
+    for (Position at = firstPosition(); at.element != nullptr; at = nextPosition(at))
+      if (isElementEnabled(at.element)) {
+        chosen = at;
+        if (home) break;
+      }
+    if (chosen.element != nullptr) focusElement(chosen.element, event.code, event.state);
+    return 1;
+  }
+  const uint32_t arrow = arrowOf(event.code);
+  if (arrow == kNoMovement || (options & ListKeysScroll)) return 0;
+  return moveByArrow(arrow, event);
+}
+
+int32_t FXVIconList::moveByArrow(uint32_t arrow, const FXEvent& event) {
+  const bool vertical = arrow == kUp || arrow == kDown;
+  if (viewMode == ModeDetails && !vertical) return 0;
+  if (vertical) {
+    const FXVBrowserItem* current = browser->getCurrentItem();
+    if (current != nullptr && (focusItem() == nullptr || !focusItem()->equals(current))) return 1;
+  }
+  Position next;
+  if (viewMode == ModeDetails)
+    next = arrow == kDown ? nextEnabledPosition() : previousEnabledPosition();
+  else
+    next = positionInDirection(kDirections[arrow]);
+  if (next.element != nullptr) {
+    focusElement(next.element, event.code, event.state);
+    return 1;
+  }
+  if (vertical && verticalScrollbar() != nullptr && verticalScrollbar()->isShown())
+    setPosition(positionX, arrow == kUp ? 0 : -contentHeight());
+  return vertical ? 1 : 0;
 }

@@ -237,4 +237,66 @@ TEST_F(IconTest, KeyReleasesOfTheMovementKeysAreTaken) {
   }
 }
 
+// Leaves keys to the list and records the rest.
+class KeyTarget : public ListTarget {
+ public:
+  int32_t handleUnmapped(FXObject* sender, uint32_t selector, void* data) override {
+    if (fxseltype(selector) == MsgKeyPress) return 0;
+    return ListTarget::handleUnmapped(sender, selector, data);
+  }
+};
+
+TEST_F(IconTest, KeysMoveTheFocusOverEnabledItemsAndReturnActivatesTheCurrentOne) {
+  makeList(4, 1, FXVIconList::ListDefaultColumns, {kDetails});
+  KeyTarget keys;
+  list->setTarget(&keys);
+  showList();
+  const auto& elements = list->iconGroups()[0]->getElements();
+  browser->setItemEnabled(list->itemOfElement(elements[0]), false, false);
+  auto press = [&](uint32_t code) {
+    FXEvent event;
+    event.type = MsgKeyPress;
+    event.code = code;
+    const int32_t answer = list->handle(list, fxsel(MsgKeyPress, 0), &event);
+    list->update(FXVBrowser::ChangeCurrent);  // the browser's notice, delivered by hand
+    return answer;
+  };
+  struct Step {
+    uint32_t code;
+    int32_t answer;
+    int32_t focused;  // index of the focus element after the key
+  };
+  const Step steps[] = {
+      {0xFF50, 1, 1},  // Home skips the disabled first item
+      {0xFF54, 1, 2},  // Down
+      {0x7F9C, 1, 3},  // keypad End
+      {0xFF52, 1, 2},  // Up
+      {0x41, 0, 2},    // a letter is left alone
+  };
+  for (const Step& step : steps) {
+    EXPECT_EQ(press(step.code), step.answer) << std::hex << step.code;
+    EXPECT_EQ(list->getFocusElement(), elements[step.focused]) << std::hex << step.code;
+  }
+  keys.notices.clear();
+  EXPECT_EQ(press(0xFF0D), 1);
+  ASSERT_FALSE(keys.notices.empty());
+  EXPECT_EQ(keys.notices.back().type, uint32_t(MsgDoubleClicked));
+  browser->setCurrentItem(nullptr, false);
+  keys.notices.clear();
+  EXPECT_EQ(press(0xFF0D), 0) << "no current item: nothing to activate";
+  EXPECT_TRUE(keys.notices.empty());
+  list->setTarget(&target);
+}
+
+TEST_F(IconTest, HomeInAnEmptyListIsTakenAndDoesNothing) {
+  makeList(0, 1, 0, {kIcons});
+  list->setTarget(nullptr);
+  showList();
+  FXEvent event;
+  event.type = MsgKeyPress;
+  event.code = 0xFF50;
+  EXPECT_EQ(list->handle(list, fxsel(MsgKeyPress, 0), &event), 1);
+  EXPECT_EQ(list->getFocusElement(), nullptr);
+}
+
 }  // namespace VELMORA_TEST_FILE
