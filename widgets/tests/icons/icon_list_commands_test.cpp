@@ -288,6 +288,25 @@ TEST_F(IconTest, KeysMoveTheFocusOverEnabledItemsAndReturnActivatesTheCurrentOne
   list->setTarget(&target);
 }
 
+TEST_F(IconTest, AnElementScrolledIntoViewStopsBelowTheHeader) {
+  makeList(200, 2, FXVIconList::ListDefaultColumns, {kDetails}, 200, 150);
+  showList();
+  ASSERT_TRUE(list->getHeader()->isShown());
+  const int32_t headerHeight = list->getHeader()->getHeight();
+  FXVTerminal* item = list->iconGroups()[0]->getElements()[5];
+  list->setPosition(0, -(list->contentHeight() - 150));
+  list->makeElementVisible(item);
+  FXVPoint corner{0, 0};
+  item->toWindow(corner);
+  EXPECT_EQ(corner.y, headerHeight) << "scrolled up, the row meets the header's bottom";
+  list->setPosition(0, 0);
+  FXVTerminal* far = list->iconGroups()[1]->getElements()[50];
+  list->makeElementVisible(far);
+  FXVPoint bottom{0, far->getHeight()};
+  far->toWindow(bottom);
+  EXPECT_EQ(bottom.y, list->viewportHeight()) << "scrolled down, the row meets the bottom";
+}
+
 TEST_F(IconTest, HomeInAnEmptyListIsTakenAndDoesNothing) {
   makeList(0, 1, 0, {kIcons});
   list->setTarget(nullptr);
