@@ -303,6 +303,8 @@ class FXVIconList : public FXVBrowserView, public FXVIconListHost {
   int32_t pressKey(const FXEvent& event);
   // Arrow 0 to 3 (left, up, right, down): the nearest item, or a row in DETAILS.
   int32_t moveByArrow(uint32_t arrow, const FXEvent& event);
+  // Scroll-only lists: arrow or page key (0 to 3, or 99 for none) scrolls a page.
+  int32_t scrollByKey(uint32_t arrow, uint32_t pageKey);
   // Default and drag cursor from the application's cursor set.
   void setPointerCursor(uint32_t index);
   // Whether a selection notice names the focus item.

@@ -408,6 +408,13 @@ uint32_t arrowOf(uint32_t code) {
   return kNoMovement;
 }
 
+// Page Up as Up and Page Down as Down; anything else kNoMovement.
+uint32_t pageKeyOf(uint32_t code) {
+  if (code == kPlainPageDown - 1 || code == kKeypadPageDown - 1) return kUp;
+  if (code == kPlainPageDown || code == kKeypadPageDown) return kDown;
+  return kNoMovement;
+}
+
 }  // namespace
 
 // The releases of the keys the list acts on are taken, so that they reach no one else.
@@ -467,13 +474,34 @@ int32_t FXVIconList::pressKey(const FXEvent& event) {
     return 1;
   }
   const uint32_t arrow = arrowOf(event.code);
-  if (arrow == kNoMovement || (options & ListKeysScroll)) return 0;
+  if (options & ListKeysScroll) return scrollByKey(arrow, pageKeyOf(event.code));
+  if (arrow == kNoMovement) return 0;
   return moveByArrow(arrow, event);
+}
+
+// Scroll-only lists: the arrows and page keys move the view by a page.
+int32_t FXVIconList::scrollByKey(uint32_t arrow, uint32_t pageKey) {
+  if (pageKey != kNoMovement) arrow = pageKey;
+  if (arrow == kNoMovement) return 0;
+  const bool vertical = arrow == kUp || arrow == kDown;
+  FXScrollbar* bar = vertical ? verticalScrollbar() : horizontalScrollbar();
+  if (bar == nullptr || !bar->isShown()) return 1;
+  const int32_t step = (arrow == kLeft || arrow == kUp) ? bar->getPage() : -bar->getPage();
+  if (vertical)
+    setPosition(positionX, positionY + step);
+  else
+    setPosition(positionX + step, positionY);
+  return 1;
 }
 
 int32_t FXVIconList::moveByArrow(uint32_t arrow, const FXEvent& event) {
   const bool vertical = arrow == kUp || arrow == kDown;
-  if (viewMode == ModeDetails && !vertical) return 0;
+  if (viewMode == ModeDetails && !vertical) {
+    FXScrollbar* bar = horizontalScrollbar();
+    if (bar != nullptr && bar->isShown())
+      setPosition(positionX + (arrow == kLeft ? bar->getLine() : -bar->getLine()), positionY);
+    return 1;
+  }
   if (vertical) {
     const FXVBrowserItem* current = browser->getCurrentItem();
     if (current != nullptr && (focusItem() == nullptr || !focusItem()->equals(current))) return 1;

@@ -307,6 +307,30 @@ TEST_F(IconTest, AnElementScrolledIntoViewStopsBelowTheHeader) {
   EXPECT_EQ(bottom.y, list->viewportHeight()) << "scrolled down, the row meets the bottom";
 }
 
+TEST_F(IconTest, AScrollOnlyListScrollsAPageAndKeepsItsFocus) {
+  makeList(200, 2, FXVIconList::ListKeysScroll, {kDetails}, 200, 150);
+  KeyTarget keys;
+  list->setTarget(&keys);
+  showList();
+  FXVTerminal* focused = list->getFocusElement();
+  const int32_t page = list->verticalScrollbar()->getPage();
+  ASSERT_GT(page, 0);
+  struct Step {
+    uint32_t code;
+    int32_t y;
+  };
+  const Step steps[] = {{0xFF54, -page}, {0x7F9B, -2 * page}, {0xFF55, -page}, {0xFF52, 0}};
+  for (const Step& step : steps) {
+    FXEvent event;
+    event.type = MsgKeyPress;
+    event.code = step.code;
+    EXPECT_EQ(list->handle(list, fxsel(MsgKeyPress, 0), &event), 1);
+    EXPECT_EQ(list->getYPosition(), step.y) << std::hex << step.code;
+    EXPECT_EQ(list->getFocusElement(), focused);
+  }
+  list->setTarget(&target);
+}
+
 TEST_F(IconTest, HomeInAnEmptyListIsTakenAndDoesNothing) {
   makeList(0, 1, 0, {kIcons});
   list->setTarget(nullptr);
