@@ -129,24 +129,32 @@ int32_t FXVIconList::compareElements(const FXVBrowserViewItem* a, const FXVBrows
 }
 
 int32_t FXVIconList::compareItems(const FXVIconItem* a, const FXVIconItem* b, int32_t column) {
+  if (!hasColumn(column)) return 0;
+  if (column == ColumnCheck)
+    return int32_t(browser->isChecked(a->getItem())) - int32_t(browser->isChecked(b->getItem()));
+  if (getColumnFlags(column) & ColumnSortByIdentity) {
+    const uint64_t left = a->getItem()->identityKey(), right = b->getItem()->identityKey();
+    return left < right ? -1 : left > right ? 1 : 0;
+  }
   return browser->compareItems(a->getItem(), a->getCellText(column), b->getItem(),
                                b->getCellText(column));
 }
-
-bool FXVIconList::fillSortMenu(FXMenuPane*) { return false; }
 
 void FXVIconList::sortByColumnId(int32_t id) {
   const int32_t index = header->findColumn(id);
   if (index >= 0) sortByColumn(*header->getColumnInfo(index));
 }
 
-void FXVIconList::sortByColumn(const FXVColumnInfo& info) {
-  setSort(info.id, info.sortDirection != 0 ? info.sortDirection : 1);
+// The current column flips its direction; another one takes the direction it last had.
+void FXVIconList::sortByColumn(FXVColumnInfo& info) {
+  if (info.id == sortColumn) {
+    if (info.sortDirection == 0) info.sortDirection = sortOrder;
+    info.sortDirection = info.sortDirection == 1 ? -1 : 1;
+  } else if (info.sortDirection == 0) {
+    info.sortDirection = 1;
+  }
+  setSort(info.id, info.sortDirection);
   sort();
-}
-
-void FXVIconList::updateGroupCheck(FXVIconGroup* group) {
-  group->setCheckState(groupCheckState(group));
 }
 
 int32_t FXVIconList::groupCheckState(FXVIconGroup* group) {
