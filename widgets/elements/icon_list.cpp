@@ -14,8 +14,12 @@
 #include "toolkit/menus/menu_pane.h"
 #include "toolkit/menus/menu_separator.h"
 #include "widgets/elements/column_header.h"
+#include "widgets/elements/icon_list_edit_field.h"
 
 namespace {
+
+// The notice a window gives its target when it is mapped.
+constexpr uint32_t kEditorShown = 20;
 
 const FXMapEntry iconListMap[] = {
     fxmaprange<&FXVIconList::onUpdViewMode>(MsgUpdate, FXVIconList::IdModeFirst,
@@ -63,6 +67,9 @@ const FXMapEntry iconListMap[] = {
     fxmapentry<&FXVIconList::onKeyPress>(MsgKeyPress, 0),
     fxmapentry<&FXVIconList::onKeyRelease>(MsgKeyRelease, 0),
     fxmapentry<&FXVIconList::onFocusSelf>(MsgFocusSelf, 0),
+    fxmapentry<&FXVIconList::onEditorChanged>(MsgChanged, FXVIconList::IdRenameEditor),
+    fxmapentry<&FXVIconList::onEditorMapped>(kEditorShown, FXVIconList::IdRenameEditor),
+    fxmapentry<&FXVIconList::onCmdCommitRename>(MsgCommand, FXVIconList::IdCommitRename),
 };
 
 struct ModeRow {
@@ -96,6 +103,7 @@ constexpr uint32_t kHeaderKeepOrderOptions = 0x20400;
 constexpr uint32_t kMenuEntryOptions = 0x4000000;
 constexpr uint32_t kCascadeOptions = 0x6000000;
 constexpr uint32_t kSubPaneFlag = 0x2;
+constexpr uint32_t kEditorOptions = 0x253000;
 
 bool validMode(int32_t mode) {
   return mode >= FXVIconList::ModeList && mode <= FXVIconList::ModeCategory;
@@ -148,6 +156,8 @@ FXVIconList::FXVIconList(FXComposite* parent, FXVBrowser* model, uint32_t listOp
                          (options & ListKeepOrder) ? kHeaderKeepOrderOptions : kHeaderOptions, 0,
                          0, 0, 0, 2, 2, 2, 2);
   loadStrips();
+  renameEditor = new FXVIconListEditFiled(this, this, IdRenameEditor, kEditorOptions, 0, 0, 0, 0);
+  renameEditor->hide();
 }
 
 FXVIconList::~FXVIconList() {

@@ -19,6 +19,7 @@ class FXImage;
 class FXMenuPane;
 class FXVHeader;
 class FXVIconGroup;
+class FXVIconListEditFiled;
 
 // Fonts and colours of one view mode.
 struct FXVIconListStyle {
@@ -218,8 +219,11 @@ class FXVIconList : public FXVBrowserView, public FXVIconListHost {
   void relayoutItems(FXVTerminal* previous, FXVTerminal* next);
   // Every item of the group in or out of the checked set (with option 0x800000), then the box.
   void setItemsChecked(FXVIconGroup* group, bool on);
+  // Opens the rename editor on the item's cell of the column; false while a rename runs.
+  bool beginEdit(FXVIconItem* item, int32_t columnId);
   // Ends renaming; accepting commits through command 1085.
   void endEdit(bool accept);
+  FXVIconListEditFiled* getRenameEditor() const { return renameEditor; }
   // The icon groups in stacking order.
   std::vector<FXVIconGroup*> iconGroups() const;
 
@@ -281,6 +285,9 @@ class FXVIconList : public FXVBrowserView, public FXVIconListHost {
   int32_t onKeyRelease(FXObject* sender, uint32_t selector, void* data);
   int32_t onKeyPress(FXObject* sender, uint32_t selector, void* data);
   int32_t onFocusSelf(FXObject* sender, uint32_t selector, void* data);
+  int32_t onEditorChanged(FXObject* sender, uint32_t selector, void* data);
+  int32_t onEditorMapped(FXObject* sender, uint32_t selector, void* data);
+  int32_t onCmdCommitRename(FXObject* sender, uint32_t selector, void* data);
 
  protected:
   void applyStyle(const FXVIconListStyle& style);
@@ -305,6 +312,18 @@ class FXVIconList : public FXVBrowserView, public FXVIconListHost {
   int32_t moveByArrow(uint32_t arrow, const FXEvent& event);
   // Scroll-only lists: arrow or page key (0 to 3, or 99 for none) scrolls a page.
   int32_t scrollByKey(uint32_t arrow, uint32_t pageKey);
+  // Delete and Insert: the browser's processor runs the operation when it has it.
+  int32_t runProcessorOperation(uint32_t operationId);
+  // DETAILS rows: enabled items, and group headers with collapsible or checkable groups.
+  FXVTerminal* rowBelow();
+  FXVTerminal* rowAbove();
+  // The item a page key moves to; null when the key only scrolled (or found nothing).
+  FXVTerminal* pageTarget(bool down);
+  Position pageWalkStart(bool down);
+  bool headerTakesFocus(FXVIconGroup* group);
+  // Where the rename editor goes over the item's label, or hidden when no rename runs.
+  void placeRenameEditor();
+  void paintRenameFrame(FXPaintDevice* device);
   // Default and drag cursor from the application's cursor set.
   void setPointerCursor(uint32_t index);
   // Whether a selection notice names the focus item.
@@ -338,7 +357,7 @@ class FXVIconList : public FXVBrowserView, public FXVIconListHost {
   FXImage* checkImages = nullptr;
   FXImage* collapseImages = nullptr;
   FXMenuPane* sortMenu = nullptr;
-  FXWindow* renameEditor = nullptr;
+  FXVIconListEditFiled* renameEditor = nullptr;
   FXVIconItem* editItem = nullptr;
   int32_t editColumn = 0;
   uint32_t editFlags = 0;
