@@ -122,14 +122,15 @@ class FXVIconItem : public FXVBrowserViewItem {
   FXVIconCell* cellFor(int32_t column);
   // The cell when it exists.
   FXVIconCell* findCell(int32_t column) const;
-  const std::map<int32_t, std::unique_ptr<FXVIconCell>>& getCells() const { return cells; }
+  const std::map<int32_t, FXVIconCell>& getCells() const { return cells; }
 
   // The list that shows the item and its browser view; none while the item is not on one.
   FXVIconListHost* listHost() const;
   FXVBrowserView* listView() const;
 
  protected:
-  std::map<int32_t, std::unique_ptr<FXVIconCell>> cells;
+  // Held in the map's nodes, which never move: one allocation a cell.
+  std::map<int32_t, FXVIconCell> cells;
 
  private:
   // Brings the cached host and view up to date with the window the item is on.
