@@ -127,6 +127,13 @@ class FXVIconItem : public FXVBrowserViewItem {
   // The list that shows the item and its browser view; none while the item is not on one.
   FXVIconListHost* listHost() const;
   FXVBrowserView* listView() const;
+  // For the list that makes the item: what it is as a host and a view, so that a new item asks
+  // no cast. Checked against the item's window as any cached answer.
+  void knowHost(const FXVContainerWindow* window, FXVIconListHost* host, FXVBrowserView* view) {
+    hostWindow = window;
+    cachedHost = host;
+    cachedView = view;
+  }
 
  protected:
   // Held in the map's nodes, which never move: one allocation a cell.

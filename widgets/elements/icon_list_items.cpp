@@ -82,7 +82,9 @@ FXVBrowserViewGroup* FXVIconList::createGroup(int32_t id, const FXVBrowserItem* 
 }
 
 FXVBrowserViewItem* FXVIconList::createViewItem(FXVBrowserViewGroup* group, FXVBrowserItem* item) {
-  return new FXVIconItem(group, item);
+  auto* made = new FXVIconItem(group, item);
+  made->knowHost(this, this, this);
+  return made;
 }
 
 void FXVIconList::updateViewItem(FXVBrowserViewItem* element) {
