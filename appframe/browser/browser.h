@@ -166,6 +166,7 @@ class FXVBrowser : public FXVDocument, public FXVIterator, public Processor::Ref
   void setProcessor(FXObject* object);
   FXObject* getProcessor() const { return processor; }
   void setActivationSet(int32_t set) { activationSet = set; }
+  int32_t getActivationSet() const { return activationSet; }
   FXVBrowserItem* setCurrentItem(const FXVBrowserItem* item, bool notify);
   FXVBrowserItem* makeCurrent(const FXVBrowserItem* item, bool notify);
   FXVBrowserItem* getCurrentItem() const { return current; }

@@ -114,6 +114,12 @@ void FXVBrowserView::clearElements() {
 }
 
 void FXVBrowserView::populate(const FXVBrowserItem* folder, bool recursive) {
+  const bool outermost = !populating;
+  if (outermost) {
+    // The first group of an id wins, as the walk in findGroup finds it.
+    for (FXVBrowserViewGroup* group : groups()) populatingGroups.emplace(group->getId(), group);
+    populating = true;
+  }
   FXVBrowserIterator* children = browser->createIterator(folder, 1);
   bool added = false;
   for (; children != nullptr && children->isValid(); children->next()) {
@@ -126,6 +132,10 @@ void FXVBrowserView::populate(const FXVBrowserItem* folder, bool recursive) {
   }
   delete children;
   if (!added) emptyFolder(folder);
+  if (outermost) {
+    populating = false;
+    populatingGroups.clear();
+  }
 }
 
 void FXVBrowserView::addItemElement(FXVBrowserItem* item) {
@@ -133,6 +143,7 @@ void FXVBrowserView::addItemElement(FXVBrowserItem* item) {
   FXVBrowserViewGroup* group = findGroup(id);
   if (group == nullptr) {
     group = createGroup(id, item);
+    if (populating) populatingGroups.emplace(id, group);
     updateGroup(group);
   }
   updateViewItem(createViewItem(group, item));

@@ -6,6 +6,7 @@
 // It draws nothing itself: subclasses lay the elements out and give them their look. GUI thread.
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "appframe/browser/browser.h"
 #include "widgets/elements/container_window.h"
@@ -196,6 +197,12 @@ class FXVBrowserView : public FXVContainerWindow {
   int32_t sortOrder = 1;
   uint32_t scrollDeferred = 1;
   FXVTerminal* focus = nullptr;
+
+ private:
+  // While populate runs, the groups by id: adding an item then finds its group without walking
+  // the root. Empty at any other time.
+  std::unordered_map<int32_t, FXVBrowserViewGroup*> populatingGroups;
+  bool populating = false;
 };
 
 template <typename Before>

@@ -132,6 +132,10 @@ FXVTerminal* FXVBrowserView::elementOfItem(const FXVBrowserItem* item) const {
 }
 
 FXVBrowserViewGroup* FXVBrowserView::findGroup(int32_t id) const {
+  if (populating) {
+    auto found = populatingGroups.find(id);
+    return found != populatingGroups.end() ? found->second : nullptr;
+  }
   for (FXVBrowserViewGroup* group : groups())
     if (group->getId() == id) return group;
   return nullptr;

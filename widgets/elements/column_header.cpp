@@ -2,6 +2,7 @@
 #include "widgets/elements/column_header.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "toolkit/draw/font.h"
 #include "toolkit/draw/icon.h"
@@ -68,7 +69,11 @@ FXVHeaderItem* FXVHeader::createColumnItem(const FXVColumnInfo& info) {
 
 FXVColumnInfo* FXVHeader::getColumnInfo(int32_t index) const {
   if (index < 0 || index >= getNumItems()) return nullptr;
-  auto* item = dynamic_cast<FXVHeaderItem*>(items[size_t(index)]);
+  FXHeaderItem* plain = items[size_t(index)];
+  if (plain == nullptr) return nullptr;
+  // Asked for every cell an item lays out: the exact class answers without the general cast.
+  auto* item = typeid(*plain) == typeid(FXVHeaderItem) ? static_cast<FXVHeaderItem*>(plain)
+                                                       : dynamic_cast<FXVHeaderItem*>(plain);
   return item != nullptr ? &item->getInfo() : nullptr;
 }
 

@@ -3,7 +3,9 @@
 // and wins hit tests. Owns its elements. A container made on a window, and the window's own root,
 // know their host window. GUI thread only.
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "widgets/elements/element.h"
@@ -31,6 +33,9 @@ class FXVContainer : public FXVTerminal {
   void paint(FXDC* dc, const FXVRect& rect, FXRegion& region) override;
   // The part no element covers (container frame).
   virtual void paintBackground(FXDC* dc, const FXVRect& rect);
+  // The elements [first, last) that may meet rect (container frame): all of them here. A
+  // container that knows how its elements are ordered narrows the paint walk with it.
+  virtual std::pair<size_t, size_t> elementsMeeting(const FXVRect& rect) const;
   virtual void moveChildren(int32_t dx, int32_t dy);
 
   // Appends; then asks for a layout.

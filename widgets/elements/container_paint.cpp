@@ -12,7 +12,9 @@ FXRegion regionOf(const FXVRect& rect) { return FXRegion::fromRect(rect.x, rect.
 
 void FXVContainer::paint(FXDC* dc, const FXVRect& rect, FXRegion& region) {
   region.offset(-x, -y);
-  for (FXVTerminal* element : elements) {
+  const auto [first, last] = elementsMeeting(rect);
+  for (size_t i = first; i < last; ++i) {
+    FXVTerminal* element = elements[i];
     if (region.empty()) break;
     const FXVRect box = fxvintersection(element->getRect(), rect);
     if (box.empty()) continue;
@@ -31,6 +33,10 @@ void FXVContainer::paint(FXDC* dc, const FXVRect& rect, FXRegion& region) {
     region -= rest;
   }
   region.offset(x, y);
+}
+
+std::pair<size_t, size_t> FXVContainer::elementsMeeting(const FXVRect&) const {
+  return {0, elements.size()};
 }
 
 void FXVContainer::paintBackground(FXDC* dc, const FXVRect& rect) {

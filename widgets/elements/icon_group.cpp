@@ -32,6 +32,7 @@ void FXVIconGroup::create() {
 int32_t FXVIconGroup::getDefaultWidth() { return 1; }
 
 void FXVIconGroup::requestLayout() {
+  rowsOrdered = false;
   // Each item's request comes back here once the group is marked: the walk runs once.
   const bool marked = (flags & FlagLayout) != 0;
   FXVBrowserViewGroup::requestLayout();

@@ -52,6 +52,8 @@ class FXVIconGroup : public FXVBrowserViewGroup {
   void layout() override;
   void paint(FXDC* dc, const FXVRect& rect, FXRegion& region) override;
   void paintBackground(FXDC* dc, const FXVRect& rect) override;
+  // With the rows in order, only the rows across rect.
+  std::pair<size_t, size_t> elementsMeeting(const FXVRect& rect) const override;
 
   virtual void ensureColumn(int32_t column);
   virtual void repaintColumn(int32_t column);
@@ -103,6 +105,11 @@ class FXVIconGroup : public FXVBrowserViewGroup {
   uint32_t groupFlags = 0;
 
  private:
+  // Whether the items' tops and bottoms, as last laid out, never go up from one item to the
+  // next: paints then find the rows they cross by bisection. Any layout request drops it.
+  bool rowsOrdered = false;
+  void noteRowOrder();
+
   // Layout steps: the header's rectangles (answers where the items start), then the items.
   int32_t layoutHeader(int32_t indent);
   void layoutItems(int32_t indent, int32_t start);

@@ -17,6 +17,7 @@ void FXVIconGroup::layout() {
     const int32_t start = layoutHeader(indent);
     itemsRect = {indent, start, width, height - start};
     layoutItems(indent, start);
+    noteRowOrder();
   }
   flags &= ~FlagLayout;
 }
@@ -61,6 +62,27 @@ int32_t FXVIconGroup::layoutHeader(int32_t indent) {
   headerRect.w = UnderlineLength;
   headerRect.h = c + 2;
   return c + 10;
+}
+
+void FXVIconGroup::noteRowOrder() {
+  rowsOrdered = true;
+  for (size_t i = 1; i < elements.size() && rowsOrdered; ++i) {
+    const FXVTerminal& above = *elements[i - 1];
+    const FXVTerminal& below = *elements[i];
+    rowsOrdered = above.getY() <= below.getY() &&
+                  above.getY() + above.getHeight() <= below.getY() + below.getHeight();
+  }
+}
+
+std::pair<size_t, size_t> FXVIconGroup::elementsMeeting(const FXVRect& rect) const {
+  if (!rowsOrdered) return FXVBrowserViewGroup::elementsMeeting(rect);
+  const auto first = std::partition_point(elements.begin(), elements.end(), [&](FXVTerminal* e) {
+    return e->getY() + e->getHeight() <= rect.y;
+  });
+  const auto last = std::partition_point(first, elements.end(), [&](FXVTerminal* e) {
+    return e->getY() < rect.y + rect.h;
+  });
+  return {size_t(first - elements.begin()), size_t(last - elements.begin())};
 }
 
 void FXVIconGroup::layoutItems(int32_t indent, int32_t start) {

@@ -32,30 +32,38 @@ FXVIconItem::FXVIconItem(FXVContainer* group, FXVBrowserItem* shown)
 // The cells go before the browser-item part, which releases the item.
 FXVIconItem::~FXVIconItem() { cells.clear(); }
 
+void FXVIconItem::resolveHost() const {
+  FXVContainerWindow* window = parent != nullptr ? parent->getContainerWindow() : nullptr;
+  if (window == hostWindow) return;
+  hostWindow = window;
+  cachedHost = dynamic_cast<FXVIconListHost*>(window);
+  cachedView = dynamic_cast<FXVBrowserView*>(window);
+}
+
 FXVIconListHost* FXVIconItem::listHost() const {
-  if (parent == nullptr) return nullptr;
-  return dynamic_cast<FXVIconListHost*>(parent->getContainerWindow());
+  resolveHost();
+  return cachedHost;
 }
 
 FXVBrowserView* FXVIconItem::listView() const {
-  if (parent == nullptr) return nullptr;
-  return dynamic_cast<FXVBrowserView*>(parent->getContainerWindow());
+  resolveHost();
+  return cachedView;
 }
 
 void FXVIconItem::create() {
   if (flags & FlagCreated) return;
   for (auto& [column, cell] : cells) {
-    for (FXVIconTriple& triple : cell->icons)
+    for (FXVIconTriple& triple : cell.icons)
       for (FXIcon* icon : triple.icons)
         if (icon != nullptr) icon->create();
-    cell->text->create();
+    cell.text->create();
   }
   FXVBrowserViewItem::create();
 }
 
 FXVIconCell* FXVIconItem::findCell(int32_t column) const {
   auto found = cells.find(column);
-  return found == cells.end() ? nullptr : found->second.get();
+  return found == cells.end() ? nullptr : const_cast<FXVIconCell*>(&found->second);
 }
 
 FXVIconCell* FXVIconItem::cellFor(int32_t column) {
@@ -63,18 +71,18 @@ FXVIconCell* FXVIconItem::cellFor(int32_t column) {
   uint32_t columnFlags = host != nullptr ? host->getColumnFlags(column) : 0;
   if (host != nullptr && host->usesFormattedText()) columnFlags |= ColumnFormattedText;
   const bool formatted = (columnFlags & ColumnFormattedText) != 0;
-  std::unique_ptr<FXVIconCell>& slot = cells[column];
-  if (slot && slot->text->isFormatted() == formatted) return slot.get();
-  slot = std::make_unique<FXVIconCell>();
+  FXVIconCell& slot = cells[column];
+  if (slot.text && slot.text->isFormatted() == formatted) return &slot;
+  slot = FXVIconCell();
   if (columnFlags & ColumnProgress) {
-    slot->text = std::make_unique<FXVIconItemProgress>();
+    slot.text = std::make_unique<FXVIconItemProgress>();
   } else if (formatted) {
     FXVBrowserView* view = listView();
-    slot->text = std::make_unique<FXVIconItemFormatted>(view != nullptr ? view->getApp() : nullptr);
+    slot.text = std::make_unique<FXVIconItemFormatted>(view != nullptr ? view->getApp() : nullptr);
   } else {
-    slot->text = std::make_unique<FXVIconItemTextSimple>();
+    slot.text = std::make_unique<FXVIconItemTextSimple>();
   }
-  return slot.get();
+  return &slot;
 }
 
 void FXVIconItem::ensureCell(int32_t column) {
@@ -185,11 +193,10 @@ int32_t FXVIconItem::getDefaultHeight(int32_t availableWidth) {
 void FXVIconItem::layout() {
   const FXVIconListHost* host = listHost();
   if (host != nullptr && host->getViewMode() == ViewModeDetails) {
-    // Copied first: laying a cell out never adds one, but the walk stays safe if it did.
-    std::vector<int32_t> columns;
-    for (const auto& entry : cells) columns.push_back(entry.first);
-    for (int32_t column : columns)
-      layoutCell(column, {host->getColumnOffset(column), 0, host->getColumnWidth(column), height});
+    // Laying a cell out never adds one, and map nodes stay put while others are added.
+    for (const auto& entry : cells)
+      layoutCell(entry.first,
+                 {host->getColumnOffset(entry.first), 0, host->getColumnWidth(entry.first), height});
   } else {
     layoutCell(0, {0, 0, width, height});
   }

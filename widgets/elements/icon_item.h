@@ -122,16 +122,33 @@ class FXVIconItem : public FXVBrowserViewItem {
   FXVIconCell* cellFor(int32_t column);
   // The cell when it exists.
   FXVIconCell* findCell(int32_t column) const;
-  const std::map<int32_t, std::unique_ptr<FXVIconCell>>& getCells() const { return cells; }
+  const std::map<int32_t, FXVIconCell>& getCells() const { return cells; }
 
   // The list that shows the item and its browser view; none while the item is not on one.
   FXVIconListHost* listHost() const;
   FXVBrowserView* listView() const;
+  // For the list that makes the item: what it is as a host and a view, so that a new item asks
+  // no cast. Checked against the item's window as any cached answer.
+  void knowHost(const FXVContainerWindow* window, FXVIconListHost* host, FXVBrowserView* view) {
+    hostWindow = window;
+    cachedHost = host;
+    cachedView = view;
+  }
 
  protected:
-  std::map<int32_t, std::unique_ptr<FXVIconCell>> cells;
+  // Held in the map's nodes, which never move: one allocation a cell.
+  std::map<int32_t, FXVIconCell> cells;
 
  private:
+  // Brings the cached host and view up to date with the window the item is on.
+  void resolveHost() const;
+
+  // The window the item was last found on and what it is as a list: the casts would otherwise
+  // run for every cell an item lays out, measures or paints.
+  mutable const FXVContainerWindow* hostWindow = nullptr;
+  mutable FXVIconListHost* cachedHost = nullptr;
+  mutable FXVBrowserView* cachedView = nullptr;
+
   // The cells over rect (item frame) and, in DETAILS, the row around them and the focus mark.
   void paintCells(FXPaintDevice* dc, const FXVRect& rect, int32_t backgroundMode, uint32_t row);
 };

@@ -79,7 +79,8 @@ void FXVIconItem::layoutCell(int32_t column, const FXVRect& rect) {
     if (const FXIcon* icon = cell->icons.front().icons[std::clamp(host->getIconSizeIndex(), 0, 2)])
       setPlacedIcon(placing, icon->getWidth(), icon->getFrameHeight());
   }
-  placing.showAll = view->isElementFocused(this) && view->isElementSelected(this);
+  // The item is its own browser item's element: asked directly, without finding it again.
+  placing.showAll = view->isItemFocused(getItem()) && view->isItemSelected(getItem());
   FXVRect icon = cell->iconRect;
   FXVRect text = cell->textRect;
   switch (mode) {

@@ -43,10 +43,10 @@ struct ItemLook {
 ItemLook lookOf(const FXVIconItem& item, const FXVIconListHost& host, FXVBrowserView& view) {
   return {host,
           host.getViewMode(),
-          view.isElementSelected(&item),
-          view.isElementEnabled(&item),
-          view.isElementFocused(&item),
-          view.isElementChecked(&item),
+          view.isItemSelected(item.getItem()),
+          view.isItemEnabled(item.getItem()),
+          view.isItemFocused(item.getItem()),
+          view.isItemChecked(item.getItem()),
           host.getHotElement() == &item,
           host.listHasFocus()};
 }
@@ -212,7 +212,7 @@ void FXVIconItem::paintCells(FXPaintDevice* dc, const FXVRect& rect, int32_t bac
   const FXRegion rest = saved * cellRegion(rect) - covered;
   if (!rest.empty()) {
     dc->clipToRegion(rest);
-    if (host->paintsBackgroundImage() && !view->isElementSelected(this)) {
+    if (host->paintsBackgroundImage() && !view->isItemSelected(getItem())) {
       paintListBackground(dc, rect);
     } else {
       dc->setForeColor(row);
@@ -220,7 +220,7 @@ void FXVIconItem::paintCells(FXPaintDevice* dc, const FXVRect& rect, int32_t bac
     }
   }
   dc->clipToRegion(saved);
-  if (view->isElementFocused(this)) {
+  if (view->isItemFocused(getItem())) {
     dc->setBackColor(host->getStyleColor(0));
     dc->setForeColor(host->getStyleColor(1));
     dc->drawFocusRect(0, 0, width, height);

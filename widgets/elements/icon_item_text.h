@@ -40,6 +40,34 @@ struct FXVIconTextLine {
   bool operator==(const FXVIconTextLine&) const = default;
 };
 
+// The fitted lines of a text: a cell shows at most two, kept in place; more (a text without a
+// line limit) spill into the heap. Spares each of a list's many cells an allocation.
+class FXVIconTextLines {
+ public:
+  void clear() {
+    count = 0;
+    more.clear();
+  }
+  void push_back(const FXVIconTextLine& line) {
+    if (count < kInPlace)
+      inPlace[count] = line;
+    else
+      more.push_back(line);
+    ++count;
+  }
+  size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+  const FXVIconTextLine& operator[](size_t index) const {
+    return index < kInPlace ? inPlace[index] : more[index - kInPlace];
+  }
+
+ private:
+  static constexpr size_t kInPlace = 2;
+  FXVIconTextLine inPlace[kInPlace];
+  std::vector<FXVIconTextLine> more;
+  size_t count = 0;
+};
+
 // Plain text.
 class FXVIconItemTextSimple : public FXVIconItemText {
  public:
@@ -58,11 +86,16 @@ class FXVIconItemTextSimple : public FXVIconItemText {
   void create() override {}
   bool isFormatted() const override { return false; }
 
-  const std::vector<FXVIconTextLine>& getLines() const { return lines; }
+  // A copy, for callers that look the lines over.
+  std::vector<FXVIconTextLine> getLines() const {
+    std::vector<FXVIconTextLine> copy;
+    for (size_t index = 0; index < lines.size(); ++index) copy.push_back(lines[index]);
+    return copy;
+  }
   uint32_t getState() const { return state; }
 
  protected:
-  std::vector<FXVIconTextLine> lines;
+  FXVIconTextLines lines;
   FXUnicodeString text;
   uint32_t state = 0;
 };

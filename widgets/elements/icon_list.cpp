@@ -14,8 +14,12 @@
 #include "toolkit/menus/menu_pane.h"
 #include "toolkit/menus/menu_separator.h"
 #include "widgets/elements/column_header.h"
+#include "widgets/elements/icon_list_edit_field.h"
 
 namespace {
+
+// The notice a window gives its target when it is mapped.
+constexpr uint32_t kEditorShown = 20;
 
 const FXMapEntry iconListMap[] = {
     fxmaprange<&FXVIconList::onUpdViewMode>(MsgUpdate, FXVIconList::IdModeFirst,
@@ -29,6 +33,43 @@ const FXMapEntry iconListMap[] = {
     fxmapentry<&FXVIconList::onHeaderInserted>(MsgInserted, FXVIconList::IdHeader),
     fxmapentry<&FXVIconList::onHeaderDeleted>(MsgDeleted, FXVIconList::IdHeader),
     fxmapentry<&FXVIconList::onCmdChooseDetails>(MsgCommand, FXVIconList::IdChooseDetails),
+    fxmapentry<&FXVIconList::onLeftButtonPress>(MsgLeftButtonPress, 0),
+    fxmapentry<&FXVIconList::onMotion>(MsgMotion, 0),
+    fxmapentry<&FXVIconList::onLeave>(MsgLeave, 0),
+    fxmapentry<&FXVIconList::onFocusIn>(MsgFocusIn, 0),
+    fxmapentry<&FXVIconList::onFocusOut>(MsgFocusOut, 0),
+    fxmapentry<&FXVIconList::onItemEntered>(MsgSelected, FXVDocument::IdNotice),
+    fxmapentry<&FXVIconList::onItemLeft>(MsgDeselected, FXVDocument::IdNotice),
+    fxmapentry<&FXVIconList::onClicked>(MsgClicked, 0),
+    fxmapentry<&FXVIconList::onQueryTip>(MsgUpdate, FXWindow::IdQueryTip),
+    fxmapentry<&FXVIconList::onQueryHelp>(MsgUpdate, FXWindow::IdQueryHelp),
+    fxmapentry<&FXVIconList::onUpdHeader>(MsgUpdate, FXVIconList::IdHeader),
+    fxmapentry<&FXVIconList::onCmdHeader>(MsgCommand, FXVIconList::IdHeader),
+    fxmaprange<&FXVIconList::onUpdSortColumn>(MsgUpdate, FXVIconList::IdSortBase,
+                                              FXVIconList::IdSortLast),
+    fxmaprange<&FXVIconList::onCmdSortColumn>(MsgCommand, FXVIconList::IdSortBase,
+                                              FXVIconList::IdSortLast),
+    fxmapentry<&FXVIconList::onCmdSortMenu>(MsgCommand, FXVIconList::IdSortMenu),
+    fxmapentry<&FXVIconList::onCmdSelectAll>(MsgCommand, FXVIconList::IdSelectAll),
+    fxmapentry<&FXVIconList::onUpdAlwaysEnabled>(MsgUpdate, FXVIconList::IdSelectAll),
+    fxmapentry<&FXVIconList::onCmdSelectNone>(MsgCommand, FXVIconList::IdSelectNone),
+    fxmapentry<&FXVIconList::onUpdAlwaysEnabled>(MsgUpdate, FXVIconList::IdSelectNone),
+    fxmapentry<&FXVIconList::onCmdToggleGroupCheck>(MsgCommand, FXVBrowserView::IdToggleGroupCheck),
+    fxmaprange<&FXVIconList::onCmdItemCheckChanged>(MsgCommand, FXVBrowserView::IdItemChecked,
+                                                    FXVBrowserView::IdItemUnchecked),
+    fxmaprange<&FXVIconList::onCmdGroupCheckChanged>(MsgCommand, FXVBrowserView::IdGroupChecked,
+                                                     FXVBrowserView::IdGroupUnchecked),
+    fxmapentry<&FXVIconList::onCmdSelectElement>(MsgCommand, FXVBrowserView::IdSelectElement),
+    fxmapentry<&FXVIconList::onCmdGroupClicked>(MsgCommand, FXVBrowserView::IdGroupClicked),
+    fxmapentry<&FXVIconList::onCmdToggleCollapse>(MsgCommand, FXVIconList::IdToggleCollapse),
+    fxmapentry<&FXVIconList::onAnimationStarts>(MsgCollapsed, 0),
+    fxmapentry<&FXVIconList::onAnimationEnds>(MsgExpanded, 0),
+    fxmapentry<&FXVIconList::onKeyPress>(MsgKeyPress, 0),
+    fxmapentry<&FXVIconList::onKeyRelease>(MsgKeyRelease, 0),
+    fxmapentry<&FXVIconList::onFocusSelf>(MsgFocusSelf, 0),
+    fxmapentry<&FXVIconList::onEditorChanged>(MsgChanged, FXVIconList::IdRenameEditor),
+    fxmapentry<&FXVIconList::onEditorMapped>(kEditorShown, FXVIconList::IdRenameEditor),
+    fxmapentry<&FXVIconList::onCmdCommitRename>(MsgCommand, FXVIconList::IdCommitRename),
 };
 
 struct ModeRow {
@@ -62,6 +103,7 @@ constexpr uint32_t kHeaderKeepOrderOptions = 0x20400;
 constexpr uint32_t kMenuEntryOptions = 0x4000000;
 constexpr uint32_t kCascadeOptions = 0x6000000;
 constexpr uint32_t kSubPaneFlag = 0x2;
+constexpr uint32_t kEditorOptions = 0x253000;
 
 bool validMode(int32_t mode) {
   return mode >= FXVIconList::ModeList && mode <= FXVIconList::ModeCategory;
@@ -114,6 +156,8 @@ FXVIconList::FXVIconList(FXComposite* parent, FXVBrowser* model, uint32_t listOp
                          (options & ListKeepOrder) ? kHeaderKeepOrderOptions : kHeaderOptions, 0,
                          0, 0, 0, 2, 2, 2, 2);
   loadStrips();
+  renameEditor = new FXVIconListEditFiled(this, this, IdRenameEditor, kEditorOptions, 0, 0, 0, 0);
+  renameEditor->hide();
 }
 
 FXVIconList::~FXVIconList() {

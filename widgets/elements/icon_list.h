@@ -13,11 +13,13 @@
 #include "widgets/elements/column_info.h"
 #include "widgets/elements/icon_item.h"
 
+struct FXEvent;
 class FXFont;
 class FXImage;
 class FXMenuPane;
 class FXVHeader;
 class FXVIconGroup;
+class FXVIconListEditFiled;
 
 // Fonts and colours of one view mode.
 struct FXVIconListStyle {
@@ -66,6 +68,7 @@ class FXVIconList : public FXVBrowserView, public FXVIconListHost {
     ListGroupCheckAll = 0x800000,
     ListKeepOrder = 0x1000000,
     ListGroupChecks = 0x4000000,
+    ListSelectsOnFocus = 0x20000000,
     ListCollapsible = 0x10000000,
     ListDefaultColumns = 0x40000000,
   };
@@ -84,9 +87,21 @@ class FXVIconList : public FXVBrowserView, public FXVIconListHost {
     IdModeBase = 70,
     IdModeFirst = 71,
     IdModeLast = 76,
+    IdSortBase = 77,
+    IdSortLast = 1077,
+    IdSortMenu = 1078,
     IdChooseDetails = 1079,
+    IdSelectAll = 1080,
+    IdSelectNone = 1081,
     IdRefresh = 1082,
+    IdToggleCollapse = 1083,
     IdRenameEditor = 1084,
+    IdCommitRename = 1085,
+  };
+  // Bits of a group's hit-test answer that presses read.
+  enum : int32_t {
+    HitCheckBit = 0x2,
+    HitCollapseBit = 0x4,
   };
   // Strip image options.
   enum : uint32_t {
@@ -126,6 +141,13 @@ class FXVIconList : public FXVBrowserView, public FXVIconListHost {
                           int32_t column) override;
   int32_t compareGroups(const FXVBrowserViewGroup* a, const FXVBrowserViewGroup* b) override;
   bool isSorted() override;
+  // Groups count only by their header.
+  FXVTerminal* elementAt(int32_t x, int32_t y) override;
+  // The rename editor's focus counts as the list's; scroll-only lists show no focus.
+  bool isItemFocused(const FXVBrowserItem* item) override;
+  // The header stays clear; a group's first item brings its header along.
+  void makeElementVisible(FXVTerminal* element) override;
+  void setFocusItem(const FXVBrowserItem* item) override;
 
   // The list's own names for the framework's calls above.
   virtual bool fillContextMenu(FXMenuPane* pane, const FXVBrowserItem* item, uint32_t flags);
@@ -133,6 +155,8 @@ class FXVIconList : public FXVBrowserView, public FXVIconListHost {
   virtual void fillGroup(FXVIconGroup* group);
   virtual int32_t compareItems(const FXVIconItem* a, const FXVIconItem* b, int32_t column);
   virtual bool sortsOnRebuild();
+  // Outside LIST and DETAILS the current item grows to its whole label.
+  virtual void setCurrentElement(const FXVBrowserItem* item);
 
   // New virtual operations.
   virtual bool fillSortMenu(FXMenuPane* pane);
@@ -144,7 +168,7 @@ class FXVIconList : public FXVBrowserView, public FXVIconListHost {
   // Cell size of the current mode, and the groups stacked for the viewport width.
   virtual void measure();
   virtual void sortByColumnId(int32_t id);
-  virtual void sortByColumn(const FXVColumnInfo& info);
+  virtual void sortByColumn(FXVColumnInfo& info);
   virtual void updateGroupCheck(FXVIconGroup* group);
   virtual int32_t groupCheckState(FXVIconGroup* group);
   virtual void setViewModeByName(const FXUnicodeString& name);
@@ -191,6 +215,15 @@ class FXVIconList : public FXVBrowserView, public FXVIconListHost {
   int32_t getLastStretchWidth() const { return lastStretchWidth; }
   int32_t getSortColumn() const { return sortColumn; }
   int32_t getSortOrder() const { return sortOrder; }
+  // Puts an old focus element back to the cell size and grows a new one to its label.
+  void relayoutItems(FXVTerminal* previous, FXVTerminal* next);
+  // Every item of the group in or out of the checked set (with option 0x800000), then the box.
+  void setItemsChecked(FXVIconGroup* group, bool on);
+  // Opens the rename editor on the item's cell of the column; false while a rename runs.
+  bool beginEdit(FXVIconItem* item, int32_t columnId);
+  // Ends renaming; accepting commits through command 1085.
+  void endEdit(bool accept);
+  FXVIconListEditFiled* getRenameEditor() const { return renameEditor; }
   // The icon groups in stacking order.
   std::vector<FXVIconGroup*> iconGroups() const;
 
@@ -223,6 +256,38 @@ class FXVIconList : public FXVBrowserView, public FXVIconListHost {
   int32_t onHeaderInserted(FXObject* sender, uint32_t selector, void* data);
   int32_t onHeaderDeleted(FXObject* sender, uint32_t selector, void* data);
   int32_t onCmdChooseDetails(FXObject* sender, uint32_t selector, void* data);
+  int32_t onLeftButtonPress(FXObject* sender, uint32_t selector, void* data);
+  int32_t onMotion(FXObject* sender, uint32_t selector, void* data);
+  int32_t onLeave(FXObject* sender, uint32_t selector, void* data);
+  int32_t onFocusIn(FXObject* sender, uint32_t selector, void* data);
+  int32_t onFocusOut(FXObject* sender, uint32_t selector, void* data);
+  int32_t onItemEntered(FXObject* sender, uint32_t selector, void* data);
+  int32_t onItemLeft(FXObject* sender, uint32_t selector, void* data);
+  int32_t onClicked(FXObject* sender, uint32_t selector, void* data);
+  int32_t onQueryTip(FXObject* sender, uint32_t selector, void* data);
+  int32_t onQueryHelp(FXObject* sender, uint32_t selector, void* data);
+  int32_t onUpdHeader(FXObject* sender, uint32_t selector, void* data);
+  int32_t onCmdHeader(FXObject* sender, uint32_t selector, void* data);
+  int32_t onUpdSortColumn(FXObject* sender, uint32_t selector, void* data);
+  int32_t onCmdSortColumn(FXObject* sender, uint32_t selector, void* data);
+  int32_t onCmdSortMenu(FXObject* sender, uint32_t selector, void* data);
+  int32_t onCmdSelectAll(FXObject* sender, uint32_t selector, void* data);
+  int32_t onCmdSelectNone(FXObject* sender, uint32_t selector, void* data);
+  int32_t onUpdAlwaysEnabled(FXObject* sender, uint32_t selector, void* data);
+  int32_t onCmdToggleGroupCheck(FXObject* sender, uint32_t selector, void* data);
+  int32_t onCmdItemCheckChanged(FXObject* sender, uint32_t selector, void* data);
+  int32_t onCmdGroupCheckChanged(FXObject* sender, uint32_t selector, void* data);
+  int32_t onCmdSelectElement(FXObject* sender, uint32_t selector, void* data);
+  int32_t onCmdGroupClicked(FXObject* sender, uint32_t selector, void* data);
+  int32_t onCmdToggleCollapse(FXObject* sender, uint32_t selector, void* data);
+  int32_t onAnimationStarts(FXObject* sender, uint32_t selector, void* data);
+  int32_t onAnimationEnds(FXObject* sender, uint32_t selector, void* data);
+  int32_t onKeyRelease(FXObject* sender, uint32_t selector, void* data);
+  int32_t onKeyPress(FXObject* sender, uint32_t selector, void* data);
+  int32_t onFocusSelf(FXObject* sender, uint32_t selector, void* data);
+  int32_t onEditorChanged(FXObject* sender, uint32_t selector, void* data);
+  int32_t onEditorMapped(FXObject* sender, uint32_t selector, void* data);
+  int32_t onCmdCommitRename(FXObject* sender, uint32_t selector, void* data);
 
  protected:
   void applyStyle(const FXVIconListStyle& style);
@@ -241,6 +306,30 @@ class FXVIconList : public FXVBrowserView, public FXVIconListHost {
   // DETAILS: the header on top, following x; other modes hide it. Then the scroll steps.
   void placeHeader(bool animating);
   void loadStrips();
+  // What a key the target left alone does: marks, activates or moves the focus.
+  int32_t pressKey(const FXEvent& event);
+  // Arrow 0 to 3 (left, up, right, down): the nearest item, or a row in DETAILS.
+  int32_t moveByArrow(uint32_t arrow, const FXEvent& event);
+  // Scroll-only lists: arrow or page key (0 to 3, or 99 for none) scrolls a page.
+  int32_t scrollByKey(uint32_t arrow, uint32_t pageKey);
+  // Delete and Insert: the browser's processor runs the operation when it has it.
+  int32_t runProcessorOperation(uint32_t operationId);
+  // DETAILS rows: enabled items, and group headers with collapsible or checkable groups.
+  FXVTerminal* rowBelow();
+  FXVTerminal* rowAbove();
+  // The item a page key moves to; null when the key only scrolled (or found nothing).
+  FXVTerminal* pageTarget(bool down);
+  Position pageWalkStart(bool down);
+  bool headerTakesFocus(FXVIconGroup* group);
+  // Where the rename editor goes over the item's label, or hidden when no rename runs.
+  void placeRenameEditor();
+  void paintRenameFrame(FXPaintDevice* device);
+  // Default and drag cursor from the application's cursor set.
+  void setPointerCursor(uint32_t index);
+  // Whether a selection notice names the focus item.
+  bool isNoticeForFocus(void* data) const;
+  // Whether the current event's pointer lies over the shown CHECK column of the header.
+  bool pointerOverCheckColumn() const;
   // The measured width of a column over every item of the view.
   int32_t contentWidthOf(int32_t columnId);
   void growColumns(int64_t extra, int64_t stretch);
@@ -268,7 +357,7 @@ class FXVIconList : public FXVBrowserView, public FXVIconListHost {
   FXImage* checkImages = nullptr;
   FXImage* collapseImages = nullptr;
   FXMenuPane* sortMenu = nullptr;
-  FXWindow* renameEditor = nullptr;
+  FXVIconListEditFiled* renameEditor = nullptr;
   FXVIconItem* editItem = nullptr;
   int32_t editColumn = 0;
   uint32_t editFlags = 0;

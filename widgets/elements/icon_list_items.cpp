@@ -1,6 +1,11 @@
 // The icon list's groups and items: making and filling them from the browser, the rebuild, the
 // columns' cells, ordering, what items and groups ask of the list, and the pictures they draw.
 #include <algorithm>
+#include <memory>
+#include <optional>
+
+#include <unicode/fmtable.h>
+#include <unicode/numfmt.h>
 
 #include "toolkit/draw/image.h"
 #include "widgets/elements/column_header.h"
@@ -10,6 +15,31 @@
 namespace {
 
 constexpr int32_t kIconSizes = 3;
+
+// The text read by the default locale's number format; none when it is no number.
+std::optional<double> numberOf(const FXUnicodeString& text) {
+  static const std::unique_ptr<icu::NumberFormat> format = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::NumberFormat> made(icu::NumberFormat::createInstance(status));
+    return U_SUCCESS(status) ? std::move(made) : nullptr;
+  }();
+  if (format == nullptr) return std::nullopt;
+  icu::Formattable number;
+  UErrorCode status = U_ZERO_ERROR;
+  format->parse(text.unicodeString(), number, status);
+  if (U_FAILURE(status)) return std::nullopt;
+  const double value = number.getDouble(status);
+  if (U_FAILURE(status)) return std::nullopt;
+  return value;
+}
+
+// Equal numbers give 0 and a greater b -1; anything else, a text that is no number included, 1.
+int32_t compareNumbers(const FXUnicodeString& a, const FXUnicodeString& b) {
+  const std::optional<double> left = numberOf(a), right = numberOf(b);
+  if (!left || !right) return 1;
+  if (*left == *right) return 0;
+  return *right > *left ? -1 : 1;
+}
 
 }  // namespace
 
@@ -52,7 +82,9 @@ FXVBrowserViewGroup* FXVIconList::createGroup(int32_t id, const FXVBrowserItem* 
 }
 
 FXVBrowserViewItem* FXVIconList::createViewItem(FXVBrowserViewGroup* group, FXVBrowserItem* item) {
-  return new FXVIconItem(group, item);
+  auto* made = new FXVIconItem(group, item);
+  made->knowHost(this, this, this);
+  return made;
 }
 
 void FXVIconList::updateViewItem(FXVBrowserViewItem* element) {
@@ -129,24 +161,34 @@ int32_t FXVIconList::compareElements(const FXVBrowserViewItem* a, const FXVBrows
 }
 
 int32_t FXVIconList::compareItems(const FXVIconItem* a, const FXVIconItem* b, int32_t column) {
+  if (!hasColumn(column)) return 0;
+  if (column == ColumnCheck)
+    return int32_t(browser->isChecked(a->getItem())) - int32_t(browser->isChecked(b->getItem()));
+  if (getColumnFlags(column) & ColumnSortByIdentity) {
+    const uint64_t left = a->getItem()->identityKey(), right = b->getItem()->identityKey();
+    return left < right ? -1 : left > right ? 1 : 0;
+  }
+  if (getColumnFlags(column) & ColumnNumericSort)
+    return compareNumbers(a->getCellText(column), b->getCellText(column));
   return browser->compareItems(a->getItem(), a->getCellText(column), b->getItem(),
                                b->getCellText(column));
 }
-
-bool FXVIconList::fillSortMenu(FXMenuPane*) { return false; }
 
 void FXVIconList::sortByColumnId(int32_t id) {
   const int32_t index = header->findColumn(id);
   if (index >= 0) sortByColumn(*header->getColumnInfo(index));
 }
 
-void FXVIconList::sortByColumn(const FXVColumnInfo& info) {
-  setSort(info.id, info.sortDirection != 0 ? info.sortDirection : 1);
+// The current column flips its direction; another one takes the direction it last had.
+void FXVIconList::sortByColumn(FXVColumnInfo& info) {
+  if (info.id == sortColumn) {
+    if (info.sortDirection == 0) info.sortDirection = sortOrder;
+    info.sortDirection = info.sortDirection == 1 ? -1 : 1;
+  } else if (info.sortDirection == 0) {
+    info.sortDirection = 1;
+  }
+  setSort(info.id, info.sortDirection);
   sort();
-}
-
-void FXVIconList::updateGroupCheck(FXVIconGroup* group) {
-  group->setCheckState(groupCheckState(group));
 }
 
 int32_t FXVIconList::groupCheckState(FXVIconGroup* group) {

@@ -145,6 +145,7 @@ void FXVIconList::layout() {
   if (backgroundImage != nullptr)
     backgroundRect = {width - backgroundImage->getWidth(), height - backgroundImage->getHeight(),
                       backgroundImage->getWidth(), backgroundImage->getHeight()};
+  placeRenameEditor();
   if ((scrollDeferred & 1u) && focus != nullptr) {
     makeElementVisible(focus);
     clearScrollDeferred();
@@ -192,6 +193,7 @@ void FXVIconList::shiftContents(int32_t x, int32_t y) {
 
 void FXVIconList::paint(FXPaintDevice* device, const FXRectangle& rectangle) {
   FXVContainerWindow::paint(device, rectangle);
+  paintRenameFrame(device);
   if (!isEmpty()) return;
   device->setOrigin(0, 0);
   const FXFont* font = defaultStyle.font;

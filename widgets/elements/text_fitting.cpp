@@ -15,7 +15,11 @@ namespace {
 
 constexpr char16_t kFitDots[] = u"...";
 
-int32_t dotsWidth(const FXFont* font) { return font->getTextWidth(kFitDots, 3); }
+// The font adds its advances up: a created font's table answers without a call into the layer.
+int32_t dotsWidth(const FXFont* font) {
+  const int32_t* latin = font->getLatinWidths();
+  return latin != nullptr ? 3 * latin[u'.'] : font->getTextWidth(kFitDots, 3);
+}
 
 bool isTrimmed(char16_t unit) { return unit == u'\n' || unit == u' '; }
 
@@ -163,7 +167,10 @@ int32_t lineEnd(const BreaksOver& over, const Widths& widths, const char16_t* te
   return walkBreaks(over.breaks(), widths, text, start, count, width, blank);
 }
 
-int32_t blankWidth(const FXFont* font) { return font->getTextWidth(u" ", 1); }
+int32_t blankWidth(const FXFont* font) {
+  const int32_t* latin = font->getLatinWidths();
+  return latin != nullptr ? latin[u' '] : font->getTextWidth(u" ", 1);
+}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/monotonic_clock.h"
@@ -194,6 +195,37 @@ TEST_F(IconGroupTest, HeaderLook) {
   group->position(0, 0, 300, 120);
   paintHost();
   EXPECT_TRUE(windowMatches(host, "icon_group_header"));
+}
+
+// A paint walks only the items across the area while the rows are in order as laid out; rows
+// that restart (LIST columns) or a layout still owed give every item.
+TEST_F(IconGroupTest, PaintFindsTheRowsAcrossTheArea) {
+  using Range = std::pair<size_t, size_t>;
+  struct Case {
+    const char* name;
+    int32_t mode;
+    bool relayoutOwed;
+    FXVRect area;
+    Range rows;
+  };
+  // Ten rows of 20 from y 0 in DETAILS; LIST starts a second column after row 5 (height 100).
+  const Case cases[] = {
+      {"rows 2 and 3", ViewModeDetails, false, {0, 45, 300, 30}, {2, 4}},
+      {"edge to edge", ViewModeDetails, false, {0, 40, 300, 20}, {2, 3}},
+      {"above all", ViewModeDetails, false, {0, -30, 300, 30}, {0, 0}},
+      {"below all", ViewModeDetails, false, {0, 200, 300, 50}, {10, 10}},
+      {"list columns", ViewModeList, false, {0, 45, 300, 30}, {0, 10}},
+      {"layout owed", ViewModeDetails, true, {0, 45, 300, 30}, {0, 10}},
+  };
+  makeHost();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host->mode = c.mode;
+    FXVIconGroup* group = groupWith(10);
+    group->position(0, 0, 300, c.mode == ViewModeList ? 100 : 200);
+    if (c.relayoutOwed) group->getElements()[3]->requestLayout();
+    EXPECT_EQ(group->elementsMeeting(c.area), c.rows);
+  }
 }
 
 }  // namespace VELMORA_TEST_FILE

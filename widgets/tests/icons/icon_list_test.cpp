@@ -88,10 +88,15 @@ TEST_F(IconTest, TheBackgroundMenuOffersModesOnlyWhenThereIsAChoice) {
     std::vector<int32_t> entries;
   };
   const Case cases[] = {
-      {{kDetails}, 0, {FXVIconList::IdChooseDetails, FXVIconList::IdRefresh}},
-      {{kIcons}, 0, {FXVIconList::IdRefresh}},
-      {{kDetails, kIcons}, 0, {72, 73, 'S', FXVIconList::IdChooseDetails, FXVIconList::IdRefresh}},
-      {{kDetails, kIcons}, 2, {'C', 'S', FXVIconList::IdChooseDetails, FXVIconList::IdRefresh}},
+      // The sortable NAME column always brings the sort cascade.
+      {{kDetails}, 0, {'C', FXVIconList::IdChooseDetails, FXVIconList::IdRefresh}},
+      {{kIcons}, 0, {'C', FXVIconList::IdRefresh}},
+      {{kDetails, kIcons},
+       0,
+       {72, 73, 'S', 'C', FXVIconList::IdChooseDetails, FXVIconList::IdRefresh}},
+      {{kDetails, kIcons},
+       2,
+       {'C', 'S', 'C', FXVIconList::IdChooseDetails, FXVIconList::IdRefresh}},
   };
   for (const Case& c : cases) {
     makeList(3, 1, FXVIconList::ListDefaultColumns, c.modes);
