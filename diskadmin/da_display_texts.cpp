@@ -4,10 +4,10 @@
 #include <iterator>
 
 #include "core/markup.h"
-#include "diskadmin/da_texts.h"
 #include "disk/chs.h"
 #include "disk/fs_kind.h"
 #include "disk/partition_types.h"
+#include "diskadmin/da_texts.h"
 #include "operations/engine_seam.h"
 #include "operations/fs_texts.h"
 #include "operations/volume_label.h"

@@ -104,11 +104,16 @@ bool FXVDaHolder::nameProperty(FXUnicodeString& text) const {
     if (!named) text = FXUnicodeString();
     return named;
   }
-  if (flags & FlagUnformatted) text = catalogue(kUnformattedSlot);
-  else if (layoutNameSlot(layoutLetter) != 0) text = catalogue(layoutNameSlot(layoutLetter));
-  else if (kind == KindUnallocated) text = catalogue(kFreeSpaceSlot);
-  else if (kind < KindPrimary) text = partitionTypeName(typeByte);
-  else text = partitionFsTypeText(typeByte, fsKind);
+  if (flags & FlagUnformatted)
+    text = catalogue(kUnformattedSlot);
+  else if (layoutNameSlot(layoutLetter) != 0)
+    text = catalogue(layoutNameSlot(layoutLetter));
+  else if (kind == KindUnallocated)
+    text = catalogue(kFreeSpaceSlot);
+  else if (kind < KindPrimary)
+    text = partitionTypeName(typeByte);
+  else
+    text = partitionFsTypeText(typeByte, fsKind);
   return true;
 }
 
