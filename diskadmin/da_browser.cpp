@@ -6,9 +6,10 @@
 #include "disk/da_ids.h"
 #include "diskadmin/da_app.h"
 #include "diskadmin/da_browser_art.h"
+#include "diskadmin/da_items.h"
 #include "operations/engine_seam.h"
 #include "toolkit/core/message_types.h"
-#include "toolkit/io/settings.h"
+#include "toolkit/io/registry.h"
 
 namespace {
 
@@ -32,9 +33,8 @@ std::array<FXIcon*, FXVDaBrowser::SharedIconCount> sharedIcons{};
 // The application the shared icons were loaded through.
 FXApp* iconOwner = nullptr;
 
-// Kinds of the disk-administration items.
-enum : int32_t { KindUnallocated = 9, KindPrimary = 10, KindLogical = 11, KindVolume = 12 };
 constexpr int32_t kFilterKinds[] = {1, 2, 3, 4, 6, FXVDaBrowser::PartitionKinds};
+using Kinds = FXVDaBrowserItem;
 constexpr uint32_t kModeAddsToSelection = FXVBrowser::ModeToggle | FXVBrowser::ModeExtended;
 
 }  // namespace
@@ -109,7 +109,7 @@ FXIcon* FXVDaBrowser::getSharedIcon(int32_t index, uint32_t options) {
 }
 
 void FXVDaBrowser::changeKindSet(std::set<int32_t>& kinds, int32_t kind, bool remove) {
-  const int32_t last = kind == PartitionKinds ? KindVolume : kind;
+  const int32_t last = kind == PartitionKinds ? Kinds::KindVolume : kind;
   for (int32_t each = kind; each <= last; ++each) {
     if (remove) {
       kinds.erase(each);
@@ -160,10 +160,10 @@ bool FXVDaBrowser::isKindHidden(const FXVBrowserItem* item) {
 
 uint32_t FXVDaBrowser::getItemColor(const FXVBrowserItem* item) {
   switch (item->getKind()) {
-    case KindVolume: return sharedColors[ColorVolume];
-    case KindPrimary: return sharedColors[ColorPrimary];
-    case KindLogical: return sharedColors[ColorLogical];
-    case KindUnallocated: return sharedColors[ColorUnallocated];
+    case Kinds::KindVolume: return sharedColors[ColorVolume];
+    case Kinds::KindPrimary: return sharedColors[ColorPrimary];
+    case Kinds::KindLogical: return sharedColors[ColorLogical];
+    case Kinds::KindUnallocated: return sharedColors[ColorUnallocated];
     default: return sharedColors[ColorUnsupported];
   }
 }

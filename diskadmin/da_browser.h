@@ -31,6 +31,8 @@ class FXVDaBrowser : public FXVBrowser {
   static constexpr int32_t PartitionKinds = 7;
   // Notice to the target for each child an iterator stands on.
   static constexpr uint32_t ChildNotice = 39;
+  // The partition type byte of the safehold.
+  static constexpr uint8_t SafeholdType = 0xBC;
   // Change told to listeners when a kind set changes.
   static constexpr uint32_t KindSetChange = 38;
 

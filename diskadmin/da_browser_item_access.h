@@ -25,7 +25,5 @@ HolderFacts holderFacts(const FXVBrowserItem* item);
 intptr_t itemDisk(const FXVBrowserItem* item);
 // Makes the item's objects the engine's current ones.
 void selectItemInEngine(const FXVBrowserItem* item);
-FXUnicodeString daItemText(const FXVBrowserItem* item);
-FXUnicodeString daItemDescription(const FXVBrowserItem* item);
 
 }  // namespace diskadmin

@@ -1,8 +1,12 @@
 // The browser's parts that build and read its items: the item for engine handles, the icons and
 // texts of an item, and the iterator that walks the engine's cursors.
 
+#include <memory>
+
 #include "diskadmin/da_browser.h"
 #include "diskadmin/da_browser_item_access.h"
+#include "diskadmin/da_items.h"
+#include "diskadmin/da_items_engine.h"
 #include "disk/da_ids.h"
 #include "operations/engine_seam.h"
 #include "toolkit/core/message_types.h"
@@ -11,43 +15,22 @@ namespace {
 
 using DaProcessor::Engine;
 
-enum : int32_t {
-  KindComputer = 1,
-  KindDisk = 2,
-  KindLayoutDisk = 4,
-  KindContainerDisk = 5,
-  KindExtended = 6,
-  KindUnallocated = 9,
-  KindPrimary = 10,
-  KindVolume = 12,
-};
-enum : uint32_t { HolderActive = 0x20, HolderHidden = 0x80 };
-constexpr uint8_t kSafeholdType = 0xBC;
-
-// The engine's selection saved behind a marker; the filter only when one is in use.
-void openBracket(std::initializer_list<int> settings) {
-  Engine().Command(da_cmd::kPushValue, kStackMarker);
-  if (Engine().Query(da_qry::kIsArchiveComputer) != 0)
-    Engine().Command(da_cmd::kPushValue, da_cmd::kSetBackupSetFilter);
-  for (int setting : settings) Engine().Command(da_cmd::kPushValue, setting);
-}
-
-void closeBracket() { Engine().Command(da_cmd::kPopValue, kStackMarker); }
+using Kinds = FXVDaBrowserItem;
 
 int32_t iconGroup(const FXVBrowserItem* item) {
   const int32_t kind = item->getKind();
-  if (kind == KindComputer) return 0;
-  if (kind >= KindDisk && kind <= KindLayoutDisk) return 1;
-  if (kind == KindContainerDisk) return 2;
-  if (kind == KindExtended) return 9;
-  if (kind < 7 || kind > KindVolume) return 0;
-  if (kind == KindUnallocated) return 8;
+  if (kind == Kinds::KindComputer) return 0;
+  if (kind >= Kinds::KindDisk && kind <= Kinds::KindBDisk) return 1;
+  if (kind == Kinds::KindVolumeDisk) return 2;
+  if (kind == Kinds::KindExtended) return 9;
+  if (kind < 7 || kind > Kinds::KindVolume) return 0;
+  if (kind == Kinds::KindUnallocated) return 8;
   const diskadmin::HolderFacts facts = diskadmin::holderFacts(item);
-  if (facts.typeByte == kSafeholdType) return 10;
-  const bool hidden = (facts.flags & HolderHidden) != 0;
-  if (kind == KindPrimary) {
+  if (facts.typeByte == FXVDaBrowser::SafeholdType) return 10;
+  const bool hidden = (facts.flags & FXVDaHolder::FlagHidden) != 0;
+  if (kind == Kinds::KindPrimary) {
     if (hidden) return 5;
-    return (facts.flags & HolderActive) != 0 ? 4 : 3;
+    return (facts.flags & FXVDaHolder::FlagActive) != 0 ? 4 : 3;
   }
   return hidden ? 7 : 6;
 }
@@ -56,30 +39,18 @@ int32_t iconGroup(const FXVBrowserItem* item) {
 
 FXVBrowserItem* FXVDaBrowser::makeDaItem(intptr_t computer, intptr_t disk, intptr_t partition) {
   if (computer == 0) return nullptr;
-  openBracket({da_cmd::kSelectComputer});
+  diskadmin::EngineStateBracket bracket({diskadmin::SavedComputer});
   Engine().Command(da_cmd::kSelectComputer, computer);
-  FXVBrowserItem* computerItem = diskadmin::newComputerItem();
-  if (disk == 0) {
-    closeBracket();
-    return computerItem;
-  }
-  Engine().Command(da_cmd::kPushValue, da_cmd::kSelectDisk);
+  std::unique_ptr<FXVBrowserItem> computerItem(diskadmin::newComputerItem());
+  if (disk == 0) return computerItem.release();
+  Engine().Command(da_cmd::kPushValue, diskadmin::SavedDisk);
   Engine().Command(da_cmd::kSelectDisk, disk);
-  FXVBrowserItem* diskItem = diskadmin::newDiskItem(computerItem);
-  if (partition == 0) {
-    delete computerItem;
-    closeBracket();
-    return diskItem;
-  }
-  Engine().Command(da_cmd::kPushValue, da_cmd::kSelectPartition);
+  std::unique_ptr<FXVBrowserItem> diskItem(diskadmin::newDiskItem(computerItem.get()));
+  if (partition == 0) return diskItem.release();
+  Engine().Command(da_cmd::kPushValue, diskadmin::SavedPartition);
   Engine().Command(da_cmd::kSelectPartition, partition);
-  FXVBrowserItem* item = Engine().Query(da_qry::kIsTable) == 0
-                             ? diskadmin::newHolderItem(diskItem)
-                             : diskadmin::newExtendedItem(diskItem);
-  delete diskItem;
-  delete computerItem;
-  closeBracket();
-  return item;
+  if (Engine().Query(da_qry::kIsTable) == 0) return diskadmin::newHolderItem(diskItem.get());
+  return diskadmin::newExtendedItem(diskItem.get());
 }
 
 FXVBrowserItem* FXVDaBrowser::findDaItemForEngineSelection() {
@@ -97,7 +68,7 @@ FXIcon* FXVDaBrowser::getItemOpenIcon(const FXVBrowserItem* item, int32_t varian
 }
 
 int32_t FXVDaBrowser::getItemOverlayCount(const FXVBrowserItem* item) {
-  if (item == nullptr || item->getKind() < KindPrimary) return 0;
+  if (item == nullptr || item->getKind() < Kinds::KindPrimary) return 0;
   const diskadmin::HolderFacts facts = diskadmin::holderFacts(item);
   return facts.isHolder && facts.problemCode != 0 ? 1 : 0;
 }
@@ -105,14 +76,6 @@ int32_t FXVDaBrowser::getItemOverlayCount(const FXVBrowserItem* item) {
 FXIcon* FXVDaBrowser::getItemOverlayIcon(const FXVBrowserItem* item, int32_t, int32_t variant) {
   if (getItemOverlayCount(item) == 0 || variant < 0 || variant > 2) return nullptr;
   return getSharedIcon(3 * OverlayIconGroup + variant, 0x200);
-}
-
-FXUnicodeString FXVDaBrowser::getItemText(const FXVBrowserItem* item) {
-  return item ? diskadmin::daItemText(item) : FXUnicodeString();
-}
-
-FXUnicodeString FXVDaBrowser::getItemDescription(const FXVBrowserItem* item) {
-  return item ? diskadmin::daItemDescription(item) : FXUnicodeString();
 }
 
 FXVBrowserIterator* FXVDaBrowser::createOwnIterator(const FXVBrowserItem* parent,
@@ -146,9 +109,9 @@ void FXVDaBrowserIterator::next() {
   FXVBrowserItem* previous = child;
   child = nullptr;
   const int32_t kind = parent ? parent->getKind() : 0;
-  if (kind == KindComputer) {
+  if (kind == Kinds::KindComputer) {
     nextDisk();
-  } else if (kind >= KindDisk && kind <= KindExtended) {
+  } else if (kind >= Kinds::KindDisk && kind <= Kinds::KindExtended) {
     nextPartition(previous);
   } else {
     cursor = 0;
@@ -161,18 +124,18 @@ void FXVDaBrowserIterator::next() {
 }
 
 void FXVDaBrowserIterator::nextDisk() {
-  openBracket({da_cmd::kSelectComputer, da_cmd::kListComputerFilter, da_cmd::kSelectDisk,
-               da_cmd::kListDiskFilter});
+  diskadmin::EngineStateBracket bracket({diskadmin::SavedComputer, da_cmd::kListComputerFilter,
+                                         diskadmin::SavedDisk, diskadmin::SavedCursorDisk});
   Engine().Command(da_cmd::kSelectDisk, cursor);
   Engine().Command(da_cmd::kNextDisk, 0);
   if (Engine().Query(da_qry::kCurrentDisk) != 0) child = diskadmin::newDiskItem(parent);
   cursor = Engine().Query(da_qry::kCurrentDisk);
-  closeBracket();
 }
 
 void FXVDaBrowserIterator::nextPartition(const FXVBrowserItem* previous) {
-  openBracket({da_cmd::kSelectComputer, da_cmd::kListComputerFilter, da_cmd::kSelectDisk,
-               da_cmd::kListDiskFilter, da_cmd::kSelectPartition});
+  diskadmin::EngineStateBracket bracket({diskadmin::SavedComputer, da_cmd::kListComputerFilter,
+                                         diskadmin::SavedDisk, diskadmin::SavedCursorDisk,
+                                         diskadmin::SavedPartition});
   if (previous == nullptr) {
     // Before the first child, or after one that could not be built: from the cursor.
     const intptr_t disk = diskadmin::itemDisk(parent);
@@ -189,7 +152,6 @@ void FXVDaBrowserIterator::nextPartition(const FXVBrowserItem* previous) {
            Engine().Query(da_qry::kIsTable) != 0);
   if (Engine().Query(da_qry::kCurrentPartition) != 0) child = diskadmin::newHolderItem(parent);
   cursor = Engine().Query(da_qry::kCurrentPartition);
-  closeBracket();
 }
 
 void FXVDaBrowserIterator::tellTarget() {

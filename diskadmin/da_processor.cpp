@@ -2,6 +2,7 @@
 
 #include "diskadmin/da_browser.h"
 #include "diskadmin/da_fs_manager.h"
+#include "diskadmin/da_display_texts.h"
 #include "diskadmin/da_processor_engine.h"
 #include "disk/da_ids.h"
 #include "appframe/velmora_app.h"
@@ -42,7 +43,7 @@ void FXVDaProcessor::readState() {
   state->start = query(query(da_qry::kPendingKind) != 0 ? da_qry::kResultStart : da_qry::kStart);
   state->fsKind = int32_t(query(da_qry::kFsType));
   state->primary = int32_t(query(da_qry::kIsPrimary));
-  state->label = diskadmin::pendingVolumeLabel();
+  state->label = volumeLabelText();
   state->diskHandle =
       query(state->partitionHandle != 0 ? da_qry::kDiskHandle : da_qry::kCurrentDisk);
 }

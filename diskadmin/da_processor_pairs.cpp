@@ -4,6 +4,7 @@
 #include "disk/da_ids.h"
 #include "disk/fs_kind.h"
 #include "diskadmin/da_processor.h"
+#include "diskadmin/da_display_texts.h"
 #include "diskadmin/da_processor_engine.h"
 
 using diskadmin::command;
@@ -85,23 +86,23 @@ bool FXVDaProcessor::prepareFormat(intptr_t partition) {
   if (!selectAndLockPartition(partition)) return false;
   int32_t kind = int32_t(query(da_qry::kFsType));
   if (kind == 0) kind = fs_kind_from_part_type(uint8_t(query(da_qry::kPartitionType)));
-  const FXUnicodeString label = diskadmin::pendingVolumeLabel();
+  const FXUnicodeString label = volumeLabelText();
   command(da_cmd::kSetUserValue, query(da_qry::kReplacesFileSystem));
   command(da_cmd::kReplaceFileSystem, kind);
   command(da_cmd::kEndEdit, 0);
   readState();
-  diskadmin::setPendingVolumeLabel(label);
+  setVolumeLabelText(label);
   return dropUnacceptedKind();
 }
 
 void FXVDaProcessor::applyFormat() {
-  const FXUnicodeString label = diskadmin::pendingVolumeLabel();
+  const FXUnicodeString label = volumeLabelText();
   const intptr_t kind = query(da_qry::kFsType);
   const intptr_t clusterSize = clusterSizeToKeep();
   applyInFrame({.markText = MarkFormat, .locate = true}, [&] {
     command(da_cmd::kReplaceFileSystem, kind);
     command(da_cmd::kEndEdit, 0);
-    diskadmin::setPendingVolumeLabel(label);
+    setVolumeLabelText(label);
     command(da_cmd::kBlockSectorsWanted, clusterSize);
   });
   tellBrowser(true);
@@ -143,8 +144,8 @@ bool FXVDaProcessor::prepareLabel(intptr_t partition) {
 }
 
 void FXVDaProcessor::applyLabel() {
-  const FXUnicodeString label = diskadmin::pendingVolumeLabel();
-  applyInFrame({.markText = MarkLabel}, [&] { diskadmin::setPendingVolumeLabel(label); });
+  const FXUnicodeString label = volumeLabelText();
+  applyInFrame({.markText = MarkLabel}, [&] { setVolumeLabelText(label); });
   tellBrowser(false);
 }
 
@@ -175,7 +176,7 @@ void FXVDaProcessor::applyConvert() {
     if (kindChanged || primaryChanged) command(da_cmd::kEndEdit, 0);
     if (kindChanged) {
       command(da_cmd::kFsType, kind);
-      diskadmin::setPendingVolumeLabel(label);
+      setVolumeLabelText(label);
     }
     if (primaryChanged) command(da_cmd::kWantPrimary, primary);
   });

@@ -1,0 +1,180 @@
+#include "diskadmin/da_display_texts.h"
+
+#include <cstdio>
+#include <iterator>
+
+#include "core/markup.h"
+#include "diskadmin/da_texts.h"
+#include "disk/chs.h"
+#include "disk/fs_kind.h"
+#include "disk/partition_types.h"
+#include "operations/engine_seam.h"
+#include "operations/fs_texts.h"
+#include "operations/volume_label.h"
+#include "widgets/dialogs/message_arg.h"
+
+namespace {
+
+constexpr int kUnknownSlot = 2471;
+constexpr int kMismatchPattern = 869;
+constexpr int kUnknownInterfaceSlot = 2472;
+constexpr uint8_t kSafeholdType = 0xBC;
+constexpr int kFatWidthUnknown = 16;
+
+constexpr int kPendingDisk = 74;
+constexpr int kSelectDisk = 42;
+constexpr int kLastHead = 244;
+constexpr int kSectorsPerTrack = 245;
+constexpr int kSerialBytes = 262;
+constexpr int kFsKind = 82;
+
+// The catalogue slots of the short names, by file-system kind; 0 where a kind has none.
+constexpr int kShortNameSlots[] = {485, 491, 472, 459, 457, 503, 487, 0, 461, 463, 480};
+// The catalogue slots of the interface names, by interface code 1 to 8.
+constexpr int kInterfaceSlots[] = {1977, 1963, 1962, 1960, 1981, 1969, 1984, 1976};
+
+FXUnicodeString fromProcessor(const Processor::String& text) {
+  return diskadmin::fromProcessorString(text);
+}
+
+// Units 0 to length of a C formatting buffer, which holds only ASCII.
+FXUnicodeString asciiText(const char* text) {
+  FXUnicodeString out;
+  for (; *text != 0; ++text) out = FXUnicodeString::concatChar(out, char16_t(*text));
+  return out;
+}
+
+FXUnicodeString hexWords(const uint8_t* bytes, int words, bool highFirst) {
+  char buffer[40] = {};
+  int used = 0;
+  for (int i = 0; i < words; ++i) {
+    int word = highFirst ? words - 1 - i : i;
+    unsigned value = bytes[2 * word] | (bytes[2 * word + 1] << 8);
+    used += std::snprintf(buffer + used, sizeof buffer - used, i == 0 ? "%04X" : "-%04X", value);
+  }
+  return asciiText(buffer);
+}
+
+// The 16 bytes in stored order, grouped 4-2-2-2-6.
+FXUnicodeString uuidText(const uint8_t* bytes) {
+  char buffer[40] = {};
+  int used = 0;
+  for (int i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) buffer[used++] = '-';
+    used += std::snprintf(buffer + used, sizeof buffer - used, "%02X", bytes[i]);
+  }
+  return asciiText(buffer);
+}
+
+}  // namespace
+
+FXUnicodeString partitionTypeName(uint8_t type) {
+  if (part_type_name(type) != nullptr) return fromProcessor(DaProcessor::PartitionTypeName(type));
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "(%X)", type);
+  return FXUnicodeString::concat(diskadmin::catalogue(kUnknownSlot), asciiText(digits));
+}
+
+FXUnicodeString partitionTypeText(uint8_t type) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "0x%x", type);
+  FXUnicodeString text = asciiText(digits);
+  FXUnicodeString name = partitionTypeName(type);
+  if (name.empty()) return text;
+  text = FXUnicodeString::concatUtf16(text, u" (");
+  return FXUnicodeString::concatChar(FXUnicodeString::concat(text, name), u')');
+}
+
+FXUnicodeString partitionFsTypeText(uint8_t type, int32_t fsKind) {
+  if (part_type_matches_fs_kind(fsKind, type)) {
+    Processor::String text;
+    DaProcessor::FileSystemText(text, type, fsKind);
+    return fromProcessor(text);
+  }
+  if (type == kSafeholdType) return partitionTypeName(type);
+  if (fsKind == 0 && fs_kind_from_part_type(type) == 0) return partitionTypeText(type);
+  return diskadmin::pattern(kMismatchPattern, {fileSystemName(fsKind), partitionTypeText(type)});
+}
+
+FXUnicodeString fileSystemName(int32_t fsKind) {
+  return FXUnicodeString::fromUtf16(DaProcessor::FsKindName(fsKind, kFatWidthUnknown));
+}
+
+FXUnicodeString fileSystemShortName(int32_t fsKind) {
+  if (fsKind < 0 || fsKind >= int32_t(std::size(kShortNameSlots))) return {};
+  int slot = kShortNameSlots[fsKind];
+  return slot == 0 ? FXUnicodeString() : diskadmin::catalogue(slot);
+}
+
+FXUnicodeString diskInterfaceText(int32_t interfaceCode) {
+  if (interfaceCode < 1 || interfaceCode > int32_t(std::size(kInterfaceSlots)))
+    return diskadmin::catalogue(kUnknownInterfaceSlot);
+  return diskadmin::catalogue(kInterfaceSlots[interfaceCode - 1]);
+}
+
+FXUnicodeString volumeLabelText(const uint8_t* label, int32_t fsKind) {
+  Processor::String text;
+  DaProcessor::GetVolumeLabel(text, label, fsKind == 0 ? DaProcessor::kPendingKind : fsKind);
+  return fromProcessor(text);
+}
+
+void setVolumeLabelText(const FXUnicodeString& text) {
+  DaProcessor::SetVolumeLabel(text.array(), text.length());
+}
+
+FXUnicodeString volumeSerialText() {
+  auto& engine = DaProcessor::Engine();
+  const auto* bytes = reinterpret_cast<const uint8_t*>(engine.Query(kSerialBytes));
+  if (bytes == nullptr) return {};
+  switch (engine.Query(kFsKind)) {
+    case 3:
+    case 4:
+      return uuidText(bytes);
+    case 6:
+      return hexWords(bytes, 4, true);
+    case 8:
+    case 9:
+      return hexWords(bytes, 2, true);
+    default:
+      return {};
+  }
+}
+
+FXUnicodeString sectorToChsText(DaChsTriple& out, uint32_t sector) {
+  auto& engine = DaProcessor::Engine();
+  engine.Command(60, 139);
+  engine.Command(60, kSelectDisk);
+  engine.Command(kSelectDisk, engine.Query(kPendingDisk));
+  chs_geometry geometry;
+  geometry.sectors_per_track = uint8_t(engine.Query(kSectorsPerTrack));
+  geometry.highest_head = uint8_t(engine.Query(kLastHead));
+  engine.Command(59, 139);
+  out = {};
+  // Without sectors per track there is no position to name.
+  if (geometry.sectors_per_track == 0) return FXUnicodeString::fromChar(u'-');
+  chs_address address = lba_to_chs(sector, geometry);
+  out.sector = address.sector;
+  out.head = address.head;
+  out.cylinder = address.cylinder;
+  char text[40];
+  std::snprintf(text, sizeof text, "%u/%u/%u", unsigned(out.cylinder), unsigned(out.head),
+                unsigned(out.sector));
+  return asciiText(text);
+}
+
+FXUnicodeString formatMessage4(const FXUnicodeString& pattern, int32_t first, int32_t second,
+                               int32_t third, int32_t fourth) {
+  const MessageArg arguments[] = {first, second, third, fourth};
+  return formatMessage(pattern, arguments, 4);
+}
+
+FXUnicodeString formatMessage2(const FXUnicodeString& pattern, const FXUnicodeString& text,
+                               int32_t value) {
+  const MessageArg arguments[] = {text, value};
+  return formatMessage(pattern, arguments, 2);
+}
+
+FXUnicodeString literalMarkupText(const FXUnicodeString& text) {
+  Processor::String units(text.array(), text.length());
+  return fromProcessor(Processor::LiteralMarkup(units));
+}

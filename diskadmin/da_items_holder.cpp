@@ -1,0 +1,101 @@
+// A holder: its classification, identity and selection in the engine.
+#include "diskadmin/da_items.h"
+#include "diskadmin/da_items_engine.h"
+
+FX_REGISTER_ABSTRACT_CLASS(FXVDaHolder, FXVDaBrowserItem, nullptr);
+
+using namespace diskadmin;
+
+FXVDaHolder::FXVDaHolder(const FXVDaBrowserItem* parentItem)
+    : FXVDaBrowserItem(KindHolder, parentItem),
+      computer(daQuery(QueryComputer)),
+      disk(daQuery(QueryDisk)) {
+  classify();
+  startSector = uint32_t(daQuery(QueryStart));
+  sizeSectors = uint32_t(daQuery(QuerySize));
+}
+
+void FXVDaHolder::classify() {
+  if (daQuery(QueryAllocated) != 0) {
+    partition = daQuery(QueryPartition);
+    kind = daQuery(QueryVolumeDisk) != 0 ? KindVolume
+           : daQuery(QueryPrimary) != 0  ? KindPrimary
+                                         : KindLogical;
+    return;
+  }
+  bool usable = daQuery(QueryCanTakePartition) != 0 && daQuery(QueryLayoutLetter) == 0;
+  kind = usable ? KindUnallocated : KindUnusable;
+}
+
+FXVDaHolder::FXVDaHolder(const FXVDaHolder& other)
+    : FXVDaBrowserItem(other),
+      computer(other.computer),
+      disk(other.disk),
+      partition(other.partition),
+      startSector(other.startSector),
+      sizeSectors(other.sizeSectors) {
+  if (!other.isLoaded()) return;
+  number = other.number;
+  numberTextAfter = other.numberTextAfter;
+  numberTextBefore = other.numberTextBefore;
+  deviceTextAfter = other.deviceTextAfter;
+  deviceTextBefore = other.deviceTextBefore;
+  letter = other.letter;
+  letterAfterA = other.letterAfterA;
+  letterAfterB = other.letterAfterB;
+  letterBeforeA = other.letterBeforeA;
+  letterBeforeB = other.letterBeforeB;
+  pendingValueA = other.pendingValueA;
+  pendingValueB = other.pendingValueB;
+  sectorSize = other.sectorSize;
+  freeSectors = other.freeSectors;
+  typeByte = other.typeByte;
+  fsKind = other.fsKind;
+  sizeUnit = other.sizeUnit;
+  sizeDecimals = other.sizeDecimals;
+  labelText = other.labelText;
+  problemCode = other.problemCode;
+  layoutLetter = other.layoutLetter;
+  pathText = other.pathText;
+  fsBytesHigh = other.fsBytesHigh;
+  fsBytesLow = other.fsBytesLow;
+  value250 = other.value250;
+  extraText = other.extraText;
+}
+
+int32_t FXVDaHolder::relation(const FXVBrowserItem* other) const {
+  if (other == nullptr || !isPartitionKind(other->getKind())) return Unrelated;
+  return isSameHolder(other) ? Same : Unrelated;
+}
+
+bool FXVDaHolder::isSameHolder(const FXVBrowserItem* other) const {
+  const auto* holder = dynamic_cast<const FXVDaHolder*>(other);
+  if (holder == nullptr || holder->kind != kind || holder->disk != disk || holder->key != key)
+    return false;
+  if (kind < KindPrimary) return holder->startSector == startSector;
+  return holder->kind >= KindPrimary && holder->partition == partition;
+}
+
+FXVBrowserItem* FXVDaHolder::clone() const { return new FXVDaHolder(*this); }
+
+uint64_t FXVDaHolder::identityKey() const {
+  uint64_t place = kind < KindPrimary ? startSector : uint64_t(uintptr_t(partition));
+  return ((uint64_t(uintptr_t(disk)) << 32 ^ place) * 31 + key) * 31 + uint32_t(kind);
+}
+
+void FXVDaHolder::selectInEngine() const {
+  if (kind >= KindPrimary) {
+    daCommand(51, partition);
+    return;
+  }
+  daCommand(42, disk);
+  daCommand(48, startSector);
+}
+
+uint64_t FXVDaHolder::byteCount() const { return uint64_t(sectorSize) * sizeSectors; }
+
+// Free space above the size (a file system that reports more than its partition holds) counts
+// as all free rather than wrapping the used count.
+uint32_t FXVDaHolder::usedSectors() const {
+  return freeSectors >= sizeSectors ? 0 : sizeSectors - freeSectors;
+}
