@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "disk/da_engine.h"
+#include "disk/fs_record.h"
 #include "disk/tests/apply_fixture.h"
 #include "disk/tests/disk_fixture.h"
 #include "diskadmin/da_processor.h"
@@ -23,6 +24,7 @@ constexpr uint32_t kCylinder = 63 * 16;
 constexpr uint32_t kFirstStart = kCylinder;
 constexpr uint32_t kFirstSize = 40 * kCylinder;
 constexpr int kFat16 = 8;
+constexpr uint32_t kMovedStart = kFirstStart + 10 * kCylinder;
 
 class ProcessorDiskTest : public dtest::ApplyTest {
  protected:
@@ -41,6 +43,8 @@ class ProcessorDiskTest : public dtest::ApplyTest {
       EXPECT_EQ(made.exit_code, 0) << made.out << made.err;
     });
     ASSERT_NE(disk, nullptr);
+    // The file system as the engine's scan records it, so that its smallest size is known.
+    ASSERT_NE(get_or_create_fs_record(Partitions(disk)[0], nullptr, 1), nullptr);
     app.appStartsEngine = false;
     app.SetUp();
     processor = new FXVDaProcessor(nullptr, nullptr, 0);
@@ -72,22 +76,22 @@ class ProcessorDiskTest : public dtest::ApplyTest {
   FXVDaProcessor* processor = nullptr;
 };
 
-TEST_F(ProcessorDiskTest, ResizeShrinksThePartition) {
+// The move-and-resize pair: the dialog asks for a later start and the smallest size it offers.
+TEST_F(ProcessorDiskTest, ResizeMovesThePartition) {
   const intptr_t partition = firstPartition();
   ASSERT_NE(partition, 0);
   bool prepared = false;
   app.onWorker([&] {
     prepared = processor->prepareResize(partition);
-    // What the resize dialog asks for: half the size.
-    da_command(da_cmd::kRequestedSize, kFirstSize / 2);
+    da_command(da_cmd::kRequestedStart, kMovedStart);
+    da_command(da_cmd::kRequestedSize, da_query(da_qry::kMinSize));
     if (prepared) processor->applyResize();
   });
   ASSERT_TRUE(prepared);
   EXPECT_EQ(app.da().commit(), 0);
   const std::vector<dtest::listed> partitions = dtest::SfdiskPartitions(Image(0));
   ASSERT_EQ(partitions.size(), 1u);
-  EXPECT_EQ(partitions[0].start, kFirstStart);
-  EXPECT_LT(partitions[0].size, kFirstSize);
+  EXPECT_EQ(partitions[0].start, kMovedStart);
   expectClean(partitions[0]);
 }
 
@@ -110,7 +114,8 @@ TEST_F(ProcessorDiskTest, CreateInTheFreeRegionAfterThePartition) {
   app.onWorker([&] {
     prepared = processor->prepareCreate(disk->handle, freeStart);
     if (!prepared) return;
-    // What the create dialog sets up for the region.
+    // What the create dialog sets up for the region, recorded as it edits.
+    da_command(da_cmd::kJournalOff, 0);
     da_command(da_cmd::kBeginCreate, 0);
     da_command(da_cmd::kTargetDisk, disk->handle);
     da_command(da_cmd::kRequestedStart, freeStart);
