@@ -1,6 +1,7 @@
 // The engine's start, the computer it works on, device rescans and the texts of errors and
 // drive letters.
 
+#include "appframe/messenger.h"
 #include "core/mutex.h"
 #include "core/scoped_mutex.h"
 #include "disk/da_journal.h"

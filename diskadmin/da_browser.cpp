@@ -9,6 +9,7 @@
 #include "diskadmin/da_items.h"
 #include "operations/engine_seam.h"
 #include "toolkit/core/message_types.h"
+#include "toolkit/draw/icon.h"
 #include "toolkit/io/registry.h"
 
 namespace {
