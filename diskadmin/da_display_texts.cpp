@@ -4,11 +4,11 @@
 #include <iterator>
 
 #include "core/markup.h"
-#include "diskadmin/da_texts.h"
 #include "disk/chs.h"
 #include "disk/fs_kind.h"
 #include "disk/partition_types.h"
-#include "operations/engine_seam.h"
+#include "diskadmin/da_items_engine.h"
+#include "diskadmin/da_texts.h"
 #include "operations/fs_texts.h"
 #include "operations/volume_label.h"
 #include "widgets/dialogs/message_arg.h"
@@ -21,13 +21,6 @@ constexpr int kUnknownInterfaceSlot = 2472;
 constexpr uint8_t kSafeholdType = 0xBC;
 constexpr int kFatWidthUnknown = 16;
 
-constexpr int kPendingDisk = 74;
-constexpr int kSelectDisk = 42;
-constexpr int kLastHead = 244;
-constexpr int kSectorsPerTrack = 245;
-constexpr int kSerialBytes = 262;
-constexpr int kFsKind = 82;
-
 // The catalogue slots of the short names, by file-system kind; 0 where a kind has none.
 constexpr int kShortNameSlots[] = {485, 491, 472, 459, 457, 503, 487, 0, 461, 463, 480};
 // The catalogue slots of the interface names, by interface code 1 to 8.
@@ -37,12 +30,8 @@ FXUnicodeString fromProcessor(const Processor::String& text) {
   return diskadmin::fromProcessorString(text);
 }
 
-// Units 0 to length of a C formatting buffer, which holds only ASCII.
-FXUnicodeString asciiText(const char* text) {
-  FXUnicodeString out;
-  for (; *text != 0; ++text) out = FXUnicodeString::concatChar(out, char16_t(*text));
-  return out;
-}
+// The ASCII text of a C formatting buffer.
+FXUnicodeString asciiText(const char* text) { return FXUnicodeString::fromCodepage(text, ""); }
 
 FXUnicodeString hexWords(const uint8_t* bytes, int words, bool highFirst) {
   char buffer[40] = {};
@@ -123,10 +112,10 @@ void setVolumeLabelText(const FXUnicodeString& text) {
 }
 
 FXUnicodeString volumeSerialText() {
-  auto& engine = DaProcessor::Engine();
-  const auto* bytes = reinterpret_cast<const uint8_t*>(engine.Query(kSerialBytes));
+  using namespace diskadmin;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(daQuery(QuerySerialBytes));
   if (bytes == nullptr) return {};
-  switch (engine.Query(kFsKind)) {
+  switch (daQuery(QueryFsKind)) {
     case 3:
     case 4:
       return uuidText(bytes);
@@ -141,14 +130,14 @@ FXUnicodeString volumeSerialText() {
 }
 
 FXUnicodeString sectorToChsText(DaChsTriple& out, uint32_t sector) {
-  auto& engine = DaProcessor::Engine();
-  engine.Command(60, 139);
-  engine.Command(60, kSelectDisk);
-  engine.Command(kSelectDisk, engine.Query(kPendingDisk));
+  using namespace diskadmin;
   chs_geometry geometry;
-  geometry.sectors_per_track = uint8_t(engine.Query(kSectorsPerTrack));
-  geometry.highest_head = uint8_t(engine.Query(kLastHead));
-  engine.Command(59, 139);
+  {
+    EngineStateBracket bracket({SavedDisk});
+    daCommand(SavedDisk, daQuery(QueryPendingDisk));
+    geometry.sectors_per_track = uint8_t(daQuery(QuerySectorsPerTrack));
+    geometry.highest_head = uint8_t(daQuery(QueryLastHead));
+  }
   out = {};
   // Without sectors per track there is no position to name.
   if (geometry.sectors_per_track == 0) return FXUnicodeString::fromChar(u'-');

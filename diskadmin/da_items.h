@@ -155,17 +155,17 @@ class FXVDaHolder : public FXVDaBrowserItem {
  public:
   enum : uint32_t {
     FlagsKeptOnLoad = 0xF,
-    FlagActive = 0x20,           // query 2
-    FlagHidden = 0x80,           // query 49
-    FlagExamined = 0x200,        // query 24, with a current partition
-    FlagSpaceKnown = 0x400,      // query 228: free and used space are known
-    FlagUnformatted = 0x800,     // query 230
-    FlagMarked = 0x2000,         // query 27 or 66
-    FlagNoPartition = 0x4000,    // no current partition after selecting the item
-    FlagUsable = 0x8000,         // query 192
-    FlagResult158 = 0x10000,     // query 158
-    FlagPendingKind = 0x20000,   // query 73
-    FlagNamingMask = 0x300000,   // from computer query 108:
+    FlagActive = 0x20,             // query 2
+    FlagHidden = 0x80,             // query 49
+    FlagExamined = 0x200,          // query 24, with a current partition
+    FlagSpaceKnown = 0x400,        // query 228: free and used space are known
+    FlagUnformatted = 0x800,       // query 230
+    FlagMarked = 0x2000,           // query 27 or 66
+    FlagNoPartition = 0x4000,      // no current partition after selecting the item
+    FlagUsable = 0x8000,           // query 192
+    FlagResult158 = 0x10000,       // query 158
+    FlagPendingKind = 0x20000,     // query 73
+    FlagNamingMask = 0x300000,     // from computer query 108:
     FlagNamingDevices = 0x100000,  //   3
     FlagNamingMixed = 0x200000,    //   2
     FlagNamingLetters = 0x300000,  //   1

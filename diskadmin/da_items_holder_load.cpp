@@ -63,8 +63,10 @@ void FXVDaHolder::loadFlags(bool hadPartition) {
                       flagWhen(QuerySpaceKnown, FlagSpaceKnown) |
                       flagWhen(QueryUnformatted, FlagUnformatted) |
                       flagWhen(QueryUsable, FlagUsable) | namingFlags(daQuery(QueryNamingMode));
-  if (hadPartition) computed |= flagWhen(QueryExamined, FlagExamined);
-  else computed |= FlagNoPartition;
+  if (hadPartition)
+    computed |= flagWhen(QueryExamined, FlagExamined);
+  else
+    computed |= FlagNoPartition;
   if (daQuery(QueryMark) != 0 || daQuery(QueryUserValue) != 0) computed |= FlagMarked;
   if (uint32_t(daQuery(QueryLastSector)) == kLastCountableSector) computed |= FlagHugeDisk;
   flags = (flags & FlagsKeptOnLoad) | computed;

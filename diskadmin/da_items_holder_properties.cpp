@@ -59,12 +59,10 @@ FXUnicodeString notationText(const FXUnicodeString& before, const FXUnicodeStrin
 
 // "7h", "83h", "0Bh", "0BCh": a leading 0 keeps the number from reading as a word.
 FXUnicodeString typeNumberText(uint8_t type) {
+  const int firstDigit = type >= 0x10 ? type >> 4 : type;
   char text[8];
-  std::snprintf(text, sizeof text, "%Xh", type);
-  FXUnicodeString out = text[0] >= 'A' ? FXUnicodeString::fromChar(u'0') : FXUnicodeString();
-  for (const char* unit = text; *unit != 0; ++unit)
-    out = FXUnicodeString::concatChar(out, char16_t(*unit));
-  return out;
+  std::snprintf(text, sizeof text, "%s%Xh", firstDigit >= 0xA ? "0" : "", type);
+  return FXUnicodeString::fromCodepage(text, "");
 }
 
 int layoutNameSlot(uint8_t letter) {
@@ -104,11 +102,16 @@ bool FXVDaHolder::nameProperty(FXUnicodeString& text) const {
     if (!named) text = FXUnicodeString();
     return named;
   }
-  if (flags & FlagUnformatted) text = catalogue(kUnformattedSlot);
-  else if (layoutNameSlot(layoutLetter) != 0) text = catalogue(layoutNameSlot(layoutLetter));
-  else if (kind == KindUnallocated) text = catalogue(kFreeSpaceSlot);
-  else if (kind < KindPrimary) text = partitionTypeName(typeByte);
-  else text = partitionFsTypeText(typeByte, fsKind);
+  if (flags & FlagUnformatted)
+    text = catalogue(kUnformattedSlot);
+  else if (layoutNameSlot(layoutLetter) != 0)
+    text = catalogue(layoutNameSlot(layoutLetter));
+  else if (kind == KindUnallocated)
+    text = catalogue(kFreeSpaceSlot);
+  else if (kind < KindPrimary)
+    text = partitionTypeName(typeByte);
+  else
+    text = partitionFsTypeText(typeByte, fsKind);
   return true;
 }
 
