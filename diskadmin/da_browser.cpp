@@ -28,8 +28,8 @@ constexpr std::array<SharedColor, FXVDaBrowser::ColorCount> kColorKeys{{
 
 // Process-wide, counted by the live browsers.
 int32_t liveBrowserCount = 0;
-std::array<uint32_t, FXVDaBrowser::ColorCount> sharedColors{
-    0xff00ccff, 0xffcc6666, 0xff33cc66, 0xff666666, 0xff3366cc};
+std::array<uint32_t, FXVDaBrowser::ColorCount> sharedColors{0xff00ccff, 0xffcc6666, 0xff33cc66,
+                                                            0xff666666, 0xff3366cc};
 std::array<FXIcon*, FXVDaBrowser::SharedIconCount> sharedIcons{};
 // The application the shared icons were loaded through.
 FXApp* iconOwner = nullptr;
@@ -66,11 +66,10 @@ void FXVDaBrowser::readSharedColors(FXVelmoraApp* application) {
   FXRegistry* settings = application ? application->getRegistry() : nullptr;
   for (size_t index = 0; index < kColorKeys.size(); ++index) {
     const SharedColor& entry = kColorKeys[index];
-    sharedColors[index] =
-        settings ? settings->readColorEntry(FXUnicodeString::fromUtf16(u"SETTINGS"),
-                                            FXUnicodeString::fromUtf16(entry.key),
-                                            entry.defaultColour)
-                 : entry.defaultColour;
+    sharedColors[index] = settings ? settings->readColorEntry(
+                                         FXUnicodeString::fromUtf16(u"SETTINGS"),
+                                         FXUnicodeString::fromUtf16(entry.key), entry.defaultColour)
+                                   : entry.defaultColour;
   }
 }
 
@@ -134,8 +133,7 @@ void FXVDaBrowser::setKindInSecondSet(int32_t kind, bool remove, bool notify) {
   tellKindSetChanged(notify);
 }
 
-void FXVDaBrowser::resetSet(int32_t stateSet, std::set<int32_t>& kinds, bool remove,
-                            bool notify) {
+void FXVDaBrowser::resetSet(int32_t stateSet, std::set<int32_t>& kinds, bool remove, bool notify) {
   clearItemState(stateSet, false);
   for (int32_t kind : kFilterKinds) {
     changeKindSet(kinds, kind, remove);
@@ -161,11 +159,16 @@ bool FXVDaBrowser::isKindHidden(const FXVBrowserItem* item) {
 
 uint32_t FXVDaBrowser::getItemColor(const FXVBrowserItem* item) {
   switch (item->getKind()) {
-    case Kinds::KindVolume: return sharedColors[ColorVolume];
-    case Kinds::KindPrimary: return sharedColors[ColorPrimary];
-    case Kinds::KindLogical: return sharedColors[ColorLogical];
-    case Kinds::KindUnallocated: return sharedColors[ColorUnallocated];
-    default: return sharedColors[ColorUnsupported];
+    case Kinds::KindVolume:
+      return sharedColors[ColorVolume];
+    case Kinds::KindPrimary:
+      return sharedColors[ColorPrimary];
+    case Kinds::KindLogical:
+      return sharedColors[ColorLogical];
+    case Kinds::KindUnallocated:
+      return sharedColors[ColorUnallocated];
+    default:
+      return sharedColors[ColorUnsupported];
   }
 }
 

@@ -12,7 +12,6 @@
 
 #include "appframe/browser/browser.h"
 
-
 class FXVDaBrowser : public FXVBrowser {
   FX_CLASS(FXVDaBrowser)
 
@@ -47,12 +46,11 @@ class FXVDaBrowser : public FXVBrowser {
   FXIcon* getItemIcon(const FXVBrowserItem* item, int32_t variant) override;
   FXIcon* getItemOpenIcon(const FXVBrowserItem* item, int32_t variant) override;
   int32_t getItemOverlayCount(const FXVBrowserItem* item) override;
-  FXIcon* getItemOverlayIcon(const FXVBrowserItem* item, int32_t index,
-                             int32_t variant) override;
+  FXIcon* getItemOverlayIcon(const FXVBrowserItem* item, int32_t index, int32_t variant) override;
   FXUnicodeString getItemText(const FXVBrowserItem* item) override;
   FXUnicodeString getItemDescription(const FXVBrowserItem* item) override;
-  FXVBrowserIterator* createOwnIterator(const FXVBrowserItem* parent,
-                                        const FXVDelegationMap* map, uint32_t flags) override;
+  FXVBrowserIterator* createOwnIterator(const FXVBrowserItem* parent, const FXVDelegationMap* map,
+                                        uint32_t flags) override;
   // New operations.
   virtual bool isKindHidden(const FXVBrowserItem* item);
   virtual uint32_t getItemColor(const FXVBrowserItem* item);

@@ -12,9 +12,7 @@ const FXVDaBrowserItem* daItem(const FXVBrowserItem* item) {
 }  // namespace
 
 FXVBrowserItem* newComputerItem() { return new FXVDaComputer(nullptr); }
-FXVBrowserItem* newDiskItem(const FXVBrowserItem* parent) {
-  return new FXVDaDisk(daItem(parent));
-}
+FXVBrowserItem* newDiskItem(const FXVBrowserItem* parent) { return new FXVDaDisk(daItem(parent)); }
 FXVBrowserItem* newHolderItem(const FXVBrowserItem* parent) {
   return new FXVDaHolder(daItem(parent));
 }

@@ -3,11 +3,11 @@
 
 #include <memory>
 
+#include "disk/da_ids.h"
 #include "diskadmin/da_browser.h"
 #include "diskadmin/da_browser_item_access.h"
 #include "diskadmin/da_items.h"
 #include "diskadmin/da_items_engine.h"
-#include "disk/da_ids.h"
 #include "operations/engine_seam.h"
 #include "toolkit/core/message_types.h"
 
@@ -148,8 +148,7 @@ void FXVDaBrowserIterator::nextPartition(const FXVBrowserItem* previous) {
   }
   do {
     Engine().Command(da_cmd::kNextPartitionOnDisk, 0);
-  } while (Engine().Query(da_qry::kCurrentPartition) != 0 &&
-           Engine().Query(da_qry::kIsTable) != 0);
+  } while (Engine().Query(da_qry::kCurrentPartition) != 0 && Engine().Query(da_qry::kIsTable) != 0);
   if (Engine().Query(da_qry::kCurrentPartition) != 0) child = diskadmin::newHolderItem(parent);
   cursor = Engine().Query(da_qry::kCurrentPartition);
 }

@@ -1,11 +1,11 @@
 // The texts the disk browser shows for its items: the name in trees and lists, and the one-line
 // description under it.
 
+#include "disk/da_ids.h"
 #include "diskadmin/da_browser.h"
 #include "diskadmin/da_items.h"
 #include "diskadmin/da_items_engine.h"
 #include "diskadmin/da_texts.h"
-#include "disk/da_ids.h"
 
 namespace {
 
@@ -47,8 +47,8 @@ FXUnicodeString inParentheses(const FXUnicodeString& text) {
 }
 
 char16_t partitionLetter(const FXVDaHolder* holder) {
-  diskadmin::EngineStateBracket bracket({diskadmin::SavedComputer, diskadmin::SavedDisk,
-                                         diskadmin::SavedPartition});
+  diskadmin::EngineStateBracket bracket(
+      {diskadmin::SavedComputer, diskadmin::SavedDisk, diskadmin::SavedPartition});
   diskadmin::daCommand(da_cmd::kSelectPartitionByHandle, holder->partition);
   return diskadmin::driveLetterQuery();
 }
@@ -58,8 +58,7 @@ FXUnicodeString diskText(const FXVDaDisk* disk) {
     if (namesDevices()) return property(disk, PropertyDiskName);
     return diskadmin::pattern(TextDiskNumbered, {disk->diskNumber});
   }
-  return diskadmin::pattern(TextDiskWithLayout,
-                            {disk->diskNumber, property(disk, PropertyLayout)});
+  return diskadmin::pattern(TextDiskWithLayout, {disk->diskNumber, property(disk, PropertyLayout)});
 }
 
 FXUnicodeString partitionText(const FXVDaHolder* holder) {
@@ -88,8 +87,7 @@ FXUnicodeString holderText(const FXVDaBrowserItem* item) {
 }
 
 // " <catalogue text> <property>", the pieces of a description after its first part.
-void appendField(FXUnicodeString& text, int32_t slot, const FXVDaBrowserItem* item,
-                 int32_t id) {
+void appendField(FXUnicodeString& text, int32_t slot, const FXVDaBrowserItem* item, int32_t id) {
   text.appendChar(u' ');
   text += diskadmin::catalogue(slot);
   text += property(item, id);
@@ -101,16 +99,20 @@ FXUnicodeString FXVDaBrowser::getItemText(const FXVBrowserItem* item) {
   const auto* own = dynamic_cast<const FXVDaBrowserItem*>(item);
   if (own == nullptr) return FXUnicodeString();
   switch (own->kind) {
-    case FXVDaBrowserItem::KindComputer: return diskadmin::catalogue(TextComputer);
+    case FXVDaBrowserItem::KindComputer:
+      return diskadmin::catalogue(TextComputer);
     case FXVDaBrowserItem::KindDisk:
     case FXVDaBrowserItem::KindLetterDisk:
     case FXVDaBrowserItem::KindBDisk: {
       const auto* disk = dynamic_cast<const FXVDaDisk*>(own);
       return disk ? diskText(disk) : FXUnicodeString();
     }
-    case FXVDaBrowserItem::KindVolumeDisk: return diskadmin::catalogue(TextVolumeDisk);
-    case FXVDaBrowserItem::KindExtended: return property(own, PropertyName);
-    default: break;
+    case FXVDaBrowserItem::KindVolumeDisk:
+      return diskadmin::catalogue(TextVolumeDisk);
+    case FXVDaBrowserItem::KindExtended:
+      return property(own, PropertyName);
+    default:
+      break;
   }
   if (FXVDaBrowserItem::isPartitionKind(own->kind) && own->kind <= FXVDaBrowserItem::KindVolume)
     return holderText(own);

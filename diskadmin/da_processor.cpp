@@ -1,15 +1,16 @@
 #include "diskadmin/da_processor.h"
 
-#include "diskadmin/da_browser.h"
-#include "diskadmin/da_fs_manager.h"
-#include "diskadmin/da_display_texts.h"
-#include "diskadmin/da_processor_engine.h"
-#include "disk/da_ids.h"
 #include "appframe/velmora_app.h"
+#include "disk/da_ids.h"
+#include "diskadmin/da_browser.h"
+#include "diskadmin/da_display_texts.h"
+#include "diskadmin/da_fs_manager.h"
+#include "diskadmin/da_items_engine.h"
+#include "diskadmin/da_processor_engine.h"
 #include "toolkit/app/app.h"
 
 using diskadmin::command;
-using diskadmin::query;
+using diskadmin::daQuery;
 
 FXVDaProcessor::FXVDaProcessor(FXVDaBrowser* browser, FXObject* target, uint32_t messageId)
     : FXVProcessor(browser ? browser->getApp() : nullptr, target, messageId), browser(browser) {}
@@ -39,13 +40,14 @@ DaProcessor::FsManager* FXVDaProcessor::fsManager() {
 
 void FXVDaProcessor::readState() {
   if (!state) state = std::make_unique<FXVDaProcessorState>();
-  state->partitionHandle = query(da_qry::kPartitionHandle);
-  state->start = query(query(da_qry::kPendingKind) != 0 ? da_qry::kResultStart : da_qry::kStart);
-  state->fsKind = int32_t(query(da_qry::kFsType));
-  state->primary = int32_t(query(da_qry::kIsPrimary));
+  state->partitionHandle = daQuery(da_qry::kPartitionHandle);
+  state->start =
+      daQuery(daQuery(da_qry::kPendingKind) != 0 ? da_qry::kResultStart : da_qry::kStart);
+  state->fsKind = int32_t(daQuery(da_qry::kFsType));
+  state->primary = int32_t(daQuery(da_qry::kIsPrimary));
   state->label = volumeLabelText();
   state->diskHandle =
-      query(state->partitionHandle != 0 ? da_qry::kDiskHandle : da_qry::kCurrentDisk);
+      daQuery(state->partitionHandle != 0 ? da_qry::kDiskHandle : da_qry::kCurrentDisk);
 }
 
 void FXVDaProcessor::finishOperation() {
@@ -74,10 +76,10 @@ void FXVDaProcessor::endEditAndReadState() {
 
 bool FXVDaProcessor::dropUnacceptedKind() {
   auto* manager = dynamic_cast<DaFsManager*>(fsManager());
-  const int32_t kind = int32_t(query(da_qry::kFsType));
+  const int32_t kind = int32_t(daQuery(da_qry::kFsType));
   const bool accepted = manager ? manager->acceptsKind(kind) : true;
-  if (query(da_qry::kErrorCode) != 0 || !accepted) command(da_cmd::kFsType, 0);
-  return query(da_qry::kPlaced) != 0;
+  if (daQuery(da_qry::kErrorCode) != 0 || !accepted) command(da_cmd::kFsType, 0);
+  return daQuery(da_qry::kPlaced) != 0;
 }
 
 void FXVDaProcessor::openFrame(const Frame& frame) {

@@ -7,8 +7,6 @@ namespace diskadmin {
 
 int32_t command(int code, intptr_t value) { return DaProcessor::Engine().Command(code, value); }
 
-intptr_t query(int id) { return DaProcessor::Engine().Query(id); }
-
 intptr_t markText(int32_t slot) {
   return reinterpret_cast<intptr_t>(DaProcessor::CatalogTextOrEmpty(slot));
 }

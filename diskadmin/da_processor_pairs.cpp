@@ -3,12 +3,13 @@
 
 #include "disk/da_ids.h"
 #include "disk/fs_kind.h"
-#include "diskadmin/da_processor.h"
 #include "diskadmin/da_display_texts.h"
+#include "diskadmin/da_items_engine.h"
+#include "diskadmin/da_processor.h"
 #include "diskadmin/da_processor_engine.h"
 
 using diskadmin::command;
-using diskadmin::query;
+using diskadmin::daQuery;
 
 namespace {
 
@@ -33,8 +34,8 @@ enum : int32_t {
 };
 
 intptr_t clusterSizeToKeep() {
-  const intptr_t size = query(da_qry::kBlockSectors);
-  return query(da_qry::kPendingBlockSectors) != 0 ? size : 0;
+  const intptr_t size = daQuery(da_qry::kBlockSectors);
+  return daQuery(da_qry::kPendingBlockSectors) != 0 ? size : 0;
 }
 
 }  // namespace
@@ -53,8 +54,8 @@ bool FXVDaProcessor::prepareResize(intptr_t partition) {
 }
 
 void FXVDaProcessor::applyResize() {
-  const intptr_t size = query(da_qry::kResultSize);
-  const intptr_t start = query(da_qry::kResultStart);
+  const intptr_t size = daQuery(da_qry::kResultSize);
+  const intptr_t start = daQuery(da_qry::kResultStart);
   applyInFrame({.markText = MarkResize, .locate = true}, [&] {
     command(da_cmd::kRequestedStart, start);
     command(da_cmd::kRequestedSize, size);
@@ -69,7 +70,7 @@ bool FXVDaProcessor::prepareRootEntries(intptr_t partition) {
 }
 
 void FXVDaProcessor::applyRootEntries() {
-  const intptr_t entries = query(da_qry::kRootDirEntries);
+  const intptr_t entries = daQuery(da_qry::kRootDirEntries);
   applyInFrame({.markText = MarkResize}, [&] { command(da_cmd::kRootDirEntries, entries); });
   tellBrowser(false);
 }
@@ -77,17 +78,17 @@ void FXVDaProcessor::applyRootEntries() {
 bool FXVDaProcessor::prepareFsWord(intptr_t partition) { return prepareRootEntries(partition); }
 
 void FXVDaProcessor::applyFsWord() {
-  const intptr_t word = query(da_qry::kFsWordB);
+  const intptr_t word = daQuery(da_qry::kFsWordB);
   applyInFrame({.markText = MarkFsWord}, [&] { command(da_cmd::kFsWordBWanted, word); });
   tellBrowser(false);
 }
 
 bool FXVDaProcessor::prepareFormat(intptr_t partition) {
   if (!selectAndLockPartition(partition)) return false;
-  int32_t kind = int32_t(query(da_qry::kFsType));
-  if (kind == 0) kind = fs_kind_from_part_type(uint8_t(query(da_qry::kPartitionType)));
+  int32_t kind = int32_t(daQuery(da_qry::kFsType));
+  if (kind == 0) kind = fs_kind_from_part_type(uint8_t(daQuery(da_qry::kPartitionType)));
   const FXUnicodeString label = volumeLabelText();
-  command(da_cmd::kSetUserValue, query(da_qry::kReplacesFileSystem));
+  command(da_cmd::kSetUserValue, daQuery(da_qry::kReplacesFileSystem));
   command(da_cmd::kReplaceFileSystem, kind);
   command(da_cmd::kEndEdit, 0);
   readState();
@@ -97,7 +98,7 @@ bool FXVDaProcessor::prepareFormat(intptr_t partition) {
 
 void FXVDaProcessor::applyFormat() {
   const FXUnicodeString label = volumeLabelText();
-  const intptr_t kind = query(da_qry::kFsType);
+  const intptr_t kind = daQuery(da_qry::kFsType);
   const intptr_t clusterSize = clusterSizeToKeep();
   applyInFrame({.markText = MarkFormat, .locate = true}, [&] {
     command(da_cmd::kReplaceFileSystem, kind);
@@ -116,10 +117,10 @@ bool FXVDaProcessor::prepareCopy(intptr_t partition) {
 }
 
 void FXVDaProcessor::applyCopy(bool inPlace) {
-  const intptr_t disk = query(da_qry::kCurrentDisk);
-  const intptr_t start = query(da_qry::kResultStart);
-  const intptr_t size = query(da_qry::kResultSize);
-  const intptr_t primary = query(da_qry::kIsPrimary);
+  const intptr_t disk = daQuery(da_qry::kCurrentDisk);
+  const intptr_t start = daQuery(da_qry::kResultStart);
+  const intptr_t size = daQuery(da_qry::kResultSize);
+  const intptr_t primary = daQuery(da_qry::kIsPrimary);
   applyInFrame({.markText = inPlace ? MarkEditInPlace : MarkCopy, .locate = true}, [&] {
     if (inPlace) {
       command(da_cmd::kEndEdit, 1);
@@ -136,8 +137,7 @@ void FXVDaProcessor::applyCopy(bool inPlace) {
 
 bool FXVDaProcessor::prepareLabel(intptr_t partition) {
   command(da_cmd::kSelectPartitionByHandle, partition);
-  const bool unlocked =
-      query(da_qry::kVolumeUsersNext) != 0 && query(da_qry::kFsTypeByte) != 0;
+  const bool unlocked = daQuery(da_qry::kVolumeUsersNext) != 0 && daQuery(da_qry::kFsTypeByte) != 0;
   if (!unlocked && !selectAndLockPartition(partition)) return false;
   readState();
   return true;
@@ -156,18 +156,16 @@ bool FXVDaProcessor::prepareDriveLetter(intptr_t partition) {
 }
 
 void FXVDaProcessor::applyDriveLetter() {
-  const intptr_t letter = query(da_qry::kDriveLetter);
+  const intptr_t letter = daQuery(da_qry::kDriveLetter);
   applyInFrame({.markText = MarkDriveLetter}, [&] { command(da_cmd::kSetDriveLetter, letter); });
   tellBrowser(false);
 }
 
-bool FXVDaProcessor::prepareConvert(intptr_t partition) {
-  return prepareRootEntries(partition);
-}
+bool FXVDaProcessor::prepareConvert(intptr_t partition) { return prepareRootEntries(partition); }
 
 void FXVDaProcessor::applyConvert() {
-  const int32_t kind = int32_t(query(da_qry::kFsType));
-  const int32_t primary = int32_t(query(da_qry::kIsPrimary));
+  const int32_t kind = int32_t(daQuery(da_qry::kFsType));
+  const int32_t primary = int32_t(daQuery(da_qry::kIsPrimary));
   const FXVDaProcessorState& before = snapshot();
   const bool kindChanged = kind != before.fsKind;
   const bool primaryChanged = primary != before.primary;
@@ -200,9 +198,9 @@ void FXVDaProcessor::applyUnhide() {
 bool FXVDaProcessor::prepareDelete(intptr_t partition) { return prepareDriveLetter(partition); }
 
 void FXVDaProcessor::applyDelete() {
-  const uint64_t start = uint32_t(query(da_qry::kStart));
-  const uint64_t size = uint32_t(query(da_qry::kSize));
-  const intptr_t userOperation = query(da_qry::kUserWord);
+  const uint64_t start = uint32_t(daQuery(da_qry::kStart));
+  const uint64_t size = uint32_t(daQuery(da_qry::kSize));
+  const intptr_t userOperation = daQuery(da_qry::kUserWord);
   applyInFrame({.markText = MarkDelete, .locate = true}, [&] {
     if (userOperation != 0) command(da_cmd::kWipe, userOperation);
     command(da_cmd::kRemovePartition, 0);
@@ -228,7 +226,7 @@ void FXVDaProcessor::applySetActive() {
 bool FXVDaProcessor::prepareTypeByte(intptr_t partition) { return prepareDriveLetter(partition); }
 
 void FXVDaProcessor::applyTypeByte() {
-  const intptr_t type = query(da_qry::kPartitionType);
+  const intptr_t type = daQuery(da_qry::kPartitionType);
   applyInFrame({.markText = MarkTypeByte}, [&] { command(da_cmd::kSetPartitionType, type); });
   tellBrowser(false);
 }
@@ -242,7 +240,7 @@ bool FXVDaProcessor::prepareCreate(intptr_t disk, intptr_t start) {
 }
 
 void FXVDaProcessor::applyCreate() {
-  const intptr_t userOperation = query(da_qry::kUserWord);
+  const intptr_t userOperation = daQuery(da_qry::kUserWord);
   applyInFrame({.markText = MarkCreate, .selectDisk = true}, [&] {
     command(da_cmd::kSelectBySector, snapshot().start);
     command(da_cmd::kWipe, userOperation);
@@ -258,7 +256,7 @@ bool FXVDaProcessor::prepareEraseDisk(intptr_t disk) {
 }
 
 void FXVDaProcessor::applyEraseDisk() {
-  const intptr_t method = query(da_qry::kUserWord);
+  const intptr_t method = daQuery(da_qry::kUserWord);
   applyInFrame({.markText = MarkEraseDisk, .selectDisk = true},
                [&] { command(da_cmd::kEraseDisk, method); });
   tellBrowser(false);

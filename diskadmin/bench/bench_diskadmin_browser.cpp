@@ -32,19 +32,35 @@ class ModelEngine : public DaProcessor::EngineSeam {
  public:
   int Command(int code, intptr_t value) override {
     switch (code) {
-      case da_cmd::kPushValue: stack.push_back({int(value), settingValue(int(value))}); break;
-      case da_cmd::kPopValue: popToMarker(); break;
-      case da_cmd::kSelectComputer: computer = value; break;
-      case da_cmd::kSelectDisk: disk = value; partition = 0; break;
-      case da_cmd::kListDiskFilter: cursorDisk = value; break;
-      case da_cmd::kNextDisk: disk = disk >= kDisks * 0x100 ? 0 : (disk / 0x100 + 1) * 0x100; break;
+      case da_cmd::kPushValue:
+        stack.push_back({int(value), settingValue(int(value))});
+        break;
+      case da_cmd::kPopValue:
+        popToMarker();
+        break;
+      case da_cmd::kSelectComputer:
+        computer = value;
+        break;
+      case da_cmd::kSelectDisk:
+        disk = value;
+        partition = 0;
+        break;
+      case da_cmd::kListDiskFilter:
+        cursorDisk = value;
+        break;
+      case da_cmd::kNextDisk:
+        disk = disk >= kDisks * 0x100 ? 0 : (disk / 0x100 + 1) * 0x100;
+        break;
       case da_cmd::kSelectPartition:
       case da_cmd::kSelectPartitionByHandle:
         partition = value;
         if (value != 0) disk = value & ~intptr_t(0xFF);
         break;
-      case da_cmd::kNextPartitionOnDisk: stepPartition(); break;
-      default: break;
+      case da_cmd::kNextPartitionOnDisk:
+        stepPartition();
+        break;
+      default:
+        break;
     }
     return 1;
   }
@@ -52,25 +68,41 @@ class ModelEngine : public DaProcessor::EngineSeam {
   intptr_t Query(int id) override {
     ++queries;
     switch (id) {
-      case da_qry::kCurrentComputer: return computer;
-      case da_qry::kCurrentDisk: return disk;
+      case da_qry::kCurrentComputer:
+        return computer;
+      case da_qry::kCurrentDisk:
+        return disk;
       case da_qry::kCurrentPartition:
-      case da_qry::kPartitionHandle: return partition;
-      case da_qry::kDiskIndex: return disk / 0x100;
-      case da_qry::kLastSector: return kPartitions * kPartitionSectors + 63 - 1;
-      case da_qry::kSectorSize: return 512;
+      case da_qry::kPartitionHandle:
+        return partition;
+      case da_qry::kDiskIndex:
+        return disk / 0x100;
+      case da_qry::kLastSector:
+        return kPartitions * kPartitionSectors + 63 - 1;
+      case da_qry::kSectorSize:
+        return 512;
       case da_qry::kIsPartition:
       case da_qry::kIsPrimary:
-      case da_qry::kHasBlocks: return partition != 0;
-      case da_qry::kStart: return partitionNumber() * kPartitionSectors + 63;
-      case da_qry::kSize: return kPartitionSectors;
-      case da_qry::kFsType: return 9;
-      case da_qry::kPartitionType: return 0x0c;
-      case da_qry::kPartitionNumber: return partitionNumber() + 1;
-      case da_qry::kFreeSectors: return kPartitionSectors / 2;
-      case da_qry::kComputerWord: return 1;
-      case da_qry::kDriveLetter: return 'C' + partitionNumber() % 20;
-      default: return 0;
+      case da_qry::kHasBlocks:
+        return partition != 0;
+      case da_qry::kStart:
+        return partitionNumber() * kPartitionSectors + 63;
+      case da_qry::kSize:
+        return kPartitionSectors;
+      case da_qry::kFsType:
+        return 9;
+      case da_qry::kPartitionType:
+        return 0x0c;
+      case da_qry::kPartitionNumber:
+        return partitionNumber() + 1;
+      case da_qry::kFreeSectors:
+        return kPartitionSectors / 2;
+      case da_qry::kComputerWord:
+        return 1;
+      case da_qry::kDriveLetter:
+        return 'C' + partitionNumber() % 20;
+      default:
+        return 0;
     }
   }
 
@@ -91,11 +123,16 @@ class ModelEngine : public DaProcessor::EngineSeam {
   };
   intptr_t settingValue(int setting) const {
     switch (setting) {
-      case da_cmd::kSelectComputer: return computer;
-      case da_cmd::kSelectDisk: return disk;
-      case da_cmd::kListDiskFilter: return cursorDisk;
-      case da_cmd::kSelectPartition: return partition;
-      default: return 0;
+      case da_cmd::kSelectComputer:
+        return computer;
+      case da_cmd::kSelectDisk:
+        return disk;
+      case da_cmd::kListDiskFilter:
+        return cursorDisk;
+      case da_cmd::kSelectPartition:
+        return partition;
+      default:
+        return 0;
     }
   }
   void popToMarker() {

@@ -110,9 +110,9 @@ TEST_F(BrowserTest, AKindSetChangeIsToldToListenersWhenAsked) {
 }
 
 TEST_F(BrowserTest, ColoursByKindReadAgainWhenANewSetOfBrowsersStarts) {
-  const std::pair<int32_t, uint32_t> defaults[] = {
-      {12, 0xff3366cc}, {10, 0xff00ccff}, {11, 0xffcc6666}, {9, 0xff33cc66}, {8, 0xff666666},
-      {2, 0xff666666}};
+  const std::pair<int32_t, uint32_t> defaults[] = {{12, 0xff3366cc}, {10, 0xff00ccff},
+                                                   {11, 0xffcc6666}, {9, 0xff33cc66},
+                                                   {8, 0xff666666},  {2, 0xff666666}};
   {
     FXVDaBrowser browser(&da(), nullptr, 0);
     for (auto [kind, colour] : defaults) {
@@ -160,8 +160,8 @@ TEST_F(BrowserTest, IconGroupsAndTheProblemOverlay) {
     int32_t group;
   };
   const Case cases[] = {
-      {10, 0, 0x07, 3},     {10, 0x20, 0x07, 4},  {10, 0xA0, 0x07, 5}, {11, 0, 0x83, 6},
-      {12, 0x80, 0x07, 7},  {8, 0, 0, 6},         {9, 0, 0, 8},        {9, 0, 0xBC, 8},
+      {10, 0, 0x07, 3},     {10, 0x20, 0x07, 4}, {10, 0xA0, 0x07, 5}, {11, 0, 0x83, 6},
+      {12, 0x80, 0x07, 7},  {8, 0, 0, 6},        {9, 0, 0, 8},        {9, 0, 0xBC, 8},
       {10, 0x80, 0xBC, 10}, {11, 0, 0xBC, 10},
   };
   for (const Case& c : cases) {
@@ -234,8 +234,8 @@ class IteratorTest : public datest::DaTest {
     };
     engine.command_effects[da_cmd::kNextDisk] = [this](intptr_t) {
       const std::vector<intptr_t> passing = {0x10, 0x30};
-      auto next = std::upper_bound(passing.begin(), passing.end(),
-                                   engine.queries[da_qry::kCurrentDisk]);
+      auto next =
+          std::upper_bound(passing.begin(), passing.end(), engine.queries[da_qry::kCurrentDisk]);
       engine.queries[da_qry::kCurrentDisk] = next == passing.end() ? 0 : *next;
     };
     auto select = [this](intptr_t partition) { current = partition; };
@@ -258,7 +258,8 @@ class IteratorTest : public datest::DaTest {
     std::unique_ptr<FXVBrowserIterator> iterator(browser.createIterator(parent, 0));
     auto* own = dynamic_cast<FXVDaBrowserIterator*>(iterator.get());
     if (own == nullptr) return cursors;
-    for (bool valid = own->first(); valid && own->hasOwnChild(); own->next(), valid = own->isValid()) {
+    for (bool valid = own->first(); valid && own->hasOwnChild();
+         own->next(), valid = own->isValid()) {
       EXPECT_NE(own->current(), nullptr);
       cursors.push_back(own->getCursor());
     }
@@ -294,8 +295,8 @@ TEST_F(IteratorTest, TheItemOfTheEngineSelection) {
     intptr_t partition;
     int32_t kind;
   };
-  for (const Case& c : {Case{0, 0, 1}, Case{0x10, 0, 2}, Case{0x10, 0x101, 10},
-                        Case{0x10, 0x102, 6}}) {
+  for (const Case& c :
+       {Case{0, 0, 1}, Case{0x10, 0, 2}, Case{0x10, 0x101, 10}, Case{0x10, 0x102, 6}}) {
     std::unique_ptr<FXVBrowserItem> item(browser.makeDaItem(0xC0, c.disk, c.partition));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->getKind(), c.kind);

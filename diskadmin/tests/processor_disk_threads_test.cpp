@@ -37,9 +37,9 @@ class ProcessorDiskTest : public dtest::ApplyTest {
     const std::string table = "label: dos\nstart=" + std::to_string(kFirstStart) +
                               ", size=" + std::to_string(kFirstSize) + ", type=6\n";
     disk = Disk(table, kDiskSectors, [](const std::string& image) {
-      const vtest::CheckerResult made = vtest::RunChecker(
-          {"mkfs.fat", "--offset=" + std::to_string(kFirstStart), "-F", "16", image,
-           std::to_string(kFirstSize / 2)});
+      const vtest::CheckerResult made =
+          vtest::RunChecker({"mkfs.fat", "--offset=" + std::to_string(kFirstStart), "-F", "16",
+                             image, std::to_string(kFirstSize / 2)});
       EXPECT_EQ(made.exit_code, 0) << made.out << made.err;
     });
     ASSERT_NE(disk, nullptr);

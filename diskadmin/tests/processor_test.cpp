@@ -43,14 +43,22 @@ class ProcessorTest : public datest::DaAppTest {
     DaAppTest::SetUp();
     // The pending operation as the engine reports it.
     engine.queries = {
-        {da_qry::kPartitionHandle, 0x51}, {da_qry::kResultStart, 1000},
-        {da_qry::kResultSize, 2000},      {da_qry::kStart, 3000},
-        {da_qry::kSize, 4000},            {da_qry::kFsType, 9},
-        {da_qry::kIsPrimary, 1},          {da_qry::kDiskHandle, 0x74},
-        {da_qry::kCurrentDisk, 0x42},     {da_qry::kRootDirEntries, 512},
-        {da_qry::kFsWordB, 7},            {da_qry::kDriveLetter, 'E'},
-        {da_qry::kPartitionType, 0x0c},   {da_qry::kUserWord, 5},
-        {da_qry::kBlockSectors, 8},       {da_qry::kPendingBlockSectors, 1},
+        {da_qry::kPartitionHandle, 0x51},
+        {da_qry::kResultStart, 1000},
+        {da_qry::kResultSize, 2000},
+        {da_qry::kStart, 3000},
+        {da_qry::kSize, 4000},
+        {da_qry::kFsType, 9},
+        {da_qry::kIsPrimary, 1},
+        {da_qry::kDiskHandle, 0x74},
+        {da_qry::kCurrentDisk, 0x42},
+        {da_qry::kRootDirEntries, 512},
+        {da_qry::kFsWordB, 7},
+        {da_qry::kDriveLetter, 'E'},
+        {da_qry::kPartitionType, 0x0c},
+        {da_qry::kUserWord, 5},
+        {da_qry::kBlockSectors, 8},
+        {da_qry::kPendingBlockSectors, 1},
         {da_qry::kPlaced, 1},
     };
     for (int lock : {da_cmd::kLockVolume, da_cmd::kLockDiskRoot, da_cmd::kLockDiskPartitions})
@@ -173,8 +181,7 @@ std::vector<PairCase> pairCases() {
                {da_cmd::kWantPrimary, 1}})},
       {"label", on(&FXVDaProcessor::prepareLabel),
        Commands{{da_cmd::kSelectPartitionByHandle, kPartition}} + kLock,
-       run(&FXVDaProcessor::applyLabel),
-       framed(2441, kSelect, {{da_cmd::kSetLabel, kAnyValue}})},
+       run(&FXVDaProcessor::applyLabel), framed(2441, kSelect, {{da_cmd::kSetLabel, kAnyValue}})},
       {"drive letter", on(&FXVDaProcessor::prepareDriveLetter), kLock,
        run(&FXVDaProcessor::applyDriveLetter),
        framed(2442, kSelect, {{da_cmd::kSetDriveLetter, 'E'}})},
@@ -187,18 +194,21 @@ std::vector<PairCase> pairCases() {
       {"delete", on(&FXVDaProcessor::prepareDelete), kLock, run(&FXVDaProcessor::applyDelete),
        framed(2450, kSelect, {{da_cmd::kWipe, 5}, {da_cmd::kRemovePartition, 0}}) +
            Commands{{da_cmd::kSelectBySector, 3000 + 2000}}},
-      {"set active", on(&FXVDaProcessor::prepareSetActive),
+      {"set active",
+       on(&FXVDaProcessor::prepareSetActive),
        {{da_cmd::kSelectPartitionByHandle, kPartition}, {da_cmd::kLockDiskRoot, 1}},
        run(&FXVDaProcessor::applySetActive),
        framed(2458, kSelect, {{da_cmd::kSetActive, 1}}, false)},
       {"type byte", on(&FXVDaProcessor::prepareTypeByte), kLock,
        run(&FXVDaProcessor::applyTypeByte),
        framed(2443, kSelect, {{da_cmd::kSetPartitionType, 0x0c}})},
-      {"create", [](FXVDaProcessor& p) { return p.prepareCreate(kDisk, 777); },
+      {"create",
+       [](FXVDaProcessor& p) { return p.prepareCreate(kDisk, 777); },
        {{da_cmd::kSelectDisk, kDisk}, {da_cmd::kSelectBySector, 777}, {da_cmd::kLockDiskRoot, 1}},
        run(&FXVDaProcessor::applyCreate),
        framed(2461, kSelectDisk, {{da_cmd::kSelectBySector, 3000}, {da_cmd::kWipe, 5}})},
-      {"erase disk", [](FXVDaProcessor& p) { return p.prepareEraseDisk(kDisk); },
+      {"erase disk",
+       [](FXVDaProcessor& p) { return p.prepareEraseDisk(kDisk); },
        {{da_cmd::kSelectDisk, kDisk}, {da_cmd::kLockDiskPartitions, 1}},
        run(&FXVDaProcessor::applyEraseDisk),
        framed(2444, kSelectDisk, {{da_cmd::kEraseDisk, 5}})},
@@ -257,7 +267,8 @@ TEST_F(ProcessorTest, TheResizePrepareDropsAKindWithTroubleOrNotAccepted) {
     bool dropped;
     bool answer;
   };
-  for (const Case& c : {Case{0, 1, false, true}, Case{3, 1, true, true}, Case{0, 0, false, false}}) {
+  for (const Case& c :
+       {Case{0, 1, false, true}, Case{3, 1, true, true}, Case{0, 0, false, false}}) {
     engine.queries[da_qry::kErrorCode] = c.problem;
     engine.queries[da_qry::kPlaced] = c.placed;
     engine.ClearCommands();
@@ -272,8 +283,9 @@ TEST_F(ProcessorTest, ConvertEndsTheEditAndSetsOnlyWhatChanged) {
   engine.queries[da_qry::kFsType] = 6;
   engine.ClearCommands();
   processor->applyConvert();
-  EXPECT_EQ(sent(), framed(2445, kSelect,
-                           {{da_cmd::kEndEdit, 0}, {da_cmd::kFsType, 6}, {da_cmd::kSetLabel, kAnyValue}}));
+  EXPECT_EQ(sent(),
+            framed(2445, kSelect,
+                   {{da_cmd::kEndEdit, 0}, {da_cmd::kFsType, 6}, {da_cmd::kSetLabel, kAnyValue}}));
   engine.queries[da_qry::kFsType] = 9;
   engine.queries[da_qry::kIsPrimary] = 0;
   engine.ClearCommands();
@@ -295,8 +307,8 @@ TEST_F(ProcessorTest, DeleteEndsOnThePartitionHoldingTheMiddleSector) {
   engine.queries[da_qry::kSize] = 0x40000000;
   engine.ClearCommands();
   processor->applyDelete();
-  EXPECT_EQ(sent().back(), std::make_pair(da_cmd::kSelectBySector,
-                                          intptr_t(0xF0000000ull + 0x20000000ull)));
+  EXPECT_EQ(sent().back(),
+            std::make_pair(da_cmd::kSelectBySector, intptr_t(0xF0000000ull + 0x20000000ull)));
 }
 
 TEST_F(ProcessorTest, TheSnapshot) {
