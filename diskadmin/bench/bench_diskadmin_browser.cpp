@@ -31,6 +31,7 @@ constexpr uint32_t kPartitionSectors = 2048;
 class ModelEngine : public DaProcessor::EngineSeam {
  public:
   int Command(int code, intptr_t value) override {
+    ++commands;
     switch (code) {
       case da_cmd::kPushValue:
         stack.push_back({int(value), settingValue(int(value))});
@@ -115,6 +116,7 @@ class ModelEngine : public DaProcessor::EngineSeam {
   uint32_t DiskSectorSize(int) override { return 512; }
 
   long queries = 0;
+  long commands = 0;
 
  private:
   struct Saved {
@@ -209,11 +211,20 @@ int loadTreeThroughItems(FXVDaBrowser& browser) {
   return seen;
 }
 
+// Engine calls per item of one tree load, beside the time.
+void countEngineCalls(benchmark::State& state, long queries, long commands) {
+  const double items = double(state.iterations()) * kDisks * (kPartitions + 1);
+  state.counters["queries_per_item"] = double(engine().queries - queries) / items;
+  state.counters["commands_per_item"] = double(engine().commands - commands) / items;
+}
+
 void BM_BrowserTreeThroughItems(benchmark::State& state) {
   application();
   FXVDaBrowser browser(&application(), nullptr, 0);
+  const long queries = engine().queries, commands = engine().commands;
   for (auto _ : state) benchmark::DoNotOptimize(loadTreeThroughItems(browser));
   state.SetItemsProcessed(state.iterations() * kDisks * (kPartitions + 1));
+  countEngineCalls(state, queries, commands);
 }
 BENCHMARK(BM_BrowserTreeThroughItems)->Unit(benchmark::kMicrosecond);
 
@@ -276,9 +287,10 @@ long walkEngine(const ReadIds& ids) {
 void BM_BareEngineWalk(benchmark::State& state) {
   application();
   const ReadIds& ids = readIds();
+  const long queries = engine().queries, commands = engine().commands;
   for (auto _ : state) benchmark::DoNotOptimize(walkEngine(ids));
   state.SetItemsProcessed(state.iterations() * kDisks * (kPartitions + 1));
-  state.counters["queries_per_partition"] = double(ids.partition.size());
+  countEngineCalls(state, queries, commands);
 }
 BENCHMARK(BM_BareEngineWalk)->Unit(benchmark::kMicrosecond);
 
