@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "toolkit/app/loop_queue.h"
 #include "widgets/dialogs/pending_dialog.h"
 
 class FXVDaPendingDialog : public FXVPendingDialog {

@@ -1,0 +1,299 @@
+// Loading a disk browser's tree of 4 disks with 60 partitions each through the items (the
+// browser's iterators under the computer and under each disk, every partition item loaded, as a
+// list view fills itself) beside the bare engine walk of the same values: the same cursor steps
+// and the same queries, each asked once, without items. Target: within 2 times.
+//
+// Both run over one in-memory model of the engine behind the operations layer's seam, so the
+// figure is the items' own cost, not the engine's.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "disk/da_ids.h"
+#include "diskadmin/da_app.h"
+#include "diskadmin/da_browser.h"
+#include "diskadmin/da_items.h"
+#include "graphics/testing/memory_screen.h"
+#include "operations/engine_seam.h"
+#include "toolkit/tests/open_display.h"
+
+namespace {
+
+constexpr intptr_t kComputer = 0xC0;
+constexpr int kDisks = 4;
+constexpr int kPartitions = 60;
+constexpr uint32_t kPartitionSectors = 2048;
+
+// A computer of kDisks disks of kPartitions primary partitions; handles are disk * 0x100 + n.
+class ModelEngine : public DaProcessor::EngineSeam {
+ public:
+  int Command(int code, intptr_t value) override {
+    ++commands;
+    switch (code) {
+      case da_cmd::kPushValue:
+        stack.push_back({int(value), settingValue(int(value))});
+        break;
+      case da_cmd::kPopValue:
+        popToMarker();
+        break;
+      case da_cmd::kSelectComputer:
+        computer = value;
+        break;
+      case da_cmd::kSelectDisk:
+        disk = value;
+        partition = 0;
+        break;
+      case da_cmd::kListDiskFilter:
+        cursorDisk = value;
+        break;
+      case da_cmd::kNextDisk:
+        disk = disk >= kDisks * 0x100 ? 0 : (disk / 0x100 + 1) * 0x100;
+        break;
+      case da_cmd::kSelectPartition:
+      case da_cmd::kSelectPartitionByHandle:
+        partition = value;
+        if (value != 0) disk = value & ~intptr_t(0xFF);
+        break;
+      case da_cmd::kNextPartitionOnDisk:
+        stepPartition();
+        break;
+      default:
+        break;
+    }
+    return 1;
+  }
+
+  intptr_t Query(int id) override {
+    ++queries;
+    switch (id) {
+      case da_qry::kCurrentComputer:
+        return computer;
+      case da_qry::kCurrentDisk:
+        return disk;
+      case da_qry::kCurrentPartition:
+      case da_qry::kPartitionHandle:
+        return partition;
+      case da_qry::kDiskIndex:
+        return disk / 0x100;
+      case da_qry::kLastSector:
+        return kPartitions * kPartitionSectors + 63 - 1;
+      case da_qry::kSectorSize:
+        return 512;
+      case da_qry::kIsPartition:
+      case da_qry::kIsPrimary:
+      case da_qry::kHasBlocks:
+        return partition != 0;
+      case da_qry::kStart:
+        return partitionNumber() * kPartitionSectors + 63;
+      case da_qry::kSize:
+        return kPartitionSectors;
+      case da_qry::kFsType:
+        return 9;
+      case da_qry::kPartitionType:
+        return 0x0c;
+      case da_qry::kPartitionNumber:
+        return partitionNumber() + 1;
+      case da_qry::kFreeSectors:
+        return kPartitionSectors / 2;
+      case da_qry::kComputerWord:
+        return 1;
+      case da_qry::kDriveLetter:
+        return 'C' + partitionNumber() % 20;
+      default:
+        return 0;
+    }
+  }
+
+  void CommitJournal() override {}
+  DaProcessor::EngineHooks GetHooks() override { return hooks; }
+  void SetHooks(const DaProcessor::EngineHooks& newHooks) override { hooks = newHooks; }
+  int DiskNumber(int handle) override { return handle / 0x100; }
+  int InitFlags() override { return 0x200; }
+  void UndoToMark() override {}
+  uint32_t DiskSectorSize(int) override { return 512; }
+
+  long queries = 0;
+  long commands = 0;
+
+ private:
+  struct Saved {
+    int setting;
+    intptr_t value;
+  };
+  intptr_t settingValue(int setting) const {
+    switch (setting) {
+      case da_cmd::kSelectComputer:
+        return computer;
+      case da_cmd::kSelectDisk:
+        return disk;
+      case da_cmd::kListDiskFilter:
+        return cursorDisk;
+      case da_cmd::kSelectPartition:
+        return partition;
+      default:
+        return 0;
+    }
+  }
+  void popToMarker() {
+    while (!stack.empty()) {
+      const Saved saved = stack.back();
+      stack.pop_back();
+      if (saved.setting == kStackMarker) return;
+      if (saved.setting == da_cmd::kSelectComputer) computer = saved.value;
+      if (saved.setting == da_cmd::kSelectDisk) disk = saved.value;
+      if (saved.setting == da_cmd::kListDiskFilter) cursorDisk = saved.value;
+      if (saved.setting == da_cmd::kSelectPartition) partition = saved.value;
+    }
+  }
+  intptr_t partitionNumber() const { return partition == 0 ? 0 : (partition & 0xFF) - 1; }
+  void stepPartition() {
+    const intptr_t base = cursorDisk & ~intptr_t(0xFF);
+    const intptr_t next = partition == 0 ? base + 1 : partition + 1;
+    partition = next - base > kPartitions ? 0 : next;
+  }
+
+  DaProcessor::EngineHooks hooks;
+  std::vector<Saved> stack;
+  intptr_t computer = kComputer;
+  intptr_t disk = 0;
+  intptr_t cursorDisk = 0;
+  intptr_t partition = 0;
+};
+
+class BenchApp : public FXVDaApp {
+ public:
+  BenchApp()
+      : FXVDaApp(FXUnicodeString::fromUtf16(u"Bench"), FXUnicodeString::fromUtf16(u"Velmora"),
+                 FXUnicodeString::fromUtf16(u"Bench")) {}
+  void startDiskEngine() override {}
+};
+
+ModelEngine& engine() {
+  static ModelEngine* model = [] {
+    auto* made = new ModelEngine;
+    DaProcessor::SetEngine(made);
+    return made;
+  }();
+  return *model;
+}
+
+BenchApp& application() {
+  static BenchApp* app = [] {
+    engine();
+    grtest::PrepareHeadlessScreen(grtest::kHeadless8);
+    auto* made = new BenchApp;
+    openDisplayWithDefaults(*made);
+    made->create();
+    return made;
+  }();
+  return *app;
+}
+
+// Every disk item and every loaded partition item of the tree; returns the items seen.
+int loadTreeThroughItems(FXVDaBrowser& browser) {
+  int seen = 0;
+  std::unique_ptr<FXVBrowserIterator> disks(browser.createIterator(nullptr, 1));
+  for (; disks->isValid(); disks->next()) {
+    auto* disk = dynamic_cast<FXVDaBrowserItem*>(disks->current());
+    disk->load();
+    ++seen;
+    std::unique_ptr<FXVBrowserIterator> partitions(browser.createIterator(disk, 1));
+    for (; partitions->isValid(); partitions->next()) {
+      auto* partition = dynamic_cast<FXVDaBrowserItem*>(partitions->current());
+      partition->load();
+      benchmark::DoNotOptimize(partition->flags);
+      ++seen;
+    }
+  }
+  return seen;
+}
+
+// Engine calls per item of one tree load, beside the time.
+void countEngineCalls(benchmark::State& state, long queries, long commands) {
+  const double items = double(state.iterations()) * kDisks * (kPartitions + 1);
+  state.counters["queries_per_item"] = double(engine().queries - queries) / items;
+  state.counters["commands_per_item"] = double(engine().commands - commands) / items;
+}
+
+void BM_BrowserTreeThroughItems(benchmark::State& state) {
+  application();
+  FXVDaBrowser browser(&application(), nullptr, 0);
+  const long queries = engine().queries, commands = engine().commands;
+  for (auto _ : state) benchmark::DoNotOptimize(loadTreeThroughItems(browser));
+  state.SetItemsProcessed(state.iterations() * kDisks * (kPartitions + 1));
+  countEngineCalls(state, queries, commands);
+}
+BENCHMARK(BM_BrowserTreeThroughItems)->Unit(benchmark::kMicrosecond);
+
+// The ids a loaded disk and a loaded partition item read, found once by recording the model.
+struct ReadIds {
+  std::vector<int> disk;
+  std::vector<int> partition;
+};
+
+class RecordingEngine : public ModelEngine {
+ public:
+  intptr_t Query(int id) override {
+    if (recording != nullptr) recording->push_back(id);
+    return ModelEngine::Query(id);
+  }
+  std::vector<int>* recording = nullptr;
+};
+
+const ReadIds& readIds() {
+  static const ReadIds ids = [] {
+    ReadIds found;
+    RecordingEngine recorder;
+    DaProcessor::SetEngine(&recorder);
+    recorder.Command(da_cmd::kSelectDisk, 0x100);
+    recorder.recording = &found.disk;
+    FXVDaDisk disk(nullptr);
+    disk.load();
+    recorder.Command(da_cmd::kListDiskFilter, 0x100);
+    recorder.Command(da_cmd::kSelectPartition, 0x101);
+    recorder.recording = &found.partition;
+    FXVDaHolder holder(&disk);
+    holder.load();
+    recorder.recording = nullptr;
+    DaProcessor::SetEngine(&engine());
+    return found;
+  }();
+  return ids;
+}
+
+// The same cursor steps and the same values, read straight from the engine.
+long walkEngine(const ReadIds& ids) {
+  DaProcessor::EngineSeam& seam = DaProcessor::Engine();
+  long sum = 0;
+  seam.Command(da_cmd::kSelectDisk, 0);
+  for (seam.Command(da_cmd::kNextDisk, 0); seam.Query(da_qry::kCurrentDisk) != 0;
+       seam.Command(da_cmd::kNextDisk, 0)) {
+    const intptr_t disk = seam.Query(da_qry::kCurrentDisk);
+    for (int id : ids.disk) sum += seam.Query(id);
+    seam.Command(da_cmd::kListDiskFilter, disk);
+    seam.Command(da_cmd::kSelectPartition, 0);
+    for (seam.Command(da_cmd::kNextPartitionOnDisk, 0); seam.Query(da_qry::kCurrentPartition) != 0;
+         seam.Command(da_cmd::kNextPartitionOnDisk, 0)) {
+      for (int id : ids.partition) sum += seam.Query(id);
+    }
+    seam.Command(da_cmd::kSelectDisk, disk);
+  }
+  return sum;
+}
+
+void BM_BareEngineWalk(benchmark::State& state) {
+  application();
+  const ReadIds& ids = readIds();
+  const long queries = engine().queries, commands = engine().commands;
+  for (auto _ : state) benchmark::DoNotOptimize(walkEngine(ids));
+  state.SetItemsProcessed(state.iterations() * kDisks * (kPartitions + 1));
+  countEngineCalls(state, queries, commands);
+}
+BENCHMARK(BM_BareEngineWalk)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
