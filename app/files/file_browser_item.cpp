@@ -115,7 +115,8 @@ bool FXVFileBrowserItem::lookup() const {
   else entry = parentDir_->iterate_at(name_.text());
   int32_t error = takeError(*asked);
   if (entry == nullptr || entry->last_error != fe_none) {
-    flags_ |= error == fe_cancelled ? FlagInaccessible : FlagNotFound;
+    // A refused logon is not asked again either.
+    flags_ |= error == fe_cancelled ? FlagNotFound | FlagInaccessible : FlagNotFound;
     return false;
   }
   takeEntry(*entry);

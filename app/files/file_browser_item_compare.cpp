@@ -27,6 +27,9 @@ bool FXVFileBrowserItem::sameEntry(const FXVFileBrowserItem& a, const FXVFileBro
 int32_t FXVFileBrowserItem::compare(const FXVBrowserItem* other) const {
   auto* item = dynamic_cast<const FXVFileBrowserItem*>(other);
   if (item == nullptr) return Unrelated;
+  // Both looked up first: an item made by name learns only then whether it is a container.
+  kind();
+  item->kind();
   if (ownDir_ != nullptr) {
     i_dir* dir = item->getDir();
     if (dir == nullptr) return Unrelated;

@@ -48,9 +48,9 @@ FXUnicodeString volumeLabel(const FXVFileBrowserItem& item) {
 
 FXUnicodeString fileTypeText(const FXVFileBrowserItem& item) {
   FXUnicodeString extension = item.extension();
-  if (extension.empty()) return catalogue(911);
-  // The argument: the extension in capitals, its dot left out ("." alone gives an empty one).
+  // The argument: the extension in capitals, its dot left out; a name without one is a "File".
   FXUnicodeString shown = extension.mid(1, extension.length() - 1);
+  if (shown.empty()) return catalogue(911);
   MessageArg argument(shown.upper());
   return formatMessage(catalogue(901), &argument, 1);
 }
