@@ -153,6 +153,7 @@ FXVFileBrowserItem* FXVFileBrowserItem::resolveLink() const {
   if (linkTarget_ != nullptr) return linkTarget_.get();
   if ((flags_ & FlagLinkTried) || parentDir_ == nullptr || identifier_ == nullptr) return nullptr;
   flags_ |= FlagLinkTried;
+  QuietLogon quiet;
   std::unique_ptr<i_dir::iterator> entry = parentDir_->iterate_at_id(*identifier_);
   takeError(*parentDir_);
   if (entry == nullptr || entry->last_error != fe_none) return nullptr;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "files/file_error.h"
+#include "files/logon_handler.h"
 #include "fsdrivers/volume_openers.h"
 #include "testing/checker.h"
 #include "toolkit/core/message_types.h"
@@ -11,6 +12,7 @@
 namespace filestest {
 
 std::atomic<int> RefusingDir::asked{0};
+std::atomic<bool> RefusingDir::promptPossible{false};
 
 TestDrive::TestDrive(char16_t letter, int32_t kind) : kind_(kind) {
   MountManager::TakeLetter(this, letter_, letter);
@@ -65,6 +67,7 @@ std::unique_ptr<i_dir> RefusingDir::open_dir(const char16_t* name) {
 
 std::unique_ptr<i_dir::iterator> RefusingDir::refuse() {
   ++asked;
+  promptPossible = GetLogonHandler() != nullptr;
   last_error = fe_cancelled;
   return nullptr;
 }

@@ -78,6 +78,8 @@ class RefusingDir : public posix_dir {
     return refuse();
   }
   static std::atomic<int> asked;
+  // Whether a logon prompt was possible at the last refusal.
+  static std::atomic<bool> promptPossible;
 
  private:
   std::unique_ptr<i_dir::iterator> refuse();

@@ -4,6 +4,7 @@
 
 #include "app/tests/files/files_fixture.h"
 #include "files/file_error.h"
+#include "files/logon_handler.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -79,8 +80,14 @@ TEST_F(FileItemTest, RefusedFolderIsMarkedWithOneLookup) {
   ASSERT_EQ(::mkdir((tree / "locked").c_str(), 0755), 0);
   RefusingDir refusing(tree / "locked");
   RefusingDir::asked = 0;
+  // The look-up never prompts for a logon, and the thread's own handler is back afterwards.
+  LogonHandler prompt = [](i_dir&, const char16_t*) { return false; };
+  LogonHandler saved = SetLogonHandler(prompt, false);
   FXVFileBrowserItem item(&refusing, U(u"secret"), false);
   EXPECT_EQ(item.kind(), -1);
+  EXPECT_FALSE(RefusingDir::promptPossible);
+  EXPECT_EQ(GetLogonHandler(), prompt);
+  SetLogonHandler(saved, false);
   EXPECT_EQ(item.getFlags() & 0x4C, 0x48u);
   EXPECT_FALSE(item.exists());
   EXPECT_EQ(item.identifier(), nullptr);
