@@ -1,6 +1,8 @@
 // The browser's life, its items, order, file types and locations.
 #include "app/files/file_browser.h"
 
+#include <typeinfo>
+
 #include "app/files/file_browser_iterator.h"
 #include "app/files/file_icons.h"
 #include "appframe/velmora_app.h"
@@ -14,7 +16,10 @@ constexpr FXMapEntry kFileBrowserMap[] = {
     fxmapentry<&FXVFileBrowser::onDirectoryChanged>(MsgChore, FXVFileBrowser::IdDirectoryChanged),
 };
 
+// Views sort with this on every comparison: the exact class is told apart without a cast search.
 const FXVFileBrowserItem* asFileItem(const FXVBrowserItem* item) {
+  if (item != nullptr && typeid(*item) == typeid(FXVFileBrowserItem))
+    return static_cast<const FXVFileBrowserItem*>(item);
   return dynamic_cast<const FXVFileBrowserItem*>(item);
 }
 

@@ -23,6 +23,15 @@ int32_t takeError(i_dir& dir) {
 
 FXVFileBrowserItem::FXVFileBrowserItem(i_dir* dir, i_dir::iterator* it)
     : parentDir_(reopen(dir, u".")) {
+  takeListedEntry(it);
+}
+
+FXVFileBrowserItem::FXVFileBrowserItem(std::shared_ptr<i_dir> listed, i_dir::iterator* it)
+    : parentDir_(std::move(listed)) {
+  takeListedEntry(it);
+}
+
+void FXVFileBrowserItem::takeListedEntry(i_dir::iterator* it) {
   flags_ = FlagFound;
   if (it == nullptr) return;
   name_ = FXUnicodeString::fromUtf16(it->get_name());
@@ -31,7 +40,7 @@ FXVFileBrowserItem::FXVFileBrowserItem(i_dir* dir, i_dir::iterator* it)
   if (it->is_hidden()) flags_ |= FlagHidden;
   if (kind_ < KindDirectory) return;
   if (it->get_class() == 2) flags_ |= FlagDrive;
-  if (dir != nullptr) ownDir_ = dir->open_dir_at(*it);
+  if (parentDir_ != nullptr) ownDir_ = parentDir_->open_dir_at(*it);
   if (ownDir_ == nullptr) kind_ = KindFile;
 }
 

@@ -68,6 +68,10 @@ class FXVFileBrowserItem : public FXVBrowserItem {
 
   // From the entry the iterator stands on in dir.
   FXVFileBrowserItem(i_dir* dir, i_dir::iterator* it);
+  // The same with the directory object that lists it, shared: the items one listing makes share
+  // it on the listing's thread. Copies open a directory of their own, so a copy may go to another
+  // thread.
+  FXVFileBrowserItem(std::shared_ptr<i_dir> listed, i_dir::iterator* it);
   // By name, not looked up yet; noLookup keeps it that way.
   FXVFileBrowserItem(i_dir* dir, const FXUnicodeString& name, bool noLookup);
   // By identifier, looked up at once.
@@ -133,6 +137,8 @@ class FXVFileBrowserItem : public FXVBrowserItem {
  private:
   // Kind, identifier, own directory and flags from the entry it stands on.
   void takeEntry(i_dir::iterator& entry) const;
+  // The entry constructors' part after the parent directory.
+  void takeListedEntry(i_dir::iterator* it);
   bool lookup() const;
   FXVFileBrowserItem* resolveLink() const;
   // Answers for the link target: this item, its target, or null when unresolved.
@@ -140,7 +146,7 @@ class FXVFileBrowserItem : public FXVBrowserItem {
 
   // The lookup fills these in lazily; they describe the same entry before and after.
   mutable int32_t kind_ = KindUnknown;
-  mutable std::unique_ptr<i_dir> parentDir_;
+  mutable std::shared_ptr<i_dir> parentDir_;
   mutable std::unique_ptr<i_dir> ownDir_;
   FXUnicodeString name_;
   mutable uint32_t flags_ = 0;

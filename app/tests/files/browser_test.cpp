@@ -116,6 +116,25 @@ TEST_F(FileBrowserTest, DrivesComeBeforeDirectoriesAndThoseBeforeFiles) {
   Free(items);
 }
 
+TEST_F(FileBrowserTest, ItemsOfOneListingShareTheirFolderButCopiesDoNot) {
+  auto dir = folder();
+  FXVFileBrowser* browser = makeBrowser(dir.get());
+  FXVBrowserIterator* it = browser->createIterator(nullptr, 1);
+  ASSERT_TRUE(it != nullptr && it->isValid());
+  auto* first = static_cast<FXVFileBrowserItem*>(it->makeCurrent());
+  it->next();
+  auto* second = static_cast<FXVFileBrowserItem*>(it->makeCurrent());
+  auto* copy = static_cast<FXVFileBrowserItem*>(first->clone());
+  EXPECT_EQ(first->getParentDir(), second->getParentDir());
+  EXPECT_NE(copy->getParentDir(), first->getParentDir());
+  delete it;
+  EXPECT_TRUE(copy->equals(first));
+  delete first;
+  delete second;
+  EXPECT_TRUE(copy->exists());
+  delete copy;
+}
+
 TEST_F(FileBrowserTest, UnlistableFolderIsMarkedAndGivesNoIterator) {
   ASSERT_EQ(::mkdir((tree / "locked").c_str(), 0755), 0);
   filestest::RefusingDir refusing(tree / "locked");
