@@ -121,6 +121,8 @@ int32_t FXVFileBrowser::compareItems(const FXVBrowserItem* a, const FXUnicodeStr
   if (fileA == nullptr || fileB == nullptr) return FXVBrowser::compareItems(a, textA, b, textB);
   int32_t groups = orderGroup(fileB->rawKind()) - orderGroup(fileA->rawKind());
   if (groups != 0) return groups;
+  int32_t byKey = 0;
+  if (fileA->compareIdsByKey(*fileB, byKey)) return byKey;
   i_dir* dir = fileA->getParentDir();
   const file_identifier* idA = fileA->identifier();
   const file_identifier* idB = fileB->identifier();

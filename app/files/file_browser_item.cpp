@@ -32,11 +32,12 @@ FXVFileBrowserItem::FXVFileBrowserItem(std::shared_ptr<i_dir> listed, i_dir::ite
 }
 
 void FXVFileBrowserItem::takeListedEntry(i_dir::iterator* it) {
+  noteParentOrder();
   flags_ = FlagFound;
   if (it == nullptr) return;
   name_ = FXUnicodeString::fromUtf16(it->get_name());
   kind_ = it->get_type();
-  identifier_ = it->get_identifier();
+  setIdentifier(it->get_identifier());
   if (it->is_hidden()) flags_ |= FlagHidden;
   if (kind_ < KindDirectory) return;
   if (it->get_class() == 2) flags_ |= FlagDrive;
@@ -46,12 +47,15 @@ void FXVFileBrowserItem::takeListedEntry(i_dir::iterator* it) {
 
 FXVFileBrowserItem::FXVFileBrowserItem(i_dir* dir, const FXUnicodeString& name, bool noLookup)
     : parentDir_(reopen(dir, u".")), name_(name) {
+  noteParentOrder();
   if (noLookup) flags_ = FlagNotFound;
   if (dir != nullptr && takeError(*dir) == fe_cancelled) flags_ |= FlagNotFound | FlagInaccessible;
 }
 
 FXVFileBrowserItem::FXVFileBrowserItem(i_dir* dir, const file_identifier* id)
-    : parentDir_(reopen(dir, u".")), identifier_(id != nullptr ? id->clone() : nullptr) {
+    : parentDir_(reopen(dir, u".")) {
+  noteParentOrder();
+  if (id != nullptr) setIdentifier(id->clone());
   if (identifier_ == nullptr || parentDir_ == nullptr) return;
   QuietLogon quiet;
   std::unique_ptr<i_dir::iterator> entry = parentDir_->iterate_at_id(*identifier_);
@@ -64,13 +68,14 @@ FXVFileBrowserItem::FXVFileBrowserItem(i_dir* dir, const file_identifier* id)
 
 FXVFileBrowserItem::FXVFileBrowserItem(i_dir* dir)
     : parentDir_(reopen(dir, u"..")), ownDir_(reopen(dir, u".")) {
+  noteParentOrder();
   kind_ = KindDirectory;
   if (dir == nullptr) return;
   std::unique_ptr<i_dir::iterator> self = dir->self_iterator();
   if (self != nullptr && self->last_error == fe_none) {
     kind_ = self->get_type();
     name_ = FXUnicodeString::fromUtf16(self->get_name());
-    identifier_ = self->get_identifier();
+    setIdentifier(self->get_identifier());
     if (kind_ >= KindDirectory && self->get_class() == 2) flags_ |= FlagDrive;
   }
   takeError(*dir);
@@ -84,9 +89,11 @@ FXVFileBrowserItem::FXVFileBrowserItem(const FXVFileBrowserItem& other)
       ownDir_(reopen(other.ownDir_.get(), u".")),
       name_(other.name_),
       flags_(other.flags_),
-      identifier_(other.identifier_ ? other.identifier_->clone() : nullptr),
       linkTarget_(other.linkTarget_ ? new FXVFileBrowserItem(*other.linkTarget_) : nullptr),
-      displayInfo_(other.displayInfo_ ? new DisplayInfo(*other.displayInfo_) : nullptr) {}
+      displayInfo_(other.displayInfo_ ? new DisplayInfo(*other.displayInfo_) : nullptr) {
+  noteParentOrder();
+  if (other.identifier_ != nullptr) setIdentifier(other.identifier_->clone());
+}
 
 FXVFileBrowserItem::~FXVFileBrowserItem() {
   ownDir_.reset();
@@ -105,7 +112,7 @@ bool FXVFileBrowserItem::equals(const FXVBrowserItem* other) const {
 
 void FXVFileBrowserItem::takeEntry(i_dir::iterator& entry) const {
   kind_ = entry.get_type();
-  identifier_ = entry.get_identifier();
+  setIdentifier(entry.get_identifier());
   if (kind_ >= KindDirectory) {
     if (entry.get_class() == 2) flags_ |= FlagDrive;
     if (parentDir_ != nullptr) ownDir_ = parentDir_->open_dir_at(entry);
@@ -136,7 +143,7 @@ bool FXVFileBrowserItem::lookup() const {
 void FXVFileBrowserItem::refresh() {
   displayInfo_.reset();
   flags_ &= ~(FlagFound | FlagNotFound | FlagInaccessible);
-  identifier_.reset();
+  setIdentifier(nullptr);
   lookup();
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "appframe/browser/browser_item.h"
@@ -123,6 +124,10 @@ class FXVFileBrowserItem : public FXVBrowserItem {
   std::unique_ptr<o_file> createFile() const;
   void setInaccessible(bool on);
   static bool sameEntry(const FXVFileBrowserItem& a, const FXVFileBrowserItem& b);
+  // The parent directory's compare_ids of the two identifiers, answered from keys prepared once
+  // per identifier where that directory orders identifiers by their key bytes (local folders):
+  // views sort with it on every comparison. False when the file layer has to be asked.
+  bool compareIdsByKey(const FXVFileBrowserItem& other, int32_t& result) const;
 
   // Raw state, for the browser and the tests.
   int32_t rawKind() const { return kind_; }
@@ -143,9 +148,23 @@ class FXVFileBrowserItem : public FXVBrowserItem {
   FXVFileBrowserItem* resolveLink() const;
   // Answers for the link target: this item, its target, or null when unresolved.
   const FXVFileBrowserItem* answering() const;
+  // Every change of the identifier goes through here, so the order key follows it.
+  void setIdentifier(std::unique_ptr<file_identifier> id) const;
+  // Whether parentDir orders identifiers as compareIdsByKey does.
+  void noteParentOrder();
+
+  // An identifier's key text as the local directory orders it; its first 8 bytes big-endian
+  // (zero-padded) decide most comparisons without touching the text.
+  struct OrderKey {
+    uint64_t prefix = 0;
+    std::string_view text;
+    bool valid = false;
+  };
 
   // The lookup fills these in lazily; they describe the same entry before and after.
   mutable int32_t kind_ = KindUnknown;
+  bool parentOrdersKeys_ = false;
+  mutable OrderKey orderKey_;
   mutable std::shared_ptr<i_dir> parentDir_;
   mutable std::unique_ptr<i_dir> ownDir_;
   FXUnicodeString name_;

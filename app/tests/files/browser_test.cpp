@@ -1,6 +1,8 @@
 // The file browser over a real folder tree and the computer directory: locations, the listing
 // and its order, icons, file types and display texts.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -133,6 +135,37 @@ TEST_F(FileBrowserTest, ItemsOfOneListingShareTheirFolderButCopiesDoNot) {
   delete second;
   EXPECT_TRUE(copy->exists());
   delete copy;
+}
+
+// Files are ordered as the folder orders their identifiers, however the items came to be:
+// listed, copied, made by name and looked up later, or refreshed; names that share their first
+// bytes, differ only in case, or hold bytes above 0x7f.
+TEST_F(FileBrowserTest, FilesOrderAsTheFolderComparesTheirIdentifiers) {
+  ASSERT_EQ(::mkdir((tree / "names").c_str(), 0755), 0);
+  for (const char* name : {"abcdefgh", "abcdefgh1", "abcdefgh0", "abcdefgi", "Backup.vov",
+                           "backup.vov", "b", "ab", "\xc3\xa9t\xc3\xa9", "zz", "~", "a b"})
+    ::close(::open((tree / "names/" + name).c_str(), O_CREAT | O_WRONLY, 0644));
+  auto dir = folder("names");
+  FXVFileBrowser* browser = makeBrowser(dir.get());
+  std::vector<FXVFileBrowserItem*> items;
+  FXVBrowserIterator* it = browser->createIterator(nullptr, 1);
+  for (; it != nullptr && it->isValid(); it->next())
+    items.push_back(static_cast<FXVFileBrowserItem*>(it->makeCurrent()));
+  delete it;
+  ASSERT_EQ(items.size(), 12u);
+  items.push_back(static_cast<FXVFileBrowserItem*>(items[3]->clone()));
+  items.push_back(new FXVFileBrowserItem(dir.get(), U(u"abcdefgh1"), false));
+  items.push_back(new FXVFileBrowserItem(dir.get(), U(u"Backup.vov"), false));
+  items.back()->kind();
+  items[5]->refresh();
+  auto sign = [](int32_t value) { return (value > 0) - (value < 0); };
+  for (size_t a = 0; a < items.size(); ++a)
+    for (size_t b = 0; b < items.size(); ++b) {
+      int32_t byBrowser = browser->compareItems(items[a], {}, items[b], {});
+      int32_t byDir = dir->compare_ids(*items[a]->identifier(), *items[b]->identifier());
+      EXPECT_EQ(sign(byBrowser), sign(byDir)) << a << " " << b;
+    }
+  Free(items);
 }
 
 TEST_F(FileBrowserTest, UnlistableFolderIsMarkedAndGivesNoIterator) {
