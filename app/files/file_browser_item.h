@@ -128,6 +128,10 @@ class FXVFileBrowserItem : public FXVBrowserItem {
   // per identifier where that directory orders identifiers by their key bytes (local folders):
   // views sort with it on every comparison. False when the file layer has to be asked.
   bool compareIdsByKey(const FXVFileBrowserItem& other, int32_t& result) const;
+  // Whether compareIdsByKey answers for this item against any other such item, and the first
+  // bytes of its key as a number that orders like compareIdsByKey where the numbers differ.
+  bool ordersByKey() const { return parentOrdersKeys_ && orderKey_.valid; }
+  uint64_t orderPrefix() const { return orderKey_.prefix; }
 
   // Raw state, for the browser and the tests.
   int32_t rawKind() const { return kind_; }

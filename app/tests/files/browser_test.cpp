@@ -109,12 +109,15 @@ TEST_F(FileBrowserTest, DrivesComeBeforeDirectoriesAndThoseBeforeFiles) {
       new FXVFileBrowserItem(computer, letter.get()),
   };
   items[2]->kind();
+  std::vector<FXVBrowserItem*> ordered(items.begin(), items.end());
+  browser->orderItems(ordered);
   std::stable_sort(items.begin(), items.end(), [&](auto* a, auto* b) {
     return browser->compareItems(a, {}, b, {}) < 0;
   });
   std::vector<std::u16string> order;
   for (FXVFileBrowserItem* item : items) order.push_back(S(item->rawName()));
   EXPECT_EQ(order, (std::vector<std::u16string>{u"C:", u"sub", u"archive.tar.gz", u"zzz"}));
+  EXPECT_EQ(ordered, std::vector<FXVBrowserItem*>(items.begin(), items.end()));
   Free(items);
 }
 
@@ -165,6 +168,23 @@ TEST_F(FileBrowserTest, FilesOrderAsTheFolderComparesTheirIdentifiers) {
       int32_t byDir = dir->compare_ids(*items[a]->identifier(), *items[b]->identifier());
       EXPECT_EQ(sign(byBrowser), sign(byDir)) << a << " " << b;
     }
+  // Ordering the whole listing at once gives what sorting with compareItems gives; the subfolder
+  // and the link to it come first.
+  ASSERT_EQ(::mkdir((tree / "names/sub").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink("sub", (tree / "names/link").c_str()), 0);
+  std::vector<std::unique_ptr<FXVBrowserItem>> fresh;
+  it = browser->createIterator(nullptr, 1);
+  for (; it != nullptr && it->isValid(); it->next()) fresh.emplace_back(it->makeCurrent());
+  delete it;
+  std::vector<FXVBrowserItem*> listed(items.begin(), items.end());
+  for (auto& item : fresh) listed.push_back(item.get());
+  std::vector<FXVBrowserItem*> ordered = listed;
+  browser->orderItems(ordered);
+  std::stable_sort(listed.begin(), listed.end(), [&](auto* a, auto* b) {
+    return browser->compareItems(a, {}, b, {}) < 0;
+  });
+  EXPECT_EQ(ordered, listed);
+  EXPECT_EQ(S(static_cast<FXVFileBrowserItem*>(ordered.front())->rawName()), u"sub");
   Free(items);
 }
 
