@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string_view>
 #include <utility>
 
 #include "appframe/browser/browser_item.h"
@@ -130,7 +129,7 @@ class FXVFileBrowserItem : public FXVBrowserItem {
   bool compareIdsByKey(const FXVFileBrowserItem& other, int32_t& result) const;
   // Whether compareIdsByKey answers for this item against any other such item, and the first
   // bytes of its key as a number that orders like compareIdsByKey where the numbers differ.
-  bool ordersByKey() const { return parentOrdersKeys_ && orderKey_.valid; }
+  bool ordersByKey() const { return parentOrdersKeys_ && orderKey_.text != nullptr; }
   uint64_t orderPrefix() const { return orderKey_.prefix; }
 
   // Raw state, for the browser and the tests.
@@ -157,22 +156,23 @@ class FXVFileBrowserItem : public FXVBrowserItem {
   // Whether parentDir orders identifiers as compareIdsByKey does.
   void noteParentOrder();
 
-  // An identifier's key text as the local directory orders it; its first 8 bytes big-endian
-  // (zero-padded) decide most comparisons without touching the text.
+  // An identifier's key text as the local directory orders it (null text: no identifier); its
+  // first 8 bytes big-endian (zero-padded) decide most comparisons without touching the text.
   struct OrderKey {
     uint64_t prefix = 0;
-    std::string_view text;
-    bool valid = false;
+    const char* text = nullptr;
   };
 
   // The lookup fills these in lazily; they describe the same entry before and after.
+  // Members are packed so that an item stays within the allocator's small, fast sizes.
   mutable int32_t kind_ = KindUnknown;
-  bool parentOrdersKeys_ = false;
+  mutable uint32_t orderKeyLength_ = 0;
   mutable OrderKey orderKey_;
   mutable std::shared_ptr<i_dir> parentDir_;
   mutable std::unique_ptr<i_dir> ownDir_;
   FXUnicodeString name_;
   mutable uint32_t flags_ = 0;
+  bool parentOrdersKeys_ = false;
   mutable std::unique_ptr<file_identifier> identifier_;
   mutable std::unique_ptr<FXVFileBrowserItem> linkTarget_;
   mutable std::unique_ptr<DisplayInfo> displayInfo_;

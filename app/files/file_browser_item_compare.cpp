@@ -2,6 +2,7 @@
 #include "app/files/file_browser_item.h"
 
 #include <cstring>
+#include <string_view>
 #include <typeinfo>
 
 #include "files/posix_dir.h"
@@ -73,17 +74,21 @@ void FXVFileBrowserItem::noteParentOrder() {
 void FXVFileBrowserItem::setIdentifier(std::unique_ptr<file_identifier> id) const {
   identifier_ = std::move(id);
   orderKey_ = {};
+  orderKeyLength_ = 0;
   if (identifier_ == nullptr) return;
-  orderKey_.text = localKeyText(*identifier_);
-  orderKey_.prefix = bigEndianPrefix(orderKey_.text);
-  orderKey_.valid = true;
+  std::string_view text = localKeyText(*identifier_);
+  orderKey_.text = text.data() != nullptr ? text.data() : "";
+  orderKeyLength_ = uint32_t(text.size());
+  orderKey_.prefix = bigEndianPrefix(text);
 }
 
 bool FXVFileBrowserItem::compareIdsByKey(const FXVFileBrowserItem& other, int32_t& result) const {
-  if (!parentOrdersKeys_ || !orderKey_.valid || !other.orderKey_.valid) return false;
-  if (orderKey_.prefix != other.orderKey_.prefix)
+  if (!ordersByKey() || other.orderKey_.text == nullptr) return false;
+  if (orderKey_.prefix != other.orderKey_.prefix) {
     result = orderKey_.prefix < other.orderKey_.prefix ? -1 : 1;
-  else
-    result = orderKey_.text.compare(other.orderKey_.text);
+    return true;
+  }
+  std::string_view text(orderKey_.text, orderKeyLength_);
+  result = text.compare(std::string_view(other.orderKey_.text, other.orderKeyLength_));
   return true;
 }

@@ -8,13 +8,12 @@
 
 namespace {
 
-// One item while ordering: what most comparisons need, side by side in one array.
+// One item while ordering: what most comparisons need, side by side in one small array.
 struct OrderSlot {
   uint64_t prefix = 0;
-  const FXVFileBrowserItem* file = nullptr;
   FXVBrowserItem* item = nullptr;
-  const FXUnicodeString* text = nullptr;
-  int32_t group = 0;
+  uint32_t index = 0;  // of the item's text
+  int16_t group = 0;
   bool byKey = false;
 };
 
@@ -51,25 +50,28 @@ int32_t FXVFileBrowser::compareItems(const FXVBrowserItem* a, const FXUnicodeStr
 void FXVFileBrowser::orderItems(std::vector<FXVBrowserItem*>& items,
                                 const std::vector<FXUnicodeString>* texts) {
   static const FXUnicodeString noText;
+  auto textOf = [&](const OrderSlot& slot) -> const FXUnicodeString& {
+    return texts != nullptr && slot.index < texts->size() ? (*texts)[slot.index] : noText;
+  };
   std::vector<OrderSlot> slots(items.size());
   for (size_t at = 0; at < items.size(); ++at) {
     OrderSlot& slot = slots[at];
     slot.item = items[at];
-    slot.text = texts != nullptr && at < texts->size() ? &(*texts)[at] : &noText;
-    slot.file = asFileItem(slot.item);
-    if (slot.file == nullptr || !slot.file->ordersByKey()) continue;
+    slot.index = uint32_t(at);
+    const FXVFileBrowserItem* file = asFileItem(slot.item);
+    if (file == nullptr || !file->ordersByKey()) continue;
     // Only items whose keys answer both ways skip compareItems; every other pair is asked, so
     // each comparison answers as compareItems does.
     slot.byKey = true;
-    slot.group = orderGroup(slot.file->rawKind());
-    slot.prefix = slot.file->orderPrefix();
+    slot.group = int16_t(orderGroup(file->rawKind()));
+    slot.prefix = file->orderPrefix();
   }
-  std::stable_sort(slots.begin(), slots.end(), [this](const OrderSlot& a, const OrderSlot& b) {
-    if (!a.byKey || !b.byKey) return compareItems(a.item, *a.text, b.item, *b.text) < 0;
+  std::stable_sort(slots.begin(), slots.end(), [&](const OrderSlot& a, const OrderSlot& b) {
+    if (!a.byKey || !b.byKey) return compareItems(a.item, textOf(a), b.item, textOf(b)) < 0;
     if (a.group != b.group) return a.group > b.group;
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
     int32_t result = 0;
-    a.file->compareIdsByKey(*b.file, result);
+    asFileItem(a.item)->compareIdsByKey(*asFileItem(b.item), result);
     return result < 0;
   });
   for (size_t at = 0; at < items.size(); ++at) items[at] = slots[at].item;
