@@ -1,7 +1,9 @@
+// The path history in the application's settings registry.
 #include "app/files/file_history.h"
 
-#include <algorithm>
-
+#include "app/files/file_browser.h"
+#include "appframe/velmora_app.h"
+#include "toolkit/io/registry.h"
 #include "toolkit/io/settings.h"
 
 namespace {
@@ -14,29 +16,46 @@ FXUnicodeString keyOf(int32_t index) {
 
 }  // namespace
 
-void FileHistory::removeEqual(const FXUnicodeString& path) {
-  entries_.erase(std::remove(entries_.begin(), entries_.end(), path), entries_.end());
+void addFileHistory(std::list<FXUnicodeString>& history, const FXUnicodeString& path) {
+  history.remove(path);
+  history.push_front(path);
 }
 
-void FileHistory::add(const FXUnicodeString& path) {
-  removeEqual(path);
-  entries_.insert(entries_.begin(), path);
-}
-
-void FileHistory::save(FXSettings& settings, const FXUnicodeString& section) const {
+void saveFileHistory(FXSettings& settings, const FXUnicodeString& section,
+                     const std::list<FXUnicodeString>& history) {
   settings.deleteSection(section);
-  int32_t count = std::min<int32_t>(SavedEntries, static_cast<int32_t>(entries_.size()));
-  for (int32_t index = 0; index < count; ++index) {
-    settings.writeStringEntry(section, keyOf(index), entries_[index]);
+  int32_t index = 0;
+  for (auto entry = history.begin(); entry != history.end() && index < kFileHistorySaved;
+       ++entry, ++index) {
+    settings.writeStringEntry(section, keyOf(index), *entry);
   }
 }
 
-void FileHistory::load(const FXSettings& settings, const FXUnicodeString& section) {
+void loadFileHistory(const FXSettings& settings, const FXUnicodeString& section,
+                     std::list<FXUnicodeString>& history) {
   for (int32_t index = 0;; ++index) {
     FXUnicodeString key = keyOf(index);
     if (!settings.existingEntry(section, key)) return;
     FXUnicodeString value = settings.readStringEntry(section, key);
-    removeEqual(value);
-    entries_.push_back(value);
+    history.remove(value);
+    history.push_back(value);
   }
+}
+
+void FXVFileBrowser::setHistorySection(const FXUnicodeString& name) { historySection = name; }
+
+void FXVFileBrowser::addHistory(const FXUnicodeString& path) { addFileHistory(history, path); }
+
+void FXVFileBrowser::addCurrentToHistory() {
+  if (const FXVFileBrowserItem* item = currentFileItem()) addHistory(item->description());
+}
+
+void FXVFileBrowser::saveHistory() {
+  if (historySection.empty() || app == nullptr || app->getRegistry() == nullptr) return;
+  saveFileHistory(*app->getRegistry(), historySection, history);
+}
+
+void FXVFileBrowser::loadHistory() {
+  if (historySection.empty() || app == nullptr || app->getRegistry() == nullptr) return;
+  loadFileHistory(*app->getRegistry(), historySection, history);
 }

@@ -1,30 +1,22 @@
 #pragma once
-// The paths a user chose in file dialogs, most recent first. Unbounded in memory; the first 20
-// are kept in a settings section under the keys "0" to "19". GUI thread.
+// The path history's list operations and its settings section: most recent first, unbounded in
+// memory, the first 20 kept under the keys "0" to "19". GUI thread.
 
 #include <cstdint>
-#include <vector>
+#include <list>
 
 #include "toolkit/text/unicode_string.h"
 
 class FXSettings;
 
-class FileHistory {
- public:
-  static constexpr int32_t SavedEntries = 20;
+inline constexpr int32_t kFileHistorySaved = 20;
 
-  // Drops an equal entry (exact comparison) and puts the path first.
-  void add(const FXUnicodeString& path);
-  // Replaces the section by the first SavedEntries entries.
-  void save(FXSettings& settings, const FXUnicodeString& section) const;
-  // Appends the section's entries "0", "1", ... up to the first missing key, each moved to the
-  // end when already present.
-  void load(const FXSettings& settings, const FXUnicodeString& section);
-
-  const std::vector<FXUnicodeString>& entries() const { return entries_; }
-
- private:
-  void removeEqual(const FXUnicodeString& path);
-
-  std::vector<FXUnicodeString> entries_;
-};
+// Drops an equal entry (exact comparison) and puts the path first.
+void addFileHistory(std::list<FXUnicodeString>& history, const FXUnicodeString& path);
+// Replaces the section by the first kFileHistorySaved entries.
+void saveFileHistory(FXSettings& settings, const FXUnicodeString& section,
+                     const std::list<FXUnicodeString>& history);
+// Appends the entries "0", "1", ... up to the first missing key, each moved to the end when
+// already present.
+void loadFileHistory(const FXSettings& settings, const FXUnicodeString& section,
+                     std::list<FXUnicodeString>& history);
