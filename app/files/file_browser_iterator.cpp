@@ -1,0 +1,58 @@
+#include "app/files/file_browser_iterator.h"
+
+#include <optional>
+
+#include "app/files/file_browser_item.h"
+#include "app/files/quiet_logon.h"
+#include "files/file_error.h"
+
+FXVFileBrowserIterator::FXVFileBrowserIterator(const FXVBrowserItem* parentItem,
+                                               const FXVDelegationMap* map, uint32_t flags)
+    : FXVBrowserIterator(parentItem, map), flags_(flags) {}
+
+FXVFileBrowserIterator::~FXVFileBrowserIterator() { dirIterator_.reset(); }
+
+void FXVFileBrowserIterator::step() {
+  std::optional<QuietLogon> quiet;
+  if (flags_ & QuietListing) quiet.emplace();
+  if (dirIterator_ != nullptr) {
+    dirIterator_->next();
+    return;
+  }
+  auto* item = dynamic_cast<const FXVFileBrowserItem*>(parent);
+  // A link lists its target's entries.
+  const FXVFileBrowserItem* listed = item != nullptr ? item->linkTarget() : nullptr;
+  if (listed != nullptr) dirIterator_ = listed->openChildIterator();
+}
+
+bool FXVFileBrowserIterator::start() {
+  if (!started_) {
+    started_ = true;
+    step();
+  }
+  return dirIterator_ != nullptr &&
+         (dirIterator_->last_error == fe_none || dirIterator_->last_error == fe_end_of_data);
+}
+
+bool FXVFileBrowserIterator::first() {
+  start();
+  return hasOwnChild();
+}
+
+void FXVFileBrowserIterator::next() {
+  if (hasOwnChild()) step();
+  FXVBrowserIterator::next();
+}
+
+bool FXVFileBrowserIterator::hasOwnChild() const {
+  return dirIterator_ != nullptr && dirIterator_->last_error == fe_none;
+}
+
+FXVBrowserItem* FXVFileBrowserIterator::makeCurrent() {
+  if (!hasOwnChild()) return FXVBrowserIterator::makeCurrent();
+  auto* item = dynamic_cast<const FXVFileBrowserItem*>(parent);
+  i_dir* dir = item != nullptr ? item->targetDir() : nullptr;
+  auto* child = new FXVFileBrowserItem(dir, dirIterator_.get());
+  child->key = parent->key;
+  return child;
+}
