@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/files/file_browser.h"
+#include "app/files/file_name_field_worker.h"
 #include "appframe/progress_base.h"
 #include "toolkit/app/app.h"
 #include "toolkit/text/catalogue_text.h"
@@ -38,23 +39,13 @@ constexpr uint32_t kRefreshRequested = 0x800;
 constexpr uint32_t kFindDelay = 100;
 constexpr uint32_t kApplyDelay = 1000;
 
-FXUnicodeString upperCopy(const FXUnicodeString& text) {
-  FXUnicodeString copy(text);
-  copy.upper();
-  return copy;
-}
-
-bool beginsWith(const FXUnicodeString& text, const FXUnicodeString& prefix) {
-  return prefix.length() <= text.length() && text.comparePrefix(prefix, prefix.length()) == 0;
-}
-
 }  // namespace
 
 FX_REGISTER_CLASS(FXVFileNameField, FXComboBox, kNameFieldMap);
 
 bool FXVFileNameField::UpperLess::operator()(const FXUnicodeString& a,
                                              const FXUnicodeString& b) const {
-  return upperCopy(a).compare(upperCopy(b)) < 0;
+  return namefield::upperCopy(a).compare(namefield::upperCopy(b)) < 0;
 }
 
 FXVFileNameField::FXVFileNameField() { flags |= FlagUpdateOnDemand; }
@@ -202,7 +193,7 @@ void FXVFileNameField::collectHistoryMatches(CandidateSet& set,
   int32_t walked = 0;
   for (const FXUnicodeString& entry : browser->getHistory()) {
     if (walked++ >= MaxHistory || int32_t(set.size()) >= MaxHistory) return;
-    if (!entry.empty() && beginsWith(upperCopy(entry), prefix)) set.insert(entry);
+    if (!entry.empty() && namefield::beginsWith(namefield::upperCopy(entry), prefix)) set.insert(entry);
   }
 }
 

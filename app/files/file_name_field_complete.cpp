@@ -13,16 +13,6 @@ using Item = FXVFileBrowserItem;
 // Start listing at once, with the logon prompt off.
 constexpr uint32_t kIteratorFlags = 0x1 | FXVFileBrowserIterator::QuietListing;
 
-FXUnicodeString upperCopy(const FXUnicodeString& text) {
-  FXUnicodeString copy(text);
-  copy.upper();
-  return copy;
-}
-
-bool beginsWith(const FXUnicodeString& text, const FXUnicodeString& prefix) {
-  return prefix.length() <= text.length() && text.comparePrefix(prefix, prefix.length()) == 0;
-}
-
 // What the worker needs of the GUI thread: the field's text and a clone of the location.
 struct FieldSnapshot {
   FXVThreadManager* manager = nullptr;
@@ -60,8 +50,8 @@ bool startListing(FXVThreadManager& manager, FXVFileNameField::choreAutoData& da
                                                                        kIteratorFlags));
   if (children == nullptr || !children->isValid()) return false;
   data.typedDir = snapshot.text.left(snapshot.text.length() - rest.length());
-  data.prefix = upperCopy(rest);
-  data.text = upperCopy(snapshot.text);
+  data.prefix = namefield::upperCopy(rest);
+  data.text = namefield::upperCopy(snapshot.text);
   data.directory = directory.release();
   data.iterator = children.release();
   return true;
@@ -115,7 +105,7 @@ bool FXVFileNameField::gatherStep(choreAutoData& data) {
   const FXVBrowserItem* child = data.iterator->current();
   if (child == nullptr) return false;
   const FXUnicodeString name = child->getName();
-  if (!beginsWith(upperCopy(name), data.prefix) || !browser->acceptCurrent(data.iterator)) {
+  if (!namefield::beginsWith(namefield::upperCopy(name), data.prefix) || !browser->acceptCurrent(data.iterator)) {
     return false;
   }
   FXUnicodeString candidate = FXUnicodeString::concat(data.typedDir, name);
@@ -135,7 +125,7 @@ void FXVFileNameField::finishGathering(choreAutoData& data) {
   clearList();
   if (data.candidates.empty()) collectHistoryMatches(data.candidates, data.text);
   const size_t count = data.candidates.size();
-  const bool onlyTheText = count == 1 && upperCopy(*data.candidates.begin()) == data.text;
+  const bool onlyTheText = count == 1 && namefield::upperCopy(*data.candidates.begin()) == data.text;
   if (count == 0 || int32_t(count) > MaxShown || onlyTheText) {
     closeList(kKeepCursor);
     return;

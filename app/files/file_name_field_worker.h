@@ -5,6 +5,20 @@
 #include "app/files/file_name_field.h"
 #include "core/scoped_mutex.h"
 
+namespace namefield {
+
+inline FXUnicodeString upperCopy(const FXUnicodeString& text) {
+  FXUnicodeString copy(text);
+  copy.upper();
+  return copy;
+}
+
+inline bool beginsWith(const FXUnicodeString& text, const FXUnicodeString& prefix) {
+  return prefix.length() <= text.length() && text.comparePrefix(prefix, prefix.length()) == 0;
+}
+
+}  // namespace namefield
+
 // A counted reference to the field's browser, taken under the manager's proxy lock while the
 // field is still attached; empty once the field has let the task go.
 class FieldBrowserReference {

@@ -5,7 +5,7 @@
 namespace {
 
 // The browser's change bit for new filters or a new filter index.
-constexpr uint32_t kFiltersChanged = 0x10;
+constexpr uint32_t kFilterChangeBit = 0x10;
 
 const FXMapEntry kNameFilterMap[] = {
     fxmapentry<&FXVFileNameFilter::onCmdSelectFilter>(MsgCommand, 0),
@@ -38,7 +38,7 @@ void FXVFileNameFilter::destroy() {
 }
 
 void FXVFileNameFilter::updateFromTarget(uint32_t mask) {
-  if ((mask & kFiltersChanged) == 0 || browser == nullptr) return;
+  if ((mask & kFilterChangeBit) == 0 || browser == nullptr) return;
   clearItems();
   const std::vector<FileFilter>& filters = browser->getFilters();
   if (filters.empty()) return;
