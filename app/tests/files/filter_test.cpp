@@ -1,89 +1,180 @@
-// Name filters made from file-dialog filter lines, and the kind mask.
+// Name filters from file-dialog filter lines, the kind mask, and what the direct listing and the
+// views take from a real folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/files/file_browser_iterator.h"
 #include "app/files/file_filter.h"
+#include "app/tests/files/name_field_fixture.h"
 
 namespace VELMORA_TEST_FILE {
 
-FXUnicodeString text(const char16_t* units) { return FXUnicodeString::fromUtf16(units); }
-
-std::u16string units(const FXUnicodeString& value) {
-  return std::u16string(value.array(), size_t(value.length()));
-}
+using nametest::Text;
+using nametest::Text16;
 
 std::vector<std::u16string> patternsOf(const FileFilter& filter) {
   std::vector<std::u16string> all;
-  for (const FXUnicodeString& pattern : filter.patterns) all.push_back(units(pattern));
+  for (const FXUnicodeString& pattern : filter.patterns) all.push_back(Text16(pattern));
   return all;
 }
 
-struct ParseCase {
-  const char16_t* line;
-  std::vector<std::u16string> patterns;
-  const char16_t* extension;
-};
-
 TEST(FileFilterTest, PatternsAndDefaultExtensionFromOneLine) {
-  const ParseCase cases[] = {
+  const struct {
+    const char16_t* line;
+    std::vector<std::u16string> patterns;
+    const char16_t* extension;
+  } cases[] = {
       {u"Archives (*.vov; *.VOV2;)", {u"*.VOV", u" *.VOV2"}, u"vov"},
       {u"All files (*)", {u"*"}, u""},
       {u"No list here", {}, u""},
       {u"Open (*.img;*.Iso", {u"*.IMG", u"*.ISO"}, u"img"},
-      {u"Odd (*.;x.tar.gz) (*.z)", {u"*.", u"X.TAR.GZ"}, u"gz"},
+      {u"Odd (*.;x.tar.Gz) (*.z)", {u"*.", u"X.TAR.GZ"}, u"Gz"},
       {u"Empty ()", {}, u""},
   };
-  for (const ParseCase& c : cases) {
-    FileFilter filter = FileFilter::fromText(text(c.line));
-    EXPECT_EQ(units(filter.description), c.line);
-    EXPECT_EQ(patternsOf(filter), c.patterns) << std::string(c.line, c.line + 5);
-    EXPECT_EQ(units(filter.defaultExtension), c.extension);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.line, c.line + std::char_traits<char16_t>::length(c.line)));
+    FileFilter filter(Text(c.line));
+    EXPECT_EQ(Text16(filter.description), c.line);
+    EXPECT_EQ(patternsOf(filter), c.patterns);
+    EXPECT_EQ(Text16(filter.defaultExtension), c.extension);
   }
 }
 
 TEST(FileFilterTest, MatchingIgnoresCaseAndStopsAtSlash) {
-  FileFilter archives = FileFilter::fromText(text(u"Archives (*.vov; *.VOV2;)"));
-  FileFilter none = FileFilter::fromText(text(u"Nothing"));
-  FileFilter all = FileFilter::fromText(text(u"All files (*)"));
+  const FileFilter archives(Text(u"Archives (*.vov; *.VOV2;)"));
+  const FileFilter none(Text(u"Nothing"));
+  const FileFilter all(Text(u"All files (*)"));
   const struct {
     const FileFilter& filter;
     const char16_t* name;
     bool matches;
   } cases[] = {
-      {archives, u"Backup.Vov", true},  {archives, u"backup.vov", true},
-      {archives, u"x.vov2", false},     {archives, u"sub/x.vov", false},
-      {archives, u"x.vo", false},       {none, u"Backup.Vov", false},
-      {all, u"anything.at.all", true},  {all, u"a\\b", true},
+      {archives, u"Backup.Vov", true}, {archives, u"backup.vov", true},
+      {archives, u"x.vov2", false},    {archives, u"sub/x.vov", false},
+      {archives, u"x.vo", false},      {none, u"Backup.Vov", false},
+      {all, u"any.thing", true},       {all, u"a\\b", true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(c.filter.matches(text(c.name)), c.matches) << units(text(c.name)).size();
+    EXPECT_EQ(fileFilterMatches(c.filter, Text(c.name)), c.matches) << Text16(Text(c.name)).size();
   }
 }
 
-TEST(FileFilterTest, LinesMakeFiltersInOrder) {
-  auto filters = parseFileFilters(text(u"Archives (*.vov)\n\nAll files (*)\n"));
-  ASSERT_EQ(filters.size(), 2u);
-  EXPECT_EQ(units(filters[0].description), u"Archives (*.vov)");
-  EXPECT_EQ(units(filters[1].description), u"All files (*)");
-  EXPECT_TRUE(parseFileFilters(text(u"\n\n")).empty());
-}
-
-TEST(FileFilterTest, KindMaskLetsUnlistedKindsThrough) {
-  const uint32_t mask = FileKindDirectories | FileKindPlainFiles;
+TEST(FileFilterTest, KindMaskLetsUnnamedKindsThrough) {
+  const uint32_t mask = FXVFileBrowser::ShowDirectories | FXVFileBrowser::ShowFiles;
   const struct {
     int32_t kind;
     bool shown;
-  } cases[] = {
-      {0, true},     {128, true},   {129, false}, {130, false}, {131, false},
-      {132, false},  {133, false},  {134, false}, {136, false}, {137, false},
-      {139, false},  {138, true},   {140, true},  {141, true},  {142, true},
-      {5, true},     {1, true},
-  };
+  } cases[] = {{0, true},    {128, true},  {129, false}, {130, false}, {131, false},
+               {132, false}, {133, false}, {134, false}, {136, false}, {137, false},
+               {139, false}, {138, true},  {140, true},  {141, true},  {142, true},
+               {5, true},    {1, true}};
   for (const auto& c : cases) EXPECT_EQ(fileKindShown(mask, c.kind), c.shown) << c.kind;
   EXPECT_TRUE(fileKindShown(0xFF, 133));
   EXPECT_FALSE(fileKindShown(0, 0));
+}
+
+class BrowserFilterTest : public nametest::FileBrowserTest {
+ protected:
+  void SetUp() override {
+    FileBrowserTest::SetUp();
+    nametest::MakeTree(folder.path(), {"Backup.Vov", "notes.txt", "sub/", ".hidden", "old.vov2"});
+    std::filesystem::create_directory_symlink(folder / "sub", folder / "to-sub");
+    std::filesystem::create_symlink(folder / "gone", folder / "dangling");
+    std::filesystem::create_symlink(folder / "notes.txt", folder / "to-notes");
+    browser = makeBrowser(folderDir.get());
+    browser->handle(&listener, fxsel(MsgCreated, 0), nullptr);
+  }
+  std::vector<std::u16string> listed(uint32_t mask) {
+    browser->setKindMask(mask);
+    std::vector<std::u16string> names;
+    for (auto* item = browser->nextEntry(true); item != nullptr; item = browser->nextEntry(false)) {
+      names.push_back(Text16(item->rawName()));
+      delete item;
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  FXVFileBrowser* browser = nullptr;
+  nametest::Recorder listener;
+};
+
+TEST_F(BrowserFilterTest, FiltersNotifyAndTheIndexStaysInRange) {
+  EXPECT_TRUE(browser->matchesFilter(Text(u"anything")));
+  EXPECT_EQ(browser->currentFilterRecord(), nullptr);
+  EXPECT_EQ(browser->setFilters(Text(u"Archives (*.vov; *.VOV2;)\nAll files (*)\n")), 1);
+  ASSERT_EQ(browser->getFilters().size(), 2u);
+  EXPECT_EQ(listener.dataOf(MsgChanged), std::vector<intptr_t>{16});
+  EXPECT_TRUE(browser->matchesFilter(Text(u"Backup.Vov")));
+  EXPECT_FALSE(browser->matchesFilter(Text(u"notes.txt")));
+
+  EXPECT_EQ(browser->setFilterIndex(0), 0);
+  EXPECT_EQ(browser->setFilterIndex(2), 0);
+  EXPECT_EQ(listener.dataOf(MsgChanged).size(), 1u);
+  EXPECT_EQ(browser->setFilterIndex(1), 1);
+  EXPECT_TRUE(browser->matchesFilter(Text(u"notes.txt")));
+  EXPECT_EQ(browser->setFilters(Text(u"Nothing")), 1);
+  EXPECT_EQ(browser->getFilters().size(), 3u);
+  EXPECT_EQ(browser->setFilterIndex(2), 1);
+  EXPECT_FALSE(browser->matchesFilter(Text(u"Backup.Vov")));
+
+  browser->setKindMask(0x40);
+  browser->setKindMask(0x40);
+  browser->clearFilters();
+  browser->clearFilters();
+  EXPECT_EQ(listener.dataOf(MsgChanged), (std::vector<intptr_t>{16, 16, 16, 16, -1, 16}));
+  EXPECT_EQ(browser->currentFilterRecord(), nullptr);
+}
+
+// Links count as their targets; a dangling one keeps the link kind, which no mask bit names.
+TEST_F(BrowserFilterTest, DirectListingFollowsTheKindMask) {
+  using V = std::vector<std::u16string>;
+  EXPECT_EQ(listed(0xFF), (V{u".hidden", u"Backup.Vov", u"dangling", u"notes.txt", u"old.vov2",
+                             u"sub", u"to-notes", u"to-sub"}));
+  EXPECT_EQ(listed(0x80), (V{u"dangling", u"sub", u"to-sub"}));
+  EXPECT_EQ(listed(0x40), (V{u".hidden", u"Backup.Vov", u"dangling", u"notes.txt", u"old.vov2",
+                             u"to-notes"}));
+}
+
+TEST_F(BrowserFilterTest, ViewsTakeFoldersAndMatchingFilesThroughLinks) {
+  browser->setFilters(Text(u"Archives (*.vov)"));
+  const struct {
+    const char16_t* name;
+    bool shown;
+  } cases[] = {{u"Backup.Vov", true}, {u"notes.txt", false}, {u"sub", true},
+               {u"to-sub", true},     {u"to-notes", false},  {u"dangling", false},
+               {u"old.vov2", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Text16(Text(c.name)).size());
+    auto at = folderDir->iterate_at(c.name);
+    ASSERT_NE(at, nullptr);
+    FXVFileBrowserItem item(folderDir.get(), at.get());
+    EXPECT_EQ(browser->acceptItem(&item), c.shown);
+    FXVFileBrowserItem unlooked(folderDir.get(), Text(c.name), false);
+    EXPECT_EQ(browser->acceptItem(&unlooked), true);
+  }
+  browser->setKindMask(0x40);
+  auto at = folderDir->iterate_at(u"sub");
+  FXVFileBrowserItem folderItem(folderDir.get(), at.get());
+  EXPECT_FALSE(browser->acceptItem(&folderItem));
+}
+
+TEST_F(BrowserFilterTest, IteratorPositionsPassTheMaskAndTheFilter) {
+  browser->setFilters(Text(u"Archives (*.vov)"));
+  browser->setKindMask(0xFF & ~FXVFileBrowser::ShowDirectories);
+  std::unique_ptr<FXVBrowserIterator> children(browser->createIterator(nullptr, 1));
+  ASSERT_NE(children, nullptr);
+  std::vector<std::u16string> shown;
+  for (; children->isValid(); children->next()) {
+    if (browser->acceptCurrent(children.get())) shown.push_back(Text16(children->current()->getName()));
+  }
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, std::vector<std::u16string>{u"Backup.Vov"});
 }
 
 }  // namespace VELMORA_TEST_FILE
