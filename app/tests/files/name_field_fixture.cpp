@@ -155,6 +155,25 @@ void ControlledDir::delete_file(const char16_t* name) {
   relay(0);
 }
 
+void TestBrowser::destroySelf() {
+  {
+    std::lock_guard hold(lock);
+    gone = true;
+  }
+  changed.notify_all();
+}
+
+std::unique_ptr<i_dir> TestBrowser::computerDirectory() {
+  const auto* rootItem = dynamic_cast<const FXVFileBrowserItem*>(getRootItem());
+  return rootItem != nullptr && rootItem->getDir() != nullptr ? rootItem->getDir()->open_dir(u".")
+                                                              : nullptr;
+}
+
+bool TestBrowser::awaitGone() {
+  std::unique_lock hold(lock);
+  return changed.wait_for(hold, kWatchdog, [&] { return gone; });
+}
+
 void FileBrowserTest::SetUp() {
   previousClock = Processor::SetMonotonicSource(&looptest::FakeClock);
   looptest::fakeMicroseconds = 1'000'000;
@@ -168,14 +187,18 @@ void FileBrowserTest::SetUp() {
 
 void FileBrowserTest::TearDown() {
   delete shell;
-  for (FXVFileBrowser* browser : browsers) browser->Release();
+  for (TestBrowser* browser : browsers) {
+    browser->Release();
+    EXPECT_TRUE(browser->awaitGone()) << "a worker kept the browser";
+    delete browser;
+  }
   folderDir.reset();
   AppTest::TearDown();
   Processor::SetMonotonicSource(previousClock);
 }
 
-FXVFileBrowser* FileBrowserTest::makeBrowser(i_dir* dir) {
-  auto* browser = new FXVFileBrowser(dir, &*app, nullptr, 0);
+TestBrowser* FileBrowserTest::makeBrowser(i_dir* dir) {
+  auto* browser = new TestBrowser(dir, &*app);
   browsers.push_back(browser);
   return browser;
 }
@@ -197,8 +220,10 @@ bool FileBrowserTest::runUntil(const std::function<bool()>& done) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     app->runWhileEvents(nullptr);
     app->forceRefresh();
-    // Workers post from their own threads: give them the processor between turns.
+    // Between turns the GUI is let go, as the loop's wait does: a worker may call on it.
+    FXVelmoraApp::unlockGui(false);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    FXVelmoraApp::lockGui();
   }
   return true;
 }

@@ -96,13 +96,28 @@ class ControlledDir : public vtest::NullDir<rio_dir> {
   std::shared_ptr<DirControls> controls_;
 };
 
+// A file browser whose last reference only marks it gone (on whatever thread that is), so the
+// fixture deletes it on the GUI thread once workers have let it go. Its computer directory is
+// the test's folder: the local folders have none.
+class TestBrowser : public FXVFileBrowser {
+ public:
+  TestBrowser(i_dir* dir, FXVelmoraApp* application) : FXVFileBrowser(dir, application, nullptr, 0) {}
+  void destroySelf() override;
+  std::unique_ptr<i_dir> computerDirectory() override;
+  bool awaitGone();
+
+  std::mutex lock;
+  std::condition_variable changed;
+  bool gone = false;
+};
+
 class FileBrowserTest : public apptest::AppTest {
  protected:
   void SetUp() override;
   void TearDown() override;
 
   // A browser over the directory; the fixture releases it.
-  FXVFileBrowser* makeBrowser(i_dir* dir);
+  TestBrowser* makeBrowser(i_dir* dir);
   void advanceMs(uint64_t milliseconds);
   // Runs the loop and the update pass until done() holds; false when the watchdog ran out.
   bool runUntil(const std::function<bool()>& done);
@@ -112,7 +127,7 @@ class FileBrowserTest : public apptest::AppTest {
   vtest::TempDir folder;
   std::unique_ptr<posix_dir> folderDir;
   FXComposite* shell = nullptr;
-  std::vector<FXVFileBrowser*> browsers;
+  std::vector<TestBrowser*> browsers;
   Processor::MonotonicSource previousClock = nullptr;
 };
 
