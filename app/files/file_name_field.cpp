@@ -63,6 +63,8 @@ FXVFileNameField::FXVFileNameField(FXComposite* parent, FXVFileBrowser* browser,
 FXVFileNameField::~FXVFileNameField() {
   stopCompletion();
   stopFind();
+  // The window base's destroy runs without this class's part: leave the listeners here too.
+  if (browser != nullptr) browser->handle(this, fxsel(MsgDestroyed, 0), nullptr);
   if (auto* velmora = dynamic_cast<FXVelmoraApp*>(getApp())) velmora->removeChores(this, 0);
   if (FXApp* application = getApp()) {
     application->removeTimeout(findTimer);

@@ -27,6 +27,11 @@ FXVFileNameFilter::FXVFileNameFilter(FXComposite* parent, FXVFileBrowser* browse
   flags |= FlagUpdateOnDemand;
 }
 
+// The window base's destroy runs without this class's part: leave the listeners here too.
+FXVFileNameFilter::~FXVFileNameFilter() {
+  if (browser != nullptr) browser->handle(this, fxsel(MsgDestroyed, 0), nullptr);
+}
+
 void FXVFileNameFilter::create() {
   if (browser != nullptr) browser->handle(this, fxsel(MsgCreated, 0), nullptr);
   FXComboBox::create();

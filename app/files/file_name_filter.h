@@ -19,6 +19,7 @@ class FXVFileNameFilter : public FXComboBox {
   FXVFileNameFilter(FXComposite* parent, FXVFileBrowser* browser, uint32_t options, int32_t x,
                     int32_t y, int32_t width, int32_t height, int32_t padLeft, int32_t padRight,
                     int32_t padTop, int32_t padBottom);
+  ~FXVFileNameFilter() override;
 
   void create() override;
   void destroy() override;

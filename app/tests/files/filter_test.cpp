@@ -11,6 +11,7 @@
 
 #include "app/files/file_browser_iterator.h"
 #include "app/files/file_filter.h"
+#include "app/files/file_name_filter.h"
 #include "app/tests/files/name_field_fixture.h"
 
 namespace VELMORA_TEST_FILE {
@@ -175,6 +176,35 @@ TEST_F(BrowserFilterTest, IteratorPositionsPassTheMaskAndTheFilter) {
   }
   std::sort(shown.begin(), shown.end());
   EXPECT_EQ(shown, std::vector<std::u16string>{u"Backup.Vov"});
+}
+
+TEST_F(BrowserFilterTest, TheFilterBoxFillsInItsFirstUpdateAndChoosesTheIndex) {
+  browser->setFilters(Text(u"Archives (*.vov)\nImages (*.img)\nAll files (*)"));
+  browser->setFilterIndex(2);
+  auto* box = new FXVFileNameFilter(shell, browser, 0, 0, 0, 200, 24, 2, 2, 2, 2);
+  nametest::Recorder target;
+  box->setTarget(&target);
+  box->setSelector(5);
+  box->create();
+  EXPECT_EQ(box->getNumItems(), 0);
+  settle();
+  ASSERT_EQ(box->getNumItems(), 3);
+  EXPECT_EQ(Text16(box->getItemText(1)), u"Images (*.img)");
+  EXPECT_EQ(box->getCurrentItem(), 2);
+  EXPECT_EQ(box->getNumVisible(), 3);
+
+  box->setCurrentItem(1);
+  target.messages.clear();
+  box->handle(box, fxsel(MsgCommand, 0), const_cast<char16_t*>(u"Images (*.img)"));
+  EXPECT_EQ(browser->getCurrentFilter(), 1u);
+  std::vector<std::pair<uint32_t, uint32_t>> told;
+  for (const auto& message : target.messages) told.emplace_back(message.type, message.id);
+  EXPECT_EQ(told, (std::vector<std::pair<uint32_t, uint32_t>>{{MsgChanged, 5}, {MsgCommand, 5}}));
+
+  browser->clearFilters();
+  settle();
+  EXPECT_EQ(box->getNumItems(), 0);
+  delete box;
 }
 
 }  // namespace VELMORA_TEST_FILE
