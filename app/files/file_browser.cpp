@@ -1,4 +1,4 @@
-// The browser's life, its items, order, file types and locations.
+// The browser's life, its items, file types and locations.
 #include "app/files/file_browser.h"
 
 #include "app/files/file_browser_iterator.h"
@@ -13,17 +13,6 @@ namespace {
 constexpr FXMapEntry kFileBrowserMap[] = {
     fxmapentry<&FXVFileBrowser::onDirectoryChanged>(MsgChore, FXVFileBrowser::IdDirectoryChanged),
 };
-
-const FXVFileBrowserItem* asFileItem(const FXVBrowserItem* item) {
-  return dynamic_cast<const FXVFileBrowserItem*>(item);
-}
-
-// Drives first, then directories and network places, then files, links and unknown kinds.
-int32_t orderGroup(int32_t kind) {
-  if (kind >= dk_floppy && kind <= dk_default) return 2;
-  if (kind >= et_directory) return 1;
-  return 0;
-}
 
 }  // namespace
 
@@ -107,20 +96,6 @@ FXIcon* FXVFileBrowser::getItemOpenIcon(const FXVBrowserItem* item, int32_t size
   const FileType* type = findFileType(*file);
   if (type != nullptr && type->icon != nullptr) return type->openIcon;
   return sharedIcon(fileIconIndex(file->kind(), true));
-}
-
-int32_t FXVFileBrowser::compareItems(const FXVBrowserItem* a, const FXUnicodeString& textA,
-                                     const FXVBrowserItem* b, const FXUnicodeString& textB) {
-  const FXVFileBrowserItem* fileA = asFileItem(a);
-  const FXVFileBrowserItem* fileB = asFileItem(b);
-  if (fileA == nullptr || fileB == nullptr) return FXVBrowser::compareItems(a, textA, b, textB);
-  int32_t groups = orderGroup(fileB->rawKind()) - orderGroup(fileA->rawKind());
-  if (groups != 0) return groups;
-  i_dir* dir = fileA->getParentDir();
-  const file_identifier* idA = fileA->identifier();
-  const file_identifier* idB = fileB->identifier();
-  if (dir != nullptr && idA != nullptr && idB != nullptr) return dir->compare_ids(*idA, *idB);
-  return FXVBrowser::compareItems(a, textA, b, textB);
 }
 
 void FXVFileBrowser::changeLocation(const FXVBrowserItem* item, bool notify) {

@@ -99,6 +99,17 @@ class FXVFileBrowser : public FXVBrowser {
   bool prepareItem(const FXVBrowserItem* item) override { return fillDisplayInfo(item); }
   int32_t compareItems(const FXVBrowserItem* a, const FXUnicodeString& textA,
                        const FXVBrowserItem* b, const FXUnicodeString& textB) override;
+  // Orders the items stably as compareItems does (with the texts given, one per item, or empty
+  // texts), comparing keys prepared once per item where the items' folders allow it: a listing
+  // of a large local folder is ordered without visiting every item on every comparison.
+  void orderItems(std::vector<FXVBrowserItem*>& items,
+                  const std::vector<FXUnicodeString>* texts = nullptr);
+  // Drives first (2), then directories and network places (1), then files, links and kinds not
+  // looked up yet (0).
+  static int32_t orderGroup(int32_t kind);
+  // The item as a file item, or null; the exact class is told apart without a cast search, as
+  // views ask on every comparison.
+  static const FXVFileBrowserItem* asFileItem(const FXVBrowserItem* item);
   void changeLocation(const FXVBrowserItem* item, bool notify) override;
   FXVBrowserIterator* createOwnIterator(const FXVBrowserItem* parent, const FXVDelegationMap* map,
                                         uint32_t flags) override;

@@ -23,26 +23,39 @@ int32_t takeError(i_dir& dir) {
 
 FXVFileBrowserItem::FXVFileBrowserItem(i_dir* dir, i_dir::iterator* it)
     : parentDir_(reopen(dir, u".")) {
+  takeListedEntry(it);
+}
+
+FXVFileBrowserItem::FXVFileBrowserItem(std::shared_ptr<i_dir> listed, i_dir::iterator* it)
+    : parentDir_(std::move(listed)) {
+  takeListedEntry(it);
+}
+
+void FXVFileBrowserItem::takeListedEntry(i_dir::iterator* it) {
+  noteParentOrder();
   flags_ = FlagFound;
   if (it == nullptr) return;
   name_ = FXUnicodeString::fromUtf16(it->get_name());
   kind_ = it->get_type();
-  identifier_ = it->get_identifier();
+  setIdentifier(it->get_identifier());
   if (it->is_hidden()) flags_ |= FlagHidden;
   if (kind_ < KindDirectory) return;
   if (it->get_class() == 2) flags_ |= FlagDrive;
-  if (dir != nullptr) ownDir_ = dir->open_dir_at(*it);
+  if (parentDir_ != nullptr) ownDir_ = parentDir_->open_dir_at(*it);
   if (ownDir_ == nullptr) kind_ = KindFile;
 }
 
 FXVFileBrowserItem::FXVFileBrowserItem(i_dir* dir, const FXUnicodeString& name, bool noLookup)
     : parentDir_(reopen(dir, u".")), name_(name) {
+  noteParentOrder();
   if (noLookup) flags_ = FlagNotFound;
   if (dir != nullptr && takeError(*dir) == fe_cancelled) flags_ |= FlagNotFound | FlagInaccessible;
 }
 
 FXVFileBrowserItem::FXVFileBrowserItem(i_dir* dir, const file_identifier* id)
-    : parentDir_(reopen(dir, u".")), identifier_(id != nullptr ? id->clone() : nullptr) {
+    : parentDir_(reopen(dir, u".")) {
+  noteParentOrder();
+  if (id != nullptr) setIdentifier(id->clone());
   if (identifier_ == nullptr || parentDir_ == nullptr) return;
   QuietLogon quiet;
   std::unique_ptr<i_dir::iterator> entry = parentDir_->iterate_at_id(*identifier_);
@@ -55,13 +68,14 @@ FXVFileBrowserItem::FXVFileBrowserItem(i_dir* dir, const file_identifier* id)
 
 FXVFileBrowserItem::FXVFileBrowserItem(i_dir* dir)
     : parentDir_(reopen(dir, u"..")), ownDir_(reopen(dir, u".")) {
+  noteParentOrder();
   kind_ = KindDirectory;
   if (dir == nullptr) return;
   std::unique_ptr<i_dir::iterator> self = dir->self_iterator();
   if (self != nullptr && self->last_error == fe_none) {
     kind_ = self->get_type();
     name_ = FXUnicodeString::fromUtf16(self->get_name());
-    identifier_ = self->get_identifier();
+    setIdentifier(self->get_identifier());
     if (kind_ >= KindDirectory && self->get_class() == 2) flags_ |= FlagDrive;
   }
   takeError(*dir);
@@ -75,9 +89,11 @@ FXVFileBrowserItem::FXVFileBrowserItem(const FXVFileBrowserItem& other)
       ownDir_(reopen(other.ownDir_.get(), u".")),
       name_(other.name_),
       flags_(other.flags_),
-      identifier_(other.identifier_ ? other.identifier_->clone() : nullptr),
       linkTarget_(other.linkTarget_ ? new FXVFileBrowserItem(*other.linkTarget_) : nullptr),
-      displayInfo_(other.displayInfo_ ? new DisplayInfo(*other.displayInfo_) : nullptr) {}
+      displayInfo_(other.displayInfo_ ? new DisplayInfo(*other.displayInfo_) : nullptr) {
+  noteParentOrder();
+  if (other.identifier_ != nullptr) setIdentifier(other.identifier_->clone());
+}
 
 FXVFileBrowserItem::~FXVFileBrowserItem() {
   ownDir_.reset();
@@ -96,7 +112,7 @@ bool FXVFileBrowserItem::equals(const FXVBrowserItem* other) const {
 
 void FXVFileBrowserItem::takeEntry(i_dir::iterator& entry) const {
   kind_ = entry.get_type();
-  identifier_ = entry.get_identifier();
+  setIdentifier(entry.get_identifier());
   if (kind_ >= KindDirectory) {
     if (entry.get_class() == 2) flags_ |= FlagDrive;
     if (parentDir_ != nullptr) ownDir_ = parentDir_->open_dir_at(entry);
@@ -115,7 +131,8 @@ bool FXVFileBrowserItem::lookup() const {
   else entry = parentDir_->iterate_at(name_.text());
   int32_t error = takeError(*asked);
   if (entry == nullptr || entry->last_error != fe_none) {
-    flags_ |= error == fe_cancelled ? FlagInaccessible : FlagNotFound;
+    // A refused logon is not asked again either.
+    flags_ |= error == fe_cancelled ? FlagNotFound | FlagInaccessible : FlagNotFound;
     return false;
   }
   takeEntry(*entry);
@@ -126,7 +143,7 @@ bool FXVFileBrowserItem::lookup() const {
 void FXVFileBrowserItem::refresh() {
   displayInfo_.reset();
   flags_ &= ~(FlagFound | FlagNotFound | FlagInaccessible);
-  identifier_.reset();
+  setIdentifier(nullptr);
   lookup();
 }
 
@@ -152,6 +169,7 @@ FXVFileBrowserItem* FXVFileBrowserItem::resolveLink() const {
   if (linkTarget_ != nullptr) return linkTarget_.get();
   if ((flags_ & FlagLinkTried) || parentDir_ == nullptr || identifier_ == nullptr) return nullptr;
   flags_ |= FlagLinkTried;
+  QuietLogon quiet;
   std::unique_ptr<i_dir::iterator> entry = parentDir_->iterate_at_id(*identifier_);
   takeError(*parentDir_);
   if (entry == nullptr || entry->last_error != fe_none) return nullptr;

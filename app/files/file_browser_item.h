@@ -68,6 +68,10 @@ class FXVFileBrowserItem : public FXVBrowserItem {
 
   // From the entry the iterator stands on in dir.
   FXVFileBrowserItem(i_dir* dir, i_dir::iterator* it);
+  // The same with the directory object that lists it, shared: the items one listing makes share
+  // it on the listing's thread. Copies open a directory of their own, so a copy may go to another
+  // thread.
+  FXVFileBrowserItem(std::shared_ptr<i_dir> listed, i_dir::iterator* it);
   // By name, not looked up yet; noLookup keeps it that way.
   FXVFileBrowserItem(i_dir* dir, const FXUnicodeString& name, bool noLookup);
   // By identifier, looked up at once.
@@ -119,6 +123,14 @@ class FXVFileBrowserItem : public FXVBrowserItem {
   std::unique_ptr<o_file> createFile() const;
   void setInaccessible(bool on);
   static bool sameEntry(const FXVFileBrowserItem& a, const FXVFileBrowserItem& b);
+  // The parent directory's compare_ids of the two identifiers, answered from keys prepared once
+  // per identifier where that directory orders identifiers by their key bytes (local folders):
+  // views sort with it on every comparison. False when the file layer has to be asked.
+  bool compareIdsByKey(const FXVFileBrowserItem& other, int32_t& result) const;
+  // Whether compareIdsByKey answers for this item against any other such item, and the first
+  // bytes of its key as a number that orders like compareIdsByKey where the numbers differ.
+  bool ordersByKey() const { return parentOrdersKeys_ && orderKey_.text != nullptr; }
+  uint64_t orderPrefix() const { return orderKey_.prefix; }
 
   // Raw state, for the browser and the tests.
   int32_t rawKind() const { return kind_; }
@@ -133,17 +145,34 @@ class FXVFileBrowserItem : public FXVBrowserItem {
  private:
   // Kind, identifier, own directory and flags from the entry it stands on.
   void takeEntry(i_dir::iterator& entry) const;
+  // The entry constructors' part after the parent directory.
+  void takeListedEntry(i_dir::iterator* it);
   bool lookup() const;
   FXVFileBrowserItem* resolveLink() const;
   // Answers for the link target: this item, its target, or null when unresolved.
   const FXVFileBrowserItem* answering() const;
+  // Every change of the identifier goes through here, so the order key follows it.
+  void setIdentifier(std::unique_ptr<file_identifier> id) const;
+  // Whether parentDir orders identifiers as compareIdsByKey does.
+  void noteParentOrder();
+
+  // An identifier's key text as the local directory orders it (null text: no identifier); its
+  // first 8 bytes big-endian (zero-padded) decide most comparisons without touching the text.
+  struct OrderKey {
+    uint64_t prefix = 0;
+    const char* text = nullptr;
+  };
 
   // The lookup fills these in lazily; they describe the same entry before and after.
+  // Members are packed so that an item stays within the allocator's small, fast sizes.
   mutable int32_t kind_ = KindUnknown;
-  mutable std::unique_ptr<i_dir> parentDir_;
+  mutable uint32_t orderKeyLength_ = 0;
+  mutable OrderKey orderKey_;
+  mutable std::shared_ptr<i_dir> parentDir_;
   mutable std::unique_ptr<i_dir> ownDir_;
   FXUnicodeString name_;
   mutable uint32_t flags_ = 0;
+  bool parentOrdersKeys_ = false;
   mutable std::unique_ptr<file_identifier> identifier_;
   mutable std::unique_ptr<FXVFileBrowserItem> linkTarget_;
   mutable std::unique_ptr<DisplayInfo> displayInfo_;

@@ -10,7 +10,10 @@ FXVFileBrowserIterator::FXVFileBrowserIterator(const FXVBrowserItem* parentItem,
                                                const FXVDelegationMap* map, uint32_t flags)
     : FXVBrowserIterator(parentItem, map), flags_(flags) {}
 
-FXVFileBrowserIterator::~FXVFileBrowserIterator() { dirIterator_.reset(); }
+FXVFileBrowserIterator::~FXVFileBrowserIterator() {
+  dirIterator_.reset();
+  listedDir_.reset();
+}
 
 void FXVFileBrowserIterator::step() {
   std::optional<QuietLogon> quiet;
@@ -50,9 +53,12 @@ bool FXVFileBrowserIterator::hasOwnChild() const {
 
 FXVBrowserItem* FXVFileBrowserIterator::makeCurrent() {
   if (!hasOwnChild()) return FXVBrowserIterator::makeCurrent();
-  auto* item = dynamic_cast<const FXVFileBrowserItem*>(parent);
-  i_dir* dir = item != nullptr ? item->targetDir() : nullptr;
-  auto* child = new FXVFileBrowserItem(dir, dirIterator_.get());
+  if (listedDir_ == nullptr) {
+    auto* item = dynamic_cast<const FXVFileBrowserItem*>(parent);
+    i_dir* dir = item != nullptr ? item->targetDir() : nullptr;
+    if (dir != nullptr) listedDir_ = dir->open_dir(u".");
+  }
+  auto* child = new FXVFileBrowserItem(listedDir_, dirIterator_.get());
   child->key = parent->key;
   return child;
 }

@@ -19,6 +19,8 @@ class FXVFileBrowserIterator : public FXVBrowserIterator {
   FXVFileBrowserIterator(const FXVBrowserItem* parent, const FXVDelegationMap* map,
                          uint32_t flags);
   ~FXVFileBrowserIterator() override;
+  FXVFileBrowserIterator(const FXVFileBrowserIterator&) = delete;
+  FXVFileBrowserIterator& operator=(const FXVFileBrowserIterator&) = delete;
 
   // The first step (once); true when the directory could be listed, also when it is empty.
   bool start();
@@ -34,6 +36,8 @@ class FXVFileBrowserIterator : public FXVBrowserIterator {
   void step();
 
   std::unique_ptr<i_dir::iterator> dirIterator_;
+  // The parent's directory, opened once for every item of the listing.
+  std::shared_ptr<i_dir> listedDir_;
   uint32_t flags_;
   bool started_ = false;
 };

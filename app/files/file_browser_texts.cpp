@@ -1,6 +1,7 @@
 // Display names and type texts of file items, from the catalogue.
 #include "app/files/file_browser.h"
 
+#include "app/files/quiet_logon.h"
 #include "core/message_catalogue.h"
 #include "files/dir_kind.h"
 #include "widgets/dialogs/message_arg.h"
@@ -32,6 +33,7 @@ const KindTexts* textsOf(int32_t kind) {
 FXUnicodeString entryDisplayName(const FXVFileBrowserItem& item) {
   i_dir* dir = item.getParentDir();
   if (dir == nullptr) return {};
+  QuietLogon quiet;
   std::unique_ptr<i_dir::iterator> entry;
   if (item.identifier() != nullptr) entry = dir->iterate_at_id(*item.identifier());
   else entry = dir->iterate_at(item.rawName().text());
@@ -48,9 +50,9 @@ FXUnicodeString volumeLabel(const FXVFileBrowserItem& item) {
 
 FXUnicodeString fileTypeText(const FXVFileBrowserItem& item) {
   FXUnicodeString extension = item.extension();
-  if (extension.empty()) return catalogue(911);
-  // The argument: the extension in capitals, its dot left out ("." alone gives an empty one).
+  // The argument: the extension in capitals, its dot left out; a name without one is a "File".
   FXUnicodeString shown = extension.mid(1, extension.length() - 1);
+  if (shown.empty()) return catalogue(911);
   MessageArg argument(shown.upper());
   return formatMessage(catalogue(901), &argument, 1);
 }
