@@ -5,8 +5,10 @@
 
 #include "app/files/file_browser.h"
 #include "appframe/velmora_app.h"
+#include "core/markup.h"
 #include "core/random_bytes.h"
 #include "files/dir_object.h"
+#include "toolkit/windows/root_window.h"
 #include "toolkit/text/catalogue_text.h"
 #include "widgets/dialogs/message_arg.h"
 #include "widgets/dialogs/message_box.h"
@@ -41,17 +43,22 @@ bool nameIsFree(i_dir& directory, const char16_t* name) {
   return free;
 }
 
+// The owner, else the active window, else the root: a box always has a window to stand on.
 FXWindow* boxParent(FXWindow* owner, FXVelmoraApp* application) {
   if (owner != nullptr || application == nullptr) return owner;
-  return application->getActiveWindow(true);
+  if (FXWindow* active = application->getActiveWindow(true)) return active;
+  return application->getRootWindow();
 }
 
 uint32_t showBox(FXWindow* owner, FXVelmoraApp* application, uint32_t kind, int32_t slot,
                  const FXUnicodeString& argument) {
   FXVMessageBoxParams params;
   params.parent = boxParent(owner, application);
+  if (params.parent == nullptr) return 0;
   params.kind = kind;
-  MessageArg arguments[] = {MessageArg(argument)};
+  // A path or folder name is shown as it is, never read as markup.
+  MessageArg arguments[] = {
+      MessageArg(FXUnicodeString::fromUnicodeString(Processor::LiteralMarkup(argument.unicodeString())))};
   params.text = formatMessage(fxcataloguetext(slot), arguments, 1);
   return showMessageBox(params);
 }
