@@ -39,17 +39,18 @@ constexpr size_t kMatches = 10;
 
 // The folder, made once on tmpfs and removed at exit.
 const std::string& folder() {
-  static const std::string path = [] {
-    std::string made = "/dev/shm/velmora-completion-" + std::to_string(getpid());
-    std::filesystem::create_directories(made);
+  // Never destroyed, so the removal at exit still knows the path.
+  static const std::string& path = *[] {
+    auto* made = new std::string("/dev/shm/velmora-completion-" + std::to_string(getpid()));
+    std::filesystem::create_directories(*made);
     char name[32];
     for (int i = 0; i < entryCount(); ++i) {
       std::snprintf(name, sizeof name, "/entry%06d.dat", i);
-      if (FILE* file = std::fopen((made + name).c_str(), "w")) std::fclose(file);
+      if (FILE* file = std::fopen((*made + name).c_str(), "w")) std::fclose(file);
     }
     for (size_t i = 0; i < kMatches; ++i) {
       std::snprintf(name, sizeof name, "/match%02zu.dat", i);
-      if (FILE* file = std::fopen((made + name).c_str(), "w")) std::fclose(file);
+      if (FILE* file = std::fopen((*made + name).c_str(), "w")) std::fclose(file);
     }
     std::atexit([] { std::filesystem::remove_all(folder()); });
     return made;
