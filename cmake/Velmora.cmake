@@ -7,13 +7,59 @@ function(velmora_library name)
   add_library(velmora_${name} STATIC ${ARG_SOURCES})
   target_include_directories(velmora_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(velmora_${name} PUBLIC ${ARG_DEPS})
+  if(VELMORA_UNITY)
+    # The batches are cut once the folder has named its sets and lone sources.
+    # (a deferred call expands its arguments when it runs: the name goes in as text).
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL velmora_library_batches velmora_${name})")
+  endif()
 endfunction()
 
 # velmora_compile_alone(<sources>...): sources of this folder's library whose file-local names
-# (anonymous namespaces, statics), macros or file-scope using-directives could reach a sibling in
-# a unity batch: they compile on their own. scripts/unity-alone writes these lists.
+# (anonymous namespaces, statics) a header of the folder declares, or that define macros: they
+# would reach a sibling in a unity batch, so they compile on their own. scripts/unity-alone
+# writes these lists.
 function(velmora_compile_alone)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+# velmora_unity_set(<set> <sources>...): sources that batch only with the other sources of their
+# set: those sharing a file-scope using-directive, or whose file-local names clash with a source
+# of another set. Sources in no set form the set "main". scripts/unity-alone writes these lists.
+function(velmora_unity_set set)
+  set_source_files_properties(${ARGN} PROPERTIES VELMORA_UNITY_SET ${set})
+endfunction()
+
+# Cuts a library's sources into unity batches of at most CMAKE_UNITY_BUILD_BATCH_SIZE, each
+# batch within one set and the batches of a set evenly filled; sources compiled alone stay out.
+function(velmora_library_batches target)
+  get_target_property(sources ${target} SOURCES)
+  set(sets)
+  foreach(source ${sources})
+    get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUSION)
+    if(skip OR NOT source MATCHES "\\.(c|cc|cpp|cxx)$")
+      continue()
+    endif()
+    get_source_file_property(set ${source} VELMORA_UNITY_SET)
+    if(NOT set)
+      set(set main)
+    endif()
+    if(NOT set IN_LIST sets)
+      list(APPEND sets ${set})
+    endif()
+    list(APPEND members_${set} ${source})
+  endforeach()
+  foreach(set ${sets})
+    list(LENGTH members_${set} count)
+    set(size ${CMAKE_UNITY_BUILD_BATCH_SIZE})
+    math(EXPR batches "(${count} + ${size} - 1) / ${size}")
+    set(index 0)
+    foreach(source ${members_${set}})
+      math(EXPR batch "${index} * ${batches} / ${count}")
+      set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${set}_${batch})
+      math(EXPR index "${index} + 1")
+    endforeach()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
 endfunction()
 
 # velmora_test(<name> SOURCES ... [THREADED ...] [SUPPORT ...] [DEPS ...] [ALONE ...] [SHARDS n])
