@@ -1,5 +1,9 @@
 #include "graphics/window.h"
 
+#include <algorithm>
+#include <climits>
+#include <vector>
+
 #include "graphics/image.h"
 #include "graphics/screen.h"
 
@@ -28,6 +32,34 @@ GrRect boundsOf(const GrRegion& region) {
 }
 
 }  // namespace
+
+// The visible children of a parent of many, by the cells of a grid over their bounds, each cell
+// listing the children that reach into it in stacking order: a lookup at a point looks only at
+// the few children of its cell. Holds while the tree's change count stands still.
+struct GrChildIndex {
+  static constexpr int kCells = 16;
+  // Fewer children are walked: a grid would not pay for its building.
+  static constexpr int kFewChildren = 24;
+
+  unsigned builtAt = 0;
+  bool few = true;
+  GrRect bounds;
+  int cellWidth = 1;
+  int cellHeight = 1;
+  // Cell c lists entries[cellStart[c] .. cellStart[c + 1]).
+  std::vector<int> cellStart;
+  std::vector<GrWindow*> entries;
+
+  void build(const GrWindow& parent);
+  // The cells a rectangle covers within the bounds; false when it misses them.
+  bool cellsOf(const GrRect& r, int& cx1, int& cy1, int& cx2, int& cy2) const;
+  int cellAt(int x, int y) const {
+    return (y - bounds.y1) / cellHeight * kCells + (x - bounds.x1) / cellWidth;
+  }
+};
+
+GrWindow::GrWindow() = default;
+GrWindow::~GrWindow() = default;
 
 // The tree's own operations on the nodes' private state.
 struct GrWindowTree {
@@ -102,6 +134,45 @@ struct GrWindowTree {
       area.subtract(child->shape_);
       if (withShadows && child->shadow_) area.subtract(*child->shadow_);
     }
+  }
+
+  // Whether the point lies in the visible child (or its shadow when shadows count).
+  static bool hits(const GrWindow& child, int x, int y, bool withShadows) {
+    const GrRect point{x, y, x + 1, y + 1};
+    return child.visible() && reaches(child, withShadows, point) &&
+           (child.shape_.contains(x, y) ||
+            (withShadows && child.shadow_ && child.shadow_->contains(x, y)));
+  }
+
+  // The topmost visible child of `parent` at the point; none when no child holds it.
+  static GrWindow* childAt(const GrWindow& parent, int x, int y, bool withShadows) {
+    if (!parent.firstChild_) return nullptr;
+    if (!parent.childIndex_) parent.childIndex_ = std::make_unique<GrChildIndex>();
+    GrChildIndex& index = *parent.childIndex_;
+    if (index.builtAt != treeChanges) index.build(parent);
+    if (index.few) {
+      for (GrWindow* child = parent.firstChild_; child; child = child->next_)
+        if (hits(*child, x, y, withShadows)) return child;
+      return nullptr;
+    }
+    const GrRect& b = index.bounds;
+    if (x < b.x1 || y < b.y1 || x >= b.x2 || y >= b.y2) return nullptr;
+    const int cell = index.cellAt(x, y);
+    for (int at = index.cellStart[size_t(cell)]; at < index.cellStart[size_t(cell) + 1]; ++at) {
+      GrWindow* child = index.entries[size_t(at)];
+      if (hits(*child, x, y, withShadows)) return child;
+    }
+    return nullptr;
+  }
+
+  // The area a visible child may answer for at a point: its bounds with room for a shadow.
+  static GrRect reach(const GrWindow& child) {
+    GrRect r = child.rect_;
+    if (child.shadow_) {
+      r.x2 += GrWindow::kShadowOffset;
+      r.y2 += GrWindow::kShadowOffset;
+    }
+    return r;
   }
 
   static void clearWhollyDamaged(GrWindow& window) {
@@ -527,23 +598,61 @@ void paintShadow(const GrWindow& window, const GrRegion& area) {
 
 }  // namespace
 
+void GrChildIndex::build(const GrWindow& parent) {
+  builtAt = treeChanges;
+  int count = 0;
+  bounds = GrRect{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  for (const GrWindow* child = parent.firstChild(); child; child = child->nextSibling()) {
+    if (!child->visible()) continue;
+    const GrRect r = GrWindowTree::reach(*child);
+    if (r.x1 >= r.x2 || r.y1 >= r.y2) continue;
+    bounds = GrRect{std::min(bounds.x1, r.x1), std::min(bounds.y1, r.y1),
+                    std::max(bounds.x2, r.x2), std::max(bounds.y2, r.y2)};
+    ++count;
+  }
+  few = count < kFewChildren;
+  entries.clear();
+  cellStart.clear();
+  if (few) return;
+  cellWidth = (bounds.x2 - bounds.x1 + kCells - 1) / kCells;
+  cellHeight = (bounds.y2 - bounds.y1 + kCells - 1) / kCells;
+  // Counted, then placed: each cell keeps the children in stacking order.
+  cellStart.assign(kCells * kCells + 1, 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<int> fill(cellStart.begin(), cellStart.end() - 1);
+    for (GrWindow* child = parent.firstChild(); child; child = child->nextSibling()) {
+      int cx1, cy1, cx2, cy2;
+      if (!child->visible() || !cellsOf(GrWindowTree::reach(*child), cx1, cy1, cx2, cy2)) continue;
+      for (int cy = cy1; cy <= cy2; ++cy) {
+        for (int cx = cx1; cx <= cx2; ++cx) {
+          const size_t cell = size_t(cy * kCells + cx);
+          if (pass == 0)
+            ++cellStart[cell + 1];
+          else
+            entries[size_t(fill[cell]++)] = child;
+        }
+      }
+    }
+    if (pass == 0) {
+      for (size_t cell = 1; cell < cellStart.size(); ++cell) cellStart[cell] += cellStart[cell - 1];
+      entries.resize(size_t(cellStart.back()));
+    }
+  }
+}
+
+bool GrChildIndex::cellsOf(const GrRect& r, int& cx1, int& cy1, int& cx2, int& cy2) const {
+  if (r.x1 >= r.x2 || r.y1 >= r.y2) return false;
+  cx1 = (std::max(r.x1, bounds.x1) - bounds.x1) / cellWidth;
+  cy1 = (std::max(r.y1, bounds.y1) - bounds.y1) / cellHeight;
+  cx2 = (std::min(r.x2, bounds.x2) - 1 - bounds.x1) / cellWidth;
+  cy2 = (std::min(r.y2, bounds.y2) - 1 - bounds.y1) / cellHeight;
+  return true;
+}
+
 GrWindow* GrWindowAt(int x, int y, bool withShadows) {
   if (x < 0 || y < 0 || x >= grScreen.width || y >= grScreen.height) return nullptr;
   GrWindow* window = &rootWindow;
-  // Most siblings are passed over on their bounds, without a look into their shapes.
-  const GrRect point{x, y, x + 1, y + 1};
-  for (GrWindow* child = window->firstChild(); child;) {
-    const bool hit =
-        child->visible() && GrWindowTree::reaches(*child, withShadows, point) &&
-        (child->shape().contains(x, y) ||
-                             (withShadows && child->shadow() && child->shadow()->contains(x, y)));
-    if (hit) {
-      window = child;
-      child = child->firstChild();
-    } else {
-      child = child->nextSibling();
-    }
-  }
+  while (GrWindow* child = GrWindowTree::childAt(*window, x, y, withShadows)) window = child;
   return window;
 }
 

@@ -10,6 +10,8 @@
 #include "graphics/input_event.h"
 #include "graphics/region.h"
 
+struct GrChildIndex;
+
 class GrWindow {
  public:
   static constexpr int kVisible = 1;
@@ -21,7 +23,8 @@ class GrWindow {
   // How far the shadow lies right of and below the shape.
   static constexpr int kShadowOffset = 5;
 
-  GrWindow() = default;
+  GrWindow();
+  ~GrWindow();
   GrWindow(const GrWindow&) = delete;
   GrWindow& operator=(const GrWindow&) = delete;
 
@@ -90,6 +93,8 @@ class GrWindow {
   void markWhollyDamaged();
   bool coveredBySiblingsAbove() const;
 
+  // Where the children lie, for a parent of many; built on demand (see GrWindowTree::childAt).
+  mutable std::unique_ptr<GrChildIndex> childIndex_;
   void* owner_ = nullptr;
   GrRect rect_;
   GrRegion shape_;

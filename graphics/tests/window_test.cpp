@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "graphics/colour_policies.h"
@@ -258,6 +259,57 @@ TEST_F(WindowTree, TheConsoleComingBackExposesEverything) {
   GrRegion whole;
   whole.setRect(0, 0, 64, 48);
   EXPECT_TRUE(exposed == whole);
+}
+
+// The window at a point by a walk of every sibling, topmost first.
+GrWindow* walkedWindowAt(int x, int y, bool withShadows) {
+  GrWindow* window = GrRootWindow();
+  for (GrWindow* child = window->firstChild(); child;) {
+    const bool hit = child->visible() && (child->shape().contains(x, y) ||
+                                          (withShadows && child->shadow() &&
+                                           child->shadow()->contains(x, y)));
+    if (hit) {
+      window = child;
+      child = child->firstChild();
+    } else {
+      child = child->nextSibling();
+    }
+  }
+  return window;
+}
+
+void expectWalkedAnswerEverywhere(const char* stage) {
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x)
+      for (bool withShadows : {false, true})
+        ASSERT_EQ(GrWindowAt(x, y, withShadows), walkedWindowAt(x, y, withShadows))
+            << stage << " at " << x << ", " << y << (withShadows ? " with shadows" : "");
+}
+
+// Enough overlapping siblings for the lookup to go through its grid: it answers as the walk
+// does, after hiding, moving, reshaping and restacking too.
+TEST_F(WindowTree, ManySiblingsAnswerAsTheWalk) {
+  std::array<GrWindow, 40> windows;
+  for (size_t i = 0; i < windows.size(); ++i) {
+    const int n = int(i);
+    makeShown(windows[i], (n * 7) % 50 - 4, (n * 5) % 40 - 3, 6 + n % 9, 5 + n % 7);
+  }
+  windows[3].setShadow(true);
+  windows[8].hide();
+  GrWindow child;
+  makeShown(child, 2, 2, 3, 3, &windows[20]);
+  expectWalkedAnswerEverywhere("made");
+  windows[20].move(30, 30);
+  windows[5].hide();
+  windows[8].show();
+  windows[39].raise();
+  GrRegion notched;
+  notched.setRect(0, 0, 10, 10);
+  notched.subtractRect({0, 0, 5, 5});
+  windows[12].setGeometry(notched);
+  expectWalkedAnswerEverywhere("changed");
+  child.destroy();
+  for (GrWindow& window : windows) window.destroy();
 }
 
 TEST_F(WindowTree, AShadowCountsOnlyWhenAsked) {

@@ -46,12 +46,6 @@ void fxupdateonewindow(FXAppCore* core) {
     window = core->updateWindow;
     if (window == nullptr) return;
   }
-  const uint32_t flags = window->getFlags();
-  const GrWindow* platform = window->platformWindow();
-  if ((flags & FXWindow::FlagShown) && !(flags & FXWindow::FlagNeedsLayout) && platform != nullptr &&
-      !platform->visible()) {
-    window->setFlagBits(FXWindow::FlagShown, false);
-    window->show();
-  }
+  window->showAfterLayout();
   core->updateWindow = nextInPreOrder(window);
 }

@@ -62,9 +62,11 @@ void Fx_RepaintFortyWidgetDialog(benchmark::State& state) {
   ShowBenchDialog(dialog);
   FXWindow* frame = dialog->getFrame();
   for (auto _ : state) {
-    // The frame's redraw damages its whole tree: title bar, border, caption buttons and every
-    // window of the dialog, each once.
+    // The frame's redraw damages the title bar, border and caption buttons; the dialog's own
+    // redraw every window of the dialog (they hang under the dialog, not under its frame): each
+    // once.
     frame->handle(frame, fxsel(MsgCommand, FXWindow::IdRedraw), nullptr);
+    dialog->handle(dialog, fxsel(MsgCommand, FXWindow::IdRedraw), nullptr);
     MemoryScreenApp::paintExposes();
   }
   delete dialog;

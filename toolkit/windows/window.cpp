@@ -151,7 +151,8 @@ void FXWindow::initialiseFields(FXWindow* parentLink, FXWindow* ownerLink, uint3
 FXWindow::~FXWindow() {
   // A platform window left behind would keep a back pointer to freed memory in the graphics
   // layer's tree: it goes with the window.
-  if (GrWindow* window = platformWindow()) {
+  dropPendingGeometry();
+  if (GrWindow* window = grWindow()) {
     if (boundApp(application) && application->isInitialized()) window->destroy();
     delete window;
     platformHandle = nullptr;

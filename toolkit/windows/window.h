@@ -26,6 +26,9 @@ class FXWindowCore : public FXDrawableCore {
  public:
   // Bit of `state`: readSettings has run for the window.
   static constexpr uint8_t SettingsRead = 0x1;
+  // Bits of `state`: the hidden platform window still waits for the window's position or shape.
+  static constexpr uint8_t PlacePending = 0x2;
+  static constexpr uint8_t ShapePending = 0x4;
 
   using FXDrawableCore::FXDrawableCore;
 
@@ -38,6 +41,8 @@ class FXWindowCore : public FXDrawableCore {
 
   FXWindow* getWindow() const;
   uint8_t state = 0;
+  // Index in the list of windows whose platform geometry waits; -1 when not listed.
+  int32_t geometrySlot = -1;
 };
 
 class FXWindow : public FXDrawable {
@@ -274,7 +279,13 @@ class FXWindow : public FXDrawable {
   // For the update walk: a window shown before its first layout appears once it is laid out.
   void showAfterLayout();
   bool hasPlatformWindow() const { return platformHandle != nullptr; }
-  GrWindow* platformWindow() const { return static_cast<GrWindow*>(platformHandle); }
+  // Hidden platform windows take their geometry late: any look at one applies what waits.
+  GrWindow* platformWindow() const {
+    if (pendingGeometryCount != 0) applyPendingGeometry();
+    return grWindow();
+  }
+  // Gives every hidden platform window the position and shape its window waits to give it.
+  static void applyPendingGeometry();
   void makeWindowless();
   void invalidateTree();
   const FXColorValue& getBackColor() const { return backColor; }
@@ -413,6 +424,14 @@ class FXWindow : public FXDrawable {
   void movePlatformWindow();
   // Gives the platform window the shape of getShapeRegion.
   void reshapePlatformWindow();
+  // Defers the move or reshape (`FXWindowCore::PlacePending`, `ShapePending`) of a hidden
+  // platform window to its show or the next look at it; false when it is shown and must follow
+  // now. A layout of a hidden tree then touches each platform window once, not once a move.
+  bool deferPlatformGeometry(uint8_t pending);
+  // Forgets what waits, for a platform window that goes away.
+  void dropPendingGeometry();
+  // The platform window as it stands, with no pending geometry applied.
+  GrWindow* grWindow() const { return static_cast<GrWindow*>(platformHandle); }
   // Whether the graphics layer shows the platform window; true without one and for windowless.
   bool platformWindowVisible() const;
   void linkLastUnder(FXWindow* newParent);
@@ -451,6 +470,8 @@ class FXWindow : public FXDrawable {
   void initialiseFields(FXWindow* parentLink, FXWindow* ownerLink, uint32_t initialFlags,
                         uint32_t initialOptions, int32_t x, int32_t y);
   FXWindowCore* windowCore() const { return static_cast<FXWindowCore*>(core); }
+  // Windows listed by deferPlatformGeometry (GUI thread only).
+  static inline int32_t pendingGeometryCount = 0;
   // Set while onUpdate hands the pending-update mask to updateFromTarget with
   // FlagUpdateOnDemand cleared: the window's own ask still reaches the target.
   bool askingOnDemand = false;

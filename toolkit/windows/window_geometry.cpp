@@ -1,22 +1,74 @@
 // Geometry: move, position, resize, the layout requests and layout hints.
 
+#include <vector>
+
 #include "graphics/region.h"
 #include "graphics/window.h"
 #include "toolkit/windows/window.h"
 
+namespace {
+
+// The windows whose hidden platform window waits for its geometry, and whether they are being
+// given it (GUI thread only).
+std::vector<FXWindow*> pendingGeometry;
+bool applyingGeometry = false;
+
+}  // namespace
+
+// Every position is taken relative to the parent's platform window as it stands, and moving a
+// platform window carries its children along: the waiting windows may be served in any order.
+void FXWindow::applyPendingGeometry() {
+  if (applyingGeometry) return;
+  applyingGeometry = true;
+  while (!pendingGeometry.empty()) {
+    FXWindow* window = pendingGeometry.back();
+    FXWindowCore* part = window->windowCore();
+    const uint8_t pending = part->state;
+    window->dropPendingGeometry();
+    if (pending & FXWindowCore::ShapePending) window->reshapePlatformWindow();
+    if (pending & FXWindowCore::PlacePending) window->movePlatformWindow();
+  }
+  applyingGeometry = false;
+}
+
+bool FXWindow::deferPlatformGeometry(uint8_t pending) {
+  const GrWindow* window = grWindow();
+  if (window == nullptr || window->visible()) return false;
+  FXWindowCore* part = windowCore();
+  part->state |= pending;
+  if (part->geometrySlot < 0) {
+    part->geometrySlot = int32_t(pendingGeometry.size());
+    pendingGeometry.push_back(this);
+    pendingGeometryCount = int32_t(pendingGeometry.size());
+  }
+  return true;
+}
+
+void FXWindow::dropPendingGeometry() {
+  FXWindowCore* part = windowCore();
+  if (part == nullptr || part->geometrySlot < 0) return;
+  FXWindow* moved = pendingGeometry.back();
+  pendingGeometry[size_t(part->geometrySlot)] = moved;
+  moved->windowCore()->geometrySlot = part->geometrySlot;
+  pendingGeometry.pop_back();
+  pendingGeometryCount = int32_t(pendingGeometry.size());
+  part->geometrySlot = -1;
+  part->state &= uint8_t(~(FXWindowCore::PlacePending | FXWindowCore::ShapePending));
+}
+
 void FXWindow::movePlatformWindow() {
-  GrWindow* window = platformWindow();
+  GrWindow* window = grWindow();
   if (window == nullptr) return;
   int32_t parentX = 0, parentY = 0;
-  if (parent != nullptr && parent->platformWindow() != nullptr) {
-    parentX = parent->platformWindow()->rect().x1;
-    parentY = parent->platformWindow()->rect().y1;
+  if (parent != nullptr && parent->grWindow() != nullptr) {
+    parentX = parent->grWindow()->rect().x1;
+    parentY = parent->grWindow()->rect().y1;
   }
   window->move(xpos + parentX, ypos + parentY);
 }
 
 void FXWindow::reshapePlatformWindow() {
-  GrWindow* window = platformWindow();
+  GrWindow* window = grWindow();
   if (window == nullptr) return;
   // One region serves every reshape (GUI thread only): a layout reshapes each window it sizes,
   // and a fresh region would cost allocations each time.
@@ -31,7 +83,8 @@ void FXWindow::move(int32_t x, int32_t y) {
   if (x == xpos && y == ypos && !pending) return;
   xpos = x;
   ypos = y;
-  if (flags & FlagCreated) movePlatformWindow();
+  if ((flags & FlagCreated) && !deferPlatformGeometry(FXWindowCore::PlacePending))
+    movePlatformWindow();
   if (width > 1 && height > 0 && pending) layout();
 }
 
@@ -47,10 +100,11 @@ void FXWindow::position(int32_t x, int32_t y, int32_t newWidth, int32_t newHeigh
     ypos = y;
     width = newWidth;
     height = newHeight;
-    if (created && sizeChanged) reshapePlatformWindow();
+    if (created && sizeChanged && !deferPlatformGeometry(FXWindowCore::ShapePending))
+      reshapePlatformWindow();
     if (windowless && parent != nullptr) parent->updateRect(xpos, ypos, width, height);
   }
-  if (created) movePlatformWindow();
+  if (created && !deferPlatformGeometry(FXWindowCore::PlacePending)) movePlatformWindow();
   if (sizeChanged) invalidate();
   if (width > 0 && height > 0 && (created || windowless) &&
       ((flags & FlagNeedsLayout) || sizeChanged))
@@ -63,7 +117,8 @@ void FXWindow::resize(int32_t newWidth, int32_t newHeight) {
   if ((flags & FlagNeedsLayout) == 0 && newWidth == width && newHeight == height) return;
   width = newWidth;
   height = newHeight;
-  if (flags & FlagCreated) reshapePlatformWindow();
+  if ((flags & FlagCreated) && !deferPlatformGeometry(FXWindowCore::ShapePending))
+    reshapePlatformWindow();
   invalidate();
   if (width > 1 && height > 0) layout();
 }

@@ -13,20 +13,22 @@ void FXWindow::create() {
   if ((windowCore()->state & FXWindowCore::SettingsRead) == 0) readSettings();
   flags |= FlagCreated;
   if (flags & FlagWindowless) return;
-  if (parent == nullptr || parent->platformWindow() == nullptr)
+  if (parent == nullptr || parent->grWindow() == nullptr)
     fxfatal("%s::create: trying to create window before creating parent window.", getClassName());
-  if (owner != nullptr && owner->platformWindow() == nullptr &&
+  if (owner != nullptr && owner->grWindow() == nullptr &&
       (owner->flags & FlagWindowless) == 0)
     fxfatal("%s::create: trying to create window before creating owner window.", getClassName());
   FXDrawable::create();
   if (defaultCursor != nullptr) defaultCursor->create();
   if (dragCursor != nullptr) dragCursor->create();
-  GrWindow* parentWindow = parent->platformWindow();
+  // A parent still waiting for its geometry carries the new window along when it gets it.
+  GrWindow* parentWindow = parent->grWindow();
   auto* window = new GrWindow;
   GrWindow::create(window, parentWindow, xpos + parentWindow->rect().x1,
                    ypos + parentWindow->rect().y1, width, height, this);
   platformHandle = window;
-  reshapePlatformWindow();
+  // The platform window starts hidden: its shape waits for the show, as sizes set until then do.
+  if (!deferPlatformGeometry(FXWindowCore::ShapePending)) reshapePlatformWindow();
   if (platformHandle == nullptr) fxfatal("%s::create: unable to create window.", getClassName());
   flags |= FlagCreated;
   // The platform window starts hidden; the update walk shows it once it is laid out.
@@ -38,6 +40,7 @@ void FXWindow::detach() {
   defaultCursor = nullptr;
   dragCursor = nullptr;
   flags &= ~uint32_t(FlagCreated);
+  dropPendingGeometry();
   if (FXAppCore* appCore = application != nullptr ? application->getCore() : nullptr) {
     if (appCore->mouseGrabWindow == this) appCore->mouseGrabWindow = nullptr;
     if (appCore->keyboardGrabWindow == this) appCore->keyboardGrabWindow = nullptr;
@@ -47,7 +50,8 @@ void FXWindow::detach() {
 
 void FXWindow::destroy() {
   if (flags & FlagCreated) writeSettings();
-  if (GrWindow* window = platformWindow()) {
+  dropPendingGeometry();
+  if (GrWindow* window = grWindow()) {
     if (application->isInitialized()) {
       window->destroy();
       delete window;
@@ -60,19 +64,22 @@ void FXWindow::destroy() {
 }
 
 bool FXWindow::platformWindowVisible() const {
-  const GrWindow* window = platformWindow();
+  const GrWindow* window = grWindow();
   return window == nullptr || (flags & FlagWindowless) != 0 || window->visible();
 }
 
 void FXWindow::show() {
   if (flags & FlagShown) return;
   flags |= FlagShown;
-  GrWindow* window = platformWindow();
+  GrWindow* window = grWindow();
   if (window != nullptr && (flags & FlagNeedsLayout) == 0 && !window->visible()) {
     FXWindow* ownerShell = owner != nullptr && owner != parent ? owner->getShell() : nullptr;
     const bool ownerWaits =
         ownerShell != nullptr && ownerShell->isShown() && !ownerShell->platformWindowVisible();
-    if (!ownerWaits) window->show();
+    if (!ownerWaits) {
+      applyPendingGeometry();
+      window->show();
+    }
   }
   if (flags & FlagWindowless) update();
 }
@@ -87,7 +94,7 @@ void FXWindow::hide() {
   if ((flags & FlagShown) == 0) return;
   killFocus();
   flags &= ~uint32_t(FlagShown);
-  if (GrWindow* window = platformWindow()) window->hide();
+  if (GrWindow* window = grWindow()) window->hide();
   if (grabbedKeyboard()) ungrabKeyboard();
   if (flags & FlagWindowless) update();
 }

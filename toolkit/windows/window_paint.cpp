@@ -63,7 +63,8 @@ GrRegion grRegionOf(int32_t x, int32_t y, int32_t w, int32_t h) {
 }  // namespace
 
 void FXWindow::updateRect(int32_t x, int32_t y, int32_t w, int32_t h) {
-  if (GrWindow* platform = platformWindow()) {
+  // Damage needs no geometry of a hidden platform window, and a shown one has none waiting.
+  if (GrWindow* platform = grWindow()) {
     if (!clipToSize(x, y, w, h, width, height)) return;
     // A hidden platform window shows nothing to damage: a layout of a tree not yet shown
     // skips the graphics layer's region work.

@@ -43,6 +43,7 @@ int32_t FXWindow::onDestroyed(FXObject*, uint32_t, void*) {
     if (appCore->keyboardGrabWindow == this) appCore->keyboardGrabWindow = nullptr;
   }
   flags &= ~uint32_t(FlagFocused);
+  dropPendingGeometry();
   platformHandle = nullptr;
   return 1;
 }
