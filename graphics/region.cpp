@@ -8,7 +8,9 @@ namespace {
 // The one-band region that the rectangle operations run with.
 GrRegion scratchRegion;
 
-void uniteSpans(const GrSpan* a, int na, const GrSpan* b, int nb, std::vector<GrSpan>& out,
+using GrSpans = GrSmallVector<GrSpan, 1>;
+
+void uniteSpans(const GrSpan* a, int na, const GrSpan* b, int nb, GrSpans& out,
                 size_t first) {
   int i = 0;
   int j = 0;
@@ -22,7 +24,7 @@ void uniteSpans(const GrSpan* a, int na, const GrSpan* b, int nb, std::vector<Gr
   }
 }
 
-void intersectSpans(const GrSpan* a, int na, const GrSpan* b, int nb, std::vector<GrSpan>& out) {
+void intersectSpans(const GrSpan* a, int na, const GrSpan* b, int nb, GrSpans& out) {
   int i = 0;
   int j = 0;
   while (i < na && j < nb) {
@@ -37,7 +39,7 @@ void intersectSpans(const GrSpan* a, int na, const GrSpan* b, int nb, std::vecto
   }
 }
 
-void subtractSpans(const GrSpan* a, int na, const GrSpan* b, int nb, std::vector<GrSpan>& out) {
+void subtractSpans(const GrSpan* a, int na, const GrSpan* b, int nb, GrSpans& out) {
   int j = 0;
   for (int i = 0; i < na; ++i) {
     int cur = a[i].x1;
@@ -53,8 +55,8 @@ void subtractSpans(const GrSpan* a, int na, const GrSpan* b, int nb, std::vector
 }
 
 // Grows geometrically, so that a region grown one rectangle at a time is not copied every time.
-template <class T>
-void reserveDoubling(std::vector<T>& items, size_t needed) {
+template <class Items>
+void reserveDoubling(Items& items, size_t needed) {
   if (items.capacity() < needed) items.reserve(std::max(needed, 2 * items.capacity()));
 }
 

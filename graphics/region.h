@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/small_vector.h"
 #include "graphics/types.h"
 
 struct GrSpan {
@@ -82,8 +83,9 @@ class GrRegion {
   // The end of the run of bands from `first` that lie wholly above row `limit`.
   int bandsAbove(int first, int limit) const;
 
-  std::vector<GrBand> bands_;
-  std::vector<GrSpan> spans_;
+  // One band and one span in place: a rectangle needs no allocation.
+  GrSmallVector<GrBand, 1> bands_;
+  GrSmallVector<GrSpan, 1> spans_;
 };
 
 // Point tests on one region for a walk that moves from row to row: the band of the last row

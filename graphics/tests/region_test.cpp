@@ -170,6 +170,36 @@ TEST(Region, SelfOperations) {
   EXPECT_FALSE(a.hasArea());
 }
 
+// A rectangle is kept in place and a larger region on the heap: copies, results traded between
+// the two forms and a freed region reused must all keep their own pixels.
+TEST(Region, StorageFormsKeepTheirPixels) {
+  std::mt19937 random(77);
+  Oracle bandedOracle;
+  const GrRegion banded = RandomRegion(random, bandedOracle);
+  ASSERT_GT(banded.bandCount(), 1);
+  GrRegion rect;
+  rect.setRect(2, 3, 9, 7);
+  GrRegion copies[] = {banded, rect};
+  GrRegion grown = rect;
+  grown.unite(banded);  // in place, then on the heap
+  GrRegion shrunk = grown;
+  shrunk.intersectRect({2, 3, 9, 7});  // on the heap, then one rectangle again
+  GrRegion expected;
+  expected.setRect(2, 3, 9, 7);
+  expected.intersect(grown);
+  EXPECT_TRUE(shrunk == expected);
+  EXPECT_TRUE(copies[0] == banded);
+  EXPECT_TRUE(copies[1] == rect);
+  copies[0] = copies[1];
+  copies[1] = banded;
+  EXPECT_TRUE(copies[0] == rect);
+  EXPECT_EQ(OracleOf(copies[1]).pixels, bandedOracle.pixels);
+  copies[1].free();
+  EXPECT_FALSE(copies[1].hasArea());
+  copies[1].assign(banded);
+  EXPECT_TRUE(copies[1] == banded);
+}
+
 TEST(Region, EdgeCases) {
   GrRegion region;
   region.setRect(5, 5, 5, 9);

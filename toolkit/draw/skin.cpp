@@ -39,7 +39,8 @@ uint32_t overBackground(uint32_t premultiplied, uint32_t alpha, uint32_t backgro
 // colour: its pieces composite over it and its sampled colours are blended with it.
 struct SkinPainter {
   FXPaintDevice& target;
-  FXPaintDevice& reader;
+  // Opened on the first sample that cannot be read in place: most skins never need it.
+  std::unique_ptr<FXPaintDevice>& reader;
   const FXImage* source;
   FXRectangle from;  // within `source`
   bool alphaSkin;
@@ -81,7 +82,10 @@ struct SkinPainter {
   }
   uint32_t at(int32_t x, int32_t y) {
     const GrImage* surface = source->surface();
-    if (!alphaSkin || surface->bytesPerPixel != 4) return reader.pixelAt(x, y);
+    if (!alphaSkin || surface->bytesPerPixel != 4) {
+      if (!reader) reader = FXPaintDevice::forDrawable(const_cast<FXImage*>(source));
+      return reader->pixelAt(x, y);
+    }
     // RGBA pixels are read in place: red in the first byte.
     const ptrdiff_t index = ptrdiff_t{y} * surface->width + x;
     const uint8_t* pixel = surface->pixels + index * 4;
@@ -200,12 +204,12 @@ void FXThemeXP::drawSkin(FXPaintDevice* dc, const FXRectangle& destination, cons
   FXPaintDevice& target = offScreen ? *offScreen : *dc;
 
   {
-    auto reader = FXPaintDevice::forDrawable(const_cast<FXImage*>(skin));
+    std::unique_ptr<FXPaintDevice> reader;
     const int32_t x0 = destination.x, x1 = destination.x + destination.w;
     const int32_t y0 = destination.y, y1 = destination.y + destination.h;
     const FXVisual* targetVisual = target.getVisual();
     SkinPainter painter{target,
-                        *reader,
+                        reader,
                         skin,
                         source,
                         alphaSkin,

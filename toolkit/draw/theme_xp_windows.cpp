@@ -48,15 +48,22 @@ bool shallow(const FXPaintDevice& dc) {
 }
 
 // A scroll bar's parts along its length (a) and across it (c), for either orientation.
+// A thumb move repaints only a strip of the bar: parts outside the clip are passed over before
+// their skin is looked up.
 struct BarPainter {
   FXPaintDevice& dc;
   bool horizontal;
   int32_t frame[5];  // by part: forward, backward, after, before, thumb
+  FXRectangle clip;
 
   FXRectangle place(int32_t a, int32_t c, int32_t along, int32_t across) const {
     return horizontal ? FXRectangle(a, c, along, across) : FXRectangle(c, a, across, along);
   }
+  bool reaches(const FXRectangle& where) const {
+    return !FXRectangle::intersectionOf(clip, where).empty();
+  }
   void skin(int32_t index, int32_t frames, int32_t state, const FXRectangle& where) {
+    if (!reaches(where)) return;
     const FXImage* strip = FXThemeXP::skin(index);
     if (strip != nullptr) FXThemeXP::drawSkinFrame(&dc, where, strip, state, frames, SkinNine);
   }
@@ -67,6 +74,7 @@ struct BarPainter {
     const int32_t skip = keepEnd ? XPGlyphSize - shown : 0;
     const int32_t sy = (first + state) * (glyphs->getHeight() / GlyphFrames);
     const FXRectangle where = place(a, c, shown, XPGlyphSize);
+    if (!reaches(where)) return;
     if (horizontal)
       dc.drawImage(where, glyphs, skip, sy);
     else
@@ -93,7 +101,9 @@ void paintXPScrollbar(FXPaintDevice& dc, FXScrollbar* bar) {
       horizontal,
       {partFrame(bar, FXScrollbar::PressForwardArrow), partFrame(bar, FXScrollbar::PressBackArrow),
        partFrame(bar, FXScrollbar::PressTroughAfter),
-       partFrame(bar, FXScrollbar::PressTroughBefore), partFrame(bar, FXScrollbar::PressThumb)}};
+       partFrame(bar, FXScrollbar::PressTroughBefore), partFrame(bar, FXScrollbar::PressThumb)},
+      {}};
+  dc.clipBounds(painter.clip);
   if (size < length - 2 * across) {
     const int32_t trough = horizontal ? HorizontalTroughSkin : VerticalTroughSkin;
     painter.skin(trough, BarFrames, painter.frame[2],
