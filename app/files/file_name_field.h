@@ -135,6 +135,7 @@ class FXVFileNameField : public FXComboBox {
   void textCleared();
   void armFind(void* data);
   bool gatherStep(choreAutoData& data);
+  static bool ownEntryMayMatch(const choreAutoData& data);
   void finishGathering(choreAutoData& data);
   static int32_t findWorker(void* argument);
   static int32_t completionWorker(void* argument);

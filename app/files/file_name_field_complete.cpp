@@ -100,8 +100,19 @@ int32_t FXVFileNameField::onCompletionStep(FXObject*, uint32_t, void* argument) 
   return 1;
 }
 
+// An own directory entry is judged by its listed name first, so the many entries that miss the
+// prefix never become items.
+bool FXVFileNameField::ownEntryMayMatch(const choreAutoData& data) {
+  const auto* files = dynamic_cast<const FXVFileBrowserIterator*>(data.iterator);
+  if (files == nullptr || !files->hasOwnChild()) return true;
+  const char16_t* name = files->dirIterator()->get_name();
+  if (name == nullptr) return true;
+  return namefield::beginsWith(namefield::upperCopy(FXUnicodeString::fromUtf16(name)), data.prefix);
+}
+
 // True when there are too many candidates to offer and the list was closed.
 bool FXVFileNameField::gatherStep(choreAutoData& data) {
+  if (!ownEntryMayMatch(data)) return false;
   const FXVBrowserItem* child = data.iterator->current();
   if (child == nullptr) return false;
   const FXUnicodeString name = child->getName();
