@@ -30,10 +30,12 @@ void GrGenericContextBase<S>::drawArc(int32_t x, int32_t y, int32_t w, int32_t h
   GrRowLookup lower(state.region);
   GrRect bounds;
   state.region.getBounds(bounds);
+  // An arc within one quadrant, unclipped, has a one-rectangle region: its bounds decide alone.
+  const bool oneRect = state.region.bandCount() == 1 && state.region.band(0).spanCount == 1;
   auto plotInArc = [&](GrRowLookup& rows, uint8_t* rowAddress, int px, int py) {
     // Most points of a short arc lie outside its bounds: rejected before any band lookup.
     if (px < bounds.x1 || px >= bounds.x2 || py < bounds.y1 || py >= bounds.y2) return;
-    if (!rows.contains(px, py)) return;
+    if (!oneRect && !rows.contains(px, py)) return;
     if constexpr (S::packed) {
       if (direct) {
         this->storePixel(rowAddress + ptrdiff_t{px} * S::bytesPerPixel, foreground_);
@@ -100,9 +102,18 @@ void GrGenericContextBase<S>::fillWedge(const GrRegion& through, const GrWedge& 
   GrPolygon::Edge leftEdge;
   GrPolygon::Edge rightEdge;
   const int32_t bothEnd = std::min(p[1].y, p[3].y);
+  // An edge is placed afresh until its first row, then stepped: the same columns as placing it
+  // on every row, without two divisions a row.
+  auto follow = [](GrPolygon::Edge& edge, GrWedgePoint from, GrWedgePoint to, int32_t row) {
+    if (row <= from.y) {
+      edge.start(from.x, from.y, to.x, to.y, row);
+    } else {
+      edge.advance();
+    }
+  };
   for (int32_t row = top; row <= bottom; ++row) {
-    leftEdge.start(p[0].x, p[0].y, p[1].x, p[1].y, row);
-    rightEdge.start(p[2].x, p[2].y, p[3].x, p[3].y, row);
+    follow(leftEdge, p[0], p[1], row);
+    follow(rightEdge, p[2], p[3], row);
     // Spans end one column right of their last column.
     int32_t from = leftEdge.x;
     int32_t last = rightEdge.x;

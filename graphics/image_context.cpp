@@ -50,6 +50,28 @@ void GrImageContext<Surface, Colors>::putRGBA(const uint8_t* rgba, int32_t step)
 
 namespace {
 
+#if defined(__SSE2__)
+// Each colour byte times its record's alpha / 256.
+inline __m128i timesAlpha(__m128i records) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_unpacklo_epi8(records, zero);
+  const __m128i high = _mm_unpackhi_epi8(records, zero);
+  // Each pixel's alpha in its four 16-bit lanes.
+  constexpr int spread = _MM_SHUFFLE(3, 3, 3, 3);
+  const __m128i lowAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(low, spread), spread);
+  const __m128i highAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(high, spread), spread);
+  return _mm_packus_epi16(_mm_srli_epi16(_mm_mullo_epi16(low, lowAlpha), 8),
+                          _mm_srli_epi16(_mm_mullo_epi16(high, highAlpha), 8));
+}
+
+// Whether all four records have alpha 255. Then c * 255 / 256 is c - 1, or 0 for c = 0: one
+// saturating subtraction, which opaque pictures (most of them) take.
+inline bool opaqueFour(__m128i records) {
+  const __m128i filled = _mm_or_si128(records, _mm_set1_epi32(0x00FFFFFF));
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(filled, _mm_set1_epi32(-1))) == 0xFFFF;
+}
+#endif
+
 // Four records at a time: each colour byte times its alpha / 256, the fourth byte cleared and the
 // alphas stored to their plane; `exchange` swaps red and blue into the layout's order. Answers
 // how many records it did.
@@ -64,14 +86,9 @@ size_t premultiplyFours(const uint8_t* rgba, uint8_t* at, uint8_t* alpha, size_t
     const __m128i alphas = _mm_srli_epi32(records, 24);
     const int four = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(alphas, zero), zero));
     std::memcpy(alpha + i, &four, 4);
-    const __m128i low = _mm_unpacklo_epi8(records, zero);
-    const __m128i high = _mm_unpackhi_epi8(records, zero);
-    // Each pixel's alpha in its four 16-bit lanes.
-    constexpr int spread = _MM_SHUFFLE(3, 3, 3, 3);
-    const __m128i lowAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(low, spread), spread);
-    const __m128i highAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(high, spread), spread);
-    __m128i colours = _mm_packus_epi16(_mm_srli_epi16(_mm_mullo_epi16(low, lowAlpha), 8),
-                                       _mm_srli_epi16(_mm_mullo_epi16(high, highAlpha), 8));
+    __m128i colours = opaqueFour(records)
+                          ? _mm_subs_epu8(records, _mm_set1_epi8(1))
+                          : timesAlpha(records);
     colours = _mm_and_si128(colours, colourMask);
     if constexpr (exchange) colours = GrBlend::exchangeRedBlue(colours);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i * 4), colours);

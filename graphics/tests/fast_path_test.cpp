@@ -88,11 +88,17 @@ TEST(FastPaths, FillRegionAlphaThroughAClipEqualsThePixelRule) {
 }
 
 // Records of 4 bytes take the widened loop, records of 5 (alpha still the fourth byte) the
-// general one; both channel orders, a pixel count that is not a multiple of four.
+// general one; opaque fours and mixed ones; both channel orders, a pixel count that is not a
+// multiple of four.
 template <class Context>
 void ExpectPutRGBAMatches() {
   constexpr int kWidth = 7, kHeight = 5, kCount = kWidth * kHeight;
-  const std::vector<uint8_t> records = RandomBytes(kCount * 4, 11);
+  std::vector<uint8_t> records = RandomBytes(kCount * 4, 11);
+  // Opaque runs (the first 16 records, and colour bytes 0 and 255 among them) take the opaque
+  // step; the rest mix alphas.
+  for (int i = 0; i < 16; ++i) records[size_t(i) * 4 + 3] = 255;
+  records[0] = 0;
+  records[5] = 255;
   std::vector<uint8_t> padded(kCount * 5);
   for (int i = 0; i < kCount; ++i) std::memcpy(&padded[size_t(i) * 5], &records[size_t(i) * 4], 4);
   OwnedImage fast(grtest::kFormats[6], kWidth, kHeight, GrImageHasAlpha);
@@ -146,6 +152,31 @@ TEST(FastPaths, SolidArcOutlineEqualsTheInvertingPlot) {
           }
         }
       }
+    }
+  }
+}
+
+// Wedge edges are placed once at their first row and then stepped: every row must land on the
+// column that placing the edge at that row gives, for steep, flat, leftward and flat-row edges.
+TEST(FastPaths, SteppedEdgeEqualsPlacingItOnEveryRow) {
+  struct Line {
+    int x1, y1, x2, y2;
+  };
+  const Line lines[] = {{0, 0, 7, 30},  {50, 3, 2, 9},   {5, 5, 5, 40},   {-9, -4, 60, -1},
+                        {10, 2, 10, 2}, {3, 10, -40, 11}, {0, 0, 13, 13}, {100, -20, -7, 45}};
+  for (const Line& line : lines) {
+    const int first = line.y1 - 3;
+    GrPolygon::Edge stepped;
+    for (int row = first; row <= line.y2 + 3; ++row) {
+      if (row <= line.y1) {
+        stepped.start(line.x1, line.y1, line.x2, line.y2, row);
+      } else {
+        stepped.advance();
+      }
+      GrPolygon::Edge placed;
+      placed.start(line.x1, line.y1, line.x2, line.y2, row);
+      ASSERT_EQ(stepped.x, placed.x) << line.x1 << "," << line.y1 << " to " << line.x2 << ","
+                                     << line.y2 << " row " << row;
     }
   }
 }

@@ -27,6 +27,23 @@ constexpr int32_t kSmallestDial = 3;
 
 uint32_t channelByte(float channel) { return uint32_t(int32_t(channel * 255.0f)) & 0xFF; }
 
+// The dial's pixels from the three factor planes. Every pixel takes the same steps, the outside
+// choosing its colour last: the loop widens, eight pixels a step where the processor has the
+// wider registers (the same IEEE products and truncations, so the same bytes).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void fillDialPixels(uint8_t* pixel, const float* red, const float* green, const float* blue,
+                    size_t count, float value, uint32_t outside) {
+  for (size_t i = 0; i < count; ++i, pixel += 4) {
+    const uint32_t colour = channelByte(value * red[i]) | channelByte(value * green[i]) << 8 |
+                            channelByte(value * blue[i]) << 16 | 0xFF000000u;
+    const uint32_t inside = 0u - uint32_t(red[i] >= 0.0f);
+    const uint32_t shown = (colour & inside) | (outside & ~inside);
+    std::memcpy(pixel, &shown, 4);
+  }
+}
+
 }  // namespace
 
 FX_REGISTER_CLASS(FXColorWheel, FXHsvFrame, colorWheelMap);
@@ -107,24 +124,13 @@ void FXColorWheel::computeFactors() {
 
 // Each channel of the conversion is the value times a factor of hue and saturation alone (or
 // the value itself, factor 1), so the products equal the conversion's results bit for bit.
-// Every pixel takes the same steps, the outside choosing its colour last: the loop widens.
 void FXColorWheel::fillDial() {
   const int32_t size = image->getWidth();
   if (factorsSize != size) computeFactors();
-  const uint32_t outside = backColor.getColor();
-  const float value = hsv.value;
   const size_t count = size_t(size) * size_t(size);
   const float* red = factors.data();
-  const float* green = red + count;
-  const float* blue = green + count;
-  uint8_t* pixel = image->getData();
-  for (size_t i = 0; i < count; ++i, pixel += 4) {
-    const uint32_t colour = channelByte(value * red[i]) | channelByte(value * green[i]) << 8 |
-                            channelByte(value * blue[i]) << 16 | 0xFF000000u;
-    const uint32_t inside = 0u - uint32_t(red[i] >= 0.0f);
-    const uint32_t shown = (colour & inside) | (outside & ~inside);
-    std::memcpy(pixel, &shown, 4);
-  }
+  fillDialPixels(image->getData(), red, red + count, red + 2 * count, count, hsv.value,
+                 backColor.getColor());
 }
 
 void FXColorWheel::placeSpot() { hsToSpot(spotX, spotY, hsv.hue, hsv.saturation); }
