@@ -74,13 +74,21 @@ class FXVIconItemTextSimple : public FXVIconItemText {
   static constexpr uint32_t StateEllipsis = 0x1;
   static constexpr uint32_t StateFitted = 0x2;
 
-  void setText(const FXUnicodeString& value) override { text = value; }
+  void setText(const FXUnicodeString& value) override {
+    text = value;
+    breaks.clear();
+    breaksKnown = false;
+  }
   FXUnicodeString getText() const override { return text; }
   int32_t getHeight(FXFont* font) override;
   int32_t getWidth(FXFont* font) override;
   void draw(FXPaintDevice* dc, FXFont* font, const FXVRect& rect, bool showAll, bool transparent,
             bool underline, int32_t viewMode) override;
+  // The text's line-break opportunities are found once, by the first fit that needs them, and
+  // kept for every later fit at any width: lists refit all their cells on each resize.
   int32_t fit(FXFont* font, int32_t width, int32_t maxLines, bool singleLine) override;
+  // The same fit asking the break iterator afresh; the kept breaks must give the same lines.
+  int32_t fitWithoutKeptBreaks(FXFont* font, int32_t width, int32_t maxLines, bool singleLine);
   bool isEmpty() const override { return text.length() == 0; }
   int32_t getLineCount() const override { return int32_t(lines.size()); }
   void create() override {}
@@ -98,6 +106,13 @@ class FXVIconItemTextSimple : public FXVIconItemText {
   FXVIconTextLines lines;
   FXUnicodeString text;
   uint32_t state = 0;
+
+ private:
+  int32_t fitLines(FXFont* font, int32_t width, int32_t maxLines, bool singleLine, bool keep);
+
+  // The break opportunities after the text's start, in order, once breaksKnown.
+  std::vector<int32_t> breaks;
+  bool breaksKnown = false;
 };
 
 // A progress cell: 20 pixels wider than its text, drawn as a black bar.

@@ -36,37 +36,43 @@ class Widths {
  public:
   Widths(const FXFont* font, const char16_t* text, int32_t count) : prefix(std::move(spare())) {
     if (prefix.size() < size_t(count) + 1) prefix.resize(size_t(count) + 1);
-    const int32_t* latin = font->getLatinWidths();
+    static constexpr int32_t kNoWidths[256] = {};
+    const int32_t* table = font->getLatinWidths();
+    const int32_t* latin = table != nullptr ? table : kNoWidths;
+    // Locals, not members, in the loop: the stores into the buffer would make the compiler reload
+    // them for every unit.
+    int32_t* out = prefix.data();
     int32_t running = 0;
-    prefix[0] = 0;
+    int32_t smallest = 0;
+    int32_t feed = -1;
+    out[0] = 0;
     for (int32_t at = 0; at < count; ++at) {
       const char16_t unit = text[at];
-      if (unit == u'\n') lastFeed = at;
-      const bool pair = (unit & 0xFC00) == 0xD800 && at + 1 < count &&
-                        (text[at + 1] & 0xFC00) == 0xDC00;
-      if (pair) {
-        const int32_t advance = font->getTextWidth(text + at, 2);
-        growing = growing && advance >= 0;
-        prefix[size_t(at) + 1] = running;
-        running += advance;
-        prefix[size_t(at) + 2] = running;
-        ++at;
-        continue;
+      int32_t advance = 0;
+      if (unit < 256) {
+        if (unit == u'\n') feed = at;
+        advance = latin[unit];
+      } else if ((unit & 0xFC00) == 0xD800 && at + 1 < count && (text[at + 1] & 0xFC00) == 0xDC00) {
+        advance = font->getTextWidth(text + at, 2);
+        out[++at] = running;
+      } else if (table != nullptr) {
+        advance = font->getTextWidth(text + at, 1);
       }
-      const int32_t advance = latin == nullptr ? 0
-                              : unit < 256     ? latin[unit]
-                                               : font->getTextWidth(text + at, 1);
-      growing = growing && advance >= 0;
+      smallest = std::min(smallest, advance);
       running += advance;
-      prefix[size_t(at) + 1] = running;
+      out[at + 1] = running;
     }
+    growing = smallest >= 0;
+    lastFeed = feed;
   }
   ~Widths() { spare() = std::move(prefix); }
   Widths(const Widths&) = delete;
   Widths& operator=(const Widths&) = delete;
 
   // The width of text[start, end).
-  int32_t of(int32_t start, int32_t end) const { return prefix[size_t(end)] - prefix[size_t(start)]; }
+  int32_t of(int32_t start, int32_t end) const {
+    return prefix[size_t(end)] - prefix[size_t(start)];
+  }
   // No unit is narrower than nothing, so a run is never wider than a run holding it.
   bool isGrowing() const { return growing; }
   // The index of the text's last line feed, -1 when it has none.
@@ -103,12 +109,14 @@ int32_t fitRun(const Widths& widths, int32_t start, int32_t end, int32_t& width,
   return low;
 }
 
-// Where a line of text[start, count) ends: the break iterator is set on the whole text.
-int32_t walkBreaks(icu::BreakIterator* breaks, const Widths& widths, const char16_t* text,
-                   int32_t start, int32_t count, int32_t width, int32_t blank) {
+// Where a line of text[start, count) ends, over a source of break opportunities: following(at)
+// gives the first after at, next() the one after that, DONE past the last.
+template <typename Breaks>
+int32_t walkBreaks(Breaks& breaks, const Widths& widths, const char16_t* text, int32_t start,
+                   int32_t count, int32_t width, int32_t blank) {
   int32_t previous = start;
   int32_t running = 0;
-  for (int32_t next = breaks->following(start);; next = breaks->next()) {
+  for (int32_t next = breaks.following(start);; next = breaks.next()) {
     if (next == icu::BreakIterator::DONE || next > count) return count;
     const bool first = previous == start;
     if (text[next - 1] == u'\n') {
@@ -123,6 +131,28 @@ int32_t walkBreaks(icu::BreakIterator* breaks, const Widths& widths, const char1
     previous = next;
   }
 }
+
+// Break opportunities found earlier and kept in order.
+class KeptBreaks {
+ public:
+  explicit KeptBreaks(const std::vector<int32_t>& list) : list(list) {}
+  int32_t following(int32_t at) {
+    index = size_t(std::upper_bound(list.begin(), list.end(), at) - list.begin());
+    return current();
+  }
+  int32_t next() {
+    ++index;
+    return current();
+  }
+
+ private:
+  int32_t current() const {
+    return index < list.size() ? list[index] : int32_t(icu::BreakIterator::DONE);
+  }
+
+  const std::vector<int32_t>& list;
+  size_t index = 0;
+};
 
 // The application's line-break iterator, set on a text the first time a fit needs it and let go
 // at the end: a text that fits, or a last line, needs no breaks.
@@ -164,7 +194,29 @@ class BreaksOver {
 int32_t lineEnd(const BreaksOver& over, const Widths& widths, const char16_t* text, int32_t start,
                 int32_t count, int32_t width, int32_t blank) {
   if (!over.available() || start >= count) return count;
-  return walkBreaks(over.breaks(), widths, text, start, count, width, blank);
+  return walkBreaks(*over.breaks(), widths, text, start, count, width, blank);
+}
+
+// Every break opportunity of the text after its start, in order.
+void findBreaks(const BreaksOver& over, std::vector<int32_t>& list) {
+  list.clear();
+  icu::BreakIterator* breaks = over.breaks();
+  breaks->first();
+  for (int32_t at = breaks->next(); at != icu::BreakIterator::DONE; at = breaks->next())
+    list.push_back(at);
+}
+
+// As lineEnd, over the breaks kept in list (found the first time one is asked for).
+int32_t keptLineEnd(const BreaksOver& over, std::vector<int32_t>& list, bool& known,
+                    const Widths& widths, const char16_t* text, int32_t start, int32_t count,
+                    int32_t width, int32_t blank) {
+  if (!over.available() || start >= count) return count;
+  if (!known) {
+    findBreaks(over, list);
+    known = true;
+  }
+  KeptBreaks kept(list);
+  return walkBreaks(kept, widths, text, start, count, width, blank);
 }
 
 int32_t blankWidth(const FXFont* font) {
@@ -188,6 +240,16 @@ int32_t fxvfindlinebreak(const FXFont* font, const char16_t* text, int32_t count
 
 int32_t FXVIconItemTextSimple::fit(FXFont* font, int32_t width, int32_t maxLines,
                                    bool singleLine) {
+  return fitLines(font, width, maxLines, singleLine, true);
+}
+
+int32_t FXVIconItemTextSimple::fitWithoutKeptBreaks(FXFont* font, int32_t width, int32_t maxLines,
+                                                    bool singleLine) {
+  return fitLines(font, width, maxLines, singleLine, false);
+}
+
+int32_t FXVIconItemTextSimple::fitLines(FXFont* font, int32_t width, int32_t maxLines,
+                                        bool singleLine, bool keep) {
   lines.clear();
   state = (state & ~(StateEllipsis | StateFitted)) | StateFitted;
   const char16_t* units = text.array();
@@ -210,7 +272,10 @@ int32_t FXVIconItemTextSimple::fit(FXFont* font, int32_t width, int32_t maxLines
     if (maxLines >= 2 && !restFits) {
       // A last line that cannot hold the rest whole ends in "..." wherever the rest breaks.
       if (lastLine && additive) end = start;
-      else end = lineEnd(over, widths, units, start, length, width, blank);
+      else if (keep)
+        end = keptLineEnd(over, breaks, breaksKnown, widths, units, start, length, width, blank);
+      else
+        end = lineEnd(over, widths, units, start, length, width, blank);
     }
     const int32_t trimmed = trimmedEnd(units, start, end);
     const int32_t measured = widths.of(start, trimmed);

@@ -1,49 +1,40 @@
 #pragma once
-// One iterator over a layout's style map that walks in step with the segments: it steps forward
-// or back from the record it stands on instead of searching from the start.
+// One iterator over a layout's style records that walks in step with the segments: it steps
+// forward or back from the record it stands on instead of searching from the start. It walks the
+// layout's flat index of the records, not the map's tree.
 
 #include <climits>
 #include <cstdint>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "widgets/richtext/text_layout.h"
 
 class FXVTextLayout::StyleCursor {
  public:
-  using Map = std::map<int32_t, style>;
-  explicit StyleCursor(const Map& map) : map(map), at_(map.begin()), next_(following(at_)) {}
+  using Index = std::vector<std::pair<int32_t, const style*>>;
+  explicit StyleCursor(const Index& index) : records(index) {}
 
-  bool valid() const { return at_ != map.end(); }
-  const style& current() const { return at_->second; }
+  bool valid() const { return at_ < records.size(); }
+  const style& current() const { return *records[at_].second; }
   // Stands on the record with the greatest position not above `position`, or on the first.
   const style& seek(int32_t position) {
-    if (at_ != map.end() && at_->first > position && at_ != map.begin()) {
-      while (at_->first > position && at_ != map.begin()) --at_;
-      next_ = following(at_);
-    }
-    // The record after the current one is kept: a seek that does not move walks no tree.
-    while (next_ != map.end() && next_->first <= position) {
-      at_ = next_;
-      ++next_;
-    }
-    return at_->second;
+    // A cursor kept over a new parse may stand past a shorter index.
+    if (at_ >= records.size() && !records.empty()) at_ = records.size() - 1;
+    while (at_ > 0 && records[at_].first > position) --at_;
+    while (at_ + 1 < records.size() && records[at_ + 1].first <= position) ++at_;
+    return current();
   }
   // The position of the next record after the current one, INT32_MAX when none.
-  int32_t nextPosition() const { return next_ == map.end() ? INT32_MAX : next_->first; }
-  const style& nextStyle() const { return next_->second; }
-  void step() {
-    at_ = next_;
-    next_ = following(at_);
+  int32_t nextPosition() const {
+    return at_ + 1 < records.size() ? records[at_ + 1].first : INT32_MAX;
   }
+  const style& nextStyle() const { return *records[at_ + 1].second; }
+  void step() { ++at_; }
 
  private:
-  Map::const_iterator following(Map::const_iterator at) const {
-    return at == map.end() ? at : std::next(at);
-  }
-
-  const Map& map;
-  Map::const_iterator at_;
-  Map::const_iterator next_;
+  const Index& records;
+  size_t at_ = 0;
 };
 
 namespace richtext {

@@ -91,7 +91,7 @@ void FXVTextLayout::draw(FXPaintDevice* dc, const FXRectangle& clip, bool window
 }
 
 void FXVTextLayout::drawArea(FXPaintDevice* dc, const area& clip, bool windowless) {
-  StyleCursor styles(styleMap);
+  StyleCursor styles(styleIndex);
   drawBlock(dc, root, clip, windowless, styles);
 }
 

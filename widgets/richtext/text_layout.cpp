@@ -16,6 +16,7 @@ FXVTextLayout::FXVTextLayout(FXApp* application, uint32_t options)
   if (options & 0x1) currentStyle.flags = AlignSpread;
   richtext::TextFormatCount();
   styleMap[0] = currentStyle;
+  indexStyles();
 }
 
 FXVTextLayout::~FXVTextLayout() {
@@ -31,6 +32,7 @@ void FXVTextLayout::updateArea(const area& changed) {
 }
 
 void FXVTextLayout::reset() {
+  styleIndex.clear();
   styleMap.clear();
   segments.clear();
   for (auto& [position, object] : objects) delete object;
@@ -52,7 +54,8 @@ void FXVTextLayout::finish() {
   while (currentAnchor < anchors.size()) currentAnchor = closeAnchor(currentAnchor, n);
   paragraphCount = 0;
   segments.reserve(static_cast<size_t>(n / 4));
-  splitRecord = styleMap.begin();
+  indexStyles();
+  splitRecord = 0;
   segmentBlock(root);
   releaseBreaks();
   flags |= LayoutMeasure;
@@ -101,6 +104,12 @@ FXVTextLayout::block* FXVTextLayout::openBlock(block* parent, int32_t position, 
 void FXVTextLayout::storeStyle(int32_t position) {
   // Parsing stores at ever later positions: the end is the hint, so a store takes constant time.
   styleMap.insert_or_assign(styleMap.end(), position, currentStyle);
+}
+
+void FXVTextLayout::indexStyles() {
+  styleIndex.clear();
+  styleIndex.reserve(styleMap.size());
+  for (const auto& [position, record] : styleMap) styleIndex.emplace_back(position, &record);
 }
 
 int32_t FXVTextLayout::depthOf(const block* b) {

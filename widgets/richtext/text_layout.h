@@ -250,6 +250,7 @@ class FXVTextLayout {
   static int32_t depthOf(const block* b);
   // The current style into the style map at the position, replacing a record there.
   void storeStyle(int32_t position);
+  void indexStyles();
   void noteFault(ParseFault kind, int32_t position, const FXUnicodeString& name = {});
   void applyTag(const char16_t* units, int32_t length, int32_t at, ParseOutput& out);
   void applyCode(int32_t code, primitive* object, ParseOutput& out);
@@ -302,6 +303,9 @@ class FXVTextLayout {
   std::vector<segment> segments;
   block* currentBlock = nullptr;
   std::map<int32_t, style> styleMap;
+  // The style map's records in order, for the cursors: a step is an index, not a tree walk.
+  // Made again at the end of each parse.
+  std::vector<std::pair<int32_t, const style*>> styleIndex;
   style currentStyle;
   std::map<FXUnicodeString, iconEntry> iconCache;
   std::map<int32_t, primitive*> objects;
@@ -316,5 +320,5 @@ class FXVTextLayout {
   int32_t unitX = -1;
   std::unique_ptr<StyleCursor> placingStyles;
   // While segmenting: the first style record not before the segment being cut.
-  std::map<int32_t, style>::const_iterator splitRecord;
+  size_t splitRecord = 0;
 };

@@ -78,7 +78,7 @@ int32_t FXVTextLayout::placeSegments(int32_t first, int32_t end, int32_t x, int3
                                      int32_t width) {
   if (styleMap.empty() || first < 0 || first >= end) return y;
   // One cursor for the whole layout, stepping with the segments instead of searching each time.
-  if (!placingStyles) placingStyles = std::make_unique<StyleCursor>(styleMap);
+  if (!placingStyles) placingStyles = std::make_unique<StyleCursor>(styleIndex);
   Placer placer{*this, *placingStyles, x + width, y, xUnit()};
   int32_t i = first;
   while (i < end) {

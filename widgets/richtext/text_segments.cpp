@@ -76,8 +76,9 @@ void FXVTextLayout::segmentRange(int32_t a, int32_t b) {
     if (end > s.start && units[end - 1] == u' ') {
       s.flags |= SegmentBlank;
       // Segments come in text order: the record search only ever moves forward.
-      while (splitRecord != styleMap.end() && splitRecord->first < end - 1) ++splitRecord;
-      if (splitRecord != styleMap.end() && splitRecord->first == end - 1) {
+      while (splitRecord < styleIndex.size() && styleIndex[splitRecord].first < end - 1)
+        ++splitRecord;
+      if (splitRecord < styleIndex.size() && styleIndex[splitRecord].first == end - 1) {
         s.end = end - 1;
         storeSegment(s);
         s = segment();
@@ -116,7 +117,7 @@ FXFont* FXVTextLayout::fontOf(const style& s) const {
 }
 
 void FXVTextLayout::measure() {
-  StyleCursor styles(styleMap);
+  StyleCursor styles(styleIndex);
   const int32_t xu = xUnit();
   const int32_t pu = padUnit();
   MeasuringFont last;

@@ -139,7 +139,7 @@ int32_t FXVTextLayout::layoutRow(block& row, const std::vector<int32_t>& widths,
 }
 
 void FXVTextLayout::measureColumn(const block& column, int32_t& minimum, int32_t& preferred) {
-  if (!placingStyles) placingStyles = std::make_unique<StyleCursor>(styleMap);
+  if (!placingStyles) placingStyles = std::make_unique<StyleCursor>(styleIndex);
   StyleCursor& styles = *placingStyles;
   int64_t run = 0;
   int64_t stretch = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "toolkit/draw/font.h"
@@ -79,6 +80,50 @@ TEST_F(IconItemTextTest, CutTextPlusDotsStaysNarrower) {
     text.fit(font(), width, 1, true);
     ASSERT_EQ(text.getLineCount(), 1);
     EXPECT_LT(text.getLines()[0].width + kDots, width) << width;
+  }
+}
+
+// A cell keeps its text's break opportunities for every later fit; the lines must be the ones a
+// fresh walk of the break iterator gives, at every width, after the text changes too.
+TEST_F(IconItemTextTest, KeptBreaksFitLikeAFreshWalk) {
+  const char16_t* const names[] = {
+      u"",
+      u" ",
+      u"\n",
+      u"a",
+      u"averyveryverylongwordwithoutanybreakopportunity.txt",
+      u"two  blanks   and trailing ",
+      u"leading blank and a line\nfeed\n",
+      u"\n\nonly feeds\n",
+      u"hyphen-ated-name_with_underscores-and-more.tar.gz",
+      u"\u6587\u4ef6\u540d\u79f0\u662f\u4e2d\u6587\u7684\u957f\u540d\u5b57.doc",
+      u"\u65e5\u672c\u8a9e\u306e\u30d5\u30a1\u30a4\u30eb \u540d\u524d",
+      u"e\u0301e\u0301e\u0301 combining a\u0308o\u0308u\u0308 marks",
+      u"wide \U0001F600\U0001F600\U0001F600 faces and \U00020000 ideographs",
+      u"MMMM MMMM MMMM MMMM MMMM",
+      u"tab\tseparated\tname",
+  };
+  const int32_t widths[] = {0, 1, 2, 6, 17, 30, 47, 80, 200, 1000, 30, 6};
+  const struct {
+    int32_t maxLines;
+    bool singleLine;
+  } kinds[] = {{2, false}, {3, false}, {1000, false}, {2, true}, {1, true}};
+  FXVIconItemTextSimple kept;
+  FXVIconItemTextSimple fresh;
+  for (size_t index = 0; index < std::size(names); ++index) {
+    kept.setText(u16(names[index]));
+    fresh.setText(u16(names[index]));
+    for (const auto& kind : kinds) {
+      for (int32_t width : widths) {
+        SCOPED_TRACE(testing::Message() << "name " << index << " width " << width << " lines "
+                                        << kind.maxLines << " single " << kind.singleLine);
+        const int32_t result = kept.fit(font(), width, kind.maxLines, kind.singleLine);
+        EXPECT_EQ(result,
+                  fresh.fitWithoutKeptBreaks(font(), width, kind.maxLines, kind.singleLine));
+        EXPECT_EQ(kept.getLines(), fresh.getLines());
+        EXPECT_EQ(kept.getState(), fresh.getState());
+      }
+    }
   }
 }
 
