@@ -128,8 +128,8 @@ void FXVDaBrowserIterator::nextDisk() {
                                          diskadmin::SavedDisk, diskadmin::SavedCursorDisk});
   Engine().Command(da_cmd::kSelectDisk, cursor);
   Engine().Command(da_cmd::kNextDisk, 0);
-  if (Engine().Query(da_qry::kCurrentDisk) != 0) child = diskadmin::newDiskItem(parent);
   cursor = Engine().Query(da_qry::kCurrentDisk);
+  if (cursor != 0) child = diskadmin::newDiskItem(parent);
 }
 
 void FXVDaBrowserIterator::nextPartition(const FXVBrowserItem* previous) {
@@ -148,9 +148,9 @@ void FXVDaBrowserIterator::nextPartition(const FXVBrowserItem* previous) {
   }
   do {
     Engine().Command(da_cmd::kNextPartitionOnDisk, 0);
-  } while (Engine().Query(da_qry::kCurrentPartition) != 0 && Engine().Query(da_qry::kIsTable) != 0);
-  if (Engine().Query(da_qry::kCurrentPartition) != 0) child = diskadmin::newHolderItem(parent);
-  cursor = Engine().Query(da_qry::kCurrentPartition);
+    cursor = Engine().Query(da_qry::kCurrentPartition);
+  } while (cursor != 0 && Engine().Query(da_qry::kIsTable) != 0);
+  if (cursor != 0) child = diskadmin::newHolderItem(parent);
 }
 
 void FXVDaBrowserIterator::tellTarget() {

@@ -20,10 +20,12 @@ char16_t driveLetterQuery() {
   return letter >= u'A' && letter <= u'Z' ? letter : 0;
 }
 
-FXUnicodeString wideTextQuery(int id) {
-  const auto* text = reinterpret_cast<const char16_t*>(daQuery(id));
+FXUnicodeString wideText(intptr_t answer) {
+  const auto* text = reinterpret_cast<const char16_t*>(answer);
   return text == nullptr ? FXUnicodeString() : FXUnicodeString::fromUtf16(text);
 }
+
+FXUnicodeString wideTextQuery(int id) { return wideText(daQuery(id)); }
 
 }  // namespace diskadmin
 

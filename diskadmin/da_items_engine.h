@@ -92,7 +92,8 @@ class EngineStateBracket {
 
 // The letter 'A' to 'Z' of query 54, else 0.
 char16_t driveLetterQuery();
-// The zero-ended UTF-16 text a query points at; empty for null.
+// The zero-ended UTF-16 text a query's answer points at; empty for null.
+FXUnicodeString wideText(intptr_t answer);
 FXUnicodeString wideTextQuery(int id);
 // Steps the partition cursor with command 16 until done answers true or no partition is left;
 // bounded, so an engine that never ends its walk cannot hang the GUI.

@@ -78,8 +78,8 @@ void FXVDaHolder::loadAllocated(bool pendingResult) {
   flags |= flagWhen(QueryResult158, FlagResult158) | flagWhen(QueryPendingKind, FlagPendingKind);
   startSector = uint32_t(daQuery(pendingResult ? QueryResultStart : QueryStart));
   sizeSectors = uint32_t(daQuery(pendingResult ? QueryResultSize : QuerySize));
-  if (daQuery(QueryPath) != 0) pathText = wideTextQuery(QueryPath);
-  if (daQuery(QueryExtraText) != 0) extraText = wideTextQuery(QueryExtraText);
+  if (intptr_t path = daQuery(QueryPath); path != 0) pathText = wideText(path);
+  if (intptr_t extra = daQuery(QueryExtraText); extra != 0) extraText = wideText(extra);
   kind = daQuery(QueryVolumeDisk) != 0 ? KindVolume
          : daQuery(QueryPrimary) != 0  ? KindPrimary
                                        : KindLogical;
