@@ -18,9 +18,8 @@
 #include "app/files/file_browser.h"
 #include "app/files/file_name_field.h"
 #include "files/posix_dir.h"
-#include "graphics/testing/memory_screen.h"
+#include "appframe/bench/headless_app.h"
 #include "toolkit/menus/menu_button.h"
-#include "toolkit/tests/open_display.h"
 #include "toolkit/windows/composite.h"
 
 namespace {
@@ -58,16 +57,7 @@ const std::string& folder() {
   return path;
 }
 
-FXVelmoraApp& application() {
-  static FXVelmoraApp* app = [] {
-    grtest::PrepareHeadlessScreen(grtest::kHeadless8);
-    auto* made = new FXVelmoraApp;
-    openDisplayWithDefaults(*made);
-    made->create();
-    return made;
-  }();
-  return *app;
-}
+FXVelmoraApp& application() { return HeadlessBenchApplication(); }
 
 void BM_FieldCompletion(benchmark::State& state) {
   FXVelmoraApp& app = application();

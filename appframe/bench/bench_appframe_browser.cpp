@@ -12,10 +12,9 @@
 
 #include "appframe/browser/browser.h"
 #include "appframe/browser/browser_view.h"
+#include "appframe/bench/headless_app.h"
 #include "appframe/velmora_app.h"
-#include "graphics/testing/memory_screen.h"
 #include "toolkit/draw/rectangle.h"
-#include "toolkit/tests/open_display.h"
 #include "toolkit/windows/composite.h"
 
 namespace {
@@ -116,16 +115,7 @@ class ListView : public FXVBrowserView {
   }
 };
 
-FXVelmoraApp& application() {
-  static FXVelmoraApp* app = [] {
-    grtest::PrepareHeadlessScreen(grtest::kHeadless8);
-    auto* made = new FXVelmoraApp;
-    openDisplayWithDefaults(*made);
-    made->create();
-    return made;
-  }();
-  return *app;
-}
+FXVelmoraApp& application() { return HeadlessBenchApplication(); }
 
 void BM_BrowserViewPopulateSortSelectRepaint(benchmark::State& state) {
   FXVelmoraApp& app = application();

@@ -12,10 +12,9 @@
 #include <mutex>
 #include <thread>
 
+#include "appframe/bench/headless_app.h"
 #include "appframe/tests/quiet_progress_display.h"
 #include "appframe/velmora_app.h"
-#include "graphics/testing/memory_screen.h"
-#include "toolkit/tests/open_display.h"
 
 namespace {
 
@@ -37,13 +36,7 @@ class CountingDisplay : public QuietProgressDisplay {
 };
 
 FXVelmoraApp& application() {
-  static FXVelmoraApp* app = [] {
-    grtest::PrepareHeadlessScreen(grtest::kHeadless8);
-    auto* made = new FXVelmoraApp;
-    openDisplayWithDefaults(*made);
-    made->create();
-    return made->enableProgressDialog();
-  }();
+  static FXVelmoraApp* app = HeadlessBenchApplication().enableProgressDialog();
   return *app;
 }
 
