@@ -29,8 +29,9 @@ uint32_t channelByte(float channel) { return uint32_t(int32_t(channel * 255.0f))
 
 // The dial's pixels from the three factor planes. Every pixel takes the same steps, the outside
 // choosing its colour last: the loop widens, eight pixels a step where the processor has the
-// wider registers (the same IEEE products and truncations, so the same bytes).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// wider registers (the same IEEE products and truncations, so the same bytes). ThreadSanitizer
+// cannot run the clone chooser, which the loader calls before the sanitizer is up.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void fillDialPixels(uint8_t* pixel, const float* red, const float* green, const float* blue,
