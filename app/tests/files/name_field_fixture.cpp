@@ -155,11 +155,11 @@ void ControlledDir::delete_file(const char16_t* name) {
   relay(0);
 }
 
+// Told under the lock: the waiter deletes the browser, condition variable included, as soon as
+// it sees the mark.
 void TestBrowser::destroySelf() {
-  {
-    std::lock_guard hold(lock);
-    gone = true;
-  }
+  std::lock_guard hold(lock);
+  gone = true;
   changed.notify_all();
 }
 
