@@ -13,12 +13,11 @@
 #include <vector>
 
 #include "disk/da_ids.h"
+#include "diskadmin/bench/headless_da_app.h"
 #include "diskadmin/da_app.h"
 #include "diskadmin/da_browser.h"
 #include "diskadmin/da_items.h"
-#include "graphics/testing/memory_screen.h"
 #include "operations/engine_seam.h"
-#include "toolkit/tests/open_display.h"
 
 namespace {
 
@@ -163,14 +162,6 @@ class ModelEngine : public DaProcessor::EngineSeam {
   intptr_t partition = 0;
 };
 
-class BenchApp : public FXVDaApp {
- public:
-  BenchApp()
-      : FXVDaApp(FXUnicodeString::fromUtf16(u"Bench"), FXUnicodeString::fromUtf16(u"Velmora"),
-                 FXUnicodeString::fromUtf16(u"Bench")) {}
-  void startDiskEngine() override {}
-};
-
 ModelEngine& engine() {
   static ModelEngine* model = [] {
     auto* made = new ModelEngine;
@@ -180,16 +171,9 @@ ModelEngine& engine() {
   return *model;
 }
 
-BenchApp& application() {
-  static BenchApp* app = [] {
-    engine();
-    grtest::PrepareHeadlessScreen(grtest::kHeadless8);
-    auto* made = new BenchApp;
-    openDisplayWithDefaults(*made);
-    made->create();
-    return made;
-  }();
-  return *app;
+FXVDaApp& application() {
+  engine();
+  return HeadlessBenchDaApplication();
 }
 
 // Every disk item and every loaded partition item of the tree; returns the items seen.

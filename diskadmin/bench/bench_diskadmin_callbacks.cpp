@@ -12,29 +12,18 @@
 #include <mutex>
 #include <thread>
 
+#include "diskadmin/bench/headless_da_app.h"
 #include "diskadmin/da_app.h"
-#include "graphics/testing/memory_screen.h"
-#include "toolkit/tests/open_display.h"
 
 namespace {
 
 constexpr uint32_t kCalls = 10000;
 
-// The application without the engine's start: the benchmark needs no disks.
-class BenchApp : public FXVDaApp {
- public:
-  BenchApp()
-      : FXVDaApp(FXUnicodeString::fromUtf16(u"Bench"), FXUnicodeString::fromUtf16(u"Velmora"),
-                 FXUnicodeString::fromUtf16(u"Bench")) {}
-  void startDiskEngine() override {}
-};
-
-BenchApp& application() {
-  static BenchApp* app = [] {
-    grtest::PrepareHeadlessScreen(grtest::kHeadless8);
-    auto* made = new BenchApp;
-    openDisplayWithDefaults(*made);
-    made->create();
+// The application without the engine's start (the benchmark needs no disks), its pending
+// dialog shown.
+FXVDaApp& application() {
+  static FXVDaApp* app = [] {
+    FXVDaApp* made = &HeadlessBenchDaApplication();
     made->showPendingDialog();
     return made;
   }();
@@ -51,7 +40,7 @@ class Ender : public FXObject {
 };
 
 void BM_ProgressIntoPendingDialog(benchmark::State& state) {
-  BenchApp& app = application();
+  FXVDaApp& app = application();
   for (auto _ : state) {
     Ender end;
     std::thread worker([&] {
