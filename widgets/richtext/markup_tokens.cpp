@@ -10,15 +10,16 @@ bool isQuote(char16_t unit) { return unit == u'\'' || unit == u'"' || unit == kL
 }  // namespace
 
 void SplitTag(const char16_t* units, int32_t length, TagTokens& out) {
-  // Only tokens up to the last one can hold anything: the rest are left as they are, empty.
+  // Only tokens up to the last one can hold anything: the rest are left as they are, empty. A
+  // token emptied in place keeps its string, so the next tag fills it without allocating.
   for (int32_t i = 0; i <= out.last; ++i)
-    if (!out.tokens[i].empty()) out.tokens[i] = FXUnicodeString();
+    if (!out.tokens[i].empty()) out.tokens[i].clear();
   out.last = 0;
   out.opening = true;
   out.overflow = false;
   if (length > 0 && units[0] == u'/') {
     out.opening = false;
-    out.tokens[0] = FXUnicodeString::fromUtf16N(units + 1, length - 1);
+    out.tokens[0].appendUtf16N(units + 1, length - 1);
     return;
   }
   if (length > 0 && units[length - 1] == u'/') --length;
@@ -28,7 +29,7 @@ void SplitTag(const char16_t* units, int32_t length, TagTokens& out) {
   int32_t tokenStart = 0;
   const auto keep = [&](int32_t index) {
     const int32_t count = static_cast<int32_t>(gathered.size()) - tokenStart;
-    if (count > 0) out.tokens[index] = FXUnicodeString::fromUtf16N(gathered.data() + tokenStart, count);
+    if (count > 0) out.tokens[index].appendUtf16N(gathered.data() + tokenStart, count);
     tokenStart = static_cast<int32_t>(gathered.size());
   };
   int32_t index = 0;

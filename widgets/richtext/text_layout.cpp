@@ -4,6 +4,7 @@
 #include "toolkit/draw/colour_value.h"
 #include "toolkit/draw/font.h"
 #include "toolkit/draw/png_image.h"
+#include "widgets/richtext/markup_tokens.h"
 #include "widgets/richtext/style_cursor.h"
 #include "widgets/richtext/text_format.h"
 
@@ -12,7 +13,8 @@ FXVTextLayout::FXVTextLayout(FXApp* application, uint32_t options)
       normalFont(application->getFont(0)),
       boldFont(application->getFont(1)),
       textColor(application->getColor(6).getColor()),
-      backColor(application->getColor(5).getColor()) {
+      backColor(application->getColor(5).getColor()),
+      tagTokens(std::make_unique<richtext::TagTokens>()) {
   if (options & 0x1) currentStyle.flags = AlignSpread;
   richtext::TextFormatCount();
   styleMap[0] = currentStyle;

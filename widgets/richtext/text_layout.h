@@ -21,6 +21,9 @@ class FXPaintDevice;
 class FXVTextFormat;
 struct ParseOutput;
 struct DrawRegion;
+namespace richtext {
+struct TagTokens;
+}
 
 class FXVTextLayout {
  public:
@@ -262,6 +265,8 @@ class FXVTextLayout {
   void measure();
   // The last font measured with and its metrics, asked of the graphics layer once per change.
   struct MeasuringFont {
+    // The style the font was last looked up for: runs of one record share its font.
+    const style* fontStyle = nullptr;
     FXFont* font = nullptr;
     const int32_t* latinWidths = nullptr;
     int32_t height = 0;
@@ -321,4 +326,6 @@ class FXVTextLayout {
   std::unique_ptr<StyleCursor> placingStyles;
   // While segmenting: the first style record not before the segment being cut.
   size_t splitRecord = 0;
+  // The tag pieces, kept from tag to tag so their strings are filled in place.
+  std::unique_ptr<richtext::TagTokens> tagTokens;
 };

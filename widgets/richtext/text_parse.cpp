@@ -18,12 +18,14 @@ enum LineState { InText = 0, AtLineStart = 1, AfterObject = 2, AfterStructure = 
 
 // The plain text being written: bounded by what was allocated, whatever the codes ask.
 struct ParseOutput {
-  std::vector<char16_t> units;
+  // The new plain text's own buffer, written in place.
+  char16_t* units = nullptr;
+  int32_t capacity = 0;
   int32_t length = 0;
   int32_t state = AtLineStart;
 
   void put(char16_t unit) {
-    if (length < static_cast<int32_t>(units.size())) units[length++] = unit;
+    if (length < capacity) units[length++] = unit;
   }
   void trimBlanks() {
     while (length > 0 && units[length - 1] == u' ') --length;
@@ -40,9 +42,8 @@ struct ParseOutput {
   }
   // A run of plain units at once, as putVisible of each.
   void putVisibleRun(const char16_t* run, int32_t count) {
-    const int32_t room = static_cast<int32_t>(units.size()) - length;
-    const int32_t kept = std::min(count, room);
-    std::copy(run, run + kept, units.data() + length);
+    const int32_t kept = std::min(count, capacity - length);
+    std::copy(run, run + kept, units + length);
     length += kept;
     state = InText;
   }
@@ -85,7 +86,9 @@ int32_t FXVTextLayout::parse(const FXUnicodeString& markup) {
   ParseOutput out;
   // Every tag writes at most as many units as it spans, so the markup's length is enough; put()
   // refuses anything beyond it all the same.
-  out.units.resize(static_cast<size_t>(markup.length()) + 1);
+  FXUnicodeString plain;
+  out.units = plain.getBuffer(markup.length() + 1);
+  out.capacity = out.units != nullptr ? markup.length() + 1 : 0;
   const char16_t* units = markup.array();
   const int32_t n = markup.length();
   bool inTag = false;
@@ -113,13 +116,14 @@ int32_t FXVTextLayout::parse(const FXUnicodeString& markup) {
     }
   }
   if (inTag) noteFault(ParseFault::UnclosedTag, tagStart - 1);
-  text = FXUnicodeString::fromUtf16N(out.units.data(), out.length);
+  plain.releaseBuffer(out.length);
+  text = std::move(plain);
   finish();
   return 1;
 }
 
 void FXVTextLayout::applyTag(const char16_t* units, int32_t length, int32_t at, ParseOutput& out) {
-  richtext::TagTokens tag;
+  richtext::TagTokens& tag = *tagTokens;
   richtext::SplitTag(units, length, tag);
   if (tag.overflow) noteFault(ParseFault::TokenOverflow, at);
   FXUnicodeString name = tag.tokens[0];
@@ -164,7 +168,7 @@ void FXVTextLayout::applyCode(int32_t code, primitive* object, ParseOutput& out)
       break;
     case 9:
       if (object == nullptr) break;
-      if (out.length + 3 > static_cast<int32_t>(out.units.size())) {
+      if (out.length + 3 > out.capacity) {
         delete object;
         break;
       }

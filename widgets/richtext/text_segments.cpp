@@ -18,6 +18,14 @@ bool isInvisible(char16_t unit) {
   return unit == u'\n' || unit == 0x2028 || unit == 0x200B || (unit >= 0xF801 && unit <= 0xF808);
 }
 
+// Whether the units hold a tab or an object mark: most paragraphs hold neither, and one pass the
+// compiler can widen spares a search per segment.
+bool holdsTabOrObject(const char16_t* units, int32_t count) {
+  bool found = false;
+  for (int32_t i = 0; i < count; ++i) found |= (units[i] == u'\t') | (units[i] == 0xF805);
+  return found;
+}
+
 }  // namespace
 
 void FXVTextLayout::segmentBlock(block& b) {
@@ -44,6 +52,7 @@ void FXVTextLayout::segmentRange(int32_t a, int32_t b) {
   breaks->setText(&range, status);
   utext_close(&range);
   const int32_t length = b - a;
+  const bool special = holdsTabOrObject(units + a, length);
   uint16_t carried = 0;
   int32_t c = 0;
   int32_t boundary = 0;
@@ -59,7 +68,7 @@ void FXVTextLayout::segmentRange(int32_t a, int32_t b) {
     int32_t end = a + e;
     int32_t next = e;
     // One pass finds the first tab and any object mark before it.
-    int32_t tab = s.start;
+    int32_t tab = special ? s.start : end;
     bool object = false;
     for (; tab < end && units[tab] != u'\t'; ++tab) object = object || units[tab] == 0xF805;
     bool hardEnd = false;
@@ -158,11 +167,14 @@ void FXVTextLayout::measureText(segment& s, StyleCursor& styles, MeasuringFont& 
   int32_t ascent = 0;
   int64_t lastRun = 0;
   int32_t lastStart = s.start;
-  FXFont* font = nullptr;
   while (true) {
-    font = fontOf(*runStyle);
-    if (font != last.font)
-      last = {font, font->getLatinWidths(), font->getFontHeight(), font->getFontAscent()};
+    if (runStyle != last.fontStyle) {
+      FXFont* font = fontOf(*runStyle);
+      if (font != last.font)
+        last = {runStyle, font, font->getLatinWidths(), font->getFontHeight(),
+                font->getFontAscent()};
+      last.fontStyle = runStyle;
+    }
     int32_t runEnd = s.end;
     const int32_t next = styles.nextPosition();
     if (next > position && next < s.end && richtext::ChangesRun(*runStyle, styles.nextStyle()))

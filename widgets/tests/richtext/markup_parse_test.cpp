@@ -127,6 +127,18 @@ TEST_F(MarkupParseTest, TokensAndAttributes) {
   EXPECT_EQ(layout.getParseFault().kind, Fault::UnknownTag);
 }
 
+TEST_F(MarkupParseTest, TokensOfOneTagNeitherLeakIntoTheNextNorChangeWhatWasKept) {
+  // One layout reuses its token strings from tag to tag: a value a style keeps must stay as it
+  // was, and a shorter tag must not see the longer one's tokens.
+  FXVTextLayout layout(&application());
+  layout.parse(u16(u"<font stock='a long font name past the inline buffer'>a"
+                   u"<font stock=x>b<font>c"));
+  const auto& styles = layout.getStyleMap();
+  EXPECT_EQ(styles.at(0).fontName, u16(u"a long font name past the inline buffer"));
+  EXPECT_EQ(styles.at(1).fontName, u16(u"x"));
+  EXPECT_EQ(styles.at(2).fontName, u16(u""));
+}
+
 TEST_F(MarkupParseTest, FirstFaultIsKept) {
   struct Case {
     std::u16string markup;
