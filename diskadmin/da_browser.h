@@ -8,9 +8,12 @@
 // GUI thread.
 
 #include <cstdint>
+#include <memory>
 #include <set>
 
 #include "appframe/browser/browser.h"
+
+class FXVDaBrowserItem;
 
 class FXVDaBrowser : public FXVBrowser {
   FX_CLASS(FXVDaBrowser)
@@ -122,11 +125,13 @@ class FXVDaBrowserIterator : public FXVBrowserIterator {
 
  private:
   void nextDisk();
-  void nextPartition(const FXVBrowserItem* previous);
+  void nextPartition(const FXVDaBrowserItem* previous);
   void tellTarget();
 
   FXVDaBrowser* browser;
+  // The parent copy every child holds in common; null under an item of another browser.
+  std::shared_ptr<const FXVDaBrowserItem> sharedParent;
   intptr_t cursor = 0;
-  FXVBrowserItem* child = nullptr;
+  FXVDaBrowserItem* child = nullptr;
   bool started = false;
 };

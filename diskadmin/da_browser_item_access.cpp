@@ -32,8 +32,4 @@ intptr_t itemDisk(const FXVBrowserItem* item) {
   return 0;
 }
 
-void selectItemInEngine(const FXVBrowserItem* item) {
-  if (const FXVDaBrowserItem* own = daItem(item)) own->selectInEngine();
-}
-
 }  // namespace diskadmin

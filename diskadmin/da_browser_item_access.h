@@ -23,7 +23,5 @@ struct HolderFacts {
 HolderFacts holderFacts(const FXVBrowserItem* item);
 // The disk handle of a disk or extended-partition item; 0 for others.
 intptr_t itemDisk(const FXVBrowserItem* item);
-// Makes the item's objects the engine's current ones.
-void selectItemInEngine(const FXVBrowserItem* item);
 
 }  // namespace diskadmin

@@ -78,16 +78,18 @@ FXIcon* FXVDaBrowser::getItemOverlayIcon(const FXVBrowserItem* item, int32_t, in
   return getSharedIcon(3 * OverlayIconGroup + variant, 0x200);
 }
 
+// The framework takes the first step when the caller asks for it.
 FXVBrowserIterator* FXVDaBrowser::createOwnIterator(const FXVBrowserItem* parent,
-                                                    const FXVDelegationMap* map, uint32_t flags) {
-  auto* iterator = new FXVDaBrowserIterator(this, parent ? parent : root, map);
-  if ((flags & 1) != 0) iterator->first();
-  return iterator;
+                                                    const FXVDelegationMap* map, uint32_t) {
+  return new FXVDaBrowserIterator(this, parent ? parent : root, map);
 }
 
 FXVDaBrowserIterator::FXVDaBrowserIterator(FXVDaBrowser* browser, const FXVBrowserItem* parent,
                                            const FXVDelegationMap* map)
-    : FXVBrowserIterator(parent, map), browser(browser) {}
+    : FXVBrowserIterator(parent, map), browser(browser) {
+  if (const auto* own = dynamic_cast<const FXVDaBrowserItem*>(FXVBrowserIterator::parent))
+    sharedParent = own->sharedCopy();
+}
 
 FXVDaBrowserIterator::~FXVDaBrowserIterator() { delete child; }
 
@@ -106,9 +108,9 @@ void FXVDaBrowserIterator::next() {
     return;
   }
   if (started && cursor == 0) return;
-  FXVBrowserItem* previous = child;
+  FXVDaBrowserItem* previous = child;
   child = nullptr;
-  const int32_t kind = parent ? parent->getKind() : 0;
+  const int32_t kind = sharedParent ? sharedParent->getKind() : 0;
   if (kind == Kinds::KindComputer) {
     nextDisk();
   } else if (kind >= Kinds::KindDisk && kind <= Kinds::KindExtended) {
@@ -129,28 +131,29 @@ void FXVDaBrowserIterator::nextDisk() {
   Engine().Command(da_cmd::kSelectDisk, cursor);
   Engine().Command(da_cmd::kNextDisk, 0);
   cursor = Engine().Query(da_qry::kCurrentDisk);
-  if (cursor != 0) child = diskadmin::newDiskItem(parent);
+  if (cursor != 0) child = new FXVDaDisk(sharedParent);
 }
 
-void FXVDaBrowserIterator::nextPartition(const FXVBrowserItem* previous) {
+void FXVDaBrowserIterator::nextPartition(const FXVDaBrowserItem* previous) {
   diskadmin::EngineStateBracket bracket({diskadmin::SavedComputer, da_cmd::kListComputerFilter,
                                          diskadmin::SavedDisk, diskadmin::SavedCursorDisk,
                                          diskadmin::SavedPartition});
+  DaProcessor::EngineSeam& engine = bracket.engine;
   if (previous == nullptr) {
     // Before the first child, or after one that could not be built: from the cursor.
-    const intptr_t disk = diskadmin::itemDisk(parent);
-    Engine().Command(da_cmd::kSelectDisk, disk);
-    Engine().Command(da_cmd::kListDiskFilter, disk);
-    Engine().Command(da_cmd::kSelectPartition, cursor);
+    const intptr_t disk = diskadmin::itemDisk(sharedParent.get());
+    engine.Command(da_cmd::kSelectDisk, disk);
+    engine.Command(da_cmd::kListDiskFilter, disk);
+    engine.Command(da_cmd::kSelectPartition, cursor);
   } else {
-    diskadmin::selectItemInEngine(previous);
-    Engine().Command(da_cmd::kListDiskFilter, Engine().Query(da_qry::kCurrentDisk));
+    previous->selectInEngine();
+    engine.Command(da_cmd::kListDiskFilter, engine.Query(da_qry::kCurrentDisk));
   }
   do {
-    Engine().Command(da_cmd::kNextPartitionOnDisk, 0);
-    cursor = Engine().Query(da_qry::kCurrentPartition);
-  } while (cursor != 0 && Engine().Query(da_qry::kIsTable) != 0);
-  if (cursor != 0) child = diskadmin::newHolderItem(parent);
+    engine.Command(da_cmd::kNextPartitionOnDisk, 0);
+    cursor = engine.Query(da_qry::kCurrentPartition);
+  } while (cursor != 0 && engine.Query(da_qry::kIsTable) != 0);
+  if (cursor != 0) child = new FXVDaHolder(sharedParent);
 }
 
 void FXVDaBrowserIterator::tellTarget() {

@@ -6,19 +6,22 @@ FX_REGISTER_ABSTRACT_CLASS(FXVDaBrowserItem, FXVBrowserItem, nullptr);
 
 namespace diskadmin {
 
-EngineStateBracket::EngineStateBracket(std::initializer_list<int> settings, bool withFilter) {
+EngineStateBracket::EngineStateBracket(std::initializer_list<int> settings, bool withFilter)
+    : engine(DaProcessor::Engine()) {
   constexpr int kDiskFilter = 34;
-  daCommand(60, 139);
-  if (withFilter && daQuery(QueryFilterInUse) != 0) daCommand(60, kDiskFilter);
-  for (int setting : settings) daCommand(60, setting);
+  engine.Command(60, 139);
+  if (withFilter && engine.Query(QueryFilterInUse) != 0) engine.Command(60, kDiskFilter);
+  for (int setting : settings) engine.Command(60, setting);
 }
 
-EngineStateBracket::~EngineStateBracket() { daCommand(59, 139); }
+EngineStateBracket::~EngineStateBracket() { engine.Command(59, 139); }
 
-char16_t driveLetterQuery() {
-  auto letter = char16_t(daQuery(QueryLetter) & 0xFFFF);
+char16_t driveLetterQuery(DaProcessor::EngineSeam& engine) {
+  auto letter = char16_t(engine.Query(QueryLetter) & 0xFFFF);
   return letter >= u'A' && letter <= u'Z' ? letter : 0;
 }
+
+char16_t driveLetterQuery() { return driveLetterQuery(DaProcessor::Engine()); }
 
 FXUnicodeString wideText(intptr_t answer) {
   const auto* text = reinterpret_cast<const char16_t*>(answer);
@@ -30,16 +33,20 @@ FXUnicodeString wideTextQuery(int id) { return wideText(daQuery(id)); }
 }  // namespace diskadmin
 
 FXVDaBrowserItem::FXVDaBrowserItem(int32_t itemKind, const FXVDaBrowserItem* parentItem)
-    : kind(itemKind),
-      parent(parentItem ? static_cast<FXVDaBrowserItem*>(parentItem->clone()) : nullptr) {}
+    : FXVDaBrowserItem(itemKind, parentItem ? parentItem->sharedCopy() : nullptr) {}
 
-FXVDaBrowserItem::FXVDaBrowserItem(const FXVDaBrowserItem& other)
-    : FXVBrowserItem(other),
-      kind(other.kind),
-      parent(other.parent ? static_cast<FXVDaBrowserItem*>(other.parent->clone()) : nullptr),
-      flags(other.flags) {}
+FXVDaBrowserItem::FXVDaBrowserItem(int32_t itemKind,
+                                   std::shared_ptr<const FXVDaBrowserItem> parentItem)
+    : kind(itemKind), parent(std::move(parentItem)) {}
 
-FXVDaBrowserItem::~FXVDaBrowserItem() { delete parent; }
+// The parent copy is shared, not copied again: nothing changes it once an item holds it.
+FXVDaBrowserItem::FXVDaBrowserItem(const FXVDaBrowserItem& other) = default;
+
+FXVDaBrowserItem::~FXVDaBrowserItem() = default;
+
+std::shared_ptr<const FXVDaBrowserItem> FXVDaBrowserItem::sharedCopy() const {
+  return std::shared_ptr<const FXVDaBrowserItem>(static_cast<FXVDaBrowserItem*>(clone()));
+}
 
 void FXVDaBrowserItem::invalidate() { flags &= ~FlagLoaded; }
 void FXVDaBrowserItem::load() {}

@@ -9,9 +9,14 @@
 // with clone and delete their copies. GUI thread only.
 
 #include <cstdint>
+#include <memory>
 
 #include "appframe/browser/browser_item.h"
 #include "toolkit/text/unicode_string.h"
+
+namespace DaProcessor {
+class EngineSeam;
+}
 
 class FXVDaBrowserItem : public FXVBrowserItem {
   FX_CLASS(FXVDaBrowserItem)
@@ -47,7 +52,7 @@ class FXVDaBrowserItem : public FXVBrowserItem {
   bool isSame(const FXVBrowserItem* other) const { return relation(other) == Same; }
   // Reads the item's values from the engine unless loaded; the engine's selection is kept.
   virtual void load();
-  const FXVDaBrowserItem* getParent() const { return parent; }
+  const FXVDaBrowserItem* getParent() const { return parent.get(); }
   bool isLoaded() const { return (flags & FlagLoaded) != 0; }
   static bool isPartitionKind(int32_t kind) { return kind >= KindHolder; }
 
@@ -56,13 +61,19 @@ class FXVDaBrowserItem : public FXVBrowserItem {
   // Makes the item's computer, disk and partition the engine's current objects.
   virtual void selectInEngine() const;
 
+  // A copy of the item that children and copies can hold in common: a parent never changes once
+  // a child holds it.
+  std::shared_ptr<const FXVDaBrowserItem> sharedCopy() const;
+
   int32_t kind = 0;
-  FXVDaBrowserItem* parent = nullptr;  // owned copy; null for the root
+  // A copy of the parent, shared by the item's copies and its siblings; null for the root.
+  std::shared_ptr<const FXVDaBrowserItem> parent;
   uint32_t flags = 0;
 
  protected:
   // Takes a copy of parent (through its clone).
   FXVDaBrowserItem(int32_t kind, const FXVDaBrowserItem* parent);
+  FXVDaBrowserItem(int32_t kind, std::shared_ptr<const FXVDaBrowserItem> parent);
   FXVDaBrowserItem(const FXVDaBrowserItem& other);
   FXVDaBrowserItem& operator=(const FXVDaBrowserItem&) = delete;
 };
@@ -94,6 +105,7 @@ class FXVDaDisk : public FXVDaBrowserItem {
   };
 
   explicit FXVDaDisk(const FXVDaBrowserItem* parent);
+  explicit FXVDaDisk(std::shared_ptr<const FXVDaBrowserItem> parent);
   FXVDaDisk(const FXVDaDisk& other) = default;
 
   int32_t relation(const FXVBrowserItem* other) const override;
@@ -172,6 +184,7 @@ class FXVDaHolder : public FXVDaBrowserItem {
   };
 
   explicit FXVDaHolder(const FXVDaBrowserItem* parent);
+  explicit FXVDaHolder(std::shared_ptr<const FXVDaBrowserItem> parent);
   // Copies every field; the loaded values only when other is loaded.
   FXVDaHolder(const FXVDaHolder& other);
 
@@ -220,11 +233,11 @@ class FXVDaHolder : public FXVDaBrowserItem {
   FXUnicodeString extraText;
 
  private:
-  void classify();
-  void loadValues();
-  void loadFlags(bool hadPartition);
-  void loadAllocated(bool pendingResult);
-  void loadBeforeAndAfter();
+  void classify(DaProcessor::EngineSeam& engine);
+  void loadValues(DaProcessor::EngineSeam& engine);
+  void loadFlags(DaProcessor::EngineSeam& engine, bool hadPartition);
+  void loadAllocated(DaProcessor::EngineSeam& engine, bool pendingResult);
+  void loadBeforeAndAfter(DaProcessor::EngineSeam& engine);
   bool nameProperty(FXUnicodeString& text) const;
   bool spaceProperty(int32_t id, FXUnicodeString& text) const;
   bool notationProperty(int32_t id, FXUnicodeString& text) const;

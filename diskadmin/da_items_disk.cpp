@@ -1,5 +1,6 @@
 // A disk: its size, interface, names and the drive letters of its partitions.
 #include <bitset>
+#include <string>
 
 #include "core/size_text.h"
 #include "diskadmin/da_display_texts.h"
@@ -12,7 +13,10 @@ FX_REGISTER_ABSTRACT_CLASS(FXVDaDisk, FXVDaBrowserItem, nullptr);
 using namespace diskadmin;
 
 FXVDaDisk::FXVDaDisk(const FXVDaBrowserItem* parentItem)
-    : FXVDaBrowserItem(KindDisk, parentItem),
+    : FXVDaDisk(parentItem ? parentItem->sharedCopy() : nullptr) {}
+
+FXVDaDisk::FXVDaDisk(std::shared_ptr<const FXVDaBrowserItem> parentItem)
+    : FXVDaBrowserItem(KindDisk, std::move(parentItem)),
       computer(daQuery(QueryComputer)),
       disk(daQuery(QueryDisk)) {
   if (daQuery(QueryVolumeDisk) != 0) {
@@ -71,14 +75,14 @@ void FXVDaDisk::loadLetters() {
     if (char16_t letter = driveLetterQuery()) marked.set(letter - u'A');
     return false;
   });
-  FXUnicodeString text;
+  std::u16string text;
   for (int i = 0; i < 26; ++i) {
     if (!marked.test(i)) continue;
-    if (!text.empty()) text = FXUnicodeString::concatUtf16(text, u", ");
-    text = FXUnicodeString::concatChar(text, char16_t(u'A' + i));
-    text = FXUnicodeString::concatChar(text, u':');
+    if (!text.empty()) text += u", ";
+    text += char16_t(u'A' + i);
+    text += u':';
   }
-  lettersText = text;
+  lettersText = text.empty() ? FXUnicodeString() : FXUnicodeString::fromUtf16(text.c_str());
 }
 
 // A disk of 2^32 sectors or more reports its last sector as 0xFFFFFFFF; its size cannot be

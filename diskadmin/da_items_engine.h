@@ -81,17 +81,21 @@ enum : int {
 };
 
 // Pushes a marker, the disk filter while one is in use, then each listed setting; the destructor
-// restores everything pushed since the marker.
+// restores everything pushed since the marker. `engine` is the engine of the whole read, looked
+// up once for the many calls of a load.
 class EngineStateBracket {
  public:
   explicit EngineStateBracket(std::initializer_list<int> settings, bool withFilter = true);
   ~EngineStateBracket();
   EngineStateBracket(const EngineStateBracket&) = delete;
   EngineStateBracket& operator=(const EngineStateBracket&) = delete;
+
+  DaProcessor::EngineSeam& engine;
 };
 
 // The letter 'A' to 'Z' of query 54, else 0.
 char16_t driveLetterQuery();
+char16_t driveLetterQuery(DaProcessor::EngineSeam& engine);
 // The zero-ended UTF-16 text a query's answer points at; empty for null.
 FXUnicodeString wideText(intptr_t answer);
 FXUnicodeString wideTextQuery(int id);

@@ -7,23 +7,28 @@ FX_REGISTER_ABSTRACT_CLASS(FXVDaHolder, FXVDaBrowserItem, nullptr);
 using namespace diskadmin;
 
 FXVDaHolder::FXVDaHolder(const FXVDaBrowserItem* parentItem)
-    : FXVDaBrowserItem(KindHolder, parentItem),
-      computer(daQuery(QueryComputer)),
-      disk(daQuery(QueryDisk)) {
-  classify();
-  startSector = uint32_t(daQuery(QueryStart));
-  sizeSectors = uint32_t(daQuery(QuerySize));
+    : FXVDaHolder(parentItem ? parentItem->sharedCopy() : nullptr) {}
+
+FXVDaHolder::FXVDaHolder(std::shared_ptr<const FXVDaBrowserItem> parentItem)
+    : FXVDaBrowserItem(KindHolder, std::move(parentItem)) {
+  DaProcessor::EngineSeam& engine = DaProcessor::Engine();
+  computer = engine.Query(QueryComputer);
+  disk = engine.Query(QueryDisk);
+  classify(engine);
+  startSector = uint32_t(engine.Query(QueryStart));
+  sizeSectors = uint32_t(engine.Query(QuerySize));
 }
 
-void FXVDaHolder::classify() {
-  if (daQuery(QueryAllocated) != 0) {
-    partition = daQuery(QueryPartition);
-    kind = daQuery(QueryVolumeDisk) != 0 ? KindVolume
-           : daQuery(QueryPrimary) != 0  ? KindPrimary
-                                         : KindLogical;
+void FXVDaHolder::classify(DaProcessor::EngineSeam& engine) {
+  if (engine.Query(QueryAllocated) != 0) {
+    partition = engine.Query(QueryPartition);
+    kind = engine.Query(QueryVolumeDisk) != 0 ? KindVolume
+           : engine.Query(QueryPrimary) != 0  ? KindPrimary
+                                              : KindLogical;
     return;
   }
-  bool usable = daQuery(QueryCanTakePartition) != 0 && daQuery(QueryLayoutLetter) == 0;
+  bool usable =
+      engine.Query(QueryCanTakePartition) != 0 && engine.Query(QueryLayoutLetter) == 0;
   kind = usable ? KindUnallocated : KindUnusable;
 }
 

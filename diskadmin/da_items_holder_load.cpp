@@ -1,4 +1,5 @@
-// Loading a holder's values from the engine, before and after the queued operations.
+// Loading a holder's values from the engine, before and after the queued operations. The engine
+// is looked up once per load: a load makes some ninety calls.
 #include "core/size_text.h"
 #include "diskadmin/da_display_texts.h"
 #include "diskadmin/da_items.h"
@@ -7,35 +8,37 @@
 #include "operations/fs_texts.h"
 
 using namespace diskadmin;
+using DaProcessor::EngineSeam;
 
 void FXVDaHolder::load() {
   if (isLoaded()) return;
   EngineStateBracket bracket({SavedComputer, SavedDisk, SavedCursorDisk, SavedPartition,
                               SavedBeforeSwitch, SavedNotation, SavedLetterScheme});
-  bool pendingResult = daQuery(QueryPendingResult) != 0;
+  EngineSeam& engine = bracket.engine;
+  bool pendingResult = engine.Query(QueryPendingResult) != 0;
   if (!pendingResult) selectInEngine();
-  bool hadPartition = daQuery(QueryPartitionObject) != 0;
-  loadValues();
-  loadFlags(hadPartition);
-  if (kind > KindUnallocated || pendingResult) loadAllocated(pendingResult);
+  bool hadPartition = engine.Query(QueryPartitionObject) != 0;
+  loadValues(engine);
+  loadFlags(engine, hadPartition);
+  if (kind > KindUnallocated || pendingResult) loadAllocated(engine, pendingResult);
   auto bytes = double(byteCount());
   sizeUnit = Processor::ChooseSizeUnit(bytes, 0);
   sizeDecimals = Processor::ChooseSizeDecimals(bytes, sizeUnit, 1000);
-  layoutLetter = uint8_t(daQuery(QueryLayoutLetter));
-  if (!pendingResult) loadBeforeAndAfter();
+  layoutLetter = uint8_t(engine.Query(QueryLayoutLetter));
+  if (!pendingResult) loadBeforeAndAfter(engine);
   flags |= FlagLoaded;
 }
 
-void FXVDaHolder::loadValues() {
-  number = int32_t(daQuery(QueryNumber));
-  value250 = int32_t(daQuery(QueryValue250));
-  typeByte = uint8_t(daQuery(QueryTypeByte));
-  fsKind = int32_t(daQuery(QueryFsKind));
-  sectorSize = uint32_t(daQuery(QuerySectorSize));
-  pendingValueB = int32_t(daQuery(QuerySmallestSize));
-  pendingValueA = int32_t(daQuery(QueryLargestSize));
-  letter = driveLetterQuery();
-  freeSectors = uint32_t(daQuery(QueryFreeSectors));
+void FXVDaHolder::loadValues(EngineSeam& engine) {
+  number = int32_t(engine.Query(QueryNumber));
+  value250 = int32_t(engine.Query(QueryValue250));
+  typeByte = uint8_t(engine.Query(QueryTypeByte));
+  fsKind = int32_t(engine.Query(QueryFsKind));
+  sectorSize = uint32_t(engine.Query(QuerySectorSize));
+  pendingValueB = int32_t(engine.Query(QuerySmallestSize));
+  pendingValueA = int32_t(engine.Query(QueryLargestSize));
+  letter = driveLetterQuery(engine);
+  freeSectors = uint32_t(engine.Query(QueryFreeSectors));
 }
 
 namespace {
@@ -53,50 +56,54 @@ uint32_t namingFlags(intptr_t mode) {
   }
 }
 
-uint32_t flagWhen(int query, uint32_t flag) { return daQuery(query) != 0 ? flag : 0; }
+uint32_t flagWhen(EngineSeam& engine, int query, uint32_t flag) {
+  return engine.Query(query) != 0 ? flag : 0;
+}
 
 }  // namespace
 
-void FXVDaHolder::loadFlags(bool hadPartition) {
+void FXVDaHolder::loadFlags(EngineSeam& engine, bool hadPartition) {
   constexpr uint32_t kLastCountableSector = 0xFFFFFFFF;
-  uint32_t computed = flagWhen(QueryActive, FlagActive) | flagWhen(QueryHidden, FlagHidden) |
-                      flagWhen(QuerySpaceKnown, FlagSpaceKnown) |
-                      flagWhen(QueryUnformatted, FlagUnformatted) |
-                      flagWhen(QueryUsable, FlagUsable) | namingFlags(daQuery(QueryNamingMode));
+  uint32_t computed =
+      flagWhen(engine, QueryActive, FlagActive) | flagWhen(engine, QueryHidden, FlagHidden) |
+      flagWhen(engine, QuerySpaceKnown, FlagSpaceKnown) |
+      flagWhen(engine, QueryUnformatted, FlagUnformatted) |
+      flagWhen(engine, QueryUsable, FlagUsable) | namingFlags(engine.Query(QueryNamingMode));
   if (hadPartition)
-    computed |= flagWhen(QueryExamined, FlagExamined);
+    computed |= flagWhen(engine, QueryExamined, FlagExamined);
   else
     computed |= FlagNoPartition;
-  if (daQuery(QueryMark) != 0 || daQuery(QueryUserValue) != 0) computed |= FlagMarked;
-  if (uint32_t(daQuery(QueryLastSector)) == kLastCountableSector) computed |= FlagHugeDisk;
+  if (engine.Query(QueryMark) != 0 || engine.Query(QueryUserValue) != 0) computed |= FlagMarked;
+  if (uint32_t(engine.Query(QueryLastSector)) == kLastCountableSector) computed |= FlagHugeDisk;
   flags = (flags & FlagsKeptOnLoad) | computed;
 }
 
-void FXVDaHolder::loadAllocated(bool pendingResult) {
-  fsBytesHigh = uint32_t(daQuery(QueryFsBytesHigh));
-  fsBytesLow = uint32_t(daQuery(QueryFsBytesLow));
-  flags |= flagWhen(QueryResult158, FlagResult158) | flagWhen(QueryPendingKind, FlagPendingKind);
-  startSector = uint32_t(daQuery(pendingResult ? QueryResultStart : QueryStart));
-  sizeSectors = uint32_t(daQuery(pendingResult ? QueryResultSize : QuerySize));
-  if (intptr_t path = daQuery(QueryPath); path != 0) pathText = wideText(path);
-  if (intptr_t extra = daQuery(QueryExtraText); extra != 0) extraText = wideText(extra);
-  kind = daQuery(QueryVolumeDisk) != 0 ? KindVolume
-         : daQuery(QueryPrimary) != 0  ? KindPrimary
-                                       : KindLogical;
+void FXVDaHolder::loadAllocated(EngineSeam& engine, bool pendingResult) {
+  fsBytesHigh = uint32_t(engine.Query(QueryFsBytesHigh));
+  fsBytesLow = uint32_t(engine.Query(QueryFsBytesLow));
+  flags |= flagWhen(engine, QueryResult158, FlagResult158) |
+           flagWhen(engine, QueryPendingKind, FlagPendingKind);
+  startSector = uint32_t(engine.Query(pendingResult ? QueryResultStart : QueryStart));
+  sizeSectors = uint32_t(engine.Query(pendingResult ? QueryResultSize : QuerySize));
+  if (intptr_t path = engine.Query(QueryPath); path != 0) pathText = wideText(path);
+  if (intptr_t extra = engine.Query(QueryExtraText); extra != 0) extraText = wideText(extra);
+  kind = engine.Query(QueryVolumeDisk) != 0 ? KindVolume
+         : engine.Query(QueryPrimary) != 0  ? KindPrimary
+                                            : KindLogical;
   labelText = volumeLabelText();
-  problemCode = int32_t(daQuery(QueryProblem));
+  problemCode = int32_t(engine.Query(QueryProblem));
 }
 
 namespace {
 
 enum class Side { Before, After };
 
-void selectSide(const FXVDaHolder& holder, Side side) {
+void selectSide(EngineSeam& engine, const FXVDaHolder& holder, Side side) {
   if (side == Side::Before) {
-    daCommand(SavedBeforeSwitch, 1);
-    daCommand(SavedDisk, daQuery(QueryPendingDisk));
+    engine.Command(SavedBeforeSwitch, 1);
+    engine.Command(SavedDisk, engine.Query(QueryPendingDisk));
   } else {
-    daCommand(SavedBeforeSwitch, 0);
+    engine.Command(SavedBeforeSwitch, 0);
     holder.selectInEngine();
   }
 }
@@ -110,24 +117,24 @@ FXUnicodeString detailsText(int mode) {
 }  // namespace
 
 // The engine answers for the disks before the queued operations while switch 126 is 1.
-void FXVDaHolder::loadBeforeAndAfter() {
-  daCommand(SavedNotation, 2);
-  selectSide(*this, Side::Before);
+void FXVDaHolder::loadBeforeAndAfter(EngineSeam& engine) {
+  engine.Command(SavedNotation, 2);
+  selectSide(engine, *this, Side::Before);
   numberTextBefore = detailsText(DaProcessor::kDetailsBiosName);
-  selectSide(*this, Side::After);
+  selectSide(engine, *this, Side::After);
   numberTextAfter = detailsText(DaProcessor::kDetailsBiosName);
-  daCommand(SavedNotation, 0);
-  selectSide(*this, Side::Before);
+  engine.Command(SavedNotation, 0);
+  selectSide(engine, *this, Side::Before);
   deviceTextBefore = detailsText(DaProcessor::kDetailsDeviceName);
-  selectSide(*this, Side::After);
+  selectSide(engine, *this, Side::After);
   deviceTextAfter = detailsText(DaProcessor::kDetailsDeviceName);
   char16_t* const schemes[2][2] = {{&letterBeforeA, &letterAfterA},
                                    {&letterBeforeB, &letterAfterB}};
   for (int scheme = 0; scheme < 2; ++scheme) {
-    daCommand(SavedLetterScheme, 2 + scheme);
-    daCommand(SavedBeforeSwitch, 1);
-    *schemes[scheme][0] = driveLetterQuery();
-    daCommand(SavedBeforeSwitch, 0);
-    *schemes[scheme][1] = driveLetterQuery();
+    engine.Command(SavedLetterScheme, 2 + scheme);
+    engine.Command(SavedBeforeSwitch, 1);
+    *schemes[scheme][0] = driveLetterQuery(engine);
+    engine.Command(SavedBeforeSwitch, 0);
+    *schemes[scheme][1] = driveLetterQuery(engine);
   }
 }

@@ -16,7 +16,9 @@ FXUnicodeString pattern(int slot, std::initializer_list<MessageArg> arguments) {
   return formatMessage(catalogue(slot), cells.data(), int(cells.size()));
 }
 
+// Most engine texts of an item are empty: those share the one empty record instead of a copy.
 FXUnicodeString fromProcessorString(const Processor::String& text) {
+  if (text.isEmpty()) return FXUnicodeString();
   return FXUnicodeString::fromUnicodeString(text);
 }
 

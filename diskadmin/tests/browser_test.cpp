@@ -288,6 +288,26 @@ TEST_F(IteratorTest, UnderADiskNoExtendedPartition) {
   EXPECT_TRUE(walk(browser, leaf.get()).empty()) << "a partition has no children";
 }
 
+// An iterator asked to start on its first child steps the engine's cursor once: one bracket, one
+// notice for that child, the same children as a walk started by hand.
+TEST_F(IteratorTest, AnIteratorAskedToStartStepsOnce) {
+  Recorder target;
+  FXVDaBrowser browser(&da(), &target, 9);
+  engine.queries[da_qry::kCurrentDisk] = 0x10;
+  FXVDaDisk disk(dynamic_cast<const FXVDaBrowserItem*>(browser.getRootItem()));
+  engine.ClearCommands();
+  std::unique_ptr<FXVBrowserIterator> started(browser.createIterator(&disk, 1));
+  const std::vector<std::pair<int, intptr_t>> sent = engine.Commands();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), std::pair<int, intptr_t>(59, 139)), 1);
+  EXPECT_EQ(target.received.size(), 1u);
+  std::vector<intptr_t> cursors;
+  for (auto* own = dynamic_cast<FXVDaBrowserIterator*>(started.get()); own->hasOwnChild();
+       own->next())
+    cursors.push_back(own->getCursor());
+  EXPECT_EQ(cursors, (std::vector<intptr_t>{0x101, 0x103, 0x104}));
+  EXPECT_EQ(target.received.size(), 3u);
+}
+
 TEST_F(IteratorTest, TheItemOfTheEngineSelection) {
   FXVDaBrowser browser(&da(), nullptr, 0);
   struct Case {

@@ -336,6 +336,31 @@ TEST_F(ItemsTest, ACopyOfAnUnloadedHolderIsUnloaded) {
   EXPECT_EQ(copy->letter, u'D');
 }
 
+// Siblings and copies hold one copy of their parent in common: it keeps the values the parent had
+// when the child was made, and outlives the items it was made for.
+TEST_F(ItemsTest, AParentCopyKeepsItsValuesAndOutlivesTheChildItWasMadeFor) {
+  std::unique_ptr<FXVDaDisk> parent = disk(kDiskA);
+  parent->load();
+  std::shared_ptr<const FXVDaBrowserItem> shared = parent->sharedCopy();
+  engine_.select(kDiskA, kPrimaryD);
+  auto first = std::make_unique<FXVDaHolder>(shared);
+  engine_.select(kDiskA, kLogicalC);
+  auto second = std::make_unique<FXVDaHolder>(shared);
+  shared.reset();
+  parent->nameText = FXUnicodeString::fromUtf16(u"renamed");
+  parent->invalidate();
+  std::unique_ptr<FXVDaHolder> copy(static_cast<FXVDaHolder*>(second->clone()));
+  first.reset();
+  second.reset();
+  const auto* kept = dynamic_cast<const FXVDaDisk*>(copy->getParent());
+  ASSERT_NE(kept, nullptr);
+  EXPECT_TRUE(kept->isLoaded());
+  EXPECT_EQ(units(kept->nameText), u"First disk");
+  EXPECT_EQ(units(kept->lettersText), u"C:, D:, F:");
+  ASSERT_NE(kept->getParent(), nullptr);
+  EXPECT_EQ(kept->getParent()->getKind(), 1);
+}
+
 TEST_F(ItemsTest, BeforeAndAfterValues) {
   datest::ModelHolder& model = modelHolder(kPrimaryD);
   model.answers.insert({{250, 2}, {183, 1}, {177, 0x80}, {184, 3}, {185, 0}, {186, 0}, {187, 0}});

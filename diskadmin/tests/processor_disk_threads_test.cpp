@@ -95,6 +95,36 @@ TEST_F(ProcessorDiskTest, ResizeMovesThePartition) {
   expectClean(partitions[0]);
 }
 
+
+// The resize pair shrinking in place. The resize dialog names the partition's own file-system
+// kind for the edit: with kind 0 the engine keeps the file system as it is, so its smallest and
+// largest sizes are both the volume's own.
+TEST_F(ProcessorDiskTest, ResizeShrinksThePartitionAndItsFileSystem) {
+  constexpr uint32_t kShrunkSize = 20 * kCylinder;
+  const intptr_t partition = firstPartition();
+  ASSERT_NE(partition, 0);
+  bool prepared = false;
+  uint32_t smallest = 0, largest = 0;
+  app.onWorker([&] {
+    prepared = processor->prepareResize(partition);
+    da_command(da_cmd::kFsType, da_query(da_qry::kFsType));
+    smallest = uint32_t(da_query(da_qry::kMinSize));
+    largest = uint32_t(da_query(da_qry::kMaxSize));
+    da_command(da_cmd::kRequestedStart, kFirstStart);
+    da_command(da_cmd::kRequestedSize, kShrunkSize);
+    if (prepared) processor->applyResize();
+  });
+  ASSERT_TRUE(prepared);
+  EXPECT_LT(smallest, kShrunkSize);
+  EXPECT_GT(largest, kFirstSize);
+  EXPECT_EQ(app.da().commit(), 0);
+  const std::vector<dtest::listed> partitions = dtest::SfdiskPartitions(Image(0));
+  ASSERT_EQ(partitions.size(), 1u);
+  EXPECT_EQ(partitions[0].start, kFirstStart);
+  EXPECT_EQ(partitions[0].size, kShrunkSize);
+  expectClean(partitions[0]);
+}
+
 TEST_F(ProcessorDiskTest, DeleteRemovesThePartition) {
   const intptr_t partition = firstPartition();
   ASSERT_NE(partition, 0);
