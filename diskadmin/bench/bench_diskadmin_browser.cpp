@@ -1,7 +1,8 @@
 // Loading a disk browser's tree of 4 disks with 60 partitions each through the items (the
 // browser's iterators under the computer and under each disk, every partition item loaded, as a
-// list view fills itself) beside the bare engine walk of the same values: the same cursor steps
-// and the same queries, each asked once, without items. Target: within 2 times.
+// list view fills itself) beside the bare engine walk of the same values: the same cursor steps,
+// queries, and the switches and selections those values need, without items and without the
+// brackets that keep the caller's engine state. Target: within 2 times.
 //
 // Both run over one in-memory model of the engine behind the operations layer's seam, so the
 // figure is the items' own cost, not the engine's.
@@ -212,32 +213,47 @@ void BM_BrowserTreeThroughItems(benchmark::State& state) {
 }
 BENCHMARK(BM_BrowserTreeThroughItems)->Unit(benchmark::kMicrosecond);
 
-// The ids a loaded disk and a loaded partition item read, found once by recording the model.
-struct ReadIds {
-  std::vector<int> disk;
-  std::vector<int> partition;
+// One engine call of an item's making and load: a command with its value, or a query.
+struct EngineCall {
+  bool command;
+  int id;
+  intptr_t value;
+};
+
+// The calls a made and loaded disk item and partition item send, found once by recording the
+// model, with the handles of the items recorded.
+struct ItemCalls {
+  std::vector<EngineCall> disk;
+  std::vector<EngineCall> partition;
+  intptr_t diskHandle = 0x100;
+  intptr_t partitionHandle = 0x101;
 };
 
 class RecordingEngine : public ModelEngine {
  public:
+  int Command(int code, intptr_t value) override {
+    if (recording != nullptr) recording->push_back({true, code, value});
+    return ModelEngine::Command(code, value);
+  }
   intptr_t Query(int id) override {
-    if (recording != nullptr) recording->push_back(id);
+    if (recording != nullptr) recording->push_back({false, id, 0});
     return ModelEngine::Query(id);
   }
-  std::vector<int>* recording = nullptr;
+  std::vector<EngineCall>* recording = nullptr;
 };
 
-const ReadIds& readIds() {
-  static const ReadIds ids = [] {
-    ReadIds found;
+const ItemCalls& itemCalls() {
+  static const ItemCalls calls = [] {
+    ItemCalls found;
     RecordingEngine recorder;
     DaProcessor::SetEngine(&recorder);
-    recorder.Command(da_cmd::kSelectDisk, 0x100);
+    recorder.Command(da_cmd::kSelectDisk, found.diskHandle);
     recorder.recording = &found.disk;
     FXVDaDisk disk(nullptr);
     disk.load();
-    recorder.Command(da_cmd::kListDiskFilter, 0x100);
-    recorder.Command(da_cmd::kSelectPartition, 0x101);
+    recorder.recording = nullptr;
+    recorder.Command(da_cmd::kListDiskFilter, found.diskHandle);
+    recorder.Command(da_cmd::kSelectPartition, found.partitionHandle);
     recorder.recording = &found.partition;
     FXVDaHolder holder(&disk);
     holder.load();
@@ -245,23 +261,45 @@ const ReadIds& readIds() {
     DaProcessor::SetEngine(&engine());
     return found;
   }();
-  return ids;
+  return calls;
+}
+
+// The values an item reads, read straight: its queries and the switches and selections its
+// values need (before and after the queued operations, the notations and letter schemes), for
+// the current object instead of the recorded one. What is left out is the items' own work: the
+// state brackets that keep the caller's selection, and the item objects.
+long readValues(DaProcessor::EngineSeam& seam, const std::vector<EngineCall>& calls,
+                intptr_t disk, intptr_t partition) {
+  const ItemCalls& recorded = itemCalls();
+  long sum = 0;
+  for (const EngineCall& call : calls) {
+    if (!call.command) {
+      sum += seam.Query(call.id);
+    } else if (call.id != da_cmd::kPushValue && call.id != da_cmd::kPopValue) {
+      const intptr_t value = call.value == recorded.diskHandle        ? disk
+                             : call.value == recorded.partitionHandle ? partition
+                                                                      : call.value;
+      seam.Command(call.id, value);
+    }
+  }
+  return sum;
 }
 
 // The same cursor steps and the same values, read straight from the engine.
-long walkEngine(const ReadIds& ids) {
+long walkEngine(const ItemCalls& calls) {
   DaProcessor::EngineSeam& seam = DaProcessor::Engine();
   long sum = 0;
   seam.Command(da_cmd::kSelectDisk, 0);
   for (seam.Command(da_cmd::kNextDisk, 0); seam.Query(da_qry::kCurrentDisk) != 0;
        seam.Command(da_cmd::kNextDisk, 0)) {
     const intptr_t disk = seam.Query(da_qry::kCurrentDisk);
-    for (int id : ids.disk) sum += seam.Query(id);
+    sum += readValues(seam, calls.disk, disk, 0);
     seam.Command(da_cmd::kListDiskFilter, disk);
     seam.Command(da_cmd::kSelectPartition, 0);
-    for (seam.Command(da_cmd::kNextPartitionOnDisk, 0); seam.Query(da_qry::kCurrentPartition) != 0;
+    for (seam.Command(da_cmd::kNextPartitionOnDisk, 0);
+         const intptr_t partition = seam.Query(da_qry::kCurrentPartition);
          seam.Command(da_cmd::kNextPartitionOnDisk, 0)) {
-      for (int id : ids.partition) sum += seam.Query(id);
+      sum += readValues(seam, calls.partition, disk, partition);
     }
     seam.Command(da_cmd::kSelectDisk, disk);
   }
@@ -270,9 +308,9 @@ long walkEngine(const ReadIds& ids) {
 
 void BM_BareEngineWalk(benchmark::State& state) {
   application();
-  const ReadIds& ids = readIds();
+  const ItemCalls& calls = itemCalls();
   const long queries = engine().queries, commands = engine().commands;
-  for (auto _ : state) benchmark::DoNotOptimize(walkEngine(ids));
+  for (auto _ : state) benchmark::DoNotOptimize(walkEngine(calls));
   state.SetItemsProcessed(state.iterations() * kDisks * (kPartitions + 1));
   countEngineCalls(state, queries, commands);
 }
