@@ -12,8 +12,5 @@ bool LocalNameBytes(const char16_t* name, std::string& bytes) {
 }
 
 bool LocalNameText(const char* bytes, std::u16string& text) {
-  std::unique_ptr<char16_t[]> converted = FileNameFromBytes(bytes);
-  if (!converted) return false;
-  text = converted.get();
-  return true;
+  return FileNameTextOfBytes(bytes, text);
 }

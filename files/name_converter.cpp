@@ -26,6 +26,10 @@ Mutex g_disk_name_mutex;
 std::optional<std::string> g_converter_name;
 UConverter* g_converter = nullptr;
 std::atomic<bool> g_opened{false};
+// What names the opened converter decodes without it (and its lock): well-formed UTF-8 under
+// UTF-8, ASCII under US-ASCII, nothing under other code pages.
+enum class FastDecoding { none, ascii, utf8 };
+std::atomic<FastDecoding> g_fast_decoding{FastDecoding::none};
 
 // Disk-name converter state, under g_disk_name_mutex.
 UConverter* g_disk_name_converter = nullptr;
@@ -82,6 +86,64 @@ bool AppendConverted(const char16_t* run, int32_t length, std::string& bytes) {
   return U_SUCCESS(error);
 }
 
+// The length of the well-formed UTF-8 sequence that starts at bytes (Unicode's table of
+// well-formed byte sequences), with its code point; 0 for an ill-formed or cut-short one.
+int SequenceLength(const unsigned char* bytes, char32_t& code_point) {
+  const unsigned char lead = bytes[0];
+  auto trail = [&](int at, unsigned char low, unsigned char high) {
+    return bytes[at] >= low && bytes[at] <= high;
+  };
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    if (!trail(1, 0x80, 0xBF)) return 0;
+    code_point = char32_t(lead & 0x1F) << 6 | (bytes[1] & 0x3F);
+    return 2;
+  }
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+    if (!trail(1, low, high) || !trail(2, 0x80, 0xBF)) return 0;
+    code_point = char32_t(lead & 0x0F) << 12 | char32_t(bytes[1] & 0x3F) << 6 | (bytes[2] & 0x3F);
+    return 3;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    const unsigned char low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+    if (!trail(1, low, high) || !trail(2, 0x80, 0xBF) || !trail(3, 0x80, 0xBF)) return 0;
+    code_point = char32_t(lead & 0x07) << 18 | char32_t(bytes[1] & 0x3F) << 12 |
+                 char32_t(bytes[2] & 0x3F) << 6 | (bytes[3] & 0x3F);
+    return 4;
+  }
+  return 0;
+}
+
+// Decodes well-formed UTF-8 (only ASCII when asciiOnly) into name; false, leaving name
+// unspecified, at the first other byte (those take the converter's path, which keeps each
+// undecodable byte as a reserved code point).
+bool DecodeWellFormed(const char* bytes, bool asciiOnly, std::u16string& name) {
+  const size_t length = std::strlen(bytes);
+  // A byte gives at most one unit (a four-byte sequence gives two).
+  name.resize(length);
+  char16_t* out = name.data();
+  auto* at = reinterpret_cast<const unsigned char*>(bytes);
+  const auto* end = at + length;
+  while (at < end) {
+    if (*at < 0x80) {
+      *out++ = char16_t(*at++);
+      continue;
+    }
+    char32_t code_point = 0;
+    const int sequence = asciiOnly ? 0 : SequenceLength(at, code_point);
+    if (sequence == 0) return false;
+    at += sequence;
+    if (code_point < 0x10000) {
+      *out++ = char16_t(code_point);
+    } else {
+      *out++ = char16_t(0xD7C0 + (code_point >> 10));
+      *out++ = char16_t(0xDC00 | (code_point & 0x3FF));
+    }
+  }
+  name.resize(size_t(out - name.data()));
+  return true;
+}
+
 std::u16string ReadProgramPath() {
   char path[4096];
   const std::string link = Processor::SystemPath("/proc/self/exe");
@@ -98,6 +160,7 @@ void SetFileNameConverterName(const char* name) {
   g_converter_name = name ? std::optional<std::string>(name) : std::nullopt;
   if (!g_converter) return;
   g_opened.store(false, std::memory_order_release);
+  g_fast_decoding.store(FastDecoding::none, std::memory_order_release);
   ucnv_close(g_converter);
   g_converter = nullptr;
 }
@@ -121,6 +184,11 @@ void OpenFileNameConverter() {
     std::abort();
   }
   g_converter = converter;
+  const UConverterType type = ucnv_getType(converter);
+  g_fast_decoding.store(type == UCNV_UTF8       ? FastDecoding::utf8
+                        : type == UCNV_US_ASCII ? FastDecoding::ascii
+                                                : FastDecoding::none,
+                        std::memory_order_release);
   g_opened.store(true, std::memory_order_release);
 }
 
@@ -154,18 +222,40 @@ std::unique_ptr<char[]> FileNameToBytes(const char16_t* name) {
 }
 
 std::unique_ptr<char16_t[]> FileNameFromBytes(const char* bytes) {
-  if (!bytes) return nullptr;
+  std::u16string decoded;
+  if (!FileNameTextOfBytes(bytes, decoded)) return nullptr;
+  std::unique_ptr<char16_t[]> name(new (std::nothrow) char16_t[decoded.size() + 1]);
+  if (name) std::memcpy(name.get(), decoded.c_str(), (decoded.size() + 1) * sizeof(char16_t));
+  return name;
+}
+
+bool FileNameTextOfBytes(const char* bytes, std::u16string& name) {
+  if (!bytes) return false;
+  // Names are read far more often than the code page changes: a name that is well formed in the
+  // code page decodes the same without the converter.
+  const FastDecoding fast = g_fast_decoding.load(std::memory_order_acquire);
+  try {
+    if (fast != FastDecoding::none && DecodeWellFormed(bytes, fast == FastDecoding::ascii, name))
+      return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return FileNameTextThroughConverter(bytes, name);
+}
+
+bool FileNameTextThroughConverter(const char* bytes, std::u16string& name) {
+  if (!bytes) return false;
   ScopedMutex lock(g_conversion_mutex);
   if (!g_converter) OpenFileNameConverter();
   UErrorCode error = U_ZERO_ERROR;
   const icu::UnicodeString decoded(bytes, -1, g_converter, error);
-  if (U_FAILURE(error)) return nullptr;
-  const int32_t length = decoded.length();
-  std::unique_ptr<char16_t[]> name(new (std::nothrow) char16_t[size_t(length) + 1]);
-  if (!name) return nullptr;
-  decoded.extract(name.get(), length + 1, error);
-  if (U_FAILURE(error)) return nullptr;
-  return name;
+  if (U_FAILURE(error)) return false;
+  try {
+    name.assign(decoded.getBuffer(), size_t(decoded.length()));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
 }
 
 const std::u16string& GetProgramPath() {

@@ -35,6 +35,12 @@ void SetFileNameConverterName(const char* name);
 std::unique_ptr<char[]> FileNameToBytes(const char16_t* name);
 // The zero-terminated UTF-16 name of zero-terminated bytes, or null when ICU fails.
 std::unique_ptr<char16_t[]> FileNameFromBytes(const char* bytes);
+// The same into a string the caller keeps; false when ICU fails. Under UTF-8 or US-ASCII a
+// well-formed name is decoded without the converter, with the converter's result.
+bool FileNameTextOfBytes(const char* bytes, std::u16string& name);
+// The converter's decoding alone (opened first when needed): the general path, which the
+// tests hold the fast one against.
+bool FileNameTextThroughConverter(const char* bytes, std::u16string& name);
 
 // The program file's path, read once from /proc/self/exe; bytes from 0x80 up become reserved
 // code points. Empty when the link cannot be read.

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "files/errno_error.h"
 #include "files/local_name.h"
@@ -105,10 +106,20 @@ const char16_t* posix_dir::stat_iterator::get_name() {
 }
 
 std::unique_ptr<file_identifier> posix_dir::stat_iterator::get_identifier() {
+  alignas(the_identifier) unsigned char storage[sizeof(the_identifier)];
+  if (!make_identifier_at(storage)) return nullptr;
+  auto* made = std::launder(reinterpret_cast<the_identifier*>(storage));
+  auto id = std::make_unique<the_identifier>(*made);
+  made->~the_identifier();
+  return id;
+}
+
+bool posix_dir::stat_iterator::make_identifier_at(void* storage) {
   const char16_t* name = get_name();
-  if (!name) return nullptr;
+  if (!name) return false;
   const char* key = disk_name();
-  return std::make_unique<the_identifier>(name, key, uint32_t(std::strlen(key) + 1));
+  new (storage) the_identifier(name, key, uint32_t(std::strlen(key) + 1));
+  return true;
 }
 
 uint64_t posix_dir::stat_iterator::get_size() {

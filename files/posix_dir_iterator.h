@@ -31,6 +31,10 @@ class posix_dir::stat_iterator : public i_dir::iterator {
 
   // The current entry's on-disk name; null when there is none.
   virtual const char* disk_name() = 0;
+  // get_identifier's identifier made in place at storage (room and alignment for a
+  // the_identifier), without a heap object of its own; false, making nothing, when the entry has
+  // no name.
+  bool make_identifier_at(void* storage);
   // Takes lstat64 of the current entry unless taken; false, with the error set, when it failed.
   bool ensure_stat();
   // The full path of the current entry.

@@ -35,9 +35,8 @@ void FXVFileBrowserItem::takeListedEntry(i_dir::iterator* it) {
   noteParentOrder();
   flags_ = FlagFound;
   if (it == nullptr) return;
-  name_ = FXUnicodeString::fromUtf16(it->get_name());
   kind_ = it->get_type();
-  setIdentifier(it->get_identifier());
+  takeNameAndIdentifier(*it);
   if (it->is_hidden()) flags_ |= FlagHidden;
   if (kind_ < KindDirectory) return;
   if (it->get_class() == 2) flags_ |= FlagDrive;
@@ -55,7 +54,7 @@ FXVFileBrowserItem::FXVFileBrowserItem(i_dir* dir, const FXUnicodeString& name, 
 FXVFileBrowserItem::FXVFileBrowserItem(i_dir* dir, const file_identifier* id)
     : parentDir_(reopen(dir, u".")) {
   noteParentOrder();
-  if (id != nullptr) setIdentifier(id->clone());
+  copyIdentifier(id);
   if (identifier_ == nullptr || parentDir_ == nullptr) return;
   QuietLogon quiet;
   std::unique_ptr<i_dir::iterator> entry = parentDir_->iterate_at_id(*identifier_);
@@ -92,13 +91,15 @@ FXVFileBrowserItem::FXVFileBrowserItem(const FXVFileBrowserItem& other)
       linkTarget_(other.linkTarget_ ? new FXVFileBrowserItem(*other.linkTarget_) : nullptr),
       displayInfo_(other.displayInfo_ ? new DisplayInfo(*other.displayInfo_) : nullptr) {
   noteParentOrder();
-  if (other.identifier_ != nullptr) setIdentifier(other.identifier_->clone());
+  copyIdentifier(other.identifier_);
+  // A clone of a local identifier shares its record, and with it the name.
+  nameInIdentifier_ = other.nameInIdentifier_ && identifier_ != nullptr;
 }
 
 FXVFileBrowserItem::~FXVFileBrowserItem() {
   ownDir_.reset();
   parentDir_.reset();
-  identifier_.reset();
+  dropIdentifier();
   displayInfo_.reset();
   linkTarget_.reset();
 }
@@ -128,7 +129,7 @@ bool FXVFileBrowserItem::lookup() const {
   std::unique_ptr<i_dir::iterator> entry;
   if (parentDir_ == nullptr) entry = ownDir_->self_iterator();
   else if (identifier_ != nullptr) entry = parentDir_->iterate_at_id(*identifier_);
-  else entry = parentDir_->iterate_at(name_.text());
+  else entry = parentDir_->iterate_at(nameText().text());
   int32_t error = takeError(*asked);
   if (entry == nullptr || entry->last_error != fe_none) {
     // A refused logon is not asked again either.
@@ -156,7 +157,7 @@ int32_t FXVFileBrowserItem::kind() const {
 
 const file_identifier* FXVFileBrowserItem::identifier() const {
   if (identifier_ == nullptr && (flags_ & FlagNotFound) == 0) lookup();
-  return identifier_.get();
+  return identifier_;
 }
 
 bool FXVFileBrowserItem::exists() const {
@@ -207,7 +208,7 @@ i_dir* FXVFileBrowserItem::targetParentDir() const {
 
 FXUnicodeString FXVFileBrowserItem::targetName() const {
   const FXVFileBrowserItem* item = answering();
-  return item != nullptr ? item->name_ : FXUnicodeString();
+  return item != nullptr ? item->nameText() : FXUnicodeString();
 }
 
 FXUnicodeString FXVFileBrowserItem::text() const { return targetName(); }
@@ -221,7 +222,7 @@ FXUnicodeString FXVFileBrowserItem::description() const {
   }
   const char16_t* path = item->parentDir_ ? item->parentDir_->get_path() : nullptr;
   if (path == nullptr) return {};
-  return FXUnicodeString::concat(FXUnicodeString::fromUtf16(path), item->name_);
+  return FXUnicodeString::concat(FXUnicodeString::fromUtf16(path), item->nameText());
 }
 
 bool FXVFileBrowserItem::isSeparator(char16_t unit) const {
@@ -279,14 +280,15 @@ std::unique_ptr<rio_file> FXVFileBrowserItem::openReadWrite() const {
   if (item == nullptr || !isPlainFile() || item->parentDir_ == nullptr) return nullptr;
   std::unique_ptr<i_dir> self = item->parentDir_->open_self();
   auto* writable = dynamic_cast<rio_dir*>(self.get());
-  return writable != nullptr ? writable->open_read_write(item->name_.text()) : nullptr;
+  return writable != nullptr ? writable->open_read_write(item->nameText().text()) : nullptr;
 }
 
 std::unique_ptr<o_file> FXVFileBrowserItem::createFile() const {
   const FXVFileBrowserItem* item = answering();
   if (item == nullptr || !isPlainFile() || item->parentDir_ == nullptr) return nullptr;
   auto* writable = dynamic_cast<o_dir*>(item->parentDir_.get());
-  return writable != nullptr ? writable->create_file(item->name_.text(), false, nullptr) : nullptr;
+  if (writable == nullptr) return nullptr;
+  return writable->create_file(item->nameText().text(), false, nullptr);
 }
 
 void FXVFileBrowserItem::setInaccessible(bool on) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "appframe/browser/browser_item.h"
@@ -129,8 +130,8 @@ class FXVFileBrowserItem : public FXVBrowserItem {
   bool compareIdsByKey(const FXVFileBrowserItem& other, int32_t& result) const;
   // Whether compareIdsByKey answers for this item against any other such item, and the first
   // bytes of its key as a number that orders like compareIdsByKey where the numbers differ.
-  bool ordersByKey() const { return parentOrdersKeys_ && orderKey_.text != nullptr; }
-  uint64_t orderPrefix() const { return orderKey_.prefix; }
+  bool ordersByKey() const { return parentOrdersKeys_ && identifier_ != nullptr; }
+  uint64_t orderPrefix() const { return orderPrefix_; }
 
   // Raw state, for the browser and the tests.
   int32_t rawKind() const { return kind_; }
@@ -138,7 +139,7 @@ class FXVFileBrowserItem : public FXVBrowserItem {
   void setFlags(uint32_t flags) { flags_ = flags; }
   i_dir* getParentDir() const { return parentDir_.get(); }
   i_dir* getOwnDir() const { return ownDir_.get(); }
-  const FXUnicodeString& rawName() const { return name_; }
+  const FXUnicodeString& rawName() const { return nameText(); }
   DisplayInfo* getDisplayInfo() const { return displayInfo_.get(); }
   void setDisplayInfo(std::unique_ptr<DisplayInfo> info) const { displayInfo_ = std::move(info); }
 
@@ -147,33 +148,51 @@ class FXVFileBrowserItem : public FXVBrowserItem {
   void takeEntry(i_dir::iterator& entry) const;
   // The entry constructors' part after the parent directory.
   void takeListedEntry(i_dir::iterator* it);
+  // The entry's name and identifier; the name stays in a local identifier until it is asked for.
+  void takeNameAndIdentifier(i_dir::iterator& entry);
+  // The name, made from the identifier on first use.
+  const FXUnicodeString& nameText() const;
   bool lookup() const;
   FXVFileBrowserItem* resolveLink() const;
   // Answers for the link target: this item, its target, or null when unresolved.
   const FXVFileBrowserItem* answering() const;
   // Every change of the identifier goes through here, so the order key follows it.
   void setIdentifier(std::unique_ptr<file_identifier> id) const;
+  // The same with a copy of id (null: none).
+  void copyIdentifier(const file_identifier* id) const;
+  // Releases the identifier, in the item or on the heap.
+  void dropIdentifier() const;
+  // The order key of the identifier just set.
+  void noteOrderKey() const;
+  // The storage of a local identifier inside the item.
+  the_identifier* localIdentifier() const;
+  // The key text that compareIdsByKey compares (empty without a local key).
+  std::string_view orderKeyText() const;
   // Whether parentDir orders identifiers as compareIdsByKey does.
   void noteParentOrder();
-
-  // An identifier's key text as the local directory orders it (null text: no identifier); its
-  // first 8 bytes big-endian (zero-padded) decide most comparisons without touching the text.
-  struct OrderKey {
-    uint64_t prefix = 0;
-    const char* text = nullptr;
-  };
 
   // The lookup fills these in lazily; they describe the same entry before and after.
   // Members are packed so that an item stays within the allocator's small, fast sizes.
   mutable int32_t kind_ = KindUnknown;
   mutable uint32_t orderKeyLength_ = 0;
-  mutable OrderKey orderKey_;
+  // The first 8 bytes of the identifier's key text as the local directory orders it, big-endian
+  // and zero-padded: they decide most comparisons without touching the text.
+  mutable uint64_t orderPrefix_ = 0;
   mutable std::shared_ptr<i_dir> parentDir_;
   mutable std::unique_ptr<i_dir> ownDir_;
-  FXUnicodeString name_;
+  mutable FXUnicodeString name_;
   mutable uint32_t flags_ = 0;
-  bool parentOrdersKeys_ = false;
-  mutable std::unique_ptr<file_identifier> identifier_;
+  bool parentOrdersKeys_ : 1 = false;
+  // name_ is not made yet: the name is the_identifier's in identifier_.
+  mutable bool nameInIdentifier_ : 1 = false;
+  // identifier_ is a the_identifier, whose key is the order key text.
+  mutable bool keyInIdentifier_ : 1 = false;
+  // identifier_ lives in localId_.
+  mutable bool idInItem_ : 1 = false;
+  // The identifier: null, a local identifier held in localId_ (a listing makes one per entry,
+  // spared a heap object of its own), or another identifier on the heap.
+  mutable file_identifier* identifier_ = nullptr;
+  alignas(the_identifier) mutable unsigned char localId_[sizeof(the_identifier)];
   mutable std::unique_ptr<FXVFileBrowserItem> linkTarget_;
   mutable std::unique_ptr<DisplayInfo> displayInfo_;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/message_catalogue.h"
 #include "core/system_root.h"
@@ -85,6 +86,34 @@ TEST(NameConverter, Utf8KeepsUndecodableBytesAsReservedCodePoints) {
   // Every undecodable byte comes back as itself, although UTF-8 could encode the reserved range.
   for (const Case& c : cases) EXPECT_EQ(ToBytes(c.name), c.bytes) << c.bytes;
   EXPECT_EQ(ToBytes(u"a\xD800"), "(null)");  // an unpaired surrogate
+}
+
+TEST(NameConverter, FastDecodingAgreesWithTheConverter) {
+  auto through = [](const std::string& bytes) {
+    std::u16string name;
+    return FileNameTextThroughConverter(bytes.c_str(), name) ? name : u"(null)";
+  };
+  std::vector<std::string> names = {
+      "plain.txt",        "caf\xC3\xA9",      "\xEF\xBB\xBF" "bom",   "\xF0\x9F\x98\x80 x",
+      "\xF4\x8F\xBF\xBF",  "\xF4\x90\x80\x80",  "\xED\x9F\xBF",       "\xED\xA0\x80",
+      "\xE0\x9F\xBF",     "\xE0\xA0\x80",     "\xF0\x8F\xBF\xBF",    "\xC0\xAF",
+      "\xC1\xBF",         "\xEF\xA2\x80",     "\xEF\xBF\xBE\xEF\xBF\xBF", "a\xE2\x82",
+      "\xF0\x9F\x98",     "\x80\xBF",         "\xF5\x80\x80\x80",    "\xFF",
+  };
+  // Every lead byte with every second byte, then with a continuation and a third byte.
+  for (int lead = 0x80; lead <= 0xFF; ++lead)
+    for (int second = 1; second <= 0xFF; ++second) {
+      names.push_back({char(lead), char(second)});
+      names.push_back({char(lead), char(second), '\x80', '\xBF'});
+    }
+  // The two code pages with a fast path, and one without.
+  for (const char* code_page : {"utf8", "us-ascii", "iso-8859-8"}) {
+    SetFileNameConverterName(code_page);
+    through("");  // opens the converter: from here on well-formed names take the fast path
+    for (const std::string& bytes : names)
+      EXPECT_EQ(FromBytes(bytes), through(bytes)) << code_page << ": " << bytes;
+  }
+  SetFileNameConverterName("utf8");
 }
 
 TEST(NameConverter, BeforeOpeningAsciiAndReservedNamesNeedNoConverter) {

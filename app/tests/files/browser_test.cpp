@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 #include "app/files/file_browser_iterator.h"
 #include "app/files/file_icons.h"
@@ -138,6 +140,34 @@ TEST_F(FileBrowserTest, ItemsOfOneListingShareTheirFolderButCopiesDoNot) {
   delete second;
   EXPECT_TRUE(copy->exists());
   delete copy;
+}
+
+// A listed item's name is made from its identifier when first asked: it is the entry's name also
+// when asked only on a copy whose original is gone, or after a refresh, and for names that are no
+// plain ASCII.
+TEST_F(FileBrowserTest, ListedNamesAreTheEntriesNamesHoweverLateTheyAreAsked) {
+  ASSERT_EQ(::mkdir((tree / "late").c_str(), 0755), 0);
+  for (const char* name : {"plain.txt", "\xc3\xa9t\xc3\xa9", "bad\xff", "\xf0\x9f\x98\x80"})
+    ::close(::open((tree / "late/" + name).c_str(), O_CREAT | O_WRONLY, 0644));
+  auto dir = folder("late");
+  FXVFileBrowser* browser = makeBrowser(dir.get());
+  auto* it = static_cast<FXVFileBrowserIterator*>(browser->createIterator(nullptr, 1));
+  size_t count = 0;
+  for (; it != nullptr && it->isValid(); it->next(), ++count) {
+    const std::u16string name = it->dirIterator()->get_name();
+    auto make = [&] { return std::unique_ptr<FXVFileBrowserItem>(
+                          static_cast<FXVFileBrowserItem*>(it->makeCurrent())); };
+    auto listed = make(), refreshed = make();
+    std::unique_ptr<FXVBrowserItem> copy(make()->clone());
+    refreshed->refresh();
+    EXPECT_EQ(S(listed->rawName()), name);
+    EXPECT_EQ(S(copy->getName()), name);
+    EXPECT_EQ(S(refreshed->text()), name);
+    EXPECT_EQ(S(listed->getPath()), S(U(dir->get_path())) + name);
+    EXPECT_TRUE(copy->equals(listed.get()) && refreshed->equals(listed.get()));
+  }
+  delete it;
+  EXPECT_EQ(count, 4u);
 }
 
 // Files are ordered as the folder orders their identifiers, however the items came to be:
