@@ -113,11 +113,13 @@ bool FXVFileNameField::ownEntryMayMatch(choreAutoData& data) {
   i_dir::iterator* entry = data.files->dirIterator();
   if (entry != data.castEntry) {
     data.castEntry = entry;
-    data.localEntry = data.asciiNamesKept ? dynamic_cast<posix_dir::stat_iterator*>(entry) : nullptr;
+    data.localEntry =
+        data.asciiNamesKept ? dynamic_cast<posix_dir::stat_iterator*>(entry) : nullptr;
   }
   if (const char* bytes = data.localEntry != nullptr ? data.localEntry->disk_name() : nullptr) {
     const auto answer = namefield::asciiPrefixAnswer(bytes, data.prefix, data.plainCapitalI);
-    if (answer != namefield::PrefixAnswer::Undecided) return answer == namefield::PrefixAnswer::Yes;
+    if (answer != namefield::PrefixAnswer::Undecided)
+      return answer == namefield::PrefixAnswer::Yes;
   }
   const char16_t* name = entry->get_name();
   if (name == nullptr) return true;

@@ -34,7 +34,8 @@ inline bool localCodePageKeepsAscii() {
   std::string bytes;
   for (int byte = 1; byte <= 0x7F; ++byte) bytes.push_back(char(byte));
   std::u16string text;
-  return LocalNameText(bytes.c_str(), text) && std::equal(bytes.begin(), bytes.end(), text.begin(), text.end());
+  return LocalNameText(bytes.c_str(), text) &&
+         std::equal(bytes.begin(), bytes.end(), text.begin(), text.end());
 }
 
 enum class PrefixAnswer { No, Yes, Undecided };
@@ -43,7 +44,8 @@ enum class PrefixAnswer { No, Yes, Undecided };
 // alone: their capitals are the same in every locale but that of "i" (dotted in Turkish), which
 // the caller tells. Undecided at a unit past ASCII, whose full case mapping may change lengths.
 template <typename Unit>
-PrefixAnswer asciiPrefixAnswer(const Unit* name, const FXUnicodeString& prefix, bool plainCapitalI) {
+PrefixAnswer asciiPrefixAnswer(const Unit* name, const FXUnicodeString& prefix,
+                               bool plainCapitalI) {
   const char16_t* wanted = prefix.text();
   const int32_t count = prefix.length();
   for (int32_t at = 0; at < count; ++at) {
@@ -58,7 +60,8 @@ PrefixAnswer asciiPrefixAnswer(const Unit* name, const FXUnicodeString& prefix, 
 }
 
 // beginsWith(upperCopy(name), prefix), without making a string while ASCII decides.
-inline bool upperBeginsWith(const char16_t* name, const FXUnicodeString& prefix, bool plainCapitalI) {
+inline bool upperBeginsWith(const char16_t* name, const FXUnicodeString& prefix,
+                            bool plainCapitalI) {
   const PrefixAnswer answer = asciiPrefixAnswer(name, prefix, plainCapitalI);
   if (answer != PrefixAnswer::Undecided) return answer == PrefixAnswer::Yes;
   return beginsWith(upperCopy(FXUnicodeString::fromUtf16(name)), prefix);

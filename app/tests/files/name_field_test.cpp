@@ -31,7 +31,9 @@ void ExpectQuickTestMatchesTheFullMapping() {
   }
 }
 
-TEST(CompletionPrefix, QuickTestAnswersAsTheFullCaseMapping) { ExpectQuickTestMatchesTheFullMapping(); }
+TEST(CompletionPrefix, QuickTestAnswersAsTheFullCaseMapping) {
+  ExpectQuickTestMatchesTheFullMapping();
+}
 
 // In Turkish "i" capitalises as a dotted capital I.
 TEST(CompletionPrefix, QuickTestAnswersAsTheFullCaseMappingInTurkish) {
