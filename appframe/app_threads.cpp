@@ -102,7 +102,9 @@ void FXVelmoraApp::clearChores() {
   }
 }
 
-// One chore a turn. A target that answers 0 gets the same chore again on a later turn.
+// One chore a turn. A target that answers 0 gets the same chore again on a later turn. Taking a
+// chore ends the turn before its wait, and the next turn looks at the queue before it may wait, so
+// a refused chore needs no wake-up: on a long requeued walk one would cost a system call a turn.
 bool FXVelmoraApp::handleChores() {
   ChoreRecord chore;
   if (!takeChore(chore)) return FXApp::handleChores();
@@ -115,7 +117,6 @@ bool FXVelmoraApp::handleChores() {
     ScopedMutex hold(*choreLock_);
     chores_.push_back(chore);
   }
-  wakeEventLoop();
   return true;
 }
 

@@ -191,14 +191,17 @@ bool GrWaitEvent(GrInputEvent* event, const GrTimeout* timeout) {
   if (GrTakeExpose(event)) return true;
   // Measured once from the call on the monotonic clock: nudges that bring nothing do not stretch
   // it, and setting the system clock does not change it.
+  // A poll ends after one look, so it needs no clock: the loop polls on every turn.
+  const bool polling = timeout && timeout->seconds <= 0 && timeout->microseconds <= 0;
   std::optional<uint64_t> deadline;
-  if (timeout) {
+  if (timeout && !polling) {
     deadline = Processor::MonotonicMicroseconds() + uint64_t(std::max(0L, timeout->seconds)) * 1000000u +
                uint64_t(std::max(0L, timeout->microseconds));
   }
   for (;;) {
     if (takePostedEvent(event) || takeMouseEvent(event) || takeKeyEvent(event)) return true;
-    if (sleepForWakeUp(deadline)) return false;
+    // As sleepForWakeUp answers a wait whose time is up.
+    if (polling ? takeWakeUp() != 0 : sleepForWakeUp(deadline)) return false;
     GrServeConsoleSwitch();
     if (GrTakeExpose(event)) return true;
   }

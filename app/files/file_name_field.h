@@ -18,6 +18,7 @@
 
 #include "app/files/thread_control.h"
 #include "files/dir_object.h"
+#include "files/posix_dir.h"
 #include "appframe/velmora_app.h"
 #include "toolkit/app/loop_queue.h"
 #include "toolkit/controls/combo_box.h"
@@ -25,6 +26,7 @@
 class FXVBrowserItem;
 class FXVBrowserIterator;
 class FXVFileBrowser;
+class FXVFileBrowserIterator;
 
 class FXVFileNameField : public FXComboBox {
   FX_CLASS(FXVFileNameField)
@@ -81,6 +83,12 @@ class FXVFileNameField : public FXComboBox {
     FXVBrowserItem* directory = nullptr;    // owned
     FXVBrowserIterator* iterator = nullptr;  // owned
     CandidateSet candidates;
+    bool plainCapitalI = true;   // the locale capitalises "i" as "I"
+    bool asciiNamesKept = false;  // local names may be judged by their ASCII bytes
+    // The iterator and its entry as the walk's own kinds, cast once rather than every step.
+    FXVFileBrowserIterator* files = nullptr;
+    i_dir::iterator* castEntry = nullptr;
+    posix_dir::stat_iterator* localEntry = nullptr;
   };
 
   // For the class factory.
@@ -135,7 +143,7 @@ class FXVFileNameField : public FXComboBox {
   void textCleared();
   void armFind(void* data);
   bool gatherStep(choreAutoData& data);
-  static bool ownEntryMayMatch(const choreAutoData& data);
+  static bool ownEntryMayMatch(choreAutoData& data);
   void finishGathering(choreAutoData& data);
   static int32_t findWorker(void* argument);
   static int32_t completionWorker(void* argument);

@@ -5,6 +5,7 @@
 #include "app/files/file_name_field.h"
 #include "app/files/file_name_field_worker.h"
 #include "app/files/quiet_logon.h"
+#include "files/posix_dir_iterator.h"
 
 namespace {
 
@@ -52,8 +53,11 @@ bool startListing(FXVThreadManager& manager, FXVFileNameField::choreAutoData& da
   data.typedDir = snapshot.text.left(snapshot.text.length() - rest.length());
   data.prefix = namefield::upperCopy(rest);
   data.text = namefield::upperCopy(snapshot.text);
+  data.plainCapitalI = namefield::capitalIIsPlain();
+  data.asciiNamesKept = namefield::localCodePageKeepsAscii();
   data.directory = directory.release();
   data.iterator = children.release();
+  data.files = dynamic_cast<FXVFileBrowserIterator*>(data.iterator);
   return true;
 }
 
@@ -101,13 +105,25 @@ int32_t FXVFileNameField::onCompletionStep(FXObject*, uint32_t, void* argument) 
 }
 
 // An own directory entry is judged by its listed name first, so the many entries that miss the
-// prefix never become items.
-bool FXVFileNameField::ownEntryMayMatch(const choreAutoData& data) {
-  const auto* files = dynamic_cast<const FXVFileBrowserIterator*>(data.iterator);
-  if (files == nullptr || !files->hasOwnChild()) return true;
-  const char16_t* name = files->dirIterator()->get_name();
+// prefix never become items. A local entry is judged by its bytes while they are ASCII, which the
+// file-name code page keeps as they are (checked once a listing), so most names are never
+// converted.
+bool FXVFileNameField::ownEntryMayMatch(choreAutoData& data) {
+  if (data.files == nullptr || !data.files->hasOwnChild()) return true;
+  i_dir::iterator* entry = data.files->dirIterator();
+  if (entry != data.castEntry) {
+    data.castEntry = entry;
+    data.localEntry =
+        data.asciiNamesKept ? dynamic_cast<posix_dir::stat_iterator*>(entry) : nullptr;
+  }
+  if (const char* bytes = data.localEntry != nullptr ? data.localEntry->disk_name() : nullptr) {
+    const auto answer = namefield::asciiPrefixAnswer(bytes, data.prefix, data.plainCapitalI);
+    if (answer != namefield::PrefixAnswer::Undecided)
+      return answer == namefield::PrefixAnswer::Yes;
+  }
+  const char16_t* name = entry->get_name();
   if (name == nullptr) return true;
-  return namefield::beginsWith(namefield::upperCopy(FXUnicodeString::fromUtf16(name)), data.prefix);
+  return namefield::upperBeginsWith(name, data.prefix, data.plainCapitalI);
 }
 
 // True when there are too many candidates to offer and the list was closed.

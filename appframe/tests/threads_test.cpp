@@ -39,7 +39,21 @@ class ThreadsApp : public FXVelmoraApp {
     if (isGuiThread()) ++guiTurns;
     return FXVelmoraApp::runOneEvent();
   }
+  // A blocking turn asks here just before it waits. With `skipWaitsWithChores` a turn that would
+  // wait with a chore queued is counted and does not wait, so the fault fails instead of hanging.
+  bool beforeWait() override {
+    if (!isGuiThread()) return FXVelmoraApp::beforeWait();
+    ++guiWaits;
+    if (skipWaitsWithChores && peekEvent()) {
+      ++waitsWithChores;
+      return true;
+    }
+    return FXVelmoraApp::beforeWait();
+  }
   std::atomic<int> guiTurns{0};
+  std::atomic<int> guiWaits{0};
+  bool skipWaitsWithChores = false;
+  int waitsWithChores = 0;
 };
 
 // What the busy window double went through; GUI thread.
@@ -304,6 +318,95 @@ TEST_F(AppThreads, ChoresAreReplacedRemovedRequeuedAndSetAside) {
     // A delivered parameter is the message's data: the recorded pointer is not compared.
     EXPECT_EQ(deletedParameters, entry.parametersDeleted);
   }
+}
+
+// A target that refuses each chore `refusals` times before it takes it; GUI thread.
+class Refuser : public FXObject {
+ public:
+  Refuser(ThreadsApp& app, int refusals) : app(app), refusals(refusals) {}
+  int32_t handleUnmapped(FXObject*, uint32_t, void*) override {
+    if (delivered++ == 0) waitsAtFirst = app.guiWaits;
+    if (++refused <= refusals) return 0;
+    refused = 0;
+    waitsAtLast = app.guiWaits;
+    ++taken;
+    if (stopModal) app.stopModalCode(1);
+    return 1;
+  }
+  ThreadsApp& app;
+  int refusals;
+  bool stopModal = false;
+  int refused = 0;
+  int delivered = 0;
+  int waitsAtFirst = 0;
+  int waitsAtLast = 0;
+  std::atomic<int> taken{0};
+};
+
+// No loop waits between a refused chore's turns: a blocking wait here, with no timer, would
+// sleep until some input came.
+TEST_F(AppThreads, ARefusedChoreRunsTurnAfterTurnInEveryLoopWithoutAWait) {
+  struct Case {
+    const char* name;
+    void (*run)(ThreadsApp& app, Refuser& target);
+  };
+  const Case cases[] = {
+      {"turns run one by one",
+       [](ThreadsApp& app, Refuser& target) {
+         while (target.taken == 0) app.runOneEvent();
+       }},
+      {"a modal loop",
+       [](ThreadsApp& app, Refuser& target) {
+         target.stopModal = true;
+         EXPECT_EQ(app.runModal(), 1);
+       }},
+      {"turns while there is work",
+       [](ThreadsApp& app, Refuser&) { app.runWhileEvents(nullptr); }},
+  };
+  app->skipWaitsWithChores = true;
+  for (const Case& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    Refuser target(*app, 300);
+    app->addChore(&target, 1, nullptr, nullptr, false);
+    entry.run(*app, target);
+    EXPECT_EQ(target.taken, 1);
+    EXPECT_EQ(target.delivered, 301);
+    EXPECT_EQ(target.waitsAtLast, target.waitsAtFirst) << "a loop came to its wait";
+    EXPECT_EQ(app->waitsWithChores, 0);
+  }
+}
+
+// Another thread posts into an empty queue (which wakes the sleeping loop) and into one that
+// holds a refused chore (which does not); every chore is taken without a watchdog's wake-up.
+TEST_F(AppThreads, ChoresPostedFromAThreadBesideRefusedOnesAreAllTaken) {
+  constexpr int kPairs = 20;
+  Refuser target(*app, 50);
+  std::atomic<bool> timedOut{false};
+  std::atomic<bool> finished{false};
+  std::thread poster([&] {
+    const auto deadline = std::chrono::steady_clock::now() + kWatchdog;
+    for (int pair = 0; pair < kPairs; ++pair) {
+      while (target.taken < 2 * pair && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+      app->addChore(&target, 1, nullptr, nullptr, false);
+      std::this_thread::yield();
+      app->addChore(&target, 2, nullptr, nullptr, false);
+    }
+  });
+  std::thread watchdog([&] {
+    const auto deadline = std::chrono::steady_clock::now() + kWatchdog;
+    while (!finished && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (finished) return;
+    timedOut = true;
+    FXVelmoraApp::wakeEventLoop();
+  });
+  while (target.taken < 2 * kPairs && !timedOut) app->runOneEvent();
+  finished = true;
+  poster.join();
+  watchdog.join();
+  EXPECT_FALSE(timedOut) << "the loop slept with a chore queued";
+  EXPECT_EQ(target.taken, 2 * kPairs);
 }
 
 // ---- The busy state.

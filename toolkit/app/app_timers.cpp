@@ -24,6 +24,8 @@ void FXAppCore::removeTimeout(FXTimer timer) {
 }
 
 bool FXAppCore::handleTimeouts() {
+  // Every loop turn comes here: without timers it needs no clock.
+  if (timers.empty()) return false;
   const uint64_t now = Processor::MonotonicMicroseconds();
   while (!timers.empty() && timers.firstDue() <= now) {
     const FXLoopEntry fired = timers.takeFirst();

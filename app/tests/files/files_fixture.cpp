@@ -135,4 +135,42 @@ bool McopyInto(const std::string& image, const std::string& host, const std::str
   return vtest::RunChecker({"mcopy", "-i", image, host, "::/" + name}).exit_code == 0;
 }
 
+bool MmdInto(const std::string& image, const std::string& name) {
+  setenv("MTOOLS_SKIP_CHECK", "1", 1);
+  return vtest::RunChecker({"mmd", "-i", image, "::/" + name}).exit_code == 0;
+}
+
+// The tool's path; empty where the tree does not build it.
+#ifndef VELMORA_FSDRV
+#define VELMORA_FSDRV ""
+#endif
+
+bool FsdrvPut(const std::string& image, const std::string& host, const std::string& name) {
+  if (std::string(VELMORA_FSDRV).empty()) return false;
+  return vtest::RunChecker({VELMORA_FSDRV, image, "put", host, "/" + name}).exit_code == 0;
+}
+
+bool FsdrvMkdir(const std::string& image, const std::string& name) {
+  if (std::string(VELMORA_FSDRV).empty()) return false;
+  return vtest::RunChecker({VELMORA_FSDRV, image, "mkdir", "/" + name}).exit_code == 0;
+}
+
+std::vector<Volume> TestVolumes() {
+  return {Volume{"fat", {"mkfs.fat", "-n", "VELMORA"}, McopyInto, MmdInto},
+          Volume{"ntfs", {"mkntfs", "-F", "-Q", "-q", "-L", "VELMORA"}, FsdrvPut, FsdrvMkdir}};
+}
+
+std::string MakeFilledImage(const vtest::TempDir& dir, const Volume& volume,
+                            const std::vector<std::string>& folders,
+                            const std::vector<std::string>& files) {
+  std::string image = MakeImage(dir, "volume.img", 8192, volume.mkfs);
+  if (image.empty()) return "";
+  for (const std::string& folder : folders)
+    if (!volume.makeFolder(image, folder)) return "";
+  vtest::WriteFileBytes(dir / "host.bin", "contents");
+  for (const std::string& name : files)
+    if (!volume.fill(image, dir / "host.bin", name)) return "";
+  return image;
+}
+
 }  // namespace filestest

@@ -120,5 +120,27 @@ std::string MakeImage(const vtest::TempDir& dir, const std::string& name, uint32
                       std::vector<std::string> mkfs);
 // Copies a host file into a FAT image with mcopy; true on success.
 bool McopyInto(const std::string& image, const std::string& host, const std::string& name);
+// Copies a host file into an image with the fsdrv tool; true on success.
+bool FsdrvPut(const std::string& image, const std::string& host, const std::string& name);
+
+// Makes a folder in a FAT image with mmd; true on success.
+bool MmdInto(const std::string& image, const std::string& name);
+// Makes a folder in an image with the fsdrv tool; true on success.
+bool FsdrvMkdir(const std::string& image, const std::string& name);
+
+// A kind of volume: the command that formats its image and the tools that fill it.
+struct Volume {
+  const char* name;
+  std::vector<std::string> mkfs;
+  bool (*fill)(const std::string& image, const std::string& host, const std::string& name);
+  bool (*makeFolder)(const std::string& image, const std::string& name);
+};
+// FAT made by mkfs.fat and filled with mtools; NTFS made by mkntfs and filled with fsdrv.
+std::vector<Volume> TestVolumes();
+// An image of the volume holding the folders and then the files (each holding "contents"), in
+// the dir; "" when a tool is missing or failed, and the test skips.
+std::string MakeFilledImage(const vtest::TempDir& dir, const Volume& volume,
+                            const std::vector<std::string>& folders,
+                            const std::vector<std::string>& files);
 
 }  // namespace filestest

@@ -1,12 +1,15 @@
-// The file-name field with its find and completion workers over a real folder, and over a slow
-// share that holds its workers at a gate. Runs under ThreadSanitizer too.
+// The file-name field with its find and completion workers over a real folder, over a slow share
+// that holds its workers at a gate, and over FAT and NTFS volumes reached as drive letters. Runs
+// under ThreadSanitizer too.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/files/file_name_field.h"
+#include "app/tests/files/files_fixture.h"
 #include "app/tests/files/name_field_fixture.h"
 #include "appframe/tests/quiet_progress_display.h"
 #include "toolkit/controls/text_field.h"
@@ -229,5 +232,78 @@ TEST_F(SlowShareTest, ClosingDuringAFindDropsItsResult) {
   EXPECT_EQ(browser->getCurrentItem(), nullptr);
   delete browser;
 }
+
+// The field over the computer directory, with a FAT or NTFS image behind drive letter F: names
+// keep the case the volume gives them and are found whatever the case typed.
+class VolumeFieldTest : public NameFieldTest,
+                        public ::testing::WithParamInterface<filestest::Volume> {
+ protected:
+  void SetUp() override {
+    NameFieldTest::SetUp();
+    manager.emplace();
+    const std::string image = filestest::MakeFilledImage(
+        images, GetParam(), {"sub"}, {"Backup.VOV", "A long file name.txt", "sub/inner.vov"});
+    if (image.empty()) GTEST_SKIP() << "mkfs, mtools or fsdrv failed or missing";
+    drive.emplace(u'F', image);
+    ASSERT_TRUE(drive->mounted());
+  }
+  void TearDown() override {
+    NameFieldTest::TearDown();
+    drive.reset();
+    manager.reset();
+  }
+  // The field over the computer directory, moved to the drive's root by typing.
+  void makeFieldOnTheDrive(uint32_t options = 0) {
+    makeField(manager->GetRootDirectory(), options);
+    ASSERT_TRUE(typeAndFind(u"F:\\"));
+    ASSERT_EQ(locationPath(), u"F:\\");
+  }
+
+  vtest::TempDir images;
+  std::optional<filestest::LetterManager> manager;
+  std::optional<filestest::VolumeDrive> drive;
+};
+
+TEST_P(VolumeFieldTest, ATrailingSeparatorMovesTheLocationIntoTheVolumesFolder) {
+  makeFieldOnTheDrive();
+  ASSERT_TRUE(typeAndFind(u"sub/"));
+  EXPECT_EQ(locationPath(), u"F:\\sub\\");
+  EXPECT_EQ(currentName(), u"sub");
+  const auto* current = dynamic_cast<const FXVFileBrowserItem*>(browser->getCurrentItem());
+  ASSERT_NE(current, nullptr);
+  EXPECT_TRUE(current->isContainer());
+  EXPECT_EQ(Text16(field->getText()), u"sub/");
+}
+
+TEST_P(VolumeFieldTest, TheFilterExtensionFindsTheEntryWrittenInOtherCase) {
+  makeFieldOnTheDrive();
+  browser->setFilters(Text(u"Archives (*.vov)\nAll files (*)"));
+  ASSERT_TRUE(typeAndFind(u"backup"));
+  EXPECT_EQ(currentName(), u"Backup.VOV");
+  const auto* current = dynamic_cast<const FXVFileBrowserItem*>(browser->getCurrentItem());
+  ASSERT_NE(current, nullptr);
+  EXPECT_TRUE(current->exists());
+  EXPECT_TRUE(browser->isSelected(current));
+  EXPECT_EQ(Text16(current->description()), u"F:\\Backup.VOV");
+}
+
+TEST_P(VolumeFieldTest, CompletionOpensForAPrefixAndNotForTheOneExactMatch) {
+  makeFieldOnTheDrive(FXVFileNameField::CompleteAfterFind);
+  closeList();
+  ASSERT_TRUE(typeAndFind(u"a lo"));
+  ASSERT_TRUE(completionSettled());
+  EXPECT_TRUE(field->isPaneShown());
+  EXPECT_EQ(listTexts(), std::vector<std::u16string>{u"A long file name.txt"});
+  closeList();
+  // The one entry differs from the text only in case.
+  ASSERT_TRUE(typeAndFind(u"backup.vov"));
+  ASSERT_TRUE(completionSettled());
+  EXPECT_FALSE(field->isPaneShown());
+  EXPECT_EQ(field->getListState(), FXVFileNameField::ListHistory);
+  EXPECT_EQ(currentName(), u"Backup.VOV");
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, VolumeFieldTest, ::testing::ValuesIn(filestest::TestVolumes()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace VELMORA_TEST_FILE

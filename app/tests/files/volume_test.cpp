@@ -9,35 +9,20 @@
 namespace VELMORA_TEST_FILE {
 
 using filestest::FilesTest;
+using filestest::Volume;
 using filestest::VolumeDrive;
 
 FXUnicodeString U(const char16_t* text) { return FXUnicodeString::fromUtf16(text); }
 
-bool FsdrvPut(const std::string& image, const std::string& host, const std::string& name) {
-  return vtest::RunChecker({VELMORA_FSDRV, image, "put", host, "/" + name}).exit_code == 0;
-}
-
 const char kUnicodeUtf8[] = "Gr\xC3\xBC\xC3\x9F" "e.txt";
 const char16_t kUnicode[] = u"Gr\u00FC\u00DFe.txt";
-
-struct Volume {
-  const char* name;
-  std::vector<std::string> mkfs;
-  bool (*fill)(const std::string& image, const std::string& host, const std::string& name);
-};
 
 class VolumeItemTest : public FilesTest, public ::testing::WithParamInterface<Volume> {
  protected:
   // The image made and filled; empty when a tool is missing.
   std::string makeFilledImage() {
-    const Volume& volume = GetParam();
-    std::string image = filestest::MakeImage(tree, "volume.img", 8192, volume.mkfs);
-    if (image.empty()) return "";
-    vtest::WriteFileBytes(tree / "host.bin", "contents");
-    for (const std::string& name :
-         {std::string("Backup.vov"), std::string("A long file name.txt"), std::string(kUnicodeUtf8)})
-      if (!volume.fill(image, tree / "host.bin", name)) return "";
-    return image;
+    return filestest::MakeFilledImage(
+        tree, GetParam(), {}, {"Backup.vov", "A long file name.txt", kUnicodeUtf8});
   }
 };
 
@@ -75,10 +60,7 @@ TEST_P(VolumeItemTest, NamesComeFromTheVolumeAndCompareWithoutCase) {
   delete backup;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drivers, VolumeItemTest,
-    ::testing::Values(Volume{"fat", {"mkfs.fat", "-n", "VELMORA"}, filestest::McopyInto},
-                      Volume{"ntfs", {"mkntfs", "-F", "-Q", "-q", "-L", "VELMORA"}, FsdrvPut}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Drivers, VolumeItemTest, ::testing::ValuesIn(filestest::TestVolumes()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace VELMORA_TEST_FILE
