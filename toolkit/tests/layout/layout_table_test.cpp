@@ -446,6 +446,8 @@ TEST_F(LayoutTable, RowSharesItsWidthOutOncePerPlacing) {
     new SizedChild(row, 0, 10, 8);
     new WrappingChild(row, LayoutStretchX, 10);
     new WrappingChild(row, LayoutStretchX, 30);
+    // Created, so that placing the row lays it out.
+    top->create();
     column->layout();
     std::vector<Rect> placed;
     for (FXWindow* child = row->getFirst(); child; child = child->getNext())
