@@ -178,6 +178,11 @@ class GrGenericContextBase : public S {
     if constexpr (S::packed) {
       const ptrdiff_t line = this->surfaceLineLength();
       uint8_t* row = this->pixelAt(0, band.top);
+      if (copying && band.spanCount == 1 && spans[0].x2 - spans[0].x1 <= kNarrowSpan) {
+        storeNarrowColumn(row + ptrdiff_t{spans[0].x1} * S::bytesPerPixel,
+                          spans[0].x2 - spans[0].x1, band.bottom - band.top, line);
+        return;
+      }
       for (int y = band.top; y < band.bottom; ++y, row += line) {
         for (int s = 0; s < band.spanCount; ++s) {
           uint8_t* at = row + ptrdiff_t{spans[s].x1} * S::bytesPerPixel;
@@ -198,6 +203,20 @@ class GrGenericContextBase : public S {
             this->invertRunAt(spans[s].x1, y, count);
         }
       }
+    }
+  }
+
+  // A lone span this narrow down a band (a border's side, the pad beside a child) is stored a
+  // pixel at a time: setting up a run on every row costs more than its few stores.
+  static constexpr int kNarrowSpan = 8;
+  void storeNarrowColumn(uint8_t* at, int width, int rows, ptrdiff_t line) {
+    const Pixel pixel = foreground_;
+    if (width == 1) {
+      for (; rows > 0; --rows, at += line) this->storePixel(at, pixel);
+      return;
+    }
+    for (; rows > 0; --rows, at += line) {
+      for (int x = 0; x < width; ++x) this->storePixel(at + x * S::bytesPerPixel, pixel);
     }
   }
 

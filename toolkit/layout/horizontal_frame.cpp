@@ -19,6 +19,14 @@ FXHorizontalFrame::FXHorizontalFrame(FXComposite* parent, uint32_t options, int3
 
 FXHorizontalFrame::~FXHorizontalFrame() = default;
 
+void FXHorizontalFrame::shareWidthOnce(int32_t frameWidth) {
+  // The parent that asked the default height places the frame next, in the same pass: the
+  // share-out for that width stands (it costs as much as the rest of the layout).
+  const uint64_t pass = layoutPassOpen();
+  if (pass != 0 && sharedInPass == pass && sharedForWidth == frameWidth) return;
+  distributeWidth(frameWidth, border + padLeft, border + padRight, hSpacing);
+}
+
 int32_t FXHorizontalFrame::getDefaultWidth() {
   const int32_t uniform = uniformWidth();
   int32_t widest = 0;
@@ -41,8 +49,11 @@ int32_t FXHorizontalFrame::getDefaultWidth() {
 
 int32_t FXHorizontalFrame::getDefaultHeight(int32_t width) {
   const int32_t inner = width - padLeft - padRight - 2 * border;
-  if ((flags & FlagNeedsLayout) && inner > 0)
-    distributeWidth(width, border + padLeft, border + padRight, hSpacing);
+  if ((flags & FlagNeedsLayout) && inner > 0) {
+    shareWidthOnce(width);
+    sharedInPass = layoutPassOpen();
+    sharedForWidth = width;
+  }
   const int32_t uniform = uniformHeight(inner);
   int32_t tallest = 0;
   for (FXWindow* child = getFirst(); child; child = child->getNext()) {
@@ -67,7 +78,9 @@ void FXHorizontalFrame::layout() {
   const int32_t bottom = height - border - padBottom;
   const int32_t available = bottom - top;
   const int32_t uniform = uniformHeight(width - padLeft - padRight - 2 * border);
-  distributeWidth(width, border + padLeft, border + padRight, hSpacing);
+  shareWidthOnce(width);
+  sharedInPass = 0;
+  const LayoutPass pass;
   for (FXWindow* child = getFirst(); child; child = child->getNext()) {
     if (!child->isShown()) continue;
     const uint32_t hints = child->getLayoutHints();

@@ -66,6 +66,7 @@ void FXMatrix::layout() {
 
   // Measure: each cell as large as its largest child; one non-stretching child pins its cell.
   // The default sizes asked here are kept for the placing pass, which would ask them again.
+  const LayoutPass pass;
   FXMatrixMeasured measured;
   int32_t children = 0;
   FXMatrixCellWalk walk(count, byColumns());

@@ -112,6 +112,21 @@ class FXPacker : public FXComposite {
   int32_t onFocusRight(FXObject* sender, uint32_t selector, void* data);
 
  protected:
+  // A packer's layout call opens a pass, numbered afresh (0 while no packer lays out), so that a
+  // child can tell that it is placed in the same pass that measured it: nothing changes between
+  // a parent asking a child's default height and placing it. GUI thread only.
+  class LayoutPass {
+   public:
+    LayoutPass() : outer(openPass) { openPass = ++passCount; }
+    ~LayoutPass() { openPass = outer; }
+    LayoutPass(const LayoutPass&) = delete;
+    LayoutPass& operator=(const LayoutPass&) = delete;
+
+   private:
+    uint64_t outer;
+  };
+  static uint64_t layoutPassOpen() { return openPass; }
+
   // The largest kept or default width (height for `width`) of the shown children when the
   // matching uniform option is set, else 0.
   int32_t uniformWidth();
@@ -136,6 +151,9 @@ class FXPacker : public FXComposite {
 
  private:
   void changePadOrSpacing(int32_t& field, int32_t value);
+
+  static inline uint64_t openPass = 0;
+  static inline uint64_t passCount = 0;
 };
 
 // Children in one row, left to right in list order; LayoutAlignRight ones from the right edge.
@@ -153,6 +171,14 @@ class FXHorizontalFrame : public FXPacker {
   int32_t getDefaultWidth() override;
   // 0 without a shown child of any height.
   int32_t getDefaultHeight(int32_t width) override;
+
+ private:
+  // Shares the width out among the children unless this pass did so for the same width already.
+  void shareWidthOnce(int32_t frameWidth);
+
+  // The pass and frame width of the last share-out made for a default height; pass 0 is none.
+  uint64_t sharedInPass = 0;
+  int32_t sharedForWidth = 0;
 };
 
 // Children in one column, top to bottom in list order; LayoutAlignBottom ones from the bottom.

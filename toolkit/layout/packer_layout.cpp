@@ -112,6 +112,7 @@ void FXPacker::layout() {
   Span down{border + padTop, height - border - padBottom};
   const int32_t uniformW = uniformWidth();
   const int32_t uniformH = uniformHeight(across.high - across.low);
+  const LayoutPass pass;
   for (FXWindow* child = getFirst(); child; child = child->getNext()) {
     if (!child->isShown()) continue;
     const uint32_t hints = child->getLayoutHints();

@@ -123,6 +123,7 @@ void FXVerticalFrame::layout() {
   const bool uniformH = options & PackUniformHeight;
   const int32_t uniformW = uniformWidth();
   const int32_t tallest = uniformHeight(innerWidth);
+  const LayoutPass pass;
   MeasuredHeights kept;
   FXShareCarry shares =
       measureColumn(getFirst(), uniformH, tallest, innerWidth, available, vSpacing, kept);

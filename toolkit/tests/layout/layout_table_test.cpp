@@ -423,6 +423,50 @@ TEST_F(LayoutTable, HorizontalDefaultHeightSharesTheWidthOutFirst) {
   EXPECT_EQ(row->getDefaultHeight(205), 600 / 21);
 }
 
+// A column lays a row out right after asking its default height: the row's share-out for that
+// width stands, and it is made afresh for another width or outside a column's layout.
+struct SharedRowCase {
+  const char* name;
+  uint32_t rowHints;
+  std::vector<Rect> expected;  // the row's three children, within the row
+};
+
+TEST_F(LayoutTable, RowSharesItsWidthOutOncePerPlacing) {
+  const SharedRowCase cases[] = {
+      // Stretched to the column's 105: measured and placed at the same width.
+      {"same width", LayoutStretchX, {{0, 0, 10, 8}, {15, 0, 21, 28}, {41, 0, 64, 9}}},
+      // Placed at its default width, 60, after being measured at 105.
+      {"other width", 0, {{0, 0, 10, 8}, {15, 0, 10, 60}, {30, 0, 30, 20}}},
+  };
+  for (const SharedRowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* top = topLevel(0, 0, 400, 400);
+    auto* column = new FXVerticalFrame(top, 0, 0, 0, 105, 200, 0, 0, 0, 0, 0, 0);
+    auto* row = new FXHorizontalFrame(column, c.rowHints, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0);
+    new SizedChild(row, 0, 10, 8);
+    new WrappingChild(row, LayoutStretchX, 10);
+    new WrappingChild(row, LayoutStretchX, 30);
+    // Created, so that placing the row lays it out.
+    top->create();
+    column->layout();
+    std::vector<Rect> placed;
+    for (FXWindow* child = row->getFirst(); child; child = child->getNext())
+      placed.push_back(layouttest::rectOf(child));
+    EXPECT_EQ(placed, c.expected);
+  }
+  // Measured outside any layout, then changed: the layout shares out again.
+  auto* top = topLevel(0, 0, 400, 400);
+  auto* row = new FXHorizontalFrame(top, 0, 0, 0, 105, 30, 0, 0, 0, 0, 5, 0);
+  new SizedChild(row, 0, 10, 8);
+  new WrappingChild(row, LayoutStretchX, 10);
+  auto* wide = new WrappingChild(row, LayoutStretchX, 30);
+  row->requestLayout();
+  row->getDefaultHeight(105);
+  wide->setLayoutHints(0);
+  row->layout();
+  EXPECT_EQ(layouttest::rectOf(wide), (Rect{75, 0, 30, 20}));
+}
+
 }  // namespace
 
 }  // namespace VELMORA_TEST_FILE
