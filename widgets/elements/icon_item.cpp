@@ -59,6 +59,8 @@ FXVBrowserView* FXVIconItem::listView() const {
 
 void FXVIconItem::create() {
   if (flags & FlagCreated) return;
+  // Plain texts without icons have nothing to create: their cells are not visited.
+  if (!(flags & FlagCellsToCreate)) return FXVBrowserViewItem::create();
   for (auto& [column, cell] : cells) {
     for (FXVIconTriple& triple : cell.icons)
       for (FXIcon* icon : triple.icons)
@@ -113,6 +115,7 @@ FXVIconCell* FXVIconItem::cellFor(int32_t column) {
   if (columnFlags & ColumnProgress) {
     slot.text.reset(std::make_unique<FXVIconItemProgress>());
   } else if (formatted) {
+    flags |= FlagCellsToCreate;
     FXVBrowserView* view = listView();
     slot.text.reset(
         std::make_unique<FXVIconItemFormatted>(view != nullptr ? view->getApp() : nullptr));
@@ -156,6 +159,7 @@ void FXVIconItem::setCellIcon(int32_t column, int32_t index, FXIcon* icon, int32
     FXVIconCell* cell = cellFor(column);
     if (size_t(index) >= cell->icons.size()) cell->icons.resize(size_t(index) + 1);
     cell->icons[size_t(index)].icons[size] = icon;
+    flags |= FlagCellsToCreate;
     if (flags & FlagCreated) icon->create();
   }
   update({0, 0, width, height});

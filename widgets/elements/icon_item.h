@@ -139,6 +139,8 @@ class FXVIconItem : public FXVBrowserViewItem {
   static constexpr int32_t BackgroundSkin = 2;
   // The cells wait for a layout that a placement put off (see place).
   static constexpr uint32_t FlagCellsWaiting = 0x10000;
+  // A cell holds an icon or a text kind that create has to reach.
+  static constexpr uint32_t FlagCellsToCreate = 0x20000;
 
   FXVIconItem() = default;
   // Takes ownership of the browser item.
