@@ -90,6 +90,9 @@ class FXVIconGroup : public FXVBrowserViewGroup {
   FXVRect getItemsRect() const { return itemsRect; }
 
   FXVIconListHost* listHost() const;
+  // Whether LIST and DETAILS rows lay their cells out when first needed rather than when placed
+  // (the default).
+  void setLazyPlacement(bool on) { placesLazily = on; }
 
  protected:
   FXUnicodeString title;
@@ -109,6 +112,9 @@ class FXVIconGroup : public FXVBrowserViewGroup {
   // next: paints then find the rows they cross by bisection. Any layout request drops it.
   bool rowsOrdered = false;
   void noteRowOrder();
+  bool placesLazily = true;
+  void placeItem(FXVBrowserView* view, FXVTerminal* element, int32_t x, int32_t y, int32_t w,
+                 int32_t h, bool rows);
 
   // Layout steps: the header's rectangles (answers where the items start), then the items.
   int32_t layoutHeader(int32_t indent);

@@ -85,6 +85,19 @@ std::pair<size_t, size_t> FXVIconGroup::elementsMeeting(const FXVRect& rect) con
   return {size_t(first - elements.begin()), size_t(last - elements.begin())};
 }
 
+// In LIST and DETAILS a row's cells wait for a paint or a question. The focus item is laid out
+// at once: its cells depend on the list's focus and its selection, which change without a new
+// placement. The other modes fit labels over two lines, asking the line-break rules: done at
+// placement, so that scrolling through a long list does not pay for it page after page.
+void FXVIconGroup::placeItem(FXVBrowserView* view, FXVTerminal* element, int32_t x, int32_t y,
+                             int32_t w, int32_t h, bool rows) {
+  FXVIconItem* item = placesLazily && rows ? fxviconitemof(element) : nullptr;
+  if (item == nullptr || (view != nullptr && view->getFocusElement() == element))
+    element->position(x, y, w, h);
+  else
+    item->place(x, y, w, h);
+}
+
 void FXVIconGroup::layoutItems(int32_t indent, int32_t start) {
   const FXVIconListHost* host = listHost();
   FXVBrowserView* view = hostView();
@@ -100,12 +113,12 @@ void FXVIconGroup::layoutItems(int32_t indent, int32_t start) {
         y = start;
         x += cellW + 16;
       }
-      item->position(x, y, std::min(item->getDefaultWidth(), width - x), cellH);
+      placeItem(view, item, x, y, std::min(item->getDefaultWidth(), width - x), cellH, true);
       y += cellH;
     }
   } else if (mode == ViewModeDetails) {
     for (FXVTerminal* item : elements) {
-      item->position(indent, y, cellW - indent, cellH);
+      placeItem(view, item, indent, y, cellW - indent, cellH, true);
       y += cellH;
     }
   } else if (mode != ViewModeThumbnails) {
@@ -116,7 +129,7 @@ void FXVIconGroup::layoutItems(int32_t indent, int32_t start) {
       // The focused, selected item shows its whole text: its row and those after it grow.
       if (view != nullptr && view->isElementFocused(item) && view->isElementSelected(item))
         rowHeight = std::max(rowHeight, item->getDefaultHeight(column));
-      item->position(x, y, column, rowHeight);
+      placeItem(view, item, x, y, column, rowHeight, false);
       if (x + 2 * column + 16 > width) {
         y += rowHeight + (mode == ViewModeCategory ? 0 : 16);
         x = 20;

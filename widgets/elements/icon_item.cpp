@@ -2,6 +2,7 @@
 #include "widgets/elements/icon_item.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "toolkit/draw/font.h"
 #include "toolkit/draw/icon.h"
@@ -20,6 +21,12 @@ struct IconSize {
 };
 
 }  // namespace
+
+FXVIconItem* fxviconitemof(FXVTerminal* element) {
+  if (element != nullptr && typeid(*element) == typeid(FXVIconItem))
+    return static_cast<FXVIconItem*>(element);
+  return dynamic_cast<FXVIconItem*>(element);
+}
 
 int32_t fxviconsizeindex(int32_t viewMode) {
   if (viewMode <= ViewModeDetails) return 0;
@@ -52,6 +59,8 @@ FXVBrowserView* FXVIconItem::listView() const {
 
 void FXVIconItem::create() {
   if (flags & FlagCreated) return;
+  // Plain texts without icons have nothing to create: their cells are not visited.
+  if (!(flags & FlagCellsToCreate)) return FXVBrowserViewItem::create();
   for (auto& [column, cell] : cells) {
     for (FXVIconTriple& triple : cell.icons)
       for (FXIcon* icon : triple.icons)
@@ -61,9 +70,38 @@ void FXVIconItem::create() {
   FXVBrowserViewItem::create();
 }
 
-FXVIconCell* FXVIconItem::findCell(int32_t column) const {
+FXVIconCell* FXVIconItem::storedCell(int32_t column) const {
   auto found = cells.find(column);
   return found == cells.end() ? nullptr : const_cast<FXVIconCell*>(&found->second);
+}
+
+FXVIconCell* FXVIconItem::findCell(int32_t column) const {
+  if (flags & FlagCellsWaiting) const_cast<FXVIconItem*>(this)->placeCells();
+  return storedCell(column);
+}
+
+void FXVIconItem::place(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight) {
+  const bool sizeChanged = newWidth != width || newHeight != height;
+  if (sizeChanged || newX != x || newY != y) {
+    update({0, 0, width, height});
+    x = newX;
+    y = newY;
+    width = newWidth;
+    height = newHeight;
+    update({0, 0, width, height});
+  } else if (flags & FlagLayout) {
+    // The cells may move inside the unchanged rectangle.
+    update({0, 0, width, height});
+  }
+  if (sizeChanged || (flags & FlagLayout)) flags = (flags & ~FlagLayout) | FlagCellsWaiting;
+}
+
+void FXVIconItem::placeCells() {
+  if (!(flags & FlagCellsWaiting)) return;
+  flags &= ~FlagCellsWaiting;
+  quietLayout = true;
+  layout();
+  quietLayout = false;
 }
 
 FXVIconCell* FXVIconItem::cellFor(int32_t column) {
@@ -75,12 +113,14 @@ FXVIconCell* FXVIconItem::cellFor(int32_t column) {
   if (slot.text && slot.text->isFormatted() == formatted) return &slot;
   slot = FXVIconCell();
   if (columnFlags & ColumnProgress) {
-    slot.text = std::make_unique<FXVIconItemProgress>();
+    slot.text.reset(std::make_unique<FXVIconItemProgress>());
   } else if (formatted) {
+    flags |= FlagCellsToCreate;
     FXVBrowserView* view = listView();
-    slot.text = std::make_unique<FXVIconItemFormatted>(view != nullptr ? view->getApp() : nullptr);
+    slot.text.reset(
+        std::make_unique<FXVIconItemFormatted>(view != nullptr ? view->getApp() : nullptr));
   } else {
-    slot.text = std::make_unique<FXVIconItemTextSimple>();
+    slot.text.makePlain();
   }
   return &slot;
 }
@@ -98,7 +138,7 @@ void FXVIconItem::repaintCell(int32_t column) {
 }
 
 FXUnicodeString FXVIconItem::getCellText(int32_t column) const {
-  const FXVIconCell* cell = findCell(column);
+  const FXVIconCell* cell = storedCell(column);
   return cell != nullptr ? cell->text->getText() : FXUnicodeString();
 }
 
@@ -112,13 +152,14 @@ void FXVIconItem::setCellText(int32_t column, const FXUnicodeString& text) {
 void FXVIconItem::setCellIcon(int32_t column, int32_t index, FXIcon* icon, int32_t size) {
   if (index < 0 || size < 0 || size > 2) return;
   if (icon == nullptr) {
-    FXVIconCell* cell = findCell(column);
+    FXVIconCell* cell = storedCell(column);
     if (cell == nullptr || size_t(index) >= cell->icons.size()) return;
     cell->icons[size_t(index)].icons[size] = nullptr;
   } else {
     FXVIconCell* cell = cellFor(column);
     if (size_t(index) >= cell->icons.size()) cell->icons.resize(size_t(index) + 1);
     cell->icons[size_t(index)].icons[size] = icon;
+    flags |= FlagCellsToCreate;
     if (flags & FlagCreated) icon->create();
   }
   update({0, 0, width, height});
@@ -184,13 +225,14 @@ int32_t FXVIconItem::getDefaultHeight(int32_t availableWidth) {
     cell->text->fit(font, availableWidth - 4, 2, false);
     return cell->text->getHeight(font) + (icon.present ? icon.h + 4 : 0) + 6;
   }
-  int32_t result = textHeight(*cell->text, font) + 4;
+  int32_t result = textHeight(*cell->text.get(), font) + 4;
   if (icon.present) result = std::max(result, icon.h + 4);
   if (const FXImage* skin = host->getSelectionSkin()) result = std::max(result, skin->getHeight() + 6);
   return result;
 }
 
 void FXVIconItem::layout() {
+  flags &= ~FlagCellsWaiting;
   const FXVIconListHost* host = listHost();
   if (host != nullptr && host->getViewMode() == ViewModeDetails) {
     // Laying a cell out never adds one, and map nodes stay put while others are added.

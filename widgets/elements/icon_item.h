@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "appframe/browser/browser_view.h"
+#include "widgets/elements/icon_item_pool.h"
 #include "widgets/elements/icon_item_text.h"
 
 class FXDC;
@@ -65,6 +67,11 @@ class FXVIconListHost {
   virtual int32_t getColumnsPerRow() const = 0;
 };
 
+class FXVIconItem;
+// The element as an icon item, or null; plain icon items are told by their type alone, without
+// the hierarchy walk of a dynamic cast (lists ask it of every row).
+FXVIconItem* fxviconitemof(FXVTerminal* element);
+
 // The icon size index a view mode uses: 0 LIST and DETAILS, 1 ICONS, 2 the rest.
 int32_t fxviconsizeindex(int32_t viewMode);
 
@@ -73,18 +80,56 @@ struct FXVIconTriple {
   FXIcon* icons[3] = {nullptr, nullptr, nullptr};
 };
 
+// A cell's text object: plain text held in place, as most cells have it, other kinds on the heap.
+class FXVIconCellText {
+ public:
+  FXVIconCellText() = default;
+  FXVIconCellText(FXVIconCellText&& other) noexcept { *this = std::move(other); }
+  FXVIconCellText& operator=(FXVIconCellText&& other) noexcept {
+    plain = std::move(other.plain);
+    heap = std::move(other.heap);
+    active = heap ? heap.get() : plain ? static_cast<FXVIconItemText*>(&*plain) : nullptr;
+    other.plain.reset();
+    other.active = nullptr;
+    return *this;
+  }
+  FXVIconItemText* get() const { return active; }
+  FXVIconItemText* operator->() const { return active; }
+  explicit operator bool() const { return active != nullptr; }
+  void makePlain() {
+    heap.reset();
+    plain.emplace();
+    active = &*plain;
+  }
+  void reset(std::unique_ptr<FXVIconItemText> text) {
+    plain.reset();
+    heap = std::move(text);
+    active = heap.get();
+  }
+
+ private:
+  std::optional<FXVIconItemTextSimple> plain;
+  std::unique_ptr<FXVIconItemText> heap;
+  FXVIconItemText* active = nullptr;
+};
+
 struct FXVIconCell {
   FXVRect iconRect;
   FXVRect textRect;
-  std::unique_ptr<FXVIconItemText> text;
+  FXVIconCellText text;
   // Triple 0 is the item's own icon, the rest overlays drawn over it in order.
   std::vector<FXVIconTriple> icons;
 };
+
+// The cells by column id, in order; nodes never move.
+using FXVIconCellMap = std::map<int32_t, FXVIconCell, std::less<int32_t>,
+                                FXVIconPoolAllocator<std::pair<const int32_t, FXVIconCell>>>;
 
 class FXVIconItem : public FXVBrowserViewItem {
   FX_CLASS(FXVIconItem)
 
  public:
+  FXV_ICON_POOLED
   // The check-box column, always last.
   static constexpr int32_t CheckColumn = 2147483647;
   // Background modes of drawCell: 0 straight into the window, 1 over the list's picture, 2 over
@@ -92,6 +137,10 @@ class FXVIconItem : public FXVBrowserViewItem {
   static constexpr int32_t BackgroundPlain = 0;
   static constexpr int32_t BackgroundPicture = 1;
   static constexpr int32_t BackgroundSkin = 2;
+  // The cells wait for a layout that a placement put off (see place).
+  static constexpr uint32_t FlagCellsWaiting = 0x10000;
+  // A cell holds an icon or a text kind that create has to reach.
+  static constexpr uint32_t FlagCellsToCreate = 0x20000;
 
   FXVIconItem() = default;
   // Takes ownership of the browser item.
@@ -117,12 +166,25 @@ class FXVIconItem : public FXVBrowserViewItem {
   // ICONS, THUMBNAILS, TILES or CATEGORY; the list given, or the item's own when null.
   virtual bool isIconMode(const FXVIconListHost* list);
 
+  // A group's placement: the rectangle as position sets it, with the repaints position asks
+  // for, but the cells are laid out only when first painted or asked about (findCell,
+  // getTextRect, measuring). Lists of many thousands of rows paint a few of them. The answers
+  // are those of an immediate layout: every state the cells depend on and that changes without
+  // a new placement (focus and selection) is laid out at once by the group.
+  void place(int32_t x, int32_t y, int32_t width, int32_t height);
+  // Lays out the cells now when a placement left them waiting; no repaint is asked.
+  void placeCells();
+  bool cellsWaiting() const { return (flags & FlagCellsWaiting) != 0; }
+
   FXUnicodeString getCellText(int32_t column) const;
   // The cell, made (or remade for a changed text kind) as the column's flags ask.
   FXVIconCell* cellFor(int32_t column);
-  // The cell when it exists.
+  // The cell when it exists, its rectangles and text fitted as laid out.
   FXVIconCell* findCell(int32_t column) const;
-  const std::map<int32_t, FXVIconCell>& getCells() const { return cells; }
+  const FXVIconCellMap& getCells() const {
+    if (cellsWaiting()) const_cast<FXVIconItem*>(this)->placeCells();
+    return cells;
+  }
 
   // The list that shows the item and its browser view; none while the item is not on one.
   FXVIconListHost* listHost() const;
@@ -137,11 +199,15 @@ class FXVIconItem : public FXVBrowserViewItem {
 
  protected:
   // Held in the map's nodes, which never move: one allocation a cell.
-  std::map<int32_t, FXVIconCell> cells;
+  FXVIconCellMap cells;
 
  private:
   // Brings the cached host and view up to date with the window the item is on.
   void resolveHost() const;
+  // The cell when it exists, as it is: for layout itself and for what no layout changes.
+  FXVIconCell* storedCell(int32_t column) const;
+  // Set while placeCells lays out: the placement already asked for the repaints.
+  bool quietLayout = false;
 
   // The window the item was last found on and what it is as a list: the casts would otherwise
   // run for every cell an item lays out, measures or paints.

@@ -62,7 +62,7 @@ void placeTile(CellPlacing& p, const FXVRect& rect, bool category, bool skin, FX
 }  // namespace
 
 void FXVIconItem::layoutCell(int32_t column, const FXVRect& rect) {
-  FXVIconCell* cell = findCell(column);
+  FXVIconCell* cell = storedCell(column);
   const FXVIconListHost* host = listHost();
   FXVBrowserView* view = listView();
   if (cell == nullptr || host == nullptr || view == nullptr) {
@@ -80,7 +80,10 @@ void FXVIconItem::layoutCell(int32_t column, const FXVRect& rect) {
       setPlacedIcon(placing, icon->getWidth(), icon->getFrameHeight());
   }
   // The item is its own browser item's element: asked directly, without finding it again.
-  placing.showAll = view->isItemFocused(getItem()) && view->isItemSelected(getItem());
+  // A layout put off by a placement answers as it would have then: the group lays the focus
+  // item out at once, so the item was not the focused one.
+  placing.showAll =
+      !quietLayout && view->isItemFocused(getItem()) && view->isItemSelected(getItem());
   FXVRect icon = cell->iconRect;
   FXVRect text = cell->textRect;
   switch (mode) {
@@ -97,9 +100,9 @@ void FXVIconItem::layoutCell(int32_t column, const FXVRect& rect) {
   // Each rectangle that moved is repainted where it was and where it is.
   for (auto [from, to] : {std::pair{&cell->iconRect, icon}, std::pair{&cell->textRect, text}}) {
     if (*from == to) continue;
-    update(*from);
+    if (!quietLayout) update(*from);
     *from = to;
-    update(*from);
+    if (!quietLayout) update(*from);
   }
   flags &= ~FlagLayout;
 }

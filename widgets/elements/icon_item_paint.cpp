@@ -144,6 +144,7 @@ void FXVIconItem::drawCell(FXDC* dc, int32_t column, const FXVRect& rect, int32_
 }
 
 void FXVIconItem::paint(FXDC* dc, const FXVRect& rect, FXRegion&) {
+  placeCells();
   const FXVIconListHost* host = listHost();
   FXVBrowserView* view = listView();
   auto* device = dynamic_cast<FXPaintDevice*>(dc);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit/text/unicode_string.h"
+#include "widgets/elements/icon_item_pool.h"
 #include "widgets/elements/element.h"
 #include "widgets/richtext/text_layout.h"
 
@@ -16,6 +17,7 @@ class FXPaintDevice;
 
 class FXVIconItemText {
  public:
+  FXV_ICON_POOLED
   virtual ~FXVIconItemText() = default;
   virtual void setText(const FXUnicodeString& text) = 0;
   virtual FXUnicodeString getText() const = 0;

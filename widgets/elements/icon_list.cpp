@@ -14,6 +14,7 @@
 #include "toolkit/menus/menu_pane.h"
 #include "toolkit/menus/menu_separator.h"
 #include "widgets/elements/column_header.h"
+#include "widgets/elements/icon_group.h"
 #include "widgets/elements/icon_list_edit_field.h"
 
 namespace {
@@ -196,7 +197,15 @@ FXVIconListStyle FXVIconList::getStyle(int32_t mode) const {
 
 void FXVIconList::setStyle(int32_t mode, const FXVIconListStyle& style) {
   styles[mode] = style;
-  if (mode == viewMode) applyStyle(style);
+  if (mode != viewMode) return;
+  placeWaitingCells();
+  applyStyle(style);
+}
+
+void FXVIconList::placeWaitingCells() {
+  for (FXVIconGroup* group : iconGroups())
+    for (FXVTerminal* element : group->getElements())
+      if (FXVIconItem* item = fxviconitemof(element)) item->placeCells();
 }
 
 void FXVIconList::applyStyle(const FXVIconListStyle& style) {
@@ -269,6 +278,7 @@ void FXVIconList::setFormattedText(bool on) {
 bool FXVIconList::hasSelectionSkin() const { return selectionSkin != nullptr; }
 
 void FXVIconList::setSelectionSkin(FXImage* image) {
+  placeWaitingCells();
   selectionSkin = image;
   if (image != nullptr && (flags & FlagCreated)) image->create();
 }

@@ -291,6 +291,9 @@ class FXVIconList : public FXVBrowserView, public FXVIconListHost {
 
  protected:
   void applyStyle(const FXVIconListStyle& style);
+  // Lays out the cells that placements left waiting, before a change that lays nothing out again
+  // (fonts, strips, skin): they keep the answers of the state they were placed in.
+  void placeWaitingCells();
   // Whether the context menu offers the choose-details entry.
   bool offersChooseDetails() const;
   // The stored style of a mode, or the default one.

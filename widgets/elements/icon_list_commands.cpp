@@ -12,6 +12,7 @@
 #include "widgets/elements/column_header.h"
 #include "widgets/elements/icon_group.h"
 #include "widgets/elements/icon_list.h"
+#include "widgets/elements/icon_list_edit_field.h"
 
 namespace {
 

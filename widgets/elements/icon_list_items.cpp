@@ -89,7 +89,7 @@ FXVBrowserViewItem* FXVIconList::createViewItem(FXVBrowserViewGroup* group, FXVB
 
 void FXVIconList::updateViewItem(FXVBrowserViewItem* element) {
   element->invalidate();
-  if (auto* item = dynamic_cast<FXVIconItem*>(element)) fillItem(item);
+  if (FXVIconItem* item = fxviconitemof(element)) fillItem(item);
 }
 
 void FXVIconList::updateGroup(FXVBrowserViewGroup* group) {
@@ -207,6 +207,7 @@ void FXVIconList::loadStrips() {
 }
 
 void FXVIconList::refreshStrips() {
+  placeWaitingCells();
   delete checkImages;
   delete collapseImages;
   checkImages = collapseImages = nullptr;

@@ -13,6 +13,7 @@
 #include "widgets/elements/column_header.h"
 #include "widgets/elements/icon_group.h"
 #include "widgets/elements/icon_list.h"
+#include "widgets/elements/icon_list_edit_field.h"
 
 namespace {
 
