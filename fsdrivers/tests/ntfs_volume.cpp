@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <random>
 
 #include "files/file_error.h"
@@ -81,8 +80,12 @@ int32_t ErrorOf(const std::function<void()>& action) {
 }
 
 std::vector<uint8_t> ImageBytes(const std::string& image) {
-  std::ifstream file(image, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  // One read: a stream iterator took seconds a volume in the unoptimised test build.
+  std::ifstream file(image, std::ios::binary | std::ios::ate);
+  std::vector<uint8_t> bytes(static_cast<size_t>(std::max<std::streamoff>(file.tellg(), 0)));
+  file.seekg(0);
+  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 
 }  // namespace vtest
