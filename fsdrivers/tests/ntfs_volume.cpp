@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <random>
 
 #include "files/file_error.h"
@@ -11,6 +10,7 @@
 #include "fsdrivers/ntfs/ntfs_base_file_record.h"
 #include "fsdrivers/ntfs/ntfs_mft.h"
 #include "testing/checker.h"
+#include "testing/temp_dir.h"
 
 namespace vtest {
 
@@ -79,13 +79,6 @@ int32_t ErrorOf(const std::function<void()>& action) {
   return 0;
 }
 
-std::vector<uint8_t> ImageBytes(const std::string& image) {
-  // One read: a stream iterator took seconds a volume in the unoptimised test build.
-  std::ifstream file(image, std::ios::binary | std::ios::ate);
-  std::vector<uint8_t> bytes(static_cast<size_t>(std::max<std::streamoff>(file.tellg(), 0)));
-  file.seekg(0);
-  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
+std::vector<uint8_t> ImageBytes(const std::string& image) { return ReadFileVector(image); }
 
 }  // namespace vtest
