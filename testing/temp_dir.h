@@ -2,7 +2,9 @@
 // A temporary directory under the build tree's test-tmp (or $VELMORA_TEST_TMPDIR), removed with
 // everything in it when the object goes.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vtest {
 
@@ -24,5 +26,9 @@ class TempDir {
 // Writes bytes to a new file, replacing what was there; fails the current test on error.
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 std::string ReadFileBytes(const std::string& path);
+// The same for byte vectors, in one call each: the test programs are unoptimised, and a copy
+// through iterators byte by byte took seconds a disk image there.
+void WriteFileVector(const std::string& path, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> ReadFileVector(const std::string& path);
 
 }  // namespace vtest

@@ -3,9 +3,6 @@
 // without an active entry is written with its first visible partition made active.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "core/byte_order.h"
 #include "disk/apply_records.h"
 #include "disk/da_engine.h"
@@ -20,6 +17,7 @@
 #include "disk/stddisk.h"
 #include "disk/tests/apply_fixture.h"
 #include "testing/checker.h"
+#include "testing/temp_dir.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -30,10 +28,7 @@ using dtest::ApplyTest;
 constexpr char kTwoPartitions[] =
     "label: dos\nstart=2048, size=2048, type=6\nstart=4096, size=2048, type=83\n";
 
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+std::string Bytes(const std::string& path) { return vtest::ReadFileBytes(path); }
 
 struct attribute_case {
   const char* name;

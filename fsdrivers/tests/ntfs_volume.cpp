@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 #include "files/file_error.h"
@@ -12,6 +10,7 @@
 #include "fsdrivers/ntfs/ntfs_base_file_record.h"
 #include "fsdrivers/ntfs/ntfs_mft.h"
 #include "testing/checker.h"
+#include "testing/temp_dir.h"
 
 namespace vtest {
 
@@ -80,9 +79,6 @@ int32_t ErrorOf(const std::function<void()>& action) {
   return 0;
 }
 
-std::vector<uint8_t> ImageBytes(const std::string& image) {
-  std::ifstream file(image, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+std::vector<uint8_t> ImageBytes(const std::string& image) { return ReadFileVector(image); }
 
 }  // namespace vtest

@@ -140,7 +140,7 @@ std::string FsckComplaint(const FatImage& image, uint32_t sectors, const vtest::
   const std::vector<uint8_t> bytes =
       fat_test::ReadImageBytes(image, image.SectorOffset(0), size_t{sectors} * kSector);
   const std::string path = dir / "fsck.img";
-  vtest::WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
+  vtest::WriteFileVector(path, bytes);
   const vtest::CheckerResult result = vtest::RunChecker({"fsck.fat", "-n", path});
   return result.exit_code == 0 ? "" : result.out + result.err;
 }

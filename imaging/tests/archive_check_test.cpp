@@ -748,7 +748,7 @@ TEST(ArchiveCheck, ALocalFileIsReadAtOffsetsByTheWorkers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Bytes bytes = c.make();
-    vtest::WriteFileBytes(temp / "archive.img", std::string(bytes.begin(), bytes.end()));
+    vtest::WriteFileVector(temp / "archive.img", bytes);
     int32_t error = 0;
     std::unique_ptr<posix_file> file =
         OpenLocalFile((temp / "archive.img").c_str(), O_RDONLY, 0, error);

@@ -71,10 +71,7 @@ resizer::PartitionParameters Block(simpledisk* disk, uint32_t sectors, uint32_t 
   return vtest::TestPartitionBlock(disk, kSectorSize, sectors, type, clusterSectors);
 }
 
-Bytes FileBytes(const std::string& path) {
-  const std::string bytes = vtest::ReadFileBytes(path);
-  return Bytes(bytes.begin(), bytes.end());
-}
+Bytes FileBytes(const std::string& path) { return vtest::ReadFileVector(path); }
 
 std::unique_ptr<BackupImageBuilder> NewArchive(const std::string& path) {
   vtest::WriteFileBytes(path, "");

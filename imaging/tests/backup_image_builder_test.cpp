@@ -161,7 +161,7 @@ vtest::CheckerResult Check(const std::vector<uint8_t>& archive,
                            const std::vector<std::string>& expectations) {
   vtest::TempDir dir;
   const std::string path = dir / "archive.img";
-  vtest::WriteFileBytes(path, std::string(archive.begin(), archive.end()));
+  vtest::WriteFileVector(path, archive);
   std::vector<std::string> arguments = {path, "--source", Image().path(), "--sector-size", "512"};
   arguments.insert(arguments.end(), expectations.begin(), expectations.end());
   return vtest::RunArchiveCheck(arguments);

@@ -223,7 +223,7 @@ TEST(RawPartitionRestore, WritesStoredClustersOnlyReadingChunksFrontToBack) {
   vtest::WriteFileBytes(dir / "target.img",
                         std::string(size_t(kDiskSectors) * kSectorSize, char(kFill)));
   const std::vector<uint8_t> expected = item.ExpectedDisk(kDiskSectors, kStart);
-  vtest::WriteFileBytes(dir / "expected.img", std::string(expected.begin(), expected.end()));
+  vtest::WriteFileVector(dir / "expected.img", expected);
 
   auto file = std::make_unique<SeekLoggingFile>(item.Archive());
   SeekLoggingFile& archive = *file;
@@ -539,7 +539,7 @@ TEST(ProcessorPartitionRestore, ThroughTheFatProcessorWholeOrCancelledAtAnyPoint
   const std::string target = dir / "target.img", file = dir / "DATA.BIN";
   vtest::WriteFileBytes(volume, std::string(size_t(kSectors) * kSectorSize, '\0'));
   const std::vector<uint8_t> data = PatternedSectors(8192);
-  vtest::WriteFileBytes(file, std::string(data.begin(), data.end()));
+  vtest::WriteFileVector(file, data);
   for (const std::vector<std::string>& command :
        {std::vector<std::string>{"mkfs.fat", "-F", "16", "-s", "4", volume},
         std::vector<std::string>{"mcopy", "-i", volume, file, "::/DATA.BIN"}}) {

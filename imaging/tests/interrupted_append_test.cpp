@@ -52,13 +52,10 @@ constexpr bool kUnderThreadSanitizer = true;
 constexpr bool kUnderThreadSanitizer = false;
 #endif
 
-Bytes FileBytes(const std::string& path) {
-  const std::string bytes = vtest::ReadFileBytes(path);
-  return Bytes(bytes.begin(), bytes.end());
-}
+Bytes FileBytes(const std::string& path) { return vtest::ReadFileVector(path); }
 
 void WriteBytes(const std::string& path, const Bytes& bytes) {
-  vtest::WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
+  vtest::WriteFileVector(path, bytes);
 }
 
 std::string RandomBytes(size_t count, uint32_t seed) {

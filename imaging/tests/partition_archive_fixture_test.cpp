@@ -64,7 +64,7 @@ TEST_P(PartitionFixtureTest, IndependentCheckerAcceptsTheArchive) {
   const std::string archivePath = dir / "archive.img";
   const std::string sourcePath = dir / "source.img";
   vtest::WriteFileBytes(archivePath, std::string(archive->bytes().begin(), archive->bytes().end()));
-  vtest::WriteFileBytes(sourcePath, std::string(source.begin(), source.end()));
+  vtest::WriteFileVector(sourcePath, source);
   const vtest::CheckerResult result =
       vtest::RunArchiveCheck({archivePath, "--source", sourcePath, "--sector-size", "512",
                               "--expect-items", "set,partition"});

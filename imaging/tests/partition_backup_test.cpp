@@ -724,7 +724,7 @@ class Fat32Image {
 vtest::CheckerResult CheckArchive(const std::vector<uint8_t>& archive, const std::string& source) {
   vtest::TempDir dir;
   const std::string path = dir / "archive.img";
-  vtest::WriteFileBytes(path, std::string(archive.begin(), archive.end()));
+  vtest::WriteFileVector(path, archive);
   return vtest::RunArchiveCheck(
       {path, "--source", source, "--sector-size", "512", "--expect-items", "set,partition"});
 }

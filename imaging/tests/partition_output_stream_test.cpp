@@ -182,8 +182,8 @@ vtest::CheckerResult Check(const Bytes& archive, const Bytes& image) {
   vtest::TempDir dir;
   const std::string archivePath = dir / "archive.img";
   const std::string imagePath = dir / "partition.img";
-  vtest::WriteFileBytes(archivePath, std::string(archive.begin(), archive.end()));
-  vtest::WriteFileBytes(imagePath, std::string(image.begin(), image.end()));
+  vtest::WriteFileVector(archivePath, archive);
+  vtest::WriteFileVector(imagePath, image);
   return vtest::RunArchiveCheck({archivePath, "--source", imagePath, "--sector-size", "512"});
 }
 

@@ -145,7 +145,7 @@ std::unique_ptr<vtest::MemFile> Disc::ReaderAt(uint32_t start) const {
 
 std::string Disc::Save(const vtest::TempDir& dir, const std::string& name) const {
   const std::string path = dir / name;
-  vtest::WriteFileBytes(path, std::string(bytes_.begin(), bytes_.end()));
+  vtest::WriteFileVector(path, bytes_);
   return path;
 }
 
