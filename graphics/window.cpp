@@ -350,6 +350,11 @@ void GrWindow::damageRegion(const GrRegion& windowArea) {
   validRegion.subtract(area);
 }
 
+void GrWindow::damageWithChildren() {
+  if (!validRegion.hasArea() || shadow_) return;
+  damage();
+}
+
 void GrWindow::damageTree(bool force) {
   if (!force && countsWhollyDamaged()) return;
   GrRegion area;

@@ -53,6 +53,10 @@ class GrWindow {
   void scrollRect(const GrRect& rect, int dx, int dy);
   // Force also damages a window that counts as wholly damaged.
   void damageTree(bool force);
+  // The visible part of the window and its children leaves the valid region in one walk, as a
+  // damageRect over the window and over each child would; their own damage is then skipped
+  // until an expose. Not for a window with a shadow.
+  void damageWithChildren();
   // The redirect context while one is set; else a new screen context over the visible area
   // (children excluded, shadow included) that the caller gives back to releaseContext.
   GrContext* getContext();

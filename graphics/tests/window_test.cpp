@@ -65,6 +65,11 @@ class WindowTree : public ::testing::Test {
     makeShown(upper, 20, 20, 30, 20);
     drain();
   }
+  // A screen rectangle in the window's coordinates.
+  static GrRect offsetFrom(const GrRect& rect, const GrWindow& window) {
+    const GrRect& at = window.rect();
+    return GrRect{rect.x1 - at.x1, rect.y1 - at.y1, rect.x2 - at.x1, rect.y2 - at.y1};
+  }
   bool allValid() {
     GrRegion whole;
     whole.setRect(0, 0, 64, 48);
@@ -171,6 +176,43 @@ TEST_F(WindowTree, DamageUnderAWhollyDamagedParentWaitsForAnExpose) {
   ASSERT_EQ(exposes.size(), 1u);
   EXPECT_EQ(exposes[0].window, &child);
   EXPECT_EQ(exposes[0].rect, (GrRect{0, 0, 4, 4}));
+}
+
+// A redraw of a window with its children damages the tree in one walk; it must leave the valid
+// region as damaging the window and then each child does: children partly outside the parent
+// or hidden, a sibling above with its shadow over the parent, a tree partly painted already.
+TEST_F(WindowTree, DamageWithChildrenLeavesWhatDamagingEachWindowLeaves) {
+  GrWindow parent;
+  GrWindow inside;
+  GrWindow across;
+  GrWindow hidden;
+  GrWindow above;
+  makeShown(parent, 4, 4, 40, 30);
+  makeShown(inside, 6, 6, 10, 10, &parent);
+  makeShown(across, 30, 20, 30, 20, &parent);
+  GrWindow::create(&hidden, &parent, 20, 6, 8, 8, nullptr);
+  makeShown(above, 24, 2, 12, 12);
+  above.setShadow(true);
+  const GrRect whole{0, 0, 64, 48};
+  for (const bool partlyStale : {false, true}) {
+    SCOPED_TRACE(partlyStale ? "part of the tree stale already" : "all painted");
+    const auto start = [&] {
+      drain();
+      if (partlyStale) inside.damageRect({0, 0, 5, 5});
+    };
+    start();
+    parent.damageRect(offsetFrom(whole, parent));
+    for (GrWindow* child : {&inside, &across, &hidden})
+      if (child->visible()) child->damageRect(offsetFrom(whole, *child));
+    GrRegion oneByOne;
+    oneByOne.assign(GrValidRegion());
+    start();
+    parent.damageWithChildren();
+    EXPECT_TRUE(GrValidRegion() == oneByOne);
+    EXPECT_TRUE(parent.flags() & GrWindow::kWhollyDamaged);
+  }
+  drain();
+  EXPECT_TRUE(allValid());
 }
 
 // Whether a sibling above covers a window is remembered between repaints: every change to the

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "graphics/window.h"
+
 static const FXMapEntry compositeMap[] = {
     fxmapentry<&FXComposite::onKeyPress>(MsgKeyPress, 0),
     fxmapentry<&FXComposite::onKeyRelease>(MsgKeyRelease, 0),
@@ -138,6 +140,10 @@ FXWindow* FXComposite::childAtPoint(int32_t x, int32_t y) {
 }
 
 int32_t FXComposite::onCmdRedraw(FXObject* sender, uint32_t selector, void* data) {
+  // The whole tree leaves the valid region in one walk: the updates below then find it damaged
+  // already, instead of each child cutting its area out past all its siblings.
+  if (GrWindow* platform = grWindow(); platform != nullptr && platform->shadow() == nullptr)
+    platform->damageWithChildren();
   update();
   for (FXWindow* child = getFirst(); child; child = child->getNext()) {
     if (child->isShown()) child->handle(sender, selector, data);
