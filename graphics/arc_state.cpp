@@ -19,6 +19,34 @@ int64_t floorDiv(int64_t value, int64_t divisor) {
   return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
 }
 
+// The point at an angle on the ellipse of a w x h box, from the box's corner.
+GrWedgePoint computeOffsetAt(int32_t w, int32_t h, int64_t angle) {
+  const double t = static_cast<double>(angle) * std::numbers::pi / 11520.0;
+  const double px = std::floor(((std::cos(t) + 1.0) * (w - 1) + 1.0) / 2.0);
+  const double py = std::floor(((1.0 - std::sin(t)) * (h - 1) + 1.0) / 2.0);
+  return {static_cast<int32_t>(px), static_cast<int32_t>(py)};
+}
+
+// The last few points asked, per thread: a pie's rim asks the same ends row after row.
+GrWedgePoint offsetAt(int32_t w, int32_t h, int64_t angle) {
+  struct Known {
+    int32_t w = 0;
+    int32_t h = 0;
+    int64_t angle = 0;
+    GrWedgePoint offset;
+  };
+  constexpr size_t kKnown = 16;
+  thread_local Known known[kKnown];
+  thread_local size_t next = 0;
+  for (const Known& entry : known) {
+    if (entry.w == w && entry.h == h && entry.angle == angle) return entry.offset;
+  }
+  Known& entry = known[next];
+  next = (next + 1) % kKnown;
+  entry = {w, h, angle, computeOffsetAt(w, h, angle)};
+  return entry.offset;
+}
+
 // The box's halves and quadrants: with an odd size the middle column or row is in both halves.
 class Quadrants {
  public:
@@ -49,10 +77,8 @@ class Quadrants {
   int32_t centreRow(int q) const { return isUpper(q) ? upperEnd_ : lowerStart_; }
 
   GrWedgePoint pointAt(int64_t angle) const {
-    const double t = static_cast<double>(angle) * std::numbers::pi / 11520.0;
-    const double px = std::floor(((std::cos(t) + 1.0) * (w_ - 1) + 1.0) / 2.0);
-    const double py = std::floor(((1.0 - std::sin(t)) * (h_ - 1) + 1.0) / 2.0);
-    return {x_ + static_cast<int32_t>(px), y_ + static_cast<int32_t>(py)};
+    const GrWedgePoint offset = offsetAt(w_, h_, angle);
+    return {x_ + offset.x, y_ + offset.y};
   }
 
  private:
@@ -173,7 +199,11 @@ void GrArcState::init(int32_t x, int32_t y, int32_t w, int32_t h, int32_t start,
     join(region, cells);
   }
   region.intersect(clip);
+  begin(x, y, w, h, pixelBase, surfaceLineLength);
+}
 
+void GrArcWalk::begin(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t* pixelBase,
+                      int32_t surfaceLineLength) {
   lineLength = surfaceLineLength;
   topLimit = y;
   left = x;
@@ -199,4 +229,20 @@ void GrArcState::init(int32_t x, int32_t y, int32_t w, int32_t h, int32_t start,
   topRow = reinterpret_cast<uint8_t*>(base + static_cast<uintptr_t>(intptr_t{top} * lineLength));
   bottomRow =
       reinterpret_cast<uint8_t*>(base + static_cast<uintptr_t>(intptr_t{bottom} * lineLength));
+}
+
+const std::vector<GrArcStep>& GrArcSteps(int32_t w, int32_t h) {
+  thread_local std::vector<GrArcStep> kept;
+  thread_local int32_t keptWidth = 0;
+  thread_local int32_t keptHeight = 0;
+  if (w == keptWidth && h == keptHeight && !kept.empty()) return kept;
+  kept.clear();
+  GrArcWalk walk;
+  walk.begin(0, 0, w, h, nullptr, 0);
+  do {
+    kept.push_back({walk.left, walk.top});
+  } while (walk.step());
+  keptWidth = w;
+  keptHeight = h;
+  return kept;
 }

@@ -5,6 +5,7 @@
 // 64-bit integer terms. Lives on the stack of one drawArc or fillArc call.
 
 #include <cstdint>
+#include <vector>
 
 #include "graphics/region.h"
 
@@ -36,6 +37,10 @@ struct GrArcWalk {
   int64_t q = 0;
   int64_t e = 0;
 
+  // Sets the walk's terms for the box at (x, y) of w x h pixels; the rows' addresses are taken
+  // from `pixelBase`.
+  void begin(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t* pixelBase,
+             int32_t surfaceLineLength);
   // Moves by one step of the outline walk; false once the walk is over.
   bool step();
   // Moves the columns inwards while the decision term asks for it, never past each other.
@@ -54,6 +59,21 @@ struct GrArcState : GrArcWalk {
   void init(int32_t x, int32_t y, int32_t w, int32_t h, int32_t start, int32_t extent,
             uint8_t* pixelBase, int32_t surfaceLineLength, const GrRegion& clip);
 };
+
+// A state of the outline walk in its box's own terms: the left column and the top row; the right
+// column and the bottom row mirror them.
+struct GrArcStep {
+  int32_t left;
+  int32_t top;
+};
+
+// Boxes up to this side keep their walk's states; larger ones walk (a large arc mostly off the
+// surface stops its walk early).
+constexpr int32_t kGrArcStepsSide = 2048;
+
+// The states of the outline walk of a w x h box (sides up to kGrArcStepsSide), first to last.
+// The last size's states are kept per thread: a rim drawn row after row walks once.
+const std::vector<GrArcStep>& GrArcSteps(int32_t w, int32_t h);
 
 // The walk runs once a pixel row or column: inline.
 inline bool GrArcWalk::step() {

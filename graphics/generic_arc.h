@@ -2,6 +2,8 @@
 // Arc outlines and pies through the shared rasteriser; included by generic_context_base.h.
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "graphics/arc_state.h"
 
@@ -12,18 +14,98 @@ inline int32_t adjusted(int32_t size, int32_t by) {
   return static_cast<int32_t>(std::clamp<int64_t>(int64_t{size} + by, INT32_MIN, INT32_MAX));
 }
 
+// The address of row y, kept as a plain number until used.
+inline uint8_t* rowAddress(uint8_t* base, int32_t line, int32_t y) {
+  return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(base) +
+                                    static_cast<uintptr_t>(intptr_t{y} * line));
+}
+
+// The outline's points as the walk reaches them, each handed to `plot(lower, row, x, y)` with its
+// row's address. The walk only moves its columns in and its rows out: a point that has left the
+// bounds on its side never comes back, and the walk stops once all four have.
+template <class Plot>
+void walkPoints(GrArcWalk walk, const GrRect& bounds, Plot plot) {
+  // A half whose first row is outside already stays outside.
+  const bool upperLive = walk.top >= bounds.y1;
+  const bool lowerLive = walk.bottom < bounds.y2;
+  do {
+    const bool leftGone = walk.left >= bounds.x2;
+    const bool rightGone = walk.right < bounds.x1;
+    const bool topGone = walk.top < bounds.y1;
+    const bool bottomGone = walk.bottom >= bounds.y2;
+    if ((leftGone && rightGone) || (topGone && bottomGone)) break;
+    if (upperLive) {
+      plot(false, walk.topRow, walk.right, walk.top);
+      if (walk.left != walk.right) plot(false, walk.topRow, walk.left, walk.top);
+    }
+    if (lowerLive && walk.bottom != walk.top) {
+      plot(true, walk.bottomRow, walk.left, walk.bottom);
+      if (walk.left != walk.right) plot(true, walk.bottomRow, walk.right, walk.bottom);
+    }
+  } while (walk.step());
+}
+
+// The states [first, last) whose value lies in [low, high), for values that rise (or fall) along
+// the walk.
+template <class Value>
+std::pair<size_t, size_t> runWithin(const std::vector<GrArcStep>& steps, Value value, bool rising,
+                                    int32_t low, int32_t high) {
+  const auto begin = steps.begin();
+  const auto end = steps.end();
+  auto firstWhere = [&](auto before) {
+    return static_cast<size_t>(std::partition_point(begin, end, before) - begin);
+  };
+  if (rising) {
+    return {firstWhere([&](const GrArcStep& s) { return value(s) < low; }),
+            firstWhere([&](const GrArcStep& s) { return value(s) < high; })};
+  }
+  return {firstWhere([&](const GrArcStep& s) { return value(s) >= high; }),
+          firstWhere([&](const GrArcStep& s) { return value(s) >= low; })};
+}
+
+// One corner's points of the kept walk for the box at (x, y), as walkPoints hands them over: a
+// corner's columns and rows each move one way, so its points within the bounds are one run of
+// states, found by search.
+template <bool right, bool upper, class Plot>
+void cornerPoints(const std::vector<GrArcStep>& steps, const GrRect& box, const GrRect& bounds,
+                  uint8_t* base, int32_t line, Plot plot) {
+  const int32_t lastColumn = box.x2 - box.x1 - 1;
+  const int32_t lastRow = box.y2 - box.y1 - 1;
+  auto column = [&](const GrArcStep& s) { return box.x1 + (right ? lastColumn - s.left : s.left); };
+  auto row = [&](const GrArcStep& s) { return box.y1 + (upper ? s.top : lastRow - s.top); };
+  // A corner whose quarter of the box misses the bounds has nothing to search: its rows run out
+  // from the first state's, its columns in to the last state's.
+  const int32_t middleRow = row(steps.front());
+  const int32_t middleColumn = column(steps.back());
+  if (upper ? bounds.y1 > middleRow : bounds.y2 <= middleRow) return;
+  if (right ? bounds.x2 <= middleColumn : bounds.x1 > middleColumn) return;
+  const auto [c1, c2] = runWithin(steps, column, !right, bounds.x1, bounds.x2);
+  const auto [r1, r2] = runWithin(steps, row, !upper, bounds.y1, bounds.y2);
+  const size_t last = std::min(c2, r2);
+  for (size_t i = std::max(c1, r1); i < last; ++i) {
+    const GrArcStep s = steps[i];
+    // The middle column and row belong to one corner only, as in the walk.
+    if (upper != right && 2 * s.left == lastColumn) continue;
+    if (!upper && 2 * s.top == lastRow) continue;
+    const int32_t y = row(s);
+    plot(!upper, rowAddress(base, line, y), column(s), y);
+  }
+}
+
 }  // namespace GrArc
 
 template <class S>
 void GrGenericContextBase<S>::drawArc(int32_t x, int32_t y, int32_t w, int32_t h, int32_t angle1,
                                       int32_t angle2) {
   // The outline touches both (x, y) and (x + w, y + h).
+  const int32_t boxWidth = GrArc::adjusted(w, 1);
+  const int32_t boxHeight = GrArc::adjusted(h, 1);
   GrArcState state;
-  state.init(x + this->originX_, y + this->originY_, GrArc::adjusted(w, 1), GrArc::adjusted(h, 1),
-             angle1, angle2, this->surfaceBase(), this->surfaceLineLength(), this->clip_);
+  state.init(x + this->originX_, y + this->originY_, boxWidth, boxHeight, angle1, angle2,
+             this->surfaceBase(), this->surfaceLineLength(), this->clip_);
   if (!state.region.hasArea()) return;
   const PaintScope paint(*this, state.region);
-  // The walk keeps the addresses of its two rows: a solid copy stores through them.
+  // A solid copy stores through the rows' addresses.
   bool direct = false;
   if constexpr (S::packed) direct = solidCopy();
   GrRowLookup upper(state.region);
@@ -32,35 +114,30 @@ void GrGenericContextBase<S>::drawArc(int32_t x, int32_t y, int32_t w, int32_t h
   state.region.getBounds(bounds);
   // An arc within one quadrant, unclipped, has a one-rectangle region: its bounds decide alone.
   const bool oneRect = state.region.bandCount() == 1 && state.region.band(0).spanCount == 1;
-  auto plotInArc = [&](GrRowLookup& rows, uint8_t* rowAddress, int px, int py) {
+  auto plotInArc = [&](bool lowerHalf, uint8_t* row, int px,
+                       int py) __attribute__((always_inline)) {
     // Most points of a short arc lie outside its bounds: rejected before any band lookup.
     if (px < bounds.x1 || px >= bounds.x2 || py < bounds.y1 || py >= bounds.y2) return;
-    if (!oneRect && !rows.contains(px, py)) return;
+    if (!oneRect && !(lowerHalf ? lower : upper).contains(px, py)) return;
     if constexpr (S::packed) {
       if (direct) {
-        this->storePixel(rowAddress + ptrdiff_t{px} * S::bytesPerPixel, foreground_);
+        this->storePixel(row + ptrdiff_t{px} * S::bytesPerPixel, foreground_);
         return;
       }
     }
     plot(px, py);
   };
-  // The walk only moves its columns in and its rows out: a point that has left the region's
-  // bounds on its side never comes back, and the walk stops once all four have.
-  // A copy of the walk, which the loop keeps in registers.
-  GrArcWalk walk = state;
-  do {
-    const bool leftGone = walk.left >= bounds.x2;
-    const bool rightGone = walk.right < bounds.x1;
-    const bool topGone = walk.top < bounds.y1;
-    const bool bottomGone = walk.bottom >= bounds.y2;
-    if ((leftGone && rightGone) || (topGone && bottomGone)) break;
-    plotInArc(upper, walk.topRow, walk.right, walk.top);
-    if (walk.left != walk.right) plotInArc(upper, walk.topRow, walk.left, walk.top);
-    if (walk.bottom != walk.top) {
-      plotInArc(lower, walk.bottomRow, walk.left, walk.bottom);
-      if (walk.left != walk.right) plotInArc(lower, walk.bottomRow, walk.right, walk.bottom);
-    }
-  } while (walk.step());
+  if (boxWidth > kGrArcStepsSide || boxHeight > kGrArcStepsSide) {
+    return GrArc::walkPoints(state, bounds, plotInArc);
+  }
+  const std::vector<GrArcStep>& steps = GrArcSteps(boxWidth, boxHeight);
+  const GrRect box{state.left, state.topLimit, state.right + 1, state.topLimit + boxHeight};
+  uint8_t* const base = this->surfaceBase();
+  const int32_t line = this->surfaceLineLength();
+  GrArc::cornerPoints<true, true>(steps, box, bounds, base, line, plotInArc);
+  GrArc::cornerPoints<false, true>(steps, box, bounds, base, line, plotInArc);
+  GrArc::cornerPoints<false, false>(steps, box, bounds, base, line, plotInArc);
+  GrArc::cornerPoints<true, false>(steps, box, bounds, base, line, plotInArc);
 }
 
 template <class S>

@@ -5,6 +5,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#include <immintrin.h>
+#define GR_BLEND_AVX2 1
+#endif
 
 #include "graphics/colour_policies.h"
 
@@ -194,11 +198,13 @@ inline int blendFour(uint8_t* at, const uint8_t* colours, const uint8_t* alpha, 
   const __m128i all = _mm_set1_epi16(255);
   int i = 0;
   for (; i + 4 <= n; i += 4) {
+    uint32_t fourAlphas;
+    std::memcpy(&fourAlphas, alpha + i, 4);
+    // Four clear pixels stay as they are.
+    if (fourAlphas == 0) continue;
     __m128i source = _mm_and_si128(
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i * 4)), colourMask);
     if constexpr (exchange) source = exchangeRedBlue(source);
-    uint32_t fourAlphas;
-    std::memcpy(&fourAlphas, alpha + i, 4);
     // 255 - a of each pixel, spread over its four 16-bit channel lanes.
     const __m128i alphas8 =
         _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(fourAlphas)), zero);
@@ -228,13 +234,62 @@ inline int blendFour(uint8_t* at, const uint8_t* colours, const uint8_t* alpha, 
 #endif
 }
 
-}  // namespace GrBlend
+#if defined(GR_BLEND_AVX2)
+// Eight pixels at a time where the processor has the wider registers: the same lanes and
+// operations as blendFour, so the same bytes. Chosen at run time, not through clones (the
+// ThreadSanitizer runtime is not up when the loader picks a clone).
+template <bool exchange>
+__attribute__((target("avx2"))) inline int blendEight(uint8_t* at, const uint8_t* colours,
+                                                      const uint8_t* alpha, int n) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i colourMask = _mm256_set1_epi32(0x00FFFFFF);
+  const __m256i byteMask = _mm256_set1_epi32(0xFF);
+  const __m256i all = _mm256_set1_epi32(255);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t eightAlphas;
+    std::memcpy(&eightAlphas, alpha + i, 8);
+    if (eightAlphas == 0) continue;
+    __m256i source = _mm256_and_si256(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours + i * 4)), colourMask);
+    if constexpr (exchange) {
+      source = _mm256_or_si256(
+          _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(source, 16), byteMask),
+                          _mm256_and_si256(source, _mm256_set1_epi32(0xFF00))),
+          _mm256_slli_epi32(_mm256_and_si256(source, byteMask), 16));
+    }
+    // Pixels 0-3 in the low half and 4-7 in the high one, as the byte unpacks take them.
+    const __m256i alphas32 =
+        _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eightAlphas)));
+    const __m256i keep32 = _mm256_sub_epi32(all, alphas32);
+    const __m256i keepPairs = _mm256_or_si256(keep32, _mm256_slli_epi32(keep32, 16));
+    const __m256i keepLo = _mm256_unpacklo_epi32(keepPairs, keepPairs);
+    const __m256i keepHi = _mm256_unpackhi_epi32(keepPairs, keepPairs);
+    const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + i * 4));
+    const __m256i underLo =
+        _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(under, zero), keepLo), 8);
+    const __m256i underHi =
+        _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(under, zero), keepHi), 8);
+    const __m256i scaled = _mm256_and_si256(_mm256_packus_epi16(underLo, underHi), colourMask);
+    const __m256i blended = _mm256_adds_epu8(source, scaled);
+    const __m256i untouched = _mm256_cmpeq_epi32(alphas32, zero);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + i * 4),
+                        _mm256_blendv_epi8(blended, under, untouched));
+  }
+  return i;
+}
 
-template <class S, class Colors>
-void GrGenericContext<S, Colors>::blendPremultipliedRow(uint8_t* at, const uint8_t* colours,
-                                                        const uint8_t* alpha, int n) {
-  const int done = GrBlend::blendFour<!std::is_same_v<Colors, GrColorsRGB>>(at, colours, alpha, n);
-  for (int i = done; i < n; ++i) {
+inline bool hasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+// The pixels [from, n) one at a time, as the wider steps blend them.
+template <class Colors>
+void blendPremultipliedPixels(uint8_t* at, const uint8_t* colours, const uint8_t* alpha, int from,
+                              int n) {
+  for (int i = from; i < n; ++i) {
     const uint32_t a = alpha[i];
     // The colour in this pixel's channel order, without the fourth byte.
     const uint32_t source = Colors::pack(GrStore::get32(colours + i * 4) & 0xFFFFFF) & 0xFFFFFF;
@@ -247,6 +302,27 @@ void GrGenericContext<S, Colors>::blendPremultipliedRow(uint8_t* at, const uint8
     middle = (middle | (((middle & 0x10000) >> 8) * 0xFF)) & 0x00FF00;
     GrStore::put32(at + i * 4, a == 0 ? under : (outer | middle));
   }
+}
+
+// A premultiplied row over 4-byte pixels: eight, then four, then one at a time.
+template <class Colors>
+void blendPremultiplied(uint8_t* at, const uint8_t* colours, const uint8_t* alpha, int n) {
+  constexpr bool exchange = !std::is_same_v<Colors, GrColorsRGB>;
+  int done = 0;
+#if defined(GR_BLEND_AVX2)
+  if (hasAvx2()) done = blendEight<exchange>(at, colours, alpha, n);
+#endif
+  done += blendFour<exchange>(at + ptrdiff_t{done} * 4, colours + ptrdiff_t{done} * 4,
+                              alpha + done, n - done);
+  blendPremultipliedPixels<Colors>(at, colours, alpha, done, n);
+}
+
+}  // namespace GrBlend
+
+template <class S, class Colors>
+void GrGenericContext<S, Colors>::blendPremultipliedRow(uint8_t* at, const uint8_t* colours,
+                                                        const uint8_t* alpha, int n) {
+  GrBlend::blendPremultiplied<Colors>(at, colours, alpha, n);
 }
 
 template <class S, class Colors>

@@ -93,6 +93,8 @@ void GrRegion::subtract(const GrRegion& other) { combine(other, Op::Subtract); }
 void GrRegion::intersect(const GrRegion& other) { combine(other, Op::Intersect); }
 
 void GrRegion::uniteRect(const GrRect& rect) {
+  // Regions built a rectangle at a time start empty.
+  if (!hasArea()) return setRect(rect);
   scratchRegion.setRect(rect);
   unite(scratchRegion);
 }

@@ -94,7 +94,8 @@ class GrRowLookup {
  public:
   explicit GrRowLookup(const GrRegion& region) : region_(region) {}
 
-  bool contains(int x, int y) {
+  // Inlined: an arc's walk asks it for every point.
+  [[gnu::always_inline]] bool contains(int x, int y) {
     if (y != row_) {
       row_ = y;
       const int count = region_.bandCount();

@@ -98,7 +98,14 @@ class GrSmallVector {
 
  private:
   void copyFrom(const T* from, size_t count, size_t at) {
-    if (count > 0) std::memmove(data() + at, from, count * sizeof(T));
+    // One record (a rectangle's band or span) is copied as itself, without a call.
+    if (count == 1) {
+      T held;
+      std::memcpy(&held, from, sizeof(T));
+      std::memcpy(data() + at, &held, sizeof(T));
+    } else if (count > 0) {
+      std::memmove(data() + at, from, count * sizeof(T));
+    }
   }
   // Leaves `from` empty and in place.
   void takeFrom(GrSmallVector& from) {

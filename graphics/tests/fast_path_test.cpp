@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "graphics/arc_state.h"
 #include "graphics/image_context.h"
 #include "graphics/testing/test_images.h"
 
@@ -87,6 +90,52 @@ TEST(FastPaths, FillRegionAlphaThroughAClipEqualsThePixelRule) {
   }
 }
 
+// Premultiplied rows blend eight pixels at a time where the processor allows, then four, then
+// one: each width against the one-pixel rule, for both channel orders, with clear runs the wide
+// steps skip, opaque pixels, colours above their alpha (saturating) and a ragged end.
+template <class Colors>
+void ExpectPremultipliedRowsMatch() {
+  constexpr int kCount = 45;
+  std::vector<uint8_t> colours = RandomBytes(kCount * 4, 21);
+  std::vector<uint8_t> alpha = RandomBytes(kCount, 22);
+  for (int i = 0; i < 8; ++i) alpha[size_t(i)] = 0;
+  for (int i = 12; i < 16; ++i) alpha[size_t(i)] = 0;
+  for (int i = 16; i < 24; ++i) alpha[size_t(i)] = 255;
+  alpha[30] = 0;
+  for (int i = 0; i < kCount; ++i) {
+    // Most colours premultiplied, every third one left above its alpha.
+    if (i % 3 == 0) continue;
+    uint8_t* colour = &colours[size_t(i) * 4];
+    for (int c = 0; c < 4; ++c) colour[c] = uint8_t(colour[c] * alpha[size_t(i)] / 255);
+  }
+  const std::vector<uint8_t> under = RandomBytes(kCount * 4, 23);
+  std::vector<uint8_t> general = under;
+  GrBlend::blendPremultipliedPixels<Colors>(general.data(), colours.data(), alpha.data(), 0, kCount);
+  std::vector<uint8_t> chosen = under;
+  GrBlend::blendPremultiplied<Colors>(chosen.data(), colours.data(), alpha.data(), kCount);
+  EXPECT_EQ(chosen, general);
+  constexpr bool exchange = !std::is_same_v<Colors, GrColorsRGB>;
+  std::vector<uint8_t> four = under;
+  const int fours = GrBlend::blendFour<exchange>(four.data(), colours.data(), alpha.data(), kCount);
+  GrBlend::blendPremultipliedPixels<Colors>(four.data(), colours.data(), alpha.data(), fours, kCount);
+  EXPECT_EQ(four, general);
+#if defined(GR_BLEND_AVX2)
+  if (GrBlend::hasAvx2()) {
+    std::vector<uint8_t> eight = under;
+    const int eights =
+        GrBlend::blendEight<exchange>(eight.data(), colours.data(), alpha.data(), kCount);
+    GrBlend::blendPremultipliedPixels<Colors>(eight.data(), colours.data(), alpha.data(), eights,
+                                              kCount);
+    EXPECT_EQ(eight, general);
+  }
+#endif
+}
+
+TEST(FastPaths, PremultipliedRowsOfEveryWidthEqualTheOnePixelRule) {
+  ExpectPremultipliedRowsMatch<GrColors24>();
+  ExpectPremultipliedRowsMatch<GrColorsRGB>();
+}
+
 // Records of 4 bytes take the widened loop, records of 5 (alpha still the fourth byte) the
 // general one; opaque fours and mixed ones; both channel orders, a pixel count that is not a
 // multiple of four.
@@ -146,6 +195,73 @@ TEST(FastPaths, SolidArcOutlineEqualsTheInvertingPlot) {
           for (int y = 0; y < kSide; ++y) {
             for (int x = 0; x < kSide; ++x) {
               ASSERT_EQ(solid.pixel(x, y) != 0, inverted.pixel(x, y) != 0)
+                  << box.x << "," << box.y << " " << box.w << "x" << box.h << " " << start << " "
+                  << extent << (clipped ? " clipped" : "") << " at " << x << "," << y;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// The outline's points as the walk gives them, each plotted where the arc's region holds it:
+// how many times each pixel is plotted.
+std::map<std::pair<int, int>, int> WalkedOutline(int x, int y, int w, int h, int start, int extent,
+                                                 const GrRegion& clip) {
+  GrArcState state;
+  state.init(x, y, w + 1, h + 1, start, extent, nullptr, 0, clip);
+  std::map<std::pair<int, int>, int> plots;
+  if (!state.region.hasArea()) return plots;
+  GrArcWalk walk = state;
+  auto plot = [&](int px, int py) {
+    if (state.region.contains(px, py)) ++plots[{px, py}];
+  };
+  do {
+    plot(walk.right, walk.top);
+    if (walk.left != walk.right) plot(walk.left, walk.top);
+    if (walk.bottom != walk.top) {
+      plot(walk.left, walk.bottom);
+      if (walk.left != walk.right) plot(walk.right, walk.bottom);
+    }
+  } while (walk.step());
+  return plots;
+}
+
+// Outlines of boxes up to a side keep their walk's states and search each corner's run of them;
+// larger ones walk. Inverted, every pixel must show whether the plain walk plots it an odd number
+// of times: boxes of one size met again at other places (the kept states), sizes in turn, boxes
+// past the kept side, clipped and not.
+TEST(FastPaths, KeptArcStatesPlotAsTheWalk) {
+  constexpr int kSide = 40;
+  struct Box {
+    int x, y, w, h;
+  };
+  const Box boxes[] = {{2, 3, 30, 17}, {9, 5, 30, 17}, {5, 1, 13, 30}, {-6, -4, 30, 20},
+                       {1, 1, 0, 0},   {4, 4, 1, 8},   {3, 3, 2, 2},  {-3000, 10, 6000, 40},
+                       {-2020, -2030, 4096, 4096},    {10, -2500, 20, 5000}};
+  const int extents[] = {23040, 11520, -11520, 3000, -700, 17280};
+  GrRegion clip;
+  clip.setRect(3, 2, 33, 24);
+  clip.uniteRect({10, 28, 38, 39});
+  GrRegion whole;
+  whole.setRect(0, 0, kSide, kSide);
+  for (const bool clipped : {false, true}) {
+    for (const Box& box : boxes) {
+      for (int start = -23040; start <= 23040; start += 3331) {
+        for (int extent : extents) {
+          OwnedImage image(grtest::kFormats[5], kSide, kSide);
+          auto context = GrNewImageContext(image.image);
+          if (clipped) context->setClipRegion(clip);
+          context->setRasterOp(7);
+          context->drawArc(box.x, box.y, box.w, box.h, start, extent);
+          const auto plots =
+              WalkedOutline(box.x, box.y, box.w, box.h, start, extent, clipped ? clip : whole);
+          for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+              const auto found = plots.find({x, y});
+              const bool odd = found != plots.end() && found->second % 2 == 1;
+              ASSERT_EQ(image.pixel(x, y) != 0, odd)
                   << box.x << "," << box.y << " " << box.w << "x" << box.h << " " << start << " "
                   << extent << (clipped ? " clipped" : "") << " at " << x << "," << y;
             }
