@@ -90,7 +90,7 @@ void FXVBrowserView::update(uint32_t mask) {
       focus = kept.element != nullptr ? kept.element : firstPosition().element;
     }
     delete remembered;
-    if (flags & FlagCreated) root.create();
+    if (flags & FlagCreated) createNewElements();
     if (isSorted()) sort();
     getApp()->endWaitCursor();
     FXWindow::update();
@@ -106,6 +106,14 @@ void FXVBrowserView::update(uint32_t mask) {
       updateGroup(static_cast<FXVBrowserViewGroup*>(focus));
     FXWindow::update();
   }
+}
+
+void FXVBrowserView::createNewElements() {
+  // Groups and items made by a fill were created as they were added; only what else joined the
+  // root is left.
+  if (!(root.getFlags() & FXVTerminal::FlagCreated)) return root.create();
+  for (FXVTerminal* element : root.getElements())
+    if (!(element->getFlags() & FXVTerminal::FlagCreated)) element->create();
 }
 
 void FXVBrowserView::clearElements() {
@@ -135,6 +143,9 @@ void FXVBrowserView::populate(const FXVBrowserItem* folder, bool recursive) {
   if (outermost) {
     populating = false;
     populatingGroups.clear();
+    // One request for the whole fill; the layout waits for the next pass anyway.
+    if (populatedAny) requestLayout();
+    populatedAny = false;
   }
 }
 
@@ -145,9 +156,16 @@ void FXVBrowserView::addItemElement(FXVBrowserItem* item) {
     group = createGroup(id, item);
     if (populating) populatingGroups.emplace(id, group);
     updateGroup(group);
+    if (flags & FlagCreated) group->create();
   }
-  updateViewItem(createViewItem(group, item));
-  requestLayout();
+  FXVBrowserViewItem* element = createViewItem(group, item);
+  updateViewItem(element);
+  // Made while its memory is at hand: a later walk over 100,000 rows would touch each again.
+  if (flags & FlagCreated) element->create();
+  if (populating)
+    populatedAny = true;
+  else
+    requestLayout();
 }
 
 bool FXVBrowserView::populatesRecursively() { return false; }

@@ -182,6 +182,8 @@ class FXVBrowserView : public FXVContainerWindow {
  protected:
   // Adds an element for an item, taking ownership of it.
   void addItemElement(FXVBrowserItem* item);
+  // Creates the root's elements that are not created yet (a fill creates its own as it adds).
+  void createNewElements();
   // The view item or group an element of the tree belongs to.
   FXVTerminal* ownerElement(FXVTerminal* element) const;
   void repaintElement(FXVTerminal* element);
@@ -203,6 +205,8 @@ class FXVBrowserView : public FXVContainerWindow {
   // the root. Empty at any other time.
   std::unordered_map<int32_t, FXVBrowserViewGroup*> populatingGroups;
   bool populating = false;
+  // Some level of the running fill added an element: the fill asks for one layout at its end.
+  bool populatedAny = false;
 };
 
 template <typename Before>

@@ -203,7 +203,7 @@ int32_t FXVBrowserView::onItemInserted(FXObject*, uint32_t, void* data) {
   if (item == nullptr || !acceptsItem(item) || elementOfItem(item) != nullptr) return 1;
   addItemElement(item->clone());
   if (isSorted()) sort();
-  if (flags & FlagCreated) root.create();
+  if (flags & FlagCreated) createNewElements();
   return 1;
 }
 

@@ -2,6 +2,7 @@
 #include "widgets/elements/container.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "widgets/elements/container_window.h"
 
@@ -89,14 +90,33 @@ void FXVContainer::removeElement(FXVTerminal* element) {
 void FXVContainer::clearElements() {
   if (elements.empty()) return;
   // Taken out of the list first: unlinking each from the front of an array would move the rest
-  // every time. Each area is still repainted, first to last.
+  // every time. One repaint covers the area all of them took, gathered as they go.
   std::vector<FXVTerminal*> held;
   held.swap(elements);
+  FXVRect area{0, 0, 0, 0};
   for (FXVTerminal* element : held) {
-    element->update({0, 0, element->width, element->height});
+    area = unionOf(area, {element->x, element->y, element->width, element->height});
     delete element;
   }
+  repaintArea(area);
   requestLayout();
+}
+
+FXVRect FXVContainer::unionOf(const FXVRect& a, const FXVRect& b) {
+  if (b.w <= 0 || b.h <= 0) return a;
+  if (a.w <= 0 || a.h <= 0) return b;
+  const int32_t left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+  const int32_t right = std::max(a.x + a.w, b.x + b.w), bottom = std::max(a.y + a.h, b.y + b.h);
+  return {left, top, right - left, bottom - top};
+}
+
+void FXVContainer::repaintArea(const FXVRect& area) const {
+  if (area.w <= 0 || area.h <= 0) return;
+  FXVContainerWindow* window = getContainerWindow();
+  if (window == nullptr) return;
+  FXVPoint at{area.x, area.y};
+  toWindow(at);
+  window->updateRect(at.x, at.y, area.w, area.h);
 }
 
 FXVContainerWindow* FXVContainer::getContainerWindow() const {

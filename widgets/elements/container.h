@@ -58,4 +58,10 @@ class FXVContainer : public FXVTerminal {
   // every element of lists of 100,000 rows, and an array walk is several times faster.
   std::vector<FXVTerminal*> elements;
   FXVContainerWindow* host = nullptr;
+
+ private:
+  // The smallest rectangle around both; an empty one adds nothing.
+  static FXVRect unionOf(const FXVRect& a, const FXVRect& b);
+  // One window repaint of an area of this container's frame.
+  void repaintArea(const FXVRect& area) const;
 };

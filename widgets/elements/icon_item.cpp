@@ -83,7 +83,8 @@ FXVIconCell* FXVIconItem::findCell(int32_t column) const {
 void FXVIconItem::place(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight) {
   const bool sizeChanged = newWidth != width || newHeight != height;
   if (sizeChanged || newX != x || newY != y) {
-    update({0, 0, width, height});
+    // A new row has no area yet to repaint.
+    if (width > 0 && height > 0) update({0, 0, width, height});
     x = newX;
     y = newY;
     width = newWidth;

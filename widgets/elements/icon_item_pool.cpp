@@ -17,8 +17,31 @@ constexpr std::size_t kGrain = 16;
 constexpr std::size_t kClasses = 32;
 constexpr std::size_t kChunkBytes = 64 * 1024;
 
-struct FreeBlock {
-  FreeBlock* next;
+// Free blocks of one size, in a dense array rather than a list threaded through the blocks: a
+// fill that takes 100,000 blocks freed long before reads its next block without first missing
+// the cache on the previous one. Trivially destructible, as blocks may be released by static
+// destructors after the thread's own objects are gone; the array is never given back.
+struct FreeStack {
+  void** slots = nullptr;
+  std::size_t count = 0;
+  std::size_t capacity = 0;
+
+  void* pop() { return count > 0 ? slots[--count] : nullptr; }
+  // A block that finds no room (the heap refused to grow the array) is left unused.
+  void push(void* block) noexcept {
+    if (count == capacity && !grow()) return;
+    slots[count++] = block;
+  }
+  bool grow() noexcept {
+    const std::size_t larger = capacity < 256 ? 256 : capacity * 2;
+    auto** moved = static_cast<void**>(::operator new(larger * sizeof(void*), std::nothrow));
+    if (moved == nullptr) return false;
+    for (std::size_t i = 0; i < count; ++i) moved[i] = slots[i];
+    ::operator delete(slots);
+    slots = moved;
+    capacity = larger;
+    return true;
+  }
 };
 
 // Every chunk stays reachable from here: blocks may outlive the thread that carved them.
@@ -29,7 +52,7 @@ std::vector<void*>& allChunks() {
 }
 
 struct ThreadPool {
-  FreeBlock* free[kClasses] = {};
+  FreeStack free[kClasses];
   // The part of the current chunk not carved yet.
   char* next = nullptr;
   char* end = nullptr;
@@ -58,10 +81,7 @@ namespace fxviconpool {
 void* take(std::size_t size) {
   const std::size_t index = classOf(size);
   if (!kPooled || index == 0 || index >= kClasses) return ::operator new(size);
-  if (FreeBlock* block = pool.free[index]) {
-    pool.free[index] = block->next;
-    return block;
-  }
+  if (void* block = pool.free[index].pop()) return block;
   return pool.carve(index * kGrain);
 }
 
@@ -69,9 +89,7 @@ void give(void* block, std::size_t size) noexcept {
   if (block == nullptr) return;
   const std::size_t index = classOf(size);
   if (!kPooled || index == 0 || index >= kClasses) return ::operator delete(block);
-  auto* freed = static_cast<FreeBlock*>(block);
-  freed->next = pool.free[index];
-  pool.free[index] = freed;
+  pool.free[index].push(block);
 }
 
 }  // namespace fxviconpool

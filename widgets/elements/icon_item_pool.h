@@ -1,6 +1,6 @@
 #pragma once
 // Memory for the icon list's many small objects (items, their cells and cell texts): blocks of a
-// few fixed sizes carved from large chunks and kept on a free list per thread when released.
+// few fixed sizes carved from large chunks and kept on a free stack per thread when released.
 // Filling a list of 100,000 rows makes and drops several such objects a row; the general heap
 // spends a quarter of that time merging and splitting its free space. Chunks are never given
 // back. Under the address and thread sanitizers every block comes from the general heap, so that

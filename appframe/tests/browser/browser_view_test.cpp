@@ -254,6 +254,35 @@ class GroupedView : public RowView {
   int32_t groupIdOf(const FXVBrowserItem* item) override { return PathOf(item) < u"/c" ? 1 : 2; }
 };
 
+// A fill creates its groups and items as it adds them when the window exists, none otherwise,
+// and leaves the window marked for a layout; an inserted item is created the same way.
+TEST_F(BrowserViewTest, AFillCreatesItsElementsOnlyOnACreatedWindowAndAsksForALayout) {
+  const auto created = [](const FXVTerminal* element) {
+    return (element->getFlags() & FXVTerminal::FlagCreated) != 0;
+  };
+  for (const bool windowCreated : {true, false}) {
+    SCOPED_TRACE(windowCreated ? "created window" : "window not created");
+    auto* view = new GroupedView(shell, browser, 0);
+    if (windowCreated) view->create();
+    browser->setLocation(&rootItem, true);
+    view->layout();
+    view->update(FXVBrowser::ChangeItems);
+    EXPECT_NE(view->getFlags() & FXWindow::FlagNeedsLayout, 0u);
+    // Only a created window listens to the browser.
+    PathItem added(u"/d");
+    browser->notifyListeners(MsgInserted, &added);
+    const auto& groups = view->getRootContainer().getElements();
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(view->countElements(), windowCreated ? 5 : 4);
+    for (FXVTerminal* group : groups) {
+      EXPECT_EQ(created(group), windowCreated);
+      for (const FXVTerminal* element : static_cast<FXVContainer*>(group)->getElements())
+        EXPECT_EQ(created(element), windowCreated);
+    }
+    delete view;
+  }
+}
+
 TEST_F(BrowserViewTest, PositionsStepGroupAfterGroupAndSkipDisabledItems) {
   GroupedView* view = makeView<GroupedView>();
   EXPECT_EQ(view->firstPosition().element, nullptr);

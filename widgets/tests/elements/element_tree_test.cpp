@@ -236,6 +236,27 @@ void changeListAsksEveryElementForALayout(ElementTreeTest& t) {
   EXPECT_NE(a->getFlags() & FXVTerminal::FlagLayout, 0u);
 }
 
+// One repaint for the whole list: the area every element took, and nothing for an empty one.
+void clearingRepaintsWhatTheElementsCovered(ElementTreeTest& t) {
+  auto* box = new ColourBox(&t.root(), kGreen, {30, 40, 200, 200});
+  new ColourLeaf(box, kRed, {5, 6, 10, 10});
+  new ColourLeaf(box, kBlue, {50, 60, 20, 10});
+  new ColourLeaf(box, kBlue, {150, 150, 0, 0});
+  t.settle();
+  // In window pixels, whatever the content position the earlier cases left.
+  FXVPoint first{5, 6}, second{50, 60};
+  box->toWindow(first);
+  box->toWindow(second);
+  EXPECT_EQ(t.screenColour(first.x + 2, first.y + 2), 0x0000ffu);
+  EXPECT_EQ(t.screenColour(second.x + 2, second.y + 2), 0xff0000u);
+  box->clearElements();
+  t.walk();
+  EXPECT_EQ(t.paintedBounds(), FXRectangle(int16_t(first.x), int16_t(first.y), 65, 64));
+  EXPECT_EQ(t.screenColour(first.x + 2, first.y + 2), 0x00ff00u);
+  EXPECT_EQ(t.screenColour(second.x + 2, second.y + 2), 0x00ff00u);
+  EXPECT_EQ(box->count(), 0);
+}
+
 const Case kCases[] = {
     {"same position paints nothing and lays out only when marked", samePositionPaintsNothing},
     {"a new size at the same origin repaints old and new areas", newSizeRepaintsOldAndNew},
@@ -249,6 +270,7 @@ const Case kCases[] = {
     {"precedes orders by address", precedesByAddress},
     {"the background picture is painted in the window frame", backgroundPictureInTheWindowFrame},
     {"a change list asks every element for a layout", changeListAsksEveryElementForALayout},
+    {"clearing repaints the area the elements covered", clearingRepaintsWhatTheElementsCovered},
 };
 
 TEST_F(ElementTreeTest, Cases) {
