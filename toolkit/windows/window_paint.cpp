@@ -65,10 +65,12 @@ GrRegion grRegionOf(int32_t x, int32_t y, int32_t w, int32_t h) {
 void FXWindow::updateRect(int32_t x, int32_t y, int32_t w, int32_t h) {
   // Damage needs no geometry of a hidden platform window, and a shown one has none waiting.
   if (GrWindow* platform = grWindow()) {
-    if (!clipToSize(x, y, w, h, width, height)) return;
     // A hidden platform window shows nothing to damage: a layout of a tree not yet shown
     // skips the graphics layer's region work.
-    if (platform->visible()) platform->damageRect(GrRect{x, y, x + w, y + h});
+    const bool visible = platform->visible();
+    if (!visible && (flags & FlagDoubleBuffered) == 0) return;
+    if (!clipToSize(x, y, w, h, width, height)) return;
+    if (visible) platform->damageRect(GrRect{x, y, x + w, y + h});
     if (flags & FlagDoubleBuffered) validRegion -= FXRegion::fromRect(x, y, w, h);
   } else if ((flags & FlagWindowless) && parent != nullptr) {
     parent->updateRect(x + xpos, y + ypos, w, h);
