@@ -424,6 +424,9 @@ class FXWindow : public FXDrawable {
   void movePlatformWindow();
   // Gives the platform window the shape of getShapeRegion.
   void reshapePlatformWindow();
+  // A hidden platform window shows nothing to damage and a single-buffered one keeps no valid
+  // region: a layout of a tree not yet shown skips the graphics layer's region work.
+  bool damageGoesNowhere() const;
   // Whether the platform window already stands at x, y with nothing of it waiting.
   bool platformWindowInPlace() const;
   // `position` of a created or windowless window: the screen and the layout follow.
