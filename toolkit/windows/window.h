@@ -424,6 +424,13 @@ class FXWindow : public FXDrawable {
   void movePlatformWindow();
   // Gives the platform window the shape of getShapeRegion.
   void reshapePlatformWindow();
+  // A hidden platform window shows nothing to damage and a single-buffered one keeps no valid
+  // region: a layout of a tree not yet shown skips the graphics layer's region work.
+  bool damageGoesNowhere() const;
+  // Whether the platform window already stands at x, y with nothing of it waiting.
+  bool platformWindowInPlace() const;
+  // `position` of a created or windowless window: the screen and the layout follow.
+  void positionShown(int32_t x, int32_t y, int32_t newWidth, int32_t newHeight);
   // Defers the move or reshape (`FXWindowCore::PlacePending`, `ShapePending`) of a hidden
   // platform window to its show or the next look at it; false when it is shown and must follow
   // now. A layout of a hidden tree then touches each platform window once, not once a move.

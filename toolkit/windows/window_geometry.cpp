@@ -91,24 +91,54 @@ void FXWindow::move(int32_t x, int32_t y) {
 void FXWindow::position(int32_t x, int32_t y, int32_t newWidth, int32_t newHeight) {
   if (newWidth < 0) newWidth = 0;
   if (newHeight < 0) newHeight = 0;
+  if (flags & (FlagCreated | FlagWindowless)) return positionShown(x, y, newWidth, newHeight);
+  // Not on screen yet and no layout before create: the new rectangle is all there is to keep.
+  const bool sizeChanged = newWidth != width || newHeight != height;
+  xpos = x;
+  ypos = y;
+  width = newWidth;
+  height = newHeight;
+  if (sizeChanged) invalidate();
+}
+
+void FXWindow::positionShown(int32_t x, int32_t y, int32_t newWidth, int32_t newHeight) {
   const bool sizeChanged = newWidth != width || newHeight != height;
   const bool created = (flags & FlagCreated) != 0;
   const bool windowless = (flags & FlagWindowless) != 0;
   if (sizeChanged || x != xpos || y != ypos) {
-    if (!created && windowless && parent != nullptr) parent->updateRect(xpos, ypos, width, height);
+    if (!created && parent != nullptr) parent->updateRect(xpos, ypos, width, height);
     xpos = x;
     ypos = y;
     width = newWidth;
     height = newHeight;
-    if (created && sizeChanged && !deferPlatformGeometry(FXWindowCore::ShapePending))
-      reshapePlatformWindow();
     if (windowless && parent != nullptr) parent->updateRect(xpos, ypos, width, height);
+  } else if (created && platformWindowInPlace()) {
+    // A relayout places most windows where they are: their platform window stays put.
+    if ((flags & FlagNeedsLayout) && width > 0 && height > 0) layout();
+    return;
   }
-  if (created && !deferPlatformGeometry(FXWindowCore::PlacePending)) movePlatformWindow();
+  // A hidden platform window takes its new shape and place together, later.
+  const uint8_t pending = sizeChanged ? FXWindowCore::ShapePending | FXWindowCore::PlacePending
+                                      : FXWindowCore::PlacePending;
+  if (created && !deferPlatformGeometry(pending)) {
+    if (sizeChanged) reshapePlatformWindow();
+    movePlatformWindow();
+  }
   if (sizeChanged) invalidate();
-  if (width > 0 && height > 0 && (created || windowless) &&
-      ((flags & FlagNeedsLayout) || sizeChanged))
-    layout();
+  if (width > 0 && height > 0 && ((flags & FlagNeedsLayout) || sizeChanged)) layout();
+}
+
+// The platform window stands where the window's position puts it, and no move or reshape of
+// it waits: moving it there again would change nothing.
+bool FXWindow::platformWindowInPlace() const {
+  const GrWindow* window = grWindow();
+  if (window == nullptr || windowCore()->geometrySlot >= 0) return false;
+  int32_t parentX = 0, parentY = 0;
+  if (parent != nullptr && parent->grWindow() != nullptr) {
+    parentX = parent->grWindow()->rect().x1;
+    parentY = parent->grWindow()->rect().y1;
+  }
+  return window->rect().x1 == xpos + parentX && window->rect().y1 == ypos + parentY;
 }
 
 void FXWindow::resize(int32_t newWidth, int32_t newHeight) {

@@ -62,12 +62,16 @@ GrRegion grRegionOf(int32_t x, int32_t y, int32_t w, int32_t h) {
 
 }  // namespace
 
+bool FXWindow::damageGoesNowhere() const {
+  const GrWindow* platform = grWindow();
+  return platform != nullptr && !platform->visible() && (flags & FlagDoubleBuffered) == 0;
+}
+
 void FXWindow::updateRect(int32_t x, int32_t y, int32_t w, int32_t h) {
   // Damage needs no geometry of a hidden platform window, and a shown one has none waiting.
   if (GrWindow* platform = grWindow()) {
+    if (damageGoesNowhere()) return;
     if (!clipToSize(x, y, w, h, width, height)) return;
-    // A hidden platform window shows nothing to damage: a layout of a tree not yet shown
-    // skips the graphics layer's region work.
     if (platform->visible()) platform->damageRect(GrRect{x, y, x + w, y + h});
     if (flags & FlagDoubleBuffered) validRegion -= FXRegion::fromRect(x, y, w, h);
   } else if ((flags & FlagWindowless) && parent != nullptr) {
@@ -75,7 +79,10 @@ void FXWindow::updateRect(int32_t x, int32_t y, int32_t w, int32_t h) {
   }
 }
 
-void FXWindow::update() { updateRect(0, 0, width, height); }
+void FXWindow::update() {
+  // Each window a layout sizes comes here: the hidden ones go no further.
+  if (!damageGoesNowhere()) updateRect(0, 0, width, height);
+}
 
 // The pixels that stay in view move on the screen and only what came in is repainted. A back
 // buffer still holds the old picture, and a windowless window shares its pixels with its

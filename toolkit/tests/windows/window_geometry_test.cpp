@@ -115,6 +115,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowGeometry, ::testing::ValuesIn(kCases),
 
 class WindowPlace : public wintest::WindowTest {};
 
+// `position` to the rectangle a window already has skips the platform window's move when it
+// stands in place; one moved away, hidden or shown, is brought back as by the full move.
+TEST_F(WindowPlace, PositionUnchangedLeavesOrRestoresThePlatformWindow) {
+  struct Case {
+    bool shown;
+    int32_t displaceX, displaceY;
+  };
+  const Case cases[] = {{false, 0, 0}, {false, 7, 3}, {true, 0, 0}, {true, 7, 3}};
+  for (const Case& c : cases) {
+    auto* top = topLevel(100, 50, 300, 200);
+    auto* window = new CountingWindow(top, 0, 10, 20, 30, 40);
+    top->create();
+    window->layout();
+    if (c.shown) {
+      top->show();
+      window->show();
+    }
+    GrWindow* platform = window->platformWindow();
+    platform->move(platform->rect().x1 + c.displaceX, platform->rect().y1 + c.displaceY);
+    window->layouts = window->invalidations = 0;
+    window->position(10, 20, 30, 40);
+    const GrRect& rect = window->platformWindow()->rect();
+    EXPECT_EQ(rect.x1, 110) << c.shown << c.displaceX;
+    EXPECT_EQ(rect.y1, 70) << c.shown << c.displaceX;
+    EXPECT_EQ(rect.x2 - rect.x1, 30);
+    EXPECT_EQ(window->layouts, 0);
+    EXPECT_EQ(window->invalidations, 0);
+    top->destroy();
+    delete top;
+  }
+}
+
 TEST_F(WindowPlace, CoordinatesTranslateThroughTheTree) {
   auto* top = topLevel(100, 50, 300, 200);
   auto* middle = container(top, 10, 20, 100, 100);
