@@ -192,6 +192,15 @@ class SlowShareTest : public NameFieldTest {
     controls->open();
     NameFieldTest::TearDown();
   }
+  // A field over the share, its text typed while the share is closed: the find's worker then
+  // waits at the gate.
+  void startAFindHeldAtTheShare() {
+    makeField(share.get());
+    controls->close();
+    type(u"sub/inner.vov");
+    advanceMs(100);
+    settle();
+  }
   std::shared_ptr<nametest::DirControls> controls;
   std::unique_ptr<nametest::ControlledDir> share;
 };
@@ -199,11 +208,7 @@ class SlowShareTest : public NameFieldTest {
 // The find waits on the share longer than a second: the typed text stands in for the item
 // first, by name alone, and the find's answer replaces it.
 TEST_F(SlowShareTest, TheProvisionalItemComesFirstAndTheFindReplacesIt) {
-  makeField(share.get());
-  controls->close();
-  type(u"sub/inner.vov");
-  advanceMs(100);
-  settle();
+  startAFindHeldAtTheShare();
   ASSERT_TRUE(controls->awaitWaiter());
   advanceMs(1000);
   settle();
@@ -214,11 +219,7 @@ TEST_F(SlowShareTest, TheProvisionalItemComesFirstAndTheFindReplacesIt) {
 }
 
 TEST_F(SlowShareTest, ClosingDuringAFindDropsItsResult) {
-  makeField(share.get());
-  controls->close();
-  type(u"sub/inner.vov");
-  advanceMs(100);
-  settle();
+  startAFindHeldAtTheShare();
   ASSERT_TRUE(controls->awaitWaiter());
   delete field;
   field = nullptr;
