@@ -30,7 +30,9 @@ from test_medium import BOOT_SECONDS, kernel, workdir  # noqa: E402
 BUILD = Path(os.environ.get("MEDIUM_BUILD", "."))
 INITRAMFS = BUILD / "initramfs-toolkit-demo.gz"
 GOLDEN = HERE.parents[2] / "toolkit" / "tests" / "golden"
-SCREEN_SECONDS = 3.0
+# How long a picture may take to show: the guest runs without KVM, beside every other test, so a
+# repaint after a pointer move can take seconds. A picture that matches ends the wait at once.
+SCREEN_SECONDS = 10.0
 # The pointer's box, from POINTER_BACK above and left of its hot spot: the arrow and its shadow
 # fit in it, and so does the resize cursor, whose hot spot is its centre.
 POINTER_BACK = 16

@@ -30,7 +30,9 @@ BUILD = Path(os.environ.get("MEDIUM_BUILD", "."))
 INITRAMFS = BUILD / "initramfs-toolkit.gz"
 CENTRE = (320, 240)
 TOLERANCE = 12
-SCREEN_SECONDS = 3.0
+# How long a picture may take to show: the guest runs without KVM, beside every other test, so a
+# repaint after a pointer move can take seconds. A picture that matches ends the wait at once.
+SCREEN_SECONDS = 10.0
 DESKTOP_GOLDEN = HERE.parents[2] / "toolkit" / "tests" / "golden" / "xp_desktop_640x480x32.png"
 # The pointer's box from its hot spot: the arrow and its shadow fit in it.
 POINTER_BOX = 40
