@@ -6,7 +6,7 @@ namespace diskadmin {
 namespace {
 
 const FXVDaBrowserItem* daItem(const FXVBrowserItem* item) {
-  return dynamic_cast<const FXVDaBrowserItem*>(item);
+  return daItemAs<FXVDaBrowserItem>(item);
 }
 
 }  // namespace
@@ -21,14 +21,14 @@ FXVBrowserItem* newExtendedItem(const FXVBrowserItem* parent) {
 }
 
 HolderFacts holderFacts(const FXVBrowserItem* item) {
-  const auto* holder = dynamic_cast<const FXVDaHolder*>(item);
+  const auto* holder = daItemAs<FXVDaHolder>(item);
   if (holder == nullptr) return {};
   return {true, holder->typeByte, holder->flags, holder->problemCode};
 }
 
 intptr_t itemDisk(const FXVBrowserItem* item) {
-  if (const auto* disk = dynamic_cast<const FXVDaDisk*>(item)) return disk->disk;
-  if (const auto* extended = dynamic_cast<const FXVDaExtended*>(item)) return extended->disk;
+  if (const auto* disk = daItemAs<FXVDaDisk>(item)) return disk->disk;
+  if (const auto* extended = daItemAs<FXVDaExtended>(item)) return extended->disk;
   return 0;
 }
 

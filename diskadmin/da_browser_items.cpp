@@ -87,7 +87,7 @@ FXVBrowserIterator* FXVDaBrowser::createOwnIterator(const FXVBrowserItem* parent
 FXVDaBrowserIterator::FXVDaBrowserIterator(FXVDaBrowser* browser, const FXVBrowserItem* parent,
                                            const FXVDelegationMap* map)
     : FXVBrowserIterator(parent, map), browser(browser) {
-  if (const auto* own = dynamic_cast<const FXVDaBrowserItem*>(FXVBrowserIterator::parent))
+  if (const auto* own = daItemAs<FXVDaBrowserItem>(FXVBrowserIterator::parent))
     sharedParent = own->sharedCopy();
 }
 

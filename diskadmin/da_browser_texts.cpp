@@ -78,7 +78,7 @@ FXUnicodeString partitionText(const FXVDaHolder* holder) {
 }
 
 FXUnicodeString holderText(const FXVDaBrowserItem* item) {
-  const auto* holder = dynamic_cast<const FXVDaHolder*>(item);
+  const auto* holder = daItemAs<FXVDaHolder>(item);
   if (holder != nullptr && holder->typeByte == FXVDaBrowser::SafeholdType)
     return diskadmin::catalogue(TextSafehold);
   if (item->kind < FXVDaBrowserItem::KindPrimary || holder == nullptr)
@@ -96,7 +96,7 @@ void appendField(FXUnicodeString& text, int32_t slot, const FXVDaBrowserItem* it
 }  // namespace
 
 FXUnicodeString FXVDaBrowser::getItemText(const FXVBrowserItem* item) {
-  const auto* own = dynamic_cast<const FXVDaBrowserItem*>(item);
+  const auto* own = daItemAs<FXVDaBrowserItem>(item);
   if (own == nullptr) return FXUnicodeString();
   switch (own->kind) {
     case FXVDaBrowserItem::KindComputer:
@@ -104,7 +104,7 @@ FXUnicodeString FXVDaBrowser::getItemText(const FXVBrowserItem* item) {
     case FXVDaBrowserItem::KindDisk:
     case FXVDaBrowserItem::KindLetterDisk:
     case FXVDaBrowserItem::KindBDisk: {
-      const auto* disk = dynamic_cast<const FXVDaDisk*>(own);
+      const auto* disk = daItemAs<FXVDaDisk>(own);
       return disk ? diskText(disk) : FXUnicodeString();
     }
     case FXVDaBrowserItem::KindVolumeDisk:
@@ -120,7 +120,7 @@ FXUnicodeString FXVDaBrowser::getItemText(const FXVBrowserItem* item) {
 }
 
 FXUnicodeString FXVDaBrowser::getItemDescription(const FXVBrowserItem* item) {
-  auto* own = const_cast<FXVDaBrowserItem*>(dynamic_cast<const FXVDaBrowserItem*>(item));
+  auto* own = daItemOf(const_cast<FXVBrowserItem*>(item));
   if (own == nullptr) return FXUnicodeString();
   const int32_t kind = own->kind;
   if (kind >= FXVDaBrowserItem::KindDisk && kind <= FXVDaBrowserItem::KindBDisk) {

@@ -101,10 +101,14 @@ FXUnicodeString diskInterfaceText(int32_t interfaceCode) {
   return diskadmin::catalogue(kInterfaceSlots[interfaceCode - 1]);
 }
 
+// Read into a buffer on the stack: most partitions have no label, and every loaded item asks.
 FXUnicodeString volumeLabelText(const uint8_t* label, int32_t fsKind) {
-  Processor::String text;
-  DaProcessor::GetVolumeLabel(text, label, fsKind == 0 ? DaProcessor::kPendingKind : fsKind);
-  return fromProcessor(text);
+  constexpr int32_t kLongestLabel = 64;
+  char16_t units[kLongestLabel + 1];
+  const int32_t length = DaProcessor::GetVolumeLabel(
+      units, kLongestLabel + 1, label, fsKind == 0 ? DaProcessor::kPendingKind : fsKind);
+  if (length <= 0 || length > kLongestLabel) return FXUnicodeString();
+  return FXUnicodeString::fromUtf16N(units, length);
 }
 
 void setVolumeLabelText(const FXUnicodeString& text) {

@@ -8,8 +8,10 @@
 // Items are values: the browser makes them from the engine's current objects, views copy them
 // with clone and delete their copies. GUI thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 #include "appframe/browser/browser_item.h"
 #include "toolkit/text/unicode_string.h"
@@ -187,6 +189,9 @@ class FXVDaHolder : public FXVDaBrowserItem {
   explicit FXVDaHolder(std::shared_ptr<const FXVDaBrowserItem> parent);
   // Copies every field; the loaded values only when other is loaded.
   FXVDaHolder(const FXVDaHolder& other);
+  // A listing makes and drops a holder per step: blocks are kept per thread for the next one.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size);
 
   int32_t relation(const FXVBrowserItem* other) const override;
   FXVBrowserItem* clone() const override;
@@ -194,6 +199,8 @@ class FXVDaHolder : public FXVDaBrowserItem {
   void load() override;
   bool getProperty(int32_t id, FXUnicodeString& text) const override;
   void selectInEngine() const override;
+  // selectInEngine through an engine the caller has looked up already.
+  void selectIn(DaProcessor::EngineSeam& engine) const;
   virtual bool isSameHolder(const FXVBrowserItem* other) const;
 
   // sectorSize times sizeSectors, and the used part (free clamped to the size), in 64 bits.
@@ -242,3 +249,24 @@ class FXVDaHolder : public FXVDaBrowserItem {
   bool spaceProperty(int32_t id, FXUnicodeString& text) const;
   bool notationProperty(int32_t id, FXUnicodeString& text) const;
 };
+
+// The item as one of this browser's items of the given class, or null. The four item classes
+// are told apart by their class slot, which costs a fraction of a dynamic cast on the paths that
+// meet every item of a listing; classes derived elsewhere still go through the cast.
+template <class Item>
+const Item* daItemAs(const FXVBrowserItem* item) {
+  if (item == nullptr) return nullptr;
+  const FXClassSlot* slot = item->getClassInfo();
+  const bool ownClass = slot == &FXVDaHolder::classSlot || slot == &FXVDaDisk::classSlot ||
+                        slot == &FXVDaComputer::classSlot || slot == &FXVDaExtended::classSlot;
+  if (!ownClass) return dynamic_cast<const Item*>(item);
+  if constexpr (std::is_same_v<Item, FXVDaBrowserItem>) return static_cast<const Item*>(item);
+  return slot == &Item::classSlot ? static_cast<const Item*>(item) : nullptr;
+}
+
+inline const FXVDaBrowserItem* daItemOf(const FXVBrowserItem* item) {
+  return daItemAs<FXVDaBrowserItem>(item);
+}
+inline FXVDaBrowserItem* daItemOf(FXVBrowserItem* item) {
+  return const_cast<FXVDaBrowserItem*>(daItemAs<FXVDaBrowserItem>(item));
+}

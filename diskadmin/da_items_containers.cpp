@@ -45,13 +45,13 @@ int32_t FXVDaExtended::relation(const FXVBrowserItem* other) const {
   if (other == nullptr) return Unrelated;
   int32_t otherKind = other->getKind();
   if (otherKind == KindExtended) {
-    const auto* extended = dynamic_cast<const FXVDaExtended*>(other);
+    const auto* extended = daItemAs<FXVDaExtended>(other);
     bool same = extended != nullptr && extended->kind == kind && extended->disk == disk &&
                 extended->startSector == startSector;
     return same ? Same : Unrelated;
   }
   if (otherKind != KindLogical) return Unrelated;
-  const auto* holder = dynamic_cast<const FXVDaHolder*>(other);
+  const auto* holder = daItemAs<FXVDaHolder>(other);
   return holder != nullptr && holder->disk == disk ? Contains : Unrelated;
 }
 

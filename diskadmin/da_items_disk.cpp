@@ -31,15 +31,15 @@ int32_t FXVDaDisk::relation(const FXVBrowserItem* other) const {
   if (other == nullptr) return Unrelated;
   int32_t otherKind = other->getKind();
   if (otherKind >= KindDisk && otherKind <= KindVolumeDisk) {
-    const auto* otherDisk = dynamic_cast<const FXVDaDisk*>(other);
+    const auto* otherDisk = daItemAs<FXVDaDisk>(other);
     return otherDisk != nullptr && otherDisk->disk == disk ? Same : Unrelated;
   }
   if (otherKind == KindExtended) {
-    const auto* extended = dynamic_cast<const FXVDaExtended*>(other);
+    const auto* extended = daItemAs<FXVDaExtended>(other);
     return extended != nullptr && extended->disk == disk ? Contains : Unrelated;
   }
   if (otherKind < KindHolder || otherKind > KindVolume) return Unrelated;
-  const auto* holder = dynamic_cast<const FXVDaHolder*>(other);
+  const auto* holder = daItemAs<FXVDaHolder>(other);
   return holder != nullptr && holder->disk == disk ? Contains : Unrelated;
 }
 

@@ -74,7 +74,7 @@ int32_t FXVDaHolder::relation(const FXVBrowserItem* other) const {
 }
 
 bool FXVDaHolder::isSameHolder(const FXVBrowserItem* other) const {
-  const auto* holder = dynamic_cast<const FXVDaHolder*>(other);
+  const auto* holder = daItemAs<FXVDaHolder>(other);
   if (holder == nullptr || holder->kind != kind || holder->disk != disk || holder->key != key)
     return false;
   if (kind < KindPrimary) return holder->startSector == startSector;
@@ -88,13 +88,15 @@ uint64_t FXVDaHolder::identityKey() const {
   return ((uint64_t(uintptr_t(disk)) << 32 ^ place) * 31 + key) * 31 + uint32_t(kind);
 }
 
-void FXVDaHolder::selectInEngine() const {
+void FXVDaHolder::selectInEngine() const { selectIn(DaProcessor::Engine()); }
+
+void FXVDaHolder::selectIn(DaProcessor::EngineSeam& engine) const {
   if (kind >= KindPrimary) {
-    daCommand(51, partition);
+    engine.Command(51, partition);
     return;
   }
-  daCommand(42, disk);
-  daCommand(48, startSector);
+  engine.Command(42, disk);
+  engine.Command(48, startSector);
 }
 
 uint64_t FXVDaHolder::byteCount() const { return uint64_t(sectorSize) * sizeSectors; }

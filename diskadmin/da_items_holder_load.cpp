@@ -1,5 +1,7 @@
 // Loading a holder's values from the engine, before and after the queued operations. The engine
 // is looked up once per load: a load makes some ninety calls.
+#include <algorithm>
+
 #include "core/size_text.h"
 #include "diskadmin/da_display_texts.h"
 #include "diskadmin/da_items.h"
@@ -16,7 +18,7 @@ void FXVDaHolder::load() {
                               SavedBeforeSwitch, SavedNotation, SavedLetterScheme});
   EngineSeam& engine = bracket.engine;
   bool pendingResult = engine.Query(QueryPendingResult) != 0;
-  if (!pendingResult) selectInEngine();
+  if (!pendingResult) selectIn(engine);
   bool hadPartition = engine.Query(QueryPartitionObject) != 0;
   loadValues(engine);
   loadFlags(engine, hadPartition);
@@ -104,13 +106,21 @@ void selectSide(EngineSeam& engine, const FXVDaHolder& holder, Side side) {
     engine.Command(SavedDisk, engine.Query(QueryPendingDisk));
   } else {
     engine.Command(SavedBeforeSwitch, 0);
-    holder.selectInEngine();
+    holder.selectIn(engine);
   }
 }
 
-FXUnicodeString detailsText(int mode) {
-  Processor::String text;
+// The current partition's text in the style, read through `text`, one buffer for the four reads.
+// A partition no queued operation touches has the same text before and after them: `same` is
+// shared then instead of making a second copy.
+FXUnicodeString detailsText(Processor::String& text, int mode,
+                            const FXUnicodeString& same = FXUnicodeString()) {
+  text.truncate(0);
   DaProcessor::PartitionDetailsText(text, mode, 0);
+  const int32_t length = text.length();
+  if (length == 0) return FXUnicodeString();
+  if (length == same.length() && std::equal(same.array(), same.array() + length, text.getBuffer()))
+    return same;
   return fromProcessorString(text);
 }
 
@@ -118,16 +128,17 @@ FXUnicodeString detailsText(int mode) {
 
 // The engine answers for the disks before the queued operations while switch 126 is 1.
 void FXVDaHolder::loadBeforeAndAfter(EngineSeam& engine) {
+  Processor::String text;
   engine.Command(SavedNotation, 2);
   selectSide(engine, *this, Side::Before);
-  numberTextBefore = detailsText(DaProcessor::kDetailsBiosName);
+  numberTextBefore = detailsText(text, DaProcessor::kDetailsBiosName);
   selectSide(engine, *this, Side::After);
-  numberTextAfter = detailsText(DaProcessor::kDetailsBiosName);
+  numberTextAfter = detailsText(text, DaProcessor::kDetailsBiosName, numberTextBefore);
   engine.Command(SavedNotation, 0);
   selectSide(engine, *this, Side::Before);
-  deviceTextBefore = detailsText(DaProcessor::kDetailsDeviceName);
+  deviceTextBefore = detailsText(text, DaProcessor::kDetailsDeviceName);
   selectSide(engine, *this, Side::After);
-  deviceTextAfter = detailsText(DaProcessor::kDetailsDeviceName);
+  deviceTextAfter = detailsText(text, DaProcessor::kDetailsDeviceName, deviceTextBefore);
   char16_t* const schemes[2][2] = {{&letterBeforeA, &letterAfterA},
                                    {&letterBeforeB, &letterAfterB}};
   for (int scheme = 0; scheme < 2; ++scheme) {

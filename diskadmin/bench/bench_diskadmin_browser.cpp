@@ -177,17 +177,18 @@ FXVDaApp& application() {
   return HeadlessBenchDaApplication();
 }
 
-// Every disk item and every loaded partition item of the tree; returns the items seen.
+// Every disk item and every loaded partition item of the tree, each reached from the iterator the
+// way the browser's own texts reach it (daItemOf); returns the items seen.
 int loadTreeThroughItems(FXVDaBrowser& browser) {
   int seen = 0;
   std::unique_ptr<FXVBrowserIterator> disks(browser.createIterator(nullptr, 1));
   for (; disks->isValid(); disks->next()) {
-    auto* disk = dynamic_cast<FXVDaBrowserItem*>(disks->current());
+    auto* disk = daItemOf(disks->current());
     disk->load();
     ++seen;
     std::unique_ptr<FXVBrowserIterator> partitions(browser.createIterator(disk, 1));
     for (; partitions->isValid(); partitions->next()) {
-      auto* partition = dynamic_cast<FXVDaBrowserItem*>(partitions->current());
+      auto* partition = daItemOf(partitions->current());
       partition->load();
       benchmark::DoNotOptimize(partition->flags);
       ++seen;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "diskadmin/tests/items_fixture.h"
@@ -383,6 +384,67 @@ TEST_F(ItemsTest, BeforeAndAfterValues) {
   EXPECT_NE(std::search(sent.begin(), sent.end(), std::begin(beforeFirstNotation),
                         std::end(beforeFirstNotation)),
             sent.end());
+}
+
+// With nothing queued a holder's texts are the same before and after: one text serves both, and
+// changing one of them leaves the other as it was.
+TEST_F(ItemsTest, TextsEqualBeforeAndAfterAreSharedYetApart) {
+  datest::ModelHolder& model = modelHolder(kPrimaryD);
+  model.answers.insert({{250, 2}, {183, 1}, {177, 0x80}, {184, 3}, {185, 0}, {186, 0}, {187, 0}});
+  std::unique_ptr<FXVDaHolder> item = holderItem(kDiskA, kPrimaryD);
+  loadFromElsewhere(*item);
+  EXPECT_EQ(units(item->numberTextBefore), u"d(0)p(2)");
+  EXPECT_EQ(units(item->deviceTextBefore), u"hda2");
+  EXPECT_EQ(item->numberTextAfter.array(), item->numberTextBefore.array());
+  EXPECT_EQ(item->deviceTextAfter.array(), item->deviceTextBefore.array());
+  FXUnicodeString text;
+  EXPECT_TRUE(item->getProperty(18, text));
+  EXPECT_EQ(units(text), u"d(0)p(2)") << "equal texts show once";
+  item->numberTextAfter.appendChar(u'x');
+  EXPECT_EQ(units(item->numberTextBefore), u"d(0)p(2)");
+  EXPECT_EQ(units(item->numberTextAfter), u"d(0)p(2)x");
+}
+
+// The class-slot test stands in for a dynamic cast on the paths that meet every item: for every
+// item class and a foreign item, it answers as the cast does.
+TEST_F(ItemsTest, TheItemClassTestAnswersAsADynamicCast) {
+  struct DerivedHolder : FXVDaHolder {
+    using FXVDaHolder::FXVDaHolder;
+    int32_t extra = 7;
+  };
+  std::unique_ptr<FXVDaDisk> diskA = disk(kDiskA);
+  engine_.select(kDiskA, kPrimaryD);
+  const DerivedHolder derived(diskA.get());
+  FXVBrowserItem foreign;
+  std::unique_ptr<FXVDaHolder> holder = holderItem(kDiskA, kPrimaryD);
+  std::unique_ptr<FXVDaExtended> extendedItem = extended();
+  const FXVBrowserItem* items[] = {computer_.get(),     diskA.get(), extendedItem.get(),
+                                   holder.get(),        &derived,    &foreign,
+                                   nullptr};
+  for (const FXVBrowserItem* item : items) {
+    const std::string name = item ? typeid(*item).name() : "null";
+    EXPECT_EQ(daItemOf(item), dynamic_cast<const FXVDaBrowserItem*>(item)) << name;
+    EXPECT_EQ(daItemAs<FXVDaComputer>(item), dynamic_cast<const FXVDaComputer*>(item)) << name;
+    EXPECT_EQ(daItemAs<FXVDaDisk>(item), dynamic_cast<const FXVDaDisk*>(item)) << name;
+    EXPECT_EQ(daItemAs<FXVDaExtended>(item), dynamic_cast<const FXVDaExtended*>(item)) << name;
+    EXPECT_EQ(daItemAs<FXVDaHolder>(item), dynamic_cast<const FXVDaHolder*>(item)) << name;
+  }
+}
+
+// Holders made one after another, as a listing makes them, start unloaded and empty whatever the
+// one dropped before them held.
+TEST_F(ItemsTest, AHolderMadeAfterOneDroppedStartsAfresh) {
+  std::unique_ptr<FXVDaHolder> first = holderItem(kDiskA, kPrimaryD);
+  first->load();
+  first->labelText = FXUnicodeString::fromUtf16(u"DATA");
+  first.reset();
+  std::unique_ptr<FXVDaHolder> next = holderItem(kDiskA, kFree);
+  EXPECT_FALSE(next->isLoaded());
+  EXPECT_EQ(next->kind, FXVDaBrowserItem::KindUnallocated);
+  EXPECT_EQ(next->typeByte, 0);
+  EXPECT_EQ(next->letter, 0);
+  EXPECT_TRUE(next->labelText.empty());
+  EXPECT_TRUE(next->numberTextAfter.empty());
 }
 
 TEST_F(ItemsTest, HolderPropertiesFromItsValues) {
