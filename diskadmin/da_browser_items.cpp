@@ -146,7 +146,8 @@ void FXVDaBrowserIterator::nextPartition(const FXVDaBrowserItem* previous) {
     engine.Command(da_cmd::kListDiskFilter, disk);
     engine.Command(da_cmd::kSelectPartition, cursor);
   } else {
-    previous->selectInEngine();
+    // Every child of a partition walk is a holder.
+    static_cast<const FXVDaHolder*>(previous)->selectIn(engine);
     engine.Command(da_cmd::kListDiskFilter, engine.Query(da_qry::kCurrentDisk));
   }
   do {

@@ -6,21 +6,6 @@ FX_REGISTER_ABSTRACT_CLASS(FXVDaBrowserItem, FXVBrowserItem, nullptr);
 
 namespace diskadmin {
 
-EngineStateBracket::EngineStateBracket(std::initializer_list<int> settings, bool withFilter)
-    : engine(DaProcessor::Engine()) {
-  constexpr int kDiskFilter = 34;
-  engine.Command(60, 139);
-  if (withFilter && engine.Query(QueryFilterInUse) != 0) engine.Command(60, kDiskFilter);
-  for (int setting : settings) engine.Command(60, setting);
-}
-
-EngineStateBracket::~EngineStateBracket() { engine.Command(59, 139); }
-
-char16_t driveLetterQuery(DaProcessor::EngineSeam& engine) {
-  auto letter = char16_t(engine.Query(QueryLetter) & 0xFFFF);
-  return letter >= u'A' && letter <= u'Z' ? letter : 0;
-}
-
 char16_t driveLetterQuery() { return driveLetterQuery(DaProcessor::Engine()); }
 
 FXUnicodeString wideText(intptr_t answer) {

@@ -83,10 +83,20 @@ enum : int {
 // Pushes a marker, the disk filter while one is in use, then each listed setting; the destructor
 // restores everything pushed since the marker. `engine` is the engine of the whole read, looked
 // up once for the many calls of a load.
+// Defined here so that a bracket's constant list of settings unrolls where it is made.
 class EngineStateBracket {
  public:
-  explicit EngineStateBracket(std::initializer_list<int> settings, bool withFilter = true);
-  ~EngineStateBracket();
+  explicit EngineStateBracket(std::initializer_list<int> settings, bool withFilter = true)
+      : engine(DaProcessor::Engine()) {
+    constexpr int kPushValue = 60, kMarker = 139, kDiskFilter = 34;
+    engine.Command(kPushValue, kMarker);
+    if (withFilter && engine.Query(QueryFilterInUse) != 0) engine.Command(kPushValue, kDiskFilter);
+    for (int setting : settings) engine.Command(kPushValue, setting);
+  }
+  ~EngineStateBracket() {
+    constexpr int kPopValue = 59, kMarker = 139;
+    engine.Command(kPopValue, kMarker);
+  }
   EngineStateBracket(const EngineStateBracket&) = delete;
   EngineStateBracket& operator=(const EngineStateBracket&) = delete;
 
@@ -95,7 +105,10 @@ class EngineStateBracket {
 
 // The letter 'A' to 'Z' of query 54, else 0.
 char16_t driveLetterQuery();
-char16_t driveLetterQuery(DaProcessor::EngineSeam& engine);
+inline char16_t driveLetterQuery(DaProcessor::EngineSeam& engine) {
+  auto letter = char16_t(engine.Query(QueryLetter) & 0xFFFF);
+  return letter >= u'A' && letter <= u'Z' ? letter : 0;
+}
 // The zero-ended UTF-16 text a query's answer points at; empty for null.
 FXUnicodeString wideText(intptr_t answer);
 FXUnicodeString wideTextQuery(int id);
