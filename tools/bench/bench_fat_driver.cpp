@@ -32,7 +32,7 @@ constexpr uint64_t kImageBytes = uint64_t(1536) << 20;
 constexpr uint64_t kLargeBytes = uint64_t(1) << 30;
 constexpr uint32_t kSmallFiles = 20000;
 constexpr uint32_t kPerFolder = 500;
-constexpr uint32_t kRounds = 5;
+constexpr uint32_t kRounds = 3;
 constexpr double kWriteGoal = 1.5;
 
 // The two sets of host files, each in a folder of its own.
