@@ -100,9 +100,9 @@ void WriteBesideNtfs3g(benchmark::State& state, const fs::path& host, const Comp
 void TreeWriteBesideNtfs3g(benchmark::State& state) {
   const Tree* tree = TreeOrSkip(state);
   if (!tree) return;
-  WriteBesideNtfs3g(
-      state, tree->files,
-      {"NTFS 1 GiB tree write", double(kTreeBytes) / 1e6, "NTFS driver", "cp -r into ntfs-3g", 1.0});
+  WriteBesideNtfs3g(state, tree->files,
+                    {"NTFS 1 GiB tree write", double(kTreeBytes) / 1e6, "NTFS driver",
+                     "cp -r into ntfs-3g", 1.0});
 }
 BENCHMARK(TreeWriteBesideNtfs3g)->Unit(benchmark::kMillisecond)->Iterations(1);
 
