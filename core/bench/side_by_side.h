@@ -1,10 +1,12 @@
 #pragma once
 // Runs an operation of ours and the Debian tool doing the same job several times, alternating, so
 // that both meet the same load and cache; reports the minimum and median wall time of each, the
-// CPUs each kept busy (CPU time over wall time, from getrusage: this process for ours, the
-// children for the tool) and the ratio of the medians. Each run times the whole operation.
+// CPUs each kept busy (CPU time over wall time, from getrusage: this process for ours unless it
+// runs as a process of its own, the children for the tool), the cores the run may use and the
+// ratio of the medians. Each run times the whole operation.
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -60,10 +62,12 @@ inline SideFigures Summarise(std::vector<double> seconds, double cpuSeconds) {
 }  // namespace detail
 
 // An operation: prepare runs untimed (a fresh target, say), run is timed; each returns an empty
-// text on success, else what failed.
+// text on success, else what failed. A run that starts a process of its own (child) is counted
+// by the children's CPU time, else by this process's.
 struct TimedOperation {
   std::function<std::string()> prepare;
   std::function<std::string()> run;
+  bool child = false;
 };
 
 // runs rounds of ours then the tool; stops at the first failure.
@@ -85,7 +89,7 @@ inline SideBySide RunSideBySide(unsigned rounds, const TimedOperation& ours,
     return result.failure.empty();
   };
   for (unsigned round = 0; round < rounds; ++round) {
-    if (!timed(ours, RUSAGE_SELF, oursSeconds, oursCpu)) break;
+    if (!timed(ours, ours.child ? RUSAGE_CHILDREN : RUSAGE_SELF, oursSeconds, oursCpu)) break;
     if (!timed(tool, RUSAGE_CHILDREN, toolSeconds, toolCpu)) break;
   }
   result.ours = detail::Summarise(oursSeconds, oursCpu);
@@ -124,16 +128,19 @@ inline void ReportSideBySide(benchmark::State& state, const Comparison& comparis
   state.counters["ratio"] = result.Ratio();
   double load[3] = {};
   getloadavg(load, 3);
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  const int cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
   char goal[40] = "";
   if (comparison.goal > 0)
     std::snprintf(goal, sizeof goal, " (goal: at least %.2f)", comparison.goal);
   std::printf(
       "\n%s, %.0f MB: %s %.0f MB/s best, %.0f median, %.1f CPUs; %s %.0f MB/s best, %.0f "
-      "median, %.1f CPUs; ratio of medians %.2f%s; load %.1f\n",
+      "median, %.1f CPUs; ratio of medians %.2f%s; load %.1f on %d cores allowed\n",
       comparison.what, comparison.megabytes, comparison.ours, rate(result.ours.minSeconds),
       rate(result.ours.medianSeconds), result.ours.cpus, comparison.tool,
       rate(result.tool.minSeconds), rate(result.tool.medianSeconds), result.tool.cpus,
-      result.Ratio(), goal, load[0]);
+      result.Ratio(), goal, load[0], cores);
 }
 
 }  // namespace bench

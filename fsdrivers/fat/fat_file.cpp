@@ -61,18 +61,20 @@ void FATDriver::FATFile::ResetCursor() {
 
 void FATDriver::FATFile::Seek(uint32_t k) {
   if (k < run_index_) ResetCursor();
-  while (run_index_ + (run_end_ - run_start_) < k) {
-    Run run{0, 0, next_};
-    if (!driver().GetRun(run)) throw fe_corrupted;
-    walked_ += run.end - run.start;
-    if (walked_ > driver().cluster_count) throw fe_corrupted;
-    if (run.start != run_end_) {
-      run_index_ += run_end_ - run_start_;
-      run_start_ = run.start;
-    }
-    run_end_ = run.end;
-    next_ = run.next;
+  while (run_index_ + (run_end_ - run_start_) < k) LoadNextRun();
+}
+
+void FATDriver::FATFile::LoadNextRun() {
+  Run run{0, 0, next_};
+  if (!driver().GetRun(run)) throw fe_corrupted;
+  walked_ += run.end - run.start;
+  if (walked_ > driver().cluster_count) throw fe_corrupted;
+  if (run.start != run_end_) {
+    run_index_ += run_end_ - run_start_;
+    run_start_ = run.start;
   }
+  run_end_ = run.end;
+  next_ = run.next;
 }
 
 uint32_t FATDriver::FATFile::ClusterAt(uint32_t k) const {
@@ -126,8 +128,18 @@ uint32_t FATDriver::FATFile::ReadWholeClusters(uint32_t k, uint32_t offset, uint
   if (offset != 0 || remaining < 2 * cluster_bytes || k - run_index_ >= run_end_ - run_start_) {
     return 0;
   }
+  const uint32_t cluster = run_start_ + (k - run_index_);
+  const uint32_t wanted = JoinFollowingRuns(k, remaining / cluster_bytes);
+  const uint32_t count = fat.UncachedClusters(cluster, wanted);
+  if (count < 2) return 0;
+  fat.ReadClustersDirect(cluster, count, out);
+  return count;
+}
+
+uint32_t FATDriver::FATFile::JoinFollowingRuns(uint32_t k, uint32_t wanted) {
+  FATDriver& fat = driver();
   // The runs that follow on the disk join the cached one (a FAT sector's end cuts them).
-  const uint32_t last = k + remaining / cluster_bytes - 1;
+  const uint32_t last = k + wanted - 1;
   while (run_index_ + (run_end_ - run_start_) <= last && next_ == run_end_ &&
          fat.IsValidCluster(next_)) {
     Run run{0, 0, next_};
@@ -137,11 +149,23 @@ uint32_t FATDriver::FATFile::ReadWholeClusters(uint32_t k, uint32_t offset, uint
     run_end_ = run.end;
     next_ = run.next;
   }
+  return std::min(run_end_ - (run_start_ + (k - run_index_)), wanted);
+}
+
+uint32_t FATDriver::FATFile::OverwriteWholeClusters(uint32_t k, uint32_t wanted,
+                                                    const uint8_t* in) {
+  if (wanted < 2) return 0;
+  FATDriver& fat = driver();
+  // Seek leaves k just past the cached run when it starts the next one.
+  if (k == run_index_ + (run_end_ - run_start_) && fat.IsValidCluster(next_)) LoadNextRun();
+  if (k - run_index_ >= run_end_ - run_start_) return 0;
   const uint32_t cluster = run_start_ + (k - run_index_);
-  const uint32_t wanted = std::min(run_end_ - cluster, remaining / cluster_bytes);
-  const uint32_t count = fat.UncachedClusters(cluster, wanted);
+  // A cached block of a cluster would be written over the new bytes by a later flush: the
+  // clusters from the first such one on go through the cache.
+  const uint32_t count = fat.UncachedClusters(cluster, JoinFollowingRuns(k, wanted));
   if (count < 2) return 0;
-  fat.ReadClustersDirect(cluster, count, out);
+  ProbeWrite();
+  fat.WriteClustersDirect(cluster, count, in);
   return count;
 }
 
@@ -172,6 +196,14 @@ void FATDriver::FATFile::Write(const void* buffer, uint64_t position, uint32_t l
   };
   for (uint32_t k = uint32_t(position / cluster_bytes); remaining > 0; ++k) {
     Seek(k);
+    if (offset == 0) {
+      const uint32_t whole = OverwriteWholeClusters(k, remaining / cluster_bytes, in);
+      if (whole > 0) {
+        advance(whole * cluster_bytes);
+        k += whole - 1;
+        continue;
+      }
+    }
     if (k == run_index_ + (run_end_ - run_start_) && !fat.IsValidCluster(next_)) {
       if (offset == 0) {
         const uint32_t whole = AppendWholeClusters(remaining / cluster_bytes, in);

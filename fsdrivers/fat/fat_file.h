@@ -1,7 +1,9 @@
 #pragma once
 // An open FAT file: one short entry's cluster chain, read and written whole clusters at a time
-// through the block cache (long runs of new clusters written straight from the caller's buffer), with a cursor on the run of consecutive clusters last used. Made only
-// by its directory (one object per entry); it keeps the directory in use while it lives.
+// through the block cache, with a cursor on the run of consecutive clusters last used. Runs of
+// whole clusters without a cached block, new or overwritten, go straight between the caller's
+// buffer and the volume in one request each. Made only by its directory (one object per entry);
+// it keeps the directory in use while it lives.
 
 #include <cstdint>
 
@@ -43,11 +45,19 @@ class FATDriver::FATFile : public FileSystemDriver::FileObject {
   void ResetCursor();
   // Brings file cluster k into the cached run, or just past it (then it is next).
   void Seek(uint32_t k);
+  // Makes the chain's run from next_ the cached one (joined to it when it follows on).
+  void LoadNextRun();
   // The volume cluster of file cluster k after Seek(k); 13 when the chain ends first.
   uint32_t ClusterAt(uint32_t k) const;
   // Reads the whole clusters from file cluster k on that lie in the cached run and have no cached
   // block, straight from the volume; how many (0 when fewer than two would be).
   uint32_t ReadWholeClusters(uint32_t k, uint32_t offset, uint32_t remaining, uint8_t* out);
+  // Joins the runs that follow on the disk to the cached one (k lies in it) until it reaches
+  // wanted clusters from k; how many of them it holds from k on.
+  uint32_t JoinFollowingRuns(uint32_t k, uint32_t wanted);
+  // Writes the whole clusters of in from file cluster k on that lie in the cached run and have no
+  // cached block straight to the volume in one request; how many (0 when fewer than two would be).
+  uint32_t OverwriteWholeClusters(uint32_t k, uint32_t wanted, const uint8_t* in);
   // Appends a cluster to the chain after the cached run.
   void AppendCluster();
   // At the chain's end: appends up to wanted clusters while they follow on and writes the whole

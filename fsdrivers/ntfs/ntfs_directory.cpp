@@ -76,12 +76,16 @@ Index& NTFSDirectory::OpenIndex(bool create) {
 }
 
 std::unique_ptr<IndexCursor> NTFSDirectory::Lookup(std::u16string_view name) {
-  // A name the index cannot hold is in no directory.
-  if (name.empty() || name.size() > kMaxNameUnits) throw fe_not_found;
-  const std::vector<uint8_t> key = MakeSearchKey(name);
-  std::unique_ptr<IndexCursor> cursor = OpenIndex(false).Find(key.data());
+  std::unique_ptr<IndexCursor> cursor = Find(name);
   if (!cursor) throw fe_not_found;
   return cursor;
+}
+
+std::unique_ptr<IndexCursor> NTFSDirectory::Find(std::u16string_view name) {
+  // A name the index cannot hold is in no directory.
+  if (name.empty() || name.size() > kMaxNameUnits) return nullptr;
+  const std::vector<uint8_t> key = MakeSearchKey(name);
+  return OpenIndex(false).Find(key.data());
 }
 
 void NTFSDirectory::AddEntry(uint64_t reference, const uint8_t* key, uint32_t key_length) {

@@ -61,6 +61,9 @@ class NTFSDirectory : public FileSystemDriver::DirectoryObject, public NTFSFileO
   Index& OpenIndex(bool create);
   // The cursor at the name, in any case; 17 when absent.
   std::unique_ptr<IndexCursor> Lookup(std::u16string_view name);
+  // The same, null when absent: a create asks for every new name, and a throw costs more than
+  // the search.
+  std::unique_ptr<IndexCursor> Find(std::u16string_view name);
   // 19 when the name exists.
   void AddEntry(uint64_t reference, const uint8_t* key, uint32_t key_length);
   void RemoveEntryByKey(const uint8_t* key);

@@ -66,12 +66,7 @@ FileSystemDriver::FileObject* NTFSDirectory::OpenFileById(const file_identifier&
 
 FileSystemDriver::FileObject* NTFSDirectory::CreateFile(const char16_t* name) {
   const std::u16string_view checked = CheckedName(name);
-  std::unique_ptr<IndexCursor> found;
-  try {
-    found = Lookup(checked);
-  } catch (file_error code) {
-    if (code != fe_not_found) throw;
-  }
+  std::unique_ptr<IndexCursor> found = Find(checked);
   if (found) {
     bool newly = false;
     NTFSFile* file = OpenFileAt(found->Entry(), newly);

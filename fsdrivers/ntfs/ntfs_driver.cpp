@@ -79,6 +79,7 @@ NTFSDriver::~NTFSDriver() {
   upcase.clear();
   attribute_definitions.clear();
   if (mft) mft->FreeSpare();
+  if (mft) mft->CloseMirror();
   if (file_records) file_records->CloseAll();
   file_records.reset();
   mft.reset();

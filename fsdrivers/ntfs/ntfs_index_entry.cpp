@@ -16,8 +16,12 @@ int CompareUnits(const std::vector<char16_t>& upcase, uint32_t a_units, uint32_t
   const auto fold = [&](char16_t u) { return !exact && u < upcase.size() ? upcase[u] : u; };
   const uint32_t common = std::min(a_units, b_units);
   for (uint32_t i = 0; i < common; ++i) {
-    const char16_t x = fold(unit_a(i));
-    const char16_t y = fold(unit_b(i));
+    const char16_t raw_a = unit_a(i);
+    const char16_t raw_b = unit_b(i);
+    // Names in one folder share long prefixes: equal units need no folding.
+    if (raw_a == raw_b) continue;
+    const char16_t x = fold(raw_a);
+    const char16_t y = fold(raw_b);
     if (x != y) return x < y ? -1 : 1;
   }
   if (a_units == b_units) return 0;

@@ -49,6 +49,7 @@ Mft::Mft(NTFSDriver& volume) : volume_(volume) {
 
 Mft::~Mft() {
   FreeSpare();
+  CloseMirror();
   data_.Reset();
   allocator_.reset();
   mft_file_.reset();
@@ -131,13 +132,33 @@ uint64_t Mft::MirroredRecords() const {
 void Mft::WriteMirror(uint64_t number, const uint8_t* record) {
   // Past the unmount's closing of the table nothing reaches $MFTMirr any more.
   if (!volume_.file_records) return;
-  RecordHolder mirror(volume_, volume_.file_records->Open(kMftMirrRecord));
-  AttributeHolder data(mirror->OpenAttribute(kData, 0, u""), mirror.get());
-  if (!data) return;
+  Attribute* data = mirror_data_.get();
+  // While the table closes, each write opens the mirror for itself.
+  RecordHolder mirror(volume_);
+  AttributeHolder passing;
+  if (!data) {
+    if (keep_mirror_open_) {
+      mirror_ = std::make_unique<RecordHolder>(volume_,
+                                               volume_.file_records->Open(kMftMirrRecord));
+      mirror_data_.Assign((*mirror_)->OpenAttribute(kData, 0, u""), mirror_->get());
+      data = mirror_data_.get();
+    } else {
+      mirror.Assign(volume_.file_records->Open(kMftMirrRecord));
+      passing.Assign(mirror->OpenAttribute(kData, 0, u""), mirror.get());
+      data = passing.get();
+    }
+    if (!data) return;
+  }
   if (data->Write(number * volume_.record_size, volume_.record_size, record) !=
       volume_.record_size) {
     throw fe_write;
   }
+}
+
+void Mft::CloseMirror() {
+  keep_mirror_open_ = false;
+  mirror_data_.Reset();
+  mirror_.reset();
 }
 
 uint8_t* Mft::Load(uint64_t number) {

@@ -52,6 +52,9 @@ class Mft {
   ~Mft();
   // Frees the spare record while the volume's table still reaches the mirror.
   void FreeSpare();
+  // Closes $MFTMirr's $DATA, kept open since the first mirrored write, before the table closes;
+  // later writes open it for themselves.
+  void CloseMirror();
   Mft(const Mft&) = delete;
   Mft& operator=(const Mft&) = delete;
 
@@ -109,6 +112,10 @@ class Mft {
   std::map<uint64_t, Entry> cache_;
   std::unique_ptr<MftBaseFileRecordImpl> mft_file_;
   AttributeHolder data_;
+  // $MFTMirr and its $DATA, kept open like $MFT's: records 0 to 3 change with every new record.
+  std::unique_ptr<RecordHolder> mirror_;
+  AttributeHolder mirror_data_;
+  bool keep_mirror_open_ = true;
   uint64_t spare_number_ = kNoSpare;
   uint8_t* spare_ = nullptr;
   uint8_t refilling_spare_ = 0;

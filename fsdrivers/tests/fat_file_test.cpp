@@ -384,6 +384,100 @@ TEST_F(FatFiles, LongWritesOfNewClustersGoStraightToTheVolume) {
   EXPECT_LT(done, big.size());
 }
 
+// Writes that the direct path takes (runs of whole clusters with no cached block, new or
+// overwritten) and those it leaves to the cache (partial clusters, cached ones) give the same
+// bytes: checked in the session, after a remount, by mtype and by fsck.fat.
+struct WriteCase {
+  const char* name;
+  uint32_t existing;  // bytes of the file before the writes, in clusters x 16 + extra bytes
+  bool fragmented;    // free space in holes of two clusters when the file is made
+  // {offset, length} of each write, in 1/16 clusters; a dirty cached cluster first when poke
+  std::vector<std::pair<uint32_t, uint32_t>> writes;
+  bool poke = false;
+};
+
+const WriteCase kWriteCases[] = {
+    {"new, one byte short of a cluster", 0, false, {{0, 15}}},
+    {"new, two whole clusters", 0, false, {{0, 32}}},
+    {"new, two clusters and a byte's worth", 0, false, {{0, 33}}},
+    {"new, fragmented free space", 0, true, {{0, 16 * 11 + 3}}},
+    {"overwrite whole clusters in the middle", 16 * 8 + 5, false, {{16, 16 * 5}}},
+    {"overwrite from and to partial clusters", 16 * 8 + 5, false, {{8, 16 * 5}}},
+    {"overwrite past the end: growth", 16 * 3 + 1, false, {{16, 16 * 6 + 9}}},
+    {"overwrite across a dirty cached cluster", 16 * 8, false, {{0, 16 * 8}}, true},
+    {"overwrite a fragmented chain whole", 16 * 9 + 2, true, {{0, 16 * 9 + 2}}},
+    {"growth in unaligned pieces", 0, true, {{0, 49}, {49, 49}, {98, 49}, {147, 3}}},
+    {"shorter rewrite keeps the tail", 16 * 6, false, {{0, 16 * 3}}},
+};
+
+// Two-cluster files, every other one deleted: a new chain after the remount (whose free-cluster
+// cursor starts over) takes the holes of two clusters one after the other.
+std::u16string FillerName(int f) {
+  return u"P" + std::u16string(1, char16_t(u'A' + f / 10)) +
+         std::u16string(1, char16_t(u'0' + f % 10));
+}
+
+void FragmentFreeSpace(FatImage& image, uint32_t cluster) {
+  auto root = image.MountRoot();
+  ASSERT_NE(root, nullptr);
+  for (int f = 0; f < 40; ++f) {
+    ASSERT_EQ(WriteAll(*root, FillerName(f).c_str(), RandomBytes(2 * cluster, 500 + f)), 0);
+  }
+  for (int f = 0; f < 40; f += 2) {
+    root->delete_file(FillerName(f).c_str());
+    ASSERT_EQ(root->last_error, fe_none);
+  }
+  root.reset();
+  image.Close();
+}
+
+TEST_F(FatFiles, DirectAndCachedWritesGiveTheSameBytes) {
+  constexpr uint32_t kCluster = 2048;
+  auto bytes = [](uint32_t sixteenths) { return size_t(sixteenths) * kCluster / 16; };
+  uint32_t seed = 100;
+  for (const WriteCase& item : kWriteCases) {
+    SCOPED_TRACE(item.name);
+    FatImage image({"-F", "16", "-s", "4"}, 40000);
+    if (item.fragmented) FragmentFreeSpace(image, kCluster);
+    std::string model = RandomBytes(bytes(item.existing), seed++);
+    {
+      auto root = image.MountRoot();
+      ASSERT_NE(root, nullptr);
+      ASSERT_EQ(DriverOf(*root).ClusterBytes(), kCluster);
+      ASSERT_EQ(WriteAll(*root, u"W", model), 0);
+    }
+    image.Close();
+    auto root = image.MountRoot();
+    auto file = root->open_read_write(u"W");
+    ASSERT_TRUE(file);
+    uint32_t done = 0;
+    if (item.poke) {
+      file->seek(3 * kCluster + 5);
+      file->write("cached", 6, done);
+      model.replace(3 * kCluster + 5, 6, "cached");
+    }
+    for (const auto& [offset, length] : item.writes) {
+      const std::string data = RandomBytes(bytes(length), seed++);
+      file->seek(bytes(offset));
+      done = 0;
+      file->write(data.data(), uint32_t(data.size()), done);
+      ASSERT_EQ(done, data.size());
+      if (model.size() < bytes(offset) + data.size()) model.resize(bytes(offset) + data.size());
+      model.replace(bytes(offset), data.size(), data);
+    }
+    file.reset();
+    EXPECT_TRUE(ReadAll(*root, u"W") == model);
+    root.reset();
+    image.Close();
+    image.Fsck();
+    EXPECT_TRUE(ReadAll(*image.MountRoot(), u"W") == model);
+    image.Close();
+    const vtest::CheckerResult typed = image.Mtools({"mtype", "::/W"});
+    EXPECT_EQ(typed.exit_code, 0);
+    EXPECT_TRUE(typed.out == model);
+  }
+}
+
 // The first change of a session writes one sector back as it is: a cluster about to be overwritten
 // whole is not read, so its block holds no sector of the volume yet and cannot be that sector.
 TEST_F(FatFiles, TheFirstWriteOfASessionLeavesTheOldDataUntilTheFlush) {

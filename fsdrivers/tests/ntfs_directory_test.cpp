@@ -254,6 +254,27 @@ TEST_F(NtfsDirectoryTest, NewFilesArePosixNamesFoundInAnyCaseAsOneObject) {
   EXPECT_EQ(vtest::Difference(Cat("/Readme.txt"), text), "");
 }
 
+// Every new record grows $MFT and so rewrites record 0, whose copy goes to $MFTMirr through its
+// $DATA kept open across the files: the mirror's records stay those of $MFT, byte for byte.
+TEST_F(NtfsDirectoryTest, ManyNewFilesKeepTheMirrorInStepWithTheMft) {
+  NTFSDirectory& root = Directory();
+  const std::string text = vtest::RandomText(700, 3);
+  for (int i = 0; i < 150; ++i) {
+    const std::string name = "new file " + std::to_string(i);
+    NTFSFile* file = Keep(root.CreateFile(std::u16string(name.begin(), name.end()).c_str()));
+    uint32_t done = 0;
+    file->Write(text.data(), 0, static_cast<uint32_t>(text.size()), done);
+    ASSERT_EQ(done, text.size());
+  }
+  Remount();
+  const std::string mft = vtest::NtfsCat(image, ntfs::kMftRecord, 0x80);
+  const std::string mirror = vtest::NtfsCat(image, ntfs::kMftMirrRecord, 0x80);
+  ASSERT_GE(mirror.size(), 4u * 1024);
+  ASSERT_GT(mft.size(), 150u * 1024);
+  EXPECT_TRUE(mft.compare(0, mirror.size(), mirror) == 0);
+  EXPECT_EQ(vtest::Difference(Cat("/new file 149"), text), "");
+}
+
 TEST_F(NtfsDirectoryTest, ReadsStopAtTheDataSizeAndWritesKeepEveryNameInStep) {
   NTFSDirectory& root = Directory();
   NTFSFile* file = Keep(root.CreateFile(u"data.bin"));

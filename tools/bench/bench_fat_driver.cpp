@@ -1,91 +1,88 @@
-// FAT driver throughput: a 1 GiB tree (large files, 10,000 small ones, folders of at most 300
-// entries) written into a fresh FAT32 image through the FAT driver and the framework's adapters,
-// and read back out of it into the host's file system; beside each, mcopy -s doing the same job.
-// Both sides make what they wrote durable file by file (the image, or every file read out), so
-// the written data is on the disk when the time stops. Figures are
-// MB/s of file data; the two sides run in alternation (side_by_side.h; goal: at least as fast).
+// FAT driver throughput: one 1 GiB file, and 20,000 small files (in folders of 500), written into
+// a fresh FAT32 image through the FAT driver and the framework's adapters, and read back out of
+// it into the host's file system; beside each, mcopy -s doing the same job. Both sides run as
+// whole processes (driver_process.h: this program started again), alternated, and make what they
+// wrote durable the same way, with sync of the image or of every file read out, never a
+// system-wide sync. Figures are MB/s of file data (goal for the writes: 1.5 x mcopy).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "core/message_catalogue.h"
-#include "files/volume_device.h"
-#include "fsdrivers/volume_openers.h"
-#include "imaging/bench/bench_support.h"
 #include "core/bench/side_by_side.h"
+#include "core/message_catalogue.h"
+#include "imaging/bench/bench_support.h"
 #include "tools/bench/bench_volume.h"
-#include "tools/fsdrv/fsdrv_text.h"
-#include "tools/fsdrv/fsdrv_tree.h"
+#include "tools/bench/driver_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using bench::ImageVolume;
 using bench::Quoted;
 using bench::Run;
 
 fs::path workDirectory = ".";
 
 constexpr uint64_t kImageBytes = uint64_t(1536) << 20;
-constexpr uint32_t kLargeFiles = 8;
-constexpr uint64_t kLargeBytes = uint64_t(64) << 20;
-constexpr uint32_t kSmallFiles = 10000;
-constexpr uint32_t kPerFolder = 300;
+constexpr uint64_t kLargeBytes = uint64_t(1) << 30;
+constexpr uint32_t kSmallFiles = 20000;
+constexpr uint32_t kPerFolder = 500;
 constexpr uint32_t kRounds = 3;
+constexpr double kWriteGoal = 1.5;
 
-struct Tree {
+// The two sets of host files, each in a folder of its own.
+struct Sources {
   bench::WorkDirectory directory{workDirectory, "bench_fat_driver"};
-  fs::path files;
-  fs::path filled;  // the image the write left, read back by both sides
-  double megabytes = 0;
+  fs::path large;
+  fs::path small;
+  double largeMegabytes = 0;
+  double smallMegabytes = 0;
   std::string failure;
 
-  Tree() {
+  Sources() {
     failure = bench::SourceFailure(directory, "mkfs.fat");
     if (failure.empty() && !bench::ToolInstalled("mcopy")) failure = "mcopy is not installed";
     if (!failure.empty()) return;
-    files = fs::absolute(directory.path() / "files");
-    filled = fs::absolute(directory.path() / "filled.img");
-    std::vector<uint8_t> bytes(kLargeBytes);
+    large = fs::absolute(directory.path() / "large");
+    small = fs::absolute(directory.path() / "small");
+    std::vector<uint8_t> bytes(uint64_t(64) << 20);
     std::mt19937_64 random(38);
     for (size_t i = 0; i + 8 <= bytes.size(); i += 8) {
       const uint64_t word = random();
       std::memcpy(&bytes[i], &word, 8);
     }
+    if (!WriteLarge(bytes) || !WriteSmall()) failure = "cannot write the files";
+  }
+
+  bool WriteLarge(const std::vector<uint8_t>& bytes) {
+    fs::create_directories(large);
+    const std::string path = (large / "large.bin").string();
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return false;
+    bool written = true;
+    for (uint64_t done = 0; done < kLargeBytes && written; done += bytes.size()) {
+      written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    }
+    largeMegabytes = double(kLargeBytes) / 1e6;
+    return std::fclose(out) == 0 && written;
+  }
+
+  bool WriteSmall() {
     uint64_t total = 0;
-    auto write = [&](const fs::path& path, size_t size) {
-      fs::create_directories(path.parent_path());
-      const size_t from = size_t(random() % (bytes.size() - size + 1));
-      total += size;
-      return bench::WriteFile(path, &bytes[from], size);
-    };
-    for (uint32_t i = 0; i < kLargeFiles; ++i) {
-      if (!write(files / "large" / ("large " + std::to_string(i) + ".bin"), kLargeBytes)) {
-        failure = "cannot write the large files";
-        return;
-      }
-    }
-    for (uint32_t i = 0; i < kSmallFiles; ++i) {
-      // 1 to 99 KiB, around cluster edges as often as between them.
-      const size_t size = size_t(1024 * (1 + random() % 99) + random() % 3 - 1);
-      const fs::path folder = files / ("folder " + std::to_string(i / kPerFolder));
-      if (!write(folder / ("small file " + std::to_string(i) + ".dat"), size)) {
-        failure = "cannot write the small files";
-        return;
-      }
-    }
-    megabytes = double(total) / 1e6;
+    if (!bench::WriteSmallFiles(small, kSmallFiles, kPerFolder, total)) return false;
+    smallMegabytes = double(total) / 1e6;
+    return true;
   }
 };
 
-const Tree* TreeOrSkip(benchmark::State& state) { return bench::SourceOrSkip<Tree>(state); }
+const Sources* SourcesOrSkip(benchmark::State& state) {
+  return bench::SourceOrSkip<Sources>(state);
+}
 
 std::string FreshImage(const fs::path& image) {
   if (!bench::MakeEmptyImage(image, kImageBytes) ||
@@ -95,80 +92,99 @@ std::string FreshImage(const fs::path& image) {
   return "";
 }
 
-// The tree put through the driver (the image flushed), or the tree read out through it (every
-// file read out synced, as the other side's are).
-std::string ThroughDriver(const fs::path& image, const fs::path& host, bool put) {
-  ImageVolume volume(image);
-  try {
-    auto root = fsdrivers::OpenFatVolume(&volume, 0, volume.volume_sector_count());
-    if (!root) return "the driver did not mount " + image.string();
-    if (put) {
-      fsdrv::PutTree(*root, host, u"");
-    } else {
-      fsdrv::GetTree(*root, host);
-    }
-  } catch (const std::exception& error) {
-    return error.what();
-  }
-  if (!volume.Flush()) return "cannot sync the image";
-  if (put) return "";
-  return Run(bench::SyncTreeCommand(host)) ? "" : "sync failed";
+std::string Mcopy(const std::string& arguments) {
+  return "MTOOLS_SKIP_CHECK=1 mcopy " + arguments;
 }
 
-void WriteBesideMcopy(benchmark::State& state) {
-  const Tree* tree = TreeOrSkip(state);
-  if (!tree) return;
-  const fs::path ours = tree->filled;
-  const fs::path theirs = fs::absolute(tree->directory.path() / "mcopy.img");
-  const std::string mcopy = "cd " + Quoted(tree->files) +
-                            " && MTOOLS_SKIP_CHECK=1 mcopy -s -Q -i " + Quoted(theirs) +
-                            " * :: && " + bench::SyncFileCommand(theirs);
+// The host folder's tree written into a fresh image by each side, the image synced.
+void WriteBesideMcopy(benchmark::State& state, const char* what, bool large) {
+  const Sources* sources = SourcesOrSkip(state);
+  if (!sources) return;
+  const fs::path host = large ? sources->large : sources->small;
+  const fs::path ours = fs::absolute(sources->directory.path() / "ours.img");
+  const fs::path theirs = fs::absolute(sources->directory.path() / "mcopy.img");
+  const std::string driver =
+      bench::DriverSideCommand(true, ours, host) + " && " + bench::SyncFileCommand(ours);
+  const std::string mcopy = "cd " + Quoted(host) + " && " +
+                            Mcopy("-s -Q -i " + Quoted(theirs) + " * ::") + " && " +
+                            bench::SyncFileCommand(theirs);
   bench::SideBySide result = bench::RunSideBySide(
       kRounds,
-      {[&] { return FreshImage(ours); }, [&] { return ThroughDriver(ours, tree->files, true); }},
+      {[&] { return FreshImage(ours); }, [&] { return bench::ShellStep(driver, "driver"); }, true},
       {[&] { return FreshImage(theirs); }, [&] { return bench::ShellStep(mcopy, "mcopy -s"); }});
   if (result.failure.empty() &&
       !Run(std::string(bench::kToolPath) + "fsck.fat -n " + Quoted(ours) + " >/dev/null")) {
     result.failure = "fsck.fat finds faults in the written volume";
   }
-  bench::ReportSideBySide(
-      state, {"FAT32 tree write", tree->megabytes, "FAT driver", "mcopy -s", 1.0}, result);
+  bench::ReportSideBySide(state,
+                          {what, large ? sources->largeMegabytes : sources->smallMegabytes,
+                           "FAT driver", "mcopy -s", kWriteGoal},
+                          result);
 }
-BENCHMARK(WriteBesideMcopy)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void ReadBesideMcopy(benchmark::State& state) {
-  const Tree* tree = TreeOrSkip(state);
-  if (!tree) return;
-  // Run alone, the read needs a volume of its own.
-  if (!fs::exists(tree->filled)) {
-    std::string failure = FreshImage(tree->filled);
-    if (failure.empty()) failure = ThroughDriver(tree->filled, tree->files, true);
-    if (!failure.empty()) {
-      state.SkipWithError(failure.c_str());
-      return;
-    }
+void LargeWriteBesideMcopy(benchmark::State& state) {
+  WriteBesideMcopy(state, "FAT32 1 GiB file write", true);
+}
+BENCHMARK(LargeWriteBesideMcopy)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void SmallWriteBesideMcopy(benchmark::State& state) {
+  WriteBesideMcopy(state, "FAT32 20,000 small files write", false);
+}
+BENCHMARK(SmallWriteBesideMcopy)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The tree read out of an image the driver wrote by each side into a fresh host folder, every
+// file read out synced.
+void ReadBesideMcopy(benchmark::State& state, const char* what, bool large) {
+  const Sources* sources = SourcesOrSkip(state);
+  if (!sources) return;
+  const fs::path host = large ? sources->large : sources->small;
+  const fs::path image = fs::absolute(sources->directory.path() / "read.img");
+  std::string failure = FreshImage(image);
+  if (failure.empty())
+    failure = bench::ShellStep(bench::DriverSideCommand(true, image, host), "driver");
+  if (!failure.empty()) {
+    state.SkipWithError(failure.c_str());
+    return;
   }
-  const fs::path out = tree->directory.path() / "out";
+  const fs::path out = fs::absolute(sources->directory.path() / "out");
   auto clear = [&] {
     std::error_code ignored;
     fs::remove_all(out, ignored);
     fs::create_directories(out);
     return std::string();
   };
-  const std::string mcopy = "MTOOLS_SKIP_CHECK=1 mcopy -s -n -i " + Quoted(tree->filled) +
-                            " '::/*' " + Quoted(out) + "/ && " + bench::SyncTreeCommand(out);
-  const bench::SideBySide result = bench::RunSideBySide(
-      kRounds, {clear, [&] { return ThroughDriver(tree->filled, out, false); }},
+  const std::string driver =
+      bench::DriverSideCommand(false, image, out) + " && " + bench::SyncTreeCommand(out);
+  const std::string mcopy = Mcopy("-s -n -i " + Quoted(image) + " '::/*' " + Quoted(out) + "/") +
+                            " && " + bench::SyncTreeCommand(out);
+  bench::SideBySide result = bench::RunSideBySide(
+      kRounds, {clear, [&] { return bench::ShellStep(driver, "driver"); }, true},
       {clear, [&] { return bench::ShellStep(mcopy, "mcopy -s"); }});
-  bench::ReportSideBySide(
-      state, {"FAT32 tree read", tree->megabytes, "FAT driver", "mcopy -s", 1.0}, result);
+  if (result.failure.empty() && !Run("diff -r " + Quoted(host) + " " + Quoted(out))) {
+    result.failure = "the files read out differ from the originals";
+  }
+  bench::ReportSideBySide(state,
+                          {what, large ? sources->largeMegabytes : sources->smallMegabytes,
+                           "FAT driver", "mcopy -s", 1.0},
+                          result);
 }
-BENCHMARK(ReadBesideMcopy)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void LargeReadBesideMcopy(benchmark::State& state) {
+  ReadBesideMcopy(state, "FAT32 1 GiB file read", true);
+}
+BENCHMARK(LargeReadBesideMcopy)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void SmallReadBesideMcopy(benchmark::State& state) {
+  ReadBesideMcopy(state, "FAT32 20,000 small files read", false);
+}
+BENCHMARK(SmallReadBesideMcopy)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   // The disk-name converter's code page comes with the catalogue.
   LoadMessageCatalogFile(VELMORA_MESSAGE_CATALOGUE);
+  const int driverSide = bench::RunDriverSideIfAsked(argc, argv);
+  if (driverSide >= 0) return driverSide;
   return bench::RunBenchmarks(argc, argv, workDirectory);
 }

@@ -1,8 +1,9 @@
 // NTFS driver throughput: one 1 GiB file of seeded random bytes written over a one-cluster file of
-// a fresh NTFS image through the driver's attribute layer, and read back out of it into a host
-// file; beside each, ntfscp and ntfscat doing the same job. Both sides end with an fsync of the file
-// they wrote (the image, or the host file), never a system-wide sync. Figures are
-// MB/s of file data; the two sides run in alternation (side_by_side.h; goal: at least as fast).
+// a fresh NTFS image through the driver, and read back out of it into a host file; beside each,
+// ntfscp and ntfscat doing the same job. Both sides run as whole processes (driver_process.h: this
+// program started again) and end with sync of the file they wrote (the image, or the host file),
+// never a system-wide sync. Figures are MB/s of file data; the two sides run in alternation
+// (side_by_side.h; goal: at least as fast).
 
 #include <benchmark/benchmark.h>
 
@@ -16,21 +17,15 @@
 #include <system_error>
 #include <vector>
 
-#include "files/file_error.h"
-#include "files/volume_device.h"
-#include "fsdrivers/ntfs/ntfs_attr.h"
-#include "fsdrivers/ntfs/ntfs_base_file_record.h"
-#include "fsdrivers/ntfs/ntfs_driver.h"
-#include "fsdrivers/ntfs/ntfs_holders.h"
-#include "fsdrivers/ntfs/ntfs_mft.h"
-#include "imaging/bench/bench_support.h"
 #include "core/bench/side_by_side.h"
+#include "core/message_catalogue.h"
+#include "imaging/bench/bench_support.h"
 #include "tools/bench/bench_volume.h"
+#include "tools/bench/driver_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using bench::ImageVolume;
 using bench::Quoted;
 using bench::Run;
 
@@ -39,11 +34,7 @@ fs::path workDirectory = ".";
 constexpr uint64_t kFileBytes = uint64_t(1) << 30;
 constexpr uint64_t kImageBytes = uint64_t(1536) << 20;
 constexpr uint32_t kChunk = 1 << 20;
-// Reads go out to the host file in pieces that stay in the processor's cache between the read and
-// the write: 1 MiB pieces cost the host copy about half again as much.
-constexpr uint32_t kReadChunk = 64 << 10;
 constexpr uint32_t kRounds = 3;
-constexpr uint32_t kDataType = 0x80;
 
 struct Source {
   bench::WorkDirectory directory{workDirectory, "bench_ntfs_driver"};
@@ -55,7 +46,9 @@ struct Source {
     failure = bench::SourceFailure(directory, "mkntfs");
     if (failure.empty() && !bench::ToolInstalled("ntfscp")) failure = "ntfscp is not installed";
     if (!failure.empty()) return;
-    file = fs::absolute(directory.path() / "big.bin");
+    // Named as on the volume, alone in its folder: the driver side puts the folder's tree.
+    file = fs::absolute(directory.path() / "put" / "big");
+    fs::create_directories(file.parent_path());
     seed = fs::absolute(directory.path() / "seed");
     std::ofstream out(file, std::ios::binary);
     std::mt19937_64 random(104);
@@ -72,61 +65,24 @@ struct Source {
 
 const Source* SourceOrSkip(benchmark::State& state) { return bench::SourceOrSkip<Source>(state); }
 
-// A fresh image holding one small file "big"; its record number.
-std::string FreshImage(const fs::path& image, const Source& source, uint64_t& record) {
+// A fresh image holding one small file "big".
+std::string FreshImage(const fs::path& image, const Source& source) {
   if (!bench::MakeEmptyImage(image, kImageBytes) ||
       !Run(bench::WithTools("mkntfs -F -Q -q -c 4096 " + Quoted(image)) + " >/dev/null 2>&1") ||
       !Run(bench::WithTools("ntfscp -q " + Quoted(image) + " " + Quoted(source.seed) + " big") +
            " >/dev/null 2>&1")) {
     return "cannot make the NTFS image";
   }
-  const fs::path info = image.string() + ".info";
-  if (!Run(bench::WithTools("ntfsinfo -F /big " + Quoted(image)) + " > " + Quoted(info))) {
-    return "ntfsinfo cannot find the file";
-  }
-  std::ifstream text(info);
-  std::string line;
-  while (std::getline(text, line)) {
-    const std::string key = "Dumping Inode ";
-    if (line.rfind(key, 0) == 0) record = std::stoull(line.substr(key.size()));
-  }
-  return record ? "" : "no record number for the file";
+  return "";
 }
 
-// The file's data moved through the driver's attribute layer; the image flushed, and a file read
-// out synced as the other side's is.
-std::string ThroughDriver(const fs::path& image, uint64_t record, const fs::path& host, bool put) {
-  ImageVolume volume(image);
-  try {
-    std::unique_ptr<FileSystemDriver> driver(
-        ntfs::NTFSDriver::Probe(&volume, 0, volume.volume_sector_count(), nullptr));
-    if (!driver) return "the driver did not mount " + image.string();
-    auto& ntfs_volume = static_cast<ntfs::NTFSDriver&>(*driver);
-    ntfs::RecordHolder file(ntfs_volume, ntfs_volume.file_records->Open(record));
-    ntfs::AttributeHolder data(file->OpenAttribute(kDataType, 0, u""), file.get());
-    if (!data) return "the file has no data";
-    std::vector<char> chunk(kChunk);
-    if (put) {
-      std::ifstream in(host, std::ios::binary);
-      for (uint64_t offset = 0; offset < kFileBytes; offset += kChunk) {
-        in.read(chunk.data(), kChunk);
-        if (data->Write(offset, kChunk, chunk.data()) != kChunk) return "short write";
-      }
-    } else {
-      std::ofstream out(host, std::ios::binary);
-      const uint64_t size = data->GetSize();
-      for (uint64_t offset = 0; offset < size; offset += kReadChunk) {
-        const uint32_t read = data->Read(offset, kReadChunk, chunk.data());
-        if (read == 0) return "short read";
-        out.write(chunk.data(), read);
-      }
-    }
-  } catch (file_error code) {
-    return "file_error " + std::to_string(code);
-  }
-  if (!volume.Flush()) return "cannot sync the image";
-  if (put) return "";
-  return Run(bench::SyncFileCommand(host)) ? "" : "sync failed";
+// The file put over "big" (or read out of the volume into folder host) by this program run
+// again, then the file written synced as the other side's is.
+std::string ThroughDriver(const fs::path& image, const fs::path& host, bool put) {
+  const fs::path written = put ? image : host / "big";
+  return bench::ShellStep(
+      bench::DriverSideCommand(put, image, host) + " && " + bench::SyncFileCommand(written),
+      "driver");
 }
 
 void WriteBesideNtfscp(benchmark::State& state) {
@@ -134,16 +90,15 @@ void WriteBesideNtfscp(benchmark::State& state) {
   if (!source) return;
   const fs::path ours = fs::absolute(source->directory.path() / "ours.img");
   const fs::path theirs = fs::absolute(source->directory.path() / "ntfscp.img");
-  uint64_t record = 0;
-  uint64_t ignored = 0;
   const std::string ntfscp =
       bench::WithTools("ntfscp -q " + Quoted(theirs) + " " + Quoted(source->file) + " big") +
       " && " + bench::SyncFileCommand(theirs);
+  const fs::path folder = source->file.parent_path();
   bench::SideBySide result =
       bench::RunSideBySide(kRounds,
-                           {[&] { return FreshImage(ours, *source, record); },
-                            [&] { return ThroughDriver(ours, record, source->file, true); }},
-                           {[&] { return FreshImage(theirs, *source, ignored); },
+                           {[&] { return FreshImage(ours, *source); },
+                            [&] { return ThroughDriver(ours, folder, true); }, true},
+                           {[&] { return FreshImage(theirs, *source); },
                             [&] { return bench::ShellStep(ntfscp, "ntfscp"); }});
   if (result.failure.empty() &&
       !Run(bench::WithTools("ntfsfix -n " + Quoted(ours)) + " >/dev/null 2>&1")) {
@@ -159,25 +114,27 @@ void ReadBesideNtfscat(benchmark::State& state) {
   const Source* source = SourceOrSkip(state);
   if (!source) return;
   const fs::path image = fs::absolute(source->directory.path() / "read.img");
-  uint64_t record = 0;
-  std::string failure = FreshImage(image, *source, record);
-  if (failure.empty()) failure = ThroughDriver(image, record, source->file, true);
+  std::string failure = FreshImage(image, *source);
+  if (failure.empty()) failure = ThroughDriver(image, source->file.parent_path(), true);
   if (!failure.empty()) {
     state.SkipWithError(failure.c_str());
     return;
   }
-  const fs::path out = fs::absolute(source->directory.path() / "out.bin");
+  // The driver side gets the volume's one file into the folder, ntfscat into the same path.
+  const fs::path folder = fs::absolute(source->directory.path() / "out");
+  const fs::path out = folder / "big";
   const std::string ntfscat =
       bench::WithTools("ntfscat " + Quoted(image) + " big") + " > " + Quoted(out) + " && " +
       bench::SyncFileCommand(out);
   // Each side writes a new host file: truncating the other side's 1 GiB costs more than the read.
   const auto no_output = [&] {
     std::error_code ignored;
-    fs::remove(out, ignored);
+    fs::remove_all(folder, ignored);
+    fs::create_directories(folder);
     return std::string();
   };
   const bench::SideBySide result = bench::RunSideBySide(
-      kRounds, {no_output, [&] { return ThroughDriver(image, record, out, false); }},
+      kRounds, {no_output, [&] { return ThroughDriver(image, folder, false); }, true},
       {no_output, [&] { return bench::ShellStep(ntfscat, "ntfscat"); }});
   bench::ReportSideBySide(
       state, {"NTFS 1 GiB file read", double(kFileBytes) / 1e6, "NTFS driver", "ntfscat", 1.0},
@@ -187,4 +144,10 @@ BENCHMARK(ReadBesideNtfscat)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, workDirectory); }
+int main(int argc, char** argv) {
+  // The disk-name converter's code page comes with the catalogue.
+  LoadMessageCatalogFile(VELMORA_MESSAGE_CATALOGUE);
+  const int driverSide = bench::RunDriverSideIfAsked(argc, argv);
+  if (driverSide >= 0) return driverSide;
+  return bench::RunBenchmarks(argc, argv, workDirectory);
+}

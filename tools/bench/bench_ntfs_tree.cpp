@@ -1,8 +1,10 @@
-// NTFS driver tree write: a 1 GiB tree of mixed files (bench_volume.h) written into a fresh NTFS
-// image through the NTFS driver, its directories and the framework's adapters, beside cp -r into
-// an ntfs-3g mount of the same kind of image. Both sides end with the image's own fsync (ntfs-3g's
-// process waited for after the unmount), never a system-wide sync. Figures are MB/s of file data; the two sides run in
-// alternation (side_by_side.h; goal: at least as fast).
+// NTFS driver tree writes: a 1 GiB tree of mixed files (bench_volume.h), and 20,000 small files
+// in folders of 500, written into a fresh NTFS image through the NTFS driver, its directories and
+// the framework's adapters, beside cp -r into an ntfs-3g mount of the same kind of image. Both
+// sides run as whole processes (driver_process.h: this program started again; ntfs-3g's process
+// waited for after the unmount), alternated, and end with sync of the image, never a system-wide
+// sync. Figures are MB/s of file data (goal: at least as fast; for the small files also at least
+// 60 MB/s, ten times what the driver reached when each record write decoded $MFT's runlist).
 
 #include <benchmark/benchmark.h>
 
@@ -11,18 +13,16 @@
 #include <string>
 
 #include "core/message_catalogue.h"
-#include "files/volume_device.h"
-#include "fsdrivers/volume_openers.h"
-#include "imaging/bench/bench_support.h"
 #include "core/bench/side_by_side.h"
+#include "imaging/bench/bench_support.h"
 #include "tools/bench/bench_volume.h"
-#include "tools/fsdrv/fsdrv_tree.h"
+#include "tools/bench/driver_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using bench::ImageVolume;
 using bench::Quoted;
+using bench::Comparison;
 using bench::Run;
 
 fs::path workDirectory = ".";
@@ -30,10 +30,14 @@ fs::path workDirectory = ".";
 constexpr uint64_t kTreeBytes = uint64_t(1) << 30;
 constexpr uint64_t kImageBytes = uint64_t(1536) << 20;
 constexpr uint32_t kRounds = 3;
+constexpr uint32_t kSmallFiles = 20000;
+constexpr uint32_t kPerFolder = 500;
 
 struct Tree {
   bench::WorkDirectory directory{workDirectory, "bench_ntfs_tree"};
   fs::path files;
+  fs::path small;
+  double smallMegabytes = 0;
   std::string failure;
 
   Tree() {
@@ -42,7 +46,13 @@ struct Tree {
     if (failure.empty() && !fs::exists("/dev/fuse")) failure = "no /dev/fuse for ntfs-3g";
     if (!failure.empty()) return;
     files = fs::absolute(directory.path() / "files");
-    if (!bench::WriteSourceFiles(files, kTreeBytes)) failure = "cannot write the tree";
+    small = fs::absolute(directory.path() / "small");
+    uint64_t smallBytes = 0;
+    if (!bench::WriteSourceFiles(files, kTreeBytes) ||
+        !bench::WriteSmallFiles(small, kSmallFiles, kPerFolder, smallBytes)) {
+      failure = "cannot write the trees";
+    }
+    smallMegabytes = double(smallBytes) / 1e6;
   }
 };
 
@@ -54,19 +64,6 @@ std::string FreshImage(const fs::path& image) {
     return "cannot make the NTFS image";
   }
   return "";
-}
-
-// The tree put through the driver; unmounted and synced.
-std::string ThroughDriver(const fs::path& image, const fs::path& host) {
-  ImageVolume volume(image);
-  try {
-    auto root = fsdrivers::OpenNtfsVolume(&volume, 0, volume.volume_sector_count());
-    if (!root) return "the driver did not mount " + image.string();
-    fsdrv::PutTree(*root, host, u"");
-  } catch (const std::exception& error) {
-    return error.what();
-  }
-  return volume.Flush() ? "" : "cannot sync the image";
 }
 
 // cp -r into an ntfs-3g mount; the daemon is waited for, so the image holds every write.
@@ -81,31 +78,50 @@ std::string ThroughNtfs3g(const fs::path& image, const fs::path& host, const fs:
   return bench::ShellStep("bash -c " + Quoted(script), "cp -r into ntfs-3g");
 }
 
-void TreeWriteBesideNtfs3g(benchmark::State& state) {
+void WriteBesideNtfs3g(benchmark::State& state, const fs::path& host, const Comparison& what) {
   const Tree* tree = TreeOrSkip(state);
   if (!tree) return;
   const fs::path ours = fs::absolute(tree->directory.path() / "ours.img");
   const fs::path theirs = fs::absolute(tree->directory.path() / "ntfs-3g.img");
   const fs::path mount = fs::absolute(tree->directory.path() / "mnt");
+  const std::string driver =
+      bench::DriverSideCommand(true, ours, host) + " && " + bench::SyncFileCommand(ours);
   bench::SideBySide result = bench::RunSideBySide(
-      kRounds, {[&] { return FreshImage(ours); }, [&] { return ThroughDriver(ours, tree->files); }},
-      {[&] { return FreshImage(theirs); },
-       [&] { return ThroughNtfs3g(theirs, tree->files, mount); }});
+      kRounds,
+      {[&] { return FreshImage(ours); }, [&] { return bench::ShellStep(driver, "driver"); }, true},
+      {[&] { return FreshImage(theirs); }, [&] { return ThroughNtfs3g(theirs, host, mount); }});
   if (result.failure.empty() &&
       !Run(bench::WithTools("ntfsfix -n " + Quoted(ours)) + " >/dev/null 2>&1")) {
     result.failure = "ntfsfix finds faults in the written volume";
   }
-  bench::ReportSideBySide(
-      state,
-      {"NTFS 1 GiB tree write", double(kTreeBytes) / 1e6, "NTFS driver", "cp -r into ntfs-3g", 1.0},
-      result);
+  bench::ReportSideBySide(state, what, result);
+}
+
+void TreeWriteBesideNtfs3g(benchmark::State& state) {
+  const Tree* tree = TreeOrSkip(state);
+  if (!tree) return;
+  WriteBesideNtfs3g(state, tree->files,
+                    {"NTFS 1 GiB tree write", double(kTreeBytes) / 1e6, "NTFS driver",
+                     "cp -r into ntfs-3g", 1.0});
 }
 BENCHMARK(TreeWriteBesideNtfs3g)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void SmallFilesWriteBesideNtfs3g(benchmark::State& state) {
+  const Tree* tree = TreeOrSkip(state);
+  if (!tree) return;
+  WriteBesideNtfs3g(state, tree->small,
+                    {"NTFS 20,000 small files write (goal also: 60 MB/s)", tree->smallMegabytes,
+                     "NTFS driver", "cp -r into ntfs-3g", 1.0});
+  state.counters["goal MB/s"] = 60;
+}
+BENCHMARK(SmallFilesWriteBesideNtfs3g)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   // The disk-name converter's code page comes with the catalogue.
   LoadMessageCatalogFile(VELMORA_MESSAGE_CATALOGUE);
+  const int driverSide = bench::RunDriverSideIfAsked(argc, argv);
+  if (driverSide >= 0) return driverSide;
   return bench::RunBenchmarks(argc, argv, workDirectory);
 }

@@ -168,6 +168,30 @@ inline bool WriteSourceFiles(const std::filesystem::path& root, uint64_t filledB
   return true;
 }
 
+// count small files (half a KiB to 8 KiB, around cluster and sector edges as often as between
+// them) in folders of perFolder under root, with bytes that are neither zero nor repeating; their
+// bytes in all into total.
+inline bool WriteSmallFiles(const std::filesystem::path& root, uint32_t count, uint32_t perFolder,
+                            uint64_t& total) {
+  std::mt19937_64 random(38);
+  std::vector<uint8_t> bytes(1 << 20);
+  for (size_t i = 0; i + 8 <= bytes.size(); i += 8) {
+    const uint64_t word = random();
+    std::memcpy(&bytes[i], &word, 8);
+  }
+  total = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    const size_t size = size_t(512 * (1 + random() % 16) + random() % 3 - 1);
+    const std::filesystem::path folder = root / ("folder " + std::to_string(i / perFolder));
+    std::filesystem::create_directories(folder);
+    const size_t from = size_t(random() % (bytes.size() - size + 1));
+    if (!WriteFile(folder / ("small file " + std::to_string(i) + ".dat"), &bytes[from], size))
+      return false;
+    total += size;
+  }
+  return true;
+}
+
 // The partition record of a whole image.
 inline resizer::PartitionParameters WholeDisk(simpledisk& disk) {
   resizer::PartitionParameters record;
