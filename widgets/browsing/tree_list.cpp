@@ -6,10 +6,18 @@
 #include "appframe/velmora_app.h"
 #include "core/mutex.h"
 #include "core/scoped_mutex.h"
+#include "toolkit/draw/embedded_art.h"
+#include "toolkit/draw/png_image.h"
 #include "toolkit/menus/menu_pane.h"
 #include "widgets/browsing/tree_task.h"
 
+extern const FXEmbeddedArt fxart_tree_list_boxes;
+extern const FXEmbeddedArt fxart_tree_list_checks;
+
 namespace {
+
+// The pictures' image options.
+constexpr uint32_t ImageOptions = 0x18;
 
 const FXMapEntry treeListMap[] = {
     fxmapentry<&FXVTreeList::onFocusIn>(MsgFocusIn, 0),
@@ -261,5 +269,13 @@ void FXVTreeList::appendChild(FXVTreeItem* parentNode, FXVTreeItem* node) {
   if (parentNode != nullptr) parentNode->noteChildNodes();
 }
 
-// The toolkit list draws its own expander boxes and check boxes until pictures are given.
-void FXVTreeList::loadImages() {}
+// The list owns its pictures: the application's shared picture cache must not hand it any.
+void FXVTreeList::loadImages() {
+  auto load = [this](const FXEmbeddedArt& art) {
+    FXImage* picture = new FXPNGImage(getApp(), art.bytes, art.size, ImageOptions);
+    picture->create();
+    return picture;
+  };
+  if (boxImage == nullptr) boxImage = load(fxart_tree_list_boxes);
+  if (checkImage == nullptr) checkImage = load(fxart_tree_list_checks);
+}

@@ -125,6 +125,7 @@ FXVTreeList::_tagItemTask* FXVTreeList::_taskManager::popTask() {
   if (tasks.empty()) return nullptr;
   _tagItemTask* task = tasks.front();
   tasks.erase(tasks.begin());
+  running = true;
   return task;
 }
 
@@ -140,6 +141,11 @@ void FXVTreeList::_taskManager::clearTasks() {
 bool FXVTreeList::_taskManager::hasTasks() {
   ScopedMutex hold(*taskLock);
   return !tasks.empty();
+}
+
+bool FXVTreeList::_taskManager::isIdle() {
+  ScopedMutex hold(*taskLock);
+  return tasks.empty() && !running;
 }
 
 void FXVTreeList::_taskManager::requestStop() {
@@ -164,6 +170,10 @@ void FXVTreeList::_taskManager::workerLoop() {
     _tagItemTask* task = popTask();
     if (task == nullptr) continue;
     runTask(task);
+    {
+      ScopedMutex hold(*taskLock);
+      running = false;
+    }
     task->Release();
   }
 }

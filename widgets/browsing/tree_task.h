@@ -73,6 +73,8 @@ class FXVTreeList::_taskManager : public FXObject, public Processor::ObjectProxy
   _tagItemTask* popTask();
   void clearTasks();
   bool hasTasks();
+  // Nothing queued and no task between the worker's pop and its delivery chore being posted.
+  bool isIdle();
   void requestStop();
 
   // The delivery of a choreFilledParam (58, 1), GUI thread.
@@ -110,4 +112,5 @@ class FXVTreeList::_taskManager : public FXObject, public Processor::ObjectProxy
   std::unique_ptr<CountingSemaphore> semaphore;
   std::unique_ptr<Mutex> taskLock;
   std::atomic<bool> stopRequested{false};
+  bool running = false;  // under taskLock: the worker holds a popped task
 };
