@@ -260,6 +260,7 @@ FXVTreeList::_taskManager* FXVTreeList::acquireManager() {
 }
 
 void FXVTreeList::removeChildNodes(FXVTreeItem* node, bool notify) {
+  if (currentItem != node && holdsCurrent(node)) moveCurrentAbove();
   while (FXTreeItem* child = node->getFirst()) removeItem(child, notify);
   node->noteChildNodes();
 }

@@ -158,6 +158,8 @@ class FXVTreeList : public FXTreeList {
   void applyTask(_tagItemTask* task);
   // Removes every child node of a node.
   void removeChildNodes(FXVTreeItem* node, bool notify);
+  bool holdsCurrent(FXTreeItem* node) const;
+  void moveCurrentAbove();
   // Appends a node under a parent (none: top level) without notification.
   void appendChild(FXVTreeItem* parentNode, FXVTreeItem* node);
   // Sets or clears flag 0x20 and repaints the row with its box when it changed.

@@ -263,12 +263,26 @@ void FXVTreeList::mergeChildren(FXVTreeItem* node, std::vector<FXVBrowserItem*>&
     result = nullptr;
   }
   for (FXVTreeItem* gone : existing) {
-    if (gone == currentItem && rootItem != nullptr)
-      requestTask(rootItem, gone->browserItem, TreeOpMakeCurrent, true);
+    if (holdsCurrent(gone)) moveCurrentAbove();
     removeItem(gone, false);
   }
   node->noteChildNodes();
   sortChildItems(node);
+}
+
+// Whether the current node is the node or lies below it.
+bool FXVTreeList::holdsCurrent(FXTreeItem* node) const {
+  for (FXTreeItem* at = currentItem; at != nullptr; at = at->getParent())
+    if (at == node) return true;
+  return false;
+}
+
+// Before the current node goes: a search from the root for its item makes the nearest
+// surviving ancestor current.
+void FXVTreeList::moveCurrentAbove() {
+  auto* current = asTreeNode(currentItem);
+  if (rootItem != nullptr && current != rootItem)
+    requestTask(rootItem, current->browserItem, TreeOpMakeCurrent, true);
 }
 
 void FXVTreeList::applyTask(_tagItemTask* task) {
