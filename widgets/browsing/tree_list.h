@@ -134,6 +134,9 @@ class FXVTreeList : public FXTreeList {
   FXVTreeItem* getRootItem() const { return rootItem; }
   uint32_t getCheckPropagation() const { return checkPropagation; }
   FXMenuPane* getContextMenu() const { return contextMenu; }
+  // The context-menu chore's node and screen position: from its event when it has one (data
+  // set), else the current node's row.
+  void contextMenuTarget(void* data, FXVTreeItem*& node, int16_t& x, int16_t& y);
 
   // Message handlers; subclasses that replace one call these for the common part.
   int32_t onFocusIn(FXObject* sender, uint32_t selector, void* data);

@@ -82,29 +82,36 @@ int32_t FXVTreeList::onRightBtnRelease(FXObject*, uint32_t, void* data) {
 }
 
 int32_t FXVTreeList::onContextMenuChore(FXObject*, uint32_t, void* data) {
-  const auto* param = static_cast<const ContextMenuEvent*>(data);
   if (contextMenu != nullptr) {
     contextMenu->destroy();
     delete contextMenu;
   }
-  FXVTreeItem* node = param != nullptr
-                          ? asTreeNode(getItemAt(param->event.winX, param->event.winY))
-                          : asTreeNode(currentItem);
+  FXVTreeItem* node = nullptr;
+  int16_t x = 0;
+  int16_t y = 0;
+  contextMenuTarget(data, node, x, y);
   contextMenu = new FXMenuPane(this, 0);
   if (!fillContextMenu(contextMenu, node)) return 1;
   contextMenu->create();
-  int16_t x = 0;
-  int16_t y = 0;
-  if (param != nullptr) {
-    x = param->event.rootX;
-    y = param->event.rootY;
-  } else if (node != nullptr) {
-    x = int16_t(node->getX() + getXPosition());
-    y = int16_t(node->getY() + getYPosition());
-    translateToScreen(x, y);
-  }
   contextMenu->popup(nullptr, x, y, 0, 0);
   return 1;
+}
+
+void FXVTreeList::contextMenuTarget(void* data, FXVTreeItem*& node, int16_t& x, int16_t& y) {
+  const auto* param = static_cast<const ContextMenuEvent*>(data);
+  if (param != nullptr) {
+    node = asTreeNode(getItemAt(param->event.winX, param->event.winY));
+    x = param->event.rootX;
+    y = param->event.rootY;
+    return;
+  }
+  node = asTreeNode(currentItem);
+  x = 0;
+  y = 0;
+  if (node == nullptr) return;
+  x = int16_t(node->getX() + getXPosition());
+  y = int16_t(node->getY() + getYPosition());
+  translateToScreen(x, y);
 }
 
 int32_t FXVTreeList::onClicked(FXObject*, uint32_t, void* data) {

@@ -1,5 +1,7 @@
 // The operations a delivered task applies, the searches that find a browser item's node, and
 // expansion.
+#include <algorithm>
+
 #include "appframe/browser/browser.h"
 #include "widgets/browsing/tree_list.h"
 #include "widgets/browsing/tree_task.h"
