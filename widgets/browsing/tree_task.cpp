@@ -87,6 +87,8 @@ FXVTreeList::_tagItemTask* FXVTreeList::_taskManager::findQueued(
 
 void FXVTreeList::_taskManager::enqueue(FXVTreeItem* node, const FXVBrowserItem* target,
                                         uint32_t operations, bool notify) {
+  // The worker asks whether the node has children: refresh its copy of the answer.
+  if (node != nullptr) node->noteChildNodes();
   bool added = false;
   {
     ScopedMutex hold(*taskLock);

@@ -85,13 +85,16 @@ void TreeListTest::SetUp() {
 }
 
 void TreeListTest::TearDown() {
-  if (list != nullptr) {
-    settle();
-    list->destroy();
-    delete list;
-    list = nullptr;
-  }
+  dropList();
   BrowserTest::TearDown();
+}
+
+void TreeListTest::dropList() {
+  if (list == nullptr) return;
+  settle();
+  list->destroy();
+  delete list;
+  list = nullptr;
 }
 
 FXVTreeList* TreeListTest::makeList(uint32_t options) {

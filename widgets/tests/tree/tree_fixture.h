@@ -62,6 +62,8 @@ class TreeListTest : public browsertest::BrowserTest {
   void TearDown() override;
   // A created, shown list over the browser; the first update pass lists the root.
   FXVTreeList* makeList(uint32_t options = 0);
+  // Waits for the worker, then destroys and deletes the list.
+  void dropList();
   // Runs the loop until the worker has nothing queued, running or undelivered.
   void settle();
   // Runs loop turns while there is anything to do.
