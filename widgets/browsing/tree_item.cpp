@@ -13,9 +13,14 @@ FXVTreeItem::FXVTreeItem(FXVBrowserItem* item) : browserItem(item) {}
 
 FXVTreeItem::~FXVTreeItem() { delete browserItem; }
 
+// GCC pairs the class's allocation functions with the base class's pool and warns about a
+// mismatch that cannot happen: a node is always made and freed through these two.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* FXVTreeItem::operator new(size_t size) { return ::operator new(size); }
 
 void FXVTreeItem::operator delete(void* block, size_t size) { ::operator delete(block, size); }
+#pragma GCC diagnostic pop
 
 namespace {
 
