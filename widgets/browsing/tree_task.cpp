@@ -184,6 +184,7 @@ void FXVTreeList::_taskManager::runTask(_tagItemTask* task) {
   FXVTreeItem* node = task->item;
   if (node != nullptr && !node->isValid()) return;
   std::vector<FXVBrowserItem*>* results = nullptr;
+  bool unlistable = false;
   if (node != nullptr) {
     bool wasFilling = false;
     {
@@ -194,15 +195,16 @@ void FXVTreeList::_taskManager::runTask(_tagItemTask* task) {
     const bool forced = (task->ops & (TreeOpProbe | TreeOpRelist)) != 0;
     const bool lists = (!wasFilling || forced) && !(task->ops & TreeOpNoList) &&
                        (forced || !node->hasChildNodes());
-    if (lists) results = listChildren(task, (task->ops & TreeOpProbe) != 0);
+    if (lists) results = listChildren(task, (task->ops & TreeOpProbe) != 0, unlistable);
   }
-  post(task, results);
+  post(task, results, unlistable);
 }
 
 // The iterator is made under the proxy lock; stepping it and preparing the entries runs on a
 // counted reference to the browser alone, so the GUI thread is never held up by a listing.
 std::vector<FXVBrowserItem*>* FXVTreeList::_taskManager::listChildren(_tagItemTask* task,
-                                                                     bool probe) {
+                                                                     bool probe,
+                                                                     bool& unlistable) {
   FXVTreeItem* node = task->item;
   FXVBrowser* browser = nullptr;
   FXVBrowserIterator* iterator = nullptr;
@@ -225,11 +227,7 @@ std::vector<FXVBrowserItem*>* FXVTreeList::_taskManager::listChildren(_tagItemTa
     started = iterator->isValid();
   }
   if (!started) {
-    ScopedMutex proxy(ProxyMutex());
-    if (Object() != nullptr) {
-      ScopedMutex nodeLock(node->GetMutex());
-      browser->setItemState(FXVBrowser::SetUnlistable, node->browserItem, true, false);
-    }
+    unlistable = true;
   } else {
     results = new std::vector<FXVBrowserItem*>;
     const bool found = collectChildren(*results, node, iterator, browser, probe);
@@ -277,31 +275,37 @@ bool FXVTreeList::_taskManager::collectChildren(std::vector<FXVBrowserItem*>& re
 }
 
 // A chore goes out even when nothing was listed: the operations still apply.
-void FXVTreeList::_taskManager::post(_tagItemTask* task, std::vector<FXVBrowserItem*>* results) {
+void FXVTreeList::_taskManager::post(_tagItemTask* task, std::vector<FXVBrowserItem*>* results,
+                                     bool unlistable) {
   ScopedMutex proxy(ProxyMutex());
   if (Object() == nullptr || application == nullptr) {
     deleteResults(results);
     return;
   }
   task->AddRef();
-  application->addChore(this, IdTaskDone, new choreFilledParam(task, results), nullptr, false);
+  auto* param = new choreFilledParam(task, results);
+  param->unlistable = unlistable;
+  application->addChore(this, IdTaskDone, param, nullptr, false);
 }
 
 int32_t FXVTreeList::_taskManager::onTaskDone(FXObject*, uint32_t, void* data) {
   auto* param = static_cast<choreFilledParam*>(data);
   if (param == nullptr || param->task == nullptr || tree == nullptr) return 1;
-  deliver(param->task, param->results);
+  deliver(param);
   return 1;
 }
 
-void FXVTreeList::_taskManager::deliver(_tagItemTask* task,
-                                        std::vector<FXVBrowserItem*>* results) {
+void FXVTreeList::_taskManager::deliver(choreFilledParam* param) {
+  _tagItemTask* task = param->task;
+  std::vector<FXVBrowserItem*>* results = param->results;
   FXVTreeItem* node = task->item;
   if (node != nullptr && node->isValid()) {
     {
       ScopedMutex hold(node->GetMutex());
       node->filling = false;
     }
+    if (param->unlistable)
+      tree->getBrowser()->setItemState(FXVBrowser::SetUnlistable, node->browserItem, true, false);
     if (!(task->ops & TreeOpProbe)) {
       if (results != nullptr)
         tree->mergeChildren(node, *results);

@@ -50,6 +50,10 @@ class FXVTreeList::choreFilledParam : public FXVelmoraApp::choreParam {
 
   _tagItemTask* task;
   std::vector<FXVBrowserItem*>* results;  // owned clones, or null
+  // The node's listing could not start: the delivery puts its item into the browser's set of
+  // items that cannot be listed. The browser's state setter also queues the browser's change
+  // delivery, which only the GUI thread may do.
+  bool unlistable = false;
 };
 
 class FXVTreeList::_taskManager : public FXObject, public Processor::ObjectProxy<FXVTreeList> {
@@ -92,12 +96,12 @@ class FXVTreeList::_taskManager : public FXObject, public Processor::ObjectProxy
   void workerLoop();
   void runTask(_tagItemTask* task);
   // Lists the node; null when nothing was accepted or the list went away.
-  std::vector<FXVBrowserItem*>* listChildren(_tagItemTask* task, bool probe);
+  std::vector<FXVBrowserItem*>* listChildren(_tagItemTask* task, bool probe, bool& unlistable);
   bool collectChildren(std::vector<FXVBrowserItem*>& results, FXVTreeItem* node,
                        FXVBrowserIterator* iterator, FXVBrowser* browser, bool probe);
   // Drops the listing's leftovers when the list went away during it.
-  void post(_tagItemTask* task, std::vector<FXVBrowserItem*>* results);
-  void deliver(_tagItemTask* task, std::vector<FXVBrowserItem*>* results);
+  void post(_tagItemTask* task, std::vector<FXVBrowserItem*>* results, bool unlistable);
+  void deliver(choreFilledParam* param);
   // The first child whose browser item is (exact) or contains the task's target.
   void locateTarget(_tagItemTask* task);
   void removeQueuedChores();
