@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "toolkit/app/event.h"
 #include "widgets/tests/tree/tree_fixture.h"
 
 namespace VELMORA_TEST_FILE {
@@ -197,6 +198,37 @@ TEST_F(TreeList, AFailedListingShowsNoExpanderAndADoubleClickRetriesIt) {
   EXPECT_TRUE(testBrowser->isListable(&a));
   EXPECT_TRUE(node(u"/a")->isExpanded());
   EXPECT_EQ(children(u"/a"), (std::vector<std::u16string>{u"/a/b"}));
+}
+
+TEST_F(TreeList, ALeftPressOnTheExpanderExpandsAndOnTheRowMakesTheItemCurrent) {
+  makeList();
+  list->layout();
+  FXVTreeItem* a = node(u"/a");
+  const int32_t y = a->getY() + list->getYPosition() + a->getHeight(list) / 2;
+  int32_t boxX = -1;
+  int32_t rowX = -1;
+  for (int32_t x = 0; x < 120; ++x) {
+    const int32_t hit = list->hitTestItem(a, x, y);
+    if (hit == 3 && boxX < 0) boxX = x;
+    if ((hit == 1 || hit == 2) && rowX < 0) rowX = x;
+  }
+  ASSERT_GE(boxX, 0);
+  ASSERT_GE(rowX, 0);
+  FXEvent press;
+  press.type = MsgLeftButtonPress;
+  press.code = 1;
+  press.winX = int16_t(boxX);
+  press.winY = int16_t(y);
+  list->handle(list, fxsel(MsgLeftButtonPress, 0), &press);
+  settle();
+  EXPECT_TRUE(node(u"/a")->isExpanded());
+  EXPECT_EQ(testBrowser->getCurrentItem(), nullptr) << "the expander selects nothing";
+
+  press.winX = int16_t(rowX);
+  list->handle(list, fxsel(MsgLeftButtonPress, 0), &press);
+  settle();
+  EXPECT_EQ(browsertest::PathOf(testBrowser->getCurrentItem()), u"/a");
+  EXPECT_EQ(currentPath(), u"/a");
 }
 
 TEST_F(TreeList, BrowserSelectionMarksNodesAndFillsTowardsThem) {
