@@ -116,6 +116,7 @@ void FXVTreeList::rebuildFromBrowser() {
   if (_taskManager* held = acquireManager()) {
     held->clearTasks();
     held->Release();
+    clearBusyMarks();
   }
   if (rootItem == nullptr) {
     const FXVBrowserItem* root = browser->getRootItem();
@@ -137,6 +138,15 @@ void FXVTreeList::followBrowserCurrent() {
   auto* node = static_cast<FXVTreeItem*>(currentItem);
   if (node != nullptr && node->browserItem != nullptr && node->browserItem->equals(current)) return;
   showCurrent(current);
+}
+
+// The dropped tasks' nodes would otherwise show the hourglass until some later delivery.
+void FXVTreeList::clearBusyMarks() {
+  for (FXTreeItem* item = firstRoot; item != nullptr; item = item->getBelow()) {
+    if (!item->isBusy()) continue;
+    item->setBusy(false);
+    updateItem(item, true);
+  }
 }
 
 FXTreeItem* FXVTreeList::createItem(const FXUnicodeString&, FXIcon*, FXIcon*, void*) {

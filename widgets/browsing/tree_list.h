@@ -188,6 +188,7 @@ class FXVTreeList : public FXTreeList {
                bool allowFill);
   // updateFromTarget's parts.
   void rebuildFromBrowser();
+  void clearBusyMarks();
   void followBrowserCurrent();
   // The check-box image is loaded and the option asks for boxes.
   bool showsCheckBoxes() const;

@@ -87,6 +87,8 @@ TEST_F(TreeList, ARefreshThatDropsTheCurrentNodeMovesCurrentToItsNearestSurvivin
   EXPECT_EQ(node(u"/a/b/c"), nullptr);
   EXPECT_EQ(currentPath(), u"/a/b");
   EXPECT_NE(node(u"/a/b"), nullptr) << "surviving nodes are kept";
+  for (FXTreeItem* item = list->getFirstItem(); item != nullptr; item = item->getBelow())
+    EXPECT_FALSE(item->isBusy());
 }
 
 TEST_F(TreeList, CheckingTheLastChildChecksTheParentAndUncheckingOneSplitsIt) {
