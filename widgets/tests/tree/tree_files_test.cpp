@@ -1,0 +1,126 @@
+// The browser tree list over real folders read through the file layer: a browser whose items are
+// paths below a temporary folder, listed with the local directory object.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "files/posix_dir.h"
+#include "testing/temp_dir.h"
+#include "widgets/tests/tree/tree_fixture.h"
+
+namespace VELMORA_TEST_FILE {
+
+using browsertest::PathItem;
+using browsertest::PathOf;
+using treetest::TreeListTest;
+
+std::string Utf8(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+// Walks one folder's entries through the file layer; folders are containers.
+class FolderIterator : public FXVBrowserIterator {
+ public:
+  FolderIterator(const FXVBrowserItem* parent, const FXVDelegationMap* map, std::string folder)
+      : FXVBrowserIterator(parent, map), directory(std::move(folder)) {}
+  bool first() override {
+    entries = directory.iterate();
+    return hasOwnChild();
+  }
+  bool hasOwnChild() const override {
+    return entries != nullptr && entries->last_error == fe_none;
+  }
+  void next() override {
+    if (hasOwnChild()) entries->next();
+    FXVBrowserIterator::next();
+  }
+  FXVBrowserItem* makeCurrent() override {
+    if (!hasOwnChild()) return FXVBrowserIterator::makeCurrent();
+    const std::u16string base = PathOf(parent) == u"/" ? u"" : PathOf(parent);
+    return new PathItem(base + u"/" + entries->get_name(), entries->get_type() >= 128);
+  }
+
+ private:
+  posix_dir directory;
+  std::unique_ptr<i_dir::iterator> entries;
+};
+
+class FolderBrowser : public FXVBrowser {
+ public:
+  FolderBrowser(FXVelmoraApp* application, std::string top)
+      : FXVBrowser(application), top(std::move(top)) {
+    root = new PathItem(u"/", true);
+  }
+  FXVBrowserIterator* createOwnIterator(const FXVBrowserItem* parent, const FXVDelegationMap* map,
+                                        uint32_t) override {
+    const std::u16string path = PathOf(parent);
+    return new FolderIterator(parent, map, path == u"/" ? top : top + Utf8(path));
+  }
+  FXUnicodeString getItemText(const FXVBrowserItem* item) override {
+    return item != nullptr ? item->getName() : FXUnicodeString();
+  }
+  std::string top;
+};
+
+class TreeOnFolders : public TreeListTest {
+ protected:
+  void SetUp() override {
+    TreeListTest::SetUp();
+    folders = new FolderBrowser(&application(), folder.path());
+  }
+  void TearDown() override {
+    dropList();
+    folders->Release();
+    TreeListTest::TearDown();
+  }
+  void makeFolder(const std::string& path) { ASSERT_EQ(mkdir((folder / path).c_str(), 0755), 0); }
+  void makeFile(const std::string& path) { std::ofstream(folder / path) << "x"; }
+  void showFolders() {
+    list = new FXVTreeList(shell, folders, TreeListShowsBoxes, 0, 0, 300, 200);
+    list->create();
+    list->show();
+    settle();
+  }
+  std::vector<std::u16string> sortedChildren(const std::u16string& path) {
+    std::vector<std::u16string> paths = children(path);
+    std::sort(paths.begin(), paths.end());
+    return paths;
+  }
+
+  vtest::TempDir folder;
+  FolderBrowser* folders = nullptr;
+};
+
+TEST_F(TreeOnFolders, FoldersBecomeNodesAndAFolderOfFilesLosesItsExpander) {
+  makeFolder("docs");
+  makeFolder("docs/old");
+  makeFolder("files");
+  makeFile("files/a.txt");
+  makeFile("top.txt");
+  showFolders();
+  EXPECT_EQ(sortedChildren(u"/"), (std::vector<std::u16string>{u"/docs", u"/files"}));
+  list->expandTree(node(u"/files"), true);
+  settle();
+  EXPECT_FALSE(node(u"/files")->hasItems());
+  EXPECT_FALSE(node(u"/files")->isExpanded());
+}
+
+TEST_F(TreeOnFolders, ARefreshAddsNewFoldersAndKeepsExpandedSurvivors) {
+  makeFolder("docs");
+  makeFolder("docs/old");
+  showFolders();
+  list->expandTree(node(u"/docs"), true);
+  settle();
+  ASSERT_TRUE(node(u"/docs")->isExpanded());
+  makeFolder("docs/new");
+  makeFolder("more");
+  folders->changed(0x11);
+  settle();
+  EXPECT_EQ(sortedChildren(u"/"), (std::vector<std::u16string>{u"/docs", u"/more"}));
+  EXPECT_TRUE(node(u"/docs")->isExpanded());
+  EXPECT_EQ(sortedChildren(u"/docs"), (std::vector<std::u16string>{u"/docs/new", u"/docs/old"}));
+}
+
+}  // namespace VELMORA_TEST_FILE
