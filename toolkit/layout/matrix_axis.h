@@ -71,6 +71,9 @@ struct FXMatrixAxis {
 // dimension, then on to the next row (or column) of the free one.
 struct FXMatrixCellWalk {
   FXMatrixCellWalk(int32_t count, bool byColumns) : count(count), byColumns(byColumns) {}
+  // Starting at list index `index`.
+  FXMatrixCellWalk(int32_t count, bool byColumns, int32_t index)
+      : count(count), byColumns(byColumns), counted(index % count), free(index / count) {}
 
   int32_t row() const { return byColumns ? free : counted; }
   int32_t column() const { return byColumns ? counted : free; }
@@ -88,38 +91,57 @@ struct FXMatrixCellWalk {
   int32_t free = 0;
 };
 
-// The default sizes the measuring pass asked of the first children, so that the placing pass of
-// the same layout does not ask them again; the rest are asked again. A default height is kept
-// with the width it was asked for. Plain value, lives on the stack for one layout.
+// What the measuring pass learnt of each shown child, in list order, for the placing pass: the
+// child, its hints and cell, and the default sizes it was asked (a default height with the width
+// it was asked for), so that placing walks a table instead of the children and asks nothing
+// twice. A child without a cell has row -1. Holds the first `Kept` shown children; the placing
+// pass walks the list again from `rest` for any after them. Plain value, lives on the stack for
+// one layout.
+struct FXMatrixCell {
+  FXWindow* child;
+  uint32_t hints;
+  int16_t row;
+  int16_t column;
+  int32_t defaultWidth;
+  int32_t heightFor;
+  int32_t defaultHeight;
+};
+
 class FXMatrixMeasured {
  public:
   static constexpr int32_t Kept = 1024;
 
-  int32_t keepWidth(int32_t index, int32_t defaultWidth) {
-    if (index < Kept) kept[index].defaultWidth = defaultWidth;
-    return defaultWidth;
-  }
-  int32_t keepHeight(int32_t index, int32_t forWidth, int32_t defaultHeight) {
-    if (index < Kept) {
-      kept[index].heightFor = forWidth;
-      kept[index].defaultHeight = defaultHeight;
+  // The entry to fill for the shown child at list `index`; once the table is full, a scratch
+  // entry, and `rest` is the first child not kept, at list `restIndex`.
+  FXMatrixCell& take(FXWindow* child, int32_t index) {
+    if (used < Kept) return cells[used++];
+    if (rest == nullptr) {
+      rest = child;
+      restIndex = index;
     }
-    return defaultHeight;
+    return scratch;
   }
-  // Only after keepWidth for the same child in this layout, where the index is kept.
-  int32_t width(int32_t index, FXWindow* child) const {
-    return index < Kept ? kept[index].defaultWidth : child->getDefaultWidth();
-  }
-  int32_t height(int32_t index, FXWindow* child, int32_t forWidth) {
-    if (index < Kept && kept[index].heightFor == forWidth) return kept[index].defaultHeight;
-    return child->getDefaultHeight(forWidth);
-  }
+  const FXMatrixCell* begin() const { return cells; }
+  const FXMatrixCell* end() const { return cells + used; }
+
+  FXWindow* rest = nullptr;
+  int32_t restIndex = 0;
 
  private:
-  struct Sizes {
-    int32_t defaultWidth;
-    int32_t heightFor;
-    int32_t defaultHeight;
-  };
-  Sizes kept[Kept];
+  FXMatrixCell cells[Kept];
+  FXMatrixCell scratch;
+  int32_t used = 0;
+};
+
+// The placed grid, the spacings and the uniform sizes (when the option is set), for placing
+// each child in its cell.
+struct FXMatrixGrid {
+  const FXMatrixAxis& columns;
+  const FXMatrixAxis& rows;
+  int32_t hSpacing;
+  int32_t vSpacing;
+  bool uniformWidth;
+  bool uniformHeight;
+  int32_t uniformW;
+  int32_t uniformH;
 };

@@ -1,6 +1,7 @@
 // The matrix's default sizes and layout: arithmetic on the grid tables, nothing allocated.
 
 #include <algorithm>
+#include <limits>
 
 #include "toolkit/layout/matrix.h"
 #include "toolkit/layout/matrix_axis.h"
@@ -8,6 +9,51 @@
 namespace {
 
 bool hasHint(uint32_t hints, uint32_t bit) { return (hints & bit) != 0; }
+
+// The width a cell's default height was asked for when it was not asked.
+constexpr int32_t NotAsked = std::numeric_limits<int32_t>::min();
+
+// Sizes and positions a child that layout measured in its cell of the placed grid.
+inline void placeInCell(const FXMatrixCell& cell, const FXMatrixGrid& grid) {
+  FXWindow* child = cell.child;
+  if (cell.row < 0) {
+    // Past the tables: no cell, so nothing to show.
+    child->position(child->getX(), child->getY(), 0, 0);
+    return;
+  }
+  const uint32_t hints = cell.hints;
+  int32_t x = grid.columns.start(cell.column);
+  const int32_t cellWidth = grid.columns.start(cell.column + 1) - x - grid.hSpacing;
+  int32_t y = grid.rows.start(cell.row);
+  const int32_t cellHeight = grid.rows.start(cell.row + 1) - y - grid.vSpacing;
+  int32_t w;
+  if (hasHint(hints, LayoutKeepWidth))
+    w = child->getWidth();
+  else if (hasHint(hints, LayoutStretchX))
+    w = cellWidth;
+  else if (grid.uniformWidth)
+    w = grid.uniformW;
+  else
+    w = cell.defaultWidth;
+  if (hasHint(hints, LayoutMiddleX))
+    x += (cellWidth - w) / 2;
+  else if (hasHint(hints, LayoutAlignRight))
+    x += cellWidth - w;
+  int32_t h;
+  if (hasHint(hints, LayoutKeepHeight))
+    h = child->getHeight();
+  else if (hasHint(hints, LayoutStretchY))
+    h = cellHeight;
+  else if (grid.uniformHeight)
+    h = grid.uniformH;
+  else
+    h = cell.heightFor == w ? cell.defaultHeight : child->getDefaultHeight(w);
+  if (hasHint(hints, LayoutMiddleY))
+    y += (cellHeight - h) / 2;
+  else if (hasHint(hints, LayoutAlignBottom))
+    y += cellHeight - h;
+  child->position(x, y, w, h);
+}
 
 }  // namespace
 
@@ -55,12 +101,12 @@ int32_t FXMatrix::getDefaultHeight(int32_t width) {
 
 void FXMatrix::layout() {
   const int32_t border = getBorderWidth();
-  const int32_t hSpacing = getHSpacing();
-  const int32_t vSpacing = getVSpacing();
   const int32_t freeWidth = width - 2 * border - getPadLeft() - getPadRight();
   const int32_t freeHeight = height - 2 * border - getPadTop() - getPadBottom();
-  const int32_t uniformW = uniformWidth();
-  const int32_t uniformH = uniformHeight(freeWidth);
+  const bool uniformW = (options & PackUniformWidth) != 0;
+  const bool uniformH = (options & PackUniformHeight) != 0;
+  const int32_t widest = uniformWidth();
+  const int32_t tallest = uniformHeight(freeWidth);
   FXMatrixAxis columns;
   FXMatrixAxis rows;
 
@@ -72,24 +118,38 @@ void FXMatrix::layout() {
   FXMatrixCellWalk walk(count, byColumns());
   for (FXWindow* child = getFirst(); child; child = child->getNext(), walk.next()) {
     const int32_t index = children++;
-    if (!child->isShown() || !walk.hasCell()) continue;
+    if (!child->isShown()) continue;
+    FXMatrixCell& cell = measured.take(child, index);
+    cell.child = child;
+    const uint32_t hints = cell.hints = child->getLayoutHints();
+    cell.heightFor = NotAsked;
+    if (!walk.hasCell()) {
+      cell.row = -1;
+      continue;
+    }
     const int32_t row = walk.row();
     const int32_t column = walk.column();
-    const uint32_t hints = child->getLayoutHints();
+    cell.row = int16_t(row);
+    cell.column = int16_t(column);
     int32_t w;
-    if (hasHint(hints, LayoutKeepWidth))
+    if (hasHint(hints, LayoutKeepWidth)) {
       w = child->getWidth();
-    else if (options & PackUniformWidth)
-      w = uniformW;
-    else
-      w = std::min(measured.keepWidth(index, child->getDefaultWidth()), freeWidth);
+    } else if (uniformW) {
+      w = widest;
+    } else {
+      cell.defaultWidth = child->getDefaultWidth();
+      w = std::min(cell.defaultWidth, freeWidth);
+    }
     int32_t h;
-    if (hasHint(hints, LayoutKeepHeight))
+    if (hasHint(hints, LayoutKeepHeight)) {
       h = child->getHeight();
-    else if (options & PackUniformHeight)
-      h = uniformH;
-    else
-      h = measured.keepHeight(index, w, child->getDefaultHeight(w));
+    } else if (uniformH) {
+      h = tallest;
+    } else {
+      h = child->getDefaultHeight(w);
+      cell.heightFor = w;
+      cell.defaultHeight = h;
+    }
     columns.take(column, w);
     rows.take(row, h);
     if (!hasHint(hints, LayoutStretchColumn)) columns.stretches[column] = false;
@@ -99,53 +159,23 @@ void FXMatrix::layout() {
   const int32_t other = (count + children - 1) / count;
   const int32_t numColumns = std::min(byColumns() ? count : other, MaxCells);
   const int32_t numRows = std::min(byColumns() ? other : count, MaxCells);
-  columns.place(numColumns, border + getPadLeft(), freeWidth, hSpacing);
-  rows.place(numRows, border + getPadTop(), freeHeight, vSpacing);
+  columns.place(numColumns, border + getPadLeft(), freeWidth, getHSpacing());
+  rows.place(numRows, border + getPadTop(), freeHeight, getVSpacing());
 
-  FXMatrixCellWalk placed(count, byColumns());
-  int32_t index = -1;
-  for (FXWindow* child = getFirst(); child; child = child->getNext(), placed.next()) {
-    ++index;
+  const FXMatrixGrid grid{columns, rows, getHSpacing(), getVSpacing(),
+                          uniformW, uniformH, widest, tallest};
+  for (const FXMatrixCell& cell : measured) placeInCell(cell, grid);
+  // Children past the table: measured again as they are placed.
+  FXMatrixCellWalk placed(count, byColumns(), measured.restIndex);
+  for (FXWindow* child = measured.rest; child; child = child->getNext(), placed.next()) {
     if (!child->isShown()) continue;
-    const int32_t row = placed.row();
-    const int32_t column = placed.column();
-    if (!placed.hasCell()) {
-      // Past the tables: no cell, so nothing to show.
-      child->position(child->getX(), child->getY(), 0, 0);
-      continue;
+    FXMatrixCell cell{child, child->getLayoutHints(), -1, 0, 0, NotAsked, 0};
+    if (placed.hasCell()) {
+      cell.row = int16_t(placed.row());
+      cell.column = int16_t(placed.column());
+      cell.defaultWidth = child->getDefaultWidth();
     }
-    const uint32_t hints = child->getLayoutHints();
-    const int32_t cellWidth = columns.room(column, hSpacing);
-    const int32_t cellHeight = rows.room(row, vSpacing);
-    int32_t w;
-    if (hasHint(hints, LayoutKeepWidth))
-      w = child->getWidth();
-    else if (hasHint(hints, LayoutStretchX))
-      w = cellWidth;
-    else if (options & PackUniformWidth)
-      w = uniformW;
-    else
-      w = measured.width(index, child);
-    int32_t x = columns.start(column);
-    if (hasHint(hints, LayoutMiddleX))
-      x += (cellWidth - w) / 2;
-    else if (hasHint(hints, LayoutAlignRight))
-      x += cellWidth - w;
-    int32_t h;
-    if (hasHint(hints, LayoutKeepHeight))
-      h = child->getHeight();
-    else if (hasHint(hints, LayoutStretchY))
-      h = cellHeight;
-    else if (options & PackUniformHeight)
-      h = uniformH;
-    else
-      h = measured.height(index, child, w);
-    int32_t y = rows.start(row);
-    if (hasHint(hints, LayoutMiddleY))
-      y += (cellHeight - h) / 2;
-    else if (hasHint(hints, LayoutAlignBottom))
-      y += cellHeight - h;
-    child->position(x, y, w, h);
+    placeInCell(cell, grid);
   }
   flags &= ~FlagNeedsLayout;
 }

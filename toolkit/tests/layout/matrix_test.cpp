@@ -169,6 +169,36 @@ TEST_F(MatrixTest, ChildrenPastTheTablesGetNoCell) {
   }
 }
 
+// Layout keeps what it measured of the first 1,024 shown children and measures any later ones
+// again as it places them: both ways place alike. Children 300 apart share a column, hints and
+// sizes, so past the kept ones each must sit as the one 300 before it, 100 rows lower.
+TEST_F(MatrixTest, ChildrenPastTheKeptMeasuresArePlacedAlike) {
+  const uint32_t kinds[6] = {0,
+                             LayoutStretchX | LayoutStretchColumn,
+                             LayoutMiddleX | LayoutMiddleY,
+                             LayoutAlignRight | LayoutAlignBottom,
+                             LayoutStretchY | LayoutStretchRow,
+                             LayoutKeepWidth};
+  FXMatrix* grid = matrix(3, MatrixByColumns, 300, 8000, 1);
+  std::vector<FXWindow*> children;
+  for (int i = 0; i < 1500; ++i) {
+    children.push_back(new SizedChild(grid, kinds[i % 6], 10 + i % 6, 5 + i % 6));
+    if (i % 10 == 9) children.back()->hide();
+  }
+  grid->layout();
+  const int32_t pitch = children[300]->getY() - children[0]->getY();
+  EXPECT_GT(pitch, 0);
+  for (int i = 1100; i < 1500; ++i) {
+    if (i % 10 == 9) continue;
+    const Rect here = rectOf(children[i]);
+    const Rect before = rectOf(children[i - 300]);
+    EXPECT_EQ(here.x, before.x) << i;
+    EXPECT_EQ(here.w, before.w) << i;
+    EXPECT_EQ(here.h, before.h) << i;
+    EXPECT_EQ(here.y, before.y + pitch) << i;
+  }
+}
+
 TEST_F(MatrixTest, BadCountsStopTheProgram) {
   FXMatrix* grid = matrix(2, MatrixByColumns);
   EXPECT_DEATH(grid->setNumColumns(512),
