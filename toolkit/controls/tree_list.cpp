@@ -8,6 +8,7 @@
 #include "toolkit/draw/embedded_art.h"
 #include "toolkit/draw/font.h"
 #include "toolkit/draw/image.h"
+#include "toolkit/draw/png_image.h"
 #include "toolkit/io/stream.h"
 #include "toolkit/layout/colour_items.h"
 #include "toolkit/layout/scrollbar.h"
@@ -139,8 +140,10 @@ void FXTreeList::load(FXStream& stream) {
 }
 
 void FXTreeList::makeBuiltInImages() {
+  // Made here rather than through the application's loader, which may hand out a shared picture:
+  // the tree owns these and deletes them with itself.
   auto decode = [this](const FXEmbeddedArt& art) {
-    FXImage* picture = getApp()->loadImage(art.bytes, art.size, BuiltInImageOptions, 0);
+    FXImage* picture = new FXPNGImage(getApp(), art.bytes, art.size, BuiltInImageOptions);
     picture->create();
     return picture;
   };

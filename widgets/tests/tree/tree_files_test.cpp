@@ -10,6 +10,7 @@
 
 #include "files/posix_dir.h"
 #include "testing/temp_dir.h"
+#include "toolkit/controls/tree_list.h"
 #include "widgets/tests/tree/tree_fixture.h"
 
 namespace VELMORA_TEST_FILE {
@@ -121,6 +122,19 @@ TEST_F(TreeOnFolders, ARefreshAddsNewFoldersAndKeepsExpandedSurvivors) {
   EXPECT_EQ(sortedChildren(u"/"), (std::vector<std::u16string>{u"/docs", u"/more"}));
   EXPECT_TRUE(node(u"/docs")->isExpanded());
   EXPECT_EQ(sortedChildren(u"/docs"), (std::vector<std::u16string>{u"/docs/new", u"/docs/old"}));
+}
+
+// The application hands out one shared picture per embedded image; a plain tree list makes its
+// own, since it deletes them with itself: a second list after the first is gone still draws.
+TEST_F(TreeListTest, EachPlainTreeListOwnsItsBuiltInPictures) {
+  for (int round = 0; round < 2; ++round) {
+    auto* plain = new FXTreeList(shell, 5, nullptr, 0, TreeListShowsBoxes, 0, 0, 100, 100);
+    plain->create();
+    ASSERT_NE(plain->getBoxImage(), nullptr);
+    EXPECT_EQ(plain->getBoxImage()->getHeight(), 27);
+    plain->destroy();
+    delete plain;
+  }
 }
 
 }  // namespace VELMORA_TEST_FILE
