@@ -5,6 +5,7 @@
 // visits it band by band from the top, each band's spans from the left, each span row by row.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -173,24 +174,26 @@ class GrGenericContextBase : public S {
     }
   }
 
-  // The band's spans, row by row; packed rows are reached by stepping the row address.
+  // The band's spans; packed rows are reached by stepping the row address, a span at a time
+  // down the band (the spans are disjoint, so the order leaves the same pixels).
   void fillBandRows(const GrBand& band, const GrSpan* spans, bool copying) {
     if constexpr (S::packed) {
       const ptrdiff_t line = this->surfaceLineLength();
-      uint8_t* row = this->pixelAt(0, band.top);
-      if (copying && band.spanCount == 1 && spans[0].x2 - spans[0].x1 <= kNarrowSpan) {
-        storeNarrowColumn(row + ptrdiff_t{spans[0].x1} * S::bytesPerPixel,
-                          spans[0].x2 - spans[0].x1, band.bottom - band.top, line);
-        return;
-      }
-      for (int y = band.top; y < band.bottom; ++y, row += line) {
-        for (int s = 0; s < band.spanCount; ++s) {
-          uint8_t* at = row + ptrdiff_t{spans[s].x1} * S::bytesPerPixel;
-          const auto count = static_cast<uint32_t>(spans[s].x2 - spans[s].x1);
+      uint8_t* top = this->pixelAt(0, band.top);
+      const int rows = band.bottom - band.top;
+      for (int s = 0; s < band.spanCount; ++s) {
+        uint8_t* row = top + ptrdiff_t{spans[s].x1} * S::bytesPerPixel;
+        const auto count = static_cast<uint32_t>(spans[s].x2 - spans[s].x1);
+        if (copying && count <= kNarrowSpan) {
+          storeNarrowColumn(row, int(count), rows, line);
+          continue;
+        }
+        for (int y = 0; y < rows; ++y, row += line) {
+          if (y + kRowsAhead < rows) prefetchRun(row + kRowsAhead * line, count);
           if (copying)
-            this->fillRun(at, count, foreground_);
+            this->fillRun(row, count, foreground_);
           else
-            this->invertRun(at, count);
+            this->invertRun(row, count);
         }
       }
     } else {
@@ -206,17 +209,52 @@ class GrGenericContextBase : public S {
     }
   }
 
-  // A lone span this narrow down a band (a border's side, the pad beside a child) is stored a
-  // pixel at a time: setting up a run on every row costs more than its few stores.
-  static constexpr int kNarrowSpan = 8;
+  // Each row of a span down a band starts on a line of its own, on a page of its own at widths
+  // of 1,024 32-bit pixels and more: the cache's stream detection does not follow, so the walk
+  // asks for the line this many rows ahead and the misses overlap.
+  static constexpr int kRowsAhead = 8;
+  static void prefetchRow(const uint8_t* at) { __builtin_prefetch(at, 1); }
+  static void prefetchRun(const uint8_t* at, uint32_t count) {
+    const uint8_t* end = at + size_t{count} * S::bytesPerPixel;
+    for (; at < end; at += 64) prefetchRow(at);
+    prefetchRow(end - 1);
+  }
+
+  // A span this narrow down a band (a border's side, the pad beside a child) is stored straight
+  // down the band: setting up a run on every row costs more than its few stores.
+  static constexpr uint32_t kNarrowSpan = 8;
   void storeNarrowColumn(uint8_t* at, int width, int rows, ptrdiff_t line) {
     const Pixel pixel = foreground_;
-    if (width == 1) {
-      for (; rows > 0; --rows, at += line) this->storePixel(at, pixel);
-      return;
+    if constexpr (S::bytesPerPixel == 4 && std::endian::native == std::endian::little) {
+      if (width >= 2) return storeNarrowColumn32(at, width, rows, line, pixel);
     }
     for (; rows > 0; --rows, at += line) {
+      if (rows > kRowsAhead) prefetchRow(at + kRowsAhead * line);
       for (int x = 0; x < width; ++x) this->storePixel(at + x * S::bytesPerPixel, pixel);
+    }
+  }
+
+  // Two to eight 32-bit pixels a row as pixel pairs: two pairs, the second ending the row, cover
+  // up to four pixels; two more up to eight. Overlapping pairs store the same pixel twice.
+  static void storeNarrowColumn32(uint8_t* at, int width, int rows, ptrdiff_t line,
+                                  uint32_t pixel) {
+    const uint64_t pair = uint64_t{pixel} | (uint64_t{pixel} << 32);
+    const ptrdiff_t last = ptrdiff_t{width - 2} * 4;
+    if (width <= 4) {
+      for (; rows > 0; --rows, at += line) {
+        if (rows > kRowsAhead) prefetchRow(at + kRowsAhead * line);
+        std::memcpy(at, &pair, 8);
+        std::memcpy(at + last, &pair, 8);
+      }
+      return;
+    }
+    const ptrdiff_t third = ptrdiff_t{width - 4} * 4;
+    for (; rows > 0; --rows, at += line) {
+      if (rows > kRowsAhead) prefetchRow(at + kRowsAhead * line);
+      std::memcpy(at, &pair, 8);
+      std::memcpy(at + 8, &pair, 8);
+      std::memcpy(at + third, &pair, 8);
+      std::memcpy(at + last, &pair, 8);
     }
   }
 

@@ -42,6 +42,16 @@ inline void fillWords(uint8_t* at, uint32_t count, uint32_t word) {
       return;
     }
   }
+  if constexpr (std::endian::native == std::endian::little) {
+    // Word pairs, the last one ending the run (overlapping the one before for an odd count).
+    if (count >= 2) {
+      const uint64_t pair = uint64_t{word} | (uint64_t{word} << 32);
+      uint8_t* const end = at + size_t{count} * 4;
+      for (; at + 8 < end; at += 8) std::memcpy(at, &pair, 8);
+      std::memcpy(end - 8, &pair, 8);
+      return;
+    }
+  }
   for (; count > 0; --count, at += 4) put32(at, word);
 }
 

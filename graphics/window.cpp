@@ -10,7 +10,12 @@
 namespace {
 
 GrWindow rootWindow;
+// The screen's up-to-date part and its complement. The invalid region is kept up to date at every
+// change, so an expose takes its next area without working out the complement again; the valid
+// region is worked out from it after exposes, when damage next needs it.
 GrRegion validRegion;
+GrRegion invalidRegion;
+bool validStale = false;
 // Counts the changes to stacking, visibility and geometry anywhere in the tree; cached answers
 // about siblings hold while it stands still.
 unsigned treeChanges = 1;
@@ -30,6 +35,35 @@ GrRect boundsOf(const GrRegion& region) {
   region.getBounds(bounds);
   return bounds;
 }
+
+const GrRegion& currentValid() {
+  if (validStale) {
+    validRegion.setRect(screenRect());
+    validRegion.subtract(invalidRegion);
+    validStale = false;
+  }
+  return validRegion;
+}
+
+// `area` lies within the screen.
+void invalidate(const GrRegion& area) {
+  currentValid();
+  validRegion.subtract(area);
+  invalidRegion.unite(area);
+}
+
+void validate(const GrRegion& area) {
+  invalidRegion.subtract(area);
+  validStale = true;
+}
+
+void invalidateAll() {
+  validRegion.init();
+  invalidRegion.setRect(screenRect());
+  validStale = false;
+}
+
+bool nothingValid() { return !currentValid().hasArea(); }
 
 }  // namespace
 
@@ -77,7 +111,7 @@ struct GrWindowTree {
     }
     if (!window.parent_) {
       if (validOnly)
-        area.assign(validRegion);
+        area.assign(currentValid());
       else
         area.setRect(screenRect());
       if (within) area.intersect(*within);
@@ -90,11 +124,21 @@ struct GrWindowTree {
         if (node->coveredBySiblingsAbove()) subtractChildren(parent, withShadows, node, area);
       }
       if (validOnly)
-        area.intersect(validRegion);
+        area.intersect(currentValid());
       else
         area.intersectRect(screenRect());
     }
     subtractChildren(window, withShadows, stop, area);
+  }
+
+  // What the window shows on the screen (shadow in, children out); holds while the tree stands
+  // still, so a repaint of an unchanged tree finds it worked out.
+  static const GrRegion& shownArea(const GrWindow& window) {
+    if (window.shownAt_ != treeChanges) {
+      visibleArea(window, false, true, nullptr, window.shown_);
+      window.shownAt_ = treeChanges;
+    }
+    return window.shown_;
   }
 
   static void ownArea(const GrWindow& window, bool withShadows, GrRegion& area) {
@@ -234,6 +278,8 @@ void GrWindow::destroy() {
   unlink();
   shadow_.reset();
   shape_.free();
+  shown_.free();
+  shownAt_ = 0;
 }
 
 void GrWindow::show() {
@@ -316,10 +362,10 @@ void GrWindow::restack(bool toTop) {
   GrWindowTree::visibleArea(*this, false, true, firstChild_, after);
   if (toTop) {
     after.subtract(before);
-    validRegion.subtract(after);
+    invalidate(after);
   } else {
     before.subtract(after);
-    validRegion.subtract(before);
+    invalidate(before);
   }
 }
 
@@ -341,17 +387,17 @@ void GrWindow::repaintNow(const GrRegion& region) {
 
 void GrWindow::damageRegion(const GrRegion& windowArea) {
   // Nothing valid is left to take away (a redraw of a whole tree damages every window in turn).
-  if (!validRegion.hasArea() || countsWhollyDamaged()) return;
+  if (nothingValid() || countsWhollyDamaged()) return;
   GrRegion wanted;
   wanted.assign(windowArea);
   wanted.translate(rect_.x1, rect_.y1);
   GrRegion area;
   GrWindowTree::visibleArea(*this, true, false, nullptr, area, &wanted);
-  validRegion.subtract(area);
+  invalidate(area);
 }
 
 void GrWindow::damageWithChildren() {
-  if (!validRegion.hasArea() || shadow_) return;
+  if (nothingValid() || shadow_) return;
   damage();
 }
 
@@ -359,12 +405,12 @@ void GrWindow::damageTree(bool force) {
   if (!force && countsWhollyDamaged()) return;
   GrRegion area;
   GrWindowTree::visibleArea(*this, false, true, firstChild_, area);
-  validRegion.subtract(area);
+  invalidate(area);
   markWhollyDamaged();
 }
 
 void GrWindow::scrollRect(const GrRect& rect, int dx, int dy) {
-  if (!validRegion.hasArea() || countsWhollyDamaged()) return;
+  if (nothingValid() || countsWhollyDamaged()) return;
   GrRegion wanted;
   wanted.setRect(offsetRect(rect, rect_.x1, rect_.y1));
   GrRegion stale;
@@ -373,7 +419,7 @@ void GrWindow::scrollRect(const GrRect& rect, int dx, int dy) {
   GrRegion moved;
   if (dx != 0 || dy != 0) moveShownPixels(stale, wanted, dx, dy, moved);
   stale.subtract(moved);
-  validRegion.subtract(stale);
+  invalidate(stale);
 }
 
 // `shown` is where the window's pixels within `wanted` show up to date. Of those, the ones that
@@ -395,9 +441,8 @@ void GrWindow::moveShownPixels(const GrRegion& shown, const GrRegion& wanted, in
 
 GrContext* GrWindow::getContext() {
   if (redirect_) return redirect_;
-  GrRegion area;
-  GrWindowTree::visibleArea(*this, false, true, nullptr, area);
-  return grScreen.screenContextFactory(area, rect_.x1, rect_.y1).release();
+  return grScreen.screenContextFactory(GrWindowTree::shownArea(*this), rect_.x1, rect_.y1)
+      .release();
 }
 
 void GrWindow::releaseContext(GrContext* context) {
@@ -458,7 +503,7 @@ void GrWindow::damage() {
   if (visible()) {
     GrRegion area;
     GrWindowTree::visibleArea(*this, true, shadow_ != nullptr, firstChild_, area);
-    validRegion.subtract(area);
+    invalidate(area);
   }
   markWhollyDamaged();
 }
@@ -528,7 +573,15 @@ GrWindow* takeExposeFrom(const GrRegion& left, bool withShadows, GrRegion& area)
   left.firstPoint(x, y);
   GrWindow* window = GrWindowAt(x, y, withShadows);
   if (!window) window = &rootWindow;
-  GrWindowTree::visibleArea(*window, false, withShadows, nullptr, area, &left);
+  if (withShadows) {
+    // Cut to the window's bounds first: the rest of a large `left` is passed over.
+    const GrRegion& shown = GrWindowTree::shownArea(*window);
+    area.setRect(boundsOf(shown));
+    area.intersect(left);
+    area.intersect(shown);
+  } else {
+    GrWindowTree::visibleArea(*window, false, withShadows, nullptr, area, &left);
+  }
   return window;
 }
 
@@ -663,16 +716,12 @@ GrWindow* GrWindowAt(int x, int y, bool withShadows) {
 
 bool GrTakeExpose(GrInputEvent* event) {
   if (!grScreen.consoleActive || !rootWindow.visible()) return false;
-  // Reused from call to call (GUI thread only); it is done with before any event goes out.
-  static GrRegion invalid;
-  invalid.setRect(screenRect());
-  invalid.subtract(validRegion);
-  if (!invalid.hasArea()) return false;
+  if (!invalidRegion.hasArea()) return false;
   if (!event) return true;
   GrRegion area;
-  GrWindow* window = takeExposeFrom(invalid, true, area);
+  GrWindow* window = takeExposeFrom(invalidRegion, true, area);
   GrWindowTree::clearDamageFlags(*window);
-  validRegion.unite(area);
+  validate(area);
   if (window->shadow()) {
     GrRegion shadowed;
     shadowed.assign(area);
@@ -694,11 +743,11 @@ GrWindow* GrRootWindow() { return &rootWindow; }
 void GrOpenRootWindow() {
   GrWindowTree::resetRoot(grScreen.width, grScreen.height);
   GrWindowTree::setRootVisible(true);
-  validRegion.init();
+  invalidateAll();
 }
 
 void GrFitRootWindow() {
-  validRegion.init();
+  invalidateAll();
   const GrRect& r = rootWindow.rect();
   if (r.x2 == grScreen.width && r.y2 == grScreen.height && r.x1 == 0 && r.y1 == 0) return;
   GrWindowTree::resetRoot(grScreen.width, grScreen.height);
@@ -715,7 +764,11 @@ void GrResetRootWindow() {
   GrWindowTree::setRootVisible(false);
   GrWindowTree::forgetChildren();
   validRegion.free();
+  invalidRegion.free();
+  validStale = false;
   GrWindowTree::resetRoot(0, 0);
 }
 
-const GrRegion& GrValidRegion() { return validRegion; }
+const GrRegion& GrValidRegion() { return currentValid(); }
+
+const GrRegion& GrInvalidRegion() { return invalidRegion; }

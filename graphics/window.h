@@ -109,6 +109,10 @@ class GrWindow {
   // in `coverCheckedAt_` (0: never checked). A repaint asks once per window, not once per call.
   mutable unsigned coverCheckedAt_ = 0;
   mutable bool coveredAbove_ = false;
+  // The visible area with shadows, children excluded, as of the tree's change count in
+  // `shownAt_` (0: never worked out): each repaint's exposes and contexts ask for it again.
+  mutable unsigned shownAt_ = 0;
+  mutable GrRegion shown_;
   GrWindow* parent_ = nullptr;
   GrWindow* firstChild_ = nullptr;
   GrWindow* lastChild_ = nullptr;
@@ -135,3 +139,5 @@ void GrFitRootWindow();
 void GrResetRootWindow();
 // The valid region, for tests and the console-switch handler.
 const GrRegion& GrValidRegion();
+// The rest of the screen, kept up to date between exposes; for tests.
+const GrRegion& GrInvalidRegion();

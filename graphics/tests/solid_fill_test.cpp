@@ -1,11 +1,15 @@
-// Solid fills take three paths by the shape of a band: whole rows as one run, a lone narrow span
-// a pixel at a time down the band, anything else a run per span and row. Each must leave the
-// bytes that plotting every pixel of the region leaves, at every depth.
+// Solid fills take three paths by the shape of a span: whole rows as one run, a narrow span
+// straight down the band (in overlapping pixel pairs at 32 bits), anything else a run per row
+// (short runs in overlapping pairs too). Each must leave the bytes that plotting every pixel of
+// the region leaves, at every depth.
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "graphics/image_context.h"
 #include "graphics/testing/test_images.h"
@@ -31,26 +35,42 @@ const FillShape kShapes[] = {
     {"widest narrow column", {{0, 0, 8, 9}}},
     {"just wider", {{2, 2, 11, 7}}},
     {"two narrow spans a band", {{1, 0, 4, 9}, {6, 0, 9, 9}}},
+    {"narrow beside wide", {{0, 1, 5, 8}, {7, 1, 18, 8}}},
+    {"three narrow of 1, 6 and 7", {{0, 0, 1, 9}, {3, 0, 9, 9}, {11, 0, 18, 9}}},
     {"whole rows", {{0, 2, kWidth, 6}}},
     {"frame pad", {{0, 0, kWidth, 2}, {0, 2, 3, 7}, {16, 2, kWidth, 7}, {0, 7, kWidth, 9}}},
 };
 
-GrRegion regionOf(const FillShape& shape) {
+GrRegion regionOf(std::initializer_list<GrRect> rects) {
   GrRegion region;
   region.init();
-  for (const GrRect& rect : shape.rects) region.uniteRect(rect);
+  for (const GrRect& rect : rects) region.uniteRect(rect);
   return region;
 }
 
+// Every span width from 1 to the surface's, at an even and an odd start.
+std::vector<std::pair<std::string, GrRegion>> everyWidth() {
+  std::vector<std::pair<std::string, GrRegion>> cases;
+  for (int width = 1; width < kWidth; ++width) {
+    for (int x : {0, 1}) {
+      if (x + width > kWidth) continue;
+      cases.emplace_back("width " + std::to_string(width) + " at " + std::to_string(x),
+                         regionOf({{x, 1, x + width, 8}}));
+    }
+  }
+  return cases;
+}
+
 TEST(FastPaths, SolidFillOfEveryBandShapeEqualsPlottingEachPixel) {
+  std::vector<std::pair<std::string, GrRegion>> cases = everyWidth();
+  for (const FillShape& shape : kShapes) cases.emplace_back(shape.name, regionOf(shape.rects));
   for (const grtest::Format& format : grtest::kFormats) {
-    for (const FillShape& shape : kShapes) {
-      SCOPED_TRACE(std::string(format.name) + " " + shape.name);
+    for (const auto& [name, region] : cases) {
+      SCOPED_TRACE(std::string(format.name) + " " + name);
       OwnedImage fast(format, kWidth, kHeight);
       OwnedImage general(format, kWidth, kHeight);
       fast.fillBytes(7);
       general.fillBytes(7);
-      const GrRegion region = regionOf(shape);
       for (OwnedImage* image : {&fast, &general}) {
         auto context = GrNewImageContext(image->image);
         context->setForeground(0x3C7A1D);

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "graphics/colour_policies.h"
@@ -458,6 +462,153 @@ TEST_F(WindowTree, AShadowDarkensWhatLiesUnderIt) {
   grtest::OwnedImage picture(grtest::kScreen32, 64, 48);
   screen.frame.copyTo(picture);
   EXPECT_TRUE(grtest::MatchesGolden(picture.image, "window_shadow_32"));
+}
+
+// The invalid region is kept up to date between exposes, and each window's visible area is kept
+// while the tree stands still. Both against a model worked out afresh pixel by pixel from the
+// walk: damage takes the pixels where the window shows (shadows aside), an expose goes to the
+// window under the first stale pixel and takes the stale pixels where it shows, shadow included.
+class StaleModel {
+ public:
+  static constexpr int kWidth = 64;
+  static constexpr int kHeight = 48;
+
+  void damage(GrWindow& window, const GrRect& rect) {
+    if (wholeScreenStale() || countsWhollyDamaged(window)) return;
+    const GrRect& at = window.rect();
+    forEachPixel([&](int x, int y) {
+      if (x >= rect.x1 + at.x1 && x < rect.x2 + at.x1 && y >= rect.y1 + at.y1 &&
+          y < rect.y2 + at.y1 && walkedWindowAt(x, y, false) == &window)
+        stale_[y][x] = true;
+    });
+  }
+  // The window the next expose goes to, and its rectangle in window coordinates.
+  bool takeExpose(GrWindow*& window, GrRect& rect) {
+    int fx = -1;
+    int fy = -1;
+    forEachPixel([&](int x, int y) {
+      if (fy < 0 && stale_[y][x]) fx = x, fy = y;
+    });
+    if (fy < 0) return false;
+    window = walkedWindowAt(fx, fy, true);
+    GrRect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    forEachPixel([&](int x, int y) {
+      if (!stale_[y][x] || walkedWindowAt(x, y, true) != window) return;
+      stale_[y][x] = false;
+      if (window != GrRootWindow() && !window->shape().contains(x, y)) return;
+      box = GrRect{std::min(box.x1, x), std::min(box.y1, y), std::max(box.x2, x + 1),
+                   std::max(box.y2, y + 1)};
+    });
+    if (box.x1 > box.x2) box = GrRect{};
+    const GrRect& at = window->rect();
+    if (box.x1 < box.x2)
+      box = GrRect{box.x1 - at.x1, box.y1 - at.y1, box.x2 - at.x1, box.y2 - at.y1};
+    rect = box;
+    return true;
+  }
+  GrRegion staleRegion() const {
+    GrRegion region;
+    region.init();
+    forEachPixel([&](int x, int y) {
+      if (stale_[y][x]) region.uniteRect({x, y, x + 1, y + 1});
+    });
+    return region;
+  }
+  void clear() { stale_ = {}; }
+
+ private:
+  template <class Visit>
+  static void forEachPixel(Visit visit) {
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) visit(x, y);
+  }
+  bool wholeScreenStale() const {
+    for (const auto& row : stale_)
+      for (bool pixel : row)
+        if (!pixel) return false;
+    return true;
+  }
+  static bool countsWhollyDamaged(const GrWindow& window) {
+    for (const GrWindow* node = &window; node; node = node->parent())
+      if (node->flags() & GrWindow::kWhollyDamaged) return true;
+    return false;
+  }
+
+  std::array<std::array<bool, kWidth>, kHeight> stale_{};
+};
+
+TEST_F(WindowTree, KeptRegionsAnswerAsWorkedOutAfreshOnRandomTrees) {
+  GrRegion whole;
+  whole.setRect(0, 0, 64, 48);
+  for (const unsigned seed : {1u, 2u, 3u, 5u, 8u, 13u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const auto pick = [&](int low, int high) {
+      return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    std::array<GrWindow, 10> windows;
+    for (size_t i = 0; i < windows.size(); ++i) {
+      GrWindow* parent =
+          i == 0 || pick(0, 2) == 0 ? GrRootWindow() : &windows[size_t(pick(0, int(i) - 1))];
+      GrWindow::create(&windows[i], parent, pick(-4, 50), pick(-4, 40), pick(1, 30), pick(1, 24),
+                       nullptr);
+      if (pick(0, 4) != 0) windows[i].show();
+      if (pick(0, 5) == 0) windows[i].setShadow(true);
+    }
+    StaleModel model;
+    for (int round = 0; round < 6; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      // The tree changes; the exposes that follow bring everything up to date.
+      for (int change = 0; change < 3; ++change) {
+        GrWindow& window = windows[size_t(pick(0, int(windows.size()) - 1))];
+        switch (pick(0, 4)) {
+          case 0:
+            window.move(pick(-4, 50), pick(-4, 40));
+            break;
+          case 1:
+            window.visible() ? window.hide() : window.show();
+            break;
+          case 2:
+            window.raise();
+            break;
+          case 3:
+            window.lower();
+            break;
+          default:
+            window.setShadow(!window.shadow());
+            break;
+        }
+      }
+      drain();
+      ASSERT_FALSE(GrInvalidRegion().hasArea());
+      ASSERT_TRUE(GrValidRegion() == whole);
+      model.clear();
+      for (int step = 0; step < 4; ++step) {
+        GrWindow& window = windows[size_t(pick(0, int(windows.size()) - 1))];
+        const GrRect rect{pick(-6, 20), pick(-6, 16), pick(0, 40), pick(0, 30)};
+        model.damage(window, rect);
+        window.damageRect(rect);
+        const GrRegion stale = model.staleRegion();
+        ASSERT_TRUE(GrInvalidRegion() == stale) << "damage step " << step;
+        GrRegion valid;
+        valid.assign(whole);
+        valid.subtract(stale);
+        ASSERT_TRUE(GrValidRegion() == valid) << "damage step " << step;
+      }
+      GrWindow* expected = nullptr;
+      GrRect expectedRect;
+      GrInputEvent event;
+      while (model.takeExpose(expected, expectedRect)) {
+        ASSERT_TRUE(GrTakeExpose(&event));
+        EXPECT_EQ(event.window, expected);
+        EXPECT_EQ((GrRect{event.x1, event.y1, event.x2, event.y2}), expectedRect);
+        ASSERT_TRUE(GrInvalidRegion() == model.staleRegion());
+      }
+      EXPECT_FALSE(GrTakeExpose(nullptr));
+    }
+    for (size_t i = windows.size(); i-- > 0;) windows[i].destroy();
+    drain();
+  }
 }
 
 }  // namespace
