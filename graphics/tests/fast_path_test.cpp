@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "graphics/arc_rows.h"
 #include "graphics/arc_state.h"
 #include "graphics/image_context.h"
 #include "graphics/testing/test_images.h"
@@ -264,6 +265,132 @@ TEST(FastPaths, KeptArcStatesPlotAsTheWalk) {
               ASSERT_EQ(image.pixel(x, y) != 0, odd)
                   << box.x << "," << box.y << " " << box.w << "x" << box.h << " " << start << " "
                   << extent << (clipped ? " clipped" : "") << " at " << x << "," << y;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// Stippled rectangles, opaque and transparent, of every start phase and width up to past two
+// pattern repeats, against plotting each pixel alone.
+TEST(FastPaths, StippledFillsEqualPlottingEachPixel) {
+  constexpr int kWidth = 40;
+  constexpr int kHeight = 12;
+  const uint8_t stipple[8] = {0x55, 0xAA, 0x0F, 0xF0, 0x33, 0xCC, 0x81, 0x7E};
+  for (const int format : {1, 3, 4, 5}) {
+    for (const uint8_t transparent : {0, 1}) {
+      for (int x1 = 0; x1 < 9; ++x1) {
+        for (int width = 0; width <= 19; ++width) {
+          OwnedImage filled(grtest::kFormats[format], kWidth, kHeight);
+          OwnedImage plotted(grtest::kFormats[format], kWidth, kHeight);
+          filled.fillBytes(3);
+          plotted.fillBytes(3);
+          auto fillContext = GrNewImageContext(filled.image);
+          auto plotContext = GrNewImageContext(plotted.image);
+          for (GrContext* context : {fillContext.get(), plotContext.get()}) {
+            context->setForeground(0x3060C0);
+            context->setBackground(0xC03060);
+            context->setPattern(stipple, 3, 5, transparent);
+          }
+          GrRegion area;
+          area.setRect(x1, 1, x1 + width, kHeight - 1);
+          fillContext->fillRegion(area);
+          for (int y = 1; y < kHeight - 1; ++y) {
+            for (int x = x1; x < x1 + width; ++x) plotContext->drawPoint(x, y);
+          }
+          ASSERT_EQ(filled.bytes(), plotted.bytes())
+              << grtest::kFormats[format].name << " transparent " << int(transparent) << " from "
+              << x1 << " width " << width;
+        }
+      }
+    }
+  }
+}
+
+// Vertical lines, solid and stippled, through a clip of two parts, against plotting each pixel
+// where the clip holds it.
+TEST(FastPaths, VerticalLinesEqualPlottingEachPixel) {
+  constexpr int kSide = 24;
+  const uint8_t stipple[8] = {0x55, 0xAA, 0x0F, 0xF0, 0x33, 0xCC, 0x81, 0x7E};
+  const uint8_t solid[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  GrRegion clip;
+  clip.setRect(2, 1, 20, 9);
+  clip.uniteRect({5, 12, 22, 23});
+  for (const int format : {1, 3, 4, 5}) {
+    for (const uint8_t* pattern : {solid, stipple}) {
+      for (int x = 0; x < kSide; x += 3) {
+        OwnedImage drawn(grtest::kFormats[format], kSide, kSide);
+        OwnedImage plotted(grtest::kFormats[format], kSide, kSide);
+        drawn.fillBytes(5);
+        plotted.fillBytes(5);
+        auto drawContext = GrNewImageContext(drawn.image);
+        auto plotContext = GrNewImageContext(plotted.image);
+        for (GrContext* context : {drawContext.get(), plotContext.get()}) {
+          context->setClipRegion(clip);
+          context->setForeground(0x3060C0);
+          context->setBackground(0xC03060);
+          context->setPattern(pattern, 1, 2, 0);
+        }
+        drawContext->drawLine(x, kSide + 2, x, -3);
+        for (int y = 0; y < kSide; ++y) plotContext->drawPoint(x, y);
+        ASSERT_EQ(drawn.bytes(), plotted.bytes())
+            << grtest::kFormats[format].name << (pattern == solid ? " solid" : " stippled")
+            << " column " << x;
+      }
+    }
+  }
+}
+
+// A band of outlines (a pie's rim) drawn in one pass against drawArc called for each box in
+// turn: the same bytes under a solid, a stippled and an inverting plot, clipped or not, in a
+// packed and a planar layout.
+TEST(FastPaths, ArcRowsEqualTheOutlinesDrawnOneByOne) {
+  constexpr int kSide = 40;
+  struct Box {
+    int x, y, w, h;
+  };
+  const Box boxes[] = {{2, -3, 30, 17}, {5, 1, 13, 30}, {-6, -4, 30, 20}, {8, 8, 1, 1},
+                       {4, 30, 20, 9}};
+  const int extents[] = {23040, 11520, -11520, 3000, -700};
+  const uint8_t stipple[8] = {0x55, 0xAA, 0x0F, 0xF0, 0x33, 0xCC, 0x81, 0x7E};
+  GrRegion rect;
+  rect.setRect(3, 5, 33, 24);
+  GrRegion twoParts;
+  twoParts.setRect(3, 2, 33, 14);
+  twoParts.uniteRect({10, 20, 38, 39});
+  const GrRegion* clips[] = {nullptr, &rect, &twoParts};
+  enum class Plot { Solid, Stippled, Inverting };
+  for (const int format : {0, 5}) {
+    for (const Plot mode : {Plot::Solid, Plot::Stippled, Plot::Inverting}) {
+      for (const GrRegion* clip : clips) {
+        for (const Box& box : boxes) {
+          for (int start = -23040; start <= 23040; start += 7001) {
+            for (int extent : extents) {
+              for (const int rows : {2, 11}) {
+                OwnedImage band(grtest::kFormats[format], kSide, kSide);
+                OwnedImage each(grtest::kFormats[format], kSide, kSide);
+                band.fillBytes(7);
+                each.fillBytes(7);
+                auto bandContext = GrNewImageContext(band.image);
+                auto eachContext = GrNewImageContext(each.image);
+                for (GrContext* context : {bandContext.get(), eachContext.get()}) {
+                  if (clip) context->setClipRegion(*clip);
+                  context->setForeground(0x3060C0);
+                  context->setBackground(0xC03060);
+                  if (mode == Plot::Stippled) context->setPattern(stipple, 1, 2, 0);
+                  if (mode == Plot::Inverting) context->setRasterOp(7);
+                }
+                GrDrawArcRows(*bandContext, box.x, box.y, box.w, box.h, start, extent, rows);
+                for (int k = 0; k < rows; ++k)
+                  eachContext->drawArc(box.x, box.y + k, box.w, box.h, start, extent);
+                ASSERT_EQ(band.bytes(), each.bytes())
+                    << grtest::kFormats[format].name << " mode " << int(mode) << " clip "
+                    << (clip == nullptr ? 0 : clip == &rect ? 1 : 2) << " " << box.x << ","
+                    << box.y << " " << box.w << "x" << box.h << " " << start << " " << extent
+                    << " rows " << rows;
+              }
             }
           }
         }
