@@ -273,36 +273,55 @@ TEST(FastPaths, KeptArcStatesPlotAsTheWalk) {
   }
 }
 
+// Two images of one format and the same starting bytes, each with a context set up alike: one
+// is drawn through the path under test, the other through the plain one.
+struct TwinImages {
+  TwinImages(int format, int width, int height, const GrRegion* clip, const uint8_t pattern[8],
+             int32_t rasterOp)
+      : fast(grtest::kFormats[format], width, height),
+        plain(grtest::kFormats[format], width, height) {
+    fast.fillBytes(7);
+    plain.fillBytes(7);
+    fastContext = GrNewImageContext(fast.image);
+    plainContext = GrNewImageContext(plain.image);
+    for (GrContext* context : {fastContext.get(), plainContext.get()}) {
+      if (clip) context->setClipRegion(*clip);
+      context->setForeground(0x3060C0);
+      context->setBackground(0xC03060);
+      if (pattern) context->setPattern(pattern, 1, 2, 0);
+      context->setRasterOp(rasterOp);
+    }
+  }
+  bool same() const { return fast.bytes() == plain.bytes(); }
+
+  OwnedImage fast;
+  OwnedImage plain;
+  std::unique_ptr<GrContextI> fastContext;
+  std::unique_ptr<GrContextI> plainContext;
+};
+
+constexpr uint8_t kStipple[8] = {0x55, 0xAA, 0x0F, 0xF0, 0x33, 0xCC, 0x81, 0x7E};
+constexpr int32_t kCopy = 4;
+
 // Stippled rectangles, opaque and transparent, of every start phase and width up to past two
 // pattern repeats, against plotting each pixel alone.
 TEST(FastPaths, StippledFillsEqualPlottingEachPixel) {
-  constexpr int kWidth = 40;
   constexpr int kHeight = 12;
-  const uint8_t stipple[8] = {0x55, 0xAA, 0x0F, 0xF0, 0x33, 0xCC, 0x81, 0x7E};
   for (const int format : {1, 3, 4, 5}) {
     for (const uint8_t transparent : {0, 1}) {
       for (int x1 = 0; x1 < 9; ++x1) {
         for (int width = 0; width <= 19; ++width) {
-          OwnedImage filled(grtest::kFormats[format], kWidth, kHeight);
-          OwnedImage plotted(grtest::kFormats[format], kWidth, kHeight);
-          filled.fillBytes(3);
-          plotted.fillBytes(3);
-          auto fillContext = GrNewImageContext(filled.image);
-          auto plotContext = GrNewImageContext(plotted.image);
-          for (GrContext* context : {fillContext.get(), plotContext.get()}) {
-            context->setForeground(0x3060C0);
-            context->setBackground(0xC03060);
-            context->setPattern(stipple, 3, 5, transparent);
-          }
+          TwinImages twins(format, 40, kHeight, nullptr, nullptr, kCopy);
+          for (GrContext* context : {twins.fastContext.get(), twins.plainContext.get()})
+            context->setPattern(kStipple, 3, 5, transparent);
           GrRegion area;
           area.setRect(x1, 1, x1 + width, kHeight - 1);
-          fillContext->fillRegion(area);
+          twins.fastContext->fillRegion(area);
           for (int y = 1; y < kHeight - 1; ++y) {
-            for (int x = x1; x < x1 + width; ++x) plotContext->drawPoint(x, y);
+            for (int x = x1; x < x1 + width; ++x) twins.plainContext->drawPoint(x, y);
           }
-          ASSERT_EQ(filled.bytes(), plotted.bytes())
-              << grtest::kFormats[format].name << " transparent " << int(transparent) << " from "
-              << x1 << " width " << width;
+          ASSERT_TRUE(twins.same()) << grtest::kFormats[format].name << " transparent "
+                                    << int(transparent) << " from " << x1 << " width " << width;
         }
       }
     }
@@ -313,31 +332,17 @@ TEST(FastPaths, StippledFillsEqualPlottingEachPixel) {
 // where the clip holds it.
 TEST(FastPaths, VerticalLinesEqualPlottingEachPixel) {
   constexpr int kSide = 24;
-  const uint8_t stipple[8] = {0x55, 0xAA, 0x0F, 0xF0, 0x33, 0xCC, 0x81, 0x7E};
-  const uint8_t solid[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   GrRegion clip;
   clip.setRect(2, 1, 20, 9);
   clip.uniteRect({5, 12, 22, 23});
   for (const int format : {1, 3, 4, 5}) {
-    for (const uint8_t* pattern : {solid, stipple}) {
+    for (const uint8_t* pattern : {static_cast<const uint8_t*>(nullptr), kStipple}) {
       for (int x = 0; x < kSide; x += 3) {
-        OwnedImage drawn(grtest::kFormats[format], kSide, kSide);
-        OwnedImage plotted(grtest::kFormats[format], kSide, kSide);
-        drawn.fillBytes(5);
-        plotted.fillBytes(5);
-        auto drawContext = GrNewImageContext(drawn.image);
-        auto plotContext = GrNewImageContext(plotted.image);
-        for (GrContext* context : {drawContext.get(), plotContext.get()}) {
-          context->setClipRegion(clip);
-          context->setForeground(0x3060C0);
-          context->setBackground(0xC03060);
-          context->setPattern(pattern, 1, 2, 0);
-        }
-        drawContext->drawLine(x, kSide + 2, x, -3);
-        for (int y = 0; y < kSide; ++y) plotContext->drawPoint(x, y);
-        ASSERT_EQ(drawn.bytes(), plotted.bytes())
-            << grtest::kFormats[format].name << (pattern == solid ? " solid" : " stippled")
-            << " column " << x;
+        TwinImages twins(format, kSide, kSide, &clip, pattern, kCopy);
+        twins.fastContext->drawLine(x, kSide + 2, x, -3);
+        for (int y = 0; y < kSide; ++y) twins.plainContext->drawPoint(x, y);
+        ASSERT_TRUE(twins.same()) << grtest::kFormats[format].name
+                                  << (pattern ? " stippled" : " solid") << " column " << x;
       }
     }
   }
@@ -347,46 +352,37 @@ TEST(FastPaths, VerticalLinesEqualPlottingEachPixel) {
 // turn: the same bytes under a solid, a stippled and an inverting plot, clipped or not, in a
 // packed and a planar layout.
 TEST(FastPaths, ArcRowsEqualTheOutlinesDrawnOneByOne) {
-  constexpr int kSide = 40;
   struct Box {
     int x, y, w, h;
   };
   const Box boxes[] = {{2, -3, 30, 17}, {5, 1, 13, 30}, {-6, -4, 30, 20}, {8, 8, 1, 1},
                        {4, 30, 20, 9}};
   const int extents[] = {23040, 11520, -11520, 3000, -700};
-  const uint8_t stipple[8] = {0x55, 0xAA, 0x0F, 0xF0, 0x33, 0xCC, 0x81, 0x7E};
   GrRegion rect;
   rect.setRect(3, 5, 33, 24);
   GrRegion twoParts;
   twoParts.setRect(3, 2, 33, 14);
   twoParts.uniteRect({10, 20, 38, 39});
   const GrRegion* clips[] = {nullptr, &rect, &twoParts};
-  enum class Plot { Solid, Stippled, Inverting };
+  struct Plot {
+    const uint8_t* pattern;
+    int32_t rasterOp;
+  };
+  const Plot plots[] = {{nullptr, kCopy}, {kStipple, kCopy}, {nullptr, 7}};
   for (const int format : {0, 5}) {
-    for (const Plot mode : {Plot::Solid, Plot::Stippled, Plot::Inverting}) {
+    for (const Plot& plot : plots) {
       for (const GrRegion* clip : clips) {
         for (const Box& box : boxes) {
           for (int start = -23040; start <= 23040; start += 7001) {
             for (int extent : extents) {
               for (const int rows : {2, 11}) {
-                OwnedImage band(grtest::kFormats[format], kSide, kSide);
-                OwnedImage each(grtest::kFormats[format], kSide, kSide);
-                band.fillBytes(7);
-                each.fillBytes(7);
-                auto bandContext = GrNewImageContext(band.image);
-                auto eachContext = GrNewImageContext(each.image);
-                for (GrContext* context : {bandContext.get(), eachContext.get()}) {
-                  if (clip) context->setClipRegion(*clip);
-                  context->setForeground(0x3060C0);
-                  context->setBackground(0xC03060);
-                  if (mode == Plot::Stippled) context->setPattern(stipple, 1, 2, 0);
-                  if (mode == Plot::Inverting) context->setRasterOp(7);
-                }
-                GrDrawArcRows(*bandContext, box.x, box.y, box.w, box.h, start, extent, rows);
+                TwinImages twins(format, 40, 40, clip, plot.pattern, plot.rasterOp);
+                GrDrawArcRows(*twins.fastContext, box.x, box.y, box.w, box.h, start, extent, rows);
                 for (int k = 0; k < rows; ++k)
-                  eachContext->drawArc(box.x, box.y + k, box.w, box.h, start, extent);
-                ASSERT_EQ(band.bytes(), each.bytes())
-                    << grtest::kFormats[format].name << " mode " << int(mode) << " clip "
+                  twins.plainContext->drawArc(box.x, box.y + k, box.w, box.h, start, extent);
+                ASSERT_TRUE(twins.same())
+                    << grtest::kFormats[format].name << " op " << plot.rasterOp
+                    << (plot.pattern ? " stippled" : "") << " clip "
                     << (clip == nullptr ? 0 : clip == &rect ? 1 : 2) << " " << box.x << ","
                     << box.y << " " << box.w << "x" << box.h << " " << start << " " << extent
                     << " rows " << rows;
