@@ -95,6 +95,35 @@ void cornerPoints(const std::vector<GrArcStep>& steps, const GrRect& box, const 
 }  // namespace GrArc
 
 template <class S>
+template <class Visit>
+void GrGenericContextBase<S>::visitArcOutline(GrArcState& state, int32_t boxWidth,
+                                             int32_t boxHeight, Visit visit) {
+  GrRowLookup upper(state.region);
+  GrRowLookup lower(state.region);
+  GrRect bounds;
+  state.region.getBounds(bounds);
+  // An arc within one quadrant, unclipped, has a one-rectangle region: its bounds decide alone.
+  const bool oneRect = state.region.bandCount() == 1 && state.region.band(0).spanCount == 1;
+  auto inArc = [&](bool lowerHalf, uint8_t* row, int px, int py) __attribute__((always_inline)) {
+    // Most points of a short arc lie outside its bounds: rejected before any band lookup.
+    if (px < bounds.x1 || px >= bounds.x2 || py < bounds.y1 || py >= bounds.y2) return;
+    if (!oneRect && !(lowerHalf ? lower : upper).contains(px, py)) return;
+    visit(row, px, py);
+  };
+  if (boxWidth > kGrArcStepsSide || boxHeight > kGrArcStepsSide) {
+    return GrArc::walkPoints(state, bounds, inArc);
+  }
+  const std::vector<GrArcStep>& steps = GrArcSteps(boxWidth, boxHeight);
+  const GrRect box{state.left, state.topLimit, state.right + 1, state.topLimit + boxHeight};
+  uint8_t* const base = this->surfaceBase();
+  const int32_t line = this->surfaceLineLength();
+  GrArc::cornerPoints<true, true>(steps, box, bounds, base, line, inArc);
+  GrArc::cornerPoints<false, true>(steps, box, bounds, base, line, inArc);
+  GrArc::cornerPoints<false, false>(steps, box, bounds, base, line, inArc);
+  GrArc::cornerPoints<true, false>(steps, box, bounds, base, line, inArc);
+}
+
+template <class S>
 void GrGenericContextBase<S>::drawArc(int32_t x, int32_t y, int32_t w, int32_t h, int32_t angle1,
                                       int32_t angle2) {
   // The outline touches both (x, y) and (x + w, y + h).
@@ -108,36 +137,70 @@ void GrGenericContextBase<S>::drawArc(int32_t x, int32_t y, int32_t w, int32_t h
   // A solid copy stores through the rows' addresses.
   bool direct = false;
   if constexpr (S::packed) direct = solidCopy();
-  GrRowLookup upper(state.region);
-  GrRowLookup lower(state.region);
-  GrRect bounds;
-  state.region.getBounds(bounds);
-  // An arc within one quadrant, unclipped, has a one-rectangle region: its bounds decide alone.
-  const bool oneRect = state.region.bandCount() == 1 && state.region.band(0).spanCount == 1;
-  auto plotInArc = [&](bool lowerHalf, uint8_t* row, int px,
-                       int py) __attribute__((always_inline)) {
-    // Most points of a short arc lie outside its bounds: rejected before any band lookup.
-    if (px < bounds.x1 || px >= bounds.x2 || py < bounds.y1 || py >= bounds.y2) return;
-    if (!oneRect && !(lowerHalf ? lower : upper).contains(px, py)) return;
+  visitArcOutline(state, boxWidth, boxHeight,
+                  [&](uint8_t* row, int px, int py) __attribute__((always_inline)) {
+                    if constexpr (S::packed) {
+                      if (direct) {
+                        this->storePixel(row + ptrdiff_t{px} * S::bytesPerPixel, foreground_);
+                        return;
+                      }
+                    }
+                    plot(px, py);
+                  });
+}
+
+template <class S>
+void GrGenericContextBase<S>::drawArcRows(int32_t x, int32_t y, int32_t w, int32_t h,
+                                          int32_t angle1, int32_t angle2, int32_t rows) {
+  // Inverting twice undoes: only a plot that may repeat takes the union of the outlines.
+  if (rasterOp_ != copyFunction || rows <= 1 || !this->clip_.hasArea()) {
+    for (int32_t k = 0; k < rows; ++k) drawArc(x, GrArc::adjusted(y, k), w, h, angle1, angle2);
+    return;
+  }
+  // The outline of box k is the first one moved down k rows, its arc region too: each point of
+  // the first outline becomes a column of `rows` pixels, kept to the clip alone. Only points
+  // whose column can reach the clip are asked for.
+  const int32_t boxWidth = GrArc::adjusted(w, 1);
+  const int32_t boxHeight = GrArc::adjusted(h, 1);
+  GrRect clipBox;
+  this->clip_.getBounds(clipBox);
+  GrRegion reach;
+  reach.setRect(clipBox.x1, GrArc::adjusted(clipBox.y1, 1 - rows), clipBox.x2, clipBox.y2);
+  GrArcState state;
+  state.init(x + this->originX_, y + this->originY_, boxWidth, boxHeight, angle1, angle2,
+             this->surfaceBase(), this->surfaceLineLength(), reach);
+  if (!state.region.hasArea()) return;
+  GrRect swept;
+  state.region.getBounds(swept);
+  swept.y2 = GrArc::adjusted(swept.y2, rows - 1);
+  const PaintScope paint(*this, swept);
+  const bool clipIsRect = this->clip_.bandCount() == 1 && this->clip_.band(0).spanCount == 1;
+  bool direct = false;
+  if constexpr (S::packed) direct = solidCopy();
+  const int32_t line = this->surfaceLineLength();
+  visitArcOutline(state, boxWidth, boxHeight, [&](uint8_t* row, int px, int py) {
+    if (px < clipBox.x1 || px >= clipBox.x2) return;
+    const int top = std::max(py, clipBox.y1);
+    const int bottom = static_cast<int>(std::min<int64_t>(int64_t{py} + rows, clipBox.y2));
     if constexpr (S::packed) {
-      if (direct) {
-        this->storePixel(row + ptrdiff_t{px} * S::bytesPerPixel, foreground_);
-        return;
+      if (direct && clipIsRect && top < bottom) {
+        uint8_t* at = GrArc::rowAddress(row, line, top - py) + ptrdiff_t{px} * S::bytesPerPixel;
+        return storeNarrowColumn(at, 1, bottom - top, line);
       }
     }
-    plot(px, py);
-  };
-  if (boxWidth > kGrArcStepsSide || boxHeight > kGrArcStepsSide) {
-    return GrArc::walkPoints(state, bounds, plotInArc);
-  }
-  const std::vector<GrArcStep>& steps = GrArcSteps(boxWidth, boxHeight);
-  const GrRect box{state.left, state.topLimit, state.right + 1, state.topLimit + boxHeight};
-  uint8_t* const base = this->surfaceBase();
-  const int32_t line = this->surfaceLineLength();
-  GrArc::cornerPoints<true, true>(steps, box, bounds, base, line, plotInArc);
-  GrArc::cornerPoints<false, true>(steps, box, bounds, base, line, plotInArc);
-  GrArc::cornerPoints<false, false>(steps, box, bounds, base, line, plotInArc);
-  GrArc::cornerPoints<true, false>(steps, box, bounds, base, line, plotInArc);
+    for (int at = top; at < bottom; ++at) {
+      if (!clipIsRect && !this->clip_.contains(px, at)) continue;
+      if constexpr (S::packed) {
+        if (direct) {
+          this->storePixel(
+              GrArc::rowAddress(row, line, at - py) + ptrdiff_t{px} * S::bytesPerPixel,
+              foreground_);
+          continue;
+        }
+      }
+      plot(px, at);
+    }
+  });
 }
 
 template <class S>

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "graphics/arc_rows.h"
 #include "graphics/arc_state.h"
 #include "graphics/context.h"
 #include "graphics/font.h"
@@ -20,7 +21,7 @@ struct Bits;
 }  // namespace GrText
 
 template <class S>
-class GrGenericContextBase : public S {
+class GrGenericContextBase : public S, public GrArcRowsDrawer {
  public:
   using S::S;
   using typename S::Pixel;
@@ -47,9 +48,20 @@ class GrGenericContextBase : public S {
     // One working region serves every fill on this thread, so a fill allocates nothing once the
     // buffers have grown.
     thread_local GrRegion working;
-    working.assign(region);
-    working.translate(this->originX_, this->originY_);
+    if (region.bandCount() == 1 && region.band(0).spanCount == 1) {
+      // A rectangle, as most fills are: set in place rather than copied and moved.
+      const GrBand& band = region.band(0);
+      const GrSpan& span = region.spans(band)[0];
+      working.setRect(span.x1 + this->originX_, band.top + this->originY_,
+                      span.x2 + this->originX_, band.bottom + this->originY_);
+    } else {
+      working.assign(region);
+      working.translate(this->originX_, this->originY_);
+    }
     working.intersect(this->clip_);
+    // A fill outside the clip opens no paint, as a point outside it does not: a repaint clipped
+    // to a strip sends most of a widget's fills here.
+    if (!working.hasArea()) return;
     const PaintScope paint(*this, working);
     if (solidFill()) return fillSolid(working);
     forEachSpan(working, [&](int y1, int y2, int x1, int x2) {
@@ -66,6 +78,8 @@ class GrGenericContextBase : public S {
   void drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
 
   void drawArc(int32_t x, int32_t y, int32_t w, int32_t h, int32_t angle1, int32_t angle2) override;
+  void drawArcRows(int32_t x, int32_t y, int32_t w, int32_t h, int32_t angle1, int32_t angle2,
+                   int32_t rows) override;
   void fillArc(int32_t x, int32_t y, int32_t w, int32_t h, int32_t angle1, int32_t angle2) override;
   void fillPolygon(const GrPoint* points, uint32_t count) override;
   void drawText8(int32_t x, int32_t y, const uint8_t* codes, uint32_t count, GrFont* font,
@@ -112,6 +126,13 @@ class GrGenericContextBase : public S {
 
   // The plot rule down column x, rows top..bottom - 1.
   void plotColumn(int x, int top, int bottom) {
+    if constexpr (S::packed) {
+      // A solid copy, as a grip's or a border's line is: stored down the rows' addresses.
+      if (top < bottom && solidCopy()) {
+        return storeNarrowColumn(this->pixelAt(x, top), 1, bottom - top,
+                                 this->surfaceLineLength());
+      }
+    }
     if constexpr (!S::packed) {
       // Planes take the column's bit mask once under the copy function.
       if (rasterOp_ == copyFunction) {
@@ -288,9 +309,16 @@ class GrGenericContextBase : public S {
       }
       return;
     }
-    Pixel byColumn[8];
-    for (int k = 0; k < 8; ++k) byColumn[k] = ((row >> k) & 1) ? foreground : background_;
-    for (int x = x1; x < x2; ++x, at += S::bytesPerPixel) this->storePixel(at, byColumn[x & 7]);
+    // The row repeats every eight columns: eight stored pixels from x1 on, copied along.
+    constexpr int kRunBytes = 8 * S::bytesPerPixel;
+    uint8_t run[kRunBytes];
+    for (int k = 0; k < 8; ++k) {
+      const bool set = (row >> ((x1 + k) & 7)) & 1;
+      this->storePixel(run + k * S::bytesPerPixel, set ? foreground : background_);
+    }
+    int left = x2 - x1;
+    for (; left >= 8; left -= 8, at += kRunBytes) std::memcpy(at, run, kRunBytes);
+    std::memcpy(at, run, size_t(left) * S::bytesPerPixel);
   }
 
   // Whether every pixel plotted stores the foreground.
@@ -313,6 +341,9 @@ class GrGenericContextBase : public S {
   }
 
   void fillWedge(const GrRegion& through, const GrWedge& wedge);
+  // Hands `visit(row, x, y)` each point of the state's outline that lies in its region.
+  template <class Visit>
+  void visitArcOutline(GrArcState& state, int32_t boxWidth, int32_t boxHeight, Visit visit);
 
   // Band by band from the top, each band's spans from the left, each span over the band's rows.
   template <class Visit>

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "graphics/arc_rows.h"
 #include "graphics/arc_state.h"
 #include "graphics/image_context.h"
 #include "graphics/testing/test_images.h"
@@ -264,6 +265,128 @@ TEST(FastPaths, KeptArcStatesPlotAsTheWalk) {
               ASSERT_EQ(image.pixel(x, y) != 0, odd)
                   << box.x << "," << box.y << " " << box.w << "x" << box.h << " " << start << " "
                   << extent << (clipped ? " clipped" : "") << " at " << x << "," << y;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// Two images of one format and the same starting bytes, each with a context set up alike: one
+// is drawn through the path under test, the other through the plain one.
+struct TwinImages {
+  TwinImages(int format, int width, int height, const GrRegion* clip, const uint8_t pattern[8],
+             int32_t rasterOp)
+      : fast(grtest::kFormats[format], width, height),
+        plain(grtest::kFormats[format], width, height) {
+    fast.fillBytes(7);
+    plain.fillBytes(7);
+    fastContext = GrNewImageContext(fast.image);
+    plainContext = GrNewImageContext(plain.image);
+    for (GrContext* context : {fastContext.get(), plainContext.get()}) {
+      if (clip) context->setClipRegion(*clip);
+      context->setForeground(0x3060C0);
+      context->setBackground(0xC03060);
+      if (pattern) context->setPattern(pattern, 1, 2, 0);
+      context->setRasterOp(rasterOp);
+    }
+  }
+  bool same() const { return fast.bytes() == plain.bytes(); }
+
+  OwnedImage fast;
+  OwnedImage plain;
+  std::unique_ptr<GrContextI> fastContext;
+  std::unique_ptr<GrContextI> plainContext;
+};
+
+constexpr uint8_t kStipple[8] = {0x55, 0xAA, 0x0F, 0xF0, 0x33, 0xCC, 0x81, 0x7E};
+constexpr int32_t kCopy = 4;
+
+// Stippled rectangles, opaque and transparent, of every start phase and width up to past two
+// pattern repeats, against plotting each pixel alone.
+TEST(FastPaths, StippledFillsEqualPlottingEachPixel) {
+  constexpr int kHeight = 12;
+  for (const int format : {1, 3, 4, 5}) {
+    for (const uint8_t transparent : {0, 1}) {
+      for (int x1 = 0; x1 < 9; ++x1) {
+        for (int width = 0; width <= 19; ++width) {
+          TwinImages twins(format, 40, kHeight, nullptr, nullptr, kCopy);
+          for (GrContext* context : {twins.fastContext.get(), twins.plainContext.get()})
+            context->setPattern(kStipple, 3, 5, transparent);
+          GrRegion area;
+          area.setRect(x1, 1, x1 + width, kHeight - 1);
+          twins.fastContext->fillRegion(area);
+          for (int y = 1; y < kHeight - 1; ++y) {
+            for (int x = x1; x < x1 + width; ++x) twins.plainContext->drawPoint(x, y);
+          }
+          ASSERT_TRUE(twins.same()) << grtest::kFormats[format].name << " transparent "
+                                    << int(transparent) << " from " << x1 << " width " << width;
+        }
+      }
+    }
+  }
+}
+
+// Vertical lines, solid and stippled, through a clip of two parts, against plotting each pixel
+// where the clip holds it.
+TEST(FastPaths, VerticalLinesEqualPlottingEachPixel) {
+  constexpr int kSide = 24;
+  GrRegion clip;
+  clip.setRect(2, 1, 20, 9);
+  clip.uniteRect({5, 12, 22, 23});
+  for (const int format : {1, 3, 4, 5}) {
+    for (const uint8_t* pattern : {static_cast<const uint8_t*>(nullptr), kStipple}) {
+      for (int x = 0; x < kSide; x += 3) {
+        TwinImages twins(format, kSide, kSide, &clip, pattern, kCopy);
+        twins.fastContext->drawLine(x, kSide + 2, x, -3);
+        for (int y = 0; y < kSide; ++y) twins.plainContext->drawPoint(x, y);
+        ASSERT_TRUE(twins.same()) << grtest::kFormats[format].name
+                                  << (pattern ? " stippled" : " solid") << " column " << x;
+      }
+    }
+  }
+}
+
+// A band of outlines (a pie's rim) drawn in one pass against drawArc called for each box in
+// turn: the same bytes under a solid, a stippled and an inverting plot, clipped or not, in a
+// packed and a planar layout.
+TEST(FastPaths, ArcRowsEqualTheOutlinesDrawnOneByOne) {
+  struct Box {
+    int x, y, w, h;
+  };
+  const Box boxes[] = {{2, -3, 30, 17}, {5, 1, 13, 30}, {-6, -4, 30, 20}, {8, 8, 1, 1},
+                       {4, 30, 20, 9}};
+  const int extents[] = {23040, 11520, -11520, 3000, -700};
+  GrRegion rect;
+  rect.setRect(3, 5, 33, 24);
+  GrRegion twoParts;
+  twoParts.setRect(3, 2, 33, 14);
+  twoParts.uniteRect({10, 20, 38, 39});
+  const GrRegion* clips[] = {nullptr, &rect, &twoParts};
+  struct Plot {
+    const uint8_t* pattern;
+    int32_t rasterOp;
+  };
+  const Plot plots[] = {{nullptr, kCopy}, {kStipple, kCopy}, {nullptr, 7}};
+  for (const int format : {0, 5}) {
+    for (const Plot& plot : plots) {
+      for (const GrRegion* clip : clips) {
+        for (const Box& box : boxes) {
+          for (int start = -23040; start <= 23040; start += 7001) {
+            for (int extent : extents) {
+              for (const int rows : {2, 11}) {
+                TwinImages twins(format, 40, 40, clip, plot.pattern, plot.rasterOp);
+                GrDrawArcRows(*twins.fastContext, box.x, box.y, box.w, box.h, start, extent, rows);
+                for (int k = 0; k < rows; ++k)
+                  twins.plainContext->drawArc(box.x, box.y + k, box.w, box.h, start, extent);
+                ASSERT_TRUE(twins.same())
+                    << grtest::kFormats[format].name << " op " << plot.rasterOp
+                    << (plot.pattern ? " stippled" : "") << " clip "
+                    << (clip == nullptr ? 0 : clip == &rect ? 1 : 2) << " " << box.x << ","
+                    << box.y << " " << box.w << "x" << box.h << " " << start << " " << extent
+                    << " rows " << rows;
+              }
             }
           }
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "graphics/arc_rows.h"
 #include "toolkit/app/app.h"
 #include "toolkit/windows/composite.h"
 #include "toolkit/draw/image.h"
@@ -85,8 +86,8 @@ uint32_t FXVPieChart::shownColour(uint32_t previous, uint32_t colour) {
 
 void FXVPieChart::paintRim(FXPaintDevice* device, int32_t from, int32_t to, uint32_t colour) {
   device->setForeColor(colour);
-  for (int32_t top = kPieRimTop; top <= kPieRimBottom; ++top)
-    device->strokeArc(EllipseX, top, EllipseWidth, EllipseHeight, -from, from - to);
+  GrDrawArcRows(*device->getContext(), EllipseX, kPieRimTop, EllipseWidth, EllipseHeight, -from,
+                from - to, kPieRimBottom - kPieRimTop + 1);
 }
 
 void FXVPieChart::paint(FXPaintDevice* device, const FXRectangle&) {

@@ -44,12 +44,21 @@ class TagTable {
     names[u"col"] = column;
     add<FXVTextFormatAnchor>(u"anchor");
     add<FXVTextFormatTag>(u"tag");
+    for (const auto& [known, format] : names) {
+      if (known.size() < kLongestName) byLength[known.size()].emplace_back(known, format);
+    }
   }
 
   const FXVTextFormat* find(const FXUnicodeString& name) const {
-    // Looked up by the units themselves: no string comparison through ICU per tag.
-    const auto found = names.find(std::u16string_view(name.array(), size_t(name.length())));
-    return found == names.end() ? nullptr : found->second;
+    // Looked up by the units themselves, among the few names of the same length: a tree's
+    // string comparisons cost more than the name's own units.
+    const size_t length = size_t(name.length());
+    if (length >= kLongestName) return nullptr;
+    const std::u16string_view wanted(name.array(), length);
+    for (const auto& [known, format] : byLength[length]) {
+      if (known == wanted) return format;
+    }
+    return nullptr;
   }
   int32_t count() const { return static_cast<int32_t>(names.size()); }
 
@@ -67,7 +76,11 @@ class TagTable {
     return formats.back().get();
   }
 
+  // Longer than every name in the table.
+  static constexpr size_t kLongestName = 16;
   std::map<std::u16string, const FXVTextFormat*, std::less<>> names;
+  // The names again, by length; the views point into the map's keys.
+  std::vector<std::pair<std::u16string_view, const FXVTextFormat*>> byLength[kLongestName];
   std::vector<std::unique_ptr<FXVTextFormat>> formats;
 };
 

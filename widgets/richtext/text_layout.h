@@ -275,6 +275,8 @@ class FXVTextLayout {
     int64_t widthOf(const char16_t* units, int32_t count) const;
   };
   void measureText(segment& s, StyleCursor& styles, MeasuringFont& last);
+  // A segment run by run, from the record `runStyle` at its start.
+  void measureRuns(segment& s, StyleCursor& styles, const style* runStyle, MeasuringFont& last);
   FXFont* fontOf(const style& s) const;
 
   int32_t layoutBlock(block& b, int32_t x, int32_t y, int32_t width);

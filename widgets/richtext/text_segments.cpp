@@ -3,6 +3,9 @@
 #include <unicode/utext.h>
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "toolkit/app/app.h"
 #include "toolkit/draw/font.h"
@@ -18,11 +21,23 @@ bool isInvisible(char16_t unit) {
   return unit == u'\n' || unit == 0x2028 || unit == 0x200B || (unit >= 0xF801 && unit <= 0xF808);
 }
 
-// Whether the units hold a tab or an object mark: most paragraphs hold neither, and one pass the
-// compiler can widen spares a search per segment.
+// Whether the units hold a tab or an object mark: most paragraphs hold neither, and one pass
+// eight units at a time spares a search per segment.
 bool holdsTabOrObject(const char16_t* units, int32_t count) {
+  int32_t i = 0;
   bool found = false;
-  for (int32_t i = 0; i < count; ++i) found |= (units[i] == u'\t') | (units[i] == 0xF805);
+#if defined(__SSE2__)
+  const __m128i tab = _mm_set1_epi16(u'\t');
+  const __m128i object = _mm_set1_epi16(static_cast<short>(0xF805));
+  __m128i hits = _mm_setzero_si128();
+  for (; i + 8 <= count; i += 8) {
+    const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+    hits = _mm_or_si128(hits, _mm_or_si128(_mm_cmpeq_epi16(eight, tab),
+                                           _mm_cmpeq_epi16(eight, object)));
+  }
+  found = _mm_movemask_epi8(hits) != 0;
+#endif
+  for (; i < count; ++i) found |= (units[i] == u'\t') | (units[i] == 0xF805);
   return found;
 }
 
@@ -161,6 +176,30 @@ int64_t FXVTextLayout::MeasuringFont::widthOf(const char16_t* units, int32_t cou
 void FXVTextLayout::measureText(segment& s, StyleCursor& styles, MeasuringFont& last) {
   const char16_t* units = text.array();
   const style* runStyle = &styles.seek(s.start);
+  const int32_t next = styles.nextPosition();
+  // Most segments are one run in the font of the segment before: measured in one pass, the
+  // width up to the last non-blank taken on the way.
+  if (runStyle == last.fontStyle && last.latinWidths != nullptr &&
+      (next <= s.start || next >= s.end)) {
+    int64_t width = 0;
+    int64_t noBlanks = 0;
+    for (int32_t i = s.start; i < s.end; ++i) {
+      const char16_t unit = units[i];
+      width += unit < 256 ? last.latinWidths[unit] : last.font->getTextWidth(units + i, 1);
+      if (unit != u' ') noBlanks = width;
+    }
+    s.width = Clamp16(width);
+    s.widthNoBlanks = Clamp16(noBlanks);
+    s.height = Clamp16(std::max(0, last.height));
+    s.ascent = Clamp16(std::max(0, last.ascent));
+    return;
+  }
+  measureRuns(s, styles, runStyle, last);
+}
+
+void FXVTextLayout::measureRuns(segment& s, StyleCursor& styles, const style* runStyle,
+                                MeasuringFont& last) {
+  const char16_t* units = text.array();
   int32_t position = s.start;
   int64_t width = 0;
   int32_t height = 0;

@@ -1,6 +1,7 @@
 // Segments, measuring and line placing with the test font ("x" 6 wide, "M" 8, height 15).
 #include <gtest/gtest.h>
 
+#include "toolkit/draw/font.h"
 #include "widgets/tests/richtext/richtext_fixture.h"
 
 namespace VELMORA_TEST_FILE {
@@ -39,6 +40,9 @@ TEST_F(TextLayoutTest, SegmentsAndTheirFlags) {
       {u"a <b>bold</b> text", {{0, 2, 0x2}, {2, 6, 0x2}, {6, 7, 0}, {7, 11, 0}}},
       {u"ab\ncd", {{0, 2, 0x1}, {3, 5, 0}}},
       {u"a<tab>b c", {{0, 1, 0}, {2, 4, 0x12}, {4, 5, 0}}},
+      // A tab within the first eight units of a longer range, and one in the tail after them.
+      {u"abc<tab>defghijklm", {{0, 3, 0}, {4, 14, 0x10}}},
+      {u"abcdefgh<tab>k", {{0, 8, 0}, {9, 10, 0x10}}},
       {u"a<nowrap>b", {{0, 1, 0}, {2, 2, 0}, {4, 5, 0}}},
       {u"<separator>\nb", {{0, 0, 0x801}, {2, 3, 0}}},
   };
@@ -71,6 +75,35 @@ TEST_F(TextLayoutTest, MeasuresWithTheRunFonts) {
   EXPECT_EQ(s.height, richtest::kHeight);
   EXPECT_EQ(s.ascent, richtest::kAscent);
   EXPECT_EQ(layout->getHeight(), 15);
+}
+
+// A segment in the record of the one before is measured in one pass, the first of a record run
+// by run: both must give what the font gives for the segment's units, with and without its
+// trailing blanks, over Latin and other units alike.
+TEST_F(TextLayoutTest, EverySegmentMeasuresAsTheFontMeasuresItsUnits) {
+  const std::u16string cases[] = {
+      u"M  x  MM   xMx",
+      u"aaa bbb ccc\nddd   eee",
+      u"\u00e9t\u00e9 \u4e00\u4e8c M \u0416\u0416  x",
+      u"    lead and trail    ",
+      u"one<endl/>two three",
+  };
+  for (const std::u16string& markup : cases) {
+    auto layout = laidOut(markup, 400);
+    const FXFont* font = layout->getNormalFont();
+    const char16_t* units = layout->getText().array();
+    ASSERT_FALSE(layout->getSegments().empty());
+    for (const Layout::segment& s : layout->getSegments()) {
+      int32_t trimmed = s.end;
+      while (trimmed > s.start && units[trimmed - 1] == u' ') --trimmed;
+      EXPECT_EQ(s.width, font->getTextWidth(units + s.start, s.end - s.start))
+          << std::string(markup.begin(), markup.end()) << " at " << s.start;
+      EXPECT_EQ(s.widthNoBlanks, font->getTextWidth(units + s.start, trimmed - s.start))
+          << std::string(markup.begin(), markup.end()) << " at " << s.start;
+      EXPECT_EQ(s.height, richtest::kHeight);
+      EXPECT_EQ(s.ascent, richtest::kAscent);
+    }
+  }
 }
 
 TEST_F(TextLayoutTest, WrapsAfterTheBlank) {
