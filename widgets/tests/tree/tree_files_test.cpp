@@ -11,6 +11,7 @@
 #include "files/posix_dir.h"
 #include "testing/temp_dir.h"
 #include "toolkit/controls/tree_list.h"
+#include "toolkit/draw/image.h"
 #include "widgets/tests/tree/tree_fixture.h"
 
 namespace VELMORA_TEST_FILE {
