@@ -1,8 +1,21 @@
 #include "appframe/browser/browser_item.h"
 
 #include "appframe/browser/browser.h"
+#include "toolkit/core/block_pool.h"
 
 FX_REGISTER_ABSTRACT_CLASS(FXVBrowserItem, FXObject, nullptr);
+
+namespace {
+
+// Items are made and dropped on any thread: one pool for all of them.
+constinit FXBlockPool itemPool{true};
+
+}  // namespace
+
+void* FXVBrowserItem::operator new(std::size_t size) { return itemPool.take(size); }
+void FXVBrowserItem::operator delete(void* block, std::size_t size) noexcept {
+  itemPool.give(block, size);
+}
 
 FXUnicodeString FXVBrowserItem::getName() const { return {}; }
 FXUnicodeString FXVBrowserItem::getPath() const { return {}; }

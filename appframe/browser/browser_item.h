@@ -3,6 +3,7 @@
 // first the browser's own children, then the subtrees other browsers contribute. Items are kept
 // by clone and compared through their relation, never by address.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -22,6 +23,11 @@ class FXVBrowserItem : public FXObject {
   static constexpr int32_t Contains = 2;
 
   FXVBrowserItem() = default;
+
+  // Views keep a clone of every item they show and drop them all on each refill: items of every
+  // kind come from a block pool shared by all threads rather than from the general heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
 
   virtual FXUnicodeString getName() const;
   virtual FXUnicodeString getPath() const;

@@ -87,14 +87,23 @@ void FXVContainer::removeElement(FXVTerminal* element) {
   requestLayout();
 }
 
-void FXVContainer::clearElements() {
+void FXVContainer::clearElements(LookAhead lookAhead) {
   if (elements.empty()) return;
   // Taken out of the list first: unlinking each from the front of an array would move the rest
   // every time. One repaint covers the area all of them took, gathered as they go.
   std::vector<FXVTerminal*> held;
   held.swap(elements);
   FXVRect area{0, 0, 0, 0};
-  for (FXVTerminal* element : held) {
+  for (size_t i = 0; i < held.size(); ++i) {
+    if (i + LookAheadFar < held.size()) {
+      if (lookAhead != nullptr)
+        lookAhead(held[i + LookAheadFar], 0);
+      else
+        __builtin_prefetch(held[i + LookAheadFar]);
+    }
+    if (lookAhead != nullptr && i + LookAheadNear < held.size())
+      lookAhead(held[i + LookAheadNear], 1);
+    FXVTerminal* element = held[i];
     area = unionOf(area, {element->x, element->y, element->width, element->height});
     delete element;
   }

@@ -44,7 +44,13 @@ class FXVContainer : public FXVTerminal {
   void insertElementAfter(FXVTerminal* after, FXVTerminal* element);
   // Repaints the element's area and lets it go without deleting it; nothing when not held.
   void removeElement(FXVTerminal* element);
-  void clearElements();
+  // With a look-ahead, it is called for the element `LookAheadFar` places ahead with stage 0
+  // (the element's memory may not be read yet) and for the one `LookAheadNear` ahead with stage
+  // 1, so that what each release touches is on its way before it is needed.
+  using LookAhead = void (*)(FXVTerminal* element, int32_t stage);
+  static constexpr size_t LookAheadFar = 8;
+  static constexpr size_t LookAheadNear = 4;
+  void clearElements(LookAhead lookAhead = nullptr);
   int32_t count() const { return int32_t(elements.size()); }
   const std::vector<FXVTerminal*>& getElements() const { return elements; }
   // The first host found walking up from this container; none for a tree not on a window.

@@ -12,7 +12,9 @@ FX_REGISTER_CLASS(FXVIconGroup, FXVBrowserViewGroup, nullptr);
 FXVIconGroup::FXVIconGroup(FXVContainerWindow* view, int32_t groupId, FXVBrowserItem* shown)
     : FXVBrowserViewGroup(view, groupId, shown) {}
 
-FXVIconGroup::~FXVIconGroup() = default;
+// The rows go first, as in every browser view group, fetched ahead: a group of many thousands
+// would otherwise wait on memory for each.
+FXVIconGroup::~FXVIconGroup() { clearElements(&FXVIconItem::lookAhead); }
 
 FXVIconListHost* FXVIconGroup::listHost() const {
   return dynamic_cast<FXVIconListHost*>(getContainerWindow());

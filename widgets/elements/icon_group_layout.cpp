@@ -106,8 +106,15 @@ void FXVIconGroup::layoutItems(int32_t indent, int32_t start) {
   const int32_t cellH = host->getCellHeight();
   int32_t x = indent;
   int32_t y = start;
+  // Rows are placed in order: each one's memory is fetched a few rows ahead.
+  size_t ahead = 0;
+  auto fetchAhead = [&] {
+    if (++ahead + FXVContainer::LookAheadFar <= elements.size())
+      FXVIconItem::lookAhead(elements[ahead + FXVContainer::LookAheadFar - 1], 0);
+  };
   if (mode == ViewModeList) {
     for (FXVTerminal* item : elements) {
+      fetchAhead();
       // A new column when the next row would pass the group's bottom.
       if (y != start && y + cellH > height) {
         y = start;
@@ -118,6 +125,7 @@ void FXVIconGroup::layoutItems(int32_t indent, int32_t start) {
     }
   } else if (mode == ViewModeDetails) {
     for (FXVTerminal* item : elements) {
+      fetchAhead();
       placeItem(view, item, indent, y, cellW - indent, cellH, true);
       y += cellH;
     }
@@ -126,6 +134,7 @@ void FXVIconGroup::layoutItems(int32_t indent, int32_t start) {
     int32_t rowHeight = cellH;
     x = 20;
     for (FXVTerminal* item : elements) {
+      fetchAhead();
       // The focused, selected item shows its whole text: its row and those after it grow.
       if (view != nullptr && view->isElementFocused(item) && view->isElementSelected(item))
         rowHeight = std::max(rowHeight, item->getDefaultHeight(column));

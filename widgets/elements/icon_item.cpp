@@ -28,6 +28,20 @@ FXVIconItem* fxviconitemof(FXVTerminal* element) {
   return dynamic_cast<FXVIconItem*>(element);
 }
 
+void FXVIconItem::lookAhead(FXVTerminal* element, int32_t stage) {
+  constexpr size_t kLine = 64;
+  if (stage == 0) {
+    const auto* bytes = reinterpret_cast<const char*>(element);
+    for (size_t offset = 0; offset < sizeof(FXVIconItem); offset += kLine)
+      __builtin_prefetch(bytes + offset, 1);
+    return;
+  }
+  const FXVIconItem* item = fxviconitemof(element);
+  if (item == nullptr) return;
+  __builtin_prefetch(item->getItem(), 1);
+  if (!item->cells.empty()) item->cells.begin()->second.text.prefetchRecord();
+}
+
 int32_t fxviconsizeindex(int32_t viewMode) {
   if (viewMode <= ViewModeDetails) return 0;
   return viewMode == ViewModeIcons ? 1 : 2;

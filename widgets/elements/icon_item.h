@@ -96,6 +96,10 @@ class FXVIconCellText {
   FXVIconItemText* get() const { return active; }
   FXVIconItemText* operator->() const { return active; }
   explicit operator bool() const { return active != nullptr; }
+  // Fetches a plain text's shared record ahead of its release.
+  void prefetchRecord() const noexcept {
+    if (plain) plain->prefetchRecord();
+  }
   void makePlain() {
     heap.reset();
     plain.emplace();
@@ -124,6 +128,9 @@ struct FXVIconCell {
 // The cells by column id, in order; nodes never move.
 using FXVIconCellMap = std::map<int32_t, FXVIconCell, std::less<int32_t>,
                                 FXVIconPoolAllocator<std::pair<const int32_t, FXVIconCell>>>;
+// Room for one map node: the value and a tree node's colour and three links.
+inline constexpr std::size_t FXVIconCellNodeBytes =
+    sizeof(FXVIconCellMap::value_type) + 4 * sizeof(void*);
 
 class FXVIconItem : public FXVBrowserViewItem {
   FX_CLASS(FXVIconItem)
@@ -176,6 +183,10 @@ class FXVIconItem : public FXVBrowserViewItem {
   void placeCells();
   bool cellsWaiting() const { return (flags & FlagCellsWaiting) != 0; }
 
+  // A group's look-ahead over rows it walks or releases (FXVContainer::LookAhead): stage 0
+  // fetches the element's own memory, stage 1 its browser item and its first cell's text.
+  static void lookAhead(FXVTerminal* element, int32_t stage);
+
   FXUnicodeString getCellText(int32_t column) const;
   // The cell, made (or remade for a changed text kind) as the column's flags ask.
   FXVIconCell* cellFor(int32_t column);
@@ -198,8 +209,11 @@ class FXVIconItem : public FXVBrowserViewItem {
   }
 
  protected:
-  // Held in the map's nodes, which never move: one allocation a cell.
-  FXVIconCellMap cells;
+  // Held in the map's nodes, which never move: the first node inside the item (most rows have
+  // a single cell), every other one a block of its own.
+  alignas(std::max_align_t) unsigned char firstCellBytes[FXVIconCellNodeBytes];
+  FXVIconReservedBlock firstCell{firstCellBytes, sizeof firstCellBytes};
+  FXVIconCellMap cells{FXVIconCellMap::allocator_type(&firstCell)};
 
  private:
   // Brings the cached host and view up to date with the window the item is on.

@@ -1,12 +1,9 @@
 #pragma once
-// Memory for the icon list's many small objects (items, their cells and cell texts): blocks of a
-// few fixed sizes carved from large chunks and kept on a free stack per thread when released.
-// Filling a list of 100,000 rows makes and drops several such objects a row; the general heap
-// spends a quarter of that time merging and splitting its free space. Chunks are never given
-// back. Under the address and thread sanitizers every block comes from the general heap, so that
-// a use after release is still found.
+// Memory for the icon list's many small objects (items, their cells and cell texts): a block pool
+// (toolkit/core/block_pool.h) per thread, as these objects live on the GUI thread.
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 namespace fxviconpool {
@@ -26,19 +23,45 @@ void give(void* block, std::size_t size) noexcept;
     fxviconpool::give(block, size);                                                            \
   }
 
-// A standard allocator over the pool, for the nodes of a cell map.
+// Bytes an owner keeps inside itself for one block of its allocator: an item's first cell lives
+// beside the item rather than in a block of its own, read and written with the item's own memory.
+struct FXVIconReservedBlock {
+  unsigned char* bytes = nullptr;
+  std::size_t size = 0;
+  bool used = false;
+};
+
+// A standard allocator over the pool, for the nodes of a cell map; with a reserved block, the
+// first node that fits is placed there. Copies of a container start without the reserve.
 template <typename T>
 struct FXVIconPoolAllocator {
   using value_type = T;
   FXVIconPoolAllocator() = default;
+  explicit FXVIconPoolAllocator(FXVIconReservedBlock* reserve) noexcept : reserved(reserve) {}
   template <typename U>
-  FXVIconPoolAllocator(const FXVIconPoolAllocator<U>&) noexcept {}
-  T* allocate(std::size_t count) { return static_cast<T*>(fxviconpool::take(count * sizeof(T))); }
+  FXVIconPoolAllocator(const FXVIconPoolAllocator<U>& other) noexcept : reserved(other.reserved) {}
+  FXVIconPoolAllocator select_on_container_copy_construction() const { return {}; }
+
+  T* allocate(std::size_t count) {
+    const std::size_t bytes = count * sizeof(T);
+    if (reserved != nullptr && !reserved->used && bytes <= reserved->size &&
+        alignof(T) <= alignof(std::max_align_t)) {
+      reserved->used = true;
+      return reinterpret_cast<T*>(reserved->bytes);
+    }
+    return static_cast<T*>(fxviconpool::take(bytes));
+  }
   void deallocate(T* block, std::size_t count) noexcept {
+    if (reserved != nullptr && reinterpret_cast<unsigned char*>(block) == reserved->bytes) {
+      reserved->used = false;
+      return;
+    }
     fxviconpool::give(block, count * sizeof(T));
   }
   template <typename U>
-  bool operator==(const FXVIconPoolAllocator<U>&) const noexcept {
-    return true;
+  bool operator==(const FXVIconPoolAllocator<U>& other) const noexcept {
+    return reserved == other.reserved;
   }
+
+  FXVIconReservedBlock* reserved = nullptr;
 };

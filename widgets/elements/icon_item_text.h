@@ -4,6 +4,7 @@
 // and draws itself in the cell's text rectangle. Owned by its cell; GUI thread only.
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "toolkit/text/unicode_string.h"
@@ -95,6 +96,14 @@ class FXVIconItemTextSimple : public FXVIconItemText {
   int32_t getLineCount() const override { return int32_t(lines.size()); }
   void create() override {}
   bool isFormatted() const override { return false; }
+  // Fetches the text's shared record ahead of the release of this handle: a walk releasing many
+  // texts would otherwise wait for each record's count. The handle is the record's address.
+  void prefetchRecord() const noexcept {
+    static_assert(sizeof(FXUnicodeString) == sizeof(const void*));
+    const void* record = nullptr;
+    std::memcpy(&record, &text, sizeof record);
+    __builtin_prefetch(record, 1);
+  }
 
   // A copy, for callers that look the lines over.
   std::vector<FXVIconTextLine> getLines() const {

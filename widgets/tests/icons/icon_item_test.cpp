@@ -3,6 +3,7 @@
 // state, the renamed item's missing text and the look of one list of items in each mode.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -50,6 +51,33 @@ TEST_F(IconItemTest, MeasuresPerMode) {
   }
   // The check-box column: the strip's width + 4.
   EXPECT_EQ(makeItem(group, nullptr)->measureCellWidth(kCheck), 20);
+}
+
+// The first node a cell map makes sits in its owner's reserved block, the others elsewhere; the
+// block serves again once that node is gone, and is free when the map is.
+TEST(IconCellMapTest, FirstNodeInTheReservedBlock) {
+  alignas(std::max_align_t) unsigned char bytes[FXVIconCellNodeBytes];
+  FXVIconReservedBlock reserve{bytes, sizeof bytes};
+  auto inReserve = [&](const FXVIconCell& cell) {
+    const auto* at = reinterpret_cast<const unsigned char*>(&cell);
+    return at >= bytes && at < bytes + sizeof bytes;
+  };
+  {
+    FXVIconCellMap cells{FXVIconCellMap::allocator_type(&reserve)};
+    cells[5].iconRect.x = 5;
+    cells[1].iconRect.x = 1;
+    cells[9].iconRect.x = 9;
+    EXPECT_TRUE(inReserve(cells[5]));
+    EXPECT_FALSE(inReserve(cells[1]) || inReserve(cells[9]));
+    cells.erase(5);
+    EXPECT_FALSE(reserve.used);
+    cells[7].iconRect.x = 7;
+    EXPECT_TRUE(inReserve(cells[7]));
+    for (const auto& [column, cell] : cells) EXPECT_EQ(cell.iconRect.x, column);
+    EXPECT_EQ(cells.size(), 3u);
+    EXPECT_TRUE(reserve.used);
+  }
+  EXPECT_FALSE(reserve.used);
 }
 
 TEST_F(IconItemTest, CellKindFollowsTheColumn) {
