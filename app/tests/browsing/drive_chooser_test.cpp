@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,12 @@ class DriveChooserTest : public filestest::FilesTest {
     FilesTest::SetUp();
     backupmedia::SetRecorderDeviceSource(TwoDrives);
     fake.Answer(kBothRecord);
+    fixed.emplace(u'C', tree.path(), dk_local);
+    optical.emplace(u'D', tree / "sub", dk_cdrom);
   }
   void TearDown() override {
+    optical.reset();
+    fixed.reset();
     backupmedia::SetRecorderDeviceSource(nullptr);
     FilesTest::TearDown();
   }
@@ -56,7 +61,7 @@ class DriveChooserTest : public filestest::FilesTest {
     std::vector<std::unique_ptr<FXVBrowserItem>> found;
     FXVBrowserIterator* it = chooser->createIterator(nullptr, 1);
     for (; it != nullptr && it->isValid(); it->next()) found.emplace_back(it->current()->clone());
-    if (it != nullptr) it->release();
+    delete it;
     return found;
   }
   size_t scans() const {
@@ -66,8 +71,9 @@ class DriveChooserTest : public filestest::FilesTest {
   }
 
   cdrtest::FakeRecorder fake;
-  filestest::FolderDrive fixed{u'C', tree.path(), dk_local};
-  filestest::FolderDrive optical{u'D', tree / "sub", dk_cdrom};
+  // Letters need the fixture's mount manager: made in SetUp.
+  std::optional<filestest::FolderDrive> fixed;
+  std::optional<filestest::FolderDrive> optical;
   std::unique_ptr<i_dir> computer;
 };
 
@@ -75,7 +81,7 @@ TEST_F(DriveChooserTest, WithoutTheRecorderKindNoScanRuns) {
   FXVSelectDriveBrowser* chooser = makeChooser();
   chooser->setKindMask(0xff & ~FXVFileBrowser::ShowRecorders);
   for (const auto& item : children(chooser)) EXPECT_NE(item->getKind(), 134);
-  EXPECT_EQ(chooser->nextEntry(true) != nullptr, true);
+  EXPECT_NE(std::unique_ptr<FXVFileBrowserItem>(chooser->nextEntry(true)), nullptr);
   while (FXVFileBrowserItem* item = chooser->nextEntry(false)) {
     EXPECT_EQ(dynamic_cast<FXVSelectDriveItem*>(item), nullptr);
     delete item;
@@ -115,7 +121,8 @@ TEST_F(DriveChooserTest, RecordersFollowTheDrivesOnceAndNamedByTheirDrive) {
   EXPECT_EQ(S(chooser->typeText(items[2].get())), u"HL-DT-ST DVDRAM GH24NSD1 LG00");
   EXPECT_EQ(scans(), 2u);
   children(chooser);
-  EXPECT_EQ(chooser->nextEntry(true)->getKind(), FXVFileBrowserItem::KindFixed);
+  EXPECT_EQ(std::unique_ptr<FXVFileBrowserItem>(chooser->nextEntry(true))->getKind(),
+            FXVFileBrowserItem::KindFixed);
   EXPECT_EQ(scans(), 2u);
 }
 
