@@ -188,6 +188,20 @@ TEST_F(DirTreeTest, TheRememberedNameMovesToAClickedFolder) {
   ASSERT_TRUE(settle());
 }
 
+TEST_F(DirTreeTest, ADoubleClickLetsTheNextListingAskForALogOnAgain) {
+  makeList(0);
+  FXVTreeItem* sub = child(u"sub");
+  auto* item = dynamic_cast<FXVFileBrowserItem*>(sub->browserItem);
+  ASSERT_NE(item, nullptr);
+  item->setInaccessible(true);
+  list->handle(list, fxsel(MsgDoubleClicked, 0), sub);
+  EXPECT_EQ(item->getFlags() & FXVFileBrowserItem::FlagInaccessible, 0u);
+  // Without a target the double click also expands the folder.
+  ASSERT_TRUE(runUntil([&] { return sub->isExpanded(); }));
+  EXPECT_EQ(childTexts(sub), (Texts{u"deep"}));
+  ASSERT_TRUE(settle());
+}
+
 TEST_F(DirTreeTest, F5AsksTheTargetToRefresh) {
   makeList(0);
   dirtreetest::TargetRecorder target;
