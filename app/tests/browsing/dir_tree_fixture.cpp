@@ -58,11 +58,23 @@ bool DirTreeTest::runUntil(const std::function<bool()>& done) {
   return true;
 }
 
+namespace {
+
+bool anyBusy(const FXTreeItem* node) {
+  for (; node != nullptr; node = node->getNext())
+    if (node->isBusy() || anyBusy(node->getFirst())) return true;
+  return false;
+}
+
+}  // namespace
+
 bool DirTreeTest::settle() {
+  // The cursor goes back when a delivery finds the queue empty, which it may be while the
+  // worker still runs a task it took: a node stays busy until its task is delivered.
   FXCursor* idle = app->getCursor(FXVTreeList::IdleCursor);
   return runUntil([&] {
     return list->getDefaultCursor() == idle && list->pendingDecorations() == 0 &&
-           !list->resetQueued();
+           !list->resetQueued() && !anyBusy(list->getFirstItem());
   });
 }
 
