@@ -11,16 +11,14 @@
 #include "appframe/bench/headless_app.h"
 #include "appframe/velmora_app.h"
 #include "files/posix_dir.h"
-#include "toolkit/app/event.h"
-#include "toolkit/core/message_types.h"
+#include "graphics/window.h"
 #include "toolkit/windows/composite.h"
+#include "toolkit/windows/root_window.h"
 
 namespace {
 
 constexpr int kLarge = 100000;
 constexpr int kSmall = 1000;
-constexpr uint32_t kPageDown = 0xff56;
-constexpr uint32_t kPageUp = 0xff55;
 
 const appbench::LargeFolder& folderOf(int entries) {
   static appbench::LargeFolder large(kLarge);
@@ -32,9 +30,10 @@ const appbench::LargeFolder& folderOf(int entries) {
 class TreeOnFolder {
  public:
   explicit TreeOnFolder(const std::string& path) : app(HeadlessBenchApplication()), dir(path) {
-    shell = new FXComposite(&app, nullptr, 0, 0, 0, 400, 600);
+    shell = new FXComposite(app.getRootWindow(), 0, 0, 0, 400, 600);
     shell->create();
     shell->show();
+    shell->position(0, 0, 400, 600);
     browser = FXVFileBrowser::makeFileBrowser(&dir, &app, nullptr, 0);
     list = new FXVDirTreeList(shell, browser, DirTreeShowsFiles, 0, 0, 400, 600);
     list->create();
@@ -56,14 +55,19 @@ class TreeOnFolder {
     for (FXTreeItem* node = list->getRootItem()->getFirst(); node; node = node->getNext()) ++count;
     return count;
   }
-  void key(uint32_t code) {
-    FXEvent event;
-    event.type = MsgKeyPress;
-    event.code = code;
-    list->handle(list, fxsel(MsgKeyPress, 0), &event);
-    app.forceRefresh();
+  // One page down (or back up) and the list painted.
+  void page(bool down) {
+    list->setPosition(0, down ? -list->getViewportHeight() : 0);
+    GrFlushExposes(nullptr, nullptr);
   }
   int32_t position() const { return list->getYPosition(); }
+  // Every node dressed and the list laid out and painted.
+  void layOut() {
+    while (list->pendingDecorations() > 0) app.handleChores();
+    list->layout();
+    app.runWhileEvents(nullptr);
+    GrFlushExposes(nullptr, nullptr);
+  }
 
  private:
   FXVelmoraApp& app;
@@ -102,13 +106,14 @@ void BM_DirectoryObjectIterateLargeFolder(benchmark::State& state) {
 void BM_TreeScrollPage(benchmark::State& state) {
   TreeOnFolder tree(folderOf(int(state.range(0))).path);
   tree.expand();
-  tree.key(kPageDown);
-  tree.key(kPageUp);
+  tree.layOut();
+  tree.page(true);
+  if (tree.position() == 0) state.SkipWithError("the list did not scroll");
+  tree.page(false);
   for (auto _ : state) {
-    tree.key(kPageDown);
-    tree.key(kPageUp);
+    tree.page(true);
+    tree.page(false);
   }
-  if (tree.position() != 0) state.SkipWithError("the page did not come back");
 }
 
 }  // namespace
