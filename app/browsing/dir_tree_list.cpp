@@ -19,14 +19,14 @@ constexpr uint32_t kPictureOptions = 0x18;
 constexpr uint32_t kRefreshKey = 0xffc2;  // F5
 constexpr uint32_t kRebuildMask = 0x11;
 constexpr uint32_t kCurrentMask = 0x420;
-constexpr uint32_t kChangeRecordNotice = 33;
+constexpr uint32_t kBrowserChangeRecord = 33;
 constexpr uint32_t kBrowserNoticeId = 60;
 
 const FXMapEntry dirTreeListMap[] = {
     fxmapentry<&FXVDirTreeList::onKeyPress>(MsgKeyPress, 0),
     fxmapentry<&FXVDirTreeList::onExpanded>(MsgExpanded, 0),
     fxmapentry<&FXVDirTreeList::onCollapsed>(MsgCollapsed, 0),
-    fxmapentry<&FXVDirTreeList::onBrowserChange>(kChangeRecordNotice, kBrowserNoticeId),
+    fxmapentry<&FXVDirTreeList::onBrowserChange>(kBrowserChangeRecord, kBrowserNoticeId),
     fxmapentry<&FXVDirTreeList::onInitChore>(MsgChore, FXVDirTreeList::IdInitChore),
     fxmapentry<&FXVDirTreeList::onResetChore>(MsgChore, FXVDirTreeList::IdResetChore),
     fxmapentry<&FXVDirTreeList::onDoubleClicked>(MsgDoubleClicked, 0),
