@@ -5,6 +5,7 @@
 
 #include "app/files/quiet_logon.h"
 #include "appframe/browser/browser.h"
+#include "core/scoped_mutex.h"
 
 namespace {
 
@@ -44,17 +45,21 @@ void FXVDirTreeList::initItem(FXVTreeItem* node) {
 }
 
 void FXVDirTreeList::decorateItem(FXVTreeItem* node) {
-  const FXVBrowserItem* item = node->browserItem;
-  const FXVFileBrowserItem* file = fileItemOf(node);
-  const bool container = file != nullptr ? file->isContainerKind() : item->isContainer();
-  if (container && file != nullptr && file->isDriveEntry()) {
-    node->setHasItemsFlag(true);
-  } else if (container) {
-    requestTask(node, nullptr, TreeOpProbe, false);
+  bool probe = false;
+  {
+    // The browser's answers fill the item's caches, and a worker may be cloning the item to list
+    // it: both under the node's lock. The probe is queued after it (the task lock stands alone).
+    ScopedMutex hold(node->GetMutex());
+    const FXVBrowserItem* item = node->browserItem;
+    const FXVFileBrowserItem* file = fileItemOf(node);
+    const bool container = file != nullptr ? file->isContainerKind() : item->isContainer();
+    if (container && file != nullptr && file->isDriveEntry()) node->setHasItemsFlag(true);
+    probe = container && (file == nullptr || !file->isDriveEntry());
+    node->setClosedIcon(browser->getItemIcon(item, 0));
+    node->setOpenIcon(browser->getItemOpenIcon(item, 0));
+    node->setText(browser->getItemText(item));
   }
-  node->setClosedIcon(browser->getItemIcon(item, 0));
-  node->setOpenIcon(browser->getItemOpenIcon(item, 0));
-  node->setText(browser->getItemText(item));
+  if (probe) requestTask(node, nullptr, TreeOpProbe, false);
 }
 
 bool FXVDirTreeList::acceptsBrowserItem(const FXVBrowserItem* item) {
