@@ -86,8 +86,9 @@ void FXVDirTreeList::replaceBrowserItem(FXVTreeItem* node, const FXVBrowserItem*
   }
   unwatchItem(node);
   FXVTreeList::replaceBrowserItem(node, item);
-  if (FXVFileBrowser::asFileItem(item) != nullptr)
-    dirNode->watching = fileBrowser()->watch(node->browserItem);
+  if (FXVFileBrowser::asFileItem(item) == nullptr) return;
+  ScopedMutex hold(node->GetMutex());
+  dirNode->watching = fileBrowser()->watch(node->browserItem);
 }
 
 void FXVDirTreeList::deleteItem(FXTreeItem* item) {
@@ -100,12 +101,15 @@ void FXVDirTreeList::deleteItem(FXTreeItem* item) {
 void FXVDirTreeList::watchItem(FXVTreeItem* node) {
   auto* dirNode = static_cast<FXVDirTreeItem*>(node);
   if (dirNode->watching || fileItemOf(node) == nullptr) return;
+  // The watch opens the item's directory objects, which a worker may be using to list it.
+  ScopedMutex hold(node->GetMutex());
   dirNode->watching = fileBrowser()->watch(node->browserItem);
 }
 
 void FXVDirTreeList::unwatchItem(FXVTreeItem* node) {
   auto* dirNode = static_cast<FXVDirTreeItem*>(node);
   if (!dirNode->watching) return;
+  ScopedMutex hold(node->GetMutex());
   fileBrowser()->unwatch(node->browserItem);
   dirNode->watching = false;
 }
