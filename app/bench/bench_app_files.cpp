@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bench/large_folder.h"
 #include "app/files/file_browser.h"
 #include "files/posix_dir.h"
 
@@ -22,30 +23,8 @@ namespace {
 
 constexpr int kEntries = 100000;
 
-// The folder, made once and removed at exit; on /dev/shm when it is there.
-class LargeFolder {
- public:
-  LargeFolder() {
-    std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-    std::string pattern = base + "/velmora-bench-XXXXXX";
-    path = ::mkdtemp(pattern.data()) != nullptr ? pattern : "";
-    for (int index = 0; index < kEntries && !path.empty(); ++index) {
-      // Names in an order unlike the sorted one.
-      char name[32];
-      std::snprintf(name, sizeof name, "/f%05d.dat", (index * 7919) % kEntries);
-      int fd = ::open((path + name).c_str(), O_CREAT | O_WRONLY, 0644);
-      if (fd >= 0) ::close(fd);
-    }
-  }
-  ~LargeFolder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  std::string path;
-};
-
-const LargeFolder& folder() {
-  static LargeFolder made;
+const appbench::LargeFolder& folder() {
+  static appbench::LargeFolder made(kEntries);
   return made;
 }
 

@@ -143,6 +143,14 @@ class FXVFileBrowserItem : public FXVBrowserItem {
   DisplayInfo* getDisplayInfo() const { return displayInfo_.get(); }
   void setDisplayInfo(std::unique_ptr<DisplayInfo> info) const { displayInfo_ = std::move(info); }
 
+ protected:
+  // For items that find their entry themselves (a recorder's drive): the looked-up state set
+  // directly, so no lookup by name follows.
+  void setRawKind(int32_t kind) const { kind_ = kind; }
+  void setOwnDir(std::unique_ptr<i_dir> dir) { ownDir_ = std::move(dir); }
+  void dropParentDir() { parentDir_.reset(); }
+  void setEntryIdentifier(const file_identifier* id) const { copyIdentifier(id); }
+
  private:
   // Kind, identifier, own directory and flags from the entry it stands on.
   void takeEntry(i_dir::iterator& entry) const;
