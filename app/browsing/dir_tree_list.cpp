@@ -6,16 +6,11 @@
 #include "toolkit/app/app.h"
 #include "toolkit/app/event.h"
 #include "toolkit/app/pending_entry_points.h"
-#include "toolkit/draw/embedded_art.h"
 #include "toolkit/draw/image.h"
 #include "toolkit/core/message_types.h"
 
-extern const FXEmbeddedArt fxart_tree_boxes;
-extern const FXEmbeddedArt fxart_tree_checks;
-
 namespace {
 
-constexpr uint32_t kPictureOptions = 0x18;
 constexpr uint32_t kRefreshKey = 0xffc2;  // F5
 constexpr uint32_t kRebuildMask = 0x11;
 constexpr uint32_t kCurrentMask = 0x420;
@@ -57,21 +52,6 @@ FXVDirTreeList::~FXVDirTreeList() {
   // this class can still drop their watches.
   endManager();
   clearItems(false);
-}
-
-void FXVDirTreeList::create() {
-  loadOwnPictures();
-  FXVTreeList::create();
-}
-
-void FXVDirTreeList::loadOwnPictures() {
-  auto decode = [this](const FXEmbeddedArt& art) {
-    FXImage* picture = fxnewpngimage(getApp(), art.bytes, art.size, kPictureOptions);
-    picture->create();
-    return picture;
-  };
-  if (boxImage == nullptr) boxImage = decode(fxart_tree_boxes);
-  if (checkImage == nullptr) checkImage = decode(fxart_tree_checks);
 }
 
 void FXVDirTreeList::destroy() {

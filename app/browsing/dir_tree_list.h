@@ -44,7 +44,6 @@ class FXVDirTreeList : public FXVTreeList {
                  int32_t y = 0, int32_t width = 0, int32_t height = 0);
   ~FXVDirTreeList() override;
 
-  void create() override;
   void destroy() override;
   void updateFromTarget(uint32_t mask) override;
   void deleteItem(FXTreeItem* item) override;
@@ -92,9 +91,6 @@ class FXVDirTreeList : public FXVTreeList {
   void refreshCurrentNode();
   // Carries the remembered file name over to the clicked folder; false when it does not apply.
   bool carryRememberedName(const FXVFileBrowserItem* clicked, uint32_t code, uint32_t state);
-  // The expander and check pictures as the list's own: the application's picture cache would
-  // hand out shared ones, which the toolkit list deletes with itself.
-  void loadOwnPictures();
   void queueInitChore();
   void forgetPending(FXVTreeItem* node);
 
