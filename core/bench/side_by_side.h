@@ -66,9 +66,10 @@ struct TimedOperation {
   std::function<std::string()> run;
 };
 
-// runs rounds of ours then the tool; stops at the first failure.
+// runs rounds of ours then the tool; stops at the first failure. oursWho is RUSAGE_CHILDREN when
+// ours runs as a child process too, so that its CPUs are counted as the tool's are.
 inline SideBySide RunSideBySide(unsigned rounds, const TimedOperation& ours,
-                                const TimedOperation& tool) {
+                                const TimedOperation& tool, int oursWho = RUSAGE_SELF) {
   SideBySide result;
   std::vector<double> oursSeconds, toolSeconds;
   double oursCpu = 0, toolCpu = 0;
@@ -85,7 +86,7 @@ inline SideBySide RunSideBySide(unsigned rounds, const TimedOperation& ours,
     return result.failure.empty();
   };
   for (unsigned round = 0; round < rounds; ++round) {
-    if (!timed(ours, RUSAGE_SELF, oursSeconds, oursCpu)) break;
+    if (!timed(ours, oursWho, oursSeconds, oursCpu)) break;
     if (!timed(tool, RUSAGE_CHILDREN, toolSeconds, toolCpu)) break;
   }
   result.ours = detail::Summarise(oursSeconds, oursCpu);

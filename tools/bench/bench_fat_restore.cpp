@@ -6,8 +6,9 @@
 //   sync of its file);
 // - restore of that archive through the FAT processor into a fresh image beside
 //   pigz -dc | partclone.fat -r from partclone's image compressed at level 3; pigz inflates on
-//   one thread. Both targets are made durable (our flush, sync on the other side);
-// - verification of the archive beside md5sum of the volume;
+//   one thread. Both sides run as processes and end with sync of their target (ours has flushed
+//   it already);
+// - verification of the archive, a process as well, beside md5sum of the volume;
 // - the restore with its writer pool beside the same restore with one writer.
 // The volume: 1 GiB, 60 % full of files, a third text, a third program binaries of this machine,
 // a third random bytes; made once per run in a work directory beside this program with mkfs.fat
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,17 +150,18 @@ struct Inputs {
 };
 
 // Opens the archive as the restore and the check do, on every call.
-std::string WithReader(const Inputs& inputs,
-                       resizer::ErrorText (*body)(BackupImageReader&, const Inputs&)) {
+std::string WithReader(const std::filesystem::path& archive,
+                       const std::function<resizer::ErrorText(BackupImageReader&)>& body) {
   std::unique_ptr<BackupImageReader> reader;
-  if (OpenBackupImageReader(bench::OpenFile(inputs.archive, O_RDONLY), reader))
+  if (OpenBackupImageReader(bench::OpenFile(archive, O_RDONLY), reader))
     return "cannot open the archive";
-  resizer::ErrorText failed = body(*reader, inputs);
+  resizer::ErrorText failed = body(*reader);
   return failed ? resizer::ErrorDescription(failed) : "";
 }
 
-resizer::ErrorText RestoreThroughFat(BackupImageReader& reader, const Inputs& inputs) {
-  ImageFileDisk disk(inputs.target);
+resizer::ErrorText RestoreThroughFat(BackupImageReader& reader,
+                                     const std::filesystem::path& targetImage) {
+  ImageFileDisk disk(targetImage);
   resizer::PartitionParameters target = bench::WholeDisk(disk);
   resizer::FormatParameters format;
   resizer::InitFormatParameters(format);
@@ -166,8 +169,36 @@ resizer::ErrorText RestoreThroughFat(BackupImageReader& reader, const Inputs& in
   return reader.RestorePartition(1, target, format);
 }
 
-resizer::ErrorText Check(BackupImageReader& reader, const Inputs&) {
-  return reader.CheckArchive(nullptr, nullptr);
+resizer::ErrorText Check(BackupImageReader& reader) { return reader.CheckArchive(nullptr, nullptr); }
+
+// Our side of a pair as a process of its own, as the tool's side is: this program run again with
+// kSideSwitch (see RunSide), so that both sides start, load and exit alike.
+constexpr char kSideSwitch[] = "--side";
+
+std::string OurProcess(const std::string& step, const std::vector<std::filesystem::path>& paths) {
+  std::string command = Quoted(std::filesystem::read_symlink("/proc/self/exe"));
+  for (const std::string& word : {std::string(kSideSwitch), step}) command.append(" ").append(word);
+  for (const auto& path : paths) command.append(" ").append(Quoted(path));
+  return command;
+}
+
+// "restore ARCHIVE TARGET" or "verify ARCHIVE": 0 on success, 1 on failure (told on stderr), 2 for
+// a wrong call.
+int RunSide(const std::vector<std::string>& words) {
+  std::string failure;
+  if (words.size() == 3 && words[0] == "restore") {
+    failure = WithReader(words[1], [&](BackupImageReader& reader) {
+      return RestoreThroughFat(reader, words[2]);
+    });
+  } else if (words.size() == 2 && words[0] == "verify") {
+    failure = WithReader(words[1], Check);
+  } else {
+    std::fprintf(stderr, "%s restore ARCHIVE TARGET | verify ARCHIVE\n", kSideSwitch);
+    return 2;
+  }
+  if (failure.empty()) return 0;
+  std::fprintf(stderr, "%s\n", failure.c_str());
+  return 1;
 }
 
 void BackupBesidePigz(benchmark::State& state) {
@@ -195,17 +226,20 @@ void RestoreBesidePartclone(benchmark::State& state) {
   const Inputs* shared = bench::SourceOrSkip<Inputs>(state);
   if (!shared) return;
   const Inputs& inputs = *shared;
+  const std::string synced = " && sync " + Quoted(inputs.target);
+  const std::string ours = OurProcess("restore", {inputs.archive, inputs.target}) + synced;
   const std::string partclone =
       WithTools("pigz -dc " + Quoted(inputs.partcloneGzip) + " | partclone.fat -q -r -s - -O " +
                 Quoted(inputs.target) + " -L " + Quoted(inputs.directory / "partclone.log")) +
-      " >/dev/null 2>&1 && sync " + Quoted(inputs.target);
+      " >/dev/null 2>&1" + synced;
   auto fresh = [&] { return inputs.FreshTarget(); };
   const bench::SideBySide result = bench::RunSideBySide(
-      kRounds, {fresh, [&] { return WithReader(inputs, RestoreThroughFat); }},
-      {fresh, [&] { return bench::ShellStep(partclone, "pigz -dc | partclone.fat -r"); }});
+      kRounds, {fresh, [&] { return bench::ShellStep(ours, "restore"); }},
+      {fresh, [&] { return bench::ShellStep(partclone, "pigz -dc | partclone.fat -r"); }},
+      RUSAGE_CHILDREN);
   bench::ReportSideBySide(state,
                           {"FAT32 restore through the FAT processor", inputs.usedMegabytes,
-                           "restore", "pigz -dc | partclone.fat -r", 4.0},
+                           "restore", "pigz -dc | partclone.fat -r", 6.0},
                           result);
 }
 BENCHMARK(RestoreBesidePartclone)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -221,7 +255,9 @@ void RestorePoolBesideOneWriter(benchmark::State& state) {
   auto restoreWith = [&](unsigned writers) {
     return [&inputs, writers] {
       resizer::WriterPool::SetWriterLimit(writers);
-      std::string failure = WithReader(inputs, RestoreThroughFat);
+      std::string failure = WithReader(inputs.archive, [&](BackupImageReader& reader) {
+        return RestoreThroughFat(reader, inputs.target);
+      });
       resizer::WriterPool::SetWriterLimit(0);
       return failure;
     };
@@ -240,12 +276,14 @@ void VerifyBesideMd5sum(benchmark::State& state) {
   if (!shared) return;
   const Inputs& inputs = *shared;
   const std::string md5sum = "md5sum " + Quoted(inputs.volume) + " >/dev/null";
+  const std::string ours = OurProcess("verify", {inputs.archive});
   const bench::SideBySide result =
-      bench::RunSideBySide(kRounds, {nullptr, [&] { return WithReader(inputs, Check); }},
-                           {nullptr, [&] { return bench::ShellStep(md5sum, "md5sum"); }});
+      bench::RunSideBySide(kRounds, {nullptr, [&] { return bench::ShellStep(ours, "verify"); }},
+                           {nullptr, [&] { return bench::ShellStep(md5sum, "md5sum"); }},
+                           RUSAGE_CHILDREN);
   bench::ReportSideBySide(state,
                           {"FAT32 archive verification", inputs.usedMegabytes, "CheckArchive",
-                           "md5sum of the volume", 3.0},
+                           "md5sum of the volume", 5.0},
                           result);
 }
 BENCHMARK(VerifyBesideMd5sum)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -254,5 +292,7 @@ BENCHMARK(VerifyBesideMd5sum)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
   resizer::RegisterFATProcessors();
+  if (argc >= 2 && std::string(argv[1]) == kSideSwitch)
+    return RunSide(std::vector<std::string>(argv + 2, argv + argc));
   return bench::RunBenchmarks(argc, argv, workDirectory);
 }
