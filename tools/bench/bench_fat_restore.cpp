@@ -8,6 +8,11 @@
 //   pigz -dc | partclone.fat -r from partclone's image compressed at level 3; pigz inflates on
 //   one thread. Both sides run as processes and end with sync of their target (ours has flushed
 //   it already);
+//   partclone's side runs at about half the rate partclone.fat -r reaches from an uncompressed
+//   image file, as a user's pipe does too: it reads the 64 KiB pipe 32-64 KiB at a time, so pigz
+//   and partclone take turns rather than overlap (the pipe's data phase is the sum of both), and
+//   it waits for its progress thread, which sleeps in 2 s steps, after the last write (0-2 s a
+//   run) before its fsync. Both are the tool's own way of working and stay in the figure;
 // - verification of the archive, a process as well, beside md5sum of the volume;
 // - the restore with its writer pool beside the same restore with one writer.
 // The volume: 1 GiB, 60 % full of files, a third text, a third program binaries of this machine,
@@ -26,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bench/side_by_side.h"
 #include "fsproc/fat/fat_processor.h"
 #include "fsproc/generic/job_queue.h"
 #include "fsproc/generic/partition_api.h"
@@ -35,7 +41,6 @@
 #include "imaging/backup/backup_image_reader.h"
 #include "imaging/bench/bench_support.h"
 #include "imaging/bench/mixed_data.h"
-#include "core/bench/side_by_side.h"
 #include "tools/bench/bench_volume.h"
 
 namespace {
@@ -169,36 +174,19 @@ resizer::ErrorText RestoreThroughFat(BackupImageReader& reader,
   return reader.RestorePartition(1, target, format);
 }
 
-resizer::ErrorText Check(BackupImageReader& reader) { return reader.CheckArchive(nullptr, nullptr); }
-
-// Our side of a pair as a process of its own, as the tool's side is: this program run again with
-// kSideSwitch (see RunSide), so that both sides start, load and exit alike.
-constexpr char kSideSwitch[] = "--side";
-
-std::string OurProcess(const std::string& step, const std::vector<std::filesystem::path>& paths) {
-  std::string command = Quoted(std::filesystem::read_symlink("/proc/self/exe"));
-  for (const std::string& word : {std::string(kSideSwitch), step}) command.append(" ").append(word);
-  for (const auto& path : paths) command.append(" ").append(Quoted(path));
-  return command;
+resizer::ErrorText Check(BackupImageReader& reader) {
+  return reader.CheckArchive(nullptr, nullptr);
 }
 
-// "restore ARCHIVE TARGET" or "verify ARCHIVE": 0 on success, 1 on failure (told on stderr), 2 for
-// a wrong call.
+// "restore ARCHIVE TARGET" or "verify ARCHIVE", our side of a pair run as a process.
 int RunSide(const std::vector<std::string>& words) {
-  std::string failure;
   if (words.size() == 3 && words[0] == "restore") {
-    failure = WithReader(words[1], [&](BackupImageReader& reader) {
-      return RestoreThroughFat(reader, words[2]);
-    });
-  } else if (words.size() == 2 && words[0] == "verify") {
-    failure = WithReader(words[1], Check);
-  } else {
-    std::fprintf(stderr, "%s restore ARCHIVE TARGET | verify ARCHIVE\n", kSideSwitch);
-    return 2;
+    return bench::SideExit(WithReader(
+        words[1], [&](BackupImageReader& reader) { return RestoreThroughFat(reader, words[2]); }));
   }
-  if (failure.empty()) return 0;
-  std::fprintf(stderr, "%s\n", failure.c_str());
-  return 1;
+  if (words.size() == 2 && words[0] == "verify")
+    return bench::SideExit(WithReader(words[1], Check));
+  return bench::SideExit("restore ARCHIVE TARGET | verify ARCHIVE");
 }
 
 void BackupBesidePigz(benchmark::State& state) {
@@ -227,7 +215,8 @@ void RestoreBesidePartclone(benchmark::State& state) {
   if (!shared) return;
   const Inputs& inputs = *shared;
   const std::string synced = " && sync " + Quoted(inputs.target);
-  const std::string ours = OurProcess("restore", {inputs.archive, inputs.target}) + synced;
+  const std::string ours =
+      bench::OurSideCommand({"restore", inputs.archive, inputs.target}) + synced;
   const std::string partclone =
       WithTools("pigz -dc " + Quoted(inputs.partcloneGzip) + " | partclone.fat -q -r -s - -O " +
                 Quoted(inputs.target) + " -L " + Quoted(inputs.directory / "partclone.log")) +
@@ -276,11 +265,10 @@ void VerifyBesideMd5sum(benchmark::State& state) {
   if (!shared) return;
   const Inputs& inputs = *shared;
   const std::string md5sum = "md5sum " + Quoted(inputs.volume) + " >/dev/null";
-  const std::string ours = OurProcess("verify", {inputs.archive});
-  const bench::SideBySide result =
-      bench::RunSideBySide(kRounds, {nullptr, [&] { return bench::ShellStep(ours, "verify"); }},
-                           {nullptr, [&] { return bench::ShellStep(md5sum, "md5sum"); }},
-                           RUSAGE_CHILDREN);
+  const std::string ours = bench::OurSideCommand({"verify", inputs.archive});
+  const bench::SideBySide result = bench::RunSideBySide(
+      kRounds, {nullptr, [&] { return bench::ShellStep(ours, "verify"); }},
+      {nullptr, [&] { return bench::ShellStep(md5sum, "md5sum"); }}, RUSAGE_CHILDREN);
   bench::ReportSideBySide(state,
                           {"FAT32 archive verification", inputs.usedMegabytes, "CheckArchive",
                            "md5sum of the volume", 5.0},
@@ -292,7 +280,7 @@ BENCHMARK(VerifyBesideMd5sum)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
   resizer::RegisterFATProcessors();
-  if (argc >= 2 && std::string(argv[1]) == kSideSwitch)
-    return RunSide(std::vector<std::string>(argv + 2, argv + argc));
+  const std::vector<std::string> side = bench::SideWords(argc, argv);
+  if (!side.empty()) return RunSide(side);
   return bench::RunBenchmarks(argc, argv, workDirectory);
 }
