@@ -19,16 +19,19 @@ std::atomic<unsigned> writerLimit{0};
 
 }  // namespace
 
-// The pieces of one Write call: each writer posts done once per piece, failed or not.
+// The pieces of one Write call: each writer posts done once per piece, written, failed or
+// skipped.
 struct WriterPool::Batch {
   CountingSemaphore done{0};
   Mutex lock;
   ErrorText failure = nullptr;  // the first, under lock
+  std::atomic<bool> failed{false};  // set with failure: pieces not started yet are skipped
 
   void Finished(ErrorText pieceFailure) {
     if (pieceFailure) {
       ScopedMutex hold(lock);
       if (!failure) failure = pieceFailure;
+      failed.store(true, std::memory_order_release);
     }
     done.Post();
   }
@@ -48,6 +51,11 @@ class WriterPool::PieceWriter final : public JobQueue::Thread {
 
   void Process(void* job) override {
     auto& piece = *static_cast<Piece*>(job);
+    // The batch fails anyway: writing on would only put more of a failed restore on the disk.
+    if (piece.batch->failed.load(std::memory_order_acquire)) {
+      piece.batch->Finished(nullptr);
+      return;
+    }
     piece.batch->Finished(RunGuarded([&] {
       for (size_t i = 0; i < piece.count; ++i) {
         const SectorRun& run = piece.runs[i];

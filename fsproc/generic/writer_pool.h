@@ -9,8 +9,9 @@
 // order: only the runs of one batch are written side by side, so they must not overlap; a batch
 // whose runs do overlap is written in list order on the calling thread. The data stays the
 // caller's until Write returns, so memory is the caller's batches and nothing more. A batch of
-// one piece is written on the calling thread. Every piece
-// is written even after another one failed; Write then throws the first failure.
+// one piece is written on the calling thread. Once a piece has failed, the pieces no writer has
+// started are skipped; Write waits for the pieces being written and then throws the first
+// failure.
 
 #include <cstdint>
 #include <memory>

@@ -147,26 +147,43 @@ TEST(WriterPool, RunsAreDisjointUnlessTheyShareASector) {
   for (const auto& c : cases) EXPECT_EQ(resizer::RunsAreDisjoint(c.runs), c.disjoint);
 }
 
-// A failed piece fails the batch, never passes for written; the other pieces are still written,
-// and the failure comes only once no writer is busy with the batch.
-TEST(WriterPool, AWriteErrorInAnyPieceFailsTheBatch) {
+// A failed piece fails the batch, never passes for written, and is reported only once no writer
+// is busy with the batch. Pieces no writer has started by then are left unwritten: each piece is
+// on the disk whole or not at all, the failed one not at all. One writer writes the batch in
+// list order on the calling thread, so nothing after the failure is written.
+TEST(WriterPool, AWriteErrorInAnyPieceFailsTheBatchAndStopsThePiecesNotStarted) {
   core_test::FinishWithin(kPoolPatience, "writer pool failure", [] {
-    PoolLimit limit(4);
-    for (uint32_t bad : {0u, kPieceSectors + 1, kSectors - 1}) {
-      Target target;
-      target.disk.failWritesAt = bad;
-      WriterPool pool(target.processor);
-      const std::vector<SectorRun> runs{target.Run(0, kSectors)};
-      EXPECT_EQ(ThrownMessage([&] { pool.Write(runs); }), resizer::kWriteError) << bad;
-      // Every piece but the failed one arrived.
-      const uint32_t badPiece = bad / kPieceSectors;
-      std::vector<uint8_t> expected = target.Expected(runs);
-      std::fill_n(expected.begin() + size_t{badPiece} * kPieceSectors * 512,
-                  size_t{kPieceSectors} * 512, 0);
-      EXPECT_TRUE(target.disk.bytes == expected) << bad;
-      // The pool serves the next batch.
-      target.disk.failWritesAt = UINT32_MAX;
-      EXPECT_EQ(pool.Write({target.Run(0, 1)}), 1u) << bad;
+    for (unsigned writers : {1u, 2u, 4u}) {
+      PoolLimit limit(writers);
+      for (uint32_t bad : {0u, kPieceSectors + 1, kSectors - 1}) {
+        SCOPED_TRACE(std::to_string(writers) + " writers, bad sector " + std::to_string(bad));
+        Target target;
+        target.disk.failWritesAt = bad;
+        WriterPool pool(target.processor);
+        ASSERT_EQ(pool.Writers(), writers);
+        // Runs of one piece each, so that one writer too makes a request per piece.
+        std::vector<SectorRun> runs;
+        for (uint32_t s = 0; s < kSectors; s += kPieceSectors) {
+          runs.push_back(target.Run(s, kPieceSectors));
+        }
+        EXPECT_EQ(ThrownMessage([&] { pool.Write(runs); }), resizer::kWriteError);
+        const std::vector<uint8_t> whole = target.Expected(runs);
+        const size_t pieceBytes = size_t{kPieceSectors} * 512;
+        const uint32_t badPiece = bad / kPieceSectors;
+        for (uint32_t p = 0; p < kSectors / kPieceSectors; ++p) {
+          const auto at = target.disk.bytes.begin() + p * pieceBytes;
+          const bool written = std::equal(at, at + pieceBytes, whole.begin() + p * pieceBytes);
+          const bool untouched =
+              std::all_of(at, at + pieceBytes, [](uint8_t b) { return b == 0; });
+          EXPECT_TRUE(written || untouched) << "piece " << p;
+          if (p == badPiece || (writers == 1 && p > badPiece)) {
+            EXPECT_TRUE(untouched) << "piece " << p;
+          }
+        }
+        // The pool serves the next batch.
+        target.disk.failWritesAt = UINT32_MAX;
+        EXPECT_EQ(pool.Write({target.Run(0, 1)}), 1u);
+      }
     }
   });
 }

@@ -5,7 +5,7 @@
 // read and check) testing a .gz of the same bytes made at level 3, the level code 5 stands for.
 // Both read from the page cache; both rates count the 1 GiB of uncoded data. The files live in a
 // temporary directory beside this program, made once per run and removed at its end. The two
-// sides run in alternation (side_by_side.h).
+// sides run in alternation (side_by_side.h), each as a process: ours is this program run again.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bench/side_by_side.h"
 #include "files/posix_file.h"
 #include "fsproc/generic/job_queue.h"
 #include "imaging/archive/placement_record.h"
@@ -26,7 +27,6 @@
 #include "imaging/backup/backup_image_reader.h"
 #include "imaging/bench/bench_support.h"
 #include "imaging/bench/mixed_data.h"
-#include "core/bench/side_by_side.h"
 #include "imaging/tests/partition_archive_fixture.h"
 
 namespace {
@@ -98,10 +98,9 @@ const Inputs& Files() {
 }
 
 // The whole check: the archive opened, every chunk decoded.
-std::string CheckWholeArchive(const Inputs& inputs) {
+std::string CheckWholeArchive(const std::filesystem::path& archive) {
   std::unique_ptr<BackupImageReader> reader;
-  if (OpenBackupImageReader(OpenFile(inputs.archive, O_RDONLY), reader))
-    return "cannot open the archive";
+  if (OpenBackupImageReader(OpenFile(archive, O_RDONLY), reader)) return "cannot open the archive";
   resizer::ErrorText failed = reader->CheckArchive(nullptr, nullptr);
   return failed ? resizer::ErrorDescription(failed) : "";
 }
@@ -113,9 +112,10 @@ void ArchiveCheckBesidePigzTest(benchmark::State& state) {
     return;
   }
   const std::string command = "pigz -t " + bench::Quoted(inputs.gzipFile);
-  const bench::SideBySide result =
-      bench::RunSideBySide(kRounds, {nullptr, [&] { return CheckWholeArchive(inputs); }},
-                           {nullptr, [&] { return bench::ShellStep(command, "pigz -t"); }});
+  const std::string ours = bench::OurSideCommand({"verify", inputs.archive});
+  const bench::SideBySide result = bench::RunSideBySide(
+      kRounds, {nullptr, [&] { return bench::ShellStep(ours, "CheckArchive"); }, true},
+      {nullptr, [&] { return bench::ShellStep(command, "pigz -t"); }});
   state.counters["archive"] = double(inputs.archiveBytes);
   bench::ReportSideBySide(
       state, {"verification of 1 GiB at code 5", kPartitionBytes / 1e6, "CheckArchive", "pigz -t"},
@@ -125,4 +125,10 @@ BENCHMARK(ArchiveCheckBesidePigzTest)->Unit(benchmark::kMillisecond)->Iterations
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, workDirectory); }
+int main(int argc, char** argv) {
+  // "verify ARCHIVE": our side of the pair above, as a process.
+  const std::vector<std::string> side = bench::SideWords(argc, argv);
+  if (side.size() == 2 && side[0] == "verify") return bench::SideExit(CheckWholeArchive(side[1]));
+  if (!side.empty()) return bench::SideExit("verify ARCHIVE");
+  return bench::RunBenchmarks(argc, argv, workDirectory);
+}

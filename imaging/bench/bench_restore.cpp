@@ -2,7 +2,8 @@
 // zeros) stored with compression method 5 in an archive file, restored by the decompress and
 // write workers onto an image file, beside the Debian tool doing the same job: gzip -dc (pigz -dc
 // when installed; it inflates on one thread) of the same bytes compressed at level 3, the level
-// method 5 stands for, into a file. Neither side makes its target durable. The archive, the gzip
+// method 5 stands for, into a file. Both sides run as processes (ours is this program run again)
+// and end with sync of the file they wrote, never a system-wide sync. The archive, the gzip
 // file and the targets live in a temporary directory beside this program (in the build tree), made
 // once per run and removed at its end. Both sides read from the page cache and write an image file;
 // they run in alternation (side_by_side.h). A second pair runs the restore with its writers beside
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bench/side_by_side.h"
 #include "disk/simpledisk.h"
 #include "fsproc/generic/job_queue.h"
 #include "fsproc/generic/writer_pool.h"
@@ -27,7 +29,6 @@
 #include "imaging/backup/processor_requests.h"
 #include "imaging/bench/bench_support.h"
 #include "imaging/bench/mixed_data.h"
-#include "core/bench/side_by_side.h"
 #include "imaging/tests/partition_archive_fixture.h"
 
 namespace {
@@ -167,10 +168,10 @@ auto FreshTarget(const std::filesystem::path& target) {
 }
 
 // The whole restore: the archive opened, every chunk decoded and written onto the target.
-std::string RestoreWholeItem(const Inputs& inputs, const std::filesystem::path& target) {
+std::string RestoreWholeItem(const std::filesystem::path& archive,
+                             const std::filesystem::path& target) {
   std::unique_ptr<BackupImageReader> reader;
-  if (OpenBackupImageReader(OpenFile(inputs.archive, O_RDONLY), reader))
-    return "cannot open the archive";
+  if (OpenBackupImageReader(OpenFile(archive, O_RDONLY), reader)) return "cannot open the archive";
   ImageFileDisk disk(target);
   if (!disk.is_open()) return "cannot open the target";
   resizer::PartitionParameters block{};
@@ -193,11 +194,13 @@ void RawRestoreBesideGzip(benchmark::State& state) {
   const BootDataLeftAlone bootData;
   const std::filesystem::path target = inputs.directory / "restored.img";
   const std::filesystem::path raw = inputs.directory / "restored.raw";
-  const std::string command =
-      inputs.tool + " -dc " + bench::Quoted(inputs.gzipFile) + " > " + bench::Quoted(raw);
+  const std::string command = inputs.tool + " -dc " + bench::Quoted(inputs.gzipFile) + " > " +
+                              bench::Quoted(raw) + " && sync -- " + bench::Quoted(raw);
+  const std::string ours = bench::OurSideCommand({"restore", inputs.archive, target}) +
+                           " && sync -- " + bench::Quoted(target);
   auto fresh = FreshTarget(target);
   const bench::SideBySide result = bench::RunSideBySide(
-      kRounds, {fresh, [&] { return RestoreWholeItem(inputs, target); }},
+      kRounds, {fresh, [&] { return bench::ShellStep(ours, "RestorePartition"); }, true},
       {nullptr, [&] { return bench::ShellStep(command, inputs.tool + " -dc"); }});
   std::error_code ignored;
   std::filesystem::remove(raw, ignored);
@@ -224,7 +227,7 @@ void RawRestorePoolBesideOneWriter(benchmark::State& state) {
   auto restoreWith = [&](unsigned writers) {
     return [&inputs, &target, writers] {
       resizer::WriterPool::SetWriterLimit(writers);
-      std::string failure = RestoreWholeItem(inputs, target);
+      std::string failure = RestoreWholeItem(inputs.archive, target);
       resizer::WriterPool::SetWriterLimit(0);
       return failure;
     };
@@ -232,13 +235,21 @@ void RawRestorePoolBesideOneWriter(benchmark::State& state) {
   const bench::SideBySide result =
       bench::RunSideBySide(kRounds, {fresh, restoreWith(0)}, {fresh, restoreWith(1)});
   bench::ReportSideBySide(state,
-                          {"raw restore of 1 GiB, writers beside one writer",
-                           kPartitionBytes / 1e6, "RestorePartition (writers)",
-                           "RestorePartition (one writer)"},
+                          {"raw restore of 1 GiB, writers beside one writer", kPartitionBytes / 1e6,
+                           "RestorePartition (writers)", "RestorePartition (one writer)"},
                           result);
 }
 BENCHMARK(RawRestorePoolBesideOneWriter)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, workDirectory); }
+int main(int argc, char** argv) {
+  // "restore ARCHIVE TARGET": our side of the pair above, as a process.
+  const std::vector<std::string> side = bench::SideWords(argc, argv);
+  if (side.size() == 3 && side[0] == "restore") {
+    const BootDataLeftAlone bootData;
+    return bench::SideExit(RestoreWholeItem(side[1], side[2]));
+  }
+  if (!side.empty()) return bench::SideExit("restore ARCHIVE TARGET");
+  return bench::RunBenchmarks(argc, argv, workDirectory);
+}

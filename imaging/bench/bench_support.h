@@ -109,6 +109,31 @@ inline std::string Quoted(const std::filesystem::path& path) {
   return quoted + "'";
 }
 
+// A benchmark program run again with kSideSwitch runs one side of a pair and exits, so that our
+// side is a process of its own, started, loaded and ended as the tool's side is.
+inline constexpr char kSideSwitch[] = "--side";
+
+// The shell command that runs this program again as one side: kSideSwitch, then words quoted.
+inline std::string OurSideCommand(const std::vector<std::string>& words) {
+  std::string command = Quoted(std::filesystem::read_symlink("/proc/self/exe"));
+  command.append(" ").append(kSideSwitch);
+  for (const std::string& word : words) command.append(" ").append(Quoted(word));
+  return command;
+}
+
+// The words after kSideSwitch when this process is a side, else nothing (empty).
+inline std::vector<std::string> SideWords(int argc, char** argv) {
+  if (argc < 2 || std::strcmp(argv[1], kSideSwitch) != 0) return {};
+  return std::vector<std::string>(argv + 2, argv + argc);
+}
+
+// A side's exit code: 0 when failure is empty, else 1 with the failure on stderr.
+inline int SideExit(const std::string& failure) {
+  if (failure.empty()) return 0;
+  std::fprintf(stderr, "%s\n", failure.c_str());
+  return 1;
+}
+
 // Writes length bytes as the whole of the file at path; false when any step fails.
 inline bool WriteFile(const std::filesystem::path& path, const uint8_t* bytes, size_t length) {
   FILE* file = std::fopen(path.c_str(), "wb");

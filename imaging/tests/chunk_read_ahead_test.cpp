@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -271,6 +272,57 @@ TEST(ChunkReadAhead, WithoutReadAheadEveryChunkIsReadOnTheCallersThread) {
   ReadInOrder(w);
   EXPECT_EQ(w.window->DecodeCount(), kChunks - 2);
   for (const NotingFile::Read& read : w.medium->Reads()) EXPECT_FALSE(read.onWorker);
+}
+
+// The item's chunks as they are, but told to decode to chunks of another size and to be as many
+// as a volume of any size would have: the window is sized from them alone.
+class ResizedChunks final : public ChunkReadAhead::Chunks {
+ public:
+  ResizedChunks(const ChunkReadAhead::Chunks& real, size_t decoded, uint32_t count)
+      : real_(real), decoded_(decoded), count_(count) {}
+  uint32_t Count() const override { return count_; }
+  ChunkReadAhead::Stored At(uint32_t chunk) const override { return real_.At(chunk); }
+  int Coding() const override { return real_.Coding(); }
+  size_t LargestStored() const override { return real_.LargestStored(); }
+  size_t LargestDecoded() const override { return decoded_; }
+  void CheckStoredSize(uint32_t size) const override { real_.CheckStoredSize(size); }
+  size_t Decode(const uint8_t* stored, uint32_t size, uint8_t* out,
+                resizer::Compressor& decompressor) const override {
+    return real_.Decode(stored, size, out, decompressor);
+  }
+
+ private:
+  const ChunkReadAhead::Chunks& real_;
+  size_t decoded_;
+  uint32_t count_;
+};
+
+// Memory: the window's decoded chunks stay within its bytes (one chunk when a single chunk is
+// larger), whatever the chunk size and however many chunks the volume has.
+TEST(ChunkReadAhead, TheWindowIsBoundedByItsBytesWhateverTheChunkSizeOrVolume) {
+  vtest::ScopedWorkerLimit limit(8);
+  Window w(BuildArchive(5));
+  const struct {
+    size_t decoded;
+    unsigned capacity;
+  } cases[] = {
+      {4 << 10, 32},  // small chunks: the workers' share limits the window
+      {1 << 20, 32},
+      {2 << 20, 16},
+      {5 << 20, 6},
+      {32 << 20, 1},
+      {96 << 20, 1},  // larger than the whole window: one at a time
+  };
+  for (const auto& c : cases) {
+    for (uint32_t count : {kChunks, 1u << 24}) {
+      ResizedChunks chunks(*w.chunks, c.decoded, count);
+      auto& imp = dynamic_cast<resizer::BackupImageReaderImp&>(*w.reader);
+      ChunkReadAhead window(imp, chunks, true);
+      EXPECT_EQ(window.Capacity(), c.capacity) << c.decoded << " bytes, " << count << " chunks";
+      EXPECT_LE(uint64_t{window.Capacity()} * c.decoded,
+                std::max<uint64_t>(ChunkReadAhead::kWindowBytes, c.decoded));
+    }
+  }
 }
 
 TEST(ChunkReadAhead, StopsAtOnceWhenDroppedMidWindow) {

@@ -6,8 +6,14 @@
 //   sync of its file);
 // - restore of that archive through the FAT processor into a fresh image beside
 //   pigz -dc | partclone.fat -r from partclone's image compressed at level 3; pigz inflates on
-//   one thread. Both targets are made durable (our flush, sync on the other side);
-// - verification of the archive beside md5sum of the volume;
+//   one thread. Both sides run as processes and end with sync of their target (ours has flushed
+//   it already);
+//   partclone's side runs at about half the rate partclone.fat -r reaches from an uncompressed
+//   image file, as a user's pipe does too: it reads the 64 KiB pipe 32-64 KiB at a time, so pigz
+//   and partclone take turns rather than overlap (the pipe's data phase is the sum of both), and
+//   it waits for its progress thread, which sleeps in 2 s steps, after the last write (0-2 s a
+//   run) before its fsync. Both are the tool's own way of working and stay in the figure;
+// - verification of the archive, a process as well, beside md5sum of the volume;
 // - the restore with its writer pool beside the same restore with one writer.
 // The volume: 1 GiB, 60 % full of files, a third text, a third program binaries of this machine,
 // a third random bytes; made once per run in a work directory beside this program with mkfs.fat
@@ -20,10 +26,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/bench/side_by_side.h"
 #include "fsproc/fat/fat_processor.h"
 #include "fsproc/generic/job_queue.h"
 #include "fsproc/generic/partition_api.h"
@@ -33,7 +41,6 @@
 #include "imaging/backup/backup_image_reader.h"
 #include "imaging/bench/bench_support.h"
 #include "imaging/bench/mixed_data.h"
-#include "core/bench/side_by_side.h"
 #include "tools/bench/bench_volume.h"
 
 namespace {
@@ -148,17 +155,18 @@ struct Inputs {
 };
 
 // Opens the archive as the restore and the check do, on every call.
-std::string WithReader(const Inputs& inputs,
-                       resizer::ErrorText (*body)(BackupImageReader&, const Inputs&)) {
+std::string WithReader(const std::filesystem::path& archive,
+                       const std::function<resizer::ErrorText(BackupImageReader&)>& body) {
   std::unique_ptr<BackupImageReader> reader;
-  if (OpenBackupImageReader(bench::OpenFile(inputs.archive, O_RDONLY), reader))
+  if (OpenBackupImageReader(bench::OpenFile(archive, O_RDONLY), reader))
     return "cannot open the archive";
-  resizer::ErrorText failed = body(*reader, inputs);
+  resizer::ErrorText failed = body(*reader);
   return failed ? resizer::ErrorDescription(failed) : "";
 }
 
-resizer::ErrorText RestoreThroughFat(BackupImageReader& reader, const Inputs& inputs) {
-  ImageFileDisk disk(inputs.target);
+resizer::ErrorText RestoreThroughFat(BackupImageReader& reader,
+                                     const std::filesystem::path& targetImage) {
+  ImageFileDisk disk(targetImage);
   resizer::PartitionParameters target = bench::WholeDisk(disk);
   resizer::FormatParameters format;
   resizer::InitFormatParameters(format);
@@ -166,8 +174,19 @@ resizer::ErrorText RestoreThroughFat(BackupImageReader& reader, const Inputs& in
   return reader.RestorePartition(1, target, format);
 }
 
-resizer::ErrorText Check(BackupImageReader& reader, const Inputs&) {
+resizer::ErrorText Check(BackupImageReader& reader) {
   return reader.CheckArchive(nullptr, nullptr);
+}
+
+// "restore ARCHIVE TARGET" or "verify ARCHIVE", our side of a pair run as a process.
+int RunSide(const std::vector<std::string>& words) {
+  if (words.size() == 3 && words[0] == "restore") {
+    return bench::SideExit(WithReader(
+        words[1], [&](BackupImageReader& reader) { return RestoreThroughFat(reader, words[2]); }));
+  }
+  if (words.size() == 2 && words[0] == "verify")
+    return bench::SideExit(WithReader(words[1], Check));
+  return bench::SideExit("restore ARCHIVE TARGET | verify ARCHIVE");
 }
 
 void BackupBesidePigz(benchmark::State& state) {
@@ -195,17 +214,20 @@ void RestoreBesidePartclone(benchmark::State& state) {
   const Inputs* shared = bench::SourceOrSkip<Inputs>(state);
   if (!shared) return;
   const Inputs& inputs = *shared;
+  const std::string synced = " && sync " + Quoted(inputs.target);
+  const std::string ours =
+      bench::OurSideCommand({"restore", inputs.archive, inputs.target}) + synced;
   const std::string partclone =
       WithTools("pigz -dc " + Quoted(inputs.partcloneGzip) + " | partclone.fat -q -r -s - -O " +
                 Quoted(inputs.target) + " -L " + Quoted(inputs.directory / "partclone.log")) +
-      " >/dev/null 2>&1 && sync " + Quoted(inputs.target);
+      " >/dev/null 2>&1" + synced;
   auto fresh = [&] { return inputs.FreshTarget(); };
   const bench::SideBySide result = bench::RunSideBySide(
-      kRounds, {fresh, [&] { return WithReader(inputs, RestoreThroughFat); }},
+      kRounds, {fresh, [&] { return bench::ShellStep(ours, "restore"); }, true},
       {fresh, [&] { return bench::ShellStep(partclone, "pigz -dc | partclone.fat -r"); }});
   bench::ReportSideBySide(state,
                           {"FAT32 restore through the FAT processor", inputs.usedMegabytes,
-                           "restore", "pigz -dc | partclone.fat -r", 4.0},
+                           "restore", "pigz -dc | partclone.fat -r", 6.0},
                           result);
 }
 BENCHMARK(RestoreBesidePartclone)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -221,7 +243,9 @@ void RestorePoolBesideOneWriter(benchmark::State& state) {
   auto restoreWith = [&](unsigned writers) {
     return [&inputs, writers] {
       resizer::WriterPool::SetWriterLimit(writers);
-      std::string failure = WithReader(inputs, RestoreThroughFat);
+      std::string failure = WithReader(inputs.archive, [&](BackupImageReader& reader) {
+        return RestoreThroughFat(reader, inputs.target);
+      });
       resizer::WriterPool::SetWriterLimit(0);
       return failure;
     };
@@ -240,12 +264,13 @@ void VerifyBesideMd5sum(benchmark::State& state) {
   if (!shared) return;
   const Inputs& inputs = *shared;
   const std::string md5sum = "md5sum " + Quoted(inputs.volume) + " >/dev/null";
-  const bench::SideBySide result =
-      bench::RunSideBySide(kRounds, {nullptr, [&] { return WithReader(inputs, Check); }},
-                           {nullptr, [&] { return bench::ShellStep(md5sum, "md5sum"); }});
+  const std::string ours = bench::OurSideCommand({"verify", inputs.archive});
+  const bench::SideBySide result = bench::RunSideBySide(
+      kRounds, {nullptr, [&] { return bench::ShellStep(ours, "verify"); }, true},
+      {nullptr, [&] { return bench::ShellStep(md5sum, "md5sum"); }});
   bench::ReportSideBySide(state,
                           {"FAT32 archive verification", inputs.usedMegabytes, "CheckArchive",
-                           "md5sum of the volume", 3.0},
+                           "md5sum of the volume", 5.0},
                           result);
 }
 BENCHMARK(VerifyBesideMd5sum)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -254,5 +279,7 @@ BENCHMARK(VerifyBesideMd5sum)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
   resizer::RegisterFATProcessors();
+  const std::vector<std::string> side = bench::SideWords(argc, argv);
+  if (!side.empty()) return RunSide(side);
   return bench::RunBenchmarks(argc, argv, workDirectory);
 }
