@@ -12,22 +12,25 @@ if [ "$mode" = fill ]; then
   tar_disk=$(echo "$disks" | tail -n 1)
   disks=$(echo "$disks" | sed '$d')
 fi
-mkdir -p /mnt/image
+mkdir -p /mnt/image /tmp
 
+# One stat, one md5sum and one readlink per link for the whole tree: in the emulated guest a
+# process per entry and field took most of a boot.
 census() {
-  find . | sort | while read -r path; do
-    [ "$path" = . ] && continue
-    info=$(stat -c '%F	%a	%h' "$path")
-    size=- md5=- target=-
-    case $info in
-      "regular file"*)
-        size=$(stat -c %s "$path")
-        md5=$(md5sum <"$path" | cut -d' ' -f1)
-        ;;
-      "symbolic link"*) target=$(readlink "$path") ;;
-    esac
-    echo "@@ census $1	$path	$info	$size	$md5	$target"
-  done
+  find . ! -path . -exec stat -c '%n	%F	%a	%h	%s' {} + | sort >/tmp/census.entries
+  find . -type f -exec md5sum {} + >/tmp/census.sums
+  find . -type l | while read -r link; do
+    printf '%s\t%s\n' "$link" "$(readlink "$link")"
+  done >/tmp/census.links
+  awk -F'\t' -v disk="$1" '
+    FILENAME == "/tmp/census.sums" { sums[substr($0, 35)] = substr($0, 1, 32); next }
+    FILENAME == "/tmp/census.links" { targets[$1] = $2; next }
+    {
+      size = sum = target = "-"
+      if ($2 == "regular file") { size = $5; sum = sums[$1] }
+      if ($2 == "symbolic link") target = targets[$1]
+      print "@@ census " disk "\t" $1 "\t" $2 "\t" $3 "\t" $4 "\t" size "\t" sum "\t" target
+    }' /tmp/census.sums /tmp/census.links /tmp/census.entries
 }
 
 number=0
