@@ -24,7 +24,12 @@ void fxpushinvocation(FXAppCore& core, FXInvocation& record, FXWindow* window, u
   record.mode = mode;
   record.code = 0;
   record.finished = false;
+  // The record lives on the running loop's stack until fxpopinvocation unlinks it; GCC's
+  // optimised builds cannot see the pop and warn.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
   core.invocation = &record;
+#pragma GCC diagnostic pop
   tellModalChange(core, window, 1);
 }
 

@@ -18,6 +18,16 @@
 #include <stdexcept>
 
 namespace tapeemu {
+
+// Outside the anonymous namespace: Drive, declared in the header, holds one.
+struct State {
+  TapeSettings settings;
+  uint32_t position = 0;
+  uint32_t blockSize = 0;
+  uint32_t driverOptions = 0;
+  int32_t compression = -1;
+};
+
 namespace {
 
 thread_local int busyDepth = 0;
@@ -44,14 +54,6 @@ T Get(const uint8_t* at) {
   std::memcpy(&value, at, sizeof value);
   return value;
 }
-
-struct State {
-  TapeSettings settings;
-  uint32_t position = 0;
-  uint32_t blockSize = 0;
-  uint32_t driverOptions = 0;
-  int32_t compression = -1;
-};
 
 void EncodeHeader(const State& state, uint8_t* header) {
   std::memset(header, 0, kHeaderSize);
