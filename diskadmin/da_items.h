@@ -189,9 +189,6 @@ class FXVDaHolder : public FXVDaBrowserItem {
   explicit FXVDaHolder(std::shared_ptr<const FXVDaBrowserItem> parent);
   // Copies every field; the loaded values only when other is loaded.
   FXVDaHolder(const FXVDaHolder& other);
-  // A listing makes and drops a holder per step: blocks are kept per thread for the next one.
-  static void* operator new(std::size_t size);
-  static void operator delete(void* block, std::size_t size);
 
   int32_t relation(const FXVBrowserItem* other) const override;
   FXVBrowserItem* clone() const override;

@@ -139,7 +139,7 @@ void FXTreeList::load(FXStream& stream) {
   FXUnicodeString::load(stream, helpText);
 }
 
-void FXTreeList::makeBuiltInImages() {
+void FXTreeList::makeBuiltInImages(const FXEmbeddedArt& boxes, const FXEmbeddedArt& checks) {
   // Made here rather than through the application's loader, which may hand out a shared picture:
   // the tree owns these and deletes them with itself.
   auto decode = [this](const FXEmbeddedArt& art) {
@@ -147,12 +147,12 @@ void FXTreeList::makeBuiltInImages() {
     picture->create();
     return picture;
   };
-  if (boxImage == nullptr) boxImage = decode(fxart_tree_boxes);
-  if (checkImage == nullptr) checkImage = decode(fxart_tree_checks);
+  if (boxImage == nullptr) boxImage = decode(boxes);
+  if (checkImage == nullptr) checkImage = decode(checks);
 }
 
 void FXTreeList::create() {
-  makeBuiltInImages();
+  makeBuiltInImages(fxart_tree_boxes, fxart_tree_checks);
   FXScrollArea::create();
   for (FXTreeItem* item = firstRoot; item != nullptr; item = item->getBelow()) item->create();
   if (font != nullptr) font->create();

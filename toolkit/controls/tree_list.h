@@ -18,6 +18,7 @@
 #include "toolkit/layout/scroll_area.h"
 #include "toolkit/text/unicode_string.h"
 
+struct FXEmbeddedArt;
 struct FXEvent;
 class FXFont;
 class GrRegion;
@@ -352,6 +353,8 @@ class FXTreeList : public FXScrollArea {
   bool showsExpanded(const FXTreeItem* item) const;
   // Sorts a chain by the sort function, stable; rebuilds the links and the chain's ends.
   void sortItemChain(FXTreeItem*& chainFirst, FXTreeItem*& chainLast);
+  // Makes the box and check images still missing from these pictures; the tree owns them.
+  void makeBuiltInImages(const FXEmbeddedArt& boxes, const FXEmbeddedArt& checks);
 
   FXTreeItem* firstRoot = nullptr;
   FXTreeItem* lastRoot = nullptr;
@@ -429,7 +432,6 @@ class FXTreeList : public FXScrollArea {
   void paintRow(FXPaintDevice* device, FXTreeItem* item, int32_t left, int32_t top);
   void paintLines(FXPaintDevice* device, const FXTreeItem* item, int32_t boxX, int32_t top,
                   int32_t height, bool withBox);
-  void makeBuiltInImages();
   void storeColour(FXColorValue& slot, uint32_t colour);
   int32_t notifySelf(uint32_t type, void* data);
   // Forwards a self notice to the target keyed with the tree's message id.

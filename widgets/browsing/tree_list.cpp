@@ -7,7 +7,6 @@
 #include "core/mutex.h"
 #include "core/scoped_mutex.h"
 #include "toolkit/draw/embedded_art.h"
-#include "toolkit/draw/png_image.h"
 #include "toolkit/menus/menu_pane.h"
 #include "widgets/browsing/tree_task.h"
 
@@ -15,9 +14,6 @@ extern const FXEmbeddedArt fxart_tree_list_boxes;
 extern const FXEmbeddedArt fxart_tree_list_checks;
 
 namespace {
-
-// The pictures' image options.
-constexpr uint32_t ImageOptions = 0x18;
 
 const FXMapEntry treeListMap[] = {
     fxmapentry<&FXVTreeList::onFocusIn>(MsgFocusIn, 0),
@@ -74,7 +70,7 @@ FXVTreeList::~FXVTreeList() {
 
 void FXVTreeList::create() {
   if (browser != nullptr) browser->handle(this, fxsel(MsgCreated, 0), nullptr);
-  loadImages();
+  makeBuiltInImages(fxart_tree_list_boxes, fxart_tree_list_checks);
   FXTreeList::create();
 }
 
@@ -280,13 +276,3 @@ void FXVTreeList::appendChild(FXVTreeItem* parentNode, FXVTreeItem* node) {
   if (parentNode != nullptr) parentNode->noteChildNodes();
 }
 
-// The list owns its pictures: the application's shared picture cache must not hand it any.
-void FXVTreeList::loadImages() {
-  auto load = [this](const FXEmbeddedArt& art) {
-    FXImage* picture = new FXPNGImage(getApp(), art.bytes, art.size, ImageOptions);
-    picture->create();
-    return picture;
-  };
-  if (boxImage == nullptr) boxImage = load(fxart_tree_list_boxes);
-  if (checkImage == nullptr) checkImage = load(fxart_tree_list_checks);
-}

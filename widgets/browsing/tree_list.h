@@ -170,8 +170,6 @@ class FXVTreeList : public FXTreeList {
   // Stops the worker and drops the manager: destroy's part, also run by the destructor.
   void endManager();
   FXVelmoraApp* velmoraApp() const;
-  // The missing box and check images from the embedded pictures.
-  void loadImages();
   // The check parts.
   void checkNode(FXVTreeItem* node, FXVTreeItem* from);
   void uncheckNode(FXVTreeItem* node, FXVTreeItem* from);
