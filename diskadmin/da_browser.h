@@ -14,6 +14,7 @@
 #include "appframe/browser/browser.h"
 
 class FXVDaBrowserItem;
+class FXVDaHolder;
 
 class FXVDaBrowser : public FXVBrowser {
   FX_CLASS(FXVDaBrowser)
@@ -125,7 +126,9 @@ class FXVDaBrowserIterator : public FXVBrowserIterator {
 
  private:
   void nextDisk();
-  void nextPartition(const FXVDaBrowserItem* previous);
+  // Every child of a partition walk is a holder; previous is the child stepped from, or null.
+  void nextPartition(FXVDaBrowserItem*& previous);
+  FXVDaHolder* nextHolder(FXVDaBrowserItem*& previous);
   void tellTarget();
 
   FXVDaBrowser* browser;

@@ -2,6 +2,8 @@
 // texts of an item, and the iterator that walks the engine's cursors.
 
 #include <memory>
+#include <new>
+#include <utility>
 
 #include "disk/da_ids.h"
 #include "diskadmin/da_browser.h"
@@ -111,6 +113,7 @@ void FXVDaBrowserIterator::next() {
   FXVDaBrowserItem* previous = child;
   child = nullptr;
   const int32_t kind = sharedParent ? sharedParent->getKind() : 0;
+  // A partition step may make its child in the previous child's place (previous is null then).
   if (kind == Kinds::KindComputer) {
     nextDisk();
   } else if (kind >= Kinds::KindDisk && kind <= Kinds::KindExtended) {
@@ -134,7 +137,7 @@ void FXVDaBrowserIterator::nextDisk() {
   if (cursor != 0) child = new FXVDaDisk(sharedParent);
 }
 
-void FXVDaBrowserIterator::nextPartition(const FXVDaBrowserItem* previous) {
+void FXVDaBrowserIterator::nextPartition(FXVDaBrowserItem*& previous) {
   diskadmin::EngineStateBracket bracket({diskadmin::SavedComputer, da_cmd::kListComputerFilter,
                                          diskadmin::SavedDisk, diskadmin::SavedCursorDisk,
                                          diskadmin::SavedPartition});
@@ -154,7 +157,18 @@ void FXVDaBrowserIterator::nextPartition(const FXVDaBrowserItem* previous) {
     engine.Command(da_cmd::kNextPartitionOnDisk, 0);
     cursor = engine.Query(da_qry::kCurrentPartition);
   } while (cursor != 0 && engine.Query(da_qry::kIsTable) != 0);
-  if (cursor != 0) child = new FXVDaHolder(sharedParent);
+  if (cursor != 0) child = nextHolder(previous);
+}
+
+// A walk makes and drops one holder per step: the next one takes the previous one's block and
+// its hold on the parent, which spares the pool and the count of the shared parent.
+FXVDaHolder* FXVDaBrowserIterator::nextHolder(FXVDaBrowserItem*& previous) {
+  if (previous == nullptr) return new FXVDaHolder(sharedParent);
+  auto* block = static_cast<FXVDaHolder*>(std::exchange(previous, nullptr));
+  std::shared_ptr<const FXVDaBrowserItem> parentHold =
+      block->parent == sharedParent ? std::move(block->parent) : sharedParent;
+  block->FXVDaHolder::~FXVDaHolder();
+  return ::new (static_cast<void*>(block)) FXVDaHolder(std::move(parentHold));
 }
 
 void FXVDaBrowserIterator::tellTarget() {

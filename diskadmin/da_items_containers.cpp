@@ -71,5 +71,6 @@ void FXVDaExtended::selectInEngine() const {
   daCommand(42, disk);
   daCommand(133, disk);
   daCommand(50, 0);
-  stepPartitions([this] { return uint32_t(daQuery(QueryStart)) == startSector; });
+  DaProcessor::EngineSeam& engine = DaProcessor::Engine();
+  stepPartitions(engine, [&] { return uint32_t(engine.Query(QueryStart)) == startSector; });
 }

@@ -70,9 +70,10 @@ void FXVDaDisk::load() {
 
 void FXVDaDisk::loadLetters() {
   std::bitset<26> marked;
-  daCommand(50, 0);
-  stepPartitions([&marked] {
-    if (char16_t letter = driveLetterQuery()) marked.set(letter - u'A');
+  DaProcessor::EngineSeam& engine = DaProcessor::Engine();
+  engine.Command(50, 0);
+  stepPartitions(engine, [&] {
+    if (char16_t letter = driveLetterQuery(engine)) marked.set(letter - u'A');
     return false;
   });
   std::u16string text;

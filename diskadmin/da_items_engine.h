@@ -115,11 +115,11 @@ FXUnicodeString wideTextQuery(int id);
 // Steps the partition cursor with command 16 until done answers true or no partition is left;
 // bounded, so an engine that never ends its walk cannot hang the GUI.
 template <class Done>
-void stepPartitions(Done&& done) {
+void stepPartitions(DaProcessor::EngineSeam& engine, Done&& done) {
   constexpr int kMostPartitions = 1 << 16;
   for (int step = 0; step < kMostPartitions; ++step) {
-    daCommand(16, 0);
-    if (daQuery(QueryPartitionObject) == 0 || done()) return;
+    engine.Command(16, 0);
+    if (engine.Query(QueryPartitionObject) == 0 || done()) return;
   }
 }
 

@@ -115,9 +115,7 @@ void selectSide(EngineSeam& engine, const FXVDaHolder& holder, Side side) {
 // shared then instead of making a second copy.
 FXUnicodeString detailsText(Processor::String& text, int mode,
                             const FXUnicodeString& same = FXUnicodeString()) {
-  text.truncate(0);
-  DaProcessor::PartitionDetailsText(text, mode, 0);
-  const int32_t length = text.length();
+  const int32_t length = DaProcessor::CurrentPartitionNumberText(text, mode);
   if (length == 0) return FXUnicodeString();
   if (length == same.length() && std::equal(same.array(), same.array() + length, text.getBuffer()))
     return same;

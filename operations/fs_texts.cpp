@@ -92,19 +92,25 @@ void DeviceNameText(Processor::String& text, intptr_t number) {
   text += DecimalText(static_cast<int32_t>(number));
 }
 
+bool IsShownNumber(intptr_t number) { return number != 0 && number != kNoPartitionNumber; }
+
+// Styles 1 and 2 of the partition with the number; a number not shown leaves text unchanged.
+void NumberedDetails(Processor::String& text, int style, intptr_t number) {
+  if (!IsShownNumber(number)) return;
+  if (style == kDetailsBiosName) {
+    BiosNameText(text, number);
+  } else {
+    DeviceNameText(text, number);
+  }
+}
+
 bool DetailsOfCurrent(Processor::String& text, int style) {
   if (style == kDetailsShortName) {
     if (IsArchiveComputer()) return DetailsOfCurrent(text, kDetailsDeviceName);
     return PartitionText(text, 0);
   }
   if (style != kDetailsBiosName && style != kDetailsDeviceName) return false;
-  intptr_t number = Engine().Query(da_qry::kExtraValue);
-  if (number == 0 || number == kNoPartitionNumber) return true;
-  if (style == kDetailsBiosName) {
-    BiosNameText(text, number);
-  } else {
-    DeviceNameText(text, number);
-  }
+  NumberedDetails(text, style, Engine().Query(da_qry::kExtraValue));
   return true;
 }
 
@@ -161,6 +167,15 @@ bool PartitionDetailsText(Processor::String& text, int style, intptr_t partition
   bool produced = DetailsOfCurrent(text, style);
   PopEngineSelection2();
   return produced;
+}
+
+int32_t CurrentPartitionNumberText(Processor::String& text, int style) {
+  if (style != kDetailsBiosName && style != kDetailsDeviceName) return 0;
+  const intptr_t number = Engine().Query(da_qry::kExtraValue);
+  if (!IsShownNumber(number)) return 0;
+  text.truncate(0);
+  NumberedDetails(text, style, number);
+  return text.length();
 }
 
 }  // namespace DaProcessor

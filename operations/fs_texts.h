@@ -37,4 +37,9 @@ enum PartitionDetailsStyle : int {
 // partition without a number leaves text unchanged and answers true.
 bool PartitionDetailsText(Processor::String& text, int style, intptr_t partition_handle);
 
+// The current partition's text in style 1 or 2, for readers of many partitions: text is written
+// only when there is one (it is replaced then), and its length answered; 0 for a partition
+// without a number or another style. The same engine calls as PartitionDetailsText.
+int32_t CurrentPartitionNumberText(Processor::String& text, int style);
+
 }  // namespace DaProcessor

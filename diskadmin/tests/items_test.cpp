@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
+#include "diskadmin/da_browser.h"
 #include "diskadmin/tests/items_fixture.h"
 
 namespace VELMORA_TEST_FILE {
@@ -445,6 +447,65 @@ TEST_F(ItemsTest, AHolderMadeAfterOneDroppedStartsAfresh) {
   EXPECT_EQ(next->letter, 0);
   EXPECT_TRUE(next->labelText.empty());
   EXPECT_TRUE(next->numberTextAfter.empty());
+}
+
+// Everything a listing shows of a loaded holder, as one text to compare.
+std::u16string loadedValues(const FXVDaHolder& item) {
+  std::u16string values;
+  for (int64_t value :
+       {int64_t(item.kind), int64_t(item.flags), int64_t(item.partition), int64_t(item.disk),
+        int64_t(item.startSector), int64_t(item.sizeSectors), int64_t(item.number),
+        int64_t(item.typeByte), int64_t(item.fsKind), int64_t(item.sizeUnit),
+        int64_t(item.freeSectors), int64_t(item.letter), int64_t(item.letterAfterA),
+        int64_t(item.letterBeforeB), int64_t(item.pendingValueA), int64_t(item.layoutLetter)}) {
+    for (char digit : std::to_string(value)) values += char16_t(digit);
+    values += u' ';
+  }
+  for (const FXUnicodeString* text : {&item.numberTextBefore, &item.numberTextAfter,
+                                      &item.deviceTextBefore, &item.deviceTextAfter,
+                                      &item.labelText, &item.pathText, &item.extraText})
+    values += units(*text) + u'|';
+  return values;
+}
+
+// A partition walk makes each child in the place of the one before it: every child starts
+// unloaded and empty whatever a view did to the one before, all hold the one parent copy, and
+// each loads as a holder made on its own for the same object.
+TEST_F(ItemsTest, AWalksChildrenAnswerAsHoldersMadeOneByOne) {
+  for (intptr_t object : {kPrimaryD, kLogicalC, kPrimaryF}) {
+    modelHolder(object).answers.insert({{250, object & 0xF}, {183, 1}, {177, 0x80}, {184, 3}});
+    modelHolder(object).before = {{250, 9}};
+  }
+  std::unique_ptr<FXVDaDisk> diskA = disk(kDiskA);
+  std::vector<std::unique_ptr<FXVBrowserItem>> walked;
+  const FXVDaBrowserItem* parent = nullptr;
+  FXVDaBrowserIterator children(nullptr, diskA.get(), nullptr);
+  for (bool valid = children.first(); valid && children.hasOwnChild();
+       children.next(), valid = children.isValid()) {
+    ASSERT_NE(daItemAs<FXVDaHolder>(children.current()), nullptr);
+    auto* child = static_cast<FXVDaHolder*>(children.current());
+    EXPECT_FALSE(child->isLoaded());
+    EXPECT_EQ(loadedValues(*child), loadedValues(FXVDaHolder(*child)));
+    EXPECT_TRUE(child->labelText.empty() && child->numberTextAfter.empty());
+    EXPECT_EQ(child->typeByte, 0);
+    if (parent == nullptr) parent = child->getParent();
+    EXPECT_EQ(child->getParent(), parent);
+    child->load();
+    walked.emplace_back(child->clone());
+    child->labelText = FXUnicodeString::fromUtf16(u"DATA");
+    child->flags |= 0x8;
+  }
+  ASSERT_NE(parent, nullptr);
+  EXPECT_EQ(parent->relation(diskA.get()), FXVBrowserItem::Same);
+  const intptr_t objects[] = {kPrimaryD, kLogicalC, kFree, kUnusable, kPrimaryF};
+  ASSERT_EQ(walked.size(), std::size(objects));
+  for (size_t i = 0; i < walked.size(); ++i) {
+    std::unique_ptr<FXVDaHolder> alone = holderItem(kDiskA, objects[i]);
+    alone->load();
+    EXPECT_EQ(loadedValues(*daItemAs<FXVDaHolder>(walked[i].get())), loadedValues(*alone)) << i;
+  }
+  EXPECT_EQ(units(daItemAs<FXVDaHolder>(walked[0].get())->numberTextAfter), u"d(0)p(1)");
+  EXPECT_EQ(units(daItemAs<FXVDaHolder>(walked[0].get())->numberTextBefore), u"d(0)p(9)");
 }
 
 TEST_F(ItemsTest, HolderPropertiesFromItsValues) {

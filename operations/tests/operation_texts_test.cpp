@@ -82,6 +82,36 @@ TEST_F(TextsTest, PartitionDeviceNames) {
   EXPECT_EQ(Str(text), u"C: System");
 }
 
+// The reading for many partitions answers as the details text: the same text where there is one,
+// nothing written where a style or a missing number gives none.
+TEST_F(TextsTest, TheCurrentNumberTextAnswersAsTheDetailsText) {
+  static const char16_t kStoredName[] = u"C: System";
+  struct Case {
+    intptr_t archive, name, bus, channel, number;
+  };
+  const Case cases[] = {
+      {0, 0, 3, 0, 1},      {0, 0, 3, 1, 4},      {0, 0, 5, 0, 2},
+      {0, 0, 3, 0, 0},      {0, 0, 3, 0, 0xFFFF}, {0, 0, 2, 2, 12},
+      {3, 1, 3, 0, 5},      {3, 0, 3, 0, 5},      {3, 1, 3, 0, 0},
+  };
+  for (const Case& c : cases) {
+    for (int style = 0; style <= 3; ++style) {
+      engine_.queries = {{108, c.archive}, {184, c.bus},     {185, 0},   {186, c.channel},
+                         {187, 0},         {250, c.number},  {183, 1},   {177, 0x81}};
+      if (c.name != 0) engine_.queries[274] = reinterpret_cast<intptr_t>(kStoredName);
+      Processor::String details;
+      PartitionDetailsText(details, style, 0);
+      Processor::String text(u"kept");
+      const int32_t length = CurrentPartitionNumberText(text, style);
+      const std::string what = "style " + std::to_string(style) + ", number " +
+                               std::to_string(c.number) + ", archive " + std::to_string(c.archive);
+      const bool numbered = style == kDetailsBiosName || style == kDetailsDeviceName;
+      EXPECT_EQ(length, numbered ? details.length() : 0) << what;
+      EXPECT_EQ(Str(text), length == 0 ? u"kept" : Str(details)) << what;
+    }
+  }
+}
+
 TEST_F(TextsTest, AGivenPartitionIsNamedInsideASavedSelection) {
   engine_.queries = {{250, 2}, {183, 0}};
   Processor::String text;
