@@ -51,6 +51,10 @@ class FXVContainer : public FXVTerminal {
   static constexpr size_t LookAheadFar = 8;
   static constexpr size_t LookAheadNear = 4;
   void clearElements(LookAhead lookAhead = nullptr);
+  // What the paint walk fetches ahead of the elements it paints: none here. A container whose
+  // elements spread over more memory than the caches hold names one, so that a page of rows
+  // costs the same whatever the length of the list.
+  virtual LookAhead paintLookAhead() const { return nullptr; }
   int32_t count() const { return int32_t(elements.size()); }
   const std::vector<FXVTerminal*>& getElements() const { return elements; }
   // The first host found walking up from this container; none for a tree not on a window.
@@ -70,4 +74,6 @@ class FXVContainer : public FXVTerminal {
   static FXVRect unionOf(const FXVRect& a, const FXVRect& b);
   // One window repaint of an area of this container's frame.
   void repaintArea(const FXVRect& area) const;
+  // The paint walk's look-ahead over the first elements of [first, last).
+  void startLookAhead(LookAhead lookAhead, size_t first, size_t last) const;
 };

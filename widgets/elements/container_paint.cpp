@@ -1,4 +1,6 @@
 // Painting the element tree front to back with clip regions, and the backgrounds behind it.
+#include <algorithm>
+
 #include "toolkit/draw/dc.h"
 #include "toolkit/draw/region.h"
 #include "widgets/elements/container.h"
@@ -13,7 +15,13 @@ FXRegion regionOf(const FXVRect& rect) { return FXRegion::fromRect(rect.x, rect.
 void FXVContainer::paint(FXDC* dc, const FXVRect& rect, FXRegion& region) {
   region.offset(-x, -y);
   const auto [first, last] = elementsMeeting(rect);
+  const LookAhead lookAhead = paintLookAhead();
+  if (lookAhead != nullptr) startLookAhead(lookAhead, first, last);
   for (size_t i = first; i < last; ++i) {
+    if (lookAhead != nullptr) {
+      if (i + LookAheadFar < last) lookAhead(elements[i + LookAheadFar], 0);
+      if (i + LookAheadNear < last) lookAhead(elements[i + LookAheadNear], 1);
+    }
     FXVTerminal* element = elements[i];
     if (region.empty()) break;
     const FXVRect box = fxvintersection(element->getRect(), rect);
@@ -33,6 +41,13 @@ void FXVContainer::paint(FXDC* dc, const FXVRect& rect, FXRegion& region) {
     region -= rest;
   }
   region.offset(x, y);
+}
+
+// The first elements' memory all at once, then what it leads to for the nearest ones: the walk
+// keeps both stages that far ahead.
+void FXVContainer::startLookAhead(LookAhead lookAhead, size_t first, size_t last) const {
+  for (size_t i = first; i < std::min(last, first + LookAheadFar + 1); ++i) lookAhead(elements[i], 0);
+  for (size_t i = first; i < std::min(last, first + LookAheadNear + 1); ++i) lookAhead(elements[i], 1);
 }
 
 std::pair<size_t, size_t> FXVContainer::elementsMeeting(const FXVRect&) const {

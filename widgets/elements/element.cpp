@@ -108,7 +108,8 @@ void FXVTerminal::paintListBackground(FXDC* dc, const FXVRect& rect) {
 }
 
 void FXVTerminal::update(const FXVRect& rect) {
-  if (parent == nullptr) return;
+  // An empty area repaints nothing; new rows ask for one while they have no size yet.
+  if (parent == nullptr || rect.empty()) return;
   FXVContainerWindow* window = parent->getContainerWindow();
   if (window == nullptr) return;
   FXVPoint at{rect.x, rect.y};

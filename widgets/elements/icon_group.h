@@ -4,7 +4,9 @@
 // Collapsing and expanding run a 700 ms animation inside the call, framed by the notices 48 and
 // 47 to the list. Owns its items; the title font and icon are not owned. GUI thread only.
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "appframe/browser/browser_view.h"
 #include "toolkit/text/unicode_string.h"
@@ -54,6 +56,8 @@ class FXVIconGroup : public FXVBrowserViewGroup {
   void paintBackground(FXDC* dc, const FXVRect& rect) override;
   // With the rows in order, only the rows across rect.
   std::pair<size_t, size_t> elementsMeeting(const FXVRect& rect) const override;
+  // The rows' memory, over the few rows a paint finds by bisection.
+  LookAhead paintLookAhead() const override;
 
   virtual void ensureColumn(int32_t column);
   virtual void repaintColumn(int32_t column);
@@ -111,7 +115,14 @@ class FXVIconGroup : public FXVBrowserViewGroup {
   // Whether the items' tops and bottoms, as last laid out, never go up from one item to the
   // next: paints then find the rows they cross by bisection. Any layout request drops it.
   bool rowsOrdered = false;
+  // The rows' tops and bottoms as last laid out, while rowsOrdered: the bisections read these
+  // arrays rather than a row scattered over the heap at each step, then check the answer
+  // against the rows themselves.
+  std::vector<int32_t> rowTops;
+  std::vector<int32_t> rowBottoms;
   void noteRowOrder();
+  // The first row from `from` on whose edge (top or bottom) is not above `limit`.
+  size_t firstRowReaching(size_t from, int32_t limit, bool byTop) const;
   bool placesLazily = true;
   void placeItem(FXVBrowserView* view, FXVTerminal* element, int32_t x, int32_t y, int32_t w,
                  int32_t h, bool rows);

@@ -66,23 +66,46 @@ int32_t FXVIconGroup::layoutHeader(int32_t indent) {
 
 void FXVIconGroup::noteRowOrder() {
   rowsOrdered = true;
-  for (size_t i = 1; i < elements.size() && rowsOrdered; ++i) {
-    const FXVTerminal& above = *elements[i - 1];
-    const FXVTerminal& below = *elements[i];
-    rowsOrdered = above.getY() <= below.getY() &&
-                  above.getY() + above.getHeight() <= below.getY() + below.getHeight();
+  rowTops.resize(elements.size());
+  rowBottoms.resize(elements.size());
+  for (size_t i = 0; i < elements.size() && rowsOrdered; ++i) {
+    rowTops[i] = elements[i]->getY();
+    rowBottoms[i] = rowTops[i] + elements[i]->getHeight();
+    rowsOrdered = i == 0 || (rowTops[i - 1] <= rowTops[i] && rowBottoms[i - 1] <= rowBottoms[i]);
   }
+  if (rowsOrdered) return;
+  rowTops.clear();
+  rowBottoms.clear();
+}
+
+size_t FXVIconGroup::firstRowReaching(size_t from, int32_t limit, bool byTop) const {
+  auto above = [&](const FXVTerminal* e) {
+    return (byTop ? e->getY() : e->getY() + e->getHeight()) <= limit;
+  };
+  const std::vector<int32_t>& kept = byTop ? rowTops : rowBottoms;
+  if (kept.size() == elements.size()) {
+    const auto found = std::partition_point(kept.begin() + std::ptrdiff_t(from), kept.end(),
+                                            [&](int32_t edge) { return edge <= limit; });
+    const size_t at = size_t(found - kept.begin());
+    // A row moved since the layout leaves the kept answer aside.
+    if ((at == from || above(elements[at - 1])) && (at == elements.size() || !above(elements[at])))
+      return at;
+  }
+  return size_t(std::partition_point(elements.begin() + std::ptrdiff_t(from), elements.end(), above) -
+                elements.begin());
 }
 
 std::pair<size_t, size_t> FXVIconGroup::elementsMeeting(const FXVRect& rect) const {
   if (!rowsOrdered) return FXVBrowserViewGroup::elementsMeeting(rect);
-  const auto first = std::partition_point(elements.begin(), elements.end(), [&](FXVTerminal* e) {
-    return e->getY() + e->getHeight() <= rect.y;
-  });
-  const auto last = std::partition_point(first, elements.end(), [&](FXVTerminal* e) {
-    return e->getY() < rect.y + rect.h;
-  });
-  return {size_t(first - elements.begin()), size_t(last - elements.begin())};
+  const size_t first = firstRowReaching(0, rect.y, false);
+  // A row starting at the rectangle's bottom edge does not meet it.
+  const size_t last = firstRowReaching(first, rect.y + rect.h - 1, true);
+  return {first, last};
+}
+
+// Without ordered rows a paint walks them all, mostly without painting: nothing is fetched.
+FXVContainer::LookAhead FXVIconGroup::paintLookAhead() const {
+  return rowsOrdered ? &FXVIconItem::lookAhead : nullptr;
 }
 
 // In LIST and DETAILS a row's cells wait for a paint or a question. The focus item is laid out
@@ -106,11 +129,17 @@ void FXVIconGroup::layoutItems(int32_t indent, int32_t start) {
   const int32_t cellH = host->getCellHeight();
   int32_t x = indent;
   int32_t y = start;
-  // Rows are placed in order: each one's memory is fetched a few rows ahead.
+  // Rows are placed in order: each one's memory is fetched a few rows ahead, only the
+  // rectangle of rows whose cells wait.
+  const bool rowsWait = placesLazily && mode == ViewModeDetails;
   size_t ahead = 0;
   auto fetchAhead = [&] {
-    if (++ahead + FXVContainer::LookAheadFar <= elements.size())
-      FXVIconItem::lookAhead(elements[ahead + FXVContainer::LookAheadFar - 1], 0);
+    if (++ahead + FXVContainer::LookAheadFar > elements.size()) return;
+    FXVTerminal* row = elements[ahead + FXVContainer::LookAheadFar - 1];
+    if (rowsWait)
+      FXVIconItem::lookAheadForPlacement(row);
+    else
+      FXVIconItem::lookAhead(row, 0);
   };
   if (mode == ViewModeList) {
     for (FXVTerminal* item : elements) {

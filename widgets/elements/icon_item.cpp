@@ -42,6 +42,12 @@ void FXVIconItem::lookAhead(FXVTerminal* element, int32_t stage) {
   if (!item->cells.empty()) item->cells.begin()->second.text.prefetchRecord();
 }
 
+void FXVIconItem::lookAheadForPlacement(const FXVTerminal* element) {
+  const auto* bytes = reinterpret_cast<const char*>(element);
+  __builtin_prefetch(bytes, 1);
+  __builtin_prefetch(bytes + sizeof(FXVTerminal) - 1, 1);
+}
+
 int32_t fxviconsizeindex(int32_t viewMode) {
   if (viewMode <= ViewModeDetails) return 0;
   return viewMode == ViewModeIcons ? 1 : 2;
@@ -124,9 +130,11 @@ FXVIconCell* FXVIconItem::cellFor(int32_t column) {
   uint32_t columnFlags = host != nullptr ? host->getColumnFlags(column) : 0;
   if (host != nullptr && host->usesFormattedText()) columnFlags |= ColumnFormattedText;
   const bool formatted = (columnFlags & ColumnFormattedText) != 0;
-  FXVIconCell& slot = cells[column];
+  auto [at, made] = cells.try_emplace(column);
+  FXVIconCell& slot = at->second;
   if (slot.text && slot.text->isFormatted() == formatted) return &slot;
-  slot = FXVIconCell();
+  // A cell just made is empty already; only a remade one starts afresh.
+  if (!made) slot = FXVIconCell();
   if (columnFlags & ColumnProgress) {
     slot.text.reset(std::make_unique<FXVIconItemProgress>());
   } else if (formatted) {

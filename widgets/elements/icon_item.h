@@ -88,14 +88,16 @@ class FXVIconCellText {
   FXVIconCellText& operator=(FXVIconCellText&& other) noexcept {
     plain = std::move(other.plain);
     heap = std::move(other.heap);
-    active = heap ? heap.get() : plain ? static_cast<FXVIconItemText*>(&*plain) : nullptr;
     other.plain.reset();
-    other.active = nullptr;
     return *this;
   }
-  FXVIconItemText* get() const { return active; }
-  FXVIconItemText* operator->() const { return active; }
-  explicit operator bool() const { return active != nullptr; }
+  // Worked out rather than kept: every byte of a row counts in lists of 100,000 rows.
+  FXVIconItemText* get() const {
+    if (heap) return heap.get();
+    return plain ? const_cast<FXVIconItemTextSimple*>(&*plain) : nullptr;
+  }
+  FXVIconItemText* operator->() const { return get(); }
+  explicit operator bool() const { return heap || plain; }
   // Fetches a plain text's shared record ahead of its release.
   void prefetchRecord() const noexcept {
     if (plain) plain->prefetchRecord();
@@ -103,18 +105,16 @@ class FXVIconCellText {
   void makePlain() {
     heap.reset();
     plain.emplace();
-    active = &*plain;
   }
   void reset(std::unique_ptr<FXVIconItemText> text) {
     plain.reset();
     heap = std::move(text);
-    active = heap.get();
   }
 
  private:
+  // At most one of the two is set.
   std::optional<FXVIconItemTextSimple> plain;
   std::unique_ptr<FXVIconItemText> heap;
-  FXVIconItemText* active = nullptr;
 };
 
 struct FXVIconCell {
@@ -186,6 +186,9 @@ class FXVIconItem : public FXVBrowserViewItem {
   // A group's look-ahead over rows it walks or releases (FXVContainer::LookAhead): stage 0
   // fetches the element's own memory, stage 1 its browser item and its first cell's text.
   static void lookAhead(FXVTerminal* element, int32_t stage);
+  // Fetches only what a placement reads and writes (the element's rectangle and flags): a
+  // placement that leaves the cells waiting touches nothing else of the row.
+  static void lookAheadForPlacement(const FXVTerminal* element);
 
   FXUnicodeString getCellText(int32_t column) const;
   // The cell, made (or remade for a changed text kind) as the column's flags ask.

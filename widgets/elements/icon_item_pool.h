@@ -27,7 +27,7 @@ void give(void* block, std::size_t size) noexcept;
 // beside the item rather than in a block of its own, read and written with the item's own memory.
 struct FXVIconReservedBlock {
   unsigned char* bytes = nullptr;
-  std::size_t size = 0;
+  uint32_t size = 0;
   bool used = false;
 };
 

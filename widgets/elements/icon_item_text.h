@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "toolkit/text/unicode_string.h"
@@ -44,31 +45,34 @@ struct FXVIconTextLine {
 };
 
 // The fitted lines of a text: a cell shows at most two, kept in place; more (a text without a
-// line limit) spill into the heap. Spares each of a list's many cells an allocation.
+// line limit) spill into the heap. Spares each of a list's many cells an allocation, and keeps
+// the cell small: a list of 100,000 rows reads every row's memory on each fill.
 class FXVIconTextLines {
  public:
   void clear() {
     count = 0;
-    more.clear();
+    if (more) more->clear();
   }
   void push_back(const FXVIconTextLine& line) {
-    if (count < kInPlace)
+    if (count < kInPlace) {
       inPlace[count] = line;
-    else
-      more.push_back(line);
+    } else {
+      if (!more) more = std::make_unique<std::vector<FXVIconTextLine>>();
+      more->push_back(line);
+    }
     ++count;
   }
   size_t size() const { return count; }
   bool empty() const { return count == 0; }
   const FXVIconTextLine& operator[](size_t index) const {
-    return index < kInPlace ? inPlace[index] : more[index - kInPlace];
+    return index < kInPlace ? inPlace[index] : (*more)[index - kInPlace];
   }
 
  private:
   static constexpr size_t kInPlace = 2;
   FXVIconTextLine inPlace[kInPlace];
-  std::vector<FXVIconTextLine> more;
-  size_t count = 0;
+  std::unique_ptr<std::vector<FXVIconTextLine>> more;
+  uint32_t count = 0;
 };
 
 // Plain text.
@@ -79,8 +83,7 @@ class FXVIconItemTextSimple : public FXVIconItemText {
 
   void setText(const FXUnicodeString& value) override {
     text = value;
-    breaks.clear();
-    breaksKnown = false;
+    breaks.reset();
   }
   FXUnicodeString getText() const override { return text; }
   int32_t getHeight(FXFont* font) override;
@@ -121,9 +124,9 @@ class FXVIconItemTextSimple : public FXVIconItemText {
  private:
   int32_t fitLines(FXFont* font, int32_t width, int32_t maxLines, bool singleLine, bool keep);
 
-  // The break opportunities after the text's start, in order, once breaksKnown.
-  std::vector<int32_t> breaks;
-  bool breaksKnown = false;
+  // The break opportunities after the text's start, in order, once found; most texts of a
+  // list never need them.
+  std::unique_ptr<std::vector<int32_t>> breaks;
 };
 
 // A progress cell: 20 pixels wider than its text, drawn as a black bar.

@@ -4,6 +4,7 @@
 #include <unicode/utext.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -207,15 +208,15 @@ void findBreaks(const BreaksOver& over, std::vector<int32_t>& list) {
 }
 
 // As lineEnd, over the breaks kept in list (found the first time one is asked for).
-int32_t keptLineEnd(const BreaksOver& over, std::vector<int32_t>& list, bool& known,
+int32_t keptLineEnd(const BreaksOver& over, std::unique_ptr<std::vector<int32_t>>& list,
                     const Widths& widths, const char16_t* text, int32_t start, int32_t count,
                     int32_t width, int32_t blank) {
   if (!over.available() || start >= count) return count;
-  if (!known) {
-    findBreaks(over, list);
-    known = true;
+  if (!list) {
+    list = std::make_unique<std::vector<int32_t>>();
+    findBreaks(over, *list);
   }
-  KeptBreaks kept(list);
+  KeptBreaks kept(*list);
   return walkBreaks(kept, widths, text, start, count, width, blank);
 }
 
@@ -273,7 +274,7 @@ int32_t FXVIconItemTextSimple::fitLines(FXFont* font, int32_t width, int32_t max
       // A last line that cannot hold the rest whole ends in "..." wherever the rest breaks.
       if (lastLine && additive) end = start;
       else if (keep)
-        end = keptLineEnd(over, breaks, breaksKnown, widths, units, start, length, width, blank);
+        end = keptLineEnd(over, breaks, widths, units, start, length, width, blank);
       else
         end = lineEnd(over, widths, units, start, length, width, blank);
     }

@@ -198,7 +198,8 @@ TEST_F(IconGroupTest, HeaderLook) {
 }
 
 // A paint walks only the items across the area while the rows are in order as laid out; rows
-// that restart (LIST columns) or a layout still owed give every item.
+// that restart (LIST columns) or a layout still owed give every item. Rows moved since the
+// layout are found where they are, not where the layout left them.
 TEST_F(IconGroupTest, PaintFindsTheRowsAcrossTheArea) {
   using Range = std::pair<size_t, size_t>;
   struct Case {
@@ -207,6 +208,7 @@ TEST_F(IconGroupTest, PaintFindsTheRowsAcrossTheArea) {
     bool relayoutOwed;
     FXVRect area;
     Range rows;
+    int32_t movedBy = 0;
   };
   // Ten rows of 20 from y 0 in DETAILS; LIST starts a second column after row 5 (height 100).
   const Case cases[] = {
@@ -216,6 +218,9 @@ TEST_F(IconGroupTest, PaintFindsTheRowsAcrossTheArea) {
       {"below all", ViewModeDetails, false, {0, 200, 300, 50}, {10, 10}},
       {"list columns", ViewModeList, false, {0, 45, 300, 30}, {0, 10}},
       {"layout owed", ViewModeDetails, true, {0, 45, 300, 30}, {0, 10}},
+      {"rows moved down", ViewModeDetails, false, {0, 45, 300, 30}, {1, 4}, 10},
+      {"rows moved up", ViewModeDetails, false, {0, 45, 300, 30}, {2, 5}, -10},
+      {"rows moved past", ViewModeDetails, false, {0, 45, 300, 30}, {0, 0}, 400},
   };
   makeHost();
   for (const Case& c : cases) {
@@ -224,6 +229,7 @@ TEST_F(IconGroupTest, PaintFindsTheRowsAcrossTheArea) {
     FXVIconGroup* group = groupWith(10);
     group->position(0, 0, 300, c.mode == ViewModeList ? 100 : 200);
     if (c.relayoutOwed) group->getElements()[3]->requestLayout();
+    if (c.movedBy != 0) group->moveChildren(0, c.movedBy);
     EXPECT_EQ(group->elementsMeeting(c.area), c.rows);
   }
 }
