@@ -5,6 +5,7 @@
 #include "toolkit/core/hot_keys.h"
 #include "toolkit/draw/font.h"
 #include "toolkit/draw/icon.h"
+#include "toolkit/draw/text_mask.h"
 #include "toolkit/draw/word_layout.h"
 #include "toolkit/io/stream.h"
 #include "toolkit/layout/colour_items.h"

@@ -17,6 +17,7 @@ class FXComposite;
 class FXFont;
 class FXIcon;
 class FXPaintDevice;
+class FXTextMask;
 class FXWordLayout;
 
 // Alignment of text and icon, in the option word: neither horizontal bit centres, both push icon
@@ -178,6 +179,7 @@ class FXLabel : public FXFrame {
   // The disabled text: in the hilite colour one pixel right and down, then in the shadow colour.
   void drawEtchedLabel(FXPaintDevice* device, const FXRectangle& rectangle, bool glyphsOnly);
   void drawOneLine(FXPaintDevice* device, bool glyphsOnly);
+  bool drawKeptText(FXPaintDevice* device, int32_t baseline, int32_t dotsX);
   void drawLines(FXPaintDevice* device, const FXRectangle& rectangle, bool glyphsOnly);
   enum class IconLook { Plain, Shaded, Sunken };
   // The icon at its cached place, its own-window option set as the label's, then restored.
@@ -201,6 +203,8 @@ class FXLabel : public FXFrame {
   int16_t iconHeight = 0;
   int32_t shownLength = 0;
   std::unique_ptr<FXWordLayout> wordLayout;
+  // The one-line text as a stencil, made at the first paint that can use it.
+  std::unique_ptr<FXTextMask> textMask;
   uint32_t labelStyle = 0;
   uint32_t labelState = 0;
 };

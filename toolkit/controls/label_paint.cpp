@@ -2,10 +2,13 @@
 // the disabled etch and the frame.
 #include "toolkit/controls/label.h"
 
+#include <algorithm>
+
 #include "toolkit/draw/font.h"
 #include "toolkit/draw/icon.h"
 #include "toolkit/draw/image.h"
 #include "toolkit/draw/paint_device.h"
+#include "toolkit/draw/text_mask.h"
 #include "toolkit/draw/word_layout.h"
 
 namespace {
@@ -114,15 +117,27 @@ void FXLabel::drawLabel(FXPaintDevice* device, const FXRectangle& rectangle, boo
 
 void FXLabel::drawOneLine(FXPaintDevice* device, bool glyphsOnly) {
   const int32_t baseline = textY + font->getFontAscent();
-  drawUnits(device, textX, baseline, label.array(), shownLength, glyphsOnly);
-  if (labelState & LabelEllipsisShown) {
-    const int32_t dots = font->getTextWidth(ellipsisText, ellipsisLength);
-    drawUnits(device, textX + textWidth - dots, baseline, ellipsisText, ellipsisLength, glyphsOnly);
+  const bool dotted = (labelState & LabelEllipsisShown) != 0;
+  const int32_t dotsX = dotted ? textWidth - font->getTextWidth(ellipsisText, ellipsisLength) : -1;
+  if (!glyphsOnly || !drawKeptText(device, baseline, dotsX)) {
+    drawUnits(device, textX, baseline, label.array(), shownLength, glyphsOnly);
+    if (dotted)
+      drawUnits(device, textX + dotsX, baseline, ellipsisText, ellipsisLength, glyphsOnly);
   }
   if (labelState & LabelUnderlineAll)
     device->paintRect(textX, baseline + 1, textWidth, 1);
   else if (hotKeyOffset >= 0 && hotKeyOffset < shownLength)
     underlineUnit(device, font, label.array(), textX, baseline + 1, 0, hotKeyOffset);
+}
+
+// The shown text and its dots (at `dotsX` from the text, none when negative) in the device's
+// font through the kept stencil; false when the font's glyphs cannot be kept that way.
+bool FXLabel::drawKeptText(FXPaintDevice* device, int32_t baseline, int32_t dotsX) {
+  const FXFont* shownFont = device->textFont();
+  if (shownFont == nullptr) return false;
+  if (!textMask) textMask = std::make_unique<FXTextMask>();
+  return textMask->draw(device, shownFont->getGrFont(), textX, baseline, label.array(),
+                        std::max(shownLength, 0), ellipsisText, ellipsisLength, dotsX);
 }
 
 void FXLabel::drawLines(FXPaintDevice* device, const FXRectangle& rectangle, bool glyphsOnly) {
