@@ -19,12 +19,13 @@ FXHorizontalFrame::FXHorizontalFrame(FXComposite* parent, uint32_t options, int3
 
 FXHorizontalFrame::~FXHorizontalFrame() = default;
 
-void FXHorizontalFrame::shareWidthOnce(int32_t frameWidth) {
+bool FXHorizontalFrame::shareWidthOnce(int32_t frameWidth) {
   // The parent that asked the default height places the frame next, in the same pass: the
   // share-out for that width stands (it costs as much as the rest of the layout).
   const uint64_t pass = layoutPassOpen();
-  if (pass != 0 && sharedInPass == pass && sharedForWidth == frameWidth) return;
+  if (pass != 0 && sharedInPass == pass && sharedForWidth == frameWidth) return true;
   distributeWidth(frameWidth, border + padLeft, border + padRight, hSpacing);
+  return false;
 }
 
 int32_t FXHorizontalFrame::getDefaultWidth() {
@@ -65,7 +66,7 @@ int32_t FXHorizontalFrame::getDefaultHeight(int32_t width) {
     else if (options & PackUniformHeight)
       h = uniform;
     else
-      h = child->getDefaultHeight(child->allotWidth);
+      h = child->allotHeight = child->getDefaultHeight(child->allotWidth);
     if (fxkeepsy(hints)) h += child->getY();
     tallest = std::max(tallest, h);
   }
@@ -78,7 +79,8 @@ void FXHorizontalFrame::layout() {
   const int32_t bottom = height - border - padBottom;
   const int32_t available = bottom - top;
   const int32_t uniform = uniformHeight(width - padLeft - padRight - 2 * border);
-  shareWidthOnce(width);
+  // Heights asked for the allotted widths in the same pass as the share-out stand as well.
+  const bool heightsKept = shareWidthOnce(width);
   sharedInPass = 0;
   const LayoutPass pass;
   for (FXWindow* child = getFirst(); child; child = child->getNext()) {
@@ -92,7 +94,8 @@ void FXHorizontalFrame::layout() {
     else if (hints & LayoutStretchY)
       h = available;
     else
-      h = std::min(child->getDefaultHeight(child->allotWidth), available);
+      h = std::min(heightsKept ? child->allotHeight : child->getDefaultHeight(child->allotWidth),
+                   available);
     int32_t y;
     if (fxkeepsy(hints))
       y = child->getY();

@@ -173,8 +173,9 @@ class FXHorizontalFrame : public FXPacker {
   int32_t getDefaultHeight(int32_t width) override;
 
  private:
-  // Shares the width out among the children unless this pass did so for the same width already.
-  void shareWidthOnce(int32_t frameWidth);
+  // Shares the width out among the children unless this pass did so for the same width already;
+  // true when it had, so that the default heights kept with that share-out stand too.
+  bool shareWidthOnce(int32_t frameWidth);
 
   // The pass and frame width of the last share-out made for a default height; pass 0 is none.
   uint64_t sharedInPass = 0;

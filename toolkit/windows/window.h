@@ -472,6 +472,8 @@ class FXWindow : public FXDrawable {
   // What the horizontal frame allots to this child during its layout pass.
   int16_t allotX = 0;
   int16_t allotWidth = 0;
+  // The default height for the allotted width, as the frame's default height last asked it.
+  int32_t allotHeight = 0;
 
  private:
   void initialiseFields(FXWindow* parentLink, FXWindow* ownerLink, uint32_t initialFlags,

@@ -405,7 +405,11 @@ class WrappingChild : public SizedChild {
  public:
   WrappingChild(FXWindow* parent, uint32_t hints, int32_t defaultWidth)
       : SizedChild(parent, hints, defaultWidth, 0) {}
-  int32_t getDefaultHeight(int32_t width) override { return 600 / std::max(width, 1); }
+  int32_t getDefaultHeight(int32_t width) override {
+    ++heightsAsked;
+    return 600 / std::max(width, 1);
+  }
+  int32_t heightsAsked = 0;
 };
 
 TEST_F(LayoutTable, HorizontalDefaultHeightSharesTheWidthOutFirst) {
@@ -429,14 +433,16 @@ struct SharedRowCase {
   const char* name;
   uint32_t rowHints;
   std::vector<Rect> expected;  // the row's three children, within the row
+  int32_t heightsAsked;        // of each wrapping child, in the column's layout
 };
 
 TEST_F(LayoutTable, RowSharesItsWidthOutOncePerPlacing) {
   const SharedRowCase cases[] = {
       // Stretched to the column's 105: measured and placed at the same width.
-      {"same width", LayoutStretchX, {{0, 0, 10, 8}, {15, 0, 21, 28}, {41, 0, 64, 9}}},
-      // Placed at its default width, 60, after being measured at 105.
-      {"other width", 0, {{0, 0, 10, 8}, {15, 0, 10, 60}, {30, 0, 30, 20}}},
+      // Each child's height is asked once: the row's layout takes what its default height asked.
+      {"same width", LayoutStretchX, {{0, 0, 10, 8}, {15, 0, 21, 28}, {41, 0, 64, 9}}, 1},
+      // Placed at its default width, 60, after being measured at 105: asked again for 60.
+      {"other width", 0, {{0, 0, 10, 8}, {15, 0, 10, 60}, {30, 0, 30, 20}}, 2},
   };
   for (const SharedRowCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -444,15 +450,18 @@ TEST_F(LayoutTable, RowSharesItsWidthOutOncePerPlacing) {
     auto* column = new FXVerticalFrame(top, 0, 0, 0, 105, 200, 0, 0, 0, 0, 0, 0);
     auto* row = new FXHorizontalFrame(column, c.rowHints, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0);
     new SizedChild(row, 0, 10, 8);
-    new WrappingChild(row, LayoutStretchX, 10);
-    new WrappingChild(row, LayoutStretchX, 30);
+    auto* narrow = new WrappingChild(row, LayoutStretchX, 10);
+    auto* wide = new WrappingChild(row, LayoutStretchX, 30);
     // Created, so that placing the row lays it out.
     top->create();
+    narrow->heightsAsked = wide->heightsAsked = 0;
     column->layout();
     std::vector<Rect> placed;
     for (FXWindow* child = row->getFirst(); child; child = child->getNext())
       placed.push_back(layouttest::rectOf(child));
     EXPECT_EQ(placed, c.expected);
+    EXPECT_EQ(narrow->heightsAsked, c.heightsAsked);
+    EXPECT_EQ(wide->heightsAsked, c.heightsAsked);
   }
   // Measured outside any layout, then changed: the layout shares out again.
   auto* top = topLevel(0, 0, 400, 400);
@@ -463,8 +472,10 @@ TEST_F(LayoutTable, RowSharesItsWidthOutOncePerPlacing) {
   row->requestLayout();
   row->getDefaultHeight(105);
   wide->setLayoutHints(0);
+  wide->heightsAsked = 0;
   row->layout();
   EXPECT_EQ(layouttest::rectOf(wide), (Rect{75, 0, 30, 20}));
+  EXPECT_EQ(wide->heightsAsked, 1);
 }
 
 }  // namespace

@@ -73,40 +73,52 @@ const GeometryCase kCases[] = {
 class WindowGeometry : public wintest::WindowTest,
                        public ::testing::WithParamInterface<GeometryCase> {};
 
+// A created window is placed both hidden and shown: a hidden platform window takes its geometry
+// later, by another path, and the window and its platform window end up alike.
 TEST_P(WindowGeometry, StoresLaysOutAndInvalidatesByTheRules) {
   const GeometryCase& c = GetParam();
-  auto* top = topLevel(100, 50, 300, 200);
-  auto* window = new CountingWindow(top, 0, 10, 20, 30, 40);
-  if (c.created) top->create();
-  if (c.layoutPending)
-    window->requestLayout();
-  else
-    window->layout();
-  window->layouts = window->invalidations = 0;
-  switch (c.operation) {
-    case Operation::Move:
-      window->move(c.x, c.y);
-      break;
-    case Operation::Position:
-      window->position(c.x, c.y, c.width, c.height);
-      break;
-    case Operation::Resize:
-      window->resize(c.width, c.height);
-      break;
-  }
-  EXPECT_EQ(window->getX(), c.heldX);
-  EXPECT_EQ(window->getY(), c.heldY);
-  EXPECT_EQ(window->getWidth(), c.heldWidth);
-  EXPECT_EQ(window->getHeight(), c.heldHeight);
-  EXPECT_EQ(window->layouts, c.layouts);
-  EXPECT_EQ(window->invalidations, c.invalidations);
-  if (c.created) {
-    // The platform window follows, in screen coordinates.
-    const GrRect& rect = window->platformWindow()->rect();
-    EXPECT_EQ(rect.x1, 100 + c.heldX);
-    EXPECT_EQ(rect.y1, 50 + c.heldY);
-    EXPECT_EQ(rect.x2 - rect.x1, c.heldWidth);
-    EXPECT_EQ(rect.y2 - rect.y1, c.heldHeight);
+  for (const bool shown : {false, true}) {
+    if (shown && !c.created) continue;
+    SCOPED_TRACE(shown ? "shown" : "hidden");
+    auto* top = topLevel(100, 50, 300, 200);
+    auto* window = new CountingWindow(top, 0, 10, 20, 30, 40);
+    if (c.created) top->create();
+    if (shown) {
+      top->show();
+      window->show();
+    }
+    if (c.layoutPending)
+      window->requestLayout();
+    else
+      window->layout();
+    window->layouts = window->invalidations = 0;
+    switch (c.operation) {
+      case Operation::Move:
+        window->move(c.x, c.y);
+        break;
+      case Operation::Position:
+        window->position(c.x, c.y, c.width, c.height);
+        break;
+      case Operation::Resize:
+        window->resize(c.width, c.height);
+        break;
+    }
+    EXPECT_EQ(window->getX(), c.heldX);
+    EXPECT_EQ(window->getY(), c.heldY);
+    EXPECT_EQ(window->getWidth(), c.heldWidth);
+    EXPECT_EQ(window->getHeight(), c.heldHeight);
+    EXPECT_EQ(window->layouts, c.layouts);
+    EXPECT_EQ(window->invalidations, c.invalidations);
+    if (c.created) {
+      // The platform window follows, in screen coordinates.
+      const GrRect& rect = window->platformWindow()->rect();
+      EXPECT_EQ(rect.x1, 100 + c.heldX);
+      EXPECT_EQ(rect.y1, 50 + c.heldY);
+      EXPECT_EQ(rect.x2 - rect.x1, c.heldWidth);
+      EXPECT_EQ(rect.y2 - rect.y1, c.heldHeight);
+      top->destroy();
+    }
+    delete top;
   }
 }
 
