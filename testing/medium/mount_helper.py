@@ -43,7 +43,7 @@ BOOTS = 2
 def helper_initramfs(work):
     """The helper's initramfs and kernel, built once per work folder under a lock."""
     kernel, gpm_roots = kernel_cache.fetch()
-    out = Path(work) / "mount-helper-initramfs.gz"
+    out = Path(work) / "mount-helper-initramfs.lz4"
     with kernel_cache.cache_lock(Path(work)):
         inputs = max(PAYLOAD.stat().st_mtime, Path(__file__).stat().st_mtime)
         fresh = out.exists() and out.stat().st_mtime >= inputs
