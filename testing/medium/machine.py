@@ -103,7 +103,8 @@ class Machine:
         words += list(self.profile.cmdline)
         if self.modules:
             words.append("medium.modules=" + ",".join(self.modules))
-        words.append("medium.fb=1")
+        if self.profile.framebuffer:
+            words.append("medium.fb=1")
         if self.disks:
             words.append(f"medium.disks={len(self.disks)}")
         if self.gpm:
