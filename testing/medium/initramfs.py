@@ -1,7 +1,7 @@
 """The medium's initramfs: busybox, the kernel modules asked for, gpm and one payload.
 
 The archive is reproducible: the same inputs give the same bytes (a sorted newc cpio with fixed
-times and owners, compressed by `gzip -n`).
+times and owners, compressed by `lz4 -l`).
 """
 
 import os
@@ -114,7 +114,9 @@ class Staging:
             self.add_file(library.resolve(), library, 0o755)
 
     def pack(self, out):
-        """Writes the gzip'd newc archive: sorted names, fixed times, owner root."""
+        """Writes the newc archive, sorted names, fixed times, owner root, in lz4's legacy frames
+        (the kernel's form): under TCG the guest unpacks it in a third of gzip's time, and it packs
+        in a second where `gzip -9` took half a minute for a sanitized payload."""
         for dirpath, dirnames, filenames in os.walk(self.root):
             for name in dirnames + filenames:
                 os.utime(os.path.join(dirpath, name), (FIXED_TIME, FIXED_TIME),
@@ -126,11 +128,11 @@ class Staging:
             input=listing, capture_output=True, cwd=self.root)
         if cpio.returncode != 0:
             raise InitramfsError("cpio failed: " + cpio.stderr.decode())
-        gzip = subprocess.run(["gzip", "-n", "-9"], input=cpio.stdout, capture_output=True)
-        if gzip.returncode != 0:
-            raise InitramfsError("gzip failed: " + gzip.stderr.decode())
+        lz4 = subprocess.run(["lz4", "-l", "-q"], input=cpio.stdout, capture_output=True)
+        if lz4.returncode != 0:
+            raise InitramfsError("lz4 failed: " + lz4.stderr.decode())
         tmp = Path(str(out) + ".tmp")
-        tmp.write_bytes(gzip.stdout)
+        tmp.write_bytes(lz4.stdout)
         tmp.rename(out)
 
 

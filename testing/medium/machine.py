@@ -97,11 +97,14 @@ class Machine:
     # -- start and stop
 
     def cmdline(self):
-        words = ["console=tty0", "console=ttyS0", "panic=-1", "quiet"]
+        # The kernel's self-tests of its crypto algorithms took a third of a boot under TCG; no
+        # boot here relies on them.
+        words = ["console=tty0", "console=ttyS0", "panic=-1", "quiet", "cryptomgr.notests"]
         words += list(self.profile.cmdline)
         if self.modules:
             words.append("medium.modules=" + ",".join(self.modules))
-        words.append("medium.fb=1")
+        if self.profile.framebuffer:
+            words.append("medium.fb=1")
         if self.disks:
             words.append(f"medium.disks={len(self.disks)}")
         if self.gpm:

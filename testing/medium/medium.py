@@ -86,12 +86,12 @@ def _run(args):
     description, payload = chosen
     work = build / "medium-run"
     print(f"medium: booting {description}, {payload}")
-    kernel = build_initramfs(work / "initramfs.gz", payload)
+    kernel = build_initramfs(work / "initramfs.lz4", payload)
     disks = sample_machine_disks(sample_disks.make(work / "disks"))
     display = "gtk" if args.gtk else "vnc=127.0.0.1:0"
     if not args.gtk:
         print("medium: the screen is on VNC at 127.0.0.1:5900")
-    machine = Machine(kernel, work / "initramfs.gz", PROFILES[args.profile], disks, gpm=True,
+    machine = Machine(kernel, work / "initramfs.lz4", PROFILES[args.profile], disks, gpm=True,
                       timeout=args.timeout, display=display, workdir=work,
                       memory_mib=LARGE_PAYLOAD_MIB)
     with machine:

@@ -23,7 +23,7 @@ sys.path.insert(0, str(HERE))
 import initramfs  # noqa: E402
 import kernel_cache  # noqa: E402
 from machine import GuestHang, Machine, MediumError  # noqa: E402
-from profiles import PROFILES, Disk, all_modules  # noqa: E402
+from profiles import HEADLESS, Disk, all_modules  # noqa: E402
 
 FILE_SYSTEM_MODULES = ("reiserfs", "jfs", "xfs")
 # Modules each file system needs loaded before its own: XFS asks for the crc32c hash only by a
@@ -43,7 +43,7 @@ BOOTS = 2
 def helper_initramfs(work):
     """The helper's initramfs and kernel, built once per work folder under a lock."""
     kernel, gpm_roots = kernel_cache.fetch()
-    out = Path(work) / "mount-helper-initramfs.gz"
+    out = Path(work) / "mount-helper-initramfs.lz4"
     with kernel_cache.cache_lock(Path(work)):
         inputs = max(PAYLOAD.stat().st_mtime, Path(__file__).stat().st_mtime)
         fresh = out.exists() and out.stat().st_mtime >= inputs
@@ -84,7 +84,7 @@ def boot_once(kernel, image, mode, fstype, images, tar, delete):
     megabytes = sum(os.path.getsize(path) for path in images) / (1024 * 1024)
     timeout = BOOT_SECONDS + SECONDS_PER_MIB * megabytes
     args = [fstype, mode] + list(delete)
-    with Machine(kernel, image, PROFILES["32"], disks=disks, modules=LOAD_ORDER[fstype],
+    with Machine(kernel, image, HEADLESS, disks=disks, modules=LOAD_ORDER[fstype],
                  timeout=timeout, payload_args=args,
                  cmdline=[f"sysctl.kernel.hung_task_timeout_secs={HUNG_TASK_SECONDS}"]) as machine:
         found = machine.collect(r"^census (.*)$", r"^helper: done")

@@ -11,6 +11,7 @@ class Profile:
     qemu: tuple
     modules: tuple = ()
     cmdline: tuple = ()
+    framebuffer: bool = True  # the guest waits for /dev/fb0 before the payload
 
 
 PROFILES = {
@@ -23,6 +24,10 @@ PROFILES = {
     "vesa24": Profile("vesa24", False, ("-vga", "std"), (), ("vga=0x312",)),
     "vesa32": Profile("vesa32", False, ("-vga", "std"), (), ("vga=0x342",)),
 }
+
+# Guests whose payload draws nothing (the mount helper): no display adapter, no DRM modules
+# loaded, no wait for a frame buffer; under TCG that is a third of such a boot.
+HEADLESS = Profile("headless", True, ("-vga", "none"), framebuffer=False)
 
 # The mouse behind gpm; the keyboard and /dev/input/mice are built into the kernel.
 INPUT_MODULES = ("psmouse",)

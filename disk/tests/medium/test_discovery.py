@@ -37,7 +37,7 @@ class DiscoveryOnTheMedium(unittest.TestCase):
         disks = [disk(sample_disks.BLANK, "virtio"), disk(sample_disks.PARTITIONED, "ahci"),
                  disk(sample_disks.BLANK_4K, "scsi", 4096)]
         with tempfile.TemporaryDirectory(prefix="discovery-") as work:
-            ramdisk = Path(work) / "initramfs.gz"
+            ramdisk = Path(work) / "initramfs.lz4"
             kernel = build_initramfs(ramdisk, PAYLOAD)
             with Machine(kernel, ramdisk, PROFILES["32"], disks, timeout=BOOT_SECONDS,
                          workdir=work) as machine:

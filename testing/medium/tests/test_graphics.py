@@ -21,7 +21,7 @@ from profiles import PROFILES  # noqa: E402
 from test_medium import BOOT_SECONDS, kernel, workdir  # noqa: E402
 
 BUILD = Path(os.environ.get("MEDIUM_BUILD", "."))
-INITRAMFS = BUILD / "initramfs-graphics.gz"
+INITRAMFS = BUILD / "initramfs-graphics.lz4"
 GOLDEN = HERE.parents[2] / "graphics" / "tests" / "golden"
 WIDTH, HEIGHT = 640, 480
 # cirrusfb's DAC keeps 6 bits a channel: palette levels of 0x33 steps show as their top 6 bits.

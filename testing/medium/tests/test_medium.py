@@ -23,7 +23,7 @@ from machine import GuestHang, Machine, MediumError  # noqa: E402
 from profiles import PROFILES, Disk, Profile  # noqa: E402
 
 BUILD = Path(os.environ.get("MEDIUM_BUILD", "."))
-INITRAMFS = BUILD / "initramfs.gz"
+INITRAMFS = BUILD / "initramfs.lz4"
 PROBE = Path(os.environ.get("MEDIUM_PROBE", ""))
 BARS = HERE / "bars-640x480.png"
 # A boot takes under 10 s on an idle machine; the margin is for a loaded CI host.
@@ -191,7 +191,7 @@ class Initramfs(unittest.TestCase):
                 fake = offline / tool
                 fake.write_text("#!/bin/sh\necho no network >&2\nexit 100\n")
                 fake.chmod(0o755)
-            again = Path(work) / "initramfs.gz"
+            again = Path(work) / "initramfs.lz4"
             env = dict(os.environ, PATH=f"{offline}:{os.environ['PATH']}")
             subprocess.run([sys.executable, str(HERE.parent / "medium.py"), "initramfs",
                             "--out", str(again), "--payload", str(PROBE)],
@@ -199,7 +199,7 @@ class Initramfs(unittest.TestCase):
             self.assertEqual(again.read_bytes(), INITRAMFS.read_bytes())
 
     def test_holds_busybox_modules_gpm_and_the_payload(self):
-        listing = subprocess.run(f"gzip -dc {INITRAMFS} | cpio -it --quiet", shell=True,
+        listing = subprocess.run(f"lz4 -dc {INITRAMFS} | cpio -it --quiet", shell=True,
                                  capture_output=True, text=True, check=True).stdout.split()
         release = kernel().release
         for name in ("init", "bin/busybox", "bin/sh", "sbin/modprobe", "usr/sbin/gpm",
@@ -214,7 +214,7 @@ class Initramfs(unittest.TestCase):
     def test_a_module_the_kernel_lacks_fails_the_build(self):
         with tempfile.TemporaryDirectory(dir=BUILD) as work:
             with self.assertRaisesRegex(initramfs.InitramfsError, "has no module no_such_module"):
-                initramfs.build(Path(work) / "x.gz", kernel(), [], PROBE, ["no_such_module"])
+                initramfs.build(Path(work) / "x.lz4", kernel(), [], PROBE, ["no_such_module"])
 
 
 if __name__ == "__main__":

@@ -28,7 +28,7 @@ from profiles import PROFILES  # noqa: E402
 from test_medium import BOOT_SECONDS, kernel, workdir  # noqa: E402
 
 BUILD = Path(os.environ.get("MEDIUM_BUILD", "."))
-INITRAMFS = BUILD / "initramfs-toolkit-demo.gz"
+INITRAMFS = BUILD / "initramfs-toolkit-demo.lz4"
 GOLDEN = HERE.parents[2] / "toolkit" / "tests" / "golden"
 # How long a picture may take to show: the guest runs without KVM, beside every other test, so a
 # repaint after a pointer move can take seconds. A picture that matches ends the wait at once.

@@ -27,7 +27,7 @@ from profiles import PROFILES  # noqa: E402
 from test_medium import BOOT_SECONDS, kernel, workdir  # noqa: E402
 
 BUILD = Path(os.environ.get("MEDIUM_BUILD", "."))
-INITRAMFS = BUILD / "initramfs-toolkit.gz"
+INITRAMFS = BUILD / "initramfs-toolkit.lz4"
 CENTRE = (320, 240)
 TOLERANCE = 12
 # How long a picture may take to show: the guest runs without KVM, beside every other test, so a

@@ -30,7 +30,7 @@ from profiles import PROFILES, Disk  # noqa: E402
 from test_medium import BOOT_SECONDS, disk, kernel, workdir  # noqa: E402
 
 BUILD = Path(os.environ.get("MEDIUM_BUILD", "."))
-INITRAMFS = BUILD / "initramfs-widgets-demo.gz"
+INITRAMFS = BUILD / "initramfs-widgets-demo.lz4"
 GOLDEN = HERE.parents[2] / "widgets" / "tests" / "golden" / "widgets_medium_demo_640x480x32.png"
 # A commit under TCG on a loaded host takes a while; the boot itself well under a minute.
 RUN_SECONDS = 2 * BOOT_SECONDS
