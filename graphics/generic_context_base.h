@@ -52,13 +52,16 @@ class GrGenericContextBase : public S, public GrArcRowsDrawer {
       // A rectangle, as most fills are: set in place rather than copied and moved.
       const GrBand& band = region.band(0);
       const GrSpan& span = region.spans(band)[0];
-      working.setRect(span.x1 + this->originX_, band.top + this->originY_,
-                      span.x2 + this->originX_, band.bottom + this->originY_);
+      const GrRect rect{span.x1 + this->originX_, band.top + this->originY_,
+                        span.x2 + this->originX_, band.bottom + this->originY_};
+      working.setRect(rect);
+      // A border's line or a background inside the clip is the rectangle itself: no sweep.
+      if (!this->clip_.containsRect(rect)) working.intersect(this->clip_);
     } else {
       working.assign(region);
       working.translate(this->originX_, this->originY_);
+      working.intersect(this->clip_);
     }
-    working.intersect(this->clip_);
     // A fill outside the clip opens no paint, as a point outside it does not: a repaint clipped
     // to a strip sends most of a widget's fills here.
     if (!working.hasArea()) return;
@@ -247,12 +250,23 @@ class GrGenericContextBase : public S, public GrArcRowsDrawer {
   void storeNarrowColumn(uint8_t* at, int width, int rows, ptrdiff_t line) {
     const Pixel pixel = foreground_;
     if constexpr (S::bytesPerPixel == 4 && std::endian::native == std::endian::little) {
+      if (width == 1) return storeColumn32(at, rows, line, pixel);
       if (width >= 2) return storeNarrowColumn32(at, width, rows, line, pixel);
     }
     for (; rows > 0; --rows, at += line) {
       if (rows > kRowsAhead) prefetchRow(at + kRowsAhead * line);
       for (int x = 0; x < width; ++x) this->storePixel(at + x * S::bytesPerPixel, pixel);
     }
+  }
+
+  // One 32-bit pixel a row, a border's side: the rows that have a row this far below them ask
+  // for it first, the rest are stored plainly.
+  static void storeColumn32(uint8_t* at, int rows, ptrdiff_t line, uint32_t pixel) {
+    for (; rows > kRowsAhead; --rows, at += line) {
+      prefetchRow(at + kRowsAhead * line);
+      std::memcpy(at, &pixel, 4);
+    }
+    for (; rows > 0; --rows, at += line) std::memcpy(at, &pixel, 4);
   }
 
   // Two to eight 32-bit pixels a row as pixel pairs: two pairs, the second ending the row, cover

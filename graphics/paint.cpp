@@ -10,6 +10,8 @@ namespace {
 GrPaintObserver observer = nullptr;
 // The painted part of the pointer's area; kept to spare an allocation per paint.
 GrRegion pointerHit;
+// The paints this thread has open, its own nested in its own.
+thread_local int openPaints = 0;
 
 void hidePointer(GrCursor& shape) {
   grPointer.shown = false;
@@ -21,7 +23,9 @@ void hidePointer(GrCursor& shape) {
 
 void GrBeginPaint(const GrRegion& region) {
   if (observer) observer(region);
-  if (grPointer.paintCount.fetch_add(1) == 0) grScreen.screenMutex.lock();
+  // Only a thread's outermost paint counts in the shared count: a locked operation per fill
+  // would wait for every store before it, and the fills inside a window's paint are many.
+  if (openPaints++ == 0 && grPointer.paintCount.fetch_add(1) == 0) grScreen.screenMutex.lock();
   GrCursor* shape = grPointer.current;
   if (!grPointer.shown || !shape) return;
   pointerHit.assign(region);
@@ -30,6 +34,8 @@ void GrBeginPaint(const GrRegion& region) {
 }
 
 void GrEndPaint() {
+  // An inner paint's end changed nothing but the count: the outermost one shows the pointer.
+  if (--openPaints > 0) return;
   GrCursor* shape = grPointer.current;
   if (grPointer.paintCount.load() == 1 && shape) {
     int x = 0;

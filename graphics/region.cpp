@@ -316,6 +316,22 @@ bool GrRegion::contains(int x, int y) const {
   return after != begin && x < (after - 1)->x2;
 }
 
+bool GrRegion::containsRect(const GrRect& rect) const {
+  if (rect.x1 >= rect.x2 || rect.y1 >= rect.y2) return false;
+  const GrBand* band = bandAt(rect.y1);
+  if (!band) return false;
+  const GrBand* end = bands_.data() + bands_.size();
+  for (int y = rect.y1; band != end && band->top <= y; y = band->bottom, ++band) {
+    // Spans are sorted and apart: only the last one starting at or left of x1 can hold the run.
+    const GrSpan* begin = spans(*band);
+    const GrSpan* after = std::upper_bound(begin, begin + band->spanCount, rect.x1,
+                                           [](int value, const GrSpan& span) { return value < span.x1; });
+    if (after == begin || (after - 1)->x2 < rect.x2) return false;
+    if (band->bottom >= rect.y2) return true;
+  }
+  return false;
+}
+
 const GrBand* GrRegion::bandAt(int y) const {
   auto after = std::upper_bound(bands_.begin(), bands_.end(), y,
                                 [](int value, const GrBand& band) { return value < band.top; });

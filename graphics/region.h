@@ -45,6 +45,8 @@ class GrRegion {
   void intersectRect(const GrRect& rect);
 
   bool contains(int x, int y) const;
+  // Whether every point of the rectangle is in the region; false for an empty rectangle.
+  bool containsRect(const GrRect& rect) const;
   void translate(int dx, int dy);
   bool hasArea() const { return !bands_.empty(); }
   // The bounding box; all zero when the region is empty.

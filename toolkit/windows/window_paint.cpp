@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "graphics/paint.h"
 #include "graphics/region.h"
 #include "graphics/window.h"
 #include "toolkit/draw/image.h"
@@ -59,6 +60,25 @@ GrRegion grRegionOf(int32_t x, int32_t y, int32_t w, int32_t h) {
   region.setRect(x, y, x + w, y + h);
   return region;
 }
+
+// Keeps the screen taken, and the pointer out of the way, over a whole paint of a window: every
+// fill inside then nests in it instead of taking the screen's lock and testing the pointer anew.
+class ScreenHeld {
+ public:
+  ScreenHeld(const GrWindow* platform, const FXRectangle& rect) : held(platform != nullptr) {
+    if (!held) return;
+    const GrRect& at = platform->rect();
+    GrBeginPaint(grRegionOf(at.x1 + rect.x, at.y1 + rect.y, rect.w, rect.h));
+  }
+  ~ScreenHeld() {
+    if (held) GrEndPaint();
+  }
+  ScreenHeld(const ScreenHeld&) = delete;
+  ScreenHeld& operator=(const ScreenHeld&) = delete;
+
+ private:
+  bool held;
+};
 
 }  // namespace
 
@@ -120,11 +140,14 @@ void FXWindow::paintTree(const FXRectangle& rect, FXPaintDevice* device) {
   std::unique_ptr<FXPaintDevice> made;
   if (!(flags & FlagDoubleBuffered)) {
     // A device made here is clipped to the rectangle already: only one handed in is narrowed.
-    if (device == nullptr)
-      device = (made = FXPaintDevice::forWindowArea(this, rect)).get();
-    else
+    if (device != nullptr) {
       clipWithin(*device, rect);
-    paintChosen(*this, device, rect);
+      paintChosen(*this, device, rect);
+      return;
+    }
+    made = FXPaintDevice::forWindowArea(this, rect);
+    const ScreenHeld held(platformWindow(), rect);
+    paintChosen(*this, made.get(), rect);
     return;
   }
   if (backBuffer == nullptr) {
