@@ -1,16 +1,15 @@
 // The directory tree over a folder of 100,000 files on tmpfs. Expanding: the list's worker lists
 // the folder and the GUI thread merges the nodes, against iterating the same folder through the
-// file layer's directory object alone (names and kinds). Scrolling: one page down and one back,
+// file layer's directory object alone (names and kinds), CPU time against CPU time. Scrolling: one page down and one back,
 // painted, on the expanded tree of 100,000 nodes against the same with 1,000.
 #include <benchmark/benchmark.h>
-
-#include <thread>
 
 #include "app/bench/large_folder.h"
 #include "app/browsing/dir_tree_list.h"
 #include "appframe/bench/headless_app.h"
 #include "appframe/velmora_app.h"
 #include "files/posix_dir.h"
+#include "graphics/event_wait.h"
 #include "graphics/window.h"
 #include "toolkit/windows/composite.h"
 #include "toolkit/windows/root_window.h"
@@ -46,11 +45,18 @@ class TreeOnFolder {
   TreeOnFolder& operator=(const TreeOnFolder&) = delete;
 
   // The rebuild, the worker's listing and the merge, chore by chore, until the root node has
-  // expanded; the nodes' later decoration is not part of it. Answers the number of children.
+  // expanded; the nodes' later decoration is not part of it. Between chores the GUI thread sleeps
+  // in the loop's own wait, which the worker's chore ends, as the application's loop does: a
+  // spinning GUI thread would take the pinned core from the worker. Answers the number of
+  // children.
   int expand() {
     list->updateFromTarget(0x11);
-    while (list->getRootItem() == nullptr || !list->getRootItem()->isExpanded())
-      if (!app.handleChores()) std::this_thread::yield();
+    const GrTimeout patience{0, 10000};
+    while (list->getRootItem() == nullptr || !list->getRootItem()->isExpanded()) {
+      if (app.handleChores()) continue;
+      GrInputEvent ignored{};
+      GrWaitEvent(&ignored, &patience);
+    }
     int count = 0;
     for (FXTreeItem* node = list->getRootItem()->getFirst(); node; node = node->getNext()) ++count;
     return count;
@@ -118,7 +124,8 @@ void BM_TreeScrollPage(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TreeExpandLargeFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The expansion's CPU time is the process's: the worker's listing and the GUI thread's merge.
+BENCHMARK(BM_TreeExpandLargeFolder)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_DirectoryObjectIterateLargeFolder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeScrollPage)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

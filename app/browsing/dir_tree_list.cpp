@@ -72,6 +72,35 @@ int32_t FXVDirTreeList::compareNodes(const FXTreeItem* a, const FXTreeItem* b,
                                nodeB->getText());
 }
 
+bool FXVDirTreeList::goesBefore(const FXTreeItem* b, const FXTreeItem* a, FXVBrowser* browser) {
+  const FXVFileBrowserItem* fileA = fileItemOf(static_cast<const FXVTreeItem*>(a));
+  const FXVFileBrowserItem* fileB = fileItemOf(static_cast<const FXVTreeItem*>(b));
+  if (fileA == nullptr || fileB == nullptr || !fileA->ordersByKey() || !fileB->ordersByKey())
+    return compareNodes(b, a, browser) < 0;
+  // As compareItems: the higher group first, then the folder's order of the identifiers, which
+  // the key prefixes decide wherever they differ.
+  const int32_t groupA = FXVFileBrowser::orderGroup(fileA->rawKind());
+  const int32_t groupB = FXVFileBrowser::orderGroup(fileB->rawKind());
+  if (groupA != groupB) return groupB > groupA;
+  if (fileA->orderPrefix() != fileB->orderPrefix())
+    return fileB->orderPrefix() < fileA->orderPrefix();
+  int32_t byKey = 0;
+  fileB->compareIdsByKey(*fileA, byKey);
+  return byKey < 0;
+}
+
+void FXVDirTreeList::orderListing(std::vector<FXVBrowserItem*>& items) {
+  fileBrowser()->orderItems(items);
+}
+
+bool FXVDirTreeList::childrenInOrder(FXVTreeItem* node) {
+  FXVBrowser* order = fileBrowser();
+  for (FXTreeItem* child = node->getFirst(); child != nullptr && child->getNext() != nullptr;
+       child = child->getNext())
+    if (goesBefore(child->getNext(), child, order)) return false;
+  return true;
+}
+
 int32_t FXVDirTreeList::onKeyPress(FXObject* sender, uint32_t selector, void* data) {
   const auto* event = static_cast<const FXEvent*>(data);
   if (event == nullptr || event->code != kRefreshKey || !isEnabled())

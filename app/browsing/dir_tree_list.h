@@ -56,6 +56,12 @@ class FXVDirTreeList : public FXVTreeList {
   FXVTreeItem* newTreeItem(FXVBrowserItem* item) override;
   void initItem(FXVTreeItem* node) override;
   FXVBrowserIterator* createIterator(FXVTreeItem* node, uint32_t mode) override;
+  // The browser's own ordering with keys made once per item; the listing's texts are not made
+  // yet there, so the merge still checks the order against the nodes' texts.
+  void orderListing(std::vector<FXVBrowserItem*>& items) override;
+  // Neighbours of the same local folder are compared by their order keys, others as the sort
+  // function compares them.
+  bool childrenInOrder(FXVTreeItem* node) override;
   void applyOperation(FXVTreeItem* node, const FXVBrowserItem* target, uint32_t bit,
                       bool afterFill, bool notify, bool found) override;
 
@@ -63,6 +69,8 @@ class FXVDirTreeList : public FXVTreeList {
   void unwatchItem(FXVTreeItem* node);
   // The browser's order of two nodes (drives, folders, files).
   static int32_t compareNodes(const FXTreeItem* a, const FXTreeItem* b, FXVBrowser* browser);
+  // Whether b goes before a under compareNodes (their order keys decide where both have them).
+  static bool goesBefore(const FXTreeItem* b, const FXTreeItem* a, FXVBrowser* browser);
 
   FXVFileBrowser* fileBrowser() const { return static_cast<FXVFileBrowser*>(browser); }
   size_t pendingDecorations() const { return pendingInit.size(); }

@@ -1,6 +1,9 @@
 // Display names and type texts of file items, from the catalogue.
 #include "app/files/file_browser.h"
 
+#include <map>
+#include <utility>
+
 #include "app/files/quiet_logon.h"
 #include "core/message_catalogue.h"
 #include "files/dir_kind.h"
@@ -48,13 +51,28 @@ FXUnicodeString volumeLabel(const FXVFileBrowserItem& item) {
   return FXUnicodeString::fromUtf16(label);
 }
 
+// A large folder holds a few extensions many times over, and formatting builds a message format
+// each time: each thread keeps the texts it formatted, by pattern and argument, which answer as
+// formatting afresh (the argument is plain text). Bounded: a folder of ever new extensions
+// starts the table over.
+const FXUnicodeString& formattedTypeText(const FXUnicodeString& pattern,
+                                         const FXUnicodeString& extension) {
+  constexpr size_t kKept = 256;
+  thread_local std::map<std::pair<FXUnicodeString, FXUnicodeString>, FXUnicodeString> kept;
+  auto key = std::make_pair(pattern, extension);
+  auto found = kept.find(key);
+  if (found != kept.end()) return found->second;
+  if (kept.size() >= kKept) kept.clear();
+  MessageArg argument(extension);
+  return kept.emplace(std::move(key), formatMessage(pattern, &argument, 1)).first->second;
+}
+
 FXUnicodeString fileTypeText(const FXVFileBrowserItem& item) {
   FXUnicodeString extension = item.extension();
   // The argument: the extension in capitals, its dot left out; a name without one is a "File".
   FXUnicodeString shown = extension.mid(1, extension.length() - 1);
   if (shown.empty()) return catalogue(911);
-  MessageArg argument(shown.upper());
-  return formatMessage(catalogue(901), &argument, 1);
+  return formattedTypeText(catalogue(901), shown.upper());
 }
 
 FXUnicodeString withName(const FXUnicodeString& shown, const FXUnicodeString& name) {

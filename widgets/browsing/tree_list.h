@@ -115,6 +115,13 @@ class FXVTreeList : public FXTreeList {
   virtual FXVBrowserIterator* createIterator(FXVTreeItem* node, uint32_t mode);
   virtual void applyOperation(FXVTreeItem* node, const FXVBrowserItem* target, uint32_t bit,
                               bool afterFill, bool notify, bool found);
+  // Worker thread, under the manager's proxy lock: may put a listing into the order the sort
+  // function gives its nodes, so that the merge finds the children in order. The plain list
+  // leaves the listing as it came.
+  virtual void orderListing(std::vector<FXVBrowserItem*>& items);
+  // Whether no neighbouring children of the node would trade places under the sort function;
+  // subclasses may answer from keys worked out once per node, as long as they answer alike.
+  virtual bool childrenInOrder(FXVTreeItem* node);
 
   // Queues work for a node (or none) on the list's worker; nothing after destroy.
   void requestTask(FXVTreeItem* node, const FXVBrowserItem* target, uint32_t operations,
@@ -158,6 +165,9 @@ class FXVTreeList : public FXTreeList {
   // Delivery of a task on the GUI thread (tree_task.cpp).
   friend class _taskManager;
   void mergeChildren(FXVTreeItem* node, std::vector<FXVBrowserItem*>& results);
+  // sortChildItems, skipped when the children are in order already: the sort is stable and
+  // would leave them where they are.
+  void sortChildren(FXVTreeItem* node);
   void applyTask(_tagItemTask* task);
   // Removes every child node of a node.
   void removeChildNodes(FXVTreeItem* node, bool notify);

@@ -64,7 +64,7 @@ void FXVTreeList::updateSelf(FXVTreeItem* node, const FXVBrowserItem* target, bo
   decorateItem(node);
   FXTreeItem* parentNode = node->getParent();
   if (parentNode == nullptr || getSortFunc() == nullptr) return;
-  sortChildItems(parentNode);
+  sortChildren(asTreeNode(parentNode));
   if (parentNode->isExpanded()) requestLayout();
 }
 
@@ -218,7 +218,7 @@ int32_t FXVTreeList::onExpanded(FXObject*, uint32_t, void* data) {
   }
   node->setExpanded(true);
   setHasItems(node, true);
-  sortChildItems(node);
+  sortChildren(node);
   requestLayout();
   if (node == currentItem) {
     ensureItemVisible(node->getLast());
@@ -247,29 +247,65 @@ void FXVTreeList::toggleExpansion(FXVTreeItem* node) {
     expandTree(node, true);
 }
 
+namespace {
+
+// The first untaken node in existing (from `first`, the first untaken one) whose browser item
+// equals the result, or null. A listing mostly comes in the order of the nodes it refreshes, so
+// the first untaken node is tried before the rest.
+FXVTreeItem** findExisting(std::vector<FXVTreeItem*>& existing, size_t first,
+                           const FXVBrowserItem* result) {
+  auto matches = [&](const FXVTreeItem* child) {
+    return child != nullptr && child->browserItem != nullptr && child->browserItem->equals(result);
+  };
+  if (first >= existing.size()) return nullptr;
+  if (matches(existing[first])) return &existing[first];
+  auto found = std::find_if(existing.begin() + ptrdiff_t(first) + 1, existing.end(), matches);
+  return found != existing.end() ? &*found : nullptr;
+}
+
+}  // namespace
+
 void FXVTreeList::mergeChildren(FXVTreeItem* node, std::vector<FXVBrowserItem*>& results) {
-  std::vector<FXVTreeItem*> existing;
+  std::vector<FXVTreeItem*> existing;  // a taken node leaves a null behind
   for (FXTreeItem* child = node->getFirst(); child != nullptr; child = child->getNext())
     existing.push_back(asTreeNode(child));
+  size_t firstUntaken = 0;
   for (FXVBrowserItem*& result : results) {
-    auto match = std::find_if(existing.begin(), existing.end(), [&](FXVTreeItem* child) {
-      return child->browserItem != nullptr && child->browserItem->equals(result);
-    });
-    if (match != existing.end()) {
+    if (FXVTreeItem** match = findExisting(existing, firstUntaken, result)) {
       replaceBrowserItem(*match, result);
-      existing.erase(match);
+      *match = nullptr;
       delete result;
+      while (firstUntaken < existing.size() && existing[firstUntaken] == nullptr) ++firstUntaken;
     } else {
       appendChild(node, createItemFor(result));
     }
     result = nullptr;
   }
   for (FXVTreeItem* gone : existing) {
+    if (gone == nullptr) continue;
     if (holdsCurrent(gone)) moveCurrentAbove();
     removeItem(gone, false);
   }
   node->noteChildNodes();
-  sortChildItems(node);
+  sortChildren(node);
+}
+
+void FXVTreeList::sortChildren(FXVTreeItem* node) {
+  if (getSortFunc() == nullptr || node == nullptr) return;
+  if (!childrenInOrder(node))
+    sortChildItems(node);
+  else if (node->isExpanded())
+    requestLayout();
+}
+
+void FXVTreeList::orderListing(std::vector<FXVBrowserItem*>&) {}
+
+bool FXVTreeList::childrenInOrder(FXVTreeItem* node) {
+  const FXTreeListSortFunc inOrder = getSortFunc();
+  for (FXTreeItem* child = node->getFirst(); child != nullptr && child->getNext() != nullptr;
+       child = child->getNext())
+    if (inOrder(child->getNext(), child) < 0) return false;
+  return true;
 }
 
 // Whether the current node is the node or lies below it.

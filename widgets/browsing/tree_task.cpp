@@ -236,6 +236,8 @@ std::vector<FXVBrowserItem*>* FXVTreeList::_taskManager::listChildren(_tagItemTa
       results = nullptr;
     } else if (probe) {
       task->exact = true;
+    } else {
+      orderResults(*results);
     }
   }
   delete iterator;
@@ -272,6 +274,12 @@ bool FXVTreeList::_taskManager::collectChildren(std::vector<FXVBrowserItem*>& re
     results.clear();
   }
   return found;
+}
+
+// Ordered here, the listing reaches the GUI thread with its nodes mostly in place.
+void FXVTreeList::_taskManager::orderResults(std::vector<FXVBrowserItem*>& results) {
+  ScopedMutex proxy(ProxyMutex());
+  if (FXVTreeList* list = Object()) list->orderListing(results);
 }
 
 // A chore goes out even when nothing was listed: the operations still apply.

@@ -99,6 +99,7 @@ class FXVTreeList::_taskManager : public FXObject, public Processor::ObjectProxy
   std::vector<FXVBrowserItem*>* listChildren(_tagItemTask* task, bool probe, bool& unlistable);
   bool collectChildren(std::vector<FXVBrowserItem*>& results, FXVTreeItem* node,
                        FXVBrowserIterator* iterator, FXVBrowser* browser, bool probe);
+  void orderResults(std::vector<FXVBrowserItem*>& results);
   // Drops the listing's leftovers when the list went away during it.
   void post(_tagItemTask* task, std::vector<FXVBrowserItem*>* results, bool unlistable);
   void deliver(choreFilledParam* param);

@@ -4,14 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/tests/browsing/dir_tree_fixture.h"
 #include "files/dir_watcher.h"
+#include "files/logon_handler.h"
 #include "toolkit/app/app.h"
 #include "toolkit/app/event.h"
 #include "toolkit/core/message_types.h"
@@ -219,6 +222,77 @@ TEST_F(DirTreeTest, F5AsksTheTargetToRefresh) {
   list->handle(list, fxsel(MsgKeyPress, 0), &key);
   EXPECT_TRUE(target.seen.empty());
   ASSERT_TRUE(settle());
+}
+
+// Names whose order is easy to get wrong: case, long shared beginnings (past the eight bytes a
+// key's prefix holds), digits, punctuation, letters outside ASCII, folders among files.
+TEST_F(DirTreeTest, OrderKeysAnswerAsTheSortFunctionForEveryPairAndTheListingEndsSorted) {
+  ASSERT_EQ(::mkdir((tree / "order").c_str(), 0755), 0);
+  for (const char* name :
+       {"a", "A", "b", "B", "ab", "a b", "a.b", "a_b", "aaaaaaaa", "aaaaaaaa1", "aaaaaaaa10",
+        "aaaaaaaa2", "aaaaaaab", "AAAAAAAAA", "9", "10", "09", "~x", "_x", "-x", "\xc3\xa9t\xc3\xa9",
+        "ete", "Ete", "\xc3\x84rger", "zz", "Zz", "\xe6\x97\xa5\xe6\x9c\xac", ".dot"})
+    std::fclose(std::fopen((tree / ("order/" + std::string(name))).c_str(), "w"));
+  for (const char* name : {"Folder", "folder2", "aaaaaaaaX", "adir"})
+    ASSERT_EQ(::mkdir((tree / ("order/" + std::string(name))).c_str(), 0755), 0);
+  makeList(DirTreeShowsFiles | DirTreeShowsHidden);
+  FXVTreeItem* order = child(u"order");
+  list->expandTree(order, true);
+  ASSERT_TRUE(settle());
+  std::vector<FXTreeItem*> nodes;
+  for (FXTreeItem* node = order->getFirst(); node != nullptr; node = node->getNext())
+    nodes.push_back(node);
+  ASSERT_EQ(nodes.size(), 32u);
+  for (size_t at = 1; at < nodes.size(); ++at)
+    EXPECT_GE(FXVDirTreeList::compareNodes(nodes[at], nodes[at - 1], browser), 0)
+        << "out of order at " << at;
+  for (FXTreeItem* a : nodes)
+    for (FXTreeItem* b : nodes)
+      ASSERT_EQ(FXVDirTreeList::goesBefore(b, a, browser),
+                FXVDirTreeList::compareNodes(b, a, browser) < 0)
+          << testing::PrintToString(std::u16string(a->getText().text())) << " / "
+          << testing::PrintToString(std::u16string(b->getText().text()));
+  EXPECT_TRUE(list->childrenInOrder(order));
+  // Every name after a folder's is out of place before it.
+  EXPECT_TRUE(FXVDirTreeList::goesBefore(child(u"Folder", order), child(u"a", order), browser));
+}
+
+// A file browser that notes, for every entry it prepares off the GUI thread, whether a log-on
+// prompt could be raised there.
+class PromptWatchingBrowser : public FXVFileBrowser {
+ public:
+  PromptWatchingBrowser(i_dir* dir, FXVelmoraApp* application)
+      : FXVFileBrowser(dir, application, nullptr, 0) {}
+  bool prepareItem(const FXVBrowserItem* item) override {
+    if (std::this_thread::get_id() != guiThread) {
+      ++preparedOnWorker;
+      if (GetLogonHandler() != nullptr) ++promptsPossible;
+    }
+    return FXVFileBrowser::prepareItem(item);
+  }
+  const std::thread::id guiThread = std::this_thread::get_id();
+  std::atomic<int> preparedOnWorker{0};
+  std::atomic<int> promptsPossible{0};
+};
+
+bool DeclineLogon(i_dir&, const char16_t*) { return false; }
+
+TEST_F(DirTreeTest, TheWorkerNeverPromptsForALogOnWhileListingOrProbing) {
+  const LogonHandler previous = SetLogonHandler(&DeclineLogon, true);
+  auto* watched = new PromptWatchingBrowser(treeDir.get(), &*app);
+  browsers.push_back(watched);
+  browser = watched;
+  list = new FXVDirTreeList(shell, browser, 0, 0, 0, 400, 300);
+  list->create();
+  list->updateFromTarget(0x11);
+  ASSERT_TRUE(settle());
+  list->expandTree(child(u"sub"), true);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(childTexts(child(u"sub")), (Texts{u"deep"}));
+  EXPECT_GT(watched->preparedOnWorker.load(), 0);
+  EXPECT_EQ(watched->promptsPossible.load(), 0);
+  EXPECT_NE(GetLogonHandler(), nullptr) << "the GUI thread keeps its prompt";
+  SetLogonHandler(previous, true);
 }
 
 }  // namespace VELMORA_TEST_FILE

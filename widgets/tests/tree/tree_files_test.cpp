@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <fstream>
 
+#include "files/file_error.h"
 #include "files/posix_dir.h"
 #include "testing/temp_dir.h"
 #include "toolkit/controls/tree_list.h"
+#include "toolkit/core/message_types.h"
 #include "toolkit/draw/image.h"
 #include "widgets/tests/tree/tree_fixture.h"
 
@@ -25,10 +27,13 @@ std::string Utf8(const std::u16string& text) { return std::string(text.begin(), 
 // Walks one folder's entries through the file layer; folders are containers.
 class FolderIterator : public FXVBrowserIterator {
  public:
-  FolderIterator(const FXVBrowserItem* parent, const FXVDelegationMap* map, std::string folder)
-      : FXVBrowserIterator(parent, map), directory(std::move(folder)) {}
+  FolderIterator(const FXVBrowserItem* parent, const FXVDelegationMap* map, std::string folder,
+                 bool refuses)
+      : FXVBrowserIterator(parent, map), directory(std::move(folder)), refuses(refuses) {}
   bool first() override {
     entries = directory.iterate();
+    // As a share that declines the listing: the walk stops on error 15 before any entry.
+    if (refuses && entries != nullptr) entries->last_error = fe_cancelled;
     return hasOwnChild();
   }
   bool hasOwnChild() const override {
@@ -46,6 +51,7 @@ class FolderIterator : public FXVBrowserIterator {
 
  private:
   posix_dir directory;
+  bool refuses;
   std::unique_ptr<i_dir::iterator> entries;
 };
 
@@ -58,12 +64,15 @@ class FolderBrowser : public FXVBrowser {
   FXVBrowserIterator* createOwnIterator(const FXVBrowserItem* parent, const FXVDelegationMap* map,
                                         uint32_t) override {
     const std::u16string path = PathOf(parent);
-    return new FolderIterator(parent, map, path == u"/" ? top : top + Utf8(path));
+    const bool refuses = std::find(refused.begin(), refused.end(), path) != refused.end();
+    return new FolderIterator(parent, map, path == u"/" ? top : top + Utf8(path), refuses);
   }
   FXUnicodeString getItemText(const FXVBrowserItem* item) override {
     return item != nullptr ? item->getName() : FXUnicodeString();
   }
   std::string top;
+  // Folders whose listing is refused; changed only while the worker is idle.
+  std::vector<std::u16string> refused;
 };
 
 class TreeOnFolders : public TreeListTest {
@@ -123,6 +132,29 @@ TEST_F(TreeOnFolders, ARefreshAddsNewFoldersAndKeepsExpandedSurvivors) {
   EXPECT_EQ(sortedChildren(u"/"), (std::vector<std::u16string>{u"/docs", u"/more"}));
   EXPECT_TRUE(node(u"/docs")->isExpanded());
   EXPECT_EQ(sortedChildren(u"/docs"), (std::vector<std::u16string>{u"/docs/new", u"/docs/old"}));
+}
+
+TEST_F(TreeOnFolders, ARefusedListingShowsNoExpanderAndADoubleClickListsItAgain) {
+  makeFolder("docs");
+  makeFolder("docs/old");
+  makeFolder("open");
+  folders->refused = {u"/docs"};
+  showFolders();
+  list->expandTree(node(u"/docs"), true);
+  settle();
+  EXPECT_FALSE(node(u"/docs")->isExpanded());
+  EXPECT_FALSE(node(u"/docs")->hasItems());
+  EXPECT_TRUE(children(u"/docs").empty());
+  PathItem docs(u"/docs", true);
+  EXPECT_FALSE(folders->isListable(&docs));
+  EXPECT_TRUE(node(u"/open")->hasItems()) << "only the refused folder is marked";
+
+  folders->refused.clear();
+  list->handle(list, fxsel(MsgDoubleClicked, 0), node(u"/docs"));
+  settle();
+  EXPECT_TRUE(folders->isListable(&docs));
+  EXPECT_TRUE(node(u"/docs")->isExpanded());
+  EXPECT_EQ(children(u"/docs"), (std::vector<std::u16string>{u"/docs/old"}));
 }
 
 // The application hands out one shared picture per embedded image; a plain tree list makes its

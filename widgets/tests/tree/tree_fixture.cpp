@@ -4,6 +4,8 @@
 
 #include "files/logon_handler.h"
 #include "toolkit/app/event.h"
+#include "toolkit/menus/menu_command.h"
+#include "toolkit/menus/menu_pane.h"
 #include "widgets/browsing/tree_task.h"
 
 namespace treetest {
@@ -64,6 +66,12 @@ bool TestBrowser::prepareItem(const FXVBrowserItem* item) {
     ++prompts;
   }
   if (!gatedParent.empty() && IsChildOf(gatedParent, path)) gate.pass();
+  return true;
+}
+
+bool TestBrowser::buildItemMenu(FXMenuPane* pane, void* data) {
+  menusBuilt.push_back(PathOf(static_cast<const FXVBrowserItem*>(data)));
+  new FXMenuCommand(pane, FXUnicodeString::fromUtf16(u"Open"));
   return true;
 }
 

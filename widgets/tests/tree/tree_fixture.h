@@ -39,6 +39,9 @@ class TestBrowser : public browsertest::TreeBrowser {
   // Runs for every accepted entry while it is listed (the worker's display data).
   bool prepareItem(const FXVBrowserItem* item) override;
 
+  // Adds one command to the pane and notes the item, as a browser with an item menu does.
+  bool buildItemMenu(FXMenuPane* pane, void* data) override;
+
   int listings(const std::u16string& path);
   int promptsPossible();
 
@@ -49,6 +52,8 @@ class TestBrowser : public browsertest::TreeBrowser {
   Gate gate;
   // Listing this parent would need a network log-on.
   std::u16string logonParent;
+  // The item of each item menu built, GUI thread.
+  std::vector<std::u16string> menusBuilt;
 
  private:
   std::mutex lock;

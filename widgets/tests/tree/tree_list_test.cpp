@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "toolkit/app/event.h"
+#include "toolkit/core/message_types.h"
+#include "toolkit/menus/menu_pane.h"
 #include "widgets/tests/tree/tree_fixture.h"
 
 namespace VELMORA_TEST_FILE {
@@ -13,6 +15,17 @@ using treetest::TreeListTest;
 
 // "/" holds the folders a (a/b/c/d below it, and a file), e (only a file), p (three folders)
 // and a file.
+// Notes what the list passes on; answers the key messages 0, so that the list handles them.
+class Target : public FXObject {
+ public:
+  int32_t handleUnmapped(FXObject*, uint32_t selector, void* data) override {
+    if (fxseltype(selector) == MsgKeyPress || fxseltype(selector) == MsgKeyRelease) return 0;
+    seen.push_back({fxseltype(selector), static_cast<FXTreeItem*>(data)});
+    return 1;
+  }
+  std::vector<std::pair<uint32_t, FXTreeItem*>> seen;
+};
+
 class TreeList : public TreeListTest {
  protected:
   void SetUp() override {
@@ -31,6 +44,23 @@ class TreeList : public TreeListTest {
     PathItem item(path, true);
     testBrowser->setCurrentItem(&item, true);
     settle();
+  }
+  // The first x at which the node's row (not its expander) is hit, and the row's middle.
+  void rowPoint(FXVTreeItem* item, int32_t& x, int32_t& y) {
+    list->layout();
+    y = item->getY() + list->getYPosition() + item->getHeight(list) / 2;
+    for (x = 0; x < 200; ++x) {
+      const int32_t hit = list->hitTestItem(item, x, y);
+      if (hit == 1 || hit == 2) return;
+    }
+  }
+  int32_t key(uint32_t code) {
+    FXEvent event;
+    event.type = MsgKeyPress;
+    event.code = code;
+    const int32_t answer = list->handle(list, fxsel(MsgKeyPress, 0), &event);
+    settle();
+    return answer;
   }
   std::vector<std::u16string> inSet(int32_t set) {
     std::vector<FXVBrowserItem*> members;
@@ -243,6 +273,119 @@ TEST_F(TreeList, BrowserSelectionMarksNodesAndFillsTowardsThem) {
   testBrowser->setItemState(FXVBrowser::SetSelected, &b, false, true);
   settle();
   EXPECT_FALSE(node(u"/a/b")->isSelected());
+}
+
+// The toolkit expands every listed node below the current one; unlisted levels wait for their
+// own expansion, so each key press goes one level deeper.
+TEST_F(TreeList, KeypadMultiplyExpandsTheCurrentNodesListedSubtree) {
+  makeList();
+  makeCurrent(u"/a");
+  EXPECT_EQ(key(0x7faa), 1);
+  EXPECT_TRUE(node(u"/a")->isExpanded());
+  EXPECT_EQ(children(u"/a"), (std::vector<std::u16string>{u"/a/b"}));
+  EXPECT_FALSE(node(u"/a/b")->isExpanded());
+  key(0x7faa);
+  ASSERT_NE(node(u"/a/b"), nullptr);
+  EXPECT_TRUE(node(u"/a/b")->isExpanded());
+  EXPECT_EQ(children(u"/a/b"), (std::vector<std::u16string>{u"/a/b/c"}));
+  EXPECT_EQ(testBrowser->listings(u"/a"), 1) << "a listed node is not listed again";
+  EXPECT_FALSE(node(u"/p")->isExpanded()) << "only the current node's subtree";
+
+  Target target;
+  list->setTarget(&target);
+  key(0x7faa);
+  ASSERT_EQ(target.seen.size(), 1u);
+  EXPECT_EQ(target.seen[0], std::make_pair(uint32_t(MsgTripleClicked), list->getCurrentItem()));
+  EXPECT_FALSE(node(u"/a/b/c")->isExpanded()) << "the target took the message";
+  list->setTarget(nullptr);
+}
+
+TEST_F(TreeList, ARightReleasePopsUpTheItemMenuOfTheNodeUnderThePointerAndTheChoreAloneTheCurrentOnes) {
+  makeList();
+  int32_t x = 0;
+  int32_t y = 0;
+  rowPoint(node(u"/p"), x, y);
+  FXEvent release;
+  release.type = MsgRightButtonRelease;
+  release.code = 3;
+  release.winX = int16_t(x);
+  release.winY = int16_t(y);
+  release.rootX = 150;
+  release.rootY = 120;
+  EXPECT_EQ(list->handle(list, fxsel(MsgRightButtonRelease, 0), &release), 0);
+  EXPECT_EQ(list->getContextMenu(), nullptr) << "the menu waits for the chore";
+  settle();
+  EXPECT_EQ(browsertest::PathOf(testBrowser->getCurrentItem()), u"/p");
+  EXPECT_EQ(testBrowser->menusBuilt, (std::vector<std::u16string>{u"/p"}));
+  FXMenuPane* menu = list->getContextMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->isShown());
+
+  // The menu key's chore has no event: the current node's menu.
+  list->handle(list, fxsel(MsgChore, FXVTreeList::IdContextMenuChore), nullptr);
+  EXPECT_EQ(testBrowser->menusBuilt, (std::vector<std::u16string>{u"/p", u"/p"}));
+  ASSERT_NE(list->getContextMenu(), nullptr);
+  EXPECT_TRUE(list->getContextMenu()->isShown());
+  list->getContextMenu()->popdown();
+
+  // On the expander: no menu, nothing selected.
+  testBrowser->menusBuilt.clear();
+  FXVTreeItem* a = node(u"/a");
+  for (x = 0; x < 200 && list->hitTestItem(a, x, a->getY() + a->getHeight(list) / 2) != 3; ++x) {
+  }
+  release.winX = int16_t(x);
+  release.winY = int16_t(a->getY() + list->getYPosition() + a->getHeight(list) / 2);
+  list->handle(list, fxsel(MsgRightButtonRelease, 0), &release);
+  settle();
+  EXPECT_TRUE(testBrowser->menusBuilt.empty());
+  EXPECT_EQ(browsertest::PathOf(testBrowser->getCurrentItem()), u"/p");
+}
+
+TEST_F(TreeList, PageDownAndUpScrollByTheViewportWithoutMovingTheCurrentNode) {
+  for (int index = 0; index < 40; ++index)
+    tree.add(u"/m" + std::u16string(1, char16_t(u'A' + index / 10)) +
+                 std::u16string(1, char16_t(u'0' + index % 10)),
+             true);
+  makeList();
+  makeCurrent(u"/a");
+  list->layout();
+  const int32_t page = list->getViewportHeight();
+  ASSERT_GT(list->getContentHeight(), 2 * page);
+  EXPECT_EQ(key(0xff56), 1);
+  EXPECT_EQ(list->getYPosition(), -page);
+  EXPECT_EQ(key(0x7f9b), 1) << "the keypad's Page Down";
+  EXPECT_EQ(list->getYPosition(), -2 * page);
+  EXPECT_EQ(key(0xff55), 1);
+  EXPECT_EQ(list->getYPosition(), -page);
+  EXPECT_EQ(key(0x7f9a), 1);
+  EXPECT_EQ(list->getYPosition(), 0);
+  EXPECT_EQ(key(0xff55), 1) << "at the top it stays";
+  EXPECT_EQ(list->getYPosition(), 0);
+  EXPECT_EQ(currentPath(), u"/a");
+  EXPECT_EQ(browsertest::PathOf(testBrowser->getCurrentItem()), u"/a");
+}
+
+TEST_F(TreeList, ReturnSendsDoubleClickThenCommandForAnEnabledCurrentNode) {
+  makeList();
+  makeCurrent(u"/p");
+  Target target;
+  list->setTarget(&target);
+  FXTreeItem* p = list->getCurrentItem();
+  EXPECT_EQ(key(0xff0d), 1);
+  EXPECT_EQ(target.seen, (std::vector<std::pair<uint32_t, FXTreeItem*>>{
+                             {MsgDoubleClicked, p}, {MsgCommand, p}}));
+  EXPECT_FALSE(node(u"/p")->isExpanded()) << "the target took the double click";
+
+  target.seen.clear();
+  p->setEnabled(false);
+  EXPECT_EQ(key(0x7f8d), 0) << "keypad Enter on a disabled node";
+  EXPECT_EQ(target.seen, (std::vector<std::pair<uint32_t, FXTreeItem*>>{{MsgDoubleClicked, p}}));
+  p->setEnabled(true);
+
+  // Without a target the double click expands the node.
+  list->setTarget(nullptr);
+  EXPECT_EQ(key(0xff0d), 1);
+  EXPECT_TRUE(node(u"/p")->isExpanded());
 }
 
 }  // namespace VELMORA_TEST_FILE
