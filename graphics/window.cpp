@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <vector>
 
 #include "graphics/image.h"
@@ -139,6 +140,36 @@ struct GrWindowTree {
       window.shownAt_ = treeChanges;
     }
     return window.shown_;
+  }
+
+  // The screen area of the window with its children, clipped by its parents and the windows
+  // above. Without shadows counts shaded pixels too (they need a repaint).
+  static void treeArea(const GrWindow& window, bool withShadows, GrRegion& area) {
+    visibleArea(window, false, withShadows, window.firstChild_, area);
+  }
+
+  // Whether counting shadows could change the window's tree area, whose bounds are `seen`: a
+  // shadow of a window stacked above it or above an ancestor reaches them, or the window reaches
+  // into an ancestor's shadow (which the shaded area counts as the ancestor's own).
+  static bool shadowFallsOn(const GrWindow& window, const GrRect& seen) {
+    GrRect clip = window.rect_;
+    for (const GrWindow* node = &window; node->parent_; node = node->parent_) {
+      const GrWindow& parent = *node->parent_;
+      if (parent.shadow_ && parent.parent_) {
+        GrRegion under;
+        under.assign(*parent.shadow_);
+        under.intersectRect(clip);
+        if (under.hasArea()) return true;
+      }
+      for (const GrWindow* sibling = parent.firstChild_; sibling && sibling != node;
+           sibling = sibling->next_) {
+        if (sibling->shadow_ && sibling->visible() && reaches(*sibling, true, seen)) return true;
+      }
+      clip = GrRect{std::max(clip.x1, parent.rect_.x1), std::max(clip.y1, parent.rect_.y1),
+                    std::min(clip.x2, parent.rect_.x2), std::min(clip.y2, parent.rect_.y2)};
+      if (clip.x1 >= clip.x2 || clip.y1 >= clip.y2) return false;
+    }
+    return false;
   }
 
   static void ownArea(const GrWindow& window, bool withShadows, GrRegion& area) {
@@ -307,6 +338,69 @@ void GrWindow::move(int x, int y) {
   flags_ &= ~kWhollyDamaged;
   damage();
   sendEvent(GrEventGeometry, boundsOf(shape_));
+}
+
+void GrWindow::moveKeepingPixels(int x, int y) {
+  const int dx = x - rect_.x1;
+  const int dy = y - rect_.y1;
+  if (dx == 0 && dy == 0) return;
+  if (!visible() || countsWhollyDamaged() || shadow_ || redirect_ || nothingValid())
+    return move(x, y);
+  GrRegion before;
+  GrWindowTree::treeArea(*this, false, before);
+  const GrRect seen = boundsOf(before);
+  if (std::abs(dx) >= seen.x2 - seen.x1 || std::abs(dy) >= seen.y2 - seen.y1)
+    return moveKeepingNothing(dx, dy, before);
+  // Shaded pixels are darkened and must not travel; unless a shadow falls on the area, shaded
+  // and unshaded areas agree.
+  const bool shaded = GrWindowTree::shadowFallsOn(*this, seen);
+  GrRegion kept;
+  if (shaded)
+    GrWindowTree::treeArea(*this, true, kept);
+  else
+    kept.assign(before);
+  kept.intersect(currentValid());
+  translateTree(dx, dy);
+  noteTreeChange();
+  GrRegion after;
+  GrWindowTree::treeArea(*this, false, after);
+  GrRegion moved;
+  if (shaded)
+    GrWindowTree::treeArea(*this, true, moved);
+  else
+    moved.assign(after);
+  copyKeptPixels(kept, dx, dy, moved);
+  before.unite(after);
+  before.subtract(moved);
+  invalidate(before);
+  sendEvent(GrEventGeometry, boundsOf(shape_));
+}
+
+// A step as wide as the view keeps nothing: what `move` does, with the area before the move
+// already worked out.
+void GrWindow::moveKeepingNothing(int dx, int dy, GrRegion& before) {
+  translateTree(dx, dy);
+  noteTreeChange();
+  GrRegion after;
+  GrWindowTree::treeArea(*this, false, after);
+  before.unite(after);
+  invalidate(before);
+  markWhollyDamaged();
+  sendEvent(GrEventGeometry, boundsOf(shape_));
+}
+
+// `kept` is the up-to-date, unshaded screen area before a move by (dx, dy); `moved` comes in as
+// the unshaded area after it and leaves as where the kept pixels went.
+void GrWindow::copyKeptPixels(GrRegion& kept, int dx, int dy, GrRegion& moved) {
+  kept.translate(dx, dy);
+  moved.intersect(kept);
+  if (!moved.hasArea()) return;
+  if (!grScreen.screenContextFactory) return moved.init();
+  kept.translate(-dx, -dy);
+  kept.unite(moved);
+  std::unique_ptr<GrContext> screen = grScreen.screenContextFactory(kept, 0, 0);
+  screen->setClipRegion(moved);
+  if (!screen->copyArea(offsetRect(boundsOf(moved), -dx, -dy), dx, dy)) moved.init();
 }
 
 void GrWindow::setGeometry(const GrRegion& shape) {

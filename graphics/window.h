@@ -36,6 +36,11 @@ class GrWindow {
   void show();
   void hide();
   void move(int x, int y);
+  // A move under a viewport: the up-to-date pixels of the window and its children that stay in
+  // view are copied on the screen and only the rest is damaged. Falls back to `move` where
+  // pixels cannot travel (its own shadow, redirection, nothing valid); a step as wide as the view
+  // keeps nothing and damages as `move` does.
+  void moveKeepingPixels(int x, int y);
   // The shape in window coordinates. Nothing for the root.
   void setGeometry(const GrRegion& shape);
   void setShadow(bool on);
@@ -86,6 +91,8 @@ class GrWindow {
   void linkLast(GrWindow* parent);
   void unlink();
   void restack(bool toTop);
+  void moveKeepingNothing(int dx, int dy, GrRegion& before);
+  void copyKeptPixels(GrRegion& kept, int dx, int dy, GrRegion& moved);
   void moveShownPixels(const GrRegion& shown, const GrRegion& wanted, int dx, int dy,
                        GrRegion& moved);
   void damage();

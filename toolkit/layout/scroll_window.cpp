@@ -73,7 +73,7 @@ int32_t FXScrollWindow::contentHeight() {
 }
 
 void FXScrollWindow::shiftContents(int32_t x, int32_t y) {
-  if (FXWindow* content = contentWindow()) content->move(x, y);
+  if (FXWindow* content = contentWindow()) content->moveKeepingPixels(x, y);
   positionX = x;
   positionY = y;
 }

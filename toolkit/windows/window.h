@@ -196,6 +196,9 @@ class FXWindow : public FXDrawable {
   virtual void raise();
   virtual void lower();
   virtual void move(int32_t x, int32_t y);
+  // A move of content under a viewport: what stays in view is copied on the screen and only
+  // what came into view repaints. Where that cannot be done, a plain `move`.
+  void moveKeepingPixels(int32_t x, int32_t y);
   virtual void position(int32_t x, int32_t y, int32_t width, int32_t height);
   virtual void requestLayout();
   virtual void updateFromTarget(uint32_t mask);
@@ -422,6 +425,7 @@ class FXWindow : public FXDrawable {
   void requireCreated(const char* operation) const;
   // Moves the platform window to x, y in the parent's platform window.
   void movePlatformWindow();
+  void platformOrigin(int32_t& x, int32_t& y) const;
   // Gives the platform window the shape of getShapeRegion.
   void reshapePlatformWindow();
   // A hidden platform window shows nothing to damage and a single-buffered one keeps no valid

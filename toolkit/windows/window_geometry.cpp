@@ -56,15 +56,34 @@ void FXWindow::dropPendingGeometry() {
   part->state &= uint8_t(~(FXWindowCore::PlacePending | FXWindowCore::ShapePending));
 }
 
+// Where the window's position lands on the screen: its parent's platform origin plus it.
+void FXWindow::platformOrigin(int32_t& x, int32_t& y) const {
+  x = xpos;
+  y = ypos;
+  if (parent != nullptr && parent->grWindow() != nullptr) {
+    x += parent->grWindow()->rect().x1;
+    y += parent->grWindow()->rect().y1;
+  }
+}
+
 void FXWindow::movePlatformWindow() {
   GrWindow* window = grWindow();
   if (window == nullptr) return;
-  int32_t parentX = 0, parentY = 0;
-  if (parent != nullptr && parent->grWindow() != nullptr) {
-    parentX = parent->grWindow()->rect().x1;
-    parentY = parent->grWindow()->rect().y1;
-  }
-  window->move(xpos + parentX, ypos + parentY);
+  int32_t x = 0, y = 0;
+  platformOrigin(x, y);
+  window->move(x, y);
+}
+
+void FXWindow::moveKeepingPixels(int32_t x, int32_t y) {
+  GrWindow* window = grWindow();
+  if (!(flags & FlagCreated) || window == nullptr || !window->visible() ||
+      (flags & FlagNeedsLayout))
+    return move(x, y);
+  xpos = x;
+  ypos = y;
+  int32_t screenX = 0, screenY = 0;
+  platformOrigin(screenX, screenY);
+  window->moveKeepingPixels(screenX, screenY);
 }
 
 void FXWindow::reshapePlatformWindow() {

@@ -1,14 +1,20 @@
 // The scroll area and the scroll window: which bars show for a content size and a style, the
-// position the bars clamp, tracking, the wheel, auto-scrolling near the edges and the page keys.
+// position the bars clamp, tracking, the wheel, auto-scrolling near the edges, the page keys and
+// the pixels a content shift leaves.
 
 #include "toolkit/layout/scroll_area.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "graphics/mouse.h"
+#include "toolkit/draw/paint_device.h"
 #include "toolkit/layout/scroll_corner.h"
 #include "toolkit/layout/scroll_window.h"
 #include "toolkit/layout/scrollbar.h"
+#include "toolkit/windows/shell.h"
 #include "toolkit/tests/layout/layout_fixture.h"
 #include "toolkit/tests/layout/scroll_fixture.h"
 
@@ -221,6 +227,105 @@ TEST_F(ScrollAreaTest, AutoScrollIsNotWantedAwayFromTheEdgesOrOutsideInOnlyInsid
   int64_t seconds = 0;
   int64_t microseconds = 0;
   EXPECT_FALSE(app->getCore()->getRemainingTime(seconds, microseconds));
+}
+
+// Content whose every pixel tells where it lies: a checker of 9 x 7 cells in four colours,
+// starting at colour `first`. Counts the pixels it paints.
+class Checker : public FXComposite {
+ public:
+  Checker(FXComposite* parent, int32_t first, int32_t width, int32_t height)
+      : FXComposite(parent, 0, 0, 0, width, height), first(first), wide(width), tall(height) {
+    flags |= FlagShown;
+  }
+  int32_t getDefaultWidth() override { return wide; }
+  int32_t getDefaultHeight(int32_t) override { return tall; }
+  // Children stay where the test put them.
+  void layout() override { flags &= ~FlagNeedsLayout; }
+  void paint(FXPaintDevice* device, const FXRectangle& area) override {
+    static const uint32_t colours[] = {0xFF000000u, 0xFFFFFFFFu, 0xFFFF0000u, 0xFF00FF00u};
+    painted += int64_t(area.w) * area.h;
+    for (int32_t y = area.y; y < area.y + area.h; ++y) {
+      for (int32_t x = area.x - area.x % 9; x < area.x + area.w; x += 9) {
+        device->setForeColor(colours[(first + x / 9 + y / 7) % 4]);
+        device->paintRect(x, y, 9, 1);
+      }
+    }
+  }
+  int32_t first;
+  int32_t wide;
+  int32_t tall;
+  int64_t painted = 0;
+};
+
+struct ShiftCase {
+  const char* what;
+  int32_t dx, dy;  // in viewports when `pages`, else in pixels
+  bool pages;
+  bool shadowAbove;  // a shell casting its shadow over the viewport's corner
+  // What the content paints: the strips that came in, the whole viewport, or not checked (an
+  // expose is a rectangle: around a shadow or an L-shaped strip it takes in pixels that moved).
+  enum { Strips, Viewport, Any } painting;
+};
+
+// The content holds a child that stays partly in view, so its pixels travel with the content's.
+// Line steps copy what stays and paint only the strips that came in; page steps repaint; either
+// way the viewport then shows what a full repaint at the new position shows.
+TEST_F(ScrollAreaTest, AShiftedViewportShowsWhatAFullRepaintShowsThere) {
+  auto* made = new FXScrollWindow(shell, 0, 10, 10, 150, 150);
+  auto* checker = new Checker(made, 0, 300, 1000);
+  auto* inner = new Checker(checker, 1, 40, 40);
+  inner->position(120, 420, 40, 40);
+  realise();
+  FXShell* above = nullptr;
+  const int32_t vw = made->getViewportWidth();
+  const int32_t vh = made->getViewportHeight();
+  const auto viewport = [&] {
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < vh; ++y)
+      for (int32_t x = 0; x < vw; ++x)
+        pixels.push_back(screenColour(shell->getX() + made->getX() + x,
+                                      shell->getY() + made->getY() + y));
+    return pixels;
+  };
+  const ShiftCase cases[] = {
+      {"a line down", 0, -10, false, false, ShiftCase::Strips},
+      {"a line up", 0, 10, false, false, ShiftCase::Strips},
+      {"a page down", 0, -1, true, false, ShiftCase::Viewport},
+      {"a page up", 0, 1, true, false, ShiftCase::Viewport},
+      {"a line right", -10, 0, false, false, ShiftCase::Strips},
+      {"a line left and up", 10, 10, false, false, ShiftCase::Any},
+      {"a line down under a shadow", 0, -10, false, true, ShiftCase::Any},
+      {"a line up under a shadow", 0, 10, false, true, ShiftCase::Any},
+      {"a page down under a shadow", 0, -1, true, true, ShiftCase::Any},
+  };
+  for (const ShiftCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.shadowAbove && above == nullptr) {
+      above = new FXShell(&application(), 0, shell->getX() + 100, shell->getY() + 100, 60, 40);
+      above->create();
+      above->show();
+    }
+    made->setPosition(-100, -400);
+    walk();
+    const int64_t before = checker->painted + inner->painted;
+    const int32_t dx = c.pages ? c.dx * vw : c.dx;
+    const int32_t dy = c.pages ? c.dy * vh : c.dy;
+    made->setPosition(-100 + dx, -400 + dy);
+    paintExposes();
+    const int64_t painted = checker->painted + inner->painted - before;
+    if (c.painting == ShiftCase::Viewport) {
+      EXPECT_EQ(painted, int64_t(vw) * vh);
+    } else if (c.painting == ShiftCase::Strips) {
+      EXPECT_EQ(painted, int64_t(std::abs(dx)) * vh + int64_t(std::abs(dy)) * vw);
+    }
+    const std::vector<uint32_t> shifted = viewport();
+    checker->update();
+    inner->update();
+    paintExposes();
+    EXPECT_EQ(shifted, viewport());
+  }
+  delete above;
+  delete made;
 }
 
 }  // namespace
