@@ -237,8 +237,8 @@ class FXVDaHolder : public FXVDaBrowserItem {
   FXUnicodeString extraText;
 
  private:
-  // The steps of making and loading a holder, each used once: inline, so that each is one
-  // function.
+  // Steps used once, by the constructor or by load, and defined beside it: inline, so that the
+  // compiler folds them into their one caller.
   inline void classify(DaProcessor::EngineSeam& engine);
   inline void loadValues(DaProcessor::EngineSeam& engine);
   inline void loadFlags(DaProcessor::EngineSeam& engine, bool hadPartition);
