@@ -128,8 +128,8 @@ class FXVDaBrowserIterator : public FXVBrowserIterator {
   void nextDisk();
   // Every child of a partition walk is a holder; previous is the child stepped from, or null.
   void nextPartition(FXVDaBrowserItem*& previous);
-  FXVDaHolder* nextHolder(FXVDaBrowserItem*& previous);
-  void tellTarget();
+  inline FXVDaHolder* nextHolder(FXVDaBrowserItem*& previous);
+  inline void tellTarget();
 
   FXVDaBrowser* browser;
   // The parent copy every child holds in common; null under an item of another browser.

@@ -196,8 +196,8 @@ class FXVDaHolder : public FXVDaBrowserItem {
   void load() override;
   bool getProperty(int32_t id, FXUnicodeString& text) const override;
   void selectInEngine() const override;
-  // selectInEngine through an engine the caller has looked up already.
-  void selectIn(DaProcessor::EngineSeam& engine) const;
+  // selectInEngine through an engine the caller has looked up already (da_items_engine.h).
+  inline void selectIn(DaProcessor::EngineSeam& engine) const;
   virtual bool isSameHolder(const FXVBrowserItem* other) const;
 
   // sectorSize times sizeSectors, and the used part (free clamped to the size), in 64 bits.
@@ -237,11 +237,13 @@ class FXVDaHolder : public FXVDaBrowserItem {
   FXUnicodeString extraText;
 
  private:
-  void classify(DaProcessor::EngineSeam& engine);
-  void loadValues(DaProcessor::EngineSeam& engine);
-  void loadFlags(DaProcessor::EngineSeam& engine, bool hadPartition);
-  void loadAllocated(DaProcessor::EngineSeam& engine, bool pendingResult);
-  void loadBeforeAndAfter(DaProcessor::EngineSeam& engine);
+  // Steps used once, by the constructor or by load, and defined beside it: inline, so that the
+  // compiler folds them into their one caller.
+  inline void classify(DaProcessor::EngineSeam& engine);
+  inline void loadValues(DaProcessor::EngineSeam& engine);
+  inline void loadFlags(DaProcessor::EngineSeam& engine, bool hadPartition);
+  inline void loadAllocated(DaProcessor::EngineSeam& engine, bool pendingResult);
+  inline void loadBeforeAndAfter(DaProcessor::EngineSeam& engine);
   bool nameProperty(FXUnicodeString& text) const;
   bool spaceProperty(int32_t id, FXUnicodeString& text) const;
   bool notationProperty(int32_t id, FXUnicodeString& text) const;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "diskadmin/da_items.h"
 #include "operations/engine_seam.h"
 #include "toolkit/text/unicode_string.h"
 
@@ -91,6 +92,7 @@ class EngineStateBracket {
     constexpr int kPushValue = 60, kMarker = 139, kDiskFilter = 34;
     engine.Command(kPushValue, kMarker);
     if (withFilter && engine.Query(QueryFilterInUse) != 0) engine.Command(kPushValue, kDiskFilter);
+#pragma GCC unroll 8
     for (int setting : settings) engine.Command(kPushValue, setting);
   }
   ~EngineStateBracket() {
@@ -102,6 +104,20 @@ class EngineStateBracket {
 
   DaProcessor::EngineSeam& engine;
 };
+
+}  // namespace diskadmin
+
+// Defined here, beside the engine, for the loads and walks that select a holder many times.
+inline void FXVDaHolder::selectIn(DaProcessor::EngineSeam& engine) const {
+  if (kind >= KindPrimary) {
+    engine.Command(51, partition);
+    return;
+  }
+  engine.Command(42, disk);
+  engine.Command(48, startSector);
+}
+
+namespace diskadmin {
 
 // The letter 'A' to 'Z' of query 54, else 0.
 char16_t driveLetterQuery();

@@ -90,14 +90,6 @@ uint64_t FXVDaHolder::identityKey() const {
 
 void FXVDaHolder::selectInEngine() const { selectIn(DaProcessor::Engine()); }
 
-void FXVDaHolder::selectIn(DaProcessor::EngineSeam& engine) const {
-  if (kind >= KindPrimary) {
-    engine.Command(51, partition);
-    return;
-  }
-  engine.Command(42, disk);
-  engine.Command(48, startSector);
-}
 
 uint64_t FXVDaHolder::byteCount() const { return uint64_t(sectorSize) * sizeSectors; }
 

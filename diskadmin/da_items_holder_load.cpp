@@ -12,25 +12,6 @@
 using namespace diskadmin;
 using DaProcessor::EngineSeam;
 
-void FXVDaHolder::load() {
-  if (isLoaded()) return;
-  EngineStateBracket bracket({SavedComputer, SavedDisk, SavedCursorDisk, SavedPartition,
-                              SavedBeforeSwitch, SavedNotation, SavedLetterScheme});
-  EngineSeam& engine = bracket.engine;
-  bool pendingResult = engine.Query(QueryPendingResult) != 0;
-  if (!pendingResult) selectIn(engine);
-  bool hadPartition = engine.Query(QueryPartitionObject) != 0;
-  loadValues(engine);
-  loadFlags(engine, hadPartition);
-  if (kind > KindUnallocated || pendingResult) loadAllocated(engine, pendingResult);
-  auto bytes = double(byteCount());
-  sizeUnit = Processor::ChooseSizeUnit(bytes, 0);
-  sizeDecimals = Processor::ChooseSizeDecimals(bytes, sizeUnit, 1000);
-  layoutLetter = uint8_t(engine.Query(QueryLayoutLetter));
-  if (!pendingResult) loadBeforeAndAfter(engine);
-  flags |= FlagLoaded;
-}
-
 void FXVDaHolder::loadValues(EngineSeam& engine) {
   number = int32_t(engine.Query(QueryNumber));
   value250 = int32_t(engine.Query(QueryValue250));
@@ -146,4 +127,23 @@ void FXVDaHolder::loadBeforeAndAfter(EngineSeam& engine) {
     engine.Command(SavedBeforeSwitch, 0);
     *schemes[scheme][1] = driveLetterQuery(engine);
   }
+}
+
+void FXVDaHolder::load() {
+  if (isLoaded()) return;
+  EngineStateBracket bracket({SavedComputer, SavedDisk, SavedCursorDisk, SavedPartition,
+                              SavedBeforeSwitch, SavedNotation, SavedLetterScheme});
+  EngineSeam& engine = bracket.engine;
+  bool pendingResult = engine.Query(QueryPendingResult) != 0;
+  if (!pendingResult) selectIn(engine);
+  bool hadPartition = engine.Query(QueryPartitionObject) != 0;
+  loadValues(engine);
+  loadFlags(engine, hadPartition);
+  if (kind > KindUnallocated || pendingResult) loadAllocated(engine, pendingResult);
+  auto bytes = double(byteCount());
+  sizeUnit = Processor::ChooseSizeUnit(bytes, 0);
+  sizeDecimals = Processor::ChooseSizeDecimals(bytes, sizeUnit, 1000);
+  layoutLetter = uint8_t(engine.Query(QueryLayoutLetter));
+  if (!pendingResult) loadBeforeAndAfter(engine);
+  flags |= FlagLoaded;
 }
