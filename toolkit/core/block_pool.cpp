@@ -78,6 +78,8 @@ void FXBlockPool::prefetchNext(const FreeStack& stack, std::size_t bytes) noexce
   if (stack.count == 0) return;
   const auto* block = static_cast<const char*>(stack.slots[stack.count - 1]);
   for (std::size_t offset = 0; offset < bytes; offset += kLine) __builtin_prefetch(block + offset, 1);
+  // Blocks are not aligned to lines: one that starts inside a line ends in one more.
+  __builtin_prefetch(block + bytes - 1, 1);
 }
 
 void* FXBlockPool::take(std::size_t size) {

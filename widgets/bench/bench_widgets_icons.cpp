@@ -33,6 +33,7 @@ constexpr int32_t kWidth = 800;
 constexpr int32_t kHeight = 600;
 constexpr int32_t kManyItems = 100000;
 constexpr int32_t kFewItems = 1000;
+constexpr int32_t kFewFirstNumber = 10000;
 constexpr int32_t kGroups = 10;
 constexpr int32_t kRootIndex = -1;
 
@@ -49,13 +50,17 @@ class BenchItem : public FXVBrowserItem {
   int32_t index;
 };
 
+// Names are numbered from `firstNumber`: the short list's names are as long as those a page
+// of the long list shows (five digits), so that the two scrolls draw the same amount of text and
+// differ only in the length of the list.
 class BenchBrowser : public FXVBrowser {
  public:
-  explicit BenchBrowser(int32_t count) : FXVBrowser(nullptr), count(count) {
+  BenchBrowser(int32_t count, int32_t firstNumber) : FXVBrowser(nullptr), count(count) {
     root = new BenchItem(kRootIndex);
     location = root->clone();
     for (int32_t i = 0; i < count; ++i) {
-      std::string name = "Backup volume " + std::to_string(i) + (i % 3 ? ".tib" : " part.img");
+      std::string name = "Backup volume " + std::to_string(firstNumber + i) +
+                         (i % 3 ? ".tib" : " part.img");
       names.push_back(FXUnicodeString::fromUtf16(std::u16string(name.begin(), name.end()).c_str()));
     }
   }
@@ -83,8 +88,8 @@ class BenchList : public FXVIconList {
 
 struct Scene {
   // The browsers outlive the application, whose root window takes the lists with it.
-  std::unique_ptr<BenchBrowser> many = std::make_unique<BenchBrowser>(kManyItems);
-  std::unique_ptr<BenchBrowser> few = std::make_unique<BenchBrowser>(kFewItems);
+  std::unique_ptr<BenchBrowser> many = std::make_unique<BenchBrowser>(kManyItems, 0);
+  std::unique_ptr<BenchBrowser> few = std::make_unique<BenchBrowser>(kFewItems, kFewFirstNumber);
   MadeFont& fontFile = MadeFont::instance();
   MemoryScreenApp opened{kScreen, kClassicTheme};
   FXComposite* shell = nullptr;

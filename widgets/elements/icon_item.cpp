@@ -34,6 +34,8 @@ void FXVIconItem::lookAhead(FXVTerminal* element, int32_t stage) {
     const auto* bytes = reinterpret_cast<const char*>(element);
     for (size_t offset = 0; offset < sizeof(FXVIconItem); offset += kLine)
       __builtin_prefetch(bytes + offset, 1);
+    // A row that starts inside a line ends in one the steps above do not reach.
+    __builtin_prefetch(bytes + sizeof(FXVIconItem) - 1, 1);
     return;
   }
   const FXVIconItem* item = fxviconitemof(element);
