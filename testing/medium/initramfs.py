@@ -115,8 +115,8 @@ class Staging:
 
     def pack(self, out):
         """Writes the newc archive, sorted names, fixed times, owner root, in lz4's legacy frames
-        (the kernel's form): under TCG the guest unpacks it in a third of gzip's time, and it packs
-        in a second where `gzip -9` took half a minute for a sanitized payload."""
+        (the kernel's form): a sanitized payload's boot reaches the payload a third sooner under
+        TCG than from gzip, and the archive packs in seconds where `gzip -9` took half a minute."""
         for dirpath, dirnames, filenames in os.walk(self.root):
             for name in dirnames + filenames:
                 os.utime(os.path.join(dirpath, name), (FIXED_TIME, FIXED_TIME),

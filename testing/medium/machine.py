@@ -97,7 +97,7 @@ class Machine:
     # -- start and stop
 
     def cmdline(self):
-        # The kernel's self-tests of its crypto algorithms took a third of a boot under TCG; no
+        # The kernel's self-tests of its crypto algorithms took a quarter of a boot under TCG; no
         # boot here relies on them.
         words = ["console=tty0", "console=ttyS0", "panic=-1", "quiet", "cryptomgr.notests"]
         words += list(self.profile.cmdline)
