@@ -156,6 +156,38 @@ TEST(Region, RandomSetOperationsMatchAPixelOracle) {
   }
 }
 
+// Whether a rectangle lies in a region, as a fill asks before cutting it to its clip: random
+// regions, rectangles inside them (parts of a band, across bands, over gaps) and random ones,
+// against the pixels.
+TEST(Region, ContainsRectMatchesThePixels) {
+  std::mt19937 random(20261217);
+  int inside = 0;
+  for (int round = 0; round < 400; ++round) {
+    SCOPED_TRACE(round);
+    Oracle oracle;
+    const GrRegion region = RandomRegion(random, oracle);
+    for (int probe = 0; probe < 20; ++probe) {
+      GrRect rect = RandomRect(random);
+      if (probe % 2 == 0 && region.hasArea()) {
+        // Grown from a point of the region, so that many probes fall inside.
+        int x = 0, y = 0;
+        region.firstPoint(x, y);
+        const int w = 1 + static_cast<int>(random() % 12);
+        const int h = 1 + static_cast<int>(random() % 24);
+        rect = GrRect{x, y, x + w, y + h};
+      }
+      bool all = rect.x1 < rect.x2 && rect.y1 < rect.y2;
+      for (int y = rect.y1; all && y < rect.y2; ++y) {
+        for (int x = rect.x1; all && x < rect.x2; ++x) all = region.contains(x, y);
+      }
+      inside += all;
+      ASSERT_EQ(region.containsRect(rect), all)
+          << rect.x1 << "," << rect.y1 << " " << rect.x2 << "," << rect.y2;
+    }
+  }
+  EXPECT_GT(inside, 400);
+}
+
 TEST(Region, SelfOperations) {
   std::mt19937 random(5);
   Oracle oracle;

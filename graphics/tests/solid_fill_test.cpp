@@ -89,6 +89,41 @@ TEST(FastPaths, SolidFillOfEveryBandShapeEqualsPlottingEachPixel) {
   }
 }
 
+// A rectangle that the clip holds whole is filled as it is; any other is cut to the clip first.
+// Under a frame's ring of a clip: inside one band, down the side across bands, over the hole,
+// partly outside, wholly outside.
+TEST(FastPaths, RectangleFillsUnderAClipEqualPlottingEachPixel) {
+  const GrRegion clip =
+      regionOf({{0, 0, kWidth, 2}, {0, 2, 3, 7}, {16, 2, kWidth, 7}, {0, 7, kWidth, 9}});
+  const std::pair<const char*, GrRect> kRects[] = {
+      {"in the top band", {2, 0, 15, 2}},   {"down the left side", {1, 0, 2, 9}},
+      {"down the right side", {16, 1, 18, 9}}, {"over the hole", {1, 1, 18, 8}},
+      {"in the hole", {5, 3, 12, 6}},       {"past the surface", {-3, -2, 4, 20}},
+  };
+  for (const grtest::Format& format : grtest::kFormats) {
+    for (const auto& [name, rect] : kRects) {
+      SCOPED_TRACE(std::string(format.name) + " " + name);
+      OwnedImage fast(format, kWidth, kHeight);
+      OwnedImage general(format, kWidth, kHeight);
+      fast.fillBytes(7);
+      general.fillBytes(7);
+      for (OwnedImage* image : {&fast, &general}) {
+        auto context = GrNewImageContext(image->image);
+        context->setClipRegion(clip);
+        context->setForeground(0x3C7A1D);
+        if (image == &fast) {
+          context->fillRegion(regionOf({rect}));
+          continue;
+        }
+        for (int y = rect.y1; y < rect.y2; ++y) {
+          for (int x = rect.x1; x < rect.x2; ++x) context->drawPoint(x, y);
+        }
+      }
+      EXPECT_EQ(fast.bytes(), general.bytes());
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace VELMORA_TEST_FILE

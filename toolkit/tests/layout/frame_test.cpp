@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "toolkit/app/app.h"
 #include "toolkit/draw/theme.h"
@@ -150,6 +152,62 @@ TEST_F(FrameTest, PackerBorderIsTheShadowColourWithoutAThemeColour) {
   }
   EXPECT_EQ(packer->getBorderColor(), application().getColor(3).getColor());
   EXPECT_EQ(packer->getShadowColor(), application().getColor(3).getColor());
+}
+
+// The packer's paint in its plainest form: the whole rectangle in the back colour, then the
+// border over it.
+class FillThenBorderPacker : public FXPacker {
+ public:
+  using FXPacker::FXPacker;
+  void paint(FXPaintDevice* device, const FXRectangle& rectangle) override {
+    device->setForeColor(getBackColor().getColor());
+    device->paintRect(rectangle.x, rectangle.y, rectangle.w, rectangle.h);
+    drawBorderByStyle(device, 0, 0, getWidth(), getHeight());
+  }
+};
+
+// A packer fills only inside a border that covers its ring: every style, at sizes from roomy to
+// narrower than two borders, leaves the pixels that filling everything first leaves.
+TEST_F(FrameTest, PackerFillingInsideItsBorderLeavesTheSamePixels) {
+  open(wintest::kScreen640x32);
+  shell = topLevel(0, 0, 640, 200);
+  const uint32_t styles[] = {FrameInset,       FrameOutset,       FrameOutline, FrameEtched,
+                             FrameDoubleInset, FrameDoubleOutset, FrameEmbossed};
+  const std::pair<int32_t, int32_t> sizes[] = {{20, 16}, {5, 5}, {4, 4}, {3, 7}, {2, 9}, {1, 1},
+                                               {30, 2}};
+  std::vector<std::pair<FXPacker*, FXPacker*>> pairs;
+  int32_t x = 0;
+  for (uint32_t style : styles) {
+    int32_t y = 0;
+    for (auto [w, h] : sizes) {
+      FXPacker* fast = new FXPacker(shell, style, x, y, w, h, 0, 0, 0, 0, 0, 0);
+      FXPacker* plain = new FillThenBorderPacker(shell, style, x + 40, y, w, h, 0, 0, 0, 0, 0, 0);
+      for (FXPacker* packer : {fast, plain}) {
+        packer->setBackColor(FXColorValue(0x00ff00));
+        packer->setBaseColor(0x0000ff);
+        packer->setHiliteColor(0xffff00);
+        packer->setShadowColor(0x800000);
+        packer->setBorderColor(0xff00ff);
+      }
+      pairs.emplace_back(fast, plain);
+      y += h + 4;
+    }
+    x += 84;
+  }
+  shell->create();
+  showTree(shell);
+  walk();
+  for (auto [fast, plain] : pairs) {
+    SCOPED_TRACE(std::to_string(fast->getFrameStyle()) + " " + std::to_string(fast->getWidth()) +
+                 "x" + std::to_string(fast->getHeight()));
+    for (int32_t dy = 0; dy < fast->getHeight(); ++dy) {
+      for (int32_t dx = 0; dx < fast->getWidth(); ++dx) {
+        ASSERT_EQ(screenColour(fast->getX() + dx, fast->getY() + dy),
+                  screenColour(plain->getX() + dx, plain->getY() + dy))
+            << dx << "," << dy;
+      }
+    }
+  }
 }
 
 TEST_F(FrameTest, ClassRecordsNameTheirBases) {
