@@ -39,14 +39,16 @@ void XPBarSkins::draw(FXPaintDevice& dc, const FXRectangle& destination, const F
   const int32_t across = horizontal ? destination.h : destination.w;
   const int32_t acrossCorner = horizontal ? frameHeight / 2 : skin->getWidth() / 2;
   if (std::min(corner, along / 2) <= 0 || std::min(acrossCorner, across / 2) <= 0) return;
-  const int32_t shortest = 2 * corner + kMiddleRun;
-  const int32_t kept = std::min(along, shortest);
-  const FXImage& image = composed(dc, skin, frame, frames, horizontal ? kept : across,
-                                  horizontal ? across : kept);
-  if (along == kept) {
+  // Shorter than its two corners, a part has smaller corners: composed at its own length.
+  if (along < 2 * corner) {
+    const FXImage& image =
+        composed(dc, skin, frame, frames, horizontal ? along : across, horizontal ? across : along);
     blit(dc, destination, image, horizontal, 0, along, 0);
     return;
   }
+  const int32_t keptLength = 2 * corner + kMiddleRun;
+  const FXImage& image = composed(dc, skin, frame, frames, horizontal ? keptLength : across,
+                                  horizontal ? across : keptLength);
   blit(dc, destination, image, horizontal, 0, corner, 0);
   const int32_t middleEnd = along - corner;
   const int32_t clipStart = horizontal ? clip.x - destination.x : clip.y - destination.y;
@@ -72,7 +74,8 @@ const FXImage& XPBarSkins::composed(FXPaintDevice& dc, const FXImage* skin, int3
   if (kept.size() >= kMostKept) kept.clear();
   auto made = std::unique_ptr<Composed>(new Composed{
       skin, frame, frames, w, h, background,
-      FXImage(dc.application(), nullptr, ImageAlpha | ImageOwned, w, h)});
+      // No alpha plane: the composed pixels are opaque and go out as a plain copy.
+      FXImage(dc.application(), nullptr, ImageOwned, w, h)});
   made->image.create();
   {
     auto offScreen = FXPaintDevice::forDrawable(&made->image);
@@ -93,7 +96,5 @@ void XPBarSkins::blit(FXPaintDevice& dc, const FXRectangle& destination, const F
   FXRectangle clip;
   dc.clipBounds(clip);
   if (FXRectangle::intersectionOf(clip, area).empty()) return;
-  // The copy's pixels as they are, whatever its alpha channel says.
-  const uint8_t opaqueCopy[4] = {0, 1, 1, 255};
-  dc.drawImageBlended(area, &image, horizontal ? from : 0, horizontal ? 0 : from, opaqueCopy);
+  dc.drawImage(area, &image, horizontal ? from : 0, horizontal ? 0 : from);
 }
