@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "toolkit/draw/theme.h"
+#include "toolkit/draw/xp_bar_skins.h"
 
 class FXApp;
 class FXImage;
@@ -95,4 +96,6 @@ class FXThemeXP : public FXTheme {
 
  private:
   FXApp* app;
+  // The scroll bars' skins as composed copies: a thumb step blits instead of painting nine parts.
+  XPBarSkins barSkins;
 };

@@ -56,6 +56,8 @@ void FXThemeXP::createResources() {
 }
 
 void FXThemeXP::releaseResources() {
+  // The bars' composed copies live on the display being let go: made again on the next paint.
+  barSkins.clear();
   for (int32_t index = 0; index < SkinCount; ++index)
     if (FXImage* image = skin(index)) image->destroy();
 }

@@ -52,6 +52,8 @@ bool shallow(const FXPaintDevice& dc) {
 // their skin is looked up.
 struct BarPainter {
   FXPaintDevice& dc;
+  // Composed copies for a true-colour device; none through the shallow displays' image.
+  XPBarSkins* skins;
   bool horizontal;
   int32_t frame[5];  // by part: forward, backward, after, before, thumb
   FXRectangle clip;
@@ -65,7 +67,11 @@ struct BarPainter {
   void skin(int32_t index, int32_t frames, int32_t state, const FXRectangle& where) {
     if (!reaches(where)) return;
     const FXImage* strip = FXThemeXP::skin(index);
-    if (strip != nullptr) FXThemeXP::drawSkinFrame(&dc, where, strip, state, frames, SkinNine);
+    if (strip == nullptr) return;
+    if (skins != nullptr)
+      skins->draw(dc, where, strip, state, frames, horizontal);
+    else
+      FXThemeXP::drawSkinFrame(&dc, where, strip, state, frames, SkinNine);
   }
   // The glyph's frame, `shown` pixels of it along the bar, kept at its start or its end.
   void glyph(int32_t first, int32_t state, int32_t a, int32_t c, int32_t shown, bool keepEnd) {
@@ -90,7 +96,7 @@ int32_t partFrame(FXScrollbar* bar, uint8_t bit) {
   return (bar->underCursor() || (parent != nullptr && parent->isActive())) ? 1 : 0;
 }
 
-void paintXPScrollbar(FXPaintDevice& dc, FXScrollbar* bar) {
+void paintXPScrollbar(FXPaintDevice& dc, XPBarSkins* skins, FXScrollbar* bar) {
   const bool horizontal = bar->isHorizontal();
   const int32_t length = horizontal ? bar->getWidth() : bar->getHeight();
   const int32_t across = horizontal ? bar->getHeight() : bar->getWidth();
@@ -98,6 +104,7 @@ void paintXPScrollbar(FXPaintDevice& dc, FXScrollbar* bar) {
   const int32_t size = bar->getThumbSize();
   BarPainter painter{
       dc,
+      skins,
       horizontal,
       {partFrame(bar, FXScrollbar::PressForwardArrow), partFrame(bar, FXScrollbar::PressBackArrow),
        partFrame(bar, FXScrollbar::PressTroughAfter),
@@ -140,7 +147,7 @@ bool FXThemeXP::paintScrollbar(FXPaintDevice* dc, FXScrollbar* bar) {
     dc->setForeColor(back);
     dc->setBackColor(back);
     dc->paintRect(0, 0, w, h);
-    paintXPScrollbar(*dc, bar);
+    paintXPScrollbar(*dc, &barSkins, bar);
     return true;
   }
   FXImage image(dc->application(), nullptr, ImageAlpha | ImageOwned, w, h);
@@ -150,7 +157,7 @@ bool FXThemeXP::paintScrollbar(FXPaintDevice* dc, FXScrollbar* bar) {
     offScreen->setForeColor(back);
     offScreen->setBackColor(back);
     offScreen->paintRect(0, 0, w, h);
-    paintXPScrollbar(*offScreen, bar);
+    paintXPScrollbar(*offScreen, nullptr, bar);
   }
   FXRectangle bounds;
   dc->clipBounds(bounds);

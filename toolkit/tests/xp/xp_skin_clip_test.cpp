@@ -12,6 +12,7 @@
 #include "toolkit/draw/paint_device.h"
 #include "toolkit/draw/rectangle.h"
 #include "toolkit/draw/theme_xp.h"
+#include "toolkit/draw/xp_bar_skins.h"
 #include "toolkit/draw/xp_skins.h"
 #include "toolkit/layout/scrollbar.h"
 #include "toolkit/tests/windows/window_events_probe.h"
@@ -108,6 +109,56 @@ TEST_F(XPSkinClip, AScrollBarMatchesTheFullPaintInsideTheClip) {
   expectClippedMatchesFull(kWidth, 17, [&](FXPaintDevice& dc) {
     EXPECT_TRUE(theme().paintScrollbar(&dc, bar));
   });
+}
+
+// The bar's composed copies give the nine-part painter's pixels: every state, lengths below the
+// corners, at the kept length and past it (ends around repeated middle runs), under clips.
+TEST_F(XPSkinClip, BarSkinCopiesMatchTheNinePartPainter) {
+  struct Part {
+    int32_t skin;
+    bool horizontal;
+  };
+  const Part parts[] = {{XPSkinScrollThumbVertical, false},
+                        {XPSkinScrollTroughVertical, false},
+                        {XPSkinScrollThumbHorizontal, true},
+                        {XPSkinScrollTroughHorizontal, true},
+                        {XPSkinScrollArrow, false}};
+  const int32_t lengths[] = {1, 2, 3, 5, 8, 17, 30, 40, 47, 60, 141};
+  // The whole part, a few lines across the middle, one column along it, one pixel.
+  const FXRectangle clips[] = {{0, 0, 150, 150}, {0, 50, 150, 7}, {60, 0, 3, 150}, {4, 4, 1, 1}};
+  XPBarSkins copies;
+  for (const Part& part : parts)
+    for (int32_t frame = 0; frame < fxxpskininfo(part.skin).frames; ++frame)
+      for (int32_t length : lengths)
+        for (const FXRectangle& clip : clips) {
+          SCOPED_TRACE(testing::Message() << "skin " << part.skin << " frame " << frame
+                                          << " length " << length << " clip " << clip.x << ","
+                                          << clip.y);
+          const FXImage* skin = FXThemeXP::skin(part.skin);
+          ASSERT_NE(skin, nullptr);
+          const FXRectangle where = part.horizontal ? FXRectangle(3, 2, int16_t(length), 17)
+                                                    : FXRectangle(2, 3, 17, int16_t(length));
+          // The part and a margin round it, where nothing may change.
+          const int32_t width = where.x + where.w + 2;
+          const int32_t height = where.y + where.h + 2;
+          auto slow = canvas(width, height);
+          auto fast = canvas(width, height);
+          auto slowDc = FXPaintDevice::forDrawable(slow.get());
+          auto fastDc = FXPaintDevice::forDrawable(fast.get());
+          for (auto* dc : {slowDc.get(), fastDc.get()}) {
+            dc->setBackColor(0xff30a0c0u);
+            dc->clipToRect(clip);
+          }
+          FXThemeXP::drawSkinFrame(slowDc.get(), where, skin, frame,
+                                   fxxpskininfo(part.skin).frames, SkinNine);
+          copies.draw(*fastDc, where, skin, frame, fxxpskininfo(part.skin).frames,
+                      part.horizontal);
+          slowDc->resetClip();
+          fastDc->resetClip();
+          for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x)
+              ASSERT_EQ(fastDc->pixelAt(x, y), slowDc->pixelAt(x, y)) << "at " << x << "," << y;
+        }
 }
 
 }  // namespace
