@@ -8,9 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/screen.h"
-#include "graphics/window.h"
-#include "toolkit/app/app.h"
+#include "toolkit/bench/memory_screen_app.h"
 #include "toolkit/layout/matrix.h"
 #include "toolkit/layout/packer.h"
 #include "toolkit/windows/root_window.h"
@@ -35,12 +33,10 @@ class Cell : public FXWindow {
 
 class LayoutTree {
  public:
-  LayoutTree() {
-    grScreen.width = 1024;
-    grScreen.height = 768;
-    GrOpenRootWindow();
-    root = app.getRootWindow();
-    root->create();
+  // An initialised application, as on screen: destroying a window then takes its platform window
+  // out of the graphics layer's tree, which would otherwise keep every dropped tree and grow.
+  LayoutTree() : opened(grtest::HeadlessMode{"1024x768x32", 1024, 768, 32}) {
+    root = opened.app->getRootWindow();
   }
   // A new window of 1,000 cells, every other one stretching, created and not laid out.
   FXVerticalFrame* buildFrames() {
@@ -69,7 +65,7 @@ class LayoutTree {
     return grid;
   }
 
-  FXApp app;
+  MemoryScreenApp opened;
   FXRootWindow* root = nullptr;
 };
 
