@@ -51,28 +51,40 @@ FXUnicodeString volumeLabel(const FXVFileBrowserItem& item) {
   return FXUnicodeString::fromUtf16(label);
 }
 
-// A large folder holds a few extensions many times over, and formatting builds a message format
-// each time: each thread keeps the texts it formatted, by pattern and argument, which answer as
-// formatting afresh (the argument is plain text). Bounded: a folder of ever new extensions
-// starts the table over.
-const FXUnicodeString& formattedTypeText(const FXUnicodeString& pattern,
-                                         const FXUnicodeString& extension) {
-  constexpr size_t kKept = 256;
-  thread_local std::map<std::pair<FXUnicodeString, FXUnicodeString>, FXUnicodeString> kept;
-  auto key = std::make_pair(pattern, extension);
-  auto found = kept.find(key);
-  if (found != kept.end()) return found->second;
-  if (kept.size() >= kKept) kept.clear();
-  MessageArg argument(extension);
-  return kept.emplace(std::move(key), formatMessage(pattern, &argument, 1)).first->second;
+// The argument: the extension in capitals, its dot left out.
+FXUnicodeString formatTypeText(const FXUnicodeString& pattern, const FXUnicodeString& extension) {
+  FXUnicodeString shown = extension.mid(1, extension.length() - 1);
+  MessageArg argument(shown.upper());
+  return formatMessage(pattern, &argument, 1);
 }
 
+// A large folder holds a few extensions many times over, and formatting builds a message format
+// each time: each thread keeps the texts it made, by pattern and extension as the item gives
+// it, which answer as making them afresh. Bounded: a folder of ever new extensions starts the
+// table over.
 FXUnicodeString fileTypeText(const FXVFileBrowserItem& item) {
+  using Key = std::pair<FXUnicodeString, FXUnicodeString>;
+  constexpr size_t kKept = 256;
+  thread_local std::map<Key, FXUnicodeString> kept;
+  // Runs of one extension, the usual case, skip the search.
+  thread_local const std::pair<const Key, FXUnicodeString>* last = nullptr;
   FXUnicodeString extension = item.extension();
-  // The argument: the extension in capitals, its dot left out; a name without one is a "File".
-  FXUnicodeString shown = extension.mid(1, extension.length() - 1);
-  if (shown.empty()) return catalogue(911);
-  return formattedTypeText(catalogue(901), shown.upper());
+  // A name without an extension is a "File".
+  if (extension.length() <= 1) return catalogue(911);
+  const FXUnicodeString pattern = catalogue(901);
+  if (last != nullptr && last->first.second == extension && last->first.first == pattern)
+    return last->second;
+  auto found = kept.find(Key(pattern, extension));
+  if (found == kept.end()) {
+    if (kept.size() >= kKept) {
+      kept.clear();
+      last = nullptr;
+    }
+    FXUnicodeString text = formatTypeText(pattern, extension);
+    found = kept.emplace(Key(pattern, std::move(extension)), std::move(text)).first;
+  }
+  last = &*found;
+  return found->second;
 }
 
 FXUnicodeString withName(const FXUnicodeString& shown, const FXUnicodeString& name) {

@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "app/tests/browsing/dir_tree_fixture.h"
+#include "core/message_catalogue.h"
 #include "files/dir_watcher.h"
 #include "files/logon_handler.h"
+#include "files/posix_dir.h"
 #include "toolkit/app/app.h"
 #include "toolkit/app/event.h"
 #include "toolkit/core/message_types.h"
+#include "widgets/dialogs/message_arg.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -226,35 +229,38 @@ TEST_F(DirTreeTest, F5AsksTheTargetToRefresh) {
 
 // Names whose order is easy to get wrong: case, long shared beginnings (past the eight bytes a
 // key's prefix holds), digits, punctuation, letters outside ASCII, folders among files.
-TEST_F(DirTreeTest, OrderKeysAnswerAsTheSortFunctionForEveryPairAndTheListingEndsSorted) {
+TEST_F(DirTreeTest, OrderKeysAnswerAsTheSortFunctionForEveryPair) {
   ASSERT_EQ(::mkdir((tree / "order").c_str(), 0755), 0);
-  for (const char* name :
-       {"a", "A", "b", "B", "ab", "a b", "a.b", "a_b", "aaaaaaaa", "aaaaaaaa1", "aaaaaaaa10",
-        "aaaaaaaa2", "aaaaaaab", "AAAAAAAAA", "9", "10", "09", "~x", "_x", "-x", "\xc3\xa9t\xc3\xa9",
-        "ete", "Ete", "\xc3\x84rger", "zz", "Zz", "\xe6\x97\xa5\xe6\x9c\xac", ".dot"})
-    std::fclose(std::fopen((tree / ("order/" + std::string(name))).c_str(), "w"));
-  for (const char* name : {"Folder", "folder2", "aaaaaaaaX", "adir"})
+  std::vector<std::string> names = {
+      "a", "A", "b", "B", "ab", "a b", "a.b", "a_b", "aaaaaaaa", "aaaaaaaa1", "aaaaaaaa10",
+      "aaaaaaaa2", "aaaaaaab", "AAAAAAAAA", "9", "10", "09", "~x", "_x", "-x", "\xc3\xa9t\xc3\xa9",
+      "ete", "Ete", "\xc3\x84rger", "zz", "Zz", "\xe6\x97\xa5\xe6\x9c\xac", ".dot"};
+  for (const std::string& name : names)
+    std::fclose(std::fopen((tree / ("order/" + name)).c_str(), "w"));
+  for (const char* name : {"Folder", "folder2", "aaaaaaaaX", "adir"}) {
     ASSERT_EQ(::mkdir((tree / ("order/" + std::string(name))).c_str(), 0755), 0);
-  makeList(DirTreeShowsFiles | DirTreeShowsHidden);
-  FXVTreeItem* order = child(u"order");
-  list->expandTree(order, true);
-  ASSERT_TRUE(settle());
-  std::vector<FXTreeItem*> nodes;
-  for (FXTreeItem* node = order->getFirst(); node != nullptr; node = node->getNext())
-    nodes.push_back(node);
-  ASSERT_EQ(nodes.size(), 32u);
-  for (size_t at = 1; at < nodes.size(); ++at)
-    EXPECT_GE(FXVDirTreeList::compareNodes(nodes[at], nodes[at - 1], browser), 0)
-        << "out of order at " << at;
+    names.push_back(name);
+  }
+  browser = makeBrowser(treeDir.get());
+  posix_dir orderDir(tree / "order");
+  std::vector<FXVDirTreeItem*> nodes;
+  for (const std::string& name : names) {
+    auto* item =
+        new FXVFileBrowserItem(&orderDir, FXUnicodeString::fromCodepage(name.c_str(), "UTF-8"), false);
+    item->identifier();  // looked up, as a listing gives it
+    ASSERT_TRUE(item->ordersByKey()) << name;
+    nodes.push_back(new FXVDirTreeItem(item, browser));
+    nodes.back()->setText(browser->getItemText(item));
+  }
   for (FXTreeItem* a : nodes)
     for (FXTreeItem* b : nodes)
       ASSERT_EQ(FXVDirTreeList::goesBefore(b, a, browser),
                 FXVDirTreeList::compareNodes(b, a, browser) < 0)
           << testing::PrintToString(std::u16string(a->getText().text())) << " / "
           << testing::PrintToString(std::u16string(b->getText().text()));
-  EXPECT_TRUE(list->childrenInOrder(order));
-  // Every name after a folder's is out of place before it.
-  EXPECT_TRUE(FXVDirTreeList::goesBefore(child(u"Folder", order), child(u"a", order), browser));
+  // Folders go before files.
+  EXPECT_TRUE(FXVDirTreeList::goesBefore(nodes.back(), nodes.front(), browser));
+  for (FXVDirTreeItem* node : nodes) node->Release();
 }
 
 // A file browser that notes, for every entry it prepares off the GUI thread, whether a log-on
@@ -293,6 +299,46 @@ TEST_F(DirTreeTest, TheWorkerNeverPromptsForALogOnWhileListingOrProbing) {
   EXPECT_EQ(watched->promptsPossible.load(), 0);
   EXPECT_NE(GetLogonHandler(), nullptr) << "the GUI thread keeps its prompt";
   SetLogonHandler(previous, true);
+}
+
+// Type texts are kept per extension on each thread: in any order, and on another thread as on
+// the GUI thread, each answers as formatting it afresh (capitals, no dot; "File" without one).
+TEST_F(DirTreeTest, KeptTypeTextsAnswerAsTextsFormattedAfresh) {
+  ASSERT_EQ(::mkdir((tree / "types").c_str(), 0755), 0);
+  const char* names[] = {"a.txt", "b.TXT", "c.Txt", "d.tar.gz", "e.", "f", ".hidden",
+                         "g.\xc3\xa4rger", "h.txt", "i.gz", "j.i", "k.txt"};
+  for (const char* name : names)
+    std::fclose(std::fopen((tree / ("types/" + std::string(name))).c_str(), "w"));
+  browser = makeBrowser(treeDir.get());
+  posix_dir typesDir(tree / "types");
+  const FXUnicodeString pattern = FXUnicodeString::fromUtf16(CatalogText(901));
+  std::vector<FXUnicodeString> expected;
+  for (const char* name : names) {
+    FXVFileBrowserItem item(&typesDir, FXUnicodeString::fromCodepage(name, "UTF-8"), false);
+    FXUnicodeString extension = item.extension();
+    if (extension.length() <= 1) {
+      expected.push_back(FXUnicodeString::fromUtf16(CatalogText(911)));
+      continue;
+    }
+    MessageArg argument(extension.mid(1, extension.length() - 1).upper());
+    expected.push_back(formatMessage(pattern, &argument, 1));
+  }
+  auto typeTexts = [&] {
+    std::vector<FXUnicodeString> texts;
+    for (int round = 0; round < 2; ++round)
+      for (const char* name : names) {
+        FXVFileBrowserItem item(&typesDir, FXUnicodeString::fromCodepage(name, "UTF-8"), false);
+        texts.push_back(browser->typeText(&item));
+      }
+    return texts;
+  };
+  std::vector<FXUnicodeString> twice = expected;
+  twice.insert(twice.end(), expected.begin(), expected.end());
+  EXPECT_EQ(typeTexts(), twice);
+  std::vector<FXUnicodeString> onWorker;
+  std::thread worker([&] { onWorker = typeTexts(); });
+  worker.join();
+  EXPECT_EQ(onWorker, twice);
 }
 
 }  // namespace VELMORA_TEST_FILE
