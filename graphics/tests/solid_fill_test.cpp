@@ -61,30 +61,38 @@ std::vector<std::pair<std::string, GrRegion>> everyWidth() {
   return cases;
 }
 
+// Fills `fill` (under `clip` when given) with one fillRegion call and, on a second image, pixel
+// by pixel; the two images must come out alike.
+void ExpectFillEqualsPlotting(const grtest::Format& format, const GrRegion& fill,
+                              const GrRegion* clip = nullptr) {
+  OwnedImage fast(format, kWidth, kHeight);
+  OwnedImage general(format, kWidth, kHeight);
+  fast.fillBytes(7);
+  general.fillBytes(7);
+  for (OwnedImage* image : {&fast, &general}) {
+    auto context = GrNewImageContext(image->image);
+    if (clip != nullptr) context->setClipRegion(*clip);
+    context->setForeground(0x3C7A1D);
+    if (image == &fast) {
+      context->fillRegion(fill);
+      continue;
+    }
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        if (fill.contains(x, y)) context->drawPoint(x, y);
+      }
+    }
+  }
+  EXPECT_EQ(fast.bytes(), general.bytes());
+}
+
 TEST(FastPaths, SolidFillOfEveryBandShapeEqualsPlottingEachPixel) {
   std::vector<std::pair<std::string, GrRegion>> cases = everyWidth();
   for (const FillShape& shape : kShapes) cases.emplace_back(shape.name, regionOf(shape.rects));
   for (const grtest::Format& format : grtest::kFormats) {
     for (const auto& [name, region] : cases) {
       SCOPED_TRACE(std::string(format.name) + " " + name);
-      OwnedImage fast(format, kWidth, kHeight);
-      OwnedImage general(format, kWidth, kHeight);
-      fast.fillBytes(7);
-      general.fillBytes(7);
-      for (OwnedImage* image : {&fast, &general}) {
-        auto context = GrNewImageContext(image->image);
-        context->setForeground(0x3C7A1D);
-        if (image == &fast) {
-          context->fillRegion(region);
-          continue;
-        }
-        for (int y = 0; y < kHeight; ++y) {
-          for (int x = 0; x < kWidth; ++x) {
-            if (region.contains(x, y)) context->drawPoint(x, y);
-          }
-        }
-      }
-      EXPECT_EQ(fast.bytes(), general.bytes());
+      ExpectFillEqualsPlotting(format, region);
     }
   }
 }
@@ -103,23 +111,7 @@ TEST(FastPaths, RectangleFillsUnderAClipEqualPlottingEachPixel) {
   for (const grtest::Format& format : grtest::kFormats) {
     for (const auto& [name, rect] : kRects) {
       SCOPED_TRACE(std::string(format.name) + " " + name);
-      OwnedImage fast(format, kWidth, kHeight);
-      OwnedImage general(format, kWidth, kHeight);
-      fast.fillBytes(7);
-      general.fillBytes(7);
-      for (OwnedImage* image : {&fast, &general}) {
-        auto context = GrNewImageContext(image->image);
-        context->setClipRegion(clip);
-        context->setForeground(0x3C7A1D);
-        if (image == &fast) {
-          context->fillRegion(regionOf({rect}));
-          continue;
-        }
-        for (int y = rect.y1; y < rect.y2; ++y) {
-          for (int x = rect.x1; x < rect.x2; ++x) context->drawPoint(x, y);
-        }
-      }
-      EXPECT_EQ(fast.bytes(), general.bytes());
+      ExpectFillEqualsPlotting(format, regionOf({rect}), &clip);
     }
   }
 }
