@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "graphics/window.h"
 #include "toolkit/layout/frame.h"
 #include "toolkit/layout/packer.h"
 #include "toolkit/menus/popup.h"
@@ -142,6 +143,21 @@ TEST_F(PopupLayout, SizesAndChildRectangles) {
     EXPECT_EQ(rects, c.expectedChildren) << c.name;
     popup->popdown();
   }
+}
+
+// The pop-up's platform window stands where it was asked to, from the first pop-up on.
+TEST_F(PopupLayout, TheFirstPopupShowsWhereItWasAsked) {
+  FXPopup* popup = openPopup({"", 0, {120, 70, 50, 40}, {{0, 20, 10}}, {}, {}});
+  walk();
+  ASSERT_NE(popup->platformWindow(), nullptr);
+  EXPECT_TRUE(popup->platformWindow()->visible());
+  EXPECT_EQ(popup->platformWindow()->rect().x1, 120);
+  EXPECT_EQ(popup->platformWindow()->rect().y1, 70);
+  popup->popdown();
+  popup->popup(nullptr, 30, 20, 50, 40);
+  walk();
+  EXPECT_EQ(popup->platformWindow()->rect().x1, 30);
+  EXPECT_EQ(popup->platformWindow()->rect().y1, 20);
 }
 
 TEST_F(PopupLayout, AFrameStyleChangeMovesTheChildrenInsideTheNewBorder) {
