@@ -90,7 +90,6 @@ uint64_t FXVDaHolder::identityKey() const {
 
 void FXVDaHolder::selectInEngine() const { selectIn(DaProcessor::Engine()); }
 
-
 uint64_t FXVDaHolder::byteCount() const { return uint64_t(sectorSize) * sizeSectors; }
 
 // Free space above the size (a file system that reports more than its partition holds) counts

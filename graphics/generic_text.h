@@ -1,59 +1,8 @@
 #pragma once
 // 1-bit bitmaps and text; included by generic_context_base.h.
 
-#include <climits>
-
 #include "graphics/font.h"
-
-namespace GrText {
-
-enum class BitOrder { LowFirst, HighFirst };
-
-// A 1-bit picture: rows of bytesPerRow bytes, or with 0 one bit stream from bit 0.
-struct Bits {
-  int32_t width;
-  int32_t height;
-  int32_t bytesPerRow;
-  const uint8_t* bits;
-  BitOrder order;
-
-  bool at(int32_t column, int32_t row) const {
-    if (bytesPerRow == 0) {
-      const uint64_t index = uint64_t(row) * uint64_t(width) + uint64_t(column);
-      return (bits[index >> 3] >> (index & 7)) & 1;
-    }
-    const uint8_t byte = bits[ptrdiff_t{row} * bytesPerRow + (column >> 3)];
-    const int bit = order == BitOrder::HighFirst ? 7 - (column & 7) : column & 7;
-    return (byte >> bit) & 1;
-  }
-
-  // Calls visit(column) for each set bit of `row` in columns from..to - 1, passing over whole
-  // clear bytes at once: glyph rows are mostly blank.
-  template <class Visit>
-  void forEachSet(int32_t row, int32_t from, int32_t to, Visit visit) const {
-    if (bytesPerRow == 0) {
-      for (int32_t column = from; column < to; ++column)
-        if (at(column, row)) visit(column);
-      return;
-    }
-    const uint8_t* line = bits + ptrdiff_t{row} * bytesPerRow;
-    for (int64_t column = from; column < to;) {
-      const uint8_t byte = line[column >> 3];
-      const int64_t byteEnd = std::min<int64_t>(to, (column | 7) + 1);
-      for (; byte != 0 && column < byteEnd; ++column) {
-        const int bit = order == BitOrder::HighFirst ? 7 - (column & 7) : column & 7;
-        if ((byte >> bit) & 1) visit(int32_t(column));
-      }
-      column = byteEnd;
-    }
-  }
-};
-
-inline int32_t saturated(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-}  // namespace GrText
+#include "graphics/glyph_bits.h"
 
 template <class S>
 void GrGenericContextBase<S>::drawBits(int32_t x, int32_t y, const GrText::Bits& bits,
@@ -210,8 +159,7 @@ template <class S>
 void GrGenericContextBase<S>::drawGlyph(int32_t x, int32_t y, const GrGlyph& glyph,
                                         uint8_t transparent, bool again, bool overBand) {
   if (glyph.kind == 1) {
-    const GrText::Bits bits{glyph.width, glyph.height, glyph.bytesPerRow, glyph.bits,
-                            GrText::BitOrder::HighFirst};
+    const GrText::Bits bits = GrText::BitsOf(glyph);
     const BitsMode mode = again         ? BitsMode::TransparentStencil
                           : transparent ? BitsMode::Stencil
                           : overBand    ? BitsMode::Foreground

@@ -389,6 +389,18 @@ void GrWindow::moveKeepingNothing(int dx, int dy, GrRegion& before) {
   sendEvent(GrEventGeometry, boundsOf(shape_));
 }
 
+namespace {
+
+// Copies the screen's pixels by (dx, dy) into `moved`, within a screen context over `area`
+// (which holds both the source and `moved`); `moved` is left empty when the screen cannot copy.
+void copyScreenPixels(const GrRegion& area, int dx, int dy, GrRegion& moved) {
+  std::unique_ptr<GrContext> screen = grScreen.screenContextFactory(area, 0, 0);
+  screen->setClipRegion(moved);
+  if (!screen->copyArea(offsetRect(boundsOf(moved), -dx, -dy), dx, dy)) moved.init();
+}
+
+}  // namespace
+
 // `kept` is the up-to-date, unshaded screen area before a move by (dx, dy); `moved` comes in as
 // the unshaded area after it and leaves as where the kept pixels went.
 void GrWindow::copyKeptPixels(GrRegion& kept, int dx, int dy, GrRegion& moved) {
@@ -398,9 +410,7 @@ void GrWindow::copyKeptPixels(GrRegion& kept, int dx, int dy, GrRegion& moved) {
   if (!grScreen.screenContextFactory) return moved.init();
   kept.translate(-dx, -dy);
   kept.unite(moved);
-  std::unique_ptr<GrContext> screen = grScreen.screenContextFactory(kept, 0, 0);
-  screen->setClipRegion(moved);
-  if (!screen->copyArea(offsetRect(boundsOf(moved), -dx, -dy), dx, dy)) moved.init();
+  copyScreenPixels(kept, dx, dy, moved);
 }
 
 void GrWindow::setGeometry(const GrRegion& shape) {
@@ -528,9 +538,7 @@ void GrWindow::moveShownPixels(const GrRegion& shown, const GrRegion& wanted, in
   moved.translate(dx, dy);
   moved.intersect(plain);
   if (!moved.hasArea()) return;
-  std::unique_ptr<GrContext> screen = grScreen.screenContextFactory(plain, 0, 0);
-  screen->setClipRegion(moved);
-  if (!screen->copyArea(offsetRect(boundsOf(moved), -dx, -dy), dx, dy)) moved.init();
+  copyScreenPixels(plain, dx, dy, moved);
 }
 
 GrContext* GrWindow::getContext() {

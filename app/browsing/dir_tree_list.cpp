@@ -77,16 +77,10 @@ bool FXVDirTreeList::goesBefore(const FXTreeItem* b, const FXTreeItem* a, FXVBro
   const FXVFileBrowserItem* fileB = fileItemOf(static_cast<const FXVTreeItem*>(b));
   if (fileA == nullptr || fileB == nullptr || !fileA->ordersByKey() || !fileB->ordersByKey())
     return compareNodes(b, a, browser) < 0;
-  // As compareItems: the higher group first, then the folder's order of the identifiers, which
-  // the key prefixes decide wherever they differ.
-  const int32_t groupA = FXVFileBrowser::orderGroup(fileA->rawKind());
-  const int32_t groupB = FXVFileBrowser::orderGroup(fileB->rawKind());
-  if (groupA != groupB) return groupB > groupA;
-  if (fileA->orderPrefix() != fileB->orderPrefix())
-    return fileB->orderPrefix() < fileA->orderPrefix();
-  int32_t byKey = 0;
-  fileB->compareIdsByKey(*fileA, byKey);
-  return byKey < 0;
+  return FXVFileBrowser::keyedBefore(FXVFileBrowser::orderGroup(fileB->rawKind()),
+                                     fileB->orderPrefix(), *fileB,
+                                     FXVFileBrowser::orderGroup(fileA->rawKind()),
+                                     fileA->orderPrefix(), *fileA);
 }
 
 void FXVDirTreeList::orderListing(std::vector<FXVBrowserItem*>& items) {

@@ -107,6 +107,10 @@ class FXVFileBrowser : public FXVBrowser {
   // Drives first (2), then directories and network places (1), then files, links and kinds not
   // looked up yet (0).
   static int32_t orderGroup(int32_t kind);
+  // Whether `a` goes before `b`, two items that both order by key, with their order groups and
+  // key prefixes given (callers ordering many work them out once per item).
+  static bool keyedBefore(int32_t groupA, uint64_t prefixA, const FXVFileBrowserItem& a,
+                          int32_t groupB, uint64_t prefixB, const FXVFileBrowserItem& b);
   // The item as a file item, or null; the exact class is told apart without a cast search, as
   // views ask on every comparison.
   static const FXVFileBrowserItem* asFileItem(const FXVBrowserItem* item);

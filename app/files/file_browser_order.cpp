@@ -47,6 +47,17 @@ int32_t FXVFileBrowser::compareItems(const FXVBrowserItem* a, const FXUnicodeStr
   return FXVBrowser::compareItems(a, textA, b, textB);
 }
 
+bool FXVFileBrowser::keyedBefore(int32_t groupA, uint64_t prefixA, const FXVFileBrowserItem& a,
+                                 int32_t groupB, uint64_t prefixB, const FXVFileBrowserItem& b) {
+  // As compareItems: the higher group first, then the folder's order of the identifiers, which
+  // the key prefixes decide wherever they differ.
+  if (groupA != groupB) return groupA > groupB;
+  if (prefixA != prefixB) return prefixA < prefixB;
+  int32_t result = 0;
+  a.compareIdsByKey(b, result);
+  return result < 0;
+}
+
 void FXVFileBrowser::orderItems(std::vector<FXVBrowserItem*>& items,
                                 const std::vector<FXUnicodeString>* texts) {
   static const FXUnicodeString noText;
@@ -68,11 +79,8 @@ void FXVFileBrowser::orderItems(std::vector<FXVBrowserItem*>& items,
   }
   std::stable_sort(slots.begin(), slots.end(), [&](const OrderSlot& a, const OrderSlot& b) {
     if (!a.byKey || !b.byKey) return compareItems(a.item, textOf(a), b.item, textOf(b)) < 0;
-    if (a.group != b.group) return a.group > b.group;
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    int32_t result = 0;
-    asFileItem(a.item)->compareIdsByKey(*asFileItem(b.item), result);
-    return result < 0;
+    return keyedBefore(a.group, a.prefix, *asFileItem(a.item), b.group, b.prefix,
+                       *asFileItem(b.item));
   });
   for (size_t at = 0; at < items.size(); ++at) items[at] = slots[at].item;
 }

@@ -176,6 +176,8 @@ void FXLabel::setFont(FXFont* newFont) {
   if (newFont == nullptr) fxfatal("%s::setFont: NULL font specified.\n", getClassName());
   if (newFont == font) return;
   wordLayout.reset();
+  // The stencil knows its font by address, which a new font may reuse.
+  textMask.reset();
   font = newFont;
   requestLayout();
   update();

@@ -6,6 +6,7 @@
 
 #include "graphics/context.h"
 #include "graphics/font.h"
+#include "graphics/glyph_bits.h"
 #include "toolkit/draw/paint_device.h"
 
 namespace {
@@ -19,17 +20,6 @@ struct Cell {
   int32_t y;
   GrGlyph glyph;
 };
-
-// A glyph's pixel as the text drawing reads it: one bit stream from bit 0, or rows of
-// bytesPerRow bytes with bit 7 leftmost.
-bool glyphBit(const GrGlyph& glyph, int32_t column, int32_t row) {
-  if (glyph.bytesPerRow == 0) {
-    const uint64_t index = uint64_t(row) * uint64_t(glyph.width) + uint64_t(column);
-    return (glyph.bits[index >> 3] >> (index & 7)) & 1;
-  }
-  const uint8_t byte = glyph.bits[ptrdiff_t{row} * glyph.bytesPerRow + (column >> 3)];
-  return (byte >> (7 - (column & 7))) & 1;
-}
 
 // The cells of one run from the pen at `x`, placed as the text drawing places them (a missing
 // glyph moves nothing, kerning shifts a cell but not the pen); false on a glyph that is not
@@ -62,10 +52,11 @@ bool placeRun(GrFont* font, std::u16string_view units, int32_t x, std::vector<Ce
 // already: drawn twice under an inverting function, that pixel would differ.
 bool stamp(GrBitmap& bitmap, int32_t left, int32_t top, const Cell& cell) {
   const int32_t rowBytes = bitmap.rowBytes();
+  const GrText::Bits glyphBits = GrText::BitsOf(cell.glyph);
   for (int32_t row = 0; row < cell.glyph.height; ++row) {
     uint8_t* line = bitmap.bits + ptrdiff_t{cell.y - top + row} * rowBytes;
     for (int32_t column = 0; column < cell.glyph.width; ++column) {
-      if (!glyphBit(cell.glyph, column, row)) continue;
+      if (!glyphBits.at(column, row)) continue;
       const int32_t x = cell.x - left + column;
       const uint8_t bit = uint8_t(1u << (x & 7));
       if (line[x >> 3] & bit) return false;
