@@ -201,14 +201,53 @@ def _fetch(root, name, resolve, updated, finish=None):
     return entry
 
 
+APT_LISTS = Path("/var/lib/apt/lists")
+RESOLVED = "resolved"
+
+
+def _lists_stamp():
+    """Changes whenever apt's lists do (an update renames new lists into the folder)."""
+    try:
+        return str(APT_LISTS.stat().st_mtime_ns)
+    except OSError:
+        return None
+
+
+def _resolved_entries(root, stamp):
+    """The entries resolved under the same apt lists, when all are still complete: asking apt
+    again (a few seconds a call) would name the same packages."""
+    record = root / RESOLVED
+    if stamp is None or not record.exists():
+        return None
+    lines = record.read_text().splitlines()
+    if not lines or lines[0] != stamp:
+        return None
+    entries = [root / name for name in lines[1:]]
+    if len(entries) != 1 + len(GPM_PACKAGES):
+        return None
+    if not all((entry / ".complete").exists() for entry in entries):
+        return None
+    return entries[0], entries[1:]
+
+
+def _resolve_entries(root):
+    updated = [False]
+    kernel_root = _fetch(root, KERNEL_META, _kernel_package, updated, _finish_kernel)
+    gpm_roots = [_fetch(root, name, lambda n=name: (n, _resolve(n)[0]), updated)
+                 for name in GPM_PACKAGES]
+    stamp = _lists_stamp()
+    if stamp is not None:
+        names = [kernel_root.name] + [entry.name for entry in gpm_roots]
+        (root / RESOLVED).write_text("\n".join([stamp] + names) + "\n")
+    return kernel_root, gpm_roots
+
+
 def fetch():
     """The kernel and the gpm package roots, downloading what the cache lacks."""
     root = cache_root()
-    updated = [False]
     with cache_lock(root):
-        kernel_root = _fetch(root, KERNEL_META, _kernel_package, updated, _finish_kernel)
-        gpm_roots = [_fetch(root, name, lambda n=name: (n, _resolve(n)[0]), updated)
-                     for name in GPM_PACKAGES]
+        known = _resolved_entries(root, _lists_stamp())
+        kernel_root, gpm_roots = known if known else _resolve_entries(root)
     releases = sorted(p.name for p in (kernel_root / "lib" / "modules").iterdir())
     if len(releases) != 1:
         raise CacheError(f"expected one module tree in {kernel_root}, found {releases}")

@@ -37,6 +37,9 @@ SCREEN_SECONDS = 10.0
 # fit in it, and so does the resize cursor, whose hot spot is its centre.
 POINTER_BACK = 16
 POINTER_BOX = POINTER_BACK + 40
+# The boot and every step the test walks: about sixty screendumps and pointer steps, each slow under
+# TCG on a loaded host.
+RUN_SECONDS = 2 * BOOT_SECONDS
 # The drag on the dialog's title, in steps small enough that gpm moves the pointer one to one.
 DRAG = (48, -24)
 STEP = 4
@@ -140,7 +143,7 @@ class DemoBoot:
 
     def boot(self):
         return Machine(kernel(), INITRAMFS, PROFILES[self.profile], gpm=True,
-                       timeout=BOOT_SECONDS, workdir=workdir("demo" + self.profile),
+                       timeout=RUN_SECONDS, workdir=workdir("demo" + self.profile),
                        memory_mib=LARGE_PAYLOAD_MIB, payload_args=self.payload_args)
 
     def open_dialog(self, machine, main):
