@@ -40,9 +40,16 @@ POINTER_BOX = POINTER_BACK + 40
 # The boot and every step the test walks: about sixty screendumps and pointer steps, each slow under
 # TCG on a loaded host.
 RUN_SECONDS = 2 * BOOT_SECONDS
-# The drag on the dialog's title, in steps small enough that gpm moves the pointer one to one.
+# The drag on the dialog's title.
 DRAG = (48, -24)
-STEP = 4
+# The graphics layer doubles a move longer than 5 pixels, and the guest's kernel adds up the moves
+# gpm has not read yet: under load small steps arrive summed and doubled. Steps of at least
+# DOUBLED_LEAST (each and any sum of them doubled alike) keep the pointer where the test thinks it
+# is; the odd pixel, and distances too short for that, go in steps of at most 5 with pauses.
+DOUBLED_LEAST = 6
+DOUBLED_MOST = 12
+LINEAR_MOST = 5
+SETTLE_SECONDS = 0.3
 # Rows above the dialog's content that the move must carry along: its title bar.
 TITLE_ROWS = 12
 # The drag of the main window's corner; the headless goldens grow it by the same.
@@ -51,6 +58,29 @@ GROW = (40, 24)
 
 def numbers(match):
     return tuple(int(group) for group in match.groups())
+
+
+def pointer_steps(distance):
+    """(doubled, single): device steps of DOUBLED_LEAST to DOUBLED_MOST, each moving twice its
+    size, then steps of at most LINEAR_MOST moving their own size, that together cover distance."""
+    sign, left = (1 if distance >= 0 else -1), abs(distance)
+    doubled = []
+    if left >= 2 * DOUBLED_LEAST:
+        half = left // 2
+        count = -(-half // DOUBLED_MOST)
+        doubled = [sign * (half // count + (1 if i < half % count else 0)) for i in range(count)]
+        left -= 2 * half
+    single = []
+    while left:
+        step = min(LINEAR_MOST, left)
+        single.append(sign * step)
+        left -= step
+    return doubled, single
+
+
+def zip_steps(xs, ys):
+    count = max(len(xs), len(ys))
+    return [(xs[i] if i < len(xs) else 0, ys[i] if i < len(ys) else 0) for i in range(count)]
 
 
 class Screen:
@@ -118,13 +148,18 @@ class Screen:
         return all((p >> (8 - bits)) == (q >> (8 - bits)) for p, q, bits in zip(a, b, self.bits))
 
     def point_to(self, x, y):
-        """Moves the pointer in small steps, so that no step is sped up."""
-        while self.pointer != (x, y):
-            dx = max(-STEP, min(STEP, x - self.pointer[0]))
-            dy = max(-STEP, min(STEP, y - self.pointer[1]))
+        """Moves the pointer to x, y whether or not the guest sums some of the steps."""
+        (doubled_x, single_x), (doubled_y, single_y) = (
+            pointer_steps(x - self.pointer[0]), pointer_steps(y - self.pointer[1]))
+        for dx, dy in zip_steps(doubled_x, doubled_y):
             self.machine.move_mouse(dx, dy)
-            self.pointer = (self.pointer[0] + dx, self.pointer[1] + dy)
             time.sleep(0.02)
+        for dx, dy in zip_steps(single_x, single_y):
+            time.sleep(SETTLE_SECONDS)
+            self.machine.move_mouse(dx, dy)
+        if single_x or single_y:
+            time.sleep(SETTLE_SECONDS)
+        self.pointer = (x, y)
 
     def button(self, down):
         self.machine.qmp("input-send-event", events=[
