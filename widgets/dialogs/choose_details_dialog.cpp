@@ -1,5 +1,7 @@
 #include "widgets/dialogs/choose_details_dialog.h"
 
+#include <utility>
+
 #include "toolkit/app/app.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/label.h"
