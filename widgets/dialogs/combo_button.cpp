@@ -2,7 +2,7 @@
 
 #include "toolkit/app/event.h"
 #include "toolkit/core/message_types.h"
-#include "toolkit/draw/png_image.h"
+#include "widgets/controls/shared_pictures.h"
 #include "widgets/dialogs/combo_art.h"
 
 namespace {
@@ -22,36 +22,11 @@ constexpr int32_t kPad = 2;
 constexpr int32_t kSkinBorder = 1;
 constexpr uint32_t kSkinOptions = 0x18;
 
-struct ComboSkins {
-  int32_t users = 0;
-  FXImage* text = nullptr;
-  FXImage* arrow = nullptr;
-};
+enum : size_t { TextSkin, ArrowSkin };
 
-ComboSkins& comboSkins() {
-  static ComboSkins shared;
-  return shared;
-}
-
-FXImage* loadSkin(FXApp* application, const FXEmbeddedArt& art) {
-  auto* image = new FXPNGImage(application, art.bytes, art.size, kSkinOptions);
-  image->create();
-  return image;
-}
-
-void takeSkins(FXApp* application) {
-  ComboSkins& shared = comboSkins();
-  if (shared.users++ > 0) return;
-  shared.text = loadSkin(application, fxart_combo_text_skin);
-  shared.arrow = loadSkin(application, fxart_combo_arrow_skin);
-}
-
-void releaseSkins() {
-  ComboSkins& shared = comboSkins();
-  if (shared.users == 0 || --shared.users > 0) return;
-  delete shared.text;
-  delete shared.arrow;
-  shared.text = shared.arrow = nullptr;
+FXVSharedPictures& comboSkins() {
+  static FXVSharedPictures skins({&fxart_combo_text_skin, &fxart_combo_arrow_skin}, kSkinOptions);
+  return skins;
 }
 
 }  // namespace
@@ -71,18 +46,18 @@ FXVComboButton::FXVComboButton(FXComposite* parent, const FXUnicodeString& text,
 }
 
 FXVComboButton::~FXVComboButton() {
-  if (flags & FlagCreated) releaseSkins();
+  if (flags & FlagCreated) comboSkins().release();
 }
 
 void FXVComboButton::create() {
-  if (!(flags & FlagCreated)) takeSkins(getApp());
+  if (!(flags & FlagCreated)) comboSkins().take(getApp());
   FXMenuButton::create();
 }
 
 void FXVComboButton::destroy() {
   const bool created = (flags & FlagCreated) != 0;
   FXLabel::destroy();
-  if (created) releaseSkins();
+  if (created) comboSkins().release();
 }
 
 void FXVComboButton::setPadding(int32_t left, int32_t right, int32_t top, int32_t bottom) {
@@ -92,9 +67,9 @@ void FXVComboButton::setPadding(int32_t left, int32_t right, int32_t top, int32_
   setPadBottom(bottom + kSkinBorder);
 }
 
-FXImage* FXVComboButton::textSkin() { return comboSkins().text; }
-FXImage* FXVComboButton::arrowSkin() { return comboSkins().arrow; }
-int32_t FXVComboButton::skinUsers() { return comboSkins().users; }
+FXImage* FXVComboButton::textSkin() { return comboSkins().picture(TextSkin); }
+FXImage* FXVComboButton::arrowSkin() { return comboSkins().picture(ArrowSkin); }
+int32_t FXVComboButton::skinUsers() { return comboSkins().users(); }
 
 int32_t FXVComboButton::onEnter(FXObject* sender, uint32_t selector, void* data) {
   if (state != StatePosted) update();

@@ -1,6 +1,5 @@
 // The combo button's two looks: raised and sunken borders around each part, or the frames of the
 // shared skins; then the icon, the text and the arrow.
-#include "toolkit/draw/icon.h"
 #include "toolkit/draw/paint_device.h"
 #include "toolkit/draw/theme_xp.h"
 #include "widgets/dialogs/combo_button.h"
@@ -82,19 +81,7 @@ void FXVComboButton::paintIcon(FXPaintDevice* device, bool skinned) {
   const IconLook look = !isEnabled() ? IconLook::Sunken
                         : (underCursor() && state == StateNormal) ? IconLook::Shaded
                                                                   : IconLook::Plain;
-  if (!skinned) {
-    drawIconAtPlace(device, look);
-    return;
-  }
-  const uint32_t saved = icon->getOptions();
-  icon->setOptions(saved & ~uint32_t(ImageOverBackground));
-  if (look == IconLook::Sunken)
-    device->drawIconSunken(icon, iconX, iconY);
-  else if (look == IconLook::Shaded)
-    device->drawIconShaded(icon, iconX, iconY);
-  else
-    device->drawIcon(icon, iconX, iconY);
-  icon->setOptions(saved);
+  drawIconAtPlace(device, look, !skinned && !(flags & FlagWindowless));
 }
 
 void FXVComboButton::paintLabel(FXPaintDevice* device, const FXRectangle& rectangle,

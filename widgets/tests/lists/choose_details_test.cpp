@@ -128,28 +128,30 @@ TEST_F(ChooseDetailsTest, MovesCarryTheSelectionAndStopAtEitherEnd) {
       << "moving rows leaves the header alone";
 }
 
-TEST_F(ChooseDetailsTest, OkOrdersAndShowsTheColumnsAsTheRowsSay) {
-  makeColumns();
-  open();
-  rows->setCurrentItem(rows->findItemByText(U(u"TYPE")), false);
-  command(FXVChooseDetailsDialog::IdMoveUp);
-  rows->setItemChecked(rows->findItemByText(U(u"TYPE")), true, false);
-  rows->setItemChecked(rows->findItemByText(U(u"SIZE")), false, false);
-  command(FXDialogBox::IdAccept);
+// TYPE moved above SIZE and shown, SIZE hidden; then OK or Cancel.
+TEST_F(ChooseDetailsTest, OkOrdersAndShowsTheColumnsAsTheRowsSayCancelLeavesThemAlone) {
+  struct Case {
+    uint32_t closedWith;
+    std::vector<std::u16string> header;
+  };
   // KEPT holds its place; the hidden always-shown GHOST goes behind the listed columns.
-  EXPECT_EQ(headerState(),
-            (std::vector<std::u16string>{u"NAME", u"KEPT", u"TYPE", u"-SIZE", u"-GHOST"}));
-}
-
-TEST_F(ChooseDetailsTest, CancelLeavesTheHeaderUntouched) {
+  // Cancel first: OK then starts from the same header.
+  const Case cases[] = {
+      {FXDialogBox::IdCancel, {u"NAME", u"KEPT", u"SIZE", u"-GHOST", u"-TYPE"}},
+      {FXDialogBox::IdAccept, {u"NAME", u"KEPT", u"TYPE", u"-SIZE", u"-GHOST"}},
+  };
   makeColumns();
-  open();
-  rows->setCurrentItem(rows->findItemByText(U(u"TYPE")), false);
-  command(FXVChooseDetailsDialog::IdMoveUp);
-  rows->setItemChecked(rows->findItemByText(U(u"SIZE")), false, false);
-  command(FXDialogBox::IdCancel);
-  EXPECT_EQ(headerState(),
-            (std::vector<std::u16string>{u"NAME", u"KEPT", u"SIZE", u"-GHOST", u"-TYPE"}));
+  for (const Case& row : cases) {
+    open();
+    rows->setCurrentItem(rows->findItemByText(U(u"TYPE")), false);
+    command(FXVChooseDetailsDialog::IdMoveUp);
+    rows->setItemChecked(rows->findItemByText(U(u"TYPE")), true, false);
+    rows->setItemChecked(rows->findItemByText(U(u"SIZE")), false, false);
+    command(row.closedWith);
+    EXPECT_EQ(headerState(), row.header) << "closed with " << row.closedWith;
+    delete dialog;
+    dialog = nullptr;
+  }
 }
 
 TEST_F(ChooseDetailsTest, TheListsCommandRunsTheDialogModally) {
