@@ -102,8 +102,11 @@ int32_t FXVComboButton::onLeftButtonPress(FXObject* sender, uint32_t selector, v
 }
 
 int32_t FXVComboButton::onLeftButtonRelease(FXObject* sender, uint32_t selector, void* data) {
-  if (!isEnabled() || state != StateTextPressed || !(flags & FlagPressed))
+  if (!isEnabled() || state != StateTextPressed || !(flags & FlagPressed)) {
+    // A press on the text part that the target took keeps its grab until here.
+    if (state == StateNormal && grabbed()) ungrab();
     return FXMenuButton::onLeftButtonRelease(sender, selector, data);
+  }
   ungrab();
   if (notifyTarget(MsgLeftButtonRelease, data)) return 1;
   flags &= ~uint32_t(FlagPressed);

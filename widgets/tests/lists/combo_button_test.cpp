@@ -98,6 +98,18 @@ TEST_F(ComboButtonTest, PressAndReleaseOnTheTextSendOneCommandWithDataOne) {
   EXPECT_FALSE(button->getFlags() & FXWindow::FlagPressed);
 }
 
+TEST_F(ComboButtonTest, APressTheTargetTakesSendsNoCommandAndLeavesNoGrab) {
+  makeButton();
+  showButton();
+  hands.answer = 1;
+  pressAt(button, 20, 13);
+  EXPECT_EQ(button->getState(), FXVComboButton::StateNormal);
+  releaseAt(button, 20, 13);
+  EXPECT_FALSE(button->grabbed());
+  hands.answer = 0;
+  EXPECT_TRUE(commandsSent().empty());
+}
+
 TEST_F(ComboButtonTest, AMenuCommandReachesTheTargetUnderTheButtonsId) {
   makeButton();
   button->handle(button, fxsel(MsgCommand, 0), reinterpret_cast<void*>(42));
