@@ -184,6 +184,8 @@ class FXLabel : public FXFrame {
   enum class IconLook { Plain, Shaded, Sunken };
   // The icon at its cached place, its own-window option set as the label's, then restored.
   void drawIconAtPlace(FXPaintDevice* device, IconLook look);
+  // The same, drawn over the background colour (opaque) or over what lies below.
+  void drawIconAtPlace(FXPaintDevice* device, IconLook look, bool opaque);
 
   FXUnicodeString label;
   FXIcon* icon = nullptr;

@@ -33,11 +33,15 @@ void underlineUnit(FXPaintDevice* device, const FXFont* font, const char16_t* un
 }  // namespace
 
 void FXLabel::drawIconAtPlace(FXPaintDevice* device, IconLook look) {
+  drawIconAtPlace(device, look, (flags & FlagWindowless) == 0);
+}
+
+void FXLabel::drawIconAtPlace(FXPaintDevice* device, IconLook look, bool opaque) {
   const uint32_t saved = icon->getOptions();
-  if (flags & FlagWindowless)
-    icon->setOptions(saved & ~uint32_t(ImageOverBackground));
-  else
+  if (opaque)
     icon->setOptions(saved | ImageOverBackground);
+  else
+    icon->setOptions(saved & ~uint32_t(ImageOverBackground));
   if (look == IconLook::Sunken)
     device->drawIconSunken(icon, iconX, iconY);
   else if (look == IconLook::Shaded)

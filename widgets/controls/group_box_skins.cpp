@@ -1,54 +1,29 @@
 #include "widgets/controls/group_box_skins.h"
 
-#include "toolkit/draw/png_image.h"
 #include "widgets/controls/explorer_bar_art.h"
+#include "widgets/controls/shared_pictures.h"
 
 namespace {
 
 constexpr uint32_t SharedPictureOptions = 0x18;
 
-struct SharedSkins {
-  int32_t users = 0;
-  FXImage* title = nullptr;
-  FXImage* collapse = nullptr;
-  FXImage* expand = nullptr;
-};
+enum : size_t { Title, Collapse, Expand };
 
-SharedSkins& shared() {
-  static SharedSkins skins;
+FXVSharedPictures& shared() {
+  static FXVSharedPictures skins({&fxart_group_title, &fxart_group_collapse, &fxart_group_expand},
+                                 SharedPictureOptions);
   return skins;
-}
-
-FXImage* loadShared(FXApp* application, const FXEmbeddedArt& art) {
-  auto* image = new FXPNGImage(application, art.bytes, art.size, SharedPictureOptions);
-  image->create();
-  return image;
 }
 
 }  // namespace
 
 namespace FXVGroupBoxSkins {
 
-void take(FXApp* application) {
-  SharedSkins& skins = shared();
-  if (skins.users++ > 0) return;
-  skins.title = loadShared(application, fxart_group_title);
-  skins.collapse = loadShared(application, fxart_group_collapse);
-  skins.expand = loadShared(application, fxart_group_expand);
-}
-
-void release() {
-  SharedSkins& skins = shared();
-  if (skins.users == 0 || --skins.users > 0) return;
-  delete skins.title;
-  delete skins.collapse;
-  delete skins.expand;
-  skins.title = skins.collapse = skins.expand = nullptr;
-}
-
-int32_t users() { return shared().users; }
-FXImage* title() { return shared().title; }
-FXImage* collapseButton() { return shared().collapse; }
-FXImage* expandButton() { return shared().expand; }
+void take(FXApp* application) { shared().take(application); }
+void release() { shared().release(); }
+int32_t users() { return shared().users(); }
+FXImage* title() { return shared().picture(Title); }
+FXImage* collapseButton() { return shared().picture(Collapse); }
+FXImage* expandButton() { return shared().picture(Expand); }
 
 }  // namespace FXVGroupBoxSkins

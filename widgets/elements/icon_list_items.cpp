@@ -8,6 +8,7 @@
 #include <unicode/numfmt.h>
 
 #include "toolkit/draw/image.h"
+#include "widgets/dialogs/choose_details_dialog.h"
 #include "widgets/elements/column_header.h"
 #include "widgets/elements/icon_group.h"
 #include "widgets/elements/icon_list.h"
@@ -219,4 +220,9 @@ void FXVIconList::refreshStrips() {
   dropBackgroundCache();
 }
 
-int32_t FXVIconList::onCmdChooseDetails(FXObject*, uint32_t, void*) { return 1; }
+int32_t FXVIconList::onCmdChooseDetails(FXObject*, uint32_t, void*) {
+  auto* dialog = new FXVChooseDetailsDialog(getShell(), header);
+  dialog->execute(4);
+  delete dialog;
+  return 1;
+}
