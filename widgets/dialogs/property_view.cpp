@@ -85,11 +85,17 @@ void FXVPropertyView::clearItems() {
   items.clear();
 }
 
-void FXVPropertyView::showStatus() { statusRow->show(); }
+// Showing or hiding a window lays nothing out, and a layout request of the view alone reaches
+// only windows whose size changes: the request starts at the row, so that the column holding
+// the page and the row is laid out again and the page gives up or takes back the row's room.
+void FXVPropertyView::showStatus() {
+  statusRow->show();
+  statusRow->requestLayout();
+}
 
 void FXVPropertyView::hideStatus() {
   statusRow->hide();
-  requestLayout();
+  statusRow->requestLayout();
 }
 
 void FXVPropertyView::setProgress(uint32_t value) { progressBar->setProgress(value); }

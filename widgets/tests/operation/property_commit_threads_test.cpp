@@ -23,6 +23,7 @@
 #include "toolkit/windows/root_window.h"
 #include "widgets/dialogs/property_dialog.h"
 #include "widgets/dialogs/property_view.h"
+#include "widgets/tests/operation/commit_fixture.h"
 #include "widgets/tests/operation/operation_fixture.h"
 #include "widgets/tests/operation/property_fixture.h"
 
@@ -32,7 +33,6 @@ namespace {
 
 using Processor::ProgressRecord;
 
-constexpr uint32_t kDiskSectors = 65536;
 constexpr auto kPatience = std::chrono::seconds(60);
 constexpr uint32_t kIdFeed = 1;
 constexpr uint32_t kIdLook = 2;
@@ -104,17 +104,9 @@ class CommitItem : public FXVPropertyItem {
 
   // What changed in the record, into the status row: the step's text and the overall share.
   void feed() {
-    ProgressRecord record;
-    record.flags = 0xff | Processor::kProgressChangedOnly;
-    record.revision = revision;
-    commit.Read(record);
-    revision = record.revision;
-    if (record.flags & Processor::kProgressStepText)
-      label()->setText(FXUnicodeString::fromUtf16N(record.stepText.getBuffer(),
-                                                    record.stepText.length()));
-    if (record.flags & Processor::kProgressOverallDone) overallDone = record.overallDone;
-    if (record.flags & Processor::kProgressOverallTotal) overallTotal = record.overallTotal;
-    if (overallTotal > 0) view.setProgress(uint32_t(uint64_t(overallDone) * 100 / overallTotal));
+    const optest::ProgressFeed::Changes changes = progress.read(commit);
+    if (changes.text) label()->setText(*changes.text);
+    if (changes.percent) view.setProgress(*changes.percent);
   }
 
   // On the GUI thread while the worker is held: the loop is live and the row shows the record.
@@ -125,7 +117,8 @@ class CommitItem : public FXVPropertyItem {
     heldState = record.state;
     heldRecordText = plainText(record.stepText);
     heldShownText = optest::plain(label()->getText());
-    heldStatusShown = view.getStatusRow()->isShown();
+    heldStatusShown = view.getStatusRow()->isShown() && view.getStatusRow()->getHeight() > 0 &&
+                      label()->getWidth() > 0;
     heldBarShown = view.getProgressBar()->isShown();
     commit.release.set_value();
   }
@@ -136,9 +129,7 @@ class CommitItem : public FXVPropertyItem {
   FXVPropertyView& view;
   TellingCommit commit;
   Processor::Messenger& messenger;
-  uint32_t revision = 0;
-  uint32_t overallDone = 0;
-  uint32_t overallTotal = 0;
+  optest::ProgressFeed progress;
   uint32_t heldState = 0;
   std::u16string heldRecordText;
   std::u16string heldShownText;
@@ -148,36 +139,18 @@ class CommitItem : public FXVPropertyItem {
   bool shownAtEnd = false;
 };
 
-class PropertyCommitTest : public dtest::ApplyTest {
+class PropertyCommitTest : public optest::CommitTest {
  protected:
-  void SetUp() override {
-    ApplyTest::SetUp();
-    if (IsSkipped()) return;
-    disk = Disk("label: dos\n", kDiskSectors);
-    ASSERT_NE(disk, nullptr);
-    app.start();
-  }
-  void TearDown() override {
-    if (dialog != nullptr) {
-      dialog->destroy();
-      delete dialog;
-    }
-    if (!IsSkipped()) app.stop();
-    ApplyTest::TearDown();
-  }
-
-  apptest::HeldApplication app;
-  stddisk* disk = nullptr;
-  testing::ScriptedMessenger messenger;
-  FXVPropertyDialog* dialog = nullptr;
   optest::Hand hand;
 };
 
 TEST_F(PropertyCommitTest, AcceptCommitsUnderTheStatusRowAndClosesAfterTheEnd) {
   JournalFat16Primary(disk, 0, 0);
   FXVelmoraApp& application = app.application();
-  dialog = new FXVPropertyDialog(application.getRootWindow(), nullptr,
-                                 optest::u16text(u"Properties"), FXUnicodeString(), nullptr, 0);
+  auto* dialog = new FXVPropertyDialog(application.getRootWindow(), nullptr,
+                                       optest::u16text(u"Properties"), FXUnicodeString(), nullptr,
+                                       0);
+  ownedDialog = dialog;
   dialog->create();
   FXVPropertyView* view = dialog->getView();
   auto* item = new CommitItem(application, *view, messenger);

@@ -228,14 +228,20 @@ TEST_F(PropertyViewTest, APageThatRefusesKeepsTheRowAndThePage) {
 
 TEST_F(PropertyViewTest, StatusRowAndProgress) {
   makeView(PropertyViewShowTree);
+  const int32_t fullPage = view->getPageFrame()->getHeight();
   view->showStatus();
+  layoutWindow();
   EXPECT_TRUE(view->getStatusRow()->isShown());
+  EXPECT_GT(view->getStatusRow()->getHeight(), 0);
+  EXPECT_LT(view->getPageFrame()->getHeight(), fullPage) << "the row takes its room below the page";
   for (const auto& [given, shown] : {std::pair{40u, 40u}, {0u, 0u}, {100u, 100u}, {250u, 100u}}) {
     view->setProgress(given);
     EXPECT_EQ(view->getProgress(), shown) << given;
   }
   view->hideStatus();
+  layoutWindow();
   EXPECT_FALSE(view->getStatusRow()->isShown());
+  EXPECT_EQ(view->getPageFrame()->getHeight(), fullPage);
   view->setModified(true);
   EXPECT_TRUE(view->isModified());
   view->setModified(false);
