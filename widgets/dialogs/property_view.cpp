@@ -80,7 +80,11 @@ FXVPropertyItem* FXVPropertyView::addItem(FXVPropertyItem* parent, FXVPropertyIt
   return item;
 }
 
+// The rows go with the items: a row left pointing at a deleted item would hand it to the next
+// change of page.
 void FXVPropertyView::clearItems() {
+  if (tree != nullptr) tree->clearItems(false);
+  currentTreeItem = nullptr;
   for (FXVPropertyItem* item : items) delete item;
   items.clear();
 }

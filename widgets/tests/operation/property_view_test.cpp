@@ -248,7 +248,7 @@ TEST_F(PropertyViewTest, StatusRowAndProgress) {
   EXPECT_FALSE(view->isModified());
 }
 
-TEST_F(PropertyViewTest, ApplyAllStopsAtTheFirstRefusal) {
+TEST_F(PropertyViewTest, ApplyAllStopsAtTheFirstRefusalAndClearItemsTakesTheRows) {
   makeView(PropertyViewShowTree);
   a = add(nullptr, "A");
   add(a, "A1", false);
@@ -256,11 +256,14 @@ TEST_F(PropertyViewTest, ApplyAllStopsAtTheFirstRefusal) {
   b = add(nullptr, "B");
   EXPECT_FALSE(view->applyAll());
   EXPECT_EQ(journal, (Journal{"apply A", "apply A1"}));
+  view->rebuildTree();
   journal.clear();
-  b->applies = true;
   view->clearItems();
   EXPECT_EQ(RecordingItem::deleted, 4);
   EXPECT_TRUE(view->getItems().empty());
+  // No row is left to hand a deleted item to a change of page.
+  EXPECT_EQ(view->getTree()->getFirstItem(), nullptr);
+  EXPECT_EQ(view->getCurrentTreeItem(), nullptr);
   add(nullptr, "C");
   add(nullptr, "D");
   EXPECT_TRUE(view->applyAll());
