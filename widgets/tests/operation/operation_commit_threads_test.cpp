@@ -30,6 +30,7 @@
 #include "toolkit/windows/root_window.h"
 #include "widgets/dialogs/operation_dialog.h"
 #include "widgets/dialogs/progress_status.h"
+#include "widgets/tests/operation/commit_fixture.h"
 #include "widgets/tests/operation/operation_fixture.h"
 
 namespace DaProcessor {
@@ -39,10 +40,7 @@ namespace {
 using Processor::ProgressRecord;
 
 constexpr uint32_t kCylinder = 63 * 16;
-constexpr uint32_t kDiskSectors = 65536;
 constexpr auto kPatience = std::chrono::seconds(60);
-
-using Application = apptest::HeldApplication;
 
 // Holds the journal entry of number `holdAt` (from 1) until the test lets it go.
 class HeldCommit : public Commit {
@@ -108,19 +106,9 @@ class CommitDialog : public FXVOperationDialog {
   }
   // What changed in the commit's record, into the status row.
   void feed() {
-    ProgressRecord record;
-    record.flags = 0x3bf | Processor::kProgressChangedOnly;
-    record.revision = revision;
-    commit.Read(record);
-    revision = record.revision;
-    if (record.flags & Processor::kProgressStepText)
-      status->setText(FXUnicodeString::fromUtf16N(record.stepText.getBuffer(),
-                                                  record.stepText.length()));
-    if (record.flags & Processor::kProgressOverallDone) overallDone = record.overallDone;
-    if (record.flags & Processor::kProgressOverallTotal) overallTotal = record.overallTotal;
-    if ((record.flags & (Processor::kProgressOverallDone | Processor::kProgressOverallTotal)) &&
-        overallTotal > 0)
-      status->setProgress(uint32_t(uint64_t(overallDone) * 100 / overallTotal));
+    const optest::ProgressFeed::Changes changes = progress.read(commit);
+    if (changes.text) status->setText(*changes.text);
+    if (changes.percent) status->setProgress(int32_t(*changes.percent));
   }
 
   Commit& commit;
@@ -128,37 +116,20 @@ class CommitDialog : public FXVOperationDialog {
   FXVProgressStatus* status;
   std::thread worker;
   std::atomic<bool> done{false};
-  uint32_t revision = 0;
-  uint32_t overallDone = 0;
-  uint32_t overallTotal = 0;
+  optest::ProgressFeed progress;
   int checks = 0;
   int cancels = 0;
   int closes = 0;
   std::function<void()> whileChecking;
 };
 
-class OperationCommitTest : public dtest::ApplyTest {
+class OperationCommitTest : public optest::CommitTest {
  protected:
-  void SetUp() override {
-    ApplyTest::SetUp();
-    if (IsSkipped()) return;
-    // The disk is read before the application holds the GUI.
-    disk = Disk("label: dos\n", kDiskSectors);
-    ASSERT_NE(disk, nullptr);
-    app.start();
-  }
-  void TearDown() override {
-    if (dialog != nullptr) {
-      dialog->destroy();
-      delete dialog;
-    }
-    if (!IsSkipped()) app.stop();
-    ApplyTest::TearDown();
-  }
   // Presses accept from inside the modal loop, with `whileChecking` run at every close check;
   // answers the loop's result.
   int32_t Run(Commit& commit, std::function<void()> whileChecking) {
     dialog = new CommitDialog(app.application().getRootWindow(), commit, messenger);
+    ownedDialog = dialog;
     dialog->whileChecking = std::move(whileChecking);
     hand.action = [this] {
       dialog->handle(dialog->getAcceptButton(), fxsel(MsgCommand, FXDialogBox::IdAccept),
@@ -170,9 +141,6 @@ class OperationCommitTest : public dtest::ApplyTest {
     return app.application().runModalFor(dialog);
   }
 
-  Application app;
-  stddisk* disk = nullptr;
-  testing::ScriptedMessenger messenger;
   CommitDialog* dialog = nullptr;
   optest::Hand hand;
 };
