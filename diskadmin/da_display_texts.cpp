@@ -111,6 +111,15 @@ FXUnicodeString volumeLabelText(const uint8_t* label, int32_t fsKind) {
   return FXUnicodeString::fromUtf16N(units, length);
 }
 
+// The same two queries as GetVolumeLabel's (52, then 82), through an engine the caller has
+// looked up; nothing is decoded when there is nothing to decode, as for most partitions.
+FXUnicodeString volumeLabelText(DaProcessor::EngineSeam& engine) {
+  const auto* label = reinterpret_cast<const uint8_t*>(engine.Query(da_qry::kLabel));
+  const auto kind = int32_t(engine.Query(da_qry::kFsType));
+  if (label == nullptr || fs_kind_label_length(kind) == 0) return FXUnicodeString();
+  return volumeLabelText(label, kind);
+}
+
 void setVolumeLabelText(const FXUnicodeString& text) {
   DaProcessor::SetVolumeLabel(text.array(), text.length());
 }

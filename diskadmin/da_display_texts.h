@@ -8,6 +8,10 @@
 
 #include "toolkit/text/unicode_string.h"
 
+namespace DaProcessor {
+class EngineSeam;
+}
+
 // A sector's position on its disk; sector counts from 1.
 struct DaChsTriple {
   uint8_t sector = 0;
@@ -31,6 +35,8 @@ FXUnicodeString diskInterfaceText(int32_t interfaceCode);
 // The decoded label of the bytes (null: the current partition's pending label) for the kind (0:
 // the current file-system kind), at most 64 units.
 FXUnicodeString volumeLabelText(const uint8_t* label = nullptr, int32_t fsKind = 0);
+// The current partition's pending label, read through the engine of a load.
+FXUnicodeString volumeLabelText(DaProcessor::EngineSeam& engine);
 // Stores the text as the pending volume label in the current kind's form; nothing when the kind
 // has no label.
 void setVolumeLabelText(const FXUnicodeString& text);

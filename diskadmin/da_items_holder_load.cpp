@@ -1,6 +1,7 @@
 // Loading a holder's values from the engine, before and after the queued operations. The engine
 // is looked up once per load: a load makes some ninety calls.
 #include <algorithm>
+#include <optional>
 
 #include "core/size_text.h"
 #include "diskadmin/da_display_texts.h"
@@ -73,7 +74,7 @@ void FXVDaHolder::loadAllocated(EngineSeam& engine, bool pendingResult) {
   kind = engine.Query(QueryVolumeDisk) != 0 ? KindVolume
          : engine.Query(QueryPrimary) != 0  ? KindPrimary
                                             : KindLogical;
-  labelText = volumeLabelText();
+  labelText = volumeLabelText(engine);
   problemCode = int32_t(engine.Query(QueryProblem));
 }
 
@@ -91,33 +92,43 @@ void selectSide(EngineSeam& engine, const FXVDaHolder& holder, Side side) {
   }
 }
 
-// The current partition's text in the style, read through `text`, one buffer for the four reads.
-// A partition no queued operation touches has the same text before and after them: `same` is
-// shared then instead of making a second copy.
-FXUnicodeString detailsText(Processor::String& text, int mode,
-                            const FXUnicodeString& same = FXUnicodeString()) {
-  const int32_t length = DaProcessor::CurrentPartitionNumberText(text, mode);
+// The number's text in the style, formatted through `text`, one buffer for the four reads of a
+// load, made for the first number that has a text. A partition no queued operation touches has
+// the same text before and after them: `same` is shared then instead of making a second copy.
+[[gnu::noinline]] FXUnicodeString numberText(std::optional<Processor::String>& text, int mode,
+                                             intptr_t number, const FXUnicodeString& same) {
+  if (!text) text.emplace();
+  const int32_t length = DaProcessor::PartitionNumberText(*text, mode, number);
   if (length == 0) return FXUnicodeString();
-  if (length == same.length() && std::equal(same.array(), same.array() + length, text.getBuffer()))
+  if (length == same.length() && std::equal(same.array(), same.array() + length, text->getBuffer()))
     return same;
-  return fromProcessorString(text);
+  return fromProcessorString(*text);
+}
+
+// The current partition's number text in the style (query 250, as DaProcessor's
+// CurrentPartitionNumberText reads it); most partitions have none.
+inline FXUnicodeString detailsText(EngineSeam& engine, std::optional<Processor::String>& text,
+                                   int mode, const FXUnicodeString& same = FXUnicodeString()) {
+  const intptr_t number = engine.Query(QueryValue250);
+  if (!DaProcessor::IsShownPartitionNumber(number)) return FXUnicodeString();
+  return numberText(text, mode, number, same);
 }
 
 }  // namespace
 
 // The engine answers for the disks before the queued operations while switch 126 is 1.
 void FXVDaHolder::loadBeforeAndAfter(EngineSeam& engine) {
-  Processor::String text;
+  std::optional<Processor::String> text;
   engine.Command(SavedNotation, 2);
   selectSide(engine, *this, Side::Before);
-  numberTextBefore = detailsText(text, DaProcessor::kDetailsBiosName);
+  numberTextBefore = detailsText(engine, text, DaProcessor::kDetailsBiosName);
   selectSide(engine, *this, Side::After);
-  numberTextAfter = detailsText(text, DaProcessor::kDetailsBiosName, numberTextBefore);
+  numberTextAfter = detailsText(engine, text, DaProcessor::kDetailsBiosName, numberTextBefore);
   engine.Command(SavedNotation, 0);
   selectSide(engine, *this, Side::Before);
-  deviceTextBefore = detailsText(text, DaProcessor::kDetailsDeviceName);
+  deviceTextBefore = detailsText(engine, text, DaProcessor::kDetailsDeviceName);
   selectSide(engine, *this, Side::After);
-  deviceTextAfter = detailsText(text, DaProcessor::kDetailsDeviceName, deviceTextBefore);
+  deviceTextAfter = detailsText(engine, text, DaProcessor::kDetailsDeviceName, deviceTextBefore);
   char16_t* const schemes[2][2] = {{&letterBeforeA, &letterAfterA},
                                    {&letterBeforeB, &letterAfterB}};
   for (int scheme = 0; scheme < 2; ++scheme) {

@@ -15,7 +15,6 @@ namespace {
 constexpr int kUnknownSlot = 2471;
 constexpr int kMismatchPatternSlot = 869;
 constexpr int32_t kTypeNameCapacity = 1024;
-constexpr intptr_t kNoPartitionNumber = 0xFFFF;
 
 int KindSlot(int kind, int fat_width) {
   switch (kind) {
@@ -92,11 +91,9 @@ void DeviceNameText(Processor::String& text, intptr_t number) {
   text += DecimalText(static_cast<int32_t>(number));
 }
 
-bool IsShownNumber(intptr_t number) { return number != 0 && number != kNoPartitionNumber; }
-
 // Styles 1 and 2 of the partition with the number; a number not shown leaves text unchanged.
 void NumberedDetails(Processor::String& text, int style, intptr_t number) {
-  if (!IsShownNumber(number)) return;
+  if (!IsShownPartitionNumber(number)) return;
   if (style == kDetailsBiosName) {
     BiosNameText(text, number);
   } else {
@@ -171,8 +168,12 @@ bool PartitionDetailsText(Processor::String& text, int style, intptr_t partition
 
 int32_t CurrentPartitionNumberText(Processor::String& text, int style) {
   if (style != kDetailsBiosName && style != kDetailsDeviceName) return 0;
-  const intptr_t number = Engine().Query(da_qry::kExtraValue);
-  if (!IsShownNumber(number)) return 0;
+  return PartitionNumberText(text, style, Engine().Query(da_qry::kExtraValue));
+}
+
+int32_t PartitionNumberText(Processor::String& text, int style, intptr_t number) {
+  if (style != kDetailsBiosName && style != kDetailsDeviceName) return 0;
+  if (!IsShownPartitionNumber(number)) return 0;
   text.truncate(0);
   NumberedDetails(text, style, number);
   return text.length();

@@ -41,5 +41,12 @@ bool PartitionDetailsText(Processor::String& text, int style, intptr_t partition
 // only when there is one (it is replaced then), and its length answered; 0 for a partition
 // without a number or another style. The same engine calls as PartitionDetailsText.
 int32_t CurrentPartitionNumberText(Processor::String& text, int style);
+// The same in two steps, for a reader that asks query 250 through its own engine: whether the
+// number has a text (most partitions read have none, and need no string made), and its text.
+inline constexpr intptr_t kNoPartitionNumber = 0xFFFF;
+inline bool IsShownPartitionNumber(intptr_t number) {
+  return number != 0 && number != kNoPartitionNumber;
+}
+int32_t PartitionNumberText(Processor::String& text, int style, intptr_t number);
 
 }  // namespace DaProcessor

@@ -111,6 +111,23 @@ TEST_F(DisplayTextsTest, LabelsAreCutBeforeTrailingBlanks) {
   EXPECT_EQ(units(volumeLabelText()), u"") << "swap has no label";
 }
 
+// A load reads the pending label through its own engine: the same text as the plain form.
+TEST_F(DisplayTextsTest, ThePendingLabelThroughALoadsEngine) {
+  uint8_t pending[64] = {};
+  std::memcpy(pending, "BOOT       ", 11);
+  const struct {
+    const uint8_t* label;
+    int kind;
+    const char16_t* expected;
+  } cases[] = {{pending, 8, u"BOOT"}, {pending, 10, u""}, {pending, 0, u""}, {nullptr, 8, u""}};
+  for (const auto& c : cases) {
+    engine_.queries[52] = reinterpret_cast<intptr_t>(c.label);
+    engine_.queries[82] = c.kind;
+    EXPECT_EQ(units(volumeLabelText(engine_)), c.expected) << "kind " << c.kind;
+    EXPECT_EQ(units(volumeLabelText(engine_)), units(volumeLabelText())) << "kind " << c.kind;
+  }
+}
+
 TEST_F(DisplayTextsTest, APendingLabelIsSentOnlyForAKindWithLabels) {
   engine_.queries[82] = 10;
   setVolumeLabelText(text(u"SWAP"));
