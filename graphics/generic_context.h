@@ -189,12 +189,14 @@ class GrGenericContext : public GrGenericContextBase<S>, public Colors {
     touched.translate(-dx, -dy);
     touched.unite(working);
     const typename Base::PaintScope paint(*this, touched);
-    const ptrdiff_t shift =
-        ptrdiff_t{dy} * this->surfaceLineLength() + ptrdiff_t{dx} * S::bytesPerPixel;
+    // The surface asked once, not for every row of a scroll step.
+    uint8_t* const base = this->surfaceBase();
+    const ptrdiff_t line = this->surfaceLineLength();
+    const ptrdiff_t shift = ptrdiff_t{dy} * line + ptrdiff_t{dx} * S::bytesPerPixel;
     // Rows and spans taken from the side the pixels move towards, so each is read before the
     // copy overwrites it.
     Base::forEachRowFrom(working, dy > 0, dx > 0, [&](int y, int x1, int x2) {
-      uint8_t* target = this->pixelAt(x1, y);
+      uint8_t* target = base + ptrdiff_t{y} * line + ptrdiff_t{x1} * S::bytesPerPixel;
       std::memmove(target, target - shift, size_t(x2 - x1) * S::bytesPerPixel);
     });
     return true;

@@ -270,6 +270,34 @@ struct GrWindowTree {
     }
   }
 
+  // A window moved within its parent, its children with it. Only what its place can change is
+  // worked out again: the answers of its own tree, of its parent, and of the siblings stacked
+  // below it with their trees. The rest of the screen keeps them, so the exposes that follow a
+  // scroll step do not recompute every window's visible area.
+  static void forgetAfterMove(GrWindow& window) {
+    forgetTree(window);
+    GrWindow* parent = window.parent_;
+    if (!parent) return;
+    parent->shownAt_ = 0;
+    if (parent->childIndex_) parent->childIndex_->builtAt = 0;
+    for (GrWindow* below = window.next_; below; below = below->next_) forgetTree(*below);
+  }
+
+  static void forgetTree(GrWindow& window) {
+    window.shownAt_ = 0;
+    window.coverCheckedAt_ = 0;
+    if (window.childIndex_) window.childIndex_->builtAt = 0;
+    for (GrWindow* child = window.firstChild_; child; child = child->next_) forgetTree(*child);
+  }
+
+  // `after` is the tree area of a window just moved. Without children, and with no shadow on
+  // it, that is what the window shows: kept for the exposes and contexts that follow.
+  static void keepShownAfterMove(const GrWindow& window, const GrRegion& after) {
+    if (window.firstChild_ || window.shadow_ || shadowFallsOn(window, boundsOf(after))) return;
+    window.shown_.assign(after);
+    window.shownAt_ = treeChanges;
+  }
+
   static void redirect(GrWindow& window, GrContext* context) { window.redirect_ = context; }
   static void forgetChildren() {
     rootWindow.firstChild_ = rootWindow.lastChild_ = nullptr;
@@ -361,9 +389,10 @@ void GrWindow::moveKeepingPixels(int x, int y) {
     kept.assign(before);
   kept.intersect(currentValid());
   translateTree(dx, dy);
-  noteTreeChange();
+  GrWindowTree::forgetAfterMove(*this);
   GrRegion after;
   GrWindowTree::treeArea(*this, false, after);
+  GrWindowTree::keepShownAfterMove(*this, after);
   GrRegion moved;
   if (shaded)
     GrWindowTree::treeArea(*this, true, moved);
@@ -380,9 +409,10 @@ void GrWindow::moveKeepingPixels(int x, int y) {
 // already worked out.
 void GrWindow::moveKeepingNothing(int dx, int dy, GrRegion& before) {
   translateTree(dx, dy);
-  noteTreeChange();
+  GrWindowTree::forgetAfterMove(*this);
   GrRegion after;
   GrWindowTree::treeArea(*this, false, after);
+  GrWindowTree::keepShownAfterMove(*this, after);
   before.unite(after);
   invalidate(before);
   markWhollyDamaged();

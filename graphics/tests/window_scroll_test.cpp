@@ -187,6 +187,72 @@ TEST_F(ScrollFixture, AScreenThatCannotCopyRepaintsTheWholeView) {
   EXPECT_EQ(screenPixels(screen), repaintedWhole());
 }
 
+// A window moved keeping its pixels inside a parent, with a child of its own and a sibling
+// stacked below it: after each move the screen shows every window where it now lies and the hit
+// test finds them there, as if the whole tree had been worked out again.
+class MovedWindow : public ScrollFixture {
+ protected:
+  // Parent 50 x 36; the sibling below 30 x 36 at (20, 0) in it; the moved window 24 x 60 at its
+  // top left corner, with a child 10 x 8 at (6, 20) in it (screen coordinates below).
+  void build() {
+    GrWindow::create(&parent, GrRootWindow(), 4, 4, 50, 36, nullptr);
+    GrWindow::create(&over, &parent, 24, 4, 30, 36, nullptr);
+    GrWindow::create(&content, &parent, 4, 4, 24, 60, nullptr);
+    GrWindow::create(&child, &content, 10, 24, 10, 8, nullptr);
+    for (GrWindow* window : {&parent, &over, &content, &child}) window->show();
+    GrFlushExposes(nullptr, nullptr);
+  }
+  // The window a point shows, from the geometry alone.
+  GrWindow* expectedAt(int x, int y) const {
+    const auto in = [x, y](const GrRect& r) {
+      return x >= r.x1 && x < r.x2 && y >= r.y1 && y < r.y2;
+    };
+    if (!in(parent.rect())) return GrRootWindow();
+    if (in(child.rect())) return const_cast<GrWindow*>(&child);
+    if (in(content.rect())) return const_cast<GrWindow*>(&content);
+    if (in(over.rect())) return const_cast<GrWindow*>(&over);
+    return const_cast<GrWindow*>(&parent);
+  }
+  // A colour as the test screen's pixel reads it back: red and blue change places.
+  static uint32_t asRead(uint32_t colour) {
+    return (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+  }
+  void expectEveryPixelRight(const char* step) {
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        GrWindow* expected = expectedAt(x, y);
+        ASSERT_EQ(GrWindowAt(x, y, true), expected) << step << " at " << x << ", " << y;
+        ASSERT_EQ(screen.pixel(x, y), asRead(plainColour(expected, x)))
+            << step << " at " << x << ", " << y;
+      }
+    }
+  }
+  ~MovedWindow() override {
+    for (GrWindow* window : {&child, &content, &over}) {
+      if (window->parent()) window->destroy();
+    }
+    parent.destroy();
+  }
+
+  GrWindow parent;
+};
+
+TEST_F(MovedWindow, EveryWindowShowsAndIsFoundWhereItNowLies) {
+  build();
+  expectEveryPixelRight("built");
+  const struct {
+    const char* what;
+    int dx, dy;
+  } steps[] = {{"a line up", 0, -6},    {"a line down", 0, 4}, {"onto the sibling", 14, 0},
+               {"back off it", -14, 0}, {"a page up", 0, -40}, {"a page down", 0, 40}};
+  for (const auto& s : steps) {
+    content.moveKeepingPixels(content.rect().x1 + s.dx, content.rect().y1 + s.dy);
+    GrFlushExposes(nullptr, nullptr);
+    expectEveryPixelRight(s.what);
+  }
+  EXPECT_TRUE(screen.frame.paddingUntouched());
+}
+
 }  // namespace
 
 }  // namespace VELMORA_TEST_FILE
