@@ -19,15 +19,18 @@ namespace {
 constexpr int32_t kViewWidth = 400;
 constexpr int32_t kViewHeight = 300;
 constexpr int32_t kRowHeight = 20;
-// The plain theme's bar: content this much narrower needs only the vertical bar.
-constexpr int32_t kBarWidth = 15;
 constexpr int32_t kContentHeight = 100 * kViewHeight;
 
 // Content drawn as text-like rows: a band per row and a rule under it, only where asked.
 class Rows : public FXWindow {
  public:
-  explicit Rows(FXComposite* parent) : FXWindow(parent, 0, 0, 0, 0, 0) { flags |= FlagShown; }
-  int32_t getDefaultWidth() override { return kViewWidth - kBarWidth; }
+  explicit Rows(FXScrollWindow* parent) : FXWindow(parent, 0, 0, 0, 0, 0), view(parent) {
+    flags |= FlagShown;
+  }
+  // Exactly the width beside the theme's vertical bar: only that bar shows.
+  int32_t getDefaultWidth() override {
+    return kViewWidth - view->verticalScrollbar()->getDefaultWidth();
+  }
   int32_t getDefaultHeight(int32_t) override { return kContentHeight; }
   void paint(FXPaintDevice* device, const FXRectangle& area) override {
     const int32_t first = area.y / kRowHeight;
@@ -41,6 +44,9 @@ class Rows : public FXWindow {
     }
   }
   int64_t paintedPixels = 0;
+
+ private:
+  FXScrollWindow* view;
 };
 
 class TopLevel : public FXComposite {
