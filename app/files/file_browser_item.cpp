@@ -1,8 +1,11 @@
 #include "app/files/file_browser_item.h"
 
+#include <typeinfo>
+
 #include "app/files/quiet_logon.h"
 #include "files/file_error.h"
 #include "files/file_object.h"
+#include "files/posix_dir.h"
 
 FX_REGISTER_ABSTRACT_CLASS(FXVFileBrowserItem, FXVBrowserItem, nullptr);
 
@@ -10,6 +13,14 @@ namespace {
 
 std::unique_ptr<i_dir> reopen(i_dir* dir, const char16_t* name) {
   return dir != nullptr ? dir->open_dir(name) : nullptr;
+}
+
+// A copy's own object of the same directory. The items of one local listing may share their
+// folder's object while another thread copies one of them: of that object only the path is read.
+std::unique_ptr<i_dir> reopenSelf(i_dir* dir) {
+  if (dir != nullptr && typeid(*dir) == typeid(posix_dir))
+    return std::make_unique<posix_dir>(static_cast<posix_dir*>(dir)->local_path());
+  return reopen(dir, u".");
 }
 
 // The directory's last error, cleared.
@@ -84,8 +95,8 @@ FXVFileBrowserItem::FXVFileBrowserItem(i_dir* dir)
 FXVFileBrowserItem::FXVFileBrowserItem(const FXVFileBrowserItem& other)
     : FXVBrowserItem(other),
       kind_(other.kind_),
-      parentDir_(reopen(other.parentDir_.get(), u".")),
-      ownDir_(reopen(other.ownDir_.get(), u".")),
+      parentDir_(reopenSelf(other.parentDir_.get())),
+      ownDir_(reopenSelf(other.ownDir_.get())),
       name_(other.name_),
       flags_(other.flags_),
       linkTarget_(other.linkTarget_ ? new FXVFileBrowserItem(*other.linkTarget_) : nullptr),

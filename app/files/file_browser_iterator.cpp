@@ -1,10 +1,12 @@
 #include "app/files/file_browser_iterator.h"
 
 #include <optional>
+#include <typeinfo>
 
 #include "app/files/file_browser_item.h"
 #include "app/files/quiet_logon.h"
 #include "files/file_error.h"
+#include "files/posix_dir.h"
 
 FXVFileBrowserIterator::FXVFileBrowserIterator(const FXVBrowserItem* parentItem,
                                                const FXVDelegationMap* map, uint32_t flags)
@@ -49,6 +51,15 @@ void FXVFileBrowserIterator::next() {
 
 bool FXVFileBrowserIterator::hasOwnChild() const {
   return dirIterator_ != nullptr && dirIterator_->last_error == fe_none;
+}
+
+FXVBrowserItem* FXVFileBrowserIterator::takeCurrent() {
+  if (!hasOwnChild()) return FXVBrowserIterator::takeCurrent();
+  FXVBrowserItem* item = current();
+  if (listedDir_ == nullptr || typeid(*listedDir_) != typeid(posix_dir))
+    return FXVBrowserIterator::takeCurrent();
+  currentItem = nullptr;
+  return item;
 }
 
 FXVBrowserItem* FXVFileBrowserIterator::makeCurrent() {

@@ -28,6 +28,10 @@ class FXVFileBrowserIterator : public FXVBrowserIterator {
   bool first() override;
   void next() override;
   FXVBrowserItem* makeCurrent() override;
+  // A local folder's entries go over as made: they share the listing's directory object, which
+  // the items' copies only read (its path), so the items may go to another thread together.
+  // Other entries go as clones.
+  FXVBrowserItem* takeCurrent() override;
   bool hasOwnChild() const override;
 
   i_dir::iterator* dirIterator() const { return dirIterator_.get(); }

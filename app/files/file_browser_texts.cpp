@@ -2,11 +2,13 @@
 #include "app/files/file_browser.h"
 
 #include <map>
+#include <typeinfo>
 #include <utility>
 
 #include "app/files/quiet_logon.h"
 #include "core/message_catalogue.h"
 #include "files/dir_kind.h"
+#include "files/posix_dir.h"
 #include "widgets/dialogs/message_arg.h"
 
 namespace {
@@ -32,10 +34,15 @@ const KindTexts* textsOf(int32_t kind) {
   return nullptr;
 }
 
-// The entry's own display name, as its directory reports it.
+// The entry's own display name, as its directory reports it. A local folder shows every entry
+// by its name: asking the folder again would cost a look-up of the entry per item.
 FXUnicodeString entryDisplayName(const FXVFileBrowserItem& item) {
   i_dir* dir = item.getParentDir();
   if (dir == nullptr) return {};
+  using Item = FXVFileBrowserItem;
+  const bool link = item.rawKind() == Item::KindLink || item.rawKind() == Item::KindLinkOther;
+  if (typeid(*dir) == typeid(posix_dir) && !link && (item.getFlags() & Item::FlagFound))
+    return item.rawName();
   QuietLogon quiet;
   std::unique_ptr<i_dir::iterator> entry;
   if (item.identifier() != nullptr) entry = dir->iterate_at_id(*item.identifier());

@@ -101,6 +101,11 @@ FXVBrowserItem* FXVBrowserIterator::current() {
   return currentItem;
 }
 
+FXVBrowserItem* FXVBrowserIterator::takeCurrent() {
+  const FXVBrowserItem* item = current();
+  return item != nullptr ? item->clone() : nullptr;
+}
+
 FXVBrowserItem* FXVBrowserIterator::makeCurrent() {
   if (cursor == nullptr || *cursor >= delegated.size()) return nullptr;
   return delegated[*cursor].root->clone();

@@ -100,6 +100,9 @@ class FXVBrowserIterator : public FXVIterator::iterator {
   virtual const FXVBrowserItem* current() const;
   virtual FXVBrowserItem* current();
   virtual FXVBrowserItem* makeCurrent();
+  // The current item for the caller to own (null where there is none): a clone, unless the
+  // iterator can hand over the object it made.
+  virtual FXVBrowserItem* takeCurrent();
   virtual bool hasOwnChild() const = 0;
 
  protected:

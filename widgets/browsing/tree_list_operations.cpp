@@ -201,7 +201,7 @@ void FXVTreeList::fillNow(FXVTreeItem* node) {
     for (; iterator->isValid(); iterator->next()) {
       const FXVBrowserItem* entry = iterator->current();
       if (entry != nullptr && acceptsBrowserItem(entry))
-        appendChild(node, createItemFor(entry->clone()));
+        appendChild(node, createItemFor(iterator->takeCurrent()));
     }
     delete iterator;
   }

@@ -263,7 +263,7 @@ bool FXVTreeList::_taskManager::collectChildren(std::vector<FXVBrowserItem*>& re
     }
     if (accepted) {
       browser->prepareItem(entry);
-      results.push_back(entry->clone());
+      results.push_back(iterator->takeCurrent());
       found = true;
       if (probe) break;
     }
