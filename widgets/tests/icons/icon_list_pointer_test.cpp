@@ -116,10 +116,15 @@ TEST_F(PointerTest, CategoryHoverMakesTheItemCurrentUnderTheHandAndOneClickActiv
   FXCursor* arrow = app->getCursor(0);
   ASSERT_NE(hand, arrow);
   auto* hovered = static_cast<FXVIconItem*>(element(0, 0));
-  FXVRect label = hovered->getTextRect(ColumnName);
-  FXVPoint over{label.x + 2, label.y + label.h / 2};
-  hovered->toWindow(over);
-  ASSERT_EQ(list->elementAt(over.x, over.y), hovered);
+  // The item is laid out anew as it gains and loses the focus: its label is found each time.
+  auto onLabel = [&] {
+    const FXVRect label = hovered->getTextRect(ColumnName);
+    FXVPoint point{label.x + 2, label.y + label.h / 2};
+    hovered->toWindow(point);
+    EXPECT_EQ(list->elementAt(point.x, point.y), hovered);
+    return point;
+  };
+  const FXVPoint over = onLabel();
   moveTo(list, over.x, over.y);
   walk();
   EXPECT_EQ(list->getHotElement(), hovered);
@@ -133,11 +138,7 @@ TEST_F(PointerTest, CategoryHoverMakesTheItemCurrentUnderTheHandAndOneClickActiv
   EXPECT_EQ(list->getFocusElement(), nullptr);
   EXPECT_EQ(list->getDefaultCursor(), arrow);
   target.notices.clear();
-  label = hovered->getTextRect(ColumnName);
-  over = {label.x + 2, label.y + label.h / 2};
-  hovered->toWindow(over);
-  ASSERT_EQ(list->elementAt(over.x, over.y), hovered);
-  click(over);
+  click(onLabel());
   EXPECT_EQ(noticesOf(MsgDoubleClicked), 1u) << "one click activates";
   EXPECT_EQ(noticesOf(MsgClicked), 0u);
 }
