@@ -167,14 +167,17 @@ int32_t FXVIconList::compareElements(const FXVBrowserViewItem* a, const FXVBrows
 }
 
 int32_t FXVIconList::compareItems(const FXVIconItem* a, const FXVIconItem* b, int32_t column) {
-  if (!hasColumn(column)) return 0;
+  // Once per comparison: a sort asks this some n log n times.
+  const int32_t index = header->findColumn(column);
+  if (index < 0) return 0;
   if (column == ColumnCheck)
     return int32_t(browser->isChecked(a->getItem())) - int32_t(browser->isChecked(b->getItem()));
-  if (getColumnFlags(column) & ColumnSortByIdentity) {
+  const uint32_t columnFlags = header->getColumnInfo(index)->flags;
+  if (columnFlags & ColumnSortByIdentity) {
     const uint64_t left = a->getItem()->identityKey(), right = b->getItem()->identityKey();
     return left < right ? -1 : left > right ? 1 : 0;
   }
-  if (getColumnFlags(column) & ColumnNumericSort)
+  if (columnFlags & ColumnNumericSort)
     return compareNumbers(a->getCellText(column), b->getCellText(column));
   return browser->compareItems(a->getItem(), a->getCellText(column), b->getItem(),
                                b->getCellText(column));
