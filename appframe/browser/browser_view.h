@@ -187,6 +187,8 @@ class FXVBrowserView : public FXVContainerWindow {
   // The view item or group an element of the tree belongs to.
   FXVTerminal* ownerElement(FXVTerminal* element) const;
   void repaintElement(FXVTerminal* element);
+  // The focus element or one beside it when it shows the item; else null.
+  FXVBrowserViewItem* elementNearFocus(const FXVBrowserItem* item) const;
   // Commands 64 to 67 or a repaint, after a state-set notice.
   void stateNotice(const FXVBrowserItem* item, bool entered);
   std::vector<FXVBrowserViewGroup*> groups() const;

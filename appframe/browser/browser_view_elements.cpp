@@ -125,9 +125,27 @@ FXVBrowserView::Position FXVBrowserView::positionOfElement(FXVBrowserViewItem* e
 
 FXVTerminal* FXVBrowserView::elementOfItem(const FXVBrowserItem* item) const {
   if (item == nullptr) return nullptr;
+  if (FXVBrowserViewItem* near = elementNearFocus(item)) return near;
   if (FXVBrowserViewItem* element = positionOfItem(item).element) return element;
   for (FXVBrowserViewGroup* group : groups())
     if (group->getDescriptor() != nullptr && group->getDescriptor()->equals(item)) return group;
+  return nullptr;
+}
+
+// Keys, clicks and the selection notices they cause mostly name the focus item or a neighbour:
+// those are tried before the walk over every element, which costs a comparison per item.
+FXVBrowserViewItem* FXVBrowserView::elementNearFocus(const FXVBrowserItem* item) const {
+  auto* focused = dynamic_cast<FXVBrowserViewItem*>(focus);
+  if (focused == nullptr) return nullptr;
+  if (focused->getItem()->equals(item)) return focused;
+  const auto& elements = static_cast<FXVBrowserViewGroup*>(focused->getParent())->getElements();
+  const size_t at = size_t(std::find(elements.begin(), elements.end(), focused) - elements.begin());
+  // Below at 0, at - 1 wraps past the end and is skipped.
+  for (const size_t beside : {at + 1, at - 1}) {
+    if (beside >= elements.size()) continue;
+    auto* element = static_cast<FXVBrowserViewItem*>(elements[beside]);
+    if (element->getItem()->equals(item)) return element;
+  }
   return nullptr;
 }
 

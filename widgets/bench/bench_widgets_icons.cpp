@@ -4,7 +4,13 @@
 //   iterating the browser and measuring each item's name once with the list's font;
 // - scrolling one page down in DETAILS and in ICONS within 3 times a copy of the viewport's bytes
 //   plus the graphics layer drawing that page's names, and within 1.2 times the same page scroll
-//   over 1,000 items.
+//   over 1,000 items;
+// - sorting by the name column (each run the other way) within 2 times std::stable_sort of the
+//   same names in the same groups with the browser's comparator;
+// - Shift+End from the first item beside putting the items it selects into the browser's
+//   selection set directly (the first and the last: the browser does not extend ranges);
+// - one Down key (with its repaint) in the middle of the list within 1.2 times the same over 1,000
+//   items; a run is a Down and an Up, so the focus stays where it started.
 
 #include <benchmark/benchmark.h>
 
@@ -20,9 +26,12 @@
 #include "graphics/window.h"
 #include "toolkit/bench/made_font.h"
 #include "toolkit/bench/memory_screen_app.h"
+#include "toolkit/app/event.h"
+#include "toolkit/core/message_types.h"
 #include "toolkit/draw/font.h"
 #include "toolkit/windows/composite.h"
 #include "toolkit/windows/root_window.h"
+#include "widgets/elements/icon_group.h"
 #include "widgets/elements/icon_list.h"
 
 namespace {
@@ -206,6 +215,109 @@ void Ref_CopyViewportAndDrawPage(benchmark::State& state) {
   platform->releaseContext(&context);
 }
 
+void Fx_SortByName100000(benchmark::State& state) {
+  Scene& scene = Scene::instance();
+  BenchList* list = scene.makeList(scene.many.get(), FXVIconList::ModeDetails);
+  for (auto _ : state) list->sortByColumnId(ColumnName);
+  state.SetItemsProcessed(state.iterations() * kManyItems);
+  delete list;
+  scene.lists.pop_back();
+}
+
+int32_t sign(int32_t value) { return value < 0 ? -1 : value > 0 ? 1 : 0; }
+
+void Ref_StableSortNames100000(benchmark::State& state) {
+  BenchBrowser* browser = Scene::instance().many.get();
+  struct Key {
+    std::unique_ptr<BenchItem> item;
+    FXUnicodeString text;
+  };
+  std::vector<std::vector<Key>> groups(kGroups);
+  for (int32_t i = 0; i < kManyItems; ++i)
+    groups[size_t(i % kGroups)].push_back({std::make_unique<BenchItem>(i), browser->names[size_t(i)]});
+  int32_t order = 1;
+  for (auto _ : state) {
+    order = -order;
+    for (std::vector<Key>& group : groups)
+      std::stable_sort(group.begin(), group.end(), [&](const Key& a, const Key& b) {
+        return sign(browser->compareItems(a.item.get(), a.text, b.item.get(), b.text)) + order == 0;
+      });
+  }
+  state.SetItemsProcessed(state.iterations() * kManyItems);
+}
+
+int32_t pressKey(FXVIconList* list, uint32_t code, uint32_t modifiers) {
+  FXEvent event;
+  event.type = MsgKeyPress;
+  event.code = code;
+  event.state = modifiers;
+  const int32_t answer = list->handle(list, fxsel(MsgKeyPress, 0), &event);
+  // The browser has no application to deliver its notice.
+  list->update(FXVBrowser::ChangeCurrent);
+  return answer;
+}
+
+constexpr uint32_t kHome = 0xFF50, kEnd = 0xFF57, kUp = 0xFF52, kDown = 0xFF54, kShift = 0x1;
+
+void Fx_ShiftEndFromFirst100000(benchmark::State& state) {
+  Scene& scene = Scene::instance();
+  BenchBrowser* browser = scene.many.get();
+  const uint32_t mode = browser->getMode();
+  browser->setMode(FXVBrowser::ModeExtended | FXVBrowser::ModeSelect);
+  BenchList* list = scene.makeList(browser, FXVIconList::ModeDetails);
+  for (auto _ : state) {
+    state.PauseTiming();
+    browser->clearItemState(FXVBrowser::SetSelected, false);
+    pressKey(list, kHome, 0);
+    MemoryScreenApp::paintExposes();
+    state.ResumeTiming();
+    pressKey(list, kEnd, kShift);
+    MemoryScreenApp::paintExposes();
+  }
+  std::vector<FXVBrowserItem*> items;
+  browser->getItemsInState(FXVBrowser::SetSelected, items);
+  state.counters["selected"] = double(items.size());
+  browser->setMode(mode);
+  delete list;
+  scene.lists.pop_back();
+}
+
+// The items Shift+End leaves selected: the browser's keyboard selection adds the End item to the
+// first one (it has no range extension).
+void Ref_InsertSelection100000(benchmark::State& state) {
+  BenchBrowser* browser = Scene::instance().many.get();
+  const BenchItem first(0), last(kManyItems - 1);
+  for (auto _ : state) {
+    state.PauseTiming();
+    browser->clearItemState(FXVBrowser::SetSelected, false);
+    state.ResumeTiming();
+    for (const BenchItem* item : {&first, &last})
+      browser->setItemState(FXVBrowser::SetSelected, item, true, true);
+  }
+  browser->clearItemState(FXVBrowser::SetSelected, false);
+}
+
+void downAndUp(benchmark::State& state, BenchBrowser* browser) {
+  Scene& scene = Scene::instance();
+  BenchList* list = scene.makeList(browser, FXVIconList::ModeDetails);
+  FXVIconGroup* middle = list->iconGroups()[kGroups / 2];
+  list->focusElement(middle->getElements()[middle->getElements().size() / 2], 0, 0);
+  list->update(FXVBrowser::ChangeCurrent);
+  list->layout();
+  MemoryScreenApp::paintExposes();
+  for (auto _ : state) {
+    pressKey(list, kDown, 0);
+    MemoryScreenApp::paintExposes();
+    pressKey(list, kUp, 0);
+    MemoryScreenApp::paintExposes();
+  }
+  delete list;
+  scene.lists.pop_back();
+}
+
+void Fx_DownKey100000(benchmark::State& state) { downAndUp(state, Scene::instance().many.get()); }
+void Fx_DownKey1000(benchmark::State& state) { downAndUp(state, Scene::instance().few.get()); }
+
 BENCHMARK(Fx_FillList100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ref_IterateAndMeasure100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Fx_ScrollPageDetails100000)->Unit(benchmark::kMicrosecond);
@@ -213,6 +325,12 @@ BENCHMARK(Fx_ScrollPageDetails1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Fx_ScrollPageIcons100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Fx_ScrollPageIcons1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Ref_CopyViewportAndDrawPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Fx_SortByName100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Ref_StableSortNames100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Fx_ShiftEndFromFirst100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Ref_InsertSelection100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Fx_DownKey100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Fx_DownKey1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

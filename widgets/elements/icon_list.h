@@ -315,6 +315,9 @@ class FXVIconList : public FXVBrowserView, public FXVIconListHost {
   int32_t moveByArrow(uint32_t arrow, const FXEvent& event);
   // Scroll-only lists: arrow or page key (0 to 3, or 99 for none) scrolls a page.
   int32_t scrollByKey(uint32_t arrow, uint32_t pageKey);
+  // Home and End: the first and the last enabled item in view order, or null.
+  FXVTerminal* firstEnabledItem();
+  FXVTerminal* lastEnabledItem();
   // Delete and Insert: the browser's processor runs the operation when it has it.
   int32_t runProcessorOperation(uint32_t operationId);
   // DETAILS rows: enabled items, and group headers with collapsible or checkable groups.

@@ -1,6 +1,7 @@
 // The icon list's answers to the pointer, the focus, the header, the sort and selection commands
 // and the group check and collapse commands, and the overrides the focus and scrolling go through.
 #include <algorithm>
+#include <vector>
 
 #include "toolkit/app/app.h"
 #include "toolkit/app/event.h"
@@ -297,9 +298,18 @@ int32_t FXVIconList::onCmdToggleGroupCheck(FXObject* sender, uint32_t selector, 
     return FXVBrowserView::onCmdToggleGroupCheck(sender, selector, data);
   auto* group = static_cast<FXVIconGroup*>(data);
   const int32_t state = group->getCheckState();
-  setItemsChecked(group, state == 0);
-  if (handle(this, fxsel(MsgCommand, IdGroupChecked), group) == 0)
-    setItemsChecked(group, state != 0);
+  std::vector<bool> wasChecked;
+  for (FXVTerminal* element : group->getElements()) wasChecked.push_back(isElementChecked(element));
+  const bool on = state == 0;
+  setItemsChecked(group, on);
+  // The notice names the new state, so that an unchecked box does not show checked. A refusal
+  // puts back each item as it was: a mixed group keeps the user's own choice of items.
+  if (handle(this, fxsel(MsgCommand, on ? IdGroupChecked : IdGroupUnchecked), group) == 0) {
+    for (size_t i = 0; i < wasChecked.size(); ++i)
+      browser->setItemState(FXVBrowser::SetChecked, itemOfElement(group->getElements()[i]),
+                            wasChecked[i], true);
+    group->setCheckState(state);
+  }
   return 1;
 }
 

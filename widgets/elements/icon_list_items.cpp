@@ -1,6 +1,7 @@
 // The icon list's groups and items: making and filling them from the browser, the rebuild, the
 // columns' cells, ordering, what items and groups ask of the list, and the pictures they draw.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -30,16 +31,21 @@ std::optional<double> numberOf(const FXUnicodeString& text) {
   format->parse(text.unicodeString(), number, status);
   if (U_FAILURE(status)) return std::nullopt;
   const double value = number.getDouble(status);
-  if (U_FAILURE(status)) return std::nullopt;
+  // NaN equals nothing, not even itself, which would break the order: it counts as no number.
+  if (U_FAILURE(status) || std::isnan(value)) return std::nullopt;
   return value;
 }
 
-// Equal numbers give 0 and a greater b -1; anything else, a text that is no number included, 1.
+// Numbers by value ahead of every text that is no number; those among themselves by their
+// case-insensitive text. A strict weak order, which a sort needs: "no number" cannot simply be
+// the greater of any pair, or two texts would each be greater than the other.
 int32_t compareNumbers(const FXUnicodeString& a, const FXUnicodeString& b) {
   const std::optional<double> left = numberOf(a), right = numberOf(b);
-  if (!left || !right) return 1;
-  if (*left == *right) return 0;
-  return *right > *left ? -1 : 1;
+  if (left && right) return *left == *right ? 0 : *left < *right ? -1 : 1;
+  if (left) return -1;
+  if (right) return 1;
+  const int32_t byText = a.caseCompare(b);
+  return byText < 0 ? -1 : byText > 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -162,14 +168,17 @@ int32_t FXVIconList::compareElements(const FXVBrowserViewItem* a, const FXVBrows
 }
 
 int32_t FXVIconList::compareItems(const FXVIconItem* a, const FXVIconItem* b, int32_t column) {
-  if (!hasColumn(column)) return 0;
+  // Once per comparison: a sort asks this some n log n times.
+  const int32_t index = header->findColumn(column);
+  if (index < 0) return 0;
   if (column == ColumnCheck)
     return int32_t(browser->isChecked(a->getItem())) - int32_t(browser->isChecked(b->getItem()));
-  if (getColumnFlags(column) & ColumnSortByIdentity) {
+  const uint32_t columnFlags = header->getColumnInfo(index)->flags;
+  if (columnFlags & ColumnSortByIdentity) {
     const uint64_t left = a->getItem()->identityKey(), right = b->getItem()->identityKey();
     return left < right ? -1 : left > right ? 1 : 0;
   }
-  if (getColumnFlags(column) & ColumnNumericSort)
+  if (columnFlags & ColumnNumericSort)
     return compareNumbers(a->getCellText(column), b->getCellText(column));
   return browser->compareItems(a->getItem(), a->getCellText(column), b->getItem(),
                                b->getCellText(column));

@@ -96,13 +96,8 @@ int32_t FXVIconList::pressKey(const FXEvent& event) {
   if (event.code == kHome || event.code == kKeypadHome || event.code == kEnd ||
       event.code == kKeypadEnd) {
     const bool home = event.code == kHome || event.code == kKeypadHome;
-    Position chosen;
-    for (Position at = firstPosition(); at.element != nullptr; at = nextPosition(at))
-      if (isElementEnabled(at.element)) {
-        chosen = at;
-        if (home) break;
-      }
-    if (chosen.element != nullptr) focusElement(chosen.element, event.code, event.state);
+    if (FXVTerminal* chosen = home ? firstEnabledItem() : lastEnabledItem())
+      focusElement(chosen, event.code, event.state);
     return 1;
   }
   if (event.code == kDelete || event.code == kKeypadDelete)
@@ -120,6 +115,24 @@ int32_t FXVIconList::pressKey(const FXEvent& event) {
   }
   if (arrow == kNoMovement) return 0;
   return moveByArrow(arrow, event);
+}
+
+// Straight over the groups' elements: a walk by positions looks each element up in its group.
+FXVTerminal* FXVIconList::firstEnabledItem() {
+  for (FXVIconGroup* group : iconGroups())
+    for (FXVTerminal* element : group->getElements())
+      if (isElementEnabled(element)) return element;
+  return nullptr;
+}
+
+FXVTerminal* FXVIconList::lastEnabledItem() {
+  const std::vector<FXVIconGroup*> all = iconGroups();
+  for (auto group = all.rbegin(); group != all.rend(); ++group) {
+    const auto& elements = (*group)->getElements();
+    for (auto element = elements.rbegin(); element != elements.rend(); ++element)
+      if (isElementEnabled(*element)) return *element;
+  }
+  return nullptr;
 }
 
 int32_t FXVIconList::runProcessorOperation(uint32_t operationId) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "appframe/processor.h"
@@ -195,8 +196,8 @@ TEST_F(KeyTest, DeleteAndInsertRunTheProcessorsOperations) {
   }
 }
 
-TEST_F(KeyTest, NumericColumnsCompareByValueAndANonNumberAsGreater) {
-  use(makeList(3, 1, FXVIconList::ListDefaultColumns, {kDetails}));
+TEST_F(KeyTest, NumericColumnsCompareByValueAndPutTextsAfterEveryNumber) {
+  use(makeList(5, 1, FXVIconList::ListDefaultColumns, {kDetails}));
   constexpr int32_t kSize = 5;
   FXVColumnInfo info;
   info.id = kSize;
@@ -211,22 +212,33 @@ TEST_F(KeyTest, NumericColumnsCompareByValueAndANonNumberAsGreater) {
     int32_t order;
   };
   const Case cases[] = {
-      {u"9", u"10", -1}, {u"10", u"9", 1}, {u"10", u"10", 0}, {u"2.5", u"2.25", 1},
-      {u"abc", u"5", 1}, {u"-3", u"2", -1},
+      {u"9", u"10", -1},  {u"10", u"9", 1},   {u"10", u"10", 0},   {u"2.5", u"2.25", 1},
+      {u"abc", u"5", 1},  {u"5", u"abc", -1}, {u"-3", u"2", -1},   {u"abc", u"ABC", 0},
+      {u"abc", u"b", -1}, {u"B", u"abc", 1},  {u"NaN", u"7", 1},
   };
   for (const Case& c : cases) {
     a->setCellText(kSize, FXUnicodeString::fromUtf16(c.left));
     b->setCellText(kSize, FXUnicodeString::fromUtf16(c.right));
-    EXPECT_EQ(list->compareItems(a, b, kSize), c.order) << c.order;
+    EXPECT_EQ(list->compareItems(a, b, kSize), c.order) << "case " << &c - cases;
   }
-  const char16_t* sizes[] = {u"10", u"9", u"100"};
-  for (int32_t i = 0; i < 3; ++i)
-    static_cast<FXVIconItem*>(element(0, i))->setCellText(kSize, FXUnicodeString::fromUtf16(sizes[i]));
-  list->sortByColumnId(kSize);
-  std::vector<FXUnicodeString> order;
-  for (FXVTerminal* item : list->iconGroups()[0]->getElements())
-    order.push_back(static_cast<FXVIconItem*>(item)->getCellText(kSize));
-  EXPECT_EQ(order, (std::vector<FXUnicodeString>{Text(u"9"), Text(u"10"), Text(u"100")}));
+  // A mix of numbers and texts comes out the same from any starting order, both ways.
+  const std::vector<FXUnicodeString> sorted = {Text(u"2"), Text(u"9"), Text(u"10"), Text(u"x"),
+                                               Text(u"Y")};
+  const std::vector<FXUnicodeString> reversed(sorted.rbegin(), sorted.rend());
+  std::vector<size_t> start = {0, 1, 2, 3, 4};
+  do {
+    const auto& rows = list->iconGroups()[0]->getElements();
+    for (size_t i = 0; i < rows.size(); ++i)
+      static_cast<FXVIconItem*>(rows[i])->setCellText(kSize, sorted[start[i]]);
+    for (int32_t order : {1, -1}) {
+      list->setSort(kSize, order);
+      list->sort();
+      std::vector<FXUnicodeString> texts;
+      for (FXVTerminal* row : list->iconGroups()[0]->getElements())
+        texts.push_back(static_cast<FXVIconItem*>(row)->getCellText(kSize));
+      EXPECT_EQ(texts, order == 1 ? sorted : reversed);
+    }
+  } while (std::next_permutation(start.begin(), start.end()));
 }
 
 TEST_F(KeyTest, ARenameStaysOnlyWhenTheTargetTakesIt) {
@@ -268,23 +280,53 @@ TEST_F(KeyTest, ARenameStaysOnlyWhenTheTargetTakesIt) {
   }
 }
 
-TEST_F(KeyTest, TheEditorCoversTheLabelInTheListsFont) {
-  use(makeList(3, 1, FXVIconList::ListDefaultColumns, {kDetails}));
-  auto* item = static_cast<FXVIconItem*>(element(0, 1));
-  ASSERT_TRUE(list->beginEdit(item, ColumnName));
-  list->layout();
-  FXVIconListEditFiled* editor = list->getRenameEditor();
-  const FXVRect label = item->getTextRect(ColumnName);
-  FXVPoint corner{label.x, label.y};
-  item->toWindow(corner);
-  EXPECT_EQ(editor->getX(), corner.x - editor->getLeftMargin());
-  EXPECT_EQ(editor->getY(), corner.y - editor->getTopMargin());
-  EXPECT_GE(editor->getWidth(), editor->getDefaultWidth());
-  EXPECT_EQ(list->getCurrentStyle().font, editor->getFont());
-  EXPECT_EQ(editor->getEditorStyle() & TextWordWrap, 0u) << "one line in DETAILS";
-  list->endEdit(false);
-  list->layout();
-  EXPECT_FALSE(editor->isShown());
+TEST_F(KeyTest, TheEditorSitsOnTheLabelInEachMode) {
+  struct Case {
+    int32_t mode;
+    bool wraps;
+  };
+  for (const Case c : {Case{kDetails, false}, Case{kIcons, true}}) {
+    use(makeList(3, 1, FXVIconList::ListDefaultColumns, {c.mode}));
+    auto* item = static_cast<FXVIconItem*>(element(0, 1));
+    ASSERT_TRUE(list->beginEdit(item, ColumnName));
+    list->layout();
+    FXVIconListEditFiled* editor = list->getRenameEditor();
+    const FXVRect label = item->getTextRect(ColumnName);
+    FXVPoint corner{label.x, label.y};
+    item->toWindow(corner);
+    EXPECT_EQ(editor->getX(), corner.x - editor->getLeftMargin()) << c.mode;
+    EXPECT_EQ(list->getCurrentStyle().font, editor->getFont());
+    EXPECT_EQ((editor->getEditorStyle() & TextWordWrap) != 0, c.wraps) << c.mode;
+    if (c.wraps) {
+      EXPECT_LE(editor->getWidth(), editor->getDefaultWidth()) << "no wider than its text";
+      EXPECT_GE(editor->getY(), corner.y - editor->getTopMargin());
+      EXPECT_LE(editor->getY(), corner.y + label.h / 2) << "on the label";
+    } else {
+      EXPECT_EQ(editor->getY(), corner.y - editor->getTopMargin());
+      EXPECT_GE(editor->getWidth(), editor->getDefaultWidth());
+    }
+    list->endEdit(false);
+    list->layout();
+    EXPECT_FALSE(editor->isShown());
+    list->setTarget(&target);
+    delete IconTest::top;
+    list = nullptr;
+  }
+}
+
+TEST_F(KeyTest, UpAndDownPastTheEndsScrollTheViewAndKeepTheFocus) {
+  use(makeList(200, 1, FXVIconList::ListDefaultColumns, {kDetails}, 200, 150));
+  press(kEnd);
+  FXVTerminal* last = list->getFocusElement();
+  list->setPosition(0, 0);
+  EXPECT_EQ(press(kDown), 1);
+  EXPECT_EQ(list->getFocusElement(), last);
+  EXPECT_EQ(list->getYPosition(), list->viewportHeight() - list->contentHeight());
+  press(kHome);
+  list->setPosition(0, -100);
+  EXPECT_EQ(press(kUp), 1);
+  EXPECT_EQ(list->getFocusElement(), element(0, 0));
+  EXPECT_EQ(list->getYPosition(), 0);
 }
 
 }  // namespace VELMORA_TEST_FILE
