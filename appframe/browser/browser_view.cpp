@@ -201,22 +201,25 @@ void FXVBrowserView::setSortColumn(int32_t column, int32_t order) {
 }
 
 void FXVBrowserView::sort() {
-  // Comparators may answer any negative or positive value: only the sign counts, so the
-  // "comparison + order == 0" rule moves an element whenever the comparison says it should.
   std::vector<FXVBrowserViewGroup*> list = groups();
   std::stable_sort(list.begin(), list.end(), [this](auto* a, auto* b) {
     return sign(compareGroups(a, b)) < 0;
   });
   for (FXVBrowserViewGroup* group : list) root.removeElement(group);
   for (FXVBrowserViewGroup* group : list) root.addElement(group);
-  for (FXVBrowserViewGroup* group : list)
-    group->sortElements([this](FXVTerminal* a, FXVTerminal* b) {
-      return sign(compareElements(static_cast<FXVBrowserViewItem*>(a),
-                                  static_cast<FXVBrowserViewItem*>(b), sortColumn)) +
-                 sortOrder ==
-             0;
-    });
+  for (FXVBrowserViewGroup* group : list) sortGroup(group);
   relayout(true);
+}
+
+void FXVBrowserView::sortGroup(FXVBrowserViewGroup* group) {
+  group->sortElements([this](FXVTerminal* a, FXVTerminal* b) {
+    return sortsAhead(compareElements(static_cast<FXVBrowserViewItem*>(a),
+                                      static_cast<FXVBrowserViewItem*>(b), sortColumn));
+  });
+}
+
+bool FXVBrowserView::sortsAhead(int32_t comparison) const {
+  return sign(comparison) + sortOrder == 0;
 }
 
 void FXVBrowserView::relayout(bool all) {

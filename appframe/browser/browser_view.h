@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "appframe/browser/browser.h"
 #include "widgets/elements/container_window.h"
@@ -48,6 +50,11 @@ class FXVBrowserViewGroup : public FXVContainer {
   // Stable: `before`(a, b) true puts a ahead of b.
   template <typename Before>
   void sortElements(Before before);
+  // The same with each element's key taken once, `keyOf`(element), and `before` on the keys:
+  // the order `sortElements` gives with the comparison of the keys, without fetching them again
+  // on every comparison.
+  template <typename KeyOf, typename Before>
+  void sortElementsByKey(KeyOf keyOf, Before before);
 
  protected:
   FXVBrowserView* hostView() const;
@@ -131,6 +138,12 @@ class FXVBrowserView : public FXVContainerWindow {
   virtual const FXVBrowserItem* getShownFolder();
   virtual void focusElement(FXVTerminal* element, uint32_t key, uint32_t modifiers);
   virtual FXVBrowserItem* itemOfElement(const FXVTerminal* element) const;
+  // Orders one group's items by compareElements with the sort column and order.
+  virtual void sortGroup(FXVBrowserViewGroup* group);
+  // Whether a comparison of a with b puts a ahead of b in the sort order. Comparators may answer
+  // any negative or positive value: only the sign counts, so the "comparison + order == 0" rule
+  // moves an element whenever the comparison says it should.
+  bool sortsAhead(int32_t comparison) const;
 
   // Orders groups and their items by the comparators and lays out again.
   void sort();
@@ -214,5 +227,17 @@ class FXVBrowserView : public FXVContainerWindow {
 template <typename Before>
 void FXVBrowserViewGroup::sortElements(Before before) {
   std::stable_sort(elements.begin(), elements.end(), before);
+  requestLayout();
+}
+
+template <typename KeyOf, typename Before>
+void FXVBrowserViewGroup::sortElementsByKey(KeyOf keyOf, Before before) {
+  using Key = decltype(keyOf(elements.front()));
+  std::vector<std::pair<Key, FXVTerminal*>> keyed;
+  keyed.reserve(elements.size());
+  for (FXVTerminal* element : elements) keyed.emplace_back(keyOf(element), element);
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [&before](const auto& a, const auto& b) { return before(a.first, b.first); });
+  for (size_t index = 0; index < keyed.size(); ++index) elements[index] = keyed[index].second;
   requestLayout();
 }

@@ -154,6 +154,9 @@ class FXVIconList : public FXVBrowserView, public FXVIconListHost {
   virtual void fillItem(FXVIconItem* item);
   virtual void fillGroup(FXVIconGroup* group);
   virtual int32_t compareItems(const FXVIconItem* a, const FXVIconItem* b, int32_t column);
+  // By the cell texts taken once per sort when the comparison is the list's own and the column
+  // is a text column; else item by item through compareElements.
+  void sortGroup(FXVBrowserViewGroup* group) override;
   virtual bool sortsOnRebuild();
   // Outside LIST and DETAILS the current item grows to its whole label.
   virtual void setCurrentElement(const FXVBrowserItem* item);
@@ -315,6 +318,8 @@ class FXVIconList : public FXVBrowserView, public FXVIconListHost {
   int32_t moveByArrow(uint32_t arrow, const FXEvent& event);
   // Scroll-only lists: arrow or page key (0 to 3, or 99 for none) scrolls a page.
   int32_t scrollByKey(uint32_t arrow, uint32_t pageKey);
+  // Whether compareElements and compareItems are the icon list's own, not a subclass's.
+  bool comparesAsIconList();
   // Home and End: the first and the last enabled item in view order, or null.
   FXVTerminal* firstEnabledItem();
   FXVTerminal* lastEnabledItem();

@@ -184,6 +184,49 @@ int32_t FXVIconList::compareItems(const FXVIconItem* a, const FXVIconItem* b, in
                                b->getCellText(column));
 }
 
+void FXVIconList::sortGroup(FXVBrowserViewGroup* group) {
+  const int32_t index = header->findColumn(sortColumn);
+  const uint32_t notByText = ColumnSortByIdentity | ColumnNumericSort;
+  if (index < 0 || sortColumn == ColumnCheck ||
+      (header->getColumnInfo(index)->flags & notByText) != 0 || !comparesAsIconList()) {
+    FXVBrowserView::sortGroup(group);
+    return;
+  }
+  // A sort asks some n log n comparisons: each text is fetched once, not on every one of them.
+  struct Key {
+    const FXVBrowserItem* item;
+    FXUnicodeString text;
+  };
+  const int32_t column = sortColumn;
+  group->sortElementsByKey(
+      [column](FXVTerminal* element) {
+        const auto* item = static_cast<const FXVIconItem*>(element);
+        return Key{item->getItem(), item->getCellText(column)};
+      },
+      [this](const Key& a, const Key& b) {
+        return sortsAhead(browser->compareItems(a.item, a.text, b.item, b.text));
+      });
+}
+
+// The sort may take the texts once only when comparing them is all that the comparison does.
+// GCC names the function a virtual call would reach; elsewhere every sort goes item by item.
+bool FXVIconList::comparesAsIconList() {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+  using Elements = int32_t (*)(FXVIconList*, const FXVBrowserViewItem*, const FXVBrowserViewItem*,
+                               int32_t);
+  using Items = int32_t (*)(FXVIconList*, const FXVIconItem*, const FXVIconItem*, int32_t);
+  return reinterpret_cast<Elements>(this->*(&FXVIconList::compareElements)) ==
+             reinterpret_cast<Elements>(&FXVIconList::compareElements) &&
+         reinterpret_cast<Items>(this->*(&FXVIconList::compareItems)) ==
+             reinterpret_cast<Items>(&FXVIconList::compareItems);
+#pragma GCC diagnostic pop
+#else
+  return false;
+#endif
+}
+
 void FXVIconList::sortByColumnId(int32_t id) {
   const int32_t index = header->findColumn(id);
   if (index >= 0) sortByColumn(*header->getColumnInfo(index));

@@ -1,8 +1,11 @@
 // The icon list under the pointer and its sort order: presses and motion posted to the graphics
 // layer's input queue, the CHECK cell, scroll-only lists, CATEGORY's hover, group check boxes and
-// collapse buttons, the focus item's growth in ICONS, and sorting by a second column.
+// collapse buttons, the focus item's growth in ICONS, sorting by a second column, and sorting
+// by texts taken once beside comparing pair by pair.
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "core/monotonic_clock.h"
 #include "toolkit/app/app.h"
@@ -262,6 +265,70 @@ TEST_F(PointerTest, ANewColumnSortsAscendingFirstThenAsLastUsedAndTiesKeepTheirO
     EXPECT_EQ(IndexesInOrder(list), step.order) << step.id;
     EXPECT_EQ(list->getSortColumn(), step.markedColumn);
   }
+}
+
+// Asks the list's own comparison pair by pair, as a list sorts when a subclass compares.
+class PairByPairList : public GroupedList {
+ public:
+  using GroupedList::GroupedList;
+  int32_t compareItems(const FXVIconItem* a, const FXVIconItem* b, int32_t column) override {
+    ++asked;
+    return FXVIconList::compareItems(a, b, column);
+  }
+  int32_t asked = 0;
+};
+
+// Highest index first, whatever the texts.
+class ByIndexDownList : public GroupedList {
+ public:
+  using GroupedList::GroupedList;
+  int32_t compareItems(const FXVIconItem* a, const FXVIconItem* b, int32_t) override {
+    return indexOf(b) - indexOf(a);
+  }
+  int32_t indexOf(const FXVIconItem* item) const {
+    return static_cast<const icontest::GridItem*>(item->getItem())->index;
+  }
+};
+
+// The list's own text sort takes each text once; it must order exactly as comparing pair by pair
+// does (ties across case kept both ways), and a subclass's comparison still decides.
+TEST_F(PointerTest, TextSortsMatchPairByPairComparisonAndSubclassesStillCompare) {
+  constexpr int32_t kCount = 9;
+  makeList(kCount, 1, FXVIconList::ListDefaultColumns, {kDetails});
+  auto* pairByPair = new PairByPairList(top, browser, FXVIconList::ListDefaultColumns);
+  auto* byIndexDown = new ByIndexDownList(top, browser, FXVIconList::ListDefaultColumns);
+  constexpr int32_t kKind = 5;
+  FXVColumnInfo info;
+  info.id = kKind;
+  info.caption = Text(u"Kind");
+  info.flags = ColumnSortable;
+  const char16_t* const kinds[kCount] = {u"b", u"A", u"a", u"B", u"c", u"a", u"A", u"b", u"C"};
+  FXVIconList* lists[] = {list, pairByPair, byIndexDown};
+  for (FXVIconList* each : lists) {
+    each->pushViewMode(kDetails);
+    each->appendColumn(info);
+  }
+  showList();
+  for (FXVIconList* each : lists) {
+    each->update(FXVBrowser::ChangeItems);
+    for (FXVTerminal* row : each->iconGroups()[0]->getElements()) {
+      const int32_t index = static_cast<icontest::GridItem*>(each->itemOfElement(row))->index;
+      static_cast<FXVIconItem*>(row)->setCellText(kKind, Text(kinds[index]));
+    }
+  }
+  const std::vector<int32_t> down = {8, 7, 6, 5, 4, 3, 2, 1, 0};
+  const std::vector<int32_t> up(down.rbegin(), down.rend());
+  for (int32_t order : {1, -1, -1, 1}) {
+    for (FXVIconList* each : lists) {
+      each->setSort(kKind, order);
+      each->sort();
+    }
+    EXPECT_EQ(IndexesInOrder(list), IndexesInOrder(pairByPair)) << "order " << order;
+    EXPECT_EQ(IndexesInOrder(byIndexDown), order == 1 ? down : up);
+  }
+  EXPECT_GT(pairByPair->asked, 0);
+  EXPECT_EQ(IndexesInOrder(list), (std::vector<int32_t>{1, 2, 5, 6, 0, 3, 7, 4, 8}))
+      << "ascending, equal kinds in their first order";
 }
 
 }  // namespace VELMORA_TEST_FILE
