@@ -31,8 +31,8 @@ class XPBarSkins {
   struct Composed;
   const FXImage& composed(FXPaintDevice& dc, const FXImage* skin, int32_t frame, int32_t frames,
                           int32_t w, int32_t h);
-  void blit(FXPaintDevice& dc, const FXRectangle& destination, const FXImage& image,
-            bool horizontal, int32_t at, int32_t length, int32_t from) const;
+  void blit(FXPaintDevice& dc, const FXRectangle& clip, const FXRectangle& destination,
+            const FXImage& image, bool horizontal, int32_t at, int32_t length, int32_t from) const;
 
   std::vector<std::unique_ptr<Composed>> kept;
   int32_t keptLoads = -1;
