@@ -32,13 +32,12 @@ void XPBarSkins::draw(FXPaintDevice& dc, const FXRectangle& destination, const F
   FXRectangle clip;
   dc.clipBounds(clip);
   if (FXRectangle::intersectionOf(clip, destination).empty()) return;
+  if (!drawsWhole(skin, frames, horizontal, destination)) return;
   const int32_t frameHeight = skin->getHeight() / frames;
   // The corner along the bar, as the painter takes it at full size.
   const int32_t corner = horizontal ? skin->getWidth() / 2 : frameHeight / 2;
   const int32_t along = horizontal ? destination.w : destination.h;
   const int32_t across = horizontal ? destination.h : destination.w;
-  const int32_t acrossCorner = horizontal ? frameHeight / 2 : skin->getWidth() / 2;
-  if (std::min(corner, along / 2) <= 0 || std::min(acrossCorner, across / 2) <= 0) return;
   // Shorter than its two corners, a part has smaller corners: composed at its own length.
   if (along < 2 * corner) {
     const FXImage& image =
@@ -59,6 +58,16 @@ void XPBarSkins::draw(FXPaintDevice& dc, const FXRectangle& destination, const F
     blit(dc, clip, destination, image, horizontal, run, std::min(kMiddleRun, middleEnd - run),
          corner);
   blit(dc, clip, destination, image, horizontal, middleEnd, corner, corner + kMiddleRun);
+}
+
+bool XPBarSkins::drawsWhole(const FXImage* skin, int32_t frames, bool horizontal,
+                            const FXRectangle& destination) {
+  const int32_t frameHeight = skin->getHeight() / frames;
+  const int32_t corner = horizontal ? skin->getWidth() / 2 : frameHeight / 2;
+  const int32_t acrossCorner = horizontal ? frameHeight / 2 : skin->getWidth() / 2;
+  const int32_t along = horizontal ? destination.w : destination.h;
+  const int32_t across = horizontal ? destination.h : destination.w;
+  return std::min(corner, along / 2) > 0 && std::min(acrossCorner, across / 2) > 0;
 }
 
 const FXImage& XPBarSkins::composed(FXPaintDevice& dc, const FXImage* skin, int32_t frame,

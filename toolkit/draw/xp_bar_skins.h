@@ -26,6 +26,10 @@ class XPBarSkins {
   void draw(FXPaintDevice& dc, const FXRectangle& destination, const FXImage* skin, int32_t frame,
             int32_t frames, bool horizontal);
   void clear();
+  // Whether `draw` covers every pixel of `destination` within the clip (the copies are opaque): a
+  // part too small for its corners is left out.
+  static bool drawsWhole(const FXImage* skin, int32_t frames, bool horizontal,
+                         const FXRectangle& destination);
 
  private:
   struct Composed;
