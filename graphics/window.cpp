@@ -290,6 +290,26 @@ struct GrWindowTree {
     for (GrWindow* child = window.firstChild_; child; child = child->next_) forgetTree(*child);
   }
 
+  // The part of the window's rectangle inside its parent's, when its shape is that rectangle and
+  // the parent is no screen. Such a window shows that part less what its ancestors and the windows
+  // above take away, wherever it lies: a move that keeps the part keeps the tree area.
+  static bool partInParent(const GrWindow& window, GrRect& part) {
+    const GrWindow* parent = window.parent_;
+    if (!parent || !parent->parent_ || !window.shape_.containsRect(window.rect_)) return false;
+    const GrRect& r = window.rect_;
+    const GrRect& p = parent->rect_;
+    part = GrRect{std::max(r.x1, p.x1), std::max(r.y1, p.y1), std::min(r.x2, p.x2),
+                  std::min(r.y2, p.y2)};
+    return part.x1 < part.x2 && part.y1 < part.y2;
+  }
+
+  // After a move: whether the window's part in its parent is still `before`.
+  static bool keepsPartInParent(const GrWindow& window, const GrRect& before) {
+    GrRect now;
+    return partInParent(window, now) && now.x1 == before.x1 && now.y1 == before.y1 &&
+           now.x2 == before.x2 && now.y2 == before.y2;
+  }
+
   // `after` is the tree area of a window just moved. Without children, and with no shadow on
   // it, that is what the window shows: kept for the exposes and contexts that follow.
   static void keepShownAfterMove(const GrWindow& window, const GrRegion& after) {
@@ -388,10 +408,16 @@ void GrWindow::moveKeepingPixels(int x, int y) {
   else
     kept.assign(before);
   kept.intersect(currentValid());
+  GrRect part;
+  const bool plain = GrWindowTree::partInParent(*this, part);
   translateTree(dx, dy);
   GrWindowTree::forgetAfterMove(*this);
+  const bool sameArea = plain && GrWindowTree::keepsPartInParent(*this, part);
   GrRegion after;
-  GrWindowTree::treeArea(*this, false, after);
+  if (sameArea)
+    after.assign(before);
+  else
+    GrWindowTree::treeArea(*this, false, after);
   GrWindowTree::keepShownAfterMove(*this, after);
   GrRegion moved;
   if (shaded)
@@ -399,7 +425,7 @@ void GrWindow::moveKeepingPixels(int x, int y) {
   else
     moved.assign(after);
   copyKeptPixels(kept, dx, dy, moved);
-  before.unite(after);
+  if (!sameArea) before.unite(after);
   before.subtract(moved);
   invalidate(before);
   sendEvent(GrEventGeometry, boundsOf(shape_));
@@ -408,12 +434,18 @@ void GrWindow::moveKeepingPixels(int x, int y) {
 // A step as wide as the view keeps nothing: what `move` does, with the area before the move
 // already worked out.
 void GrWindow::moveKeepingNothing(int dx, int dy, GrRegion& before) {
+  GrRect part;
+  const bool plain = GrWindowTree::partInParent(*this, part);
   translateTree(dx, dy);
   GrWindowTree::forgetAfterMove(*this);
-  GrRegion after;
-  GrWindowTree::treeArea(*this, false, after);
-  GrWindowTree::keepShownAfterMove(*this, after);
-  before.unite(after);
+  if (plain && GrWindowTree::keepsPartInParent(*this, part)) {
+    GrWindowTree::keepShownAfterMove(*this, before);
+  } else {
+    GrRegion after;
+    GrWindowTree::treeArea(*this, false, after);
+    GrWindowTree::keepShownAfterMove(*this, after);
+    before.unite(after);
+  }
   invalidate(before);
   markWhollyDamaged();
   sendEvent(GrEventGeometry, boundsOf(shape_));

@@ -208,6 +208,7 @@ class MovedWindow : public ScrollFixture {
       return x >= r.x1 && x < r.x2 && y >= r.y1 && y < r.y2;
     };
     if (!in(parent.rect())) return GrRootWindow();
+    if (overOnTop && in(over.rect())) return const_cast<GrWindow*>(&over);
     if (in(child.rect())) return const_cast<GrWindow*>(&child);
     if (in(content.rect())) return const_cast<GrWindow*>(&content);
     if (in(over.rect())) return const_cast<GrWindow*>(&over);
@@ -235,6 +236,7 @@ class MovedWindow : public ScrollFixture {
   }
 
   GrWindow parent;
+  bool overOnTop = false;
 };
 
 TEST_F(MovedWindow, EveryWindowShowsAndIsFoundWhereItNowLies) {
@@ -245,6 +247,32 @@ TEST_F(MovedWindow, EveryWindowShowsAndIsFoundWhereItNowLies) {
     int dx, dy;
   } steps[] = {{"a line up", 0, -6},    {"a line down", 0, 4}, {"onto the sibling", 14, 0},
                {"back off it", -14, 0}, {"a page up", 0, -40}, {"a page down", 0, 40}};
+  for (const auto& s : steps) {
+    content.moveKeepingPixels(content.rect().x1 + s.dx, content.rect().y1 + s.dy);
+    GrFlushExposes(nullptr, nullptr);
+    expectEveryPixelRight(s.what);
+  }
+  EXPECT_TRUE(screen.frame.paddingUntouched());
+}
+
+// Scroll content: taller than its parent and as wide as the view beside a bar stacked above it
+// that overlaps it. Moves that keep the part of it inside the parent keep what it shows; the
+// others (sideways, or far enough that its end shows) change it.
+TEST_F(MovedWindow, ContentCoveringItsParentShowsRightWhetherItsPartStaysOrNot) {
+  GrWindow::create(&parent, GrRootWindow(), 4, 4, 50, 36, nullptr);
+  GrWindow::create(&content, &parent, 4, 4, 40, 120, nullptr);
+  GrWindow::create(&child, &content, 10, 24, 10, 8, nullptr);
+  GrWindow::create(&over, &parent, 36, 4, 18, 36, nullptr);
+  overOnTop = true;
+  for (GrWindow* window : {&parent, &over, &content, &child}) window->show();
+  GrFlushExposes(nullptr, nullptr);
+  expectEveryPixelRight("built");
+  const struct {
+    const char* what;
+    int dx, dy;
+  } steps[] = {{"a line up", 0, -6},      {"a line down", 0, 4},   {"a page up", 0, -36},
+               {"a page down", 0, 36},    {"sideways", 3, 0},      {"back", -3, 0},
+               {"its end in view", 0, -100}, {"its top again", 0, 100}};
   for (const auto& s : steps) {
     content.moveKeepingPixels(content.rect().x1 + s.dx, content.rect().y1 + s.dy);
     GrFlushExposes(nullptr, nullptr);

@@ -137,6 +137,45 @@ void paintXPScrollbar(FXPaintDevice& dc, XPBarSkins* skins, FXScrollbar* bar) {
 
 }  // namespace
 
+namespace {
+
+// Whether the troughs and the thumb, each drawn whole, cover the device's clip: a thumb step
+// repaints only such a strip, and the back colour under them would never show.
+bool partsCoverClip(FXPaintDevice& dc, FXScrollbar* bar) {
+  const bool horizontal = bar->isHorizontal();
+  const int32_t length = horizontal ? bar->getWidth() : bar->getHeight();
+  const int32_t across = horizontal ? bar->getHeight() : bar->getWidth();
+  const int32_t pos = bar->getThumbPosition();
+  const int32_t size = bar->getThumbSize();
+  if (size >= length - 2 * across) return false;
+  FXRectangle clip;
+  dc.clipBounds(clip);
+  const int32_t first = horizontal ? clip.x : clip.y;
+  const int32_t end = first + (horizontal ? clip.w : clip.h);
+  const int32_t side = horizontal ? clip.y : clip.x;
+  const int32_t sideEnd = side + (horizontal ? clip.h : clip.w);
+  if (first >= end || first < across || end > length - across || side < 0 || sideEnd > across)
+    return false;
+  const int32_t trough = horizontal ? HorizontalTroughSkin : VerticalTroughSkin;
+  const int32_t thumb = horizontal ? HorizontalThumbSkin : VerticalThumbSkin;
+  const struct {
+    int32_t skin, start, along;
+  } parts[] = {{trough, across, pos - across},
+               {thumb, pos, size},
+               {trough, pos + size, length - across - pos - size}};
+  for (const auto& part : parts) {
+    if (part.start >= end || part.start + part.along <= first) continue;
+    const FXImage* strip = FXThemeXP::skin(part.skin);
+    const FXRectangle where = horizontal ? FXRectangle(part.start, 0, part.along, across)
+                                         : FXRectangle(0, part.start, across, part.along);
+    if (strip == nullptr || !XPBarSkins::drawsWhole(strip, BarFrames, horizontal, where))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool FXThemeXP::paintScrollbar(FXPaintDevice* dc, FXScrollbar* bar) {
   const int32_t w = bar->getWidth();
   const int32_t h = bar->getHeight();
@@ -146,7 +185,7 @@ bool FXThemeXP::paintScrollbar(FXPaintDevice* dc, FXScrollbar* bar) {
   if (!shallow(*dc)) {
     dc->setForeColor(back);
     dc->setBackColor(back);
-    dc->paintRect(0, 0, w, h);
+    if (!partsCoverClip(*dc, bar)) dc->paintRect(0, 0, w, h);
     paintXPScrollbar(*dc, &barSkins, bar);
     return true;
   }

@@ -32,32 +32,42 @@ void XPBarSkins::draw(FXPaintDevice& dc, const FXRectangle& destination, const F
   FXRectangle clip;
   dc.clipBounds(clip);
   if (FXRectangle::intersectionOf(clip, destination).empty()) return;
+  if (!drawsWhole(skin, frames, horizontal, destination)) return;
   const int32_t frameHeight = skin->getHeight() / frames;
   // The corner along the bar, as the painter takes it at full size.
   const int32_t corner = horizontal ? skin->getWidth() / 2 : frameHeight / 2;
   const int32_t along = horizontal ? destination.w : destination.h;
   const int32_t across = horizontal ? destination.h : destination.w;
-  const int32_t acrossCorner = horizontal ? frameHeight / 2 : skin->getWidth() / 2;
-  if (std::min(corner, along / 2) <= 0 || std::min(acrossCorner, across / 2) <= 0) return;
   // Shorter than its two corners, a part has smaller corners: composed at its own length.
   if (along < 2 * corner) {
     const FXImage& image =
         composed(dc, skin, frame, frames, horizontal ? along : across, horizontal ? across : along);
-    blit(dc, destination, image, horizontal, 0, along, 0);
+    blit(dc, clip, destination, image, horizontal, 0, along, 0);
     return;
   }
   const int32_t keptLength = 2 * corner + kMiddleRun;
   const FXImage& image = composed(dc, skin, frame, frames, horizontal ? keptLength : across,
                                   horizontal ? across : keptLength);
-  blit(dc, destination, image, horizontal, 0, corner, 0);
+  blit(dc, clip, destination, image, horizontal, 0, corner, 0);
   const int32_t middleEnd = along - corner;
   const int32_t clipStart = horizontal ? clip.x - destination.x : clip.y - destination.y;
   const int32_t clipEnd = clipStart + (horizontal ? clip.w : clip.h);
   // Only the runs the clip reaches: a thumb step repaints a few lines of a long trough.
   int32_t run = corner + std::max(0, (clipStart - corner) / kMiddleRun) * kMiddleRun;
   for (; run < middleEnd && run < clipEnd; run += kMiddleRun)
-    blit(dc, destination, image, horizontal, run, std::min(kMiddleRun, middleEnd - run), corner);
-  blit(dc, destination, image, horizontal, middleEnd, corner, corner + kMiddleRun);
+    blit(dc, clip, destination, image, horizontal, run, std::min(kMiddleRun, middleEnd - run),
+         corner);
+  blit(dc, clip, destination, image, horizontal, middleEnd, corner, corner + kMiddleRun);
+}
+
+bool XPBarSkins::drawsWhole(const FXImage* skin, int32_t frames, bool horizontal,
+                            const FXRectangle& destination) {
+  const int32_t frameHeight = skin->getHeight() / frames;
+  const int32_t corner = horizontal ? skin->getWidth() / 2 : frameHeight / 2;
+  const int32_t acrossCorner = horizontal ? frameHeight / 2 : skin->getWidth() / 2;
+  const int32_t along = horizontal ? destination.w : destination.h;
+  const int32_t across = horizontal ? destination.h : destination.w;
+  return std::min(corner, along / 2) > 0 && std::min(acrossCorner, across / 2) > 0;
 }
 
 const FXImage& XPBarSkins::composed(FXPaintDevice& dc, const FXImage* skin, int32_t frame,
@@ -67,10 +77,15 @@ const FXImage& XPBarSkins::composed(FXPaintDevice& dc, const FXImage* skin, int3
     kept.clear();
     keptLoads = FXThemeXP::skinLoads();
   }
-  for (const auto& entry : kept)
-    if (entry->skin == skin && entry->frame == frame && entry->frames == frames &&
-        entry->w == w && entry->h == h && entry->background == background)
-      return entry->image;
+  for (auto entry = kept.begin(); entry != kept.end(); ++entry) {
+    const Composed& found = **entry;
+    if (found.skin != skin || found.frame != frame || found.frames != frames || found.w != w ||
+        found.h != h || found.background != background)
+      continue;
+    // A bar step asks for the same few parts each time: they stay at the front.
+    std::rotate(kept.begin(), entry, entry + 1);
+    return kept.front()->image;
+  }
   if (kept.size() >= kMostKept) kept.clear();
   auto made = std::unique_ptr<Composed>(new Composed{
       skin, frame, frames, w, h, background,
@@ -87,14 +102,14 @@ const FXImage& XPBarSkins::composed(FXPaintDevice& dc, const FXImage* skin, int3
   return kept.back()->image;
 }
 
-// `length` lines of the destination from `at` on, from the copy's lines from `from` on.
-void XPBarSkins::blit(FXPaintDevice& dc, const FXRectangle& destination, const FXImage& image,
-                      bool horizontal, int32_t at, int32_t length, int32_t from) const {
+// `length` lines of the destination from `at` on, from the copy's lines from `from` on; `clip` is
+// the device's clip bounds.
+void XPBarSkins::blit(FXPaintDevice& dc, const FXRectangle& clip, const FXRectangle& destination,
+                      const FXImage& image, bool horizontal, int32_t at, int32_t length,
+                      int32_t from) const {
   const FXRectangle area =
       horizontal ? FXRectangle(destination.x + at, destination.y, length, destination.h)
                  : FXRectangle(destination.x, destination.y + at, destination.w, length);
-  FXRectangle clip;
-  dc.clipBounds(clip);
   if (FXRectangle::intersectionOf(clip, area).empty()) return;
   dc.drawImage(area, &image, horizontal ? from : 0, horizontal ? 0 : from);
 }

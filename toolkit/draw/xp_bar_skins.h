@@ -26,13 +26,17 @@ class XPBarSkins {
   void draw(FXPaintDevice& dc, const FXRectangle& destination, const FXImage* skin, int32_t frame,
             int32_t frames, bool horizontal);
   void clear();
+  // Whether `draw` covers every pixel of `destination` within the clip (the copies are opaque): a
+  // part too small for its corners is left out.
+  static bool drawsWhole(const FXImage* skin, int32_t frames, bool horizontal,
+                         const FXRectangle& destination);
 
  private:
   struct Composed;
   const FXImage& composed(FXPaintDevice& dc, const FXImage* skin, int32_t frame, int32_t frames,
                           int32_t w, int32_t h);
-  void blit(FXPaintDevice& dc, const FXRectangle& destination, const FXImage& image,
-            bool horizontal, int32_t at, int32_t length, int32_t from) const;
+  void blit(FXPaintDevice& dc, const FXRectangle& clip, const FXRectangle& destination,
+            const FXImage& image, bool horizontal, int32_t at, int32_t length, int32_t from) const;
 
   std::vector<std::unique_ptr<Composed>> kept;
   int32_t keptLoads = -1;

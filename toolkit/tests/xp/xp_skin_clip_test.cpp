@@ -28,6 +28,7 @@ constexpr int32_t kHeight = 48;
 const FXRectangle kClips[] = {
     {0, 0, 3, 3},   {50, 40, 10, 8}, {20, 0, 10, 2}, {0, 20, 2, 9},  {58, 10, 2, 30},
     {20, 20, 8, 8}, {1, 1, 58, 46},  {30, 24, 1, 1}, {5, 30, 40, 18}, {70, 70, 5, 5},
+    {17, 0, 26, 17},
 };
 
 class XPSkinClip : public wintest::WindowEventsTest {
@@ -97,18 +98,23 @@ TEST_F(XPSkinClip, SkinsStretchedOrInStripsMatchTheFullPaintInsideTheClip) {
     }
 }
 
+// Positions with a trough of one pixel before the thumb (too short for its skin's corners), in the
+// middle, and at the end; clips inside the troughs and thumb leave out the back colour's fill.
 TEST_F(XPSkinClip, AScrollBarMatchesTheFullPaintInsideTheClip) {
   auto* bar = new FXScrollbar(shell, nullptr, 0, ScrollbarHorizontal, 0, 0, kWidth, 17);
   bar->setRange(100);
   bar->setPage(30);
-  bar->setPosition(40);
   shell->create();
   showTree(shell);
   bar->FXWindow::position(0, 0, kWidth, 17);
-  walk();
-  expectClippedMatchesFull(kWidth, 17, [&](FXPaintDevice& dc) {
-    EXPECT_TRUE(theme().paintScrollbar(&dc, bar));
-  });
+  for (int32_t position : {4, 40, 70}) {
+    SCOPED_TRACE(testing::Message() << "position " << position);
+    bar->setPosition(position);
+    walk();
+    expectClippedMatchesFull(kWidth, 17, [&](FXPaintDevice& dc) {
+      EXPECT_TRUE(theme().paintScrollbar(&dc, bar));
+    });
+  }
 }
 
 // The bar's composed copies give the nine-part painter's pixels: every state, lengths below the
