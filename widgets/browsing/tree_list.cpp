@@ -88,20 +88,13 @@ void FXVTreeList::destroy() {
 // After this no chore of the manager is queued and none can be posted: the chores go before the
 // proxy is cleared and again inside its lock (the release hook).
 void FXVTreeList::endManager() {
-  _taskManager* ending = nullptr;
-  {
-    ScopedMutex hold(managerLock);
-    if (manager == nullptr) return;
-    if (auto* app = velmoraApp()) app->removeChores(manager, 0);
-    ending = manager;
-    manager = nullptr;
-    ending->ReleaseObject();
-  }
+  ScopedMutex hold(managerLock);
+  if (manager == nullptr) return;
+  if (auto* app = velmoraApp()) app->removeChores(manager, 0);
+  _taskManager* ending = manager;
+  manager = nullptr;
+  ending->ReleaseObject();
   ending->requestStop();
-  // A running listing sees at its next entry that the list is gone. Waiting for it leaves the
-  // last reference to the browser with this list, so the browser never ends on the worker,
-  // calling into an application that may be gone by then.
-  ending->waitForWorker();
   ending->Release();
 }
 

@@ -155,10 +155,6 @@ void FXVTreeList::_taskManager::requestStop() {
   semaphore->Post();
 }
 
-void FXVTreeList::_taskManager::waitForWorker() {
-  if (thread != nullptr) thread->Join();
-}
-
 int32_t FXVTreeList::_taskManager::workerMain(void* manager) {
   auto* self = static_cast<_taskManager*>(manager);
   self->workerLoop();

@@ -80,8 +80,6 @@ class FXVTreeList::_taskManager : public FXObject, public Processor::ObjectProxy
   // Nothing queued and no task between the worker's pop and its delivery chore being posted.
   bool isIdle();
   void requestStop();
-  // After requestStop: returns once the worker has ended.
-  void waitForWorker();
 
   // The delivery of a choreFilledParam (58, 1), GUI thread.
   int32_t onTaskDone(FXObject* sender, uint32_t selector, void* data);
