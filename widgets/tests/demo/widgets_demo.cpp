@@ -34,10 +34,10 @@
 #include "core/device_guard.h"
 #include "core/message_catalogue.h"
 #include "core/system_root.h"
-#include "disk/device_record.h"
-#include "disk/device_scan.h"
 #include "disk/da_engine.h"
 #include "disk/da_journal.h"
+#include "disk/device_record.h"
+#include "disk/device_scan.h"
 #include "disk/linux_disk.h"
 #include "disk/local_computer.h"
 #include "files/resource_store.h"
@@ -240,7 +240,8 @@ void finish(FXDialogBox* dialog) {
 
 int questionRoad(DemoApp& app) {
   FXWindow* root = app.getRootWindow();
-  FXVMessageBoxParams question = notice(root, 3, u"Create a <b>FAT16</b> partition on the 32 MiB disk?");
+  FXVMessageBoxParams question =
+      notice(root, 3, u"Create a <b>FAT16</b> partition on the 32 MiB disk?");
   app.report = [] { say("question"); };
   const uint32_t answer = showMessageBox(question);
   say("answer", answer);
@@ -250,8 +251,8 @@ int questionRoad(DemoApp& app) {
   stddisk* disk = startEngine(device);
   if (disk == nullptr) return 1;
   pendingfeed::JournalCreate(disk, 0);
-  auto* dialog = new FXVPendingDialog(root, text(u"Applying"), kWithoutTime, 0, 0, 0, 0, 4, 4, 4,
-                                      4, 4, 4);
+  auto* dialog =
+      new FXVPendingDialog(root, text(u"Applying"), kWithoutTime, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   dialog->create();
   BoxMessenger asking(&app, dialog);
   const uint32_t state = commitUnderDialog(app, *dialog, asking);
@@ -268,7 +269,8 @@ int questionRoad(DemoApp& app) {
 class DiskItem : public FXVPropertyItem {
  public:
   explicit DiskItem(const std::string& device)
-      : FXVPropertyItem(nullptr, text(u"Disk")), device(FXUnicodeString::fromCodepage(device.c_str(), "")) {}
+      : FXVPropertyItem(nullptr, text(u"Disk")),
+        device(FXUnicodeString::fromCodepage(device.c_str(), "")) {}
   void createPage(FXComposite* parent) override {
     FXVPropertyItem::createPage(parent);
     addDetail(text(u"Device"), device);

@@ -12,14 +12,15 @@ namespace optest {
 ProgressFeed::Changes ProgressFeed::read(Processor::Commit& commit) {
   using namespace Processor;
   ProgressRecord record;
-  record.flags = kProgressStepText | kProgressOverallDone | kProgressOverallTotal |
-                 kProgressChangedOnly;
+  record.flags =
+      kProgressStepText | kProgressOverallDone | kProgressOverallTotal | kProgressChangedOnly;
   record.revision = revision;
   commit.Read(record);
   revision = record.revision;
   Changes changes;
   if (record.flags & kProgressStepText)
-    changes.text = FXUnicodeString::fromUtf16N(record.stepText.getBuffer(), record.stepText.length());
+    changes.text =
+        FXUnicodeString::fromUtf16N(record.stepText.getBuffer(), record.stepText.length());
   if (record.flags & kProgressOverallDone) overallDone = record.overallDone;
   if (record.flags & kProgressOverallTotal) overallTotal = record.overallTotal;
   if ((record.flags & (kProgressOverallDone | kProgressOverallTotal)) && overallTotal > 0)
