@@ -73,7 +73,11 @@ FXVDaGraphViewItem::States FXVDaGraphViewItem::states() {
   States shown;
   FXVDaGraphView* view = graphView();
   if (view == nullptr) return shown;
-  shown.enabled = view->isElementEnabled(this);
+  // A disk too large to count is shown disabled rather than with wrapped sizes.
+  const auto* daItem = daItemOf(item);
+  shown.enabled = view->isElementEnabled(this) &&
+                  (daItem == nullptr || !(daItem->flags & FXVDaBrowserItem::FlagHugeDisk) ||
+                   FXVDaBrowserItem::isPartitionKind(daItem->kind));
   shown.selected = view->isElementSelected(this);
   shown.checked = view->isElementChecked(this);
   shown.focused = view->isElementFocused(this);
@@ -124,6 +128,16 @@ FXUnicodeString FXVDaGraphHolderItem::getTipText() {
 
 FXVDaGraphDiskItem::FXVDaGraphDiskItem(FXVContainer* line, FXVBrowserItem* shown)
     : FXVDaGraphViewItem(line, shown) {}
+
+void FXVDaGraphDiskItem::create() {
+  FXVDaGraphViewItem::create();
+  if (icon != nullptr) icon->create();
+}
+
+void FXVDaGraphDiskItem::setIcon(FXIcon* shared) {
+  icon = shared;
+  if (icon != nullptr && (flags & FlagCreated)) icon->create();
+}
 
 int32_t FXVDaGraphDiskItem::getDefaultWidth() {
   measure();

@@ -43,8 +43,6 @@ class FXVDaGraphViewItem : public FXVBrowserViewItem {
   uint32_t getColor() const { return color; }
   FXImage* getCachedImage() const { return cachedImage; }
 
- protected:
-  FXVDaGraphView* graphView() const;
   // Whether the view shows the block enabled, selected, checked and focused.
   struct States {
     bool enabled = true;
@@ -53,6 +51,9 @@ class FXVDaGraphViewItem : public FXVBrowserViewItem {
     bool focused = false;
   };
   States states();
+
+ protected:
+  FXVDaGraphView* graphView() const;
 
   uint32_t color = 0xff000000;
   FXImage* cachedImage = nullptr;
@@ -88,7 +89,9 @@ class FXVDaGraphDiskItem : public FXVDaGraphViewItem {
   void layout() override;
   void paint(FXDC* dc, const FXVRect& rect, FXRegion& region) override;
   FXUnicodeString getTipText() override;
-  void setIcon(FXIcon* icon) override { this->icon = icon; }
+  // The shared icon is made ready to draw when the block is created.
+  void create() override;
+  void setIcon(FXIcon* icon) override;
 
   // Measures the texts: sets blockWidth and grows diskBlockWidth to it.
   void measure();

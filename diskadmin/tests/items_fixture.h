@@ -58,6 +58,8 @@ class ModelEngine : public DaProcessor::testing::ScriptedEngine {
  private:
   void pop(int setting);
   void step();
+  // Command 115: the disk after the current one, the first from none, none after the last.
+  void nextDisk();
 
   std::vector<std::pair<int, intptr_t>> stack_;
 };
