@@ -7,6 +7,7 @@
 #include "diskadmin/da_graph_base.h"
 #include "diskadmin/da_items.h"
 #include "toolkit/app/app.h"
+#include "toolkit/draw/colour_value.h"
 #include "toolkit/draw/font.h"
 #include "toolkit/draw/image.h"
 #include "toolkit/draw/paint_device.h"

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "core/tests/pinned_locale.h"
 #include "diskadmin/da_browser.h"
 #include "diskadmin/tests/da_fixture.h"
 #include "diskadmin/tests/items_fixture.h"
@@ -44,6 +45,8 @@ class ViewsTest : public DaAppTest {
   // The screen's pixels of a window, compared with diskadmin/tests/golden/<name>.png.
   ::testing::AssertionResult windowMatches(const FXWindow* window, const std::string& name);
 
+  // The size texts in en_US numbers, as the item tests read them.
+  core_test::PinnedLocale locale{"en_US"};
   ModelEngine engine;
   const grtest::HeadlessMode* mode = &grtest::kHeadless32;
   FXShell* shell = nullptr;
