@@ -91,9 +91,9 @@ FXVBrowserViewItem* FXVDaBaseGraphView::createGraphItem(FXVDaBrowser* browser,
                                                         FXVBrowserViewGroup* line,
                                                         FXVBrowserItem* item) {
   const bool partition = FXVDaBrowserItem::isPartitionKind(item->getKind());
-  FXVDaGraphViewItem* block = partition
-                                  ? static_cast<FXVDaGraphViewItem*>(new FXVDaGraphHolderItem(line, item))
-                                  : new FXVDaGraphDiskItem(line, item);
+  FXVDaGraphViewItem* block =
+      partition ? static_cast<FXVDaGraphViewItem*>(new FXVDaGraphHolderItem(line, item))
+                : new FXVDaGraphDiskItem(line, item);
   if (FXVDaBrowserItem* daItem = daItemOf(item)) daItem->load();
   block->setIcon(browser->getItemIcon(item, partition ? 0 : 1));
   block->setColor(browser->getItemColor(item));

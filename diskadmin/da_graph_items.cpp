@@ -37,8 +37,7 @@ FXVDaGraphViewItem::FXVDaGraphViewItem(FXVContainer* line, FXVBrowserItem* shown
 
 FXVDaGraphViewItem::~FXVDaGraphViewItem() { delete cachedImage; }
 
-void FXVDaGraphViewItem::position(int32_t newX, int32_t newY, int32_t newWidth,
-                                  int32_t newHeight) {
+void FXVDaGraphViewItem::position(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight) {
   if (newWidth != width || newHeight != height) dropCachedImage();
   FXVBrowserViewItem::position(newX, newY, newWidth, newHeight);
 }
@@ -113,8 +112,8 @@ FXUnicodeString FXVDaGraphHolderItem::getTipText() {
   if (holder->labelText.length() != 0) {
     tip = holder->labelText;
     if (holder->letter != 0)
-      tip = FXUnicodeString::concatUtf16(
-          joined(FXUnicodeString::concatUtf16(tip, u" ("), letter), u")");
+      tip = FXUnicodeString::concatUtf16(joined(FXUnicodeString::concatUtf16(tip, u" ("), letter),
+                                         u")");
   } else {
     tip = letter;
   }
@@ -151,7 +150,7 @@ void FXVDaGraphDiskItem::measure() {
   numberText = FXUnicodeString();
   capacityText = FXUnicodeString();
   if (disk != nullptr) {
-    if (disk->flags & FlagShowsNumber) disk->getProperty(2, numberText);
+    if (disk->flags & FXVDaDisk::FlagShowNumbers) disk->getProperty(2, numberText);
     if (disk->kind == FXVDaBrowserItem::KindVolumeDisk)
       capacityText = diskadmin::catalogue(653);
     else
@@ -174,8 +173,7 @@ void FXVDaGraphDiskItem::layout() {
   textX = x + 5;
   textY = (height - fontHeight - firstRow) / 2;
   if (icon != nullptr) {
-    const int32_t numberPart =
-        (font != nullptr ? font->getTextWidth(numberText) : 0) + 9;
+    const int32_t numberPart = (font != nullptr ? font->getTextWidth(numberText) : 0) + 9;
     iconX = int16_t((width - numberPart - icon->getWidth() - 2) / 2 + 1);
     iconY = int16_t((height - fontHeight - iconFrame - 2) / 2 + 1);
     iconWidth = int16_t(icon->getWidth());
@@ -198,9 +196,9 @@ void FXVDaGraphDiskItem::render(FXFont* font, bool enabled) {
                               FXVDaBaseGraphView::SkinPlain);
         }
         if (shownIcon != nullptr)
-          scratch.drawIcon(FXRectangle(int16_t(place.x), int16_t(place.y), int16_t(place.w),
-                                       int16_t(place.h)),
-                           shownIcon, 0, enabled ? 0 : 2 * place.h);
+          scratch.drawIcon(
+              FXRectangle(int16_t(place.x), int16_t(place.y), int16_t(place.w), int16_t(place.h)),
+              shownIcon, 0, enabled ? 0 : 2 * place.h);
       });
   if (cachedImage == nullptr || font == nullptr) return;
   std::unique_ptr<FXPaintDevice> device = FXPaintDevice::forDrawable(cachedImage);

@@ -79,9 +79,6 @@ class FXVDaGraphDiskItem : public FXVDaGraphViewItem {
   FX_CLASS(FXVDaGraphDiskItem)
 
  public:
-  // The disk flag that asks for the disk number.
-  static constexpr uint32_t FlagShowsNumber = 0x10000000;
-
   FXVDaGraphDiskItem() = default;
   FXVDaGraphDiskItem(FXVContainer* line, FXVBrowserItem* item);
 

@@ -46,22 +46,21 @@ void FXVDaGraphViewLine::layout() {
   const int32_t count = int32_t(elements.size());
   // In 64 bits and never below 0: a line narrower than its minimum widths gives every block its
   // minimum instead of a share of a wrapped numerator.
-  const int64_t numerator = std::max<int64_t>(
-      0, int64_t(rest) - int64_t(FXVDaGraphViewItem::MinimumWidth) * count +
-             FXVDaGraphViewItem::MinimumWidth);
+  const int64_t numerator =
+      std::max<int64_t>(0, int64_t(rest) - int64_t(FXVDaGraphViewItem::MinimumWidth) * count +
+                               FXVDaGraphViewItem::MinimumWidth);
   // A line whose blocks all weigh nothing shares the room equally.
   const int32_t partitions = count - int32_t(first);
   const double scale = sum != 0 ? double(numerator) / double(sum) : 0.0;
-  const int32_t equalShare =
-      partitions > 0 ? std::max(rest / partitions, 0) : 0;
+  const int32_t equalShare = partitions > 0 ? std::max(rest / partitions, 0) : 0;
   for (size_t i = first; i < elements.size(); ++i) {
     int32_t blockWidth = width - left;
     if (i + 1 < elements.size())
-      blockWidth = sum != 0 ? int32_t(double(static_cast<FXVDaGraphViewItem*>(elements[i])
-                                                 ->getWeight()) *
-                                          scale +
-                                      FXVDaGraphViewItem::MinimumWidth)
-                            : equalShare;
+      blockWidth =
+          sum != 0
+              ? int32_t(double(static_cast<FXVDaGraphViewItem*>(elements[i])->getWeight()) * scale +
+                        FXVDaGraphViewItem::MinimumWidth)
+              : equalShare;
     elements[i]->position(left, 0, blockWidth, height);
     left += blockWidth;
   }

@@ -35,7 +35,8 @@ FX_REGISTER_CLASS(FXVDaGraphView, FXVBrowserView, kGraphViewMap);
 
 FXVDaGraphView::FXVDaGraphView() = default;
 
-FXVDaGraphView::FXVDaGraphView(FXComposite* parent, FXVDaBrowser* shownBrowser, uint32_t viewOptions)
+FXVDaGraphView::FXVDaGraphView(FXComposite* parent, FXVDaBrowser* shownBrowser,
+                               uint32_t viewOptions)
     : FXVBrowserView(parent, shownBrowser, viewOptions),
       font(getApp()->getFont(0)),
       graphBackColor(getApp()->getColor(0)) {
@@ -161,7 +162,8 @@ void FXVDaGraphView::update(uint32_t mask) {
       auto* group = static_cast<FXVContainer*>(line);
       for (FXVTerminal* element : group->getElements()) {
         auto* block = static_cast<FXVDaGraphViewItem*>(element);
-        if (acceptsItem(block->getItem())) block->setColor(daBrowser()->getItemColor(block->getItem()));
+        if (acceptsItem(block->getItem()))
+          block->setColor(daBrowser()->getItemColor(block->getItem()));
       }
     }
   }

@@ -112,8 +112,7 @@ TEST_F(GraphViewTest, OneLinePerDiskWithItsBlocksInDiskOrder) {
   showGraph();
   const std::vector<FXVDaGraphViewLine*> shown = lines();
   ASSERT_EQ(shown.size(), 3u);
-  const std::vector<std::vector<int32_t>> kinds = {
-      {2, 10, 11, 11}, {2, 9}, {2, 10, 9, 10, 9}};
+  const std::vector<std::vector<int32_t>> kinds = {{2, 10, 11, 11}, {2, 9}, {2, 10, 9, 10, 9}};
   for (size_t index = 0; index < shown.size(); ++index) {
     std::vector<int32_t> found;
     for (FXVDaGraphViewItem* block : blocks(shown[index]))
@@ -179,8 +178,7 @@ TEST_F(GraphViewTest, EveryDiskBlockTakesTheWidestDiskBlocksWidth) {
 TEST_F(GraphViewTest, BlockTextsAreCutWithDotsAndTheLabelGivesWayToTheLetter) {
   showGraph();
   FXFont* font = view->getFont();
-  auto* primary = const_cast<FXVDaHolder*>(
-      daItemAs<FXVDaHolder>(blocks(lines()[0])[1]->getItem()));
+  auto* primary = const_cast<FXVDaHolder*>(daItemAs<FXVDaHolder>(blocks(lines()[0])[1]->getItem()));
   ASSERT_NE(primary, nullptr);
   const FXUnicodeString dots = FXUnicodeString::fromUtf16(u"...");
   const int32_t wide = 1000;
@@ -230,13 +228,13 @@ TEST_F(GraphViewTest, TheUsedBarNeverDividesByZeroNorWraps) {
     int32_t width;
     uint32_t used;
   } cases[] = {
-      {1000, 0, 106, 100},    // full: the whole bar
-      {1000, 1000, 106, 0},   // empty: none
-      {1000, 500, 106, 50},   //
-      {3, 0, 16, 10},         // full where the real quotient is inexact
-      {0, 0, 106, 0},         // no sectors
-      {1000, 5000, 106, 0},   // more free than size
-      {1000, 0, 4, 0},        // narrower than the bar's margins
+      {1000, 0, 106, 100},   // full: the whole bar
+      {1000, 1000, 106, 0},  // empty: none
+      {1000, 500, 106, 50},  //
+      {3, 0, 16, 10},        // full where the real quotient is inexact
+      {0, 0, 106, 0},        // no sectors
+      {1000, 5000, 106, 0},  // more free than size
+      {1000, 0, 4, 0},       // narrower than the bar's margins
       {0xFFFFFFFF, 0, 1006, 1000},
   };
   for (const Case& c : cases) {
@@ -249,8 +247,7 @@ TEST_F(GraphViewTest, TheUsedBarNeverDividesByZeroNorWraps) {
 TEST_F(GraphViewTest, TipsTellTheTextsAsTheyAre) {
   engine.disks[0].answers[199] = intptr_t(u"<b>name</b>");
   showGraph();
-  auto* primary = const_cast<FXVDaHolder*>(
-      daItemAs<FXVDaHolder>(blocks(lines()[0])[1]->getItem()));
+  auto* primary = const_cast<FXVDaHolder*>(daItemAs<FXVDaHolder>(blocks(lines()[0])[1]->getItem()));
   primary->labelText = FXUnicodeString::fromUtf16(u"<i>A&B</i>");
   FXUnicodeString name, capacity;
   primary->getProperty(0, name);

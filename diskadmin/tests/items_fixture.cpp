@@ -25,6 +25,17 @@ const intptr_t* find(const Answers& answers, int id) {
 
 }  // namespace
 
+ModelHolder modelHolder(intptr_t object, intptr_t handle, uint32_t start, uint32_t size,
+                        Answers answers) {
+  ModelHolder made;
+  made.object = object;
+  made.handle = handle;
+  made.start = start;
+  made.size = size;
+  made.answers = std::move(answers);
+  return made;
+}
+
 ModelDisk* ModelEngine::currentDisk() {
   for (ModelDisk& disk : disks)
     if (disk.handle == settings[42]) return &disk;

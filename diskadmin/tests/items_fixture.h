@@ -33,6 +33,10 @@ struct ModelHolder {
   std::map<int, char16_t> letters;
 };
 
+// A holder of the model: object, partition handle (0 for a region), start, size, answers.
+ModelHolder modelHolder(intptr_t object, intptr_t handle, uint32_t start, uint32_t size,
+                        Answers answers);
+
 struct ModelDisk {
   intptr_t handle = 0;
   Answers answers;

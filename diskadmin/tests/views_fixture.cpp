@@ -9,17 +9,6 @@
 
 namespace datest {
 
-ModelHolder modelHolder(intptr_t object, intptr_t handle, uint32_t start, uint32_t size,
-                        Answers answers) {
-  ModelHolder made;
-  made.object = object;
-  made.handle = handle;
-  made.start = start;
-  made.size = size;
-  made.answers = std::move(answers);
-  return made;
-}
-
 void buildThreeDiskModel(ModelEngine& engine) {
   engine.computer = {{108, 1}};
   engine.settings[36] = kViewsComputer;

@@ -25,9 +25,6 @@ inline constexpr intptr_t kGapsDisk = 0x220;
 
 // The three disks, replacing whatever the engine modelled.
 void buildThreeDiskModel(ModelEngine& engine);
-// A holder of the model: object, partition handle (0 for a region), start, size, answers.
-ModelHolder modelHolder(intptr_t object, intptr_t handle, uint32_t start, uint32_t size,
-                        Answers answers);
 
 class ViewsTest : public DaAppTest {
  protected:
