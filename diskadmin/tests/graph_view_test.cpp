@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "appframe/processor.h"
 #include "diskadmin/da_browser.h"
 #include "diskadmin/da_graph_items.h"
 #include "diskadmin/da_graph_view.h"
@@ -371,6 +372,58 @@ TEST_F(GraphViewTest, ArrowsMoveTheFocusAndScrollInTheNoSelectionMode) {
   EXPECT_EQ(pressKey(0xFF55), 1);  // Page Up
   EXPECT_EQ(view->getYPosition(), 0);
   EXPECT_EQ(view->horizontalScrollbar()->getLine(), 24);
+}
+
+TEST_F(GraphViewTest, SpaceChecksInsertAndKeypadDeleteGoToTheBrowsersProcessor) {
+  struct Counting : FXVProcessorOperation {
+    using FXVProcessorOperation::FXVProcessorOperation;
+    int32_t execute(void*) override { return ++runs; }
+    int32_t update(FXObject*, void*) override { return 1; }
+    int runs = 0;
+  };
+  showGraph();
+  // The browser owns its processor.
+  auto* processor = new FXVProcessor(&da(), nullptr, 0);
+  auto* insert = new Counting(FXVDaGraphView::InsertCommand, processor);
+  auto* remove = new Counting(FXVDaGraphView::DeleteCommand, processor);
+  browser->setProcessor(processor);
+  struct Case {
+    uint32_t code;
+    int32_t answer;
+    int inserts;
+    int removes;
+  } cases[] = {
+      {0xFF63, 1, 1, 0},  // Insert
+      {0x7F9E, 1, 2, 0},  // keypad Insert
+      {0x7F9F, 1, 2, 1},  // keypad Delete
+      {0xFF1C, 0, 2, 1},  // Delete is not the graph's
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pressKey(c.code), c.answer) << std::hex << c.code;
+    EXPECT_EQ(insert->runs, c.inserts) << std::hex << c.code;
+    EXPECT_EQ(remove->runs, c.removes) << std::hex << c.code;
+  }
+
+  // Space picks the focused block: with checks as the activation, it checks the block's item.
+  browser->setActivationSet(FXVBrowser::SetChecked);
+  FXVBrowserItem* focused = blocks(lines()[2])[1]->getItem();
+  view->setFocusItem(focused);
+  EXPECT_EQ(pressKey(0x20, FXStateControl), 0) << "not with Control";
+  EXPECT_FALSE(browser->isChecked(focused));
+  EXPECT_EQ(pressKey(0x20), 1);
+  EXPECT_TRUE(browser->isChecked(focused));
+}
+
+// A rebuild follows the model: a partition deleted from a disk leaves its line.
+TEST_F(GraphViewTest, ARebuildFollowsTheModel) {
+  showGraph();
+  ASSERT_EQ(blocks(lines()[2]).size(), 5u);
+  engine.disks[2].holders.pop_back();
+  view->update(0x11);
+  paintScreen();
+  EXPECT_EQ(blocks(lines()[2]).size(), 4u);
+  for (FXVDaGraphViewLine* line : lines())
+    EXPECT_EQ(blocks(line).front()->getWidth(), FXVDaGraphDiskItem::getDiskBlockWidth());
 }
 
 TEST_F(GraphViewTest, PictureOfTheThreeDisks) {
