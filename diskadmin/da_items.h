@@ -19,6 +19,10 @@
 namespace DaProcessor {
 class EngineSeam;
 }
+class FXDC;
+class FXFont;
+class FXImage;
+struct FXVRect;
 
 class FXVDaBrowserItem : public FXVBrowserItem {
   FX_CLASS(FXVDaBrowserItem)
@@ -203,6 +207,19 @@ class FXVDaHolder : public FXVDaBrowserItem {
   // sectorSize times sizeSectors, and the used part (free clamped to the size), in 64 bits.
   uint64_t byteCount() const;
   uint32_t usedSectors() const;
+
+  // The block of the bar graph in `block` (device frame): rendered into *cache when it holds no
+  // image, then copied, with the selection strip, focus rectangle and check mark of the states.
+  // `unused` is the resizer's and ignored here.
+  void paintGraphBlock(FXDC* dc, FXImage** cache, FXFont* font, FXImage* checkImage, bool enabled,
+                       bool selected, bool checked, bool focused, uint32_t colour, int32_t unused,
+                       const FXVRect& block) const;
+  // The used bar's width in a block `width` wide: used x (width - 6) / size, 0 without sectors.
+  uint32_t graphUsedWidth(int32_t width) const;
+  // The block's two text lines, each cut to `room` pixels with "..." (empty when only the dots
+  // would be left); a label that does not fit gives way to the drive letter.
+  void graphTexts(const FXFont* font, int32_t room, FXUnicodeString& first,
+                  FXUnicodeString& second) const;
 
   intptr_t computer = 0;
   intptr_t disk = 0;

@@ -25,6 +25,17 @@ const intptr_t* find(const Answers& answers, int id) {
 
 }  // namespace
 
+ModelHolder modelHolder(intptr_t object, intptr_t handle, uint32_t start, uint32_t size,
+                        Answers answers) {
+  ModelHolder made;
+  made.object = object;
+  made.handle = handle;
+  made.start = start;
+  made.size = size;
+  made.answers = std::move(answers);
+  return made;
+}
+
 ModelDisk* ModelEngine::currentDisk() {
   for (ModelDisk& disk : disks)
     if (disk.handle == settings[42]) return &disk;
@@ -72,12 +83,23 @@ void ModelEngine::step() {
     settings[50] = at == holders.end() || at + 1 == holders.end() ? 0 : (at + 1)->object;
 }
 
+void ModelEngine::nextDisk() {
+  auto at = std::find_if(disks.begin(), disks.end(),
+                         [this](const ModelDisk& d) { return d.handle == settings[42]; });
+  if (settings[42] == 0)
+    settings[42] = disks.empty() ? 0 : disks.front().handle;
+  else
+    settings[42] = at == disks.end() || at + 1 == disks.end() ? 0 : (at + 1)->handle;
+  settings[50] = 0;
+}
+
 int ModelEngine::Command(int code, intptr_t value) {
   int answer = ScriptedEngine::Command(code, value);
   if (code == 60) stack_.emplace_back(int(value), value == kMarker ? 0 : settings[int(value)]);
   if (code == 59) pop(int(value));
   if (isSetting(code)) settings[code] = value;
   if (code == 16) step();
+  if (code == 115) nextDisk();
   if (code == 51) {
     settings[50] = 0;
     for (ModelDisk& disk : disks)

@@ -33,6 +33,10 @@ struct ModelHolder {
   std::map<int, char16_t> letters;
 };
 
+// A holder of the model: object, partition handle (0 for a region), start, size, answers.
+ModelHolder modelHolder(intptr_t object, intptr_t handle, uint32_t start, uint32_t size,
+                        Answers answers);
+
 struct ModelDisk {
   intptr_t handle = 0;
   Answers answers;
@@ -58,6 +62,8 @@ class ModelEngine : public DaProcessor::testing::ScriptedEngine {
  private:
   void pop(int setting);
   void step();
+  // Command 115: the disk after the current one, the first from none, none after the last.
+  void nextDisk();
 
   std::vector<std::pair<int, intptr_t>> stack_;
 };

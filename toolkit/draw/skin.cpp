@@ -156,12 +156,15 @@ struct SkinPainter {
   }
   void centre(bool strips) {
     if (xl >= xr || yt >= yb || !visible(xl, yt, xr - xl, yb - yt)) return;
-    uint32_t colour = at(middleColumn(), middleRow()) | 0xff000000u;
     // Composited strips leave a colour only the target knows, sampled where the full paint
-    // samples it even when that pixel lies outside the clip.
+    // samples it even when that pixel lies outside the clip; the skin itself is not read then,
+    // since an alpha mask has no colours to read.
+    uint32_t colour = 0;
     if (strips) {
       copyUnclipped(xl, yt, 1, 1, middleColumn(), middleRow());
       colour = target.pixelAt(xl, yt) | 0xff000000u;
+    } else {
+      colour = at(middleColumn(), middleRow()) | 0xff000000u;
     }
     target.setForeColor(colour);
     target.paintRect(xl, yt, xr - xl, yb - yt);

@@ -1,0 +1,157 @@
+// The disk bar graph of 4 disks with 60 partitions each in an 800 x 600 window at 32 bits:
+// - a full repaint with every block's image already rendered, beside a memcpy of the window's
+//   bytes (target: within 4 times);
+// - the first paint, which renders every shown block's image, beside the graphics layer filling
+//   and blitting the same rectangles (target: within 2 times).
+// Both run over an in-memory model of the engine, so the figures are the view's own cost.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "diskadmin/bench/bench_model_engine.h"
+#include "diskadmin/bench/headless_da_app.h"
+#include "diskadmin/da_app.h"
+#include "diskadmin/da_browser.h"
+#include "diskadmin/da_graph_items.h"
+#include "diskadmin/da_graph_view.h"
+#include "toolkit/draw/image.h"
+#include "toolkit/draw/paint_device.h"
+#include "toolkit/draw/rectangle.h"
+#include "toolkit/windows/shell.h"
+
+namespace {
+
+constexpr grtest::HeadlessMode kScreen{"800x600x32", 800, 600, 32};
+constexpr int32_t kWidth = 800;
+constexpr int32_t kHeight = 600;
+
+diskbench::ModelEngine& engine() {
+  static auto* model = [] {
+    auto* made = new diskbench::ModelEngine;
+    DaProcessor::SetEngine(made);
+    return made;
+  }();
+  return *model;
+}
+
+// The graph in a shown shell filling the screen, laid out and painted once.
+struct Graph {
+  Graph() {
+    engine();
+    FXVDaApp& app = HeadlessBenchDaApplication(kScreen);
+    browser = std::make_unique<FXVDaBrowser>(&app, nullptr, 0);
+    shell = new FXShell(&app, 0, 0, 0, kWidth, kHeight);
+    view = new FXVDaGraphView(shell, browser.get(), 0);
+    shell->create();
+    shell->show();
+    view->show();
+    view->position(0, 0, kWidth, kHeight);
+    view->update(FXVBrowser::ChangeItems);
+    view->layout();
+    app.forceRefresh();
+    app.runWhileEventsFor(nullptr);
+    paint();
+  }
+  // Blocks shown with their image rendered.
+  int32_t renderedBlocks() const {
+    int32_t count = 0;
+    for (FXVDaGraphViewItem* block : shownBlocks()) count += block->getCachedImage() != nullptr;
+    return count;
+  }
+  ~Graph() {
+    delete shell;
+    browser.reset();
+  }
+  void paint() {
+    std::unique_ptr<FXPaintDevice> device = FXPaintDevice::forWindow(view);
+    view->paint(device.get(), FXRectangle(0, 0, int16_t(kWidth), int16_t(kHeight)));
+  }
+  // The blocks a paint of the window reaches, in the window's frame.
+  std::vector<FXVDaGraphViewItem*> shownBlocks() const {
+    std::vector<FXVDaGraphViewItem*> found;
+    for (FXVTerminal* line : view->getRootContainer().getElements())
+      for (FXVTerminal* element : static_cast<FXVContainer*>(line)->getElements())
+        if (element->getX() < kWidth && line->getY() + element->getY() < kHeight)
+          found.push_back(static_cast<FXVDaGraphViewItem*>(element));
+    return found;
+  }
+
+  std::unique_ptr<FXVDaBrowser> browser;
+  FXShell* shell = nullptr;
+  FXVDaGraphView* view = nullptr;
+};
+
+Graph& graph() {
+  static auto* made = new Graph;
+  return *made;
+}
+
+void BM_GraphRepaintWarm(benchmark::State& state) {
+  Graph& shown = graph();
+  for (auto _ : state) shown.paint();
+  state.counters["blocks"] = double(shown.shownBlocks().size());
+  state.counters["rendered"] = double(shown.renderedBlocks());
+}
+BENCHMARK(BM_GraphRepaintWarm)->Unit(benchmark::kMicrosecond);
+
+void BM_MemcpyWindowBytes(benchmark::State& state) {
+  const size_t bytes = size_t(kWidth) * kHeight * 4;
+  std::vector<uint8_t> from(bytes, 0x5a), to(bytes);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MemcpyWindowBytes)->Unit(benchmark::kMicrosecond);
+
+void BM_GraphFirstPaint(benchmark::State& state) {
+  Graph& shown = graph();
+  const std::vector<FXVDaGraphViewItem*> blocks = shown.shownBlocks();
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (FXVDaGraphViewItem* block : blocks) block->dropCachedImage();
+    state.ResumeTiming();
+    shown.paint();
+  }
+  state.counters["blocks"] = double(blocks.size());
+  state.counters["rendered"] = double(shown.renderedBlocks());
+}
+BENCHMARK(BM_GraphFirstPaint)->Unit(benchmark::kMicrosecond);
+
+// What the graphics layer does for the same rectangles at least: a fill and a blit of a picture
+// of the block's size each.
+void BM_FillAndBlitSameRectangles(benchmark::State& state) {
+  Graph& shown = graph();
+  struct Place {
+    FXVRect rect;
+    std::unique_ptr<FXImage> picture;
+  };
+  std::vector<Place> places;
+  for (FXVDaGraphViewItem* block : shown.shownBlocks()) {
+    FXVPoint origin{0, 0};
+    block->toWindow(origin);
+    Place place{{origin.x, origin.y, block->getWidth(), block->getHeight()},
+                std::make_unique<FXImage>(shown.view->getApp(), nullptr, ImageOwned,
+                                          block->getWidth(), block->getHeight())};
+    place.picture->create();
+    places.push_back(std::move(place));
+  }
+  for (auto _ : state) {
+    std::unique_ptr<FXPaintDevice> device = FXPaintDevice::forWindow(shown.view);
+    for (const Place& place : places) {
+      device->setForeColor(0xffe0e0e0);
+      device->paintRect(place.rect.x, place.rect.y, place.rect.w, place.rect.h);
+      device->drawImage(place.picture.get(), place.rect.x, place.rect.y);
+    }
+  }
+  state.counters["blocks"] = double(places.size());
+}
+BENCHMARK(BM_FillAndBlitSameRectangles)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+BENCHMARK_MAIN();
