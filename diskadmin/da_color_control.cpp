@@ -56,8 +56,10 @@ void FXVDaColorControl::destroy() {
   FXHorizontalFrame::destroy();
 }
 
+// The toolkit's first update pass hands every window all bits; an entry that never listened
+// keeps the colour it was built with.
 void FXVDaColorControl::updateFromTarget(uint32_t mask) {
-  if (mask & kColourChanged) well->changeColor(FXVDaBrowser::getDaColor(index));
+  if ((flags & FlagCreated) && (mask & kColourChanged)) well->changeColor(FXVDaBrowser::getDaColor(index));
 }
 
 int32_t FXVDaColorControl::onCmdColor(FXObject*, uint32_t, void* data) {

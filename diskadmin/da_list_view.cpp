@@ -37,7 +37,7 @@ bool fxvdadescribecolumn(FXVColumnInfo& info, const FXVDaColumn* columns, size_t
     info.key = FXUnicodeString::fromUtf16(column.key);
     info.caption = diskadmin::catalogue(column.captionSlot);
     info.icon = nullptr;
-    info.width = 0;
+    info.width = -1;
     info.flags = column.flags;
     return true;
   }

@@ -13,7 +13,7 @@
 class FXVDaBrowser;
 
 // Describes column `id` from a table of (id, key, caption slot, flags); false when the table has
-// no such column. Every column asks for the list's default width.
+// no such column. Every column takes the list's default width, measured from its cells.
 struct FXVDaColumn {
   int32_t id;
   const char16_t* key;
