@@ -16,9 +16,9 @@ class BenchApp : public FXVDaApp {
 
 }  // namespace
 
-FXVDaApp& HeadlessBenchDaApplication() {
-  static BenchApp* app = [] {
-    grtest::PrepareHeadlessScreen(grtest::kHeadless8);
+FXVDaApp& HeadlessBenchDaApplication(const grtest::HeadlessMode& mode) {
+  static BenchApp* app = [&mode] {
+    grtest::PrepareHeadlessScreen(mode);
     auto* made = new BenchApp;
     openDisplayWithDefaults(*made);
     made->create();
