@@ -21,10 +21,14 @@ constexpr uint32_t kColourChanged = 0x100;
 
 FXUnicodeString captionOf(int32_t index) {
   switch (index) {
-    case FXVDaBrowser::ColorPrimary: return diskadmin::catalogue(1275);
-    case FXVDaBrowser::ColorLogical: return diskadmin::catalogue(1274);
-    case FXVDaBrowser::ColorUnallocated: return diskadmin::catalogue(1276);
-    default: return FXUnicodeString();
+    case FXVDaBrowser::ColorPrimary:
+      return diskadmin::catalogue(1275);
+    case FXVDaBrowser::ColorLogical:
+      return diskadmin::catalogue(1274);
+    case FXVDaBrowser::ColorUnallocated:
+      return diskadmin::catalogue(1276);
+    default:
+      return FXUnicodeString();
   }
 }
 
@@ -59,7 +63,8 @@ void FXVDaColorControl::destroy() {
 // The toolkit's first update pass hands every window all bits; an entry that never listened
 // keeps the colour it was built with.
 void FXVDaColorControl::updateFromTarget(uint32_t mask) {
-  if ((flags & FlagCreated) && (mask & kColourChanged)) well->changeColor(FXVDaBrowser::getDaColor(index));
+  if ((flags & FlagCreated) && (mask & kColourChanged))
+    well->changeColor(FXVDaBrowser::getDaColor(index));
 }
 
 int32_t FXVDaColorControl::onCmdColor(FXObject*, uint32_t, void* data) {

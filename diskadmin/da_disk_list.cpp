@@ -50,9 +50,7 @@ void FXVDaDiskListItem::fillCells() {
 FXVDaDiskList::FXVDaDiskList(FXComposite* parent, FXVDaBrowser* browser, uint32_t options)
     : FXVDaListView(parent, browser, options) {}
 
-void FXVDaDiskList::addDefaultColumns() {
-  addColumns(kDiskColumns, std::size(kDiskColumns));
-}
+void FXVDaDiskList::addDefaultColumns() { addColumns(kDiskColumns, std::size(kDiskColumns)); }
 
 bool FXVDaDiskList::describeColumn(FXVColumnInfo& info) {
   return fxvdadescribecolumn(info, kDiskColumns, std::size(kDiskColumns)) ||

@@ -42,12 +42,15 @@ struct CellSource {
   int32_t column;
 };
 constexpr CellSource kCells[] = {
-    {7, PartitionList::ColumnFlags},          {3, PartitionList::ColumnLabel},      {8, PartitionList::ColumnCapacity},
-    {9, PartitionList::ColumnFree},           {10, PartitionList::ColumnFreePercent}, {11, PartitionList::ColumnUsed},
-    {12, PartitionList::ColumnUsedPercent},   {0, PartitionList::ColumnType},       {5, PartitionList::ColumnTypeNumber},
-    {13, PartitionList::ColumnNumber},        {14, PartitionList::ColumnBegin},     {15, PartitionList::ColumnEnd},
-    {4, PartitionList::ColumnLetter},         {16, PartitionList::ColumnLetter95},  {17, PartitionList::ColumnLetter9X},
-    {18, PartitionList::ColumnNumberXP},      {20, PartitionList::ColumnNumberLinux}, {24, PartitionList::ColumnPath},
+    {7, PartitionList::ColumnFlags},        {3, PartitionList::ColumnLabel},
+    {8, PartitionList::ColumnCapacity},     {9, PartitionList::ColumnFree},
+    {10, PartitionList::ColumnFreePercent}, {11, PartitionList::ColumnUsed},
+    {12, PartitionList::ColumnUsedPercent}, {0, PartitionList::ColumnType},
+    {5, PartitionList::ColumnTypeNumber},   {13, PartitionList::ColumnNumber},
+    {14, PartitionList::ColumnBegin},       {15, PartitionList::ColumnEnd},
+    {4, PartitionList::ColumnLetter},       {16, PartitionList::ColumnLetter95},
+    {17, PartitionList::ColumnLetter9X},    {18, PartitionList::ColumnNumberXP},
+    {20, PartitionList::ColumnNumberLinux}, {24, PartitionList::ColumnPath},
 };
 
 template <typename T>
@@ -61,7 +64,7 @@ uint32_t letterKey(char16_t letter) { return letter == 0 ? 0x10000u : uint32_t(l
 const FXVDaHolder* holderOf(const FXVIconItem* row) {
   const FXVDaHolder* holder = daItemAs<FXVDaHolder>(row->getItem());
   return holder != nullptr && FXVDaBrowserItem::isPartitionKind(holder->getKind()) ? holder
-                                                                                     : nullptr;
+                                                                                   : nullptr;
 }
 
 }  // namespace
@@ -78,8 +81,7 @@ void FXVDaPartitionListItem::fillCells() {
     if (holder->getProperty(cell.property, text)) setCellText(cell.column, text);
 }
 
-FXVDaPartitionList::FXVDaPartitionList(FXComposite* parent, FXVDaBrowser* browser,
-                                       uint32_t options)
+FXVDaPartitionList::FXVDaPartitionList(FXComposite* parent, FXVDaBrowser* browser, uint32_t options)
     : FXVDaListView(parent, browser, options) {}
 
 void FXVDaPartitionList::addDefaultColumns() {
@@ -151,7 +153,8 @@ std::optional<int32_t> FXVDaPartitionList::compareHolders(const FXVDaHolder& a,
     case ColumnBegin:
       return order(a.startSector, b.startSector);
     case ColumnEnd:
-      return order(uint64_t(a.startSector) + a.sizeSectors, uint64_t(b.startSector) + b.sizeSectors);
+      return order(uint64_t(a.startSector) + a.sizeSectors,
+                   uint64_t(b.startSector) + b.sizeSectors);
     case ColumnLetter95:
       return order(letterKey(a.letterAfterA), letterKey(b.letterAfterA));
     case ColumnLetter9X:

@@ -27,7 +27,8 @@ using datest::text;
 class MaskCounter : public FXObject {
  public:
   int32_t handleUnmapped(FXObject*, uint32_t selector, void* data) override {
-    if (fxseltype(selector) == MsgChanged) masks.push_back(uint32_t(reinterpret_cast<uintptr_t>(data)));
+    if (fxseltype(selector) == MsgChanged)
+      masks.push_back(uint32_t(reinterpret_cast<uintptr_t>(data)));
     return 1;
   }
   std::vector<uint32_t> masks;

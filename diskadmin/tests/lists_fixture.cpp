@@ -13,17 +13,6 @@ namespace {
 constexpr int kNextDisk = 115;
 constexpr int kSelectDisk = 42;
 
-ModelHolder holder(intptr_t object, intptr_t handle, uint32_t start, uint32_t size,
-                   Answers answers) {
-  ModelHolder made;
-  made.object = object;
-  made.handle = handle;
-  made.start = start;
-  made.size = size;
-  made.answers = std::move(answers);
-  return made;
-}
-
 }  // namespace
 
 int ListModelEngine::Command(int code, intptr_t value) {
@@ -44,28 +33,43 @@ void ListsTest::SetUp() {
   engine.settings[36] = kComputer;
   ModelDisk a;
   a.handle = kDiskA;
-  a.answers = {{43, 0},   {197, 2097151}, {261, 512}, {184, 3},
-               {185, 1},  {186, 1},       {187, 0},   {199, intptr_t(u"First disk")},
+  a.answers = {{43, 0},
+               {197, 2097151},
+               {261, 512},
+               {184, 3},
+               {185, 1},
+               {186, 1},
+               {187, 0},
+               {199, intptr_t(u"First disk")},
                {193, intptr_t("MODEL <b>1</b> & Co")}};
   // Primary D: (active, 80 % free), logical C: (10 % free of a large one), a free region, and a
   // primary without a letter.
   a.holders = {
-      holder(0x301, 0x401, 63, 1000,
-             {{231, 1}, {91, 1}, {2, 1}, {65, 0x07}, {82, 6}, {54, 'D'}, {206, 800}, {228, 1},
-              {41, 1}, {250, 3}}),
-      holder(0x302, 0, 1063, 5000, {{233, 1}, {65, 0x0F}}),
-      holder(0x303, 0x403, 1126, 4000,
-             {{231, 1}, {65, 0x83}, {82, 4}, {54, 'C'}, {206, 400}, {228, 1}, {41, 5}, {250, 1}}),
-      holder(0x304, 0, 7000, 500, {{227, 1}}),
-      holder(0x306, 0x406, 8000, 1000,
-             {{231, 1}, {91, 1}, {65, 0x0C}, {82, 9}, {206, 100}, {228, 1}, {41, 2}, {250, 2}}),
+      makeHolder(0x301, 0x401, 63, 1000,
+                 {{231, 1},
+                  {91, 1},
+                  {2, 1},
+                  {65, 0x07},
+                  {82, 6},
+                  {54, 'D'},
+                  {206, 800},
+                  {228, 1},
+                  {41, 1},
+                  {250, 3}}),
+      makeHolder(0x302, 0, 1063, 5000, {{233, 1}, {65, 0x0F}}),
+      makeHolder(
+          0x303, 0x403, 1126, 4000,
+          {{231, 1}, {65, 0x83}, {82, 4}, {54, 'C'}, {206, 400}, {228, 1}, {41, 5}, {250, 1}}),
+      makeHolder(0x304, 0, 7000, 500, {{227, 1}}),
+      makeHolder(0x306, 0x406, 8000, 1000,
+                 {{231, 1}, {91, 1}, {65, 0x0C}, {82, 9}, {206, 100}, {228, 1}, {41, 2}, {250, 2}}),
   };
   ModelDisk b;
   b.handle = kDiskB;
   b.answers = {{43, 1}, {200, 'T'}, {197, 99999}, {261, 512}, {184, 1}};
-  b.holders = {holder(0x311, 0x411, 63, 100,
-                      {{231, 1}, {91, 1}, {65, 0x0B}, {82, 8}, {54, 'E'}, {206, 50}, {228, 1},
-                       {41, 1}, {250, 4}})};
+  b.holders = {makeHolder(
+      0x311, 0x411, 63, 100,
+      {{231, 1}, {91, 1}, {65, 0x0B}, {82, 8}, {54, 'E'}, {206, 50}, {228, 1}, {41, 1}, {250, 4}})};
   engine.disks = {a, b};
   DaAppTest::SetUp();
 }

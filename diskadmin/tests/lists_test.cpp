@@ -253,7 +253,8 @@ TEST_F(DaListsTest, DetailsPicture) {
   for (int32_t row = 0; row < height; ++row)
     std::copy_n(shown->image.pixels + size_t(row) * shown->image.width * pixel,
                 size_t(width) * pixel, crop.image.pixels + size_t(row) * size_t(width) * pixel);
-  EXPECT_TRUE(grtest::MatchesGolden(crop.image, "da_partition_list_details", "diskadmin/tests/golden"));
+  EXPECT_TRUE(
+      grtest::MatchesGolden(crop.image, "da_partition_list_details", "diskadmin/tests/golden"));
 }
 
 }  // namespace
