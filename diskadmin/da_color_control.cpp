@@ -48,6 +48,11 @@ FXVDaColorControl::FXVDaColorControl(FXComposite* parent, FXVDaBrowser* daBrowse
   flags |= FlagUpdateOnDemand;
 }
 
+FXVDaColorControl::~FXVDaColorControl() {
+  if ((flags & FlagCreated) && browser != nullptr)
+    browser->handle(this, fxsel(MsgDestroyed, 0), nullptr);
+}
+
 void FXVDaColorControl::create() {
   if (flags & FlagCreated) return;
   FXHorizontalFrame::create();

@@ -19,6 +19,8 @@ class FXVDaColorControl : public FXHorizontalFrame {
   FXVDaColorControl() = default;
   // index: 0 primary, 1 logical partitions, 2 unallocated space (3 and 4 without a caption).
   FXVDaColorControl(FXComposite* parent, FXVDaBrowser* browser, int32_t index, uint32_t options);
+  // A created entry deleted without destroy leaves its browser's listeners all the same.
+  ~FXVDaColorControl() override;
 
   void create() override;
   void destroy() override;

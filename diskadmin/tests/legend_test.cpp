@@ -114,6 +114,15 @@ TEST_F(LegendTest, AnEntryListensOnlyBetweenCreateAndDestroy) {
   EXPECT_EQ(browser->getListeners().count(entry), 1u);
   shell->destroy();
   EXPECT_EQ(browser->getListeners().count(entry), 0u);
+
+  // Deleted while created: it leaves as well, so no change reaches freed memory.
+  auto* deleted = new FXVDaColorControl(shell, browser, FXVDaBrowser::ColorUnallocated, 0);
+  shell->create();
+  ASSERT_EQ(browser->getListeners().count(deleted), 1u);
+  delete deleted;
+  EXPECT_EQ(browser->getListeners().count(deleted), 0u);
+  FXVDaBrowser::setDaColor(FXVDaBrowser::ColorUnallocated, 0xff556677);
+  settle();
 }
 
 }  // namespace
