@@ -1,6 +1,7 @@
 #include "diskadmin/tests/items_fixture.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/message_catalogue.h"
 #include "core/size_formats.h"
@@ -24,6 +25,17 @@ const intptr_t* find(const Answers& answers, int id) {
 }
 
 }  // namespace
+
+ModelHolder makeHolder(intptr_t object, intptr_t handle, uint32_t start, uint32_t size,
+                       Answers answers) {
+  ModelHolder made;
+  made.object = object;
+  made.handle = handle;
+  made.start = start;
+  made.size = size;
+  made.answers = std::move(answers);
+  return made;
+}
 
 ModelDisk* ModelEngine::currentDisk() {
   for (ModelDisk& disk : disks)

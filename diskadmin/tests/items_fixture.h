@@ -33,6 +33,10 @@ struct ModelHolder {
   std::map<int, char16_t> letters;
 };
 
+// A holder of the model: its engine object and handle, its place on the disk and its answers.
+ModelHolder makeHolder(intptr_t object, intptr_t handle, uint32_t start, uint32_t size,
+                       Answers answers);
+
 struct ModelDisk {
   intptr_t handle = 0;
   Answers answers;

@@ -37,17 +37,6 @@ constexpr intptr_t kPrimaryF = 0x306;
 constexpr intptr_t kRegionB = 0x311;
 constexpr intptr_t kVolume = 0x331;
 
-datest::ModelHolder holder(intptr_t object, intptr_t handle, uint32_t start, uint32_t size,
-                           datest::Answers answers) {
-  datest::ModelHolder made;
-  made.object = object;
-  made.handle = handle;
-  made.start = start;
-  made.size = size;
-  made.answers = std::move(answers);
-  return made;
-}
-
 class ItemsTest : public datest::TextsTest {
  protected:
   void SetUp() override {
@@ -66,25 +55,27 @@ class ItemsTest : public datest::TextsTest {
                  {199, intptr_t(u"First disk")},
                  {193, intptr_t("MODEL 1")}};
     a.holders = {
-        holder(kPrimaryD, 0x401, 63, 1000,
-               {{231, 1}, {91, 1}, {65, 0x07}, {82, 6}, {54, 'D'}, {206, 3}, {228, 1}}),
-        holder(kExtended, 0, 1063, 5000, {{233, 1}, {65, 0x0F}}),
-        holder(kLogicalC, 0x403, 1126, 2000, {{231, 1}, {65, 0x83}, {82, 4}, {54, 'C'}}),
-        holder(kFree, 0, 7000, 500, {{227, 1}}),
-        holder(kUnusable, 0, 7500, 10, {}),
-        holder(kPrimaryF, 0x406, 8000, 1000, {{231, 1}, {91, 1}, {65, 0x0C}, {82, 9}, {54, 'F'}}),
+        datest::makeHolder(kPrimaryD, 0x401, 63, 1000,
+                           {{231, 1}, {91, 1}, {65, 0x07}, {82, 6}, {54, 'D'}, {206, 3}, {228, 1}}),
+        datest::makeHolder(kExtended, 0, 1063, 5000, {{233, 1}, {65, 0x0F}}),
+        datest::makeHolder(kLogicalC, 0x403, 1126, 2000,
+                           {{231, 1}, {65, 0x83}, {82, 4}, {54, 'C'}}),
+        datest::makeHolder(kFree, 0, 7000, 500, {{227, 1}}),
+        datest::makeHolder(kUnusable, 0, 7500, 10, {}),
+        datest::makeHolder(kPrimaryF, 0x406, 8000, 1000,
+                           {{231, 1}, {91, 1}, {65, 0x0C}, {82, 9}, {54, 'F'}}),
     };
     datest::ModelDisk b;
     b.handle = kDiskB;
     b.answers = {{200, 'B'}, {197, 99}, {261, 512}};
-    b.holders = {holder(kRegionB, 0, 0, 100, {{227, 1}})};
+    b.holders = {datest::makeHolder(kRegionB, 0, 0, 100, {{227, 1}})};
     datest::ModelDisk t;
     t.handle = kDiskT;
     t.answers = {{200, 'T'}, {197, 99}, {261, 512}};
     datest::ModelDisk volumes;
     volumes.handle = kVolumes;
     volumes.answers = {{14, 1}, {197, 99}, {261, 512}};
-    volumes.holders = {holder(kVolume, 0x431, 0, 100, {{231, 1}})};
+    volumes.holders = {datest::makeHolder(kVolume, 0x431, 0, 100, {{231, 1}})};
     engine_.disks = {a, b, t, volumes};
     computer_ = std::make_unique<FXVDaComputer>();
   }
@@ -420,9 +411,8 @@ TEST_F(ItemsTest, TheItemClassTestAnswersAsADynamicCast) {
   FXVBrowserItem foreign;
   std::unique_ptr<FXVDaHolder> holder = holderItem(kDiskA, kPrimaryD);
   std::unique_ptr<FXVDaExtended> extendedItem = extended();
-  const FXVBrowserItem* items[] = {computer_.get(),     diskA.get(), extendedItem.get(),
-                                   holder.get(),        &derived,    &foreign,
-                                   nullptr};
+  const FXVBrowserItem* items[] = {
+      computer_.get(), diskA.get(), extendedItem.get(), holder.get(), &derived, &foreign, nullptr};
   for (const FXVBrowserItem* item : items) {
     const std::string name = item ? typeid(*item).name() : "null";
     EXPECT_EQ(daItemOf(item), dynamic_cast<const FXVDaBrowserItem*>(item)) << name;
@@ -461,9 +451,9 @@ std::u16string loadedValues(const FXVDaHolder& item) {
     for (char digit : std::to_string(value)) values += char16_t(digit);
     values += u' ';
   }
-  for (const FXUnicodeString* text : {&item.numberTextBefore, &item.numberTextAfter,
-                                      &item.deviceTextBefore, &item.deviceTextAfter,
-                                      &item.labelText, &item.pathText, &item.extraText})
+  for (const FXUnicodeString* text :
+       {&item.numberTextBefore, &item.numberTextAfter, &item.deviceTextBefore,
+        &item.deviceTextAfter, &item.labelText, &item.pathText, &item.extraText})
     values += units(*text) + u'|';
   return values;
 }

@@ -51,17 +51,6 @@ constexpr uint32_t kFreeSpace = FXVDaDiskGraphView::FreeColour;
 // A disk model text with markup, a hot-key mark and a tab.
 constexpr char kModel[] = "<b>MODEL&1\tX";
 
-datest::ModelHolder region(intptr_t object, intptr_t handle, uint32_t start, uint32_t size,
-                           datest::Answers answers) {
-  datest::ModelHolder made;
-  made.object = object;
-  made.handle = handle;
-  made.start = start;
-  made.size = size;
-  made.answers = std::move(answers);
-  return made;
-}
-
 datest::ModelDisk modelDisk(intptr_t handle, intptr_t lastSector,
                             std::vector<datest::ModelHolder> holders) {
   datest::ModelDisk disk;
@@ -90,15 +79,18 @@ class PreviewTest : public datest::DaAppTest {
     engine.disks = {
         modelDisk(
             kDisk, 99999,
-            {region(kPrimary, 0x401, 63, 25000,
-                    {{231, 1}, {91, 1}, {65, 0x07}, {82, 6}, {206, 5000}, {228, 1}}),
-             region(kExtended, 0, 25063, 10063, {{233, 1}, {65, 0x0F}}),
-             region(kLogical, 0x403, 25126, 10000, {{231, 1}, {65, 0x83}, {82, 4}, {206, 2500}}),
-             region(kFree, 0, 35126, 333, {{227, 1}}), region(kUnusable, 0, 35459, 7, {})}),
+            {datest::makeHolder(kPrimary, 0x401, 63, 25000,
+                                {{231, 1}, {91, 1}, {65, 0x07}, {82, 6}, {206, 5000}, {228, 1}}),
+             datest::makeHolder(kExtended, 0, 25063, 10063, {{233, 1}, {65, 0x0F}}),
+             datest::makeHolder(kLogical, 0x403, 25126, 10000,
+                                {{231, 1}, {65, 0x83}, {82, 4}, {206, 2500}}),
+             datest::makeHolder(kFree, 0, 35126, 333, {{227, 1}}),
+             datest::makeHolder(kUnusable, 0, 35459, 7, {})}),
         modelDisk(kHalvedDisk, 999,
-                  {region(0x311, 0x411, 0, 500, {{231, 1}, {91, 1}, {65, 0x83}}),
-                   region(0x312, 0x412, 500, 500, {{231, 1}, {91, 1}, {65, 0x83}})}),
-        modelDisk(kHugeDisk, 0xFFFFFFFF, {region(0x321, 0x421, 0, 1000, {{231, 1}, {91, 1}})}),
+                  {datest::makeHolder(0x311, 0x411, 0, 500, {{231, 1}, {91, 1}, {65, 0x83}}),
+                   datest::makeHolder(0x312, 0x412, 500, 500, {{231, 1}, {91, 1}, {65, 0x83}})}),
+        modelDisk(kHugeDisk, 0xFFFFFFFF,
+                  {datest::makeHolder(0x321, 0x421, 0, 1000, {{231, 1}, {91, 1}})}),
     };
     DaAppTest::SetUp();
     browser = new FXVDaBrowser(&da(), nullptr, 0);
