@@ -37,7 +37,8 @@ constexpr int kSizeSlot = 602;
 constexpr int kFreeSlot = 603;
 constexpr int kUsedSlot = 604;
 constexpr int kFileSystemPattern = 605;
-constexpr int32_t kHolderName = 0;
+// Property 0 is the name of every kind of item.
+constexpr int32_t kNameProperty = 0;
 constexpr int32_t kHolderFileSystem = 6;
 constexpr int32_t kHolderCapacity = 8;
 constexpr int32_t kHolderFree = 9;
@@ -129,17 +130,18 @@ void FXVDaPreview::setItem(const FXVBrowserItem* given) {
   }
   // Loaded in a copy of the preview's own: the caller's item stays as it was given.
   const std::unique_ptr<FXVBrowserItem> item(given->clone());
-  if (FXVDaBrowserItem* own = daItemOf(item.get())) own->load();
+  FXVDaBrowserItem* daItem = daItemOf(item.get());
+  if (daItem != nullptr) daItem->load();
   showTitle(*item);
   const int32_t kind = item->getKind();
-  const FXVDaBrowserItem* daItem = daItemOf(item.get());
   if (daItem != nullptr && FXVDaBrowserItem::isPartitionKind(kind)) {
     showPartition(*daItem);
   } else if (daItem != nullptr && kind >= Kinds::KindDisk && kind <= Kinds::KindVolumeDisk) {
     showDisk(*daItem);
   } else {
-    subtitleLabel->setText(daItem != nullptr ? literalLabelText(shownProperty(*daItem, kHolderName))
-                                             : FXUnicodeString());
+    subtitleLabel->setText(daItem != nullptr
+                               ? literalLabelText(shownProperty(*daItem, kNameProperty))
+                               : FXUnicodeString());
     // The computer keeps the text of the item before it.
     if (kind != Kinds::KindComputer) textView->hide();
     graphFrame->hide();
@@ -157,7 +159,7 @@ void FXVDaPreview::showTitle(const FXVBrowserItem& item) {
 }
 
 void FXVDaPreview::showPartition(const FXVDaBrowserItem& item) {
-  subtitleLabel->setText(literalLabelText(shownProperty(item, kHolderName)));
+  subtitleLabel->setText(literalLabelText(shownProperty(item, kNameProperty)));
   if (item.kind < Kinds::KindPrimary) {
     textView->setText(sizeLine(shownProperty(item, kHolderCapacity)));
     textView->show();
