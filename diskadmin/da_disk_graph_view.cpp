@@ -12,7 +12,6 @@ namespace {
 using Kinds = FXVDaBrowserItem;
 
 bool isSlicedKind(int32_t kind) { return kind >= Kinds::KindHolder && kind <= Kinds::KindVolume; }
-bool isDiskKind(int32_t kind) { return kind >= Kinds::KindDisk && kind <= Kinds::KindVolumeDisk; }
 
 }  // namespace
 
@@ -73,7 +72,7 @@ void FXVDaDiskGraphView::setItem(const FXVBrowserItem* given, bool force) {
     // The values as they were loaded: the chart reads nothing from the engine for a partition.
     if (const FXVDaHolder* holder = daItemAs<FXVDaHolder>(item); holder && holder->sizeSectors)
       addSlice(freeSliceAngle(holder->freeSectors, holder->sizeSectors), FreeColour);
-  } else if (isDiskKind(kind)) {
+  } else if (Kinds::isDiskKind(kind)) {
     freeColour = FXColorValue(FXVDaBrowser::getDaColor(FXVDaBrowser::ColorUnallocated));
     addDiskSlices(item);
   }
