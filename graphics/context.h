@@ -39,6 +39,9 @@ class GrContext {
   virtual uint32_t readPixel(int32_t x, int32_t y) = 0;
   virtual void drawPoint(int32_t x, int32_t y) = 0;
   virtual void fillRegion(const GrRegion& region) = 0;
+  // Fills each rectangle in its colour, in list order: later ones cover earlier ones. The
+  // foreground is left at the last colour, as filling them one by one would leave it.
+  virtual void fillColourRects(const GrColourRect* rects, uint32_t count);
   virtual void fillRegionAlpha(const GrRegion& region, uint8_t alpha) = 0;
   virtual void drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) = 0;
   // Angles in 1/64 degree; the box is (w + 1) x (h + 1).

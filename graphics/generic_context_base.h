@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "graphics/arc_rows.h"
 #include "graphics/arc_state.h"
@@ -72,6 +73,13 @@ class GrGenericContextBase : public S, public GrArcRowsDrawer {
     });
   }
 
+  void fillColourRects(const GrColourRect* rects, uint32_t count) override {
+    if constexpr (S::packed) {
+      if (solidCopy()) return fillColourRectsByRows(rects, count);
+    }
+    GrContext::fillColourRects(rects, count);
+  }
+
   void fillRegionAlpha(const GrRegion& region, uint8_t alpha) override {
     GrRect box;
     region.getBounds(box);
@@ -111,6 +119,99 @@ class GrGenericContextBase : public S, public GrArcRowsDrawer {
    private:
     GrGenericContextBase& context_;
   };
+
+  // A border's lines: each one-pixel column stored on its own would step down the surface a line
+  // length at a time, and at 4,096-byte lines every row of it falls into the same cache set. So
+  // the clipped pieces are stored row by row from the top, each row's pieces in list order.
+  struct ColourPiece {
+    GrRect rect;
+    Pixel pixel;
+  };
+  void fillColourRectsByRows(const GrColourRect* rects, uint32_t count) {
+    thread_local std::vector<ColourPiece> pieces;
+    thread_local GrRegion working;
+    pieces.clear();
+    // Each fill keeps a paint of its own, so the pointer is kept out of what each one covers.
+    uint32_t paints = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+      this->setForeground(rects[i].colour);
+      const GrRect& given = rects[i].rect;
+      const GrRect rect{given.x1 + this->originX_, given.y1 + this->originY_,
+                        given.x2 + this->originX_, given.y2 + this->originY_};
+      if (rect.x1 >= rect.x2 || rect.y1 >= rect.y2) continue;
+      const size_t first = pieces.size();
+      if (this->clip_.containsRect(rect)) {
+        pieces.push_back({rect, foreground_});
+      } else {
+        working.setRect(rect);
+        working.intersect(this->clip_);
+        forEachSpan(working, [&](int y1, int y2, int x1, int x2) {
+          pieces.push_back({GrRect{x1, y1, x2, y2}, foreground_});
+        });
+      }
+      if (pieces.size() == first) continue;
+      if (pieces.size() == first + 1)
+        this->beginPaint(pieces.back().rect);
+      else
+        this->beginPaint(working);
+      ++paints;
+    }
+    if (paints > 0) storePiecesByRows(pieces);
+    for (; paints > 0; --paints) this->endPaint();
+  }
+
+  // Between two consecutive piece edges the same pieces cover every row: they are gathered once
+  // (in list order, so later ones still win) and stored across each row of that stretch.
+  void storePiecesByRows(const std::vector<ColourPiece>& pieces) {
+    thread_local std::vector<int> edges;
+    thread_local std::vector<RowRun> runs;
+    edges.clear();
+    for (const ColourPiece& piece : pieces) {
+      edges.push_back(piece.rect.y1);
+      edges.push_back(piece.rect.y2);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    for (size_t e = 0; e + 1 < edges.size(); ++e) {
+      const int top = edges[e];
+      const int bottom = edges[e + 1];
+      runs.clear();
+      bool pixelsOnly = true;
+      for (const ColourPiece& piece : pieces) {
+        if (piece.rect.y1 > top || piece.rect.y2 < bottom) continue;
+        const auto width = static_cast<uint32_t>(piece.rect.x2 - piece.rect.x1);
+        runs.push_back({ptrdiff_t{piece.rect.x1} * S::bytesPerPixel, width, piece.pixel});
+        pixelsOnly = pixelsOnly && width == 1;
+      }
+      if (pixelsOnly)
+        storeRows(runs, top, bottom, [this](uint8_t* at, const RowRun& run) {
+          this->storePixel(at, run.pixel);
+        });
+      else
+        storeRows(runs, top, bottom, [this](uint8_t* at, const RowRun& run) {
+          if (run.width == 1)
+            this->storePixel(at, run.pixel);
+          else
+            this->fillRun(at, run.width, run.pixel);
+        });
+    }
+  }
+  // One stretch's pieces as the rows see them: where each starts in a row, its width and pixel.
+  struct RowRun {
+    ptrdiff_t offset;
+    uint32_t width;
+    Pixel pixel;
+  };
+  template <class Store>
+  void storeRows(const std::vector<RowRun>& runs, int top, int bottom, Store store) {
+    const ptrdiff_t line = this->surfaceLineLength();
+    uint8_t* row = this->pixelAt(0, top);
+    const RowRun* const first = runs.data();
+    const RowRun* const last = first + runs.size();
+    for (int y = top; y < bottom; ++y, row += line) {
+      for (const RowRun* run = first; run != last; ++run) store(row + run->offset, *run);
+    }
+  }
 
   // The plot rule for one pixel in device coordinates.
   void plot(int x, int y) { plotRule(x, y, this->transparent_); }

@@ -11,6 +11,12 @@ struct GrRect {
   int32_t y2 = 0;
 };
 
+// A rectangle filled in a colour of its own (a packed 0x00BBGGRR word), as a border's lines are.
+struct GrColourRect {
+  GrRect rect;
+  uint32_t colour = 0;
+};
+
 // A polygon vertex.
 struct GrPoint {
   int16_t x = 0;

@@ -882,7 +882,21 @@ bool GrTakeExpose(GrInputEvent* event) {
   if (!grScreen.consoleActive || !rootWindow.visible()) return false;
   if (!invalidRegion.hasArea()) return false;
   if (!event) return true;
-  GrRegion area;
+  // A frame's shown area has several bands, whose buffers would be allocated and freed for each
+  // expose of a repaint: the outermost take keeps them on this thread. A take inside it (a shadow's
+  // windows painting) has its own.
+  thread_local GrRegion kept;
+  thread_local bool keptInUse = false;
+  GrRegion own;
+  const bool keeping = !keptInUse;
+  GrRegion& area = keeping ? kept : own;
+  keptInUse = true;
+  struct Release {
+    bool keeping;
+    ~Release() {
+      if (keeping) keptInUse = false;
+    }
+  } release{keeping};
   GrWindow* window = takeExposeFrom(invalidRegion, true, area);
   GrWindowTree::clearDamageFlags(*window);
   validate(area);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -112,6 +113,61 @@ TEST(FastPaths, RectangleFillsUnderAClipEqualPlottingEachPixel) {
     for (const auto& [name, rect] : kRects) {
       SCOPED_TRACE(std::string(format.name) + " " + name);
       ExpectFillEqualsPlotting(format, regionOf({rect}), &clip);
+    }
+  }
+}
+
+// A border's lines in one call must leave what filling them one by one leaves: later ones over
+// earlier ones, each cut to the clip, the last colour left as the foreground. Solid copies take
+// the row-by-row path; a stipple and an inverting function go through the plain fills.
+TEST(FastPaths, ColourRectFillsEqualFillingEachInTurn) {
+  const GrRegion ring =
+      regionOf({{0, 0, kWidth, 2}, {0, 2, 3, 7}, {16, 2, kWidth, 7}, {0, 7, kWidth, 9}});
+  // A two-pixel border over a background, its corners overlapping, one line empty, one past the
+  // surface.
+  const GrColourRect kFills[] = {
+      {{0, 0, kWidth, kHeight}, 0x101010}, {{0, 0, 18, 1}, 0x20A0FF}, {{0, 0, 1, 8}, 0x20A0FF},
+      {{1, 1, 17, 2}, 0x405060},           {{1, 1, 2, 7}, 0x405060},  {{0, 8, kWidth, 9}, 0xE0E0E0},
+      {{18, 0, 19, 9}, 0xE0E0E0},          {{1, 7, 18, 8}, 0x806040}, {{17, 1, 18, 8}, 0x806040},
+      {{5, 5, 5, 9}, 0x00FF00},            {{-4, 3, 30, 4}, 0x0000FF}, {{9, -3, 10, 12}, 0xFF0000},
+  };
+  const uint8_t kStipple[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+  struct Mode {
+    const char* name;
+    const GrRegion* clip;
+    bool stippled;
+    int32_t rasterOp;
+  };
+  const Mode kModes[] = {{"solid", nullptr, false, 4},
+                         {"solid under a ring", &ring, false, 4},
+                         {"stippled", nullptr, true, 4},
+                         {"inverting under a ring", &ring, false, 6}};
+  for (const grtest::Format& format : grtest::kFormats) {
+    for (const Mode& mode : kModes) {
+      SCOPED_TRACE(std::string(format.name) + " " + mode.name);
+      OwnedImage batched(format, kWidth, kHeight);
+      OwnedImage oneByOne(format, kWidth, kHeight);
+      for (OwnedImage* image : {&batched, &oneByOne}) {
+        image->fillBytes(7);
+        auto context = GrNewImageContext(image->image);
+        if (mode.clip != nullptr) context->setClipRegion(*mode.clip);
+        if (mode.stippled) context->setPattern(kStipple, 0, 0, 1);
+        context->setRasterOp(mode.rasterOp);
+        if (image == &batched) {
+          context->fillColourRects(kFills, std::size(kFills));
+        } else {
+          for (const GrColourRect& fill : kFills) {
+            context->setForeground(fill.colour);
+            if (fill.rect.x1 < fill.rect.x2 && fill.rect.y1 < fill.rect.y2)
+              context->fillRegion(regionOf({fill.rect}));
+          }
+        }
+        // The foreground left behind, seen through one more point.
+        context->setPattern(kStipple, 0, 0, 0);
+        context->setRasterOp(4);
+        context->drawPoint(10, 4);
+      }
+      EXPECT_EQ(batched.bytes(), oneByOne.bytes());
     }
   }
 }

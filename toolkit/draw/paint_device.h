@@ -16,6 +16,15 @@ class FXDrawable;
 class FXVisual;
 class GrContext;
 
+// A fill in a colour of its own (a colour word), for FXPaintDevice::paintColouredRects.
+struct FXColouredRect {
+  int32_t x;
+  int32_t y;
+  int32_t w;
+  int32_t h;
+  uint32_t colour;
+};
+
 class FXPaintDevice : public FXPaintBase {
  public:
   // A context on the whole window, children clipped.
@@ -44,6 +53,9 @@ class FXPaintDevice : public FXPaintBase {
   void paintRect(int32_t x, int32_t y, int32_t w, int32_t h) override;
   void paintRects(const FXRectangle* rectangles, uint32_t count) override;
   void paintRegion(const FXRegion& region) override;
+  // Fills each rectangle in its colour, in list order, as setForeColor and paintRect for each
+  // would, foreground included; the context stores them together, row by row.
+  void paintColouredRects(const FXColouredRect* rects, uint32_t count);
   void paintArc(int32_t x, int32_t y, int32_t w, int32_t h, int32_t start, int32_t extent) override;
   void paintArcs(const FXArc* arcs, uint32_t count) override;
   void paintPolygon(const FXPoint* points, uint32_t count) override;

@@ -107,6 +107,21 @@ void FXPaintDevice::paintRects(const FXRectangle* rectangles, uint32_t count) {
   if (region.hasArea()) context->fillRegion(region);
 }
 
+void FXPaintDevice::paintColouredRects(const FXColouredRect* rects, uint32_t count) {
+  if (count == 0) return;
+  thread_local std::vector<GrColourRect> fills;
+  fills.clear();
+  for (uint32_t i = 0; i < count; ++i) {
+    const FXColouredRect& r = rects[i];
+    // An empty one still leaves its colour, as paintRect after setForeColor would.
+    const bool empty = r.w <= 0 || r.h <= 0;
+    fills.push_back({GrRect{r.x, r.y, empty ? r.x : r.x + r.w, empty ? r.y : r.y + r.h},
+                     r.colour & 0x00ffffffu});
+  }
+  foreground = rects[count - 1].colour;
+  context->fillColourRects(fills.data(), count);
+}
+
 void FXPaintDevice::paintRegion(const FXRegion& region) { context->fillRegion(region.grRegion()); }
 
 void FXPaintDevice::paintArc(int32_t x, int32_t y, int32_t w, int32_t h, int32_t start,

@@ -19,14 +19,6 @@ namespace {
 // The theme's colour number for the packer's border.
 constexpr int32_t ThemeBorderColour = 8;
 
-// Every border recipe covers its whole ring once the window is wider and taller than two
-// borders; opaque solid fills and plain lines then leave under the ring only what the border
-// draws.
-bool borderCoversRing(int32_t border, int32_t width, int32_t height, const FXPaintDevice& device) {
-  return border > 0 && width > 2 * border && height > 2 * border && device.fillMode() <= 1 &&
-         device.rasterFunction() == 3 && device.lineStyle() == 0 && device.lineWidth() <= 1;
-}
-
 }  // namespace
 
 FXPacker::FXPacker() = default;
@@ -80,20 +72,6 @@ void FXPacker::load(FXStream& stream) {
   fxloadcolouritem(stream, borderColor);
   for (int32_t* item : {&padTop, &padBottom, &padLeft, &padRight, &hSpacing, &vSpacing, &border})
     stream.load32(*item);
-}
-
-void FXPacker::paint(FXPaintDevice* device, const FXRectangle& rectangle) {
-  if (!(flags & FlagWindowless)) {
-    FXRectangle background = rectangle;
-    // The border's ring is filled once, by the border.
-    if (borderCoversRing(border, width, height, *device))
-      background.intersect(FXRectangle(int16_t(border), int16_t(border),
-                                       int16_t(width - 2 * border), int16_t(height - 2 * border)));
-    device->setForeColor(backColor.getColor());
-    if (!background.empty())
-      device->paintRect(background.x, background.y, background.w, background.h);
-  }
-  drawBorderByStyle(device, 0, 0, width, height);
 }
 
 void FXPacker::setFrameStyle(uint32_t style) {

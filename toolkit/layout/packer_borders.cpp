@@ -12,7 +12,32 @@ FXBorderColours coloursOf(const FXPacker& packer) {
           packer.getBorderColor()};
 }
 
+// Every border recipe covers its whole ring once the window is wider and taller than two
+// borders; opaque solid fills and plain lines then leave under the ring only what the border
+// draws.
+bool borderCoversRing(int32_t border, int32_t width, int32_t height, const FXPaintDevice& device) {
+  return border > 0 && width > 2 * border && height > 2 * border && device.fillMode() <= 1 &&
+         device.rasterFunction() == 3 && device.lineStyle() == 0 && device.lineWidth() <= 1;
+}
+
 }  // namespace
+
+// The background and the border go to the device as one batch, so that the pads beside the
+// border are stored in the same rows as its lines.
+void FXPacker::paint(FXPaintDevice* device, const FXRectangle& rectangle) {
+  FXBorderFills fills;
+  if (!(flags & FlagWindowless)) {
+    FXRectangle background = rectangle;
+    // The border's ring is filled once, by the border.
+    if (borderCoversRing(border, width, height, *device))
+      background.intersect(FXRectangle(int16_t(border), int16_t(border),
+                                       int16_t(width - 2 * border), int16_t(height - 2 * border)));
+    // Empty, it still leaves the back colour as the foreground.
+    fills.add(backColor.getColor(), background.x, background.y, background.w, background.h);
+  }
+  fxaddpackerborder(fills, options, coloursOf(*this), 0, 0, width, height);
+  fills.paint(device);
+}
 
 void FXPacker::drawSunkenBorder(FXPaintDevice* device, int32_t x, int32_t y, int32_t w, int32_t h) {
   fxdrawsunkenborder(device, coloursOf(*this), x, y, w, h);
