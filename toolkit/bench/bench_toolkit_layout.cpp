@@ -80,18 +80,37 @@ LayoutTree& tree() {
   return made;
 }
 
-void Fx_FramesFirstLayout(benchmark::State& state) {
-  LayoutTree& layouts = tree();
+// First layouts, each of a window made just before it and not yet laid out, as on screen, where
+// what the making touched is still in the cache. One stop of the timer per layout drops the last
+// window and makes the next. Windows made beforehand in batches would need no stop, but wait cold
+// in memory and take half as long again to lay out: that measures other work.
+template <typename Build>
+void firstLayouts(benchmark::State& state, Build build) {
+  FXWindow* laidOut = nullptr;
   for (auto _ : state) {
     state.PauseTiming();
-    FXVerticalFrame* top = layouts.buildFrames();
+    if (laidOut != nullptr) drop(laidOut);
+    FXWindow* top = build();
     state.ResumeTiming();
     top->layout();
+    laidOut = top;
+  }
+  if (laidOut != nullptr) drop(laidOut);
+  state.SetItemsProcessed(state.iterations() * kRows * kColumns);
+}
+
+// What one stop of the timer adds to each first layout above (a kernel call per clock read on
+// some machines): take it off those figures before comparing them with the plain loop.
+void Timer_PauseAndResume(benchmark::State& state) {
+  for (auto _ : state) {
     state.PauseTiming();
-    drop(top);
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * kRows * kColumns);
+}
+
+void Fx_FramesFirstLayout(benchmark::State& state) {
+  LayoutTree& layouts = tree();
+  firstLayouts(state, [&layouts] { return layouts.buildFrames(); });
 }
 
 void Fx_FramesRelayoutAfterOneHint(benchmark::State& state) {
@@ -111,16 +130,7 @@ void Fx_FramesRelayoutAfterOneHint(benchmark::State& state) {
 
 void Fx_MatrixFirstLayout(benchmark::State& state) {
   LayoutTree& trees = tree();
-  for (auto _ : state) {
-    state.PauseTiming();
-    FXMatrix* grid = trees.buildMatrix();
-    state.ResumeTiming();
-    grid->layout();
-    state.PauseTiming();
-    delete grid;
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * kRows * kColumns);
+  firstLayouts(state, [&trees] { return trees.buildMatrix(); });
 }
 
 void Fx_MatrixRelayoutAfterOneHint(benchmark::State& state) {
@@ -166,6 +176,7 @@ BENCHMARK(Fx_FramesRelayoutAfterOneHint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Fx_MatrixFirstLayout)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Fx_MatrixRelayoutAfterOneHint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Plain_Store1000Rectangles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Timer_PauseAndResume)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -448,11 +448,26 @@ class FXWindow : public FXDrawable {
   void linkLastUnder(FXWindow* newParent);
   void unlink();
 
+  // What a layout reads and writes of each child sits first, beside the drawable's size, vtable
+  // and core: a pass over a thousand children then touches two cache lines of each, not four.
+  FXWindow* next;
+  int32_t xpos;
+  int32_t ypos;
+  uint32_t flags;
+  uint32_t options;
+
+ public:
+  // What the horizontal frame allots to this child during its layout pass.
+  int16_t allotX = 0;
+  int16_t allotWidth = 0;
+  // The default height for the allotted width, as the frame's default height last asked it.
+  int32_t allotHeight = 0;
+
+ protected:
   FXWindow* parent;
   FXWindow* owner;
   FXWindow* first;
   FXWindow* last;
-  FXWindow* next;
   FXWindow* prev;
   FXWindow* focus;
   int32_t siblingNumber;
@@ -462,22 +477,11 @@ class FXWindow : public FXDrawable {
   // Weak: a deleted target reads as gone and is reported, never called.
   FXWeakHandle target;
   uint32_t message;
-  int32_t xpos;
-  int32_t ypos;
   FXColorValue backColor;
-  uint32_t flags;
-  uint32_t options;
   const char16_t* settingsName;
   FXImage* backBuffer;
   FXRegion validRegion;
   uint32_t pendingUpdate;
-
- public:
-  // What the horizontal frame allots to this child during its layout pass.
-  int16_t allotX = 0;
-  int16_t allotWidth = 0;
-  // The default height for the allotted width, as the frame's default height last asked it.
-  int32_t allotHeight = 0;
 
  private:
   void initialiseFields(FXWindow* parentLink, FXWindow* ownerLink, uint32_t initialFlags,
