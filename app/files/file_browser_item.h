@@ -116,6 +116,10 @@ class FXVFileBrowserItem : public FXVBrowserItem {
   bool isDirectory() const { return kind() == KindDirectory; }
   bool exists() const;
   FXUnicodeString extension() const;
+  // The units of extension() inside name, without a text of their own: from the last dot to the
+  // end; empty when the name starts with its only dot; null data when it has no dot (extension()
+  // then answers ".").
+  static std::u16string_view extensionOf(const FXUnicodeString& name);
   int32_t mediaKind() const;
   std::pair<bool, int32_t> removableMedia() const;
   bool isOpticalDrive() const;
