@@ -139,8 +139,10 @@ void FXTreeList::updateItem(const FXTreeItem* item, bool withBox) {
 
 void FXTreeList::ensureItemVisible(FXTreeItem* item, FXTreeItem* secondItem) {
   if (flags & FlagRecalc) {
-    measureItems();
+    // The layout request marks the rows stale again: measured after it, the layout below finds
+    // them measured instead of walking every row a second time.
     requestLayout();
+    measureItems();
     if (!(flags & FlagCreated) || width <= 1 || height <= 1) return;
     layout();
   }
