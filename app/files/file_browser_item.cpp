@@ -100,7 +100,7 @@ FXVFileBrowserItem::FXVFileBrowserItem(const FXVFileBrowserItem& other)
       name_(other.name_),
       flags_(other.flags_),
       linkTarget_(other.linkTarget_ ? new FXVFileBrowserItem(*other.linkTarget_) : nullptr),
-      displayInfo_(other.displayInfo_ ? new DisplayInfo(*other.displayInfo_) : nullptr) {
+      displayInfo_(other.displayInfo_) {
   noteParentOrder();
   copyIdentifier(other.identifier_);
   // A clone of a local identifier shares its record, and with it the name.

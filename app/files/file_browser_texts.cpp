@@ -115,19 +115,20 @@ bool FXVFileBrowser::fillDisplayInfo(const FXVBrowserItem* item) {
   const FXVFileBrowserItem* file = asFileItem(item);
   if (file == nullptr) return true;
   int32_t kind = file->kind();
-  auto info = std::make_unique<FXVFileBrowserItem::DisplayInfo>();
-  FXUnicodeString& name = info->displayName;
+  FXVFileBrowserItem::DisplayInfo info;
+  FXUnicodeString& name = info.displayName;
   name = entryDisplayName(*file);
   // An entry its directory does not describe (the computer, a root) shows its own name.
   if (name.empty()) name = file->targetName();
   if (kind == dk_workgroup || kind == dk_host) name.title();
-  const KindTexts* texts = textsOf(kind);
+  // No row names a plain file.
+  const KindTexts* texts = kind == et_regular ? nullptr : textsOf(kind);
   if (kind == et_regular) {
-    info->typeText = fileTypeText(*file);
+    info.typeText = fileTypeText(*file);
   } else if (texts == nullptr) {
-    info->typeText = catalogue(910);
+    info.typeText = catalogue(910);
   } else if (texts->type > 0) {
-    info->typeText = catalogue(texts->type);
+    info.typeText = catalogue(texts->type);
   }
   if (texts != nullptr && texts->name > 0) name = catalogue(texts->name);
   if (kind == dk_local) {
