@@ -2,7 +2,7 @@
 
 namespace Processor {
 
-ProtectedObject::ProtectedObject() : mutex_(std::make_unique<Mutex>()) {}
+ProtectedObject::ProtectedObject() = default;
 
 ProtectedObject::~ProtectedObject() = default;
 

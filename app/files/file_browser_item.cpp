@@ -100,7 +100,7 @@ FXVFileBrowserItem::FXVFileBrowserItem(const FXVFileBrowserItem& other)
       name_(other.name_),
       flags_(other.flags_),
       linkTarget_(other.linkTarget_ ? new FXVFileBrowserItem(*other.linkTarget_) : nullptr),
-      displayInfo_(other.displayInfo_ ? new DisplayInfo(*other.displayInfo_) : nullptr) {
+      displayInfo_(other.displayInfo_) {
   noteParentOrder();
   copyIdentifier(other.identifier_);
   // A clone of a local identifier shares its record, and with it the name.
@@ -245,14 +245,19 @@ bool FXVFileBrowserItem::isDriveEntry() const {
   return kind_ >= KindDirectory && (flags_ & FlagDrive) != 0;
 }
 
+std::u16string_view FXVFileBrowserItem::extensionOf(const FXUnicodeString& name) {
+  std::u16string_view units(name.array(), size_t(name.length()));
+  const size_t dot = units.rfind(u'.');
+  if (dot == std::u16string_view::npos) return {};
+  if (dot == 0) return std::u16string_view(units.data(), 0);
+  return units.substr(dot);
+}
+
 FXUnicodeString FXVFileBrowserItem::extension() const {
-  FXUnicodeString name = targetName();
-  int32_t dot = -1;
-  for (int32_t at = name.length() - 1; at >= 0 && dot < 0; --at)
-    if (name.unitAt(at) == u'.') dot = at;
-  if (dot < 0) return FXUnicodeString::fromUtf16(u".");
-  if (dot == 0) return {};
-  return name.mid(dot, name.length() - dot);
+  const FXUnicodeString name = targetName();
+  std::u16string_view units = extensionOf(name);
+  if (units.data() == nullptr) return FXUnicodeString::fromUtf16(u".");
+  return FXUnicodeString::fromUtf16N(units.data(), int32_t(units.size()));
 }
 
 int32_t FXVFileBrowserItem::mediaKind() const {

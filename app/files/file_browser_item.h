@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -116,6 +117,10 @@ class FXVFileBrowserItem : public FXVBrowserItem {
   bool isDirectory() const { return kind() == KindDirectory; }
   bool exists() const;
   FXUnicodeString extension() const;
+  // The units of extension() inside name, without a text of their own: from the last dot to the
+  // end; empty when the name starts with its only dot; null data when it has no dot (extension()
+  // then answers ".").
+  static std::u16string_view extensionOf(const FXUnicodeString& name);
   int32_t mediaKind() const;
   std::pair<bool, int32_t> removableMedia() const;
   bool isOpticalDrive() const;
@@ -140,8 +145,8 @@ class FXVFileBrowserItem : public FXVBrowserItem {
   i_dir* getParentDir() const { return parentDir_.get(); }
   i_dir* getOwnDir() const { return ownDir_.get(); }
   const FXUnicodeString& rawName() const { return nameText(); }
-  DisplayInfo* getDisplayInfo() const { return displayInfo_.get(); }
-  void setDisplayInfo(std::unique_ptr<DisplayInfo> info) const { displayInfo_ = std::move(info); }
+  DisplayInfo* getDisplayInfo() const { return displayInfo_ ? &*displayInfo_ : nullptr; }
+  void setDisplayInfo(DisplayInfo info) const { displayInfo_ = std::move(info); }
 
  protected:
   // For items that find their entry themselves (a recorder's drive): the looked-up state set
@@ -202,5 +207,6 @@ class FXVFileBrowserItem : public FXVBrowserItem {
   mutable file_identifier* identifier_ = nullptr;
   alignas(the_identifier) mutable unsigned char localId_[sizeof(the_identifier)];
   mutable std::unique_ptr<FXVFileBrowserItem> linkTarget_;
-  mutable std::unique_ptr<DisplayInfo> displayInfo_;
+  // Inside the item: a listing fills one for every entry.
+  mutable std::optional<DisplayInfo> displayInfo_;
 };

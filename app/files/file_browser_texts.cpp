@@ -2,6 +2,7 @@
 #include "app/files/file_browser.h"
 
 #include <map>
+#include <string_view>
 #include <typeinfo>
 #include <utility>
 
@@ -65,22 +66,28 @@ FXUnicodeString formatTypeText(const FXUnicodeString& pattern, const FXUnicodeSt
   return formatMessage(pattern, &argument, 1);
 }
 
+std::u16string_view unitsOf(const FXUnicodeString& text) {
+  return std::u16string_view(text.array(), size_t(text.length()));
+}
+
 // A large folder holds a few extensions many times over, and formatting builds a message format
 // each time: each thread keeps the texts it made, by pattern and extension as the item gives
 // it, which answer as making them afresh. Bounded: a folder of ever new extensions starts the
-// table over.
+// table over. A run of one extension, the usual case, is matched on the name's own units, so it
+// costs no text of its own.
 FXUnicodeString fileTypeText(const FXVFileBrowserItem& item) {
   using Key = std::pair<FXUnicodeString, FXUnicodeString>;
   constexpr size_t kKept = 256;
   thread_local std::map<Key, FXUnicodeString> kept;
-  // Runs of one extension, the usual case, skip the search.
   thread_local const std::pair<const Key, FXUnicodeString>* last = nullptr;
-  FXUnicodeString extension = item.extension();
+  const FXUnicodeString name = item.targetName();
+  const std::u16string_view units = FXVFileBrowserItem::extensionOf(name);
   // A name without an extension is a "File".
-  if (extension.length() <= 1) return catalogue(911);
+  if (units.size() <= 1) return catalogue(911);
   const FXUnicodeString pattern = catalogue(901);
-  if (last != nullptr && last->first.second == extension && last->first.first == pattern)
+  if (last != nullptr && unitsOf(last->first.second) == units && last->first.first == pattern)
     return last->second;
+  FXUnicodeString extension = FXUnicodeString::fromUtf16N(units.data(), int32_t(units.size()));
   auto found = kept.find(Key(pattern, extension));
   if (found == kept.end()) {
     if (kept.size() >= kKept) {
@@ -105,22 +112,23 @@ FXUnicodeString withName(const FXUnicodeString& shown, const FXUnicodeString& na
 }  // namespace
 
 bool FXVFileBrowser::fillDisplayInfo(const FXVBrowserItem* item) {
-  auto* file = dynamic_cast<const FXVFileBrowserItem*>(item);
+  const FXVFileBrowserItem* file = asFileItem(item);
   if (file == nullptr) return true;
   int32_t kind = file->kind();
-  auto info = std::make_unique<FXVFileBrowserItem::DisplayInfo>();
-  FXUnicodeString& name = info->displayName;
+  FXVFileBrowserItem::DisplayInfo info;
+  FXUnicodeString& name = info.displayName;
   name = entryDisplayName(*file);
   // An entry its directory does not describe (the computer, a root) shows its own name.
   if (name.empty()) name = file->targetName();
   if (kind == dk_workgroup || kind == dk_host) name.title();
-  const KindTexts* texts = textsOf(kind);
+  // No row names a plain file.
+  const KindTexts* texts = kind == et_regular ? nullptr : textsOf(kind);
   if (kind == et_regular) {
-    info->typeText = fileTypeText(*file);
+    info.typeText = fileTypeText(*file);
   } else if (texts == nullptr) {
-    info->typeText = catalogue(910);
+    info.typeText = catalogue(910);
   } else if (texts->type > 0) {
-    info->typeText = catalogue(texts->type);
+    info.typeText = catalogue(texts->type);
   }
   if (texts != nullptr && texts->name > 0) name = catalogue(texts->name);
   if (kind == dk_local) {
@@ -138,14 +146,14 @@ bool FXVFileBrowser::fillDisplayInfo(const FXVBrowserItem* item) {
 }
 
 FXUnicodeString FXVFileBrowser::getItemText(const FXVBrowserItem* item) {
-  auto* file = dynamic_cast<const FXVFileBrowserItem*>(item);
+  const FXVFileBrowserItem* file = asFileItem(item);
   if (file == nullptr) return FXVBrowser::getItemText(item);
   if (file->getDisplayInfo() == nullptr) fillDisplayInfo(file);
   return file->getDisplayInfo()->displayName;
 }
 
 FXUnicodeString FXVFileBrowser::typeText(const FXVBrowserItem* item) {
-  auto* file = dynamic_cast<const FXVFileBrowserItem*>(item);
+  const FXVFileBrowserItem* file = asFileItem(item);
   if (file == nullptr) return {};
   if (file->getDisplayInfo() == nullptr) fillDisplayInfo(file);
   return file->getDisplayInfo()->typeText;

@@ -50,7 +50,7 @@ bool FXVFileBrowser::acceptEntry(i_dir*, i_dir::iterator* it) {
 }
 
 bool FXVFileBrowser::acceptItem(const FXVBrowserItem* item) {
-  const auto* file = dynamic_cast<const Item*>(item);
+  const Item* file = asFileItem(item);
   if (file == nullptr) return true;
   const int32_t raw = file->rawKind();
   if (raw != Item::KindUnknown && !isLinkKind(raw) && !kindShown(raw)) return false;

@@ -6,6 +6,7 @@
 // may read a state set: each set guards its list with its own recursive mutex, released before
 // any notice goes out.
 
+#include <atomic>
 #include <cstdint>
 #include <set>
 #include <unordered_map>
@@ -54,6 +55,9 @@ class FXVBrowserItemSet {
   // Beside the list: members by identity key, so that look-ups in large sets stay short.
   std::unordered_multimap<uint64_t, FXVBrowserItem*> byKey;
   mutable Mutex mutex;
+  // The number of members, written under the mutex: most sets are empty, and a view asks each
+  // of them for every item it shows, so an empty set answers without its lock or index.
+  std::atomic<size_t> memberCount{0};
 };
 
 class FXVBrowser : public FXVDocument, public FXVIterator, public Processor::RefObject {

@@ -43,7 +43,7 @@ void FXVBrowserItemSet::unindexLocked(FXVBrowserItem* member) {
 }
 
 bool FXVBrowserItemSet::contains(const FXVBrowserItem* item) const {
-  if (item == nullptr) return false;
+  if (item == nullptr || memberCount.load(std::memory_order_acquire) == 0) return false;
   SetLock lock(mutex);
   return findLocked(item) != nullptr;
 }
@@ -78,6 +78,7 @@ bool FXVBrowserItemSet::add(const FXVBrowserItem* item, bool notify) {
     added = item->clone();
     items.push_back(added);
     byKey.emplace(added->identityKey(), added);
+    memberCount.store(items.size(), std::memory_order_release);
   }
   if (notify) announce(added, FXVBrowser::EnteredSet);
   return true;
@@ -93,6 +94,7 @@ bool FXVBrowserItemSet::remove(const FXVBrowserItem* item, bool notify) {
       unindexLocked(member);
       // The first equal member in list order is the one found: the index holds no duplicates.
       items.erase(std::find(items.begin(), items.end(), member));
+      memberCount.store(items.size(), std::memory_order_release);
     }
   }
   if (member == nullptr) return false;
@@ -107,6 +109,7 @@ void FXVBrowserItemSet::clear(bool notify) {
     SetLock lock(mutex);
     gone.swap(items);
     byKey.clear();
+    memberCount.store(0, std::memory_order_release);
   }
   for (FXVBrowserItem* member : gone) {
     if (notify) announce(member, FXVBrowser::LeftSet);
@@ -124,6 +127,7 @@ void FXVBrowserItemSet::retainOnly(const FXVBrowserItem* item, bool notify) {
     items.swap(kept);
     byKey.clear();
     for (FXVBrowserItem* member : items) byKey.emplace(member->identityKey(), member);
+    memberCount.store(items.size(), std::memory_order_release);
   }
   for (FXVBrowserItem* member : gone) {
     if (notify) announce(member, FXVBrowser::LeftSet);

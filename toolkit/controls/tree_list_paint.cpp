@@ -139,9 +139,16 @@ void FXTreeList::updateItem(const FXTreeItem* item, bool withBox) {
 
 void FXTreeList::ensureItemVisible(FXTreeItem* item, FXTreeItem* secondItem) {
   if (flags & FlagRecalc) {
-    measureItems();
+    if (!(flags & FlagCreated) || width <= 1 || height <= 1) {
+      // Measured for now; the rows stay stale for the layout that follows creation.
+      measureItems();
+      requestLayout();
+      return;
+    }
+    // The layout request marks the rows stale again: measured after it, the layout finds them
+    // measured instead of walking every row a second time.
     requestLayout();
-    if (!(flags & FlagCreated) || width <= 1 || height <= 1) return;
+    measureItems();
     layout();
   }
   if (item == nullptr) return;

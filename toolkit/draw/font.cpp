@@ -1,5 +1,7 @@
 #include "toolkit/draw/font.h"
 
+#include <algorithm>
+
 #include "graphics/font.h"
 #include "graphics/fonts.h"
 #include "toolkit/app/app.h"
@@ -62,8 +64,21 @@ int32_t FXFont::getFontAscent() const {
 
 int32_t FXFont::getTextWidth(const char16_t* units, int32_t count) const {
   GrFont* font = getGrFont();
-  if (font == nullptr || count <= 0) return 0;
-  return font->textWidth16(reinterpret_cast<const uint16_t*>(units), static_cast<uint32_t>(count));
+  if (font == nullptr || units == nullptr || count <= 0) return 0;
+  // The advances add up: a Latin run is summed from the table, sparing the layer's glyph
+  // look-up per unit. Lists measure every row's text, so this is what their layout costs.
+  const int32_t* latin = latinTable().data();
+  int64_t width = 0;
+  for (int32_t at = 0; at < count; ++at) {
+    if (units[at] >= 256) return layerTextWidth(units, count);
+    width += latin[units[at]];
+  }
+  return static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX));
+}
+
+int32_t FXFont::layerTextWidth(const char16_t* units, int32_t count) const {
+  return getGrFont()->textWidth16(reinterpret_cast<const uint16_t*>(units),
+                                  static_cast<uint32_t>(count));
 }
 
 void FXFont::save(FXStream& stream) const {
@@ -120,7 +135,7 @@ FXFontDevice* FXFontDevice::forDescription(FXApp* application, const FXFontDesc&
 const std::vector<int32_t>& FXFont::buildLatinTable() const {
   if (getGrFont() != nullptr) {
     latinWidths.resize(256);
-    for (char16_t unit = 0; unit < 256; ++unit) latinWidths[unit] = getTextWidth(&unit, 1);
+    for (char16_t unit = 0; unit < 256; ++unit) latinWidths[unit] = layerTextWidth(&unit, 1);
   }
   return latinWidths;
 }

@@ -87,6 +87,8 @@ class FXFont : public FXId {
     return latinWidths.empty() ? buildLatinTable() : latinWidths;
   }
   const std::vector<int32_t>& buildLatinTable() const;
+  // The graphics layer's width of a run; the font is created.
+  int32_t layerTextWidth(const char16_t* units, int32_t count) const;
 
   // The widths of units 0 to 255 of the created font; empty until first asked for.
   mutable std::vector<int32_t> latinWidths;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "toolkit/app/app.h"
+#include "widgets/browsing/tree_task.h"
 
 namespace dirtreetest {
 
@@ -32,9 +33,18 @@ void DirTreeTest::SetUp() {
 }
 
 void DirTreeTest::TearDown() {
-  // The list goes with its window; its worker ends before the browser is released.
+  // The list goes with its window without waiting for its worker, which may still be listing
+  // the tree's folder with a reference to the browser. The folder, the browser and then the
+  // application go only once the worker has let go of them: a last release on the worker would
+  // reach the application after it is gone.
+  FXVTreeList::_taskManager* manager = list != nullptr ? list->acquireManager() : nullptr;
   delete shell;
   shell = nullptr;
+  list = nullptr;
+  if (manager != nullptr) {
+    EXPECT_TRUE(runUntil([&] { return manager->isIdle(); }));
+    manager->Release();
+  }
   treeDir.reset();
   FilesTest::TearDown();
 }

@@ -215,6 +215,20 @@ TEST_F(FileBrowserTest, FilesOrderAsTheFolderComparesTheirIdentifiers) {
   });
   EXPECT_EQ(ordered, listed);
   EXPECT_EQ(S(static_cast<FXVFileBrowserItem*>(ordered.front())->rawName()), u"sub");
+  // A listing alone, every item ordered by its key, with copies whose keys equal their
+  // originals': the same order, and equal items stay in the order given.
+  std::vector<FXVBrowserItem*> keyed;
+  for (auto& item : fresh) keyed.push_back(item.get());
+  for (FXVBrowserItem* item : keyed)
+    EXPECT_TRUE(static_cast<FXVFileBrowserItem*>(item)->ordersByKey());
+  for (size_t at = 0; at < 4; ++at) fresh.emplace_back(keyed[at]->clone());
+  for (size_t at = keyed.size(); at < fresh.size(); ++at) keyed.insert(keyed.begin(), fresh[at].get());
+  ordered = keyed;
+  browser->orderItems(ordered);
+  std::stable_sort(keyed.begin(), keyed.end(), [&](auto* a, auto* b) {
+    return browser->compareItems(a, {}, b, {}) < 0;
+  });
+  EXPECT_EQ(ordered, keyed);
   Free(items);
 }
 
