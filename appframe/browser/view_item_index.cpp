@@ -3,6 +3,7 @@
 #include "appframe/browser/view_item_index.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "appframe/browser/browser_view.h"
 
@@ -16,7 +17,9 @@ void FXVViewItemIndex::add(FXVBrowserViewItem* element) {
   const uint64_t key = element->getItem()->identityKey();
   if (key == 0) return;
   if ((count + 1) * 2 > slots.size()) grow();
-  place({key, element});
+  __builtin_prefetch(&slots[home(key)], 1);
+  if (waiting.element != nullptr) place(waiting);
+  waiting = {key, element};
   ++count;
 }
 
@@ -32,10 +35,12 @@ void FXVViewItemIndex::grow() {
   shift = 64 - __builtin_ctzll(slots.size());
   for (const Slot& slot : old)
     if (slot.element != nullptr) place(slot);
+  if (waiting.element != nullptr) place(std::exchange(waiting, Slot{}));
 }
 
 void FXVViewItemIndex::remove(FXVBrowserViewItem* element) {
   if (count == 0) return;
+  if (waiting.element != nullptr) place(std::exchange(waiting, Slot{}));
   const uint64_t key = element->getItem()->identityKey();
   if (key != 0) {
     for (size_t at = home(key); slots[at].element != nullptr; at = (at + 1) & mask())
@@ -69,5 +74,6 @@ void FXVViewItemIndex::clear() {
   } else {
     std::fill(slots.begin(), slots.end(), Slot{});
   }
+  waiting = {};
   count = 0;
 }

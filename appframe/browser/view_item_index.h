@@ -24,6 +24,7 @@ class FXVViewItemIndex {
   template <typename Visit>
   void visitKey(uint64_t key, Visit visit) const {
     if (key == 0 || count == 0) return;
+    if (waiting.element != nullptr && waiting.key == key) visit(waiting.element);
     for (size_t at = home(key); slots[at].element != nullptr; at = (at + 1) & mask())
       if (slots[at].key == key) visit(slots[at].element);
   }
@@ -42,8 +43,11 @@ class FXVViewItemIndex {
   // Empties the slot and moves up the entries behind it that it kept from their home.
   void vacate(size_t at);
 
-  // A power of two in size, at most half full, or empty.
+  // A power of two in size, at most half full with the waiting entry, or empty.
   std::vector<Slot> slots;
+  // The last entry added, placed by the next addition: its slot, far off in a large table, is
+  // fetched meanwhile, so a fill of many rows does not wait for memory at every row.
+  Slot waiting;
   size_t count = 0;
   int shift = 64;
 };
