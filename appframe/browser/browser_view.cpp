@@ -119,6 +119,14 @@ void FXVBrowserView::createNewElements() {
 void FXVBrowserView::clearElements() {
   focus = nullptr;
   root.clearElements();
+  // With no group left the view shows nothing, whoever else changed the tree meanwhile.
+  itemIndex.clear();
+  indexedAt = root.count() == 0 ? root.getMembershipChanges() : kIndexStale;
+}
+
+void FXVBrowserView::keepIndexAfter(bool wasWhole, uint64_t before, uint64_t changes) {
+  const uint64_t now = root.getMembershipChanges();
+  indexedAt = wasWhole && now == before + changes ? now : kIndexStale;
 }
 
 void FXVBrowserView::populate(const FXVBrowserItem* folder, bool recursive) {
@@ -150,16 +158,23 @@ void FXVBrowserView::populate(const FXVBrowserItem* folder, bool recursive) {
 }
 
 void FXVBrowserView::addItemElement(FXVBrowserItem* item) {
+  const bool indexed = indexIsWhole();
+  const uint64_t before = root.getMembershipChanges();
   int32_t id = groupIdOf(item);
   FXVBrowserViewGroup* group = findGroup(id);
+  // A new group and its item join the tree: two changes, one without a new group.
+  uint64_t changes = 1;
   if (group == nullptr) {
     group = createGroup(id, item);
     if (populating) populatingGroups.emplace(id, group);
     updateGroup(group);
     if (flags & FlagCreated) group->create();
+    changes = 2;
   }
   FXVBrowserViewItem* element = createViewItem(group, item);
   updateViewItem(element);
+  if (indexed) itemIndex.add(element);
+  keepIndexAfter(indexed, before, changes);
   // Made while its memory is at hand: a later walk over 100,000 rows would touch each again.
   if (flags & FlagCreated) element->create();
   if (populating)
@@ -201,6 +216,8 @@ void FXVBrowserView::setSortColumn(int32_t column, int32_t order) {
 }
 
 void FXVBrowserView::sort() {
+  const bool indexed = indexIsWhole();
+  const uint64_t before = root.getMembershipChanges();
   std::vector<FXVBrowserViewGroup*> list = groups();
   std::stable_sort(list.begin(), list.end(), [this](auto* a, auto* b) {
     return sign(compareGroups(a, b)) < 0;
@@ -208,6 +225,8 @@ void FXVBrowserView::sort() {
   for (FXVBrowserViewGroup* group : list) root.removeElement(group);
   for (FXVBrowserViewGroup* group : list) root.addElement(group);
   for (FXVBrowserViewGroup* group : list) sortGroup(group);
+  // Each group left the root and came back; the view items only changed places.
+  keepIndexAfter(indexed, before, 2 * list.size());
   relayout(true);
 }
 

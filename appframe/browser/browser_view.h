@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "appframe/browser/browser.h"
+#include "appframe/browser/view_item_index.h"
 #include "widgets/elements/container_window.h"
 
 class FXMenuPane;
@@ -195,6 +196,8 @@ class FXVBrowserView : public FXVContainerWindow {
  protected:
   // Adds an element for an item, taking ownership of it.
   void addItemElement(FXVBrowserItem* item);
+  // Deletes a view item or group of the view, keeping the look-ups in step.
+  void deleteElement(FXVTerminal* element);
   // Creates the root's elements that are not created yet (a fill creates its own as it adds).
   void createNewElements();
   // The view item or group an element of the tree belongs to.
@@ -202,6 +205,10 @@ class FXVBrowserView : public FXVContainerWindow {
   void repaintElement(FXVTerminal* element);
   // The focus element or one beside it when it shows the item; else null.
   FXVBrowserViewItem* elementNearFocus(const FXVBrowserItem* item) const;
+  // The first view item in walk order whose item equals the given one; its identity key given.
+  FXVBrowserViewItem* firstItemElement(const FXVBrowserItem* item, uint64_t key) const;
+  // Whether a comes before b in the walk over the view items, group after group.
+  bool walksBefore(const FXVTerminal* a, const FXVTerminal* b) const;
   // Commands 64 to 67 or a repaint, after a state-set notice.
   void stateNotice(const FXVBrowserItem* item, bool entered);
   std::vector<FXVBrowserViewGroup*> groups() const;
@@ -222,6 +229,19 @@ class FXVBrowserView : public FXVContainerWindow {
   bool populating = false;
   // Some level of the running fill added an element: the fill asks for one layout at its end.
   bool populatedAny = false;
+
+  // The view items by identity key. It holds every view item of the walk, and nothing else, while
+  // `indexedAt` equals the root's count of membership changes: the view's own additions,
+  // removals, clears and sorts keep it so; a change of the element tree made by anyone else
+  // moves the count, and the next look-up builds the index again.
+  static constexpr uint64_t kIndexStale = UINT64_MAX;
+  mutable FXVViewItemIndex itemIndex;
+  mutable uint64_t indexedAt = 0;
+  bool indexIsWhole() const { return indexedAt == root.getMembershipChanges(); }
+  void rebuildIndex() const;
+  // After a change of the view's own that began with the count at `before`: the index stays
+  // whole when it was and the count moved by `changes` alone.
+  void keepIndexAfter(bool wasWhole, uint64_t before, uint64_t changes);
 };
 
 template <typename Before>

@@ -58,6 +58,7 @@ FXVTerminal* FXVBrowserViewGroup::previousEnabledElement(const FXVTerminal* befo
 }
 
 FXVBrowserViewItem* FXVBrowserViewGroup::findItemElement(const FXVBrowserItem* item) const {
+  if (item == nullptr) return nullptr;
   for (FXVTerminal* element : elements) {
     auto* viewItem = static_cast<FXVBrowserViewItem*>(element);
     if (viewItem->getItem()->equals(item)) return viewItem;
@@ -113,9 +114,54 @@ FXVBrowserView::Position FXVBrowserView::previousPosition(const Position& at) co
 }
 
 FXVBrowserView::Position FXVBrowserView::positionOfItem(const FXVBrowserItem* item) const {
+  if (item == nullptr) return {};
+  return positionOfElement(firstItemElement(item, item->identityKey()));
+}
+
+FXVBrowserViewItem* FXVBrowserView::firstItemElement(const FXVBrowserItem* item,
+                                                     uint64_t key) const {
+  if (key == 0) {
+    for (FXVBrowserViewGroup* group : groups())
+      if (FXVBrowserViewItem* element = group->findItemElement(item)) return element;
+    return nullptr;
+  }
+  if (!indexIsWhole()) rebuildIndex();
+  FXVBrowserViewItem* first = nullptr;
+  itemIndex.visitKey(key, [&](FXVBrowserViewItem* element) {
+    if (element->getItem()->equals(item) && (first == nullptr || walksBefore(element, first)))
+      first = element;
+  });
+  return first;
+}
+
+// Only when several view items show the same item: a walk over their groups.
+bool FXVBrowserView::walksBefore(const FXVTerminal* a, const FXVTerminal* b) const {
+  const auto indexIn = [](const std::vector<FXVTerminal*>& list, const FXVTerminal* element) {
+    return std::find(list.begin(), list.end(), element) - list.begin();
+  };
+  if (a->getParent() == b->getParent()) {
+    const auto& elements = a->getParent()->getElements();
+    return indexIn(elements, a) < indexIn(elements, b);
+  }
+  return indexIn(root.getElements(), a->getParent()) < indexIn(root.getElements(), b->getParent());
+}
+
+void FXVBrowserView::rebuildIndex() const {
+  itemIndex.clear();
   for (FXVBrowserViewGroup* group : groups())
-    if (FXVBrowserViewItem* element = group->findItemElement(item)) return {group, element};
-  return {};
+    for (FXVTerminal* element : group->getElements())
+      itemIndex.add(static_cast<FXVBrowserViewItem*>(element));
+  indexedAt = root.getMembershipChanges();
+}
+
+void FXVBrowserView::deleteElement(FXVTerminal* element) {
+  const bool indexed = indexIsWhole();
+  const uint64_t before = root.getMembershipChanges();
+  auto* viewItem = dynamic_cast<FXVBrowserViewItem*>(element);
+  if (indexed && viewItem != nullptr) itemIndex.remove(viewItem);
+  delete element;
+  // A group takes its view items with it: the index is built again rather than combed for them.
+  keepIndexAfter(indexed && viewItem != nullptr, before, 1);
 }
 
 FXVBrowserView::Position FXVBrowserView::positionOfElement(FXVBrowserViewItem* element) const {
@@ -125,15 +171,19 @@ FXVBrowserView::Position FXVBrowserView::positionOfElement(FXVBrowserViewItem* e
 
 FXVTerminal* FXVBrowserView::elementOfItem(const FXVBrowserItem* item) const {
   if (item == nullptr) return nullptr;
-  if (FXVBrowserViewItem* near = elementNearFocus(item)) return near;
-  if (FXVBrowserViewItem* element = positionOfItem(item).element) return element;
+  const uint64_t key = item->identityKey();
+  // Items without a key are walked for: the focus and its neighbours are tried first.
+  if (key == 0)
+    if (FXVBrowserViewItem* near = elementNearFocus(item)) return near;
+  if (FXVBrowserViewItem* element = firstItemElement(item, key)) return element;
   for (FXVBrowserViewGroup* group : groups())
     if (group->getDescriptor() != nullptr && group->getDescriptor()->equals(item)) return group;
   return nullptr;
 }
 
 // Keys, clicks and the selection notices they cause mostly name the focus item or a neighbour:
-// those are tried before the walk over every element, which costs a comparison per item.
+// for items without a key, those are tried before the walk over every element, which costs a
+// comparison per item.
 FXVBrowserViewItem* FXVBrowserView::elementNearFocus(const FXVBrowserItem* item) const {
   auto* focused = dynamic_cast<FXVBrowserViewItem*>(focus);
   if (focused == nullptr) return nullptr;

@@ -194,7 +194,7 @@ int32_t FXVBrowserView::onItemRemoved(FXObject*, uint32_t, void* data) {
   FXVTerminal* element = elementOfItem(item);
   if (element == nullptr) return 1;
   if (focus == element) focus = nullptr;
-  delete element;
+  deleteElement(element);
   return 1;
 }
 

@@ -7,8 +7,11 @@
 //   over 1,000 items;
 // - sorting by the name column (each run the other way) within 2 times std::stable_sort of the
 //   same names in the same groups with the browser's comparator;
-// - Shift+End from the first item beside putting the items it selects into the browser's
-//   selection set directly (the first and the last: the browser does not extend ranges);
+// - Shift+End from the first item (the aim: within 2 times) beside putting the items it leaves
+//   selected into the browser's selection set directly, taken from a run of the keys: the first
+//   and the last, as the browser does not extend ranges. Two set insertions cost far less than
+//   the page the key must paint at the end of the list, so the scroll to the last row and that
+//   page's repaint, which no key handling can avoid, are measured beside both;
 // - one Down key (with its repaint) in the middle of the list within 1.2 times the same over 1,000
 //   items; a run is a Down and an Up, so the focus stays where it started.
 
@@ -259,42 +262,84 @@ int32_t pressKey(FXVIconList* list, uint32_t code, uint32_t modifiers) {
 
 constexpr uint32_t kHome = 0xFF50, kEnd = 0xFF57, kUp = 0xFF52, kDown = 0xFF54, kShift = 0x1;
 
+// A list over the long browser in extended selection mode; dropSelecting restores the mode.
+BenchList* makeSelecting(Scene& scene) {
+  scene.many->setMode(FXVBrowser::ModeExtended | FXVBrowser::ModeSelect);
+  return scene.makeList(scene.many.get(), FXVIconList::ModeDetails);
+}
+
+void dropSelecting(Scene& scene, BenchList* list, uint32_t mode) {
+  scene.many->clearItemState(FXVBrowser::SetSelected, false);
+  scene.many->setMode(mode);
+  delete list;
+  scene.lists.pop_back();
+}
+
+// Nothing selected, the first item focused and selected by Home, the top of the list painted.
+void startFromFirst(BenchList* list) {
+  list->getBrowser()->clearItemState(FXVBrowser::SetSelected, false);
+  list->setPosition(0, 0);
+  pressKey(list, kHome, 0);
+  MemoryScreenApp::paintExposes();
+}
+
 void Fx_ShiftEndFromFirst100000(benchmark::State& state) {
   Scene& scene = Scene::instance();
-  BenchBrowser* browser = scene.many.get();
-  const uint32_t mode = browser->getMode();
-  browser->setMode(FXVBrowser::ModeExtended | FXVBrowser::ModeSelect);
-  BenchList* list = scene.makeList(browser, FXVIconList::ModeDetails);
+  const uint32_t mode = scene.many->getMode();
+  BenchList* list = makeSelecting(scene);
   for (auto _ : state) {
     state.PauseTiming();
-    browser->clearItemState(FXVBrowser::SetSelected, false);
-    pressKey(list, kHome, 0);
-    MemoryScreenApp::paintExposes();
+    startFromFirst(list);
     state.ResumeTiming();
     pressKey(list, kEnd, kShift);
     MemoryScreenApp::paintExposes();
   }
   std::vector<FXVBrowserItem*> items;
-  browser->getItemsInState(FXVBrowser::SetSelected, items);
+  scene.many->getItemsInState(FXVBrowser::SetSelected, items);
   state.counters["selected"] = double(items.size());
-  browser->setMode(mode);
-  delete list;
-  scene.lists.pop_back();
+  dropSelecting(scene, list, mode);
 }
 
-// The items Shift+End leaves selected: the browser's keyboard selection adds the End item to the
-// first one (it has no range extension).
+// What Shift+End ends with selected, from a run of the keys, inserted with the same notices on
+// a browser that no view listens to.
 void Ref_InsertSelection100000(benchmark::State& state) {
-  BenchBrowser* browser = Scene::instance().many.get();
-  const BenchItem first(0), last(kManyItems - 1);
+  Scene& scene = Scene::instance();
+  BenchBrowser* browser = scene.many.get();
+  const uint32_t mode = browser->getMode();
+  BenchList* list = makeSelecting(scene);
+  startFromFirst(list);
+  pressKey(list, kEnd, kShift);
+  std::vector<FXVBrowserItem*> members;
+  browser->getItemsInState(FXVBrowser::SetSelected, members);
+  std::vector<std::unique_ptr<FXVBrowserItem>> selected;
+  for (const FXVBrowserItem* member : members) selected.emplace_back(member->clone());
+  dropSelecting(scene, list, mode);
   for (auto _ : state) {
     state.PauseTiming();
     browser->clearItemState(FXVBrowser::SetSelected, false);
     state.ResumeTiming();
-    for (const BenchItem* item : {&first, &last})
-      browser->setItemState(FXVBrowser::SetSelected, item, true, true);
+    for (const auto& item : selected)
+      browser->setItemState(FXVBrowser::SetSelected, item.get(), true, true);
   }
+  state.counters["selected"] = double(selected.size());
   browser->clearItemState(FXVBrowser::SetSelected, false);
+}
+
+// The part of Shift+End that any key reaching the last row pays: the list scrolled from the top
+// to bring that row into view, and the page painted there.
+void Part_ScrollToLastAndPaint100000(benchmark::State& state) {
+  Scene& scene = Scene::instance();
+  const uint32_t mode = scene.many->getMode();
+  BenchList* list = makeSelecting(scene);
+  FXVTerminal* last = list->previousPosition({}).element;
+  for (auto _ : state) {
+    state.PauseTiming();
+    startFromFirst(list);
+    state.ResumeTiming();
+    list->makeElementVisible(last);
+    MemoryScreenApp::paintExposes();
+  }
+  dropSelecting(scene, list, mode);
 }
 
 void downAndUp(benchmark::State& state, BenchBrowser* browser) {
@@ -329,6 +374,7 @@ BENCHMARK(Fx_SortByName100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ref_StableSortNames100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Fx_ShiftEndFromFirst100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ref_InsertSelection100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Part_ScrollToLastAndPaint100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Fx_DownKey100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Fx_DownKey1000)->Unit(benchmark::kMicrosecond);
 

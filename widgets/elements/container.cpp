@@ -69,6 +69,7 @@ void FXVContainer::moveChildren(int32_t dx, int32_t dy) {
 
 void FXVContainer::addElement(FXVTerminal* element) {
   elements.push_back(element);
+  countMembershipChange();
   requestLayout();
 }
 
@@ -76,6 +77,7 @@ void FXVContainer::insertElementAfter(FXVTerminal* after, FXVTerminal* element) 
   auto at = std::find(elements.begin(), elements.end(), after);
   if (at == elements.end()) return;
   elements.insert(std::next(at), element);
+  countMembershipChange();
   requestLayout();
 }
 
@@ -84,6 +86,7 @@ void FXVContainer::removeElement(FXVTerminal* element) {
   if (at == elements.end()) return;
   element->update({0, 0, element->width, element->height});
   elements.erase(at);
+  countMembershipChange();
   requestLayout();
 }
 
@@ -93,6 +96,7 @@ void FXVContainer::clearElements(LookAhead lookAhead) {
   // every time. One repaint covers the area all of them took, gathered as they go.
   std::vector<FXVTerminal*> held;
   held.swap(elements);
+  countMembershipChange();
   FXVRect area{0, 0, 0, 0};
   for (size_t i = 0; i < held.size(); ++i) {
     if (i + LookAheadFar < held.size()) {
@@ -109,6 +113,12 @@ void FXVContainer::clearElements(LookAhead lookAhead) {
   }
   repaintArea(area);
   requestLayout();
+}
+
+void FXVContainer::countMembershipChange() {
+  FXVContainer* top = this;
+  while (top->parent != nullptr) top = top->parent;
+  ++top->membershipChanges;
 }
 
 FXVRect FXVContainer::unionOf(const FXVRect& a, const FXVRect& b) {

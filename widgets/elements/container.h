@@ -60,6 +60,10 @@ class FXVContainer : public FXVTerminal {
   // The first host found walking up from this container; none for a tree not on a window.
   FXVContainerWindow* getContainerWindow() const;
   void setAnimating(bool on);
+  // How many times an element joined or left a container of the tree, counted on the topmost
+  // one (meaningful there): what keeps a record of a tree's members compares it with the count
+  // it saw, so that a change it did not make itself is never missed.
+  uint64_t getMembershipChanges() const { return membershipChanges; }
 
  protected:
   friend class FXVContainerWindow;
@@ -70,6 +74,10 @@ class FXVContainer : public FXVTerminal {
   FXVContainerWindow* host = nullptr;
 
  private:
+  uint64_t membershipChanges = 0;
+
+  // One more change of the tree's membership, on the topmost container.
+  void countMembershipChange();
   // The smallest rectangle around both; an empty one adds nothing.
   static FXVRect unionOf(const FXVRect& a, const FXVRect& b);
   // One window repaint of an area of this container's frame.

@@ -115,7 +115,7 @@ bool FXVSimpleList::removeItemByText(const FXUnicodeString& text) {
   browser->setCurrentItem(successor != nullptr ? successor->getItem() : nullptr, true);
   followCurrentItem();
   browser->removeItem(row->getItem(), false);
-  delete row;
+  deleteElement(row);
   return true;
 }
 

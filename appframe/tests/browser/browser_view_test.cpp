@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
+
+#include "appframe/browser/view_item_index.h"
 #include "appframe/tests/browser/browser_fixture.h"
 #include "appframe/processor.h"
 #include "graphics/input_event.h"
@@ -386,6 +391,81 @@ TEST_F(BrowserViewTest, TheFocusItemIsScrolledIntoViewOnceTheLayoutIsDone) {
   EXPECT_EQ(view->getYPosition(), -(400 - view->viewportHeight()));
   view->setFocusItem(&a);  // row 1
   EXPECT_EQ(view->getYPosition(), -20);
+}
+
+// An item with the key it is given, the same as another of the same number.
+class KeyedItem : public FXVBrowserItem {
+ public:
+  KeyedItem(int32_t number, uint64_t key) : number(number), key(key) {}
+  int32_t relation(const FXVBrowserItem* other) const override {
+    auto* keyed = dynamic_cast<const KeyedItem*>(other);
+    return keyed != nullptr && keyed->number == number ? Same : Unrelated;
+  }
+  FXVBrowserItem* clone() const override { return new KeyedItem(number, key); }
+  uint64_t identityKey() const override { return key; }
+  int32_t number;
+  uint64_t key;
+};
+
+// Hundreds of elements on a few dozen keys: runs of equal and colliding keys that grow, cross the
+// table's end and lose members from their middle, checked against a plain multimap every few
+// steps. Key 0 is never held.
+TEST(ViewItemIndexTest, HoldsExactlyTheElementsAddedAndNotRemovedUnderEachKey) {
+  FXVContainer holder;
+  std::mt19937 random(7);
+  constexpr uint64_t kKeys = 40;
+  std::vector<FXVBrowserViewItem*> elements;
+  for (int32_t number = 0; number < 600; ++number)
+    elements.push_back(new FXVBrowserViewItem(&holder, new KeyedItem(number, random() % kKeys)));
+  FXVViewItemIndex index;
+  std::multimap<uint64_t, FXVBrowserViewItem*> expected;
+  const auto matches = [&] {
+    for (uint64_t key = 0; key < kKeys; ++key) {
+      std::vector<FXVBrowserViewItem*> held, wanted;
+      index.visitKey(key, [&](FXVBrowserViewItem* element) { held.push_back(element); });
+      auto [from, to] = expected.equal_range(key);
+      for (auto it = from; it != to; ++it) wanted.push_back(it->second);
+      std::sort(held.begin(), held.end());
+      std::sort(wanted.begin(), wanted.end());
+      if (held != wanted) return testing::AssertionFailure() << "key " << key;
+    }
+    if (index.size() != expected.size()) return testing::AssertionFailure() << "size";
+    return testing::AssertionSuccess();
+  };
+  std::vector<FXVBrowserViewItem*> held;
+  for (int32_t step = 0; step < 2400; ++step) {
+    FXVBrowserViewItem* element = elements[random() % elements.size()];
+    const bool present = std::find(held.begin(), held.end(), element) != held.end();
+    // Fills up to 400, then adds and removes at random.
+    if (!present && (held.size() < 400 || random() % 2 == 0)) {
+      index.add(element);
+      held.push_back(element);
+      if (element->getItem()->identityKey() != 0)
+        expected.emplace(element->getItem()->identityKey(), element);
+    } else if (present) {
+      index.remove(element);
+      held.erase(std::find(held.begin(), held.end(), element));
+      auto [from, to] = expected.equal_range(element->getItem()->identityKey());
+      for (auto it = from; it != to; ++it)
+        if (it->second == element) {
+          expected.erase(it);
+          break;
+        }
+    }
+    if (step % 16 == 0) {
+      ASSERT_TRUE(matches()) << "step " << step;
+    }
+  }
+  ASSERT_TRUE(matches());
+  for (FXVBrowserViewItem* element : elements)
+    if (std::find(held.begin(), held.end(), element) == held.end()) {
+      index.remove(element);
+      break;
+    }
+  EXPECT_TRUE(matches()) << "an element not held was removed";
+  index.clear();
+  expected.clear();
+  EXPECT_TRUE(matches());
 }
 
 }  // namespace VELMORA_TEST_FILE

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "toolkit/core/message_types.h"
 #include "toolkit/menus/menu_command.h"
 #include "toolkit/menus/menu_pane.h"
@@ -13,6 +15,7 @@
 
 namespace VELMORA_TEST_FILE {
 
+using icontest::GridItem;
 using icontest::IconTest;
 using icontest::ListTarget;
 using Notice = ListTarget::Notice;
@@ -340,6 +343,71 @@ TEST_F(IconTest, HomeInAnEmptyListIsTakenAndDoesNothing) {
   event.code = 0xFF50;
   EXPECT_EQ(list->handle(list, fxsel(MsgKeyPress, 0), &event), 1);
   EXPECT_EQ(list->getFocusElement(), nullptr);
+}
+
+// The view item of an item as a walk over the positions finds it: the first in walk order.
+FXVBrowserViewItem* WalkedElement(FXVIconList* list, const FXVBrowserItem* item) {
+  for (auto at = list->firstPosition(); at.element != nullptr; at = list->nextPosition(at))
+    if (at.element->getItem()->equals(item)) return at.element;
+  return nullptr;
+}
+
+// The look-ups by item go through an index of the view items: after each change of the rows,
+// made by the list or behind its back, every item finds the element a walk finds, and a row
+// that is gone is never answered.
+TEST_F(IconTest, LookUpsFindWhatAWalkFindsAfterEveryChangeOfTheRows) {
+  constexpr int32_t kGroups = 3;
+  makeList(12, kGroups, FXVIconList::ListDefaultColumns | FXVIconList::ListCollapsible,
+           {kDetails});
+  showList();
+  const auto group = [&](int32_t index) { return list->iconGroups()[size_t(index)]; };
+  const auto rowOf = [&](int32_t index) {
+    GridItem item(index, kGroups);
+    return WalkedElement(list, &item);
+  };
+  GridItem inserted(12, kGroups), removed(4, kGroups);
+  struct Step {
+    const char* change;
+    std::function<void()> make;
+    int32_t rows;
+  };
+  const Step steps[] = {
+      {"filled", [] {}, 12},
+      {"sorted by name, descending",
+       [&] {
+         list->sortByColumnId(ColumnName);
+         list->sortByColumnId(ColumnName);
+       },
+       12},
+      {"inserted", [&] { browser->notifyListeners(MsgInserted, &inserted); }, 13},
+      {"removed", [&] { browser->notifyListeners(MsgDeleted, &removed); }, 12},
+      {"group collapsed", [&] { group(1)->setCollapseState(1, false); }, 12},
+      {"row deleted by others", [&] { delete rowOf(7); }, 11},
+      {"row made by others", [&] { new FXVIconItem(group(2), new GridItem(20, kGroups)); }, 12},
+      // Item 1 lives in group 1: its copy in group 0 comes first in the walk.
+      {"copy in an earlier group", [&] { new FXVIconItem(group(0), new GridItem(1, kGroups)); },
+       13},
+      {"original of a copy deleted",
+       [&] {
+         GridItem one(1, kGroups);
+         delete group(1)->findItemElement(&one);
+       },
+       12},
+      {"rebuilt", [&] { list->update(FXVBrowser::ChangeItems); }, 12},
+      {"sorted again", [&] { list->sortByColumnId(ColumnName); }, 12},
+      {"cleared", [&] { list->clearElements(); }, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.make();
+    EXPECT_EQ(list->countElements(), step.rows);
+    for (int32_t index = 0; index <= 20; ++index) {
+      GridItem item(index, kGroups);
+      FXVBrowserViewItem* walked = WalkedElement(list, &item);
+      EXPECT_EQ(list->elementOfItem(&item), walked) << "item " << index;
+      EXPECT_EQ(list->positionOfItem(&item).element, walked) << "item " << index;
+    }
+  }
 }
 
 }  // namespace VELMORA_TEST_FILE
