@@ -33,6 +33,37 @@ constexpr bool truncatedRows = false;
 
 namespace GrBlend {
 
+#if defined(__SSE2__)
+// Swaps the first and third byte of each 32-bit lane whose fourth byte is clear.
+inline __m128i exchangeRedBlue(__m128i pixels) {
+  const __m128i byteMask = _mm_set1_epi32(0xFF);
+  return _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(pixels, 16), byteMask),
+                                   _mm_and_si128(pixels, _mm_set1_epi32(0xFF00))),
+                      _mm_slli_epi32(_mm_and_si128(pixels, byteMask), 16));
+}
+#endif
+
+// Image colours at full uniform alpha over n 4-byte pixels: each pixel takes the colour as it is,
+// in the layout's channel order with the fourth byte cleared, as blendRows stores it.
+template <class Colors>
+inline void copyOpaqueRow(uint8_t* at, const uint8_t* colours, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  constexpr bool same = std::is_same_v<Colors, GrColorsRGB>;
+  if constexpr (same || std::is_same_v<Colors, GrColors24>) {
+    const __m128i colourMask = _mm_set1_epi32(0x00FFFFFF);
+    for (; i + 4 <= n; i += 4) {
+      __m128i four = _mm_and_si128(
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i * 4)), colourMask);
+      if constexpr (!same) four = exchangeRedBlue(four);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i * 4), four);
+    }
+  }
+#endif
+  for (; i < n; ++i)
+    GrStore::put32(at + i * 4, Colors::pack(GrStore::get32(colours + i * 4) & 0xFFFFFF));
+}
+
 // The foreground pixel at alpha a over n 4-byte pixels of a layout whose pixel holds the three
 // channels as bytes: each channel source x a / 256 + under x (255 - a) / 256, as blendRows gives
 // it. The two terms never pass 255 together, so the channels are worked on in the pixel's own
@@ -151,6 +182,14 @@ void GrGenericContext<S, Colors>::blendSpan(int x, int y, int n, int rows, const
     }
   }
   if constexpr (S::bytesPerPixel == 4 && !Colors::dithers) {
+    if (colours && flags.uniformAlpha && flags.alpha == 255) {
+      // Nothing of the pixels under shows, so a layer is put down row by row.
+      for (int row = 0; row < rows; ++row) {
+        GrBlend::copyOpaqueRow<Colors>(this->pixelAt(x, y + row),
+                                       colours + (ptrdiff_t{sy + row} * image->width + sx) * 4, n);
+      }
+      return;
+    }
     if (!colours && flags.uniformAlpha && flags.overDestination) {
       // One alpha over the whole area, as shadows and tints are: the foreground row by row.
       for (int row = 0; row < rows; ++row)
@@ -177,16 +216,6 @@ void GrGenericContext<S, Colors>::blendSpan(int x, int y, int n, int rows, const
 }
 
 namespace GrBlend {
-
-#if defined(__SSE2__)
-// Swaps the first and third byte of each 32-bit lane whose fourth byte is clear.
-inline __m128i exchangeRedBlue(__m128i pixels) {
-  const __m128i byteMask = _mm_set1_epi32(0xFF);
-  return _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(pixels, 16), byteMask),
-                                   _mm_and_si128(pixels, _mm_set1_epi32(0xFF00))),
-                      _mm_slli_epi32(_mm_and_si128(pixels, byteMask), 16));
-}
-#endif
 
 // Four pixels at a time: each channel source + under x (255 - a) / 256, saturated, and the pixel
 // left as it was where a is 0. `exchange` puts the source's red and blue in the target's order.

@@ -1,8 +1,8 @@
 #include "operations/catalogue_texts.h"
 
 #include "core/message_catalogue.h"
-#include "core/message_format.h"
 #include "core/number_format.h"
+#include "core/thread_message_format.h"
 
 namespace DaProcessor {
 
@@ -14,10 +14,8 @@ const char16_t* CatalogTextOrEmpty(int slot) {
 Processor::String FormatCatalogPattern(int slot,
                                        const std::vector<Processor::FormatArgument>& arguments) {
   Processor::String out;
-  auto format = Processor::CreateMessageFormat();
-  if (!format) return out;
-  format->Format(out, Processor::String(CatalogTextOrEmpty(slot)), arguments.data(),
-                 static_cast<int32_t>(arguments.size()));
+  Processor::FormatWithThreadFormatter(out, Processor::String(CatalogTextOrEmpty(slot)),
+                                       arguments.data(), static_cast<int32_t>(arguments.size()));
   return out;
 }
 

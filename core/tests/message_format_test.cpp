@@ -15,6 +15,7 @@
 #include "core/message_catalogue.h"
 #include "core/plural_rule.h"
 #include "core/tests/pinned_locale.h"
+#include "core/thread_message_format.h"
 #include "files/catalogue_stream.h"
 #include "testing/mem_file.h"
 
@@ -241,6 +242,27 @@ TEST_F(MessageFormatTest, MatchingEmptyAlternativeEndsTheChoice) {
   EXPECT_EQ(Format(*format_, files, {I32(2)}), u"2 files");
   EXPECT_EQ(Format(*format_, u"{0,concord,1#|2#s}", {I32(1)}), u"");
   EXPECT_EQ(Format(*format_, u"{0,choice,5>|10>few}", {I32(3)}), u"");
+}
+
+// The thread's kept formatter gives what a new one gives, call after call, and follows a change of
+// the default locale in its number fields.
+TEST_F(MessageFormatTest, ThreadFormatterMatchesANewOneAndFollowsTheLocale) {
+  const std::u16string pattern = u"{0} of {1,number} ({2,choice,0#none|1#one|1<{2} of them})";
+  const std::vector<Arg> args = {Text(u"sda"), Real(1234.5), I32(2)};
+  const auto threadFormat = [&] {
+    std::vector<FormatArgument> cells;
+    for (const Arg& arg : args) cells.push_back(arg.Cell());
+    String out;
+    Processor::FormatWithThreadFormatter(out, String(pattern.c_str()), cells.data(),
+                                         int32_t(cells.size()));
+    return Utf16(out);
+  };
+  for (int round = 0; round < 2; ++round)
+    EXPECT_EQ(threadFormat(), Format(*format_, pattern, args)) << round;
+  EXPECT_EQ(threadFormat(), u"sda of 1,234.5 (2 of them)");
+  const core_test::PinnedLocale german{"de_DE"};
+  EXPECT_EQ(threadFormat(), u"sda of 1.234,5 (2 of them)");
+  EXPECT_EQ(threadFormat(), Format(*Processor::CreateMessageFormat(), pattern, args));
 }
 
 TEST(PluralRuleTest, CategoriesOfBothRules) {

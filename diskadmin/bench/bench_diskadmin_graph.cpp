@@ -2,7 +2,8 @@
 // - a full repaint with every block's image already rendered, beside a memcpy of the window's
 //   bytes (target: within 4 times);
 // - the first paint, which renders every shown block's image, beside the graphics layer filling
-//   and blitting the same rectangles (target: within 2 times).
+//   and blitting the same rectangles (target: within 2 times), once on the window alone and once
+//   with the fill going to an image per block, where the first paint writes its caches.
 // Both run over an in-memory model of the engine, so the figures are the view's own cost.
 
 #include <benchmark/benchmark.h>
@@ -114,14 +115,13 @@ void BM_GraphFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_GraphFirstPaint)->Unit(benchmark::kMicrosecond);
 
-// What the graphics layer does for the same rectangles at least: a fill and a blit of a picture
-// of the block's size each.
-void BM_FillAndBlitSameRectangles(benchmark::State& state) {
-  Graph& shown = graph();
-  struct Place {
-    FXVRect rect;
-    std::unique_ptr<FXImage> picture;
-  };
+// Each shown block's place in the window and a picture of its size.
+struct Place {
+  FXVRect rect;
+  std::unique_ptr<FXImage> picture;
+};
+
+std::vector<Place> blockPlaces(Graph& shown) {
   std::vector<Place> places;
   for (FXVDaGraphViewItem* block : shown.shownBlocks()) {
     FXVPoint origin{0, 0};
@@ -132,6 +132,14 @@ void BM_FillAndBlitSameRectangles(benchmark::State& state) {
     place.picture->create();
     places.push_back(std::move(place));
   }
+  return places;
+}
+
+// What the graphics layer does for the same rectangles of the window at least: a fill of each
+// and a blit of a picture of the block's size. No image is written.
+void BM_FillAndBlitSameRectangles(benchmark::State& state) {
+  Graph& shown = graph();
+  const std::vector<Place> places = blockPlaces(shown);
   for (auto _ : state) {
     std::unique_ptr<FXPaintDevice> device = FXPaintDevice::forWindow(shown.view);
     for (const Place& place : places) {
@@ -143,6 +151,25 @@ void BM_FillAndBlitSameRectangles(benchmark::State& state) {
   state.counters["blocks"] = double(places.size());
 }
 BENCHMARK(BM_FillAndBlitSameRectangles)->Unit(benchmark::kMicrosecond);
+
+// The same rectangles where the first paint writes them: each block's picture filled through a
+// context of its own, as a cache is, then blitted to the window.
+void BM_FillImagesAndBlitThem(benchmark::State& state) {
+  Graph& shown = graph();
+  const std::vector<Place> places = blockPlaces(shown);
+  for (auto _ : state) {
+    for (const Place& place : places) {
+      std::unique_ptr<FXPaintDevice> device = FXPaintDevice::forDrawable(place.picture.get());
+      device->setForeColor(0xffe0e0e0);
+      device->paintRect(0, 0, place.rect.w, place.rect.h);
+    }
+    std::unique_ptr<FXPaintDevice> device = FXPaintDevice::forWindow(shown.view);
+    for (const Place& place : places)
+      device->drawImage(place.picture.get(), place.rect.x, place.rect.y);
+  }
+  state.counters["blocks"] = double(places.size());
+}
+BENCHMARK(BM_FillImagesAndBlitThem)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -57,6 +57,33 @@ TEST(FastPaths, UniformAlphaRowEqualsTheGeneralBlend) {
   }
 }
 
+// Image colours at full uniform alpha, as a finished layer is laid down: the row copy against the
+// general blender, with the colours' fourth byte set (it must not reach the pixel), both orders
+// and a length that leaves a tail after the wide steps.
+template <class Colors>
+void ExpectOpaqueRowsMatch() {
+  constexpr int kCount = 23;
+  const std::vector<uint8_t> colours = RandomBytes(kCount * 4, 31);
+  OwnedImage image(grtest::kFormats[6], kCount, 1, GrImageHasAlpha);
+  std::memcpy(image.image.pixels, colours.data(), colours.size());
+  for (uint8_t over : {0, 1}) {
+    SCOPED_TRACE(int(over));
+    std::vector<uint8_t> fast = RandomBytes(kCount * 4, 32);
+    std::vector<uint8_t> general = fast;
+    GrBlend::copyOpaqueRow<Colors>(fast.data(), colours.data(), kCount);
+    GrBlend::blendRows<Colors>(
+        kCount, 1, &image.image, 0, 0, GrBlendFlags{over, 1, 1, 255}, 0, 0, 0, nullptr, 0,
+        [&](int i, int) { return Colors::unpack(GrStore::get32(general.data() + i * 4)); },
+        [&](int i, int, uint32_t pixel) { GrStore::put32(general.data() + i * 4, pixel); });
+    EXPECT_EQ(fast, general);
+  }
+}
+
+TEST(FastPaths, OpaqueLayerRowEqualsTheGeneralBlend) {
+  ExpectOpaqueRowsMatch<GrColors24>();
+  ExpectOpaqueRowsMatch<GrColorsRGB>();
+}
+
 // The same uniform alpha through the context, clipped to two rectangles.
 TEST(FastPaths, FillRegionAlphaThroughAClipEqualsThePixelRule) {
   OwnedImage image(grtest::kFormats[5], 19, 9);

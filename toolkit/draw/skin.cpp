@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "graphics/context.h"
 #include "graphics/image.h"
 #include "toolkit/draw/image.h"
 #include "toolkit/draw/paint_device.h"
@@ -34,6 +37,47 @@ uint32_t overBackground(uint32_t premultiplied, uint32_t alpha, uint32_t backgro
   }
   return colour;
 }
+
+// A picture of one row of the skin repeated down `height` rows, or (`acrossRows` false) of one
+// column of it repeated across `width` columns: a stretched strip then takes one draw, with one
+// clip, instead of one a line.
+class RepeatedPiece {
+ public:
+  RepeatedPiece(const GrImage& skin, int32_t sx, int32_t sy, int32_t width, int32_t height,
+                bool acrossRows) {
+    const size_t count = size_t(width) * size_t(height);
+    const size_t bytes = size_t(skin.bytesPerPixel);
+    if (skin.pixels != nullptr) pixels_.resize(count * bytes);
+    if (skin.alpha != nullptr) alpha_.resize(count);
+    for (int32_t row = 0; row < height; ++row) {
+      const size_t from = size_t(sy + (acrossRows ? 0 : row)) * size_t(skin.width) + size_t(sx);
+      const size_t to = size_t(row) * size_t(width);
+      if (acrossRows) {
+        if (skin.pixels != nullptr)
+          std::memcpy(&pixels_[to * bytes], skin.pixels + from * bytes, size_t(width) * bytes);
+        if (skin.alpha != nullptr) std::memcpy(&alpha_[to], skin.alpha + from, size_t(width));
+        continue;
+      }
+      if (skin.pixels != nullptr) {
+        for (int32_t column = 0; column < width; ++column)
+          std::memcpy(&pixels_[(to + size_t(column)) * bytes], skin.pixels + from * bytes, bytes);
+      }
+      if (skin.alpha != nullptr) std::memset(&alpha_[to], skin.alpha[from], size_t(width));
+    }
+    picture_.wrap(width, height, pixels_.empty() ? nullptr : pixels_.data(),
+                  alpha_.empty() ? nullptr : alpha_.data(), skin.flags);
+    picture_.depth = skin.depth;
+    picture_.bytesPerPixel = skin.bytesPerPixel;
+  }
+  RepeatedPiece(const RepeatedPiece&) = delete;
+  RepeatedPiece& operator=(const RepeatedPiece&) = delete;
+  const GrImage& picture() const { return picture_; }
+
+ private:
+  std::vector<uint8_t> pixels_;
+  std::vector<uint8_t> alpha_;
+  GrImage picture_;
+};
 
 // Where the pieces come from and where they go. An alpha skin is shown over the background
 // colour: its pieces composite over it and its sampled colours are blended with it.
@@ -79,6 +123,18 @@ struct SkinPainter {
       const uint8_t overBackgroundColour[4] = {0, 1, 0, 255};
       target.drawImageBlended(area, source, sx, sy, overBackgroundColour);
     }
+  }
+  // A strip: one line of the skin from (sx, sy) repeated over the destination rectangle, down it
+  // (`acrossRows`) or across it, drawn as the pieces of strips are.
+  void repeat(int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy, bool acrossRows) {
+    if (w <= 0 || h <= 0) return;
+    const RepeatedPiece piece(*source->surface(), sx, sy, w, h, acrossRows);
+    // The piece belongs to no image, so it goes to the graphics layer as the image draws would.
+    const GrRect area{x, y, x + w, y + h};
+    if (!alphaSkin)
+      target.getContext()->drawImage(area, piece.picture(), 0, 0);
+    else
+      target.getContext()->drawImageAlpha(area, &piece.picture(), 0, 0, GrBlendFlags{1, 0, 0, 255});
   }
   uint32_t at(int32_t x, int32_t y) {
     const GrImage* surface = source->surface();
@@ -129,7 +185,7 @@ struct SkinPainter {
     if (yt >= yb || !visible(x, yt, cw, yb - yt)) return;
     const auto [top, bottom] = within(yt, yb, clipTop, clipBottom);
     if (strips) {
-      for (int32_t y = top; y < bottom; ++y) copy(x, y, cw, 1, sx, middleRow());
+      repeat(x, top, cw, bottom - top, sx, middleRow(), true);
       return;
     }
     lines(
@@ -144,7 +200,7 @@ struct SkinPainter {
     if (xl >= xr || !visible(xl, y, xr - xl, ch)) return;
     const auto [left, right] = within(xl, xr, clipLeft, clipRight);
     if (strips) {
-      for (int32_t x = left; x < right; ++x) copy(x, y, 1, ch, middleColumn(), sy);
+      repeat(left, y, right - left, ch, middleColumn(), sy, false);
       return;
     }
     lines(

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/message_format.h"
+#include "core/thread_message_format.h"
 
 using Processor::FormatArgument;
 
@@ -75,7 +75,6 @@ FXUnicodeString formatMessage(const FXUnicodeString& pattern, const MessageArg* 
     working[size_t(i)] = cell ? copyCell(*cell) : FormatArgument::OfKind(~0u);
   }
   Processor::String output;
-  if (std::unique_ptr<Processor::MessageFormat> formatter = Processor::CreateMessageFormat())
-    formatter->Format(output, pattern.unicodeString(), working.get(), cells);
+  Processor::FormatWithThreadFormatter(output, pattern.unicodeString(), working.get(), cells);
   return FXUnicodeString::fromUnicodeString(output);
 }
