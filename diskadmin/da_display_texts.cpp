@@ -180,3 +180,13 @@ FXUnicodeString literalMarkupText(const FXUnicodeString& text) {
   Processor::String units(text.array(), text.length());
   return fromProcessor(Processor::LiteralMarkup(units));
 }
+
+FXUnicodeString literalLabelText(const FXUnicodeString& text) {
+  FXUnicodeString shown;
+  for (int32_t at = 0; at < text.length(); ++at) {
+    const char16_t unit = text.unitAt(at);
+    if (unit == u'&') shown.appendChar(u'&');
+    shown.appendChar(unit == u'\t' ? u' ' : unit);
+  }
+  return shown;
+}

@@ -57,3 +57,6 @@ FXUnicodeString formatMessage2(const FXUnicodeString& pattern, const FXUnicodeSt
 // Outside text (labels, model and name texts read from disks) made safe to put into rich-text
 // markup: shown verbatim, never read as tags.
 FXUnicodeString literalMarkupText(const FXUnicodeString& text);
+// The same text made safe for a label: every "&" doubled, so it shows as itself and never marks
+// a hot key, and every tab a blank, so it never starts the label's tip or help text.
+FXUnicodeString literalLabelText(const FXUnicodeString& text);

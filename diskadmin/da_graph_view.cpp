@@ -25,10 +25,6 @@ const FXMapEntry kGraphViewMap[] = {
 // The group id of items that belong to no line.
 constexpr int32_t kNoLine = 0x7fffffff;
 
-bool isDiskKind(int32_t kind) {
-  return kind >= FXVDaBrowserItem::KindDisk && kind <= FXVDaBrowserItem::KindVolumeDisk;
-}
-
 }  // namespace
 
 FX_REGISTER_CLASS(FXVDaGraphView, FXVBrowserView, kGraphViewMap);
@@ -119,7 +115,8 @@ void FXVDaGraphView::layout() {
 bool FXVDaGraphView::populatesRecursively() { return true; }
 
 int32_t FXVDaGraphView::groupIdOf(const FXVBrowserItem* item) {
-  if (const auto* disk = daItemAs<FXVDaDisk>(item); disk != nullptr && isDiskKind(disk->kind))
+  if (const auto* disk = daItemAs<FXVDaDisk>(item);
+      disk != nullptr && FXVDaBrowserItem::isDiskKind(disk->kind))
     return int32_t(disk->disk);
   if (const auto* holder = daItemAs<FXVDaHolder>(item)) return int32_t(holder->disk);
   return kNoLine;
@@ -128,8 +125,9 @@ int32_t FXVDaGraphView::groupIdOf(const FXVBrowserItem* item) {
 FXVBrowserViewGroup* FXVDaGraphView::createGroup(int32_t id, const FXVBrowserItem* item) {
   auto* line = new FXVDaGraphViewLine(this, id, nullptr);
   const FXVDaBrowserItem* daItem = daItemOf(item);
-  const FXVDaBrowserItem* disk =
-      daItem != nullptr && !isDiskKind(daItem->kind) ? daItem->getParent() : daItem;
+  const FXVDaBrowserItem* disk = daItem != nullptr && !FXVDaBrowserItem::isDiskKind(daItem->kind)
+                                     ? daItem->getParent()
+                                     : daItem;
   if (disk != nullptr) {
     FXVBrowserItem* copy = disk->clone();
     createGraphItem(daBrowser(), line, copy);
@@ -143,7 +141,7 @@ FXVBrowserViewItem* FXVDaGraphView::createViewItem(FXVBrowserViewGroup* group,
 }
 
 void FXVDaGraphView::emptyFolder(const FXVBrowserItem* folder) {
-  if (folder == nullptr || !isDiskKind(folder->getKind())) return;
+  if (folder == nullptr || !FXVDaBrowserItem::isDiskKind(folder->getKind())) return;
   const int32_t id = groupIdOf(folder);
   if (findGroup(id) != nullptr) return;
   FXVBrowserViewGroup* line = createGroup(id, folder);

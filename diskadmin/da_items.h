@@ -61,6 +61,7 @@ class FXVDaBrowserItem : public FXVBrowserItem {
   const FXVDaBrowserItem* getParent() const { return parent.get(); }
   bool isLoaded() const { return (flags & FlagLoaded) != 0; }
   static bool isPartitionKind(int32_t kind) { return kind >= KindHolder; }
+  static bool isDiskKind(int32_t kind) { return kind >= KindDisk && kind <= KindVolumeDisk; }
 
   // Writes the numbered property's text into text; false when the item has no such property.
   virtual bool getProperty(int32_t id, FXUnicodeString& text) const;

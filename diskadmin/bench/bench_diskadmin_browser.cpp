@@ -28,15 +28,7 @@ using diskbench::kDisks;
 using diskbench::kPartitions;
 using diskbench::kPartitionSectors;
 using diskbench::ModelEngine;
-
-ModelEngine& engine() {
-  static ModelEngine* model = [] {
-    auto* made = new ModelEngine;
-    DaProcessor::SetEngine(made);
-    return made;
-  }();
-  return *model;
-}
+using diskbench::engine;
 
 FXVDaApp& application() {
   engine();

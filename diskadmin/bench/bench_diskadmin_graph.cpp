@@ -29,19 +29,10 @@ constexpr grtest::HeadlessMode kScreen{"800x600x32", 800, 600, 32};
 constexpr int32_t kWidth = 800;
 constexpr int32_t kHeight = 600;
 
-diskbench::ModelEngine& engine() {
-  static auto* model = [] {
-    auto* made = new diskbench::ModelEngine;
-    DaProcessor::SetEngine(made);
-    return made;
-  }();
-  return *model;
-}
-
 // The graph in a shown shell filling the screen, laid out and painted once.
 struct Graph {
   Graph() {
-    engine();
+    diskbench::engine();
     FXVDaApp& app = HeadlessBenchDaApplication(kScreen);
     browser = std::make_unique<FXVDaBrowser>(&app, nullptr, 0);
     shell = new FXShell(&app, 0, 0, 0, kWidth, kHeight);

@@ -152,4 +152,7 @@ class ModelEngine : public DaProcessor::EngineSeam {
   intptr_t partition = 0;
 };
 
+// The model, installed as the engine on first use.
+ModelEngine& engine();
+
 }  // namespace diskbench

@@ -18,7 +18,7 @@ import tempfile
 import time
 from pathlib import Path
 
-from pictures import differences, read_picture
+from pictures import crop, differences, read_picture
 from profiles import INPUT_MODULES, disk_arguments, disk_modules
 
 QEMU = "qemu-system-x86_64"
@@ -313,13 +313,15 @@ class Machine:
         self.qmp("screendump", filename=str(path))
         return read_picture(path)
 
-    def expect_screen(self, golden, bits=(8, 8, 8)):
-        """Takes screendumps until one equals the golden picture, for up to 3 s: DRM frame
-        buffers reach the display a little after the guest has drawn."""
+    def expect_screen(self, golden, bits=(8, 8, 8), box=None):
+        """Takes screendumps until one (its part in box, (x, y, width, height), when given) equals
+        the golden picture, for up to 3 s: DRM frame buffers reach the display a little after the
+        guest has drawn."""
         expected = read_picture(golden)
         give_up = time.monotonic() + SCREENDUMP_RETRY_SECONDS
         while True:
-            found = differences(self.screendump(), expected, bits)
+            shown = self.screendump()
+            found = differences(crop(shown, box) if box else shown, expected, bits)
             if not found:
                 return
             if time.monotonic() > give_up:

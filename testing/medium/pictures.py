@@ -23,6 +23,15 @@ class Picture:
         return tuple(self.rgb[at:at + 3])
 
 
+def crop(picture, box):
+    """The part of the picture in box, (x, y, width, height)."""
+    x, y, width, height = box
+    row = 3 * picture.width
+    rgb = b"".join(picture.rgb[top * row + 3 * x:top * row + 3 * (x + width)]
+                   for top in range(y, y + height))
+    return Picture(width, height, rgb)
+
+
 def read_ppm(data):
     fields, at = [], 0
     while len(fields) < 4:

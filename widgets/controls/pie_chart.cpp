@@ -42,7 +42,8 @@ FXVPieChart::FXVPieChart(FXComposite* parent, uint32_t options, int32_t x, int32
 
 FXVPieChart::~FXVPieChart() {
   if (--pieChartCount == 0) {
-    delete pieShading;
+    // The application may keep the picture in its cache of pictures by data: it frees it then.
+    if (pieShading != nullptr) application->releaseObject(pieShading);
     pieShading = nullptr;
   }
 }

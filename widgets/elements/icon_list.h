@@ -158,6 +158,8 @@ class FXVIconList : public FXVBrowserView, public FXVIconListHost {
   // is a text column; else item by item through compareElements.
   void sortGroup(FXVBrowserViewGroup* group) override;
   virtual bool sortsOnRebuild();
+  // Whether a rebuild brings the CHECK column in: by default when the browser's clicks check.
+  virtual bool showsCheckMarks();
   // Outside LIST and DETAILS the current item grows to its whole label.
   virtual void setCurrentElement(const FXVBrowserItem* item);
 

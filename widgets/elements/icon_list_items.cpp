@@ -52,7 +52,7 @@ int32_t compareNumbers(const FXUnicodeString& a, const FXUnicodeString& b) {
 
 void FXVIconList::update(uint32_t changeFlags) {
   const bool rebuilt = (changeFlags & 0x11u) != 0;
-  if (rebuilt && (browser->getMode() & FXVBrowser::ModeClickChecks)) {
+  if (rebuilt && showsCheckMarks()) {
     if (header->findColumn(ColumnCheck) < 0) {
       FXVColumnInfo info;
       info.id = ColumnCheck;
@@ -65,6 +65,10 @@ void FXVIconList::update(uint32_t changeFlags) {
   FXVBrowserView::update(changeFlags);
   if (rebuilt && (options & ListGroupChecks))
     for (FXVIconGroup* group : iconGroups()) updateGroupCheck(group);
+}
+
+bool FXVIconList::showsCheckMarks() {
+  return (browser->getMode() & FXVBrowser::ModeClickChecks) != 0;
 }
 
 void FXVIconList::clearElements() {

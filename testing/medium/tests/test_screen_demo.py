@@ -24,6 +24,7 @@ sys.path.insert(0, str(HERE))
 
 import pictures  # noqa: E402
 from machine import LARGE_PAYLOAD_MIB, Machine  # noqa: E402
+from pointer import Pointer  # noqa: E402
 from profiles import PROFILES  # noqa: E402
 from test_medium import BOOT_SECONDS, kernel, workdir  # noqa: E402
 
@@ -42,14 +43,6 @@ POINTER_BOX = POINTER_BACK + 40
 RUN_SECONDS = 2 * BOOT_SECONDS
 # The drag on the dialog's title.
 DRAG = (48, -24)
-# The graphics layer doubles a move longer than 5 pixels, and the guest's kernel adds up the moves
-# gpm has not read yet: under load small steps arrive summed and doubled. Steps of at least
-# DOUBLED_LEAST (each and any sum of them doubled alike) keep the pointer where the test thinks it
-# is; the odd pixel, and distances too short for that, go in steps of at most 5 with pauses.
-DOUBLED_LEAST = 6
-DOUBLED_MOST = 12
-LINEAR_MOST = 5
-SETTLE_SECONDS = 0.3
 # Rows above the dialog's content that the move must carry along: its title bar.
 TITLE_ROWS = 12
 # The drag of the main window's corner; the headless goldens grow it by the same.
@@ -60,36 +53,13 @@ def numbers(match):
     return tuple(int(group) for group in match.groups())
 
 
-def pointer_steps(distance):
-    """(doubled, single): device steps of DOUBLED_LEAST to DOUBLED_MOST, each moving twice its
-    size, then steps of at most LINEAR_MOST moving their own size, that together cover distance."""
-    sign, left = (1 if distance >= 0 else -1), abs(distance)
-    doubled = []
-    if left >= 2 * DOUBLED_LEAST:
-        half = left // 2
-        count = -(-half // DOUBLED_MOST)
-        doubled = [sign * (half // count + (1 if i < half % count else 0)) for i in range(count)]
-        left -= 2 * half
-    single = []
-    while left:
-        step = min(LINEAR_MOST, left)
-        single.append(sign * step)
-        left -= step
-    return doubled, single
-
-
-def zip_steps(xs, ys):
-    count = max(len(xs), len(ys))
-    return [(xs[i] if i < len(xs) else 0, ys[i] if i < len(ys) else 0) for i in range(count)]
-
-
-class Screen:
+class Screen(Pointer):
     """The guest's screen against the goldens of one depth."""
 
     def __init__(self, test, machine, golden_depth, bits):
-        self.test, self.machine = test, machine
+        super().__init__(machine)
+        self.test = test
         self.golden_depth, self.bits = golden_depth, bits
-        self.pointer = (320, 240)  # gpm starts it at the centre
 
     def golden(self, name):
         return pictures.read_picture(GOLDEN / f"screen_demo_{name}_640x480x{self.golden_depth}.png")
@@ -146,25 +116,6 @@ class Screen:
 
     def same(self, a, b):
         return all((p >> (8 - bits)) == (q >> (8 - bits)) for p, q, bits in zip(a, b, self.bits))
-
-    def point_to(self, x, y):
-        """Moves the pointer to x, y whether or not the guest sums some of the steps."""
-        (doubled_x, single_x), (doubled_y, single_y) = (
-            pointer_steps(x - self.pointer[0]), pointer_steps(y - self.pointer[1]))
-        for dx, dy in zip_steps(doubled_x, doubled_y):
-            self.machine.move_mouse(dx, dy)
-            time.sleep(0.02)
-        for dx, dy in zip_steps(single_x, single_y):
-            time.sleep(SETTLE_SECONDS)
-            self.machine.move_mouse(dx, dy)
-        if single_x or single_y:
-            time.sleep(SETTLE_SECONDS)
-        self.pointer = (x, y)
-
-    def button(self, down):
-        self.machine.qmp("input-send-event", events=[
-            {"type": "btn", "data": {"down": down, "button": "left"}}])
-        time.sleep(0.1)
 
 
 class DemoBoot:

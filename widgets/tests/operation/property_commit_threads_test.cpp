@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <future>
 #include <string>
@@ -14,8 +13,6 @@
 #include "appframe/velmora_app.h"
 #include "core/progress_record.h"
 #include "disk/tests/apply_fixture.h"
-#include "operations/da_commit.h"
-#include "operations/engine_seam.h"
 #include "operations/tests/test_messenger.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/progress_bar.h"
@@ -24,6 +21,7 @@
 #include "widgets/dialogs/property_dialog.h"
 #include "widgets/dialogs/property_view.h"
 #include "widgets/tests/operation/commit_fixture.h"
+#include "widgets/tests/operation/commit_item.h"
 #include "widgets/tests/operation/operation_fixture.h"
 #include "widgets/tests/operation/property_fixture.h"
 
@@ -34,109 +32,52 @@ namespace {
 using Processor::ProgressRecord;
 
 constexpr auto kPatience = std::chrono::seconds(60);
-constexpr uint32_t kIdFeed = 1;
-constexpr uint32_t kIdLook = 2;
 
 std::u16string plainText(const Processor::String& text) {
   return std::u16string(text.getBuffer(), size_t(text.length()));
 }
 
-// The commit tells the GUI of every change to its record with a chore, and holds its worker after
-// the first entry has posted its text until the GUI has looked.
-class TellingCommit : public Commit {
+// The shared committing item, whose worker holds after the first entry has posted its text until
+// the GUI has looked: the loop is live and the row shows the record.
+class LookingItem : public optest::CommitItem {
  public:
-  TellingCommit(FXVelmoraApp& application, FXObject& listener)
-      : application(application), listener(listener) {}
-  void OnJournalStep(int code) override {
-    Commit::OnJournalStep(code);
-    if (++steps != 1) return;
-    application.addChore(&listener, kIdLook, nullptr, nullptr, false);
-    EXPECT_EQ(release.get_future().wait_for(kPatience), std::future_status::ready);
-  }
-  std::promise<void> release;
+  static constexpr uint32_t IdLook = 2;
 
- protected:
-  void Changed(const ProgressRecord& record) override {
-    Commit::Changed(record);
-    application.addChore(&listener, kIdFeed, nullptr, nullptr, true);
+  LookingItem(FXVelmoraApp& application, FXVPropertyView& view, Processor::Messenger& messenger)
+      : CommitItem(application, view, messenger, optest::u16text(u"Disk")) {
+    commit.afterStep = [this](int step) {
+      if (step != 1) return;
+      this->application.addChore(this, IdLook, nullptr, nullptr, false);
+      EXPECT_EQ(release.get_future().wait_for(kPatience), std::future_status::ready);
+    };
   }
 
- private:
-  FXVelmoraApp& application;
-  FXObject& listener;
-  std::atomic<int> steps{0};
-};
-
-// Applies by committing the engine's journal; the status row follows the commit's record.
-class CommitItem : public FXVPropertyItem {
- public:
-  CommitItem(FXVelmoraApp& application, FXVPropertyView& view, Processor::Messenger& messenger)
-      : FXVPropertyItem(nullptr, optest::u16text(u"Disk")),
-        application(application),
-        view(view),
-        commit(application, *this),
-        messenger(messenger) {}
-
-  bool apply() override {
-    view.showStatus();
-    commit.SetDelegate(&messenger);
-    commit.Begin(false);
-    application.runInWorkerThread(
-        [](void*) {
-          Engine().CommitJournal();
-          return 1;
-        },
-        nullptr);
-    feed();
-    commit.End();
-    application.removeChores(this, kIdFeed);
-    endState = commit.EndState();
-    shownAtEnd = view.getShell()->isShown();
-    return endState == Processor::kRunEnded;
-  }
-
-  int32_t handleUnmapped(FXObject*, uint32_t selector, void*) override {
-    if (fxseltype(selector) != MsgChore) return 0;
-    if (fxselid(selector) == kIdFeed) feed();
-    if (fxselid(selector) == kIdLook) look();
+  int32_t handleUnmapped(FXObject* sender, uint32_t selector, void* data) override {
+    if (fxseltype(selector) != MsgChore || fxselid(selector) != IdLook)
+      return CommitItem::handleUnmapped(sender, selector, data);
+    look();
     return 1;
   }
 
-  // What changed in the record, into the status row: the step's text and the overall share.
-  void feed() {
-    const optest::ProgressFeed::Changes changes = progress.read(commit);
-    if (changes.text) label()->setText(*changes.text);
-    if (changes.percent) view.setProgress(*changes.percent);
-  }
-
-  // On the GUI thread while the worker is held: the loop is live and the row shows the record.
   void look() {
     ProgressRecord record;
     record.flags = Processor::kProgressStepText | Processor::kProgressState;
     commit.Read(record);
     heldState = record.state;
     heldRecordText = plainText(record.stepText);
-    heldShownText = optest::plain(label()->getText());
+    heldShownText = optest::plain(statusLabel()->getText());
     heldStatusShown = view.getStatusRow()->isShown() && view.getStatusRow()->getHeight() > 0 &&
-                      label()->getWidth() > 0;
+                      statusLabel()->getWidth() > 0;
     heldBarShown = view.getProgressBar()->isShown();
-    commit.release.set_value();
+    release.set_value();
   }
 
-  FXLabel* label() const { return static_cast<FXLabel*>(view.getStatusRow()->getFirst()); }
-
-  FXVelmoraApp& application;
-  FXVPropertyView& view;
-  TellingCommit commit;
-  Processor::Messenger& messenger;
-  optest::ProgressFeed progress;
+  std::promise<void> release;
   uint32_t heldState = 0;
   std::u16string heldRecordText;
   std::u16string heldShownText;
   bool heldStatusShown = false;
   bool heldBarShown = false;
-  uint32_t endState = 0;
-  bool shownAtEnd = false;
 };
 
 class PropertyCommitTest : public optest::CommitTest {
@@ -153,7 +94,7 @@ TEST_F(PropertyCommitTest, AcceptCommitsUnderTheStatusRowAndClosesAfterTheEnd) {
   ownedDialog = dialog;
   dialog->create();
   FXVPropertyView* view = dialog->getView();
-  auto* item = new CommitItem(application, *view, messenger);
+  auto* item = new LookingItem(application, *view, messenger);
   view->addItem(nullptr, item);
   view->rebuildTree();
   view->setModified(true);

@@ -1,0 +1,71 @@
+"""The mouse behind gpm, driven through QMP relative moves so that the pointer lands where the test
+thinks it is, however loaded the host: the graphics layer doubles a move longer than 5 pixels, and
+the guest's kernel adds up the moves gpm has not read yet, so under load small steps arrive summed
+and doubled. Steps of at least DOUBLED_LEAST (each and any sum of them doubled alike) keep the
+pointer where the test thinks it is; the odd pixel, and distances too short for that, go in steps
+of at most LINEAR_MOST with pauses.
+"""
+
+import time
+
+DOUBLED_LEAST = 6
+DOUBLED_MOST = 12
+LINEAR_MOST = 5
+SETTLE_SECONDS = 0.3
+# gpm starts the pointer at the centre of the 640 x 480 screen.
+START = (320, 240)
+
+
+def pointer_steps(distance):
+    """(doubled, single): device steps of DOUBLED_LEAST to DOUBLED_MOST, each moving twice its
+    size, then steps of at most LINEAR_MOST moving their own size, that together cover distance."""
+    sign, left = (1 if distance >= 0 else -1), abs(distance)
+    doubled = []
+    if left >= 2 * DOUBLED_LEAST:
+        half = left // 2
+        count = -(-half // DOUBLED_MOST)
+        doubled = [sign * (half // count + (1 if i < half % count else 0)) for i in range(count)]
+        left -= 2 * half
+    single = []
+    while left:
+        step = min(LINEAR_MOST, left)
+        single.append(sign * step)
+        left -= step
+    return doubled, single
+
+
+def zip_steps(xs, ys):
+    count = max(len(xs), len(ys))
+    return [(xs[i] if i < len(xs) else 0, ys[i] if i < len(ys) else 0) for i in range(count)]
+
+
+class Pointer:
+    """The guest's pointer, where the test has moved it."""
+
+    def __init__(self, machine):
+        self.machine = machine
+        self.pointer = START
+
+    def point_to(self, x, y):
+        """Moves the pointer to x, y whether or not the guest sums some of the steps."""
+        (doubled_x, single_x), (doubled_y, single_y) = (
+            pointer_steps(x - self.pointer[0]), pointer_steps(y - self.pointer[1]))
+        for dx, dy in zip_steps(doubled_x, doubled_y):
+            self.machine.move_mouse(dx, dy)
+            time.sleep(0.02)
+        for dx, dy in zip_steps(single_x, single_y):
+            time.sleep(SETTLE_SECONDS)
+            self.machine.move_mouse(dx, dy)
+        if single_x or single_y:
+            time.sleep(SETTLE_SECONDS)
+        self.pointer = (x, y)
+
+    def button(self, down):
+        self.machine.qmp("input-send-event", events=[
+            {"type": "btn", "data": {"down": down, "button": "left"}}])
+        time.sleep(0.1)
+
+    def click_at(self, x, y):
+        self.point_to(x, y)
+        self.button(True)
+        self.button(False)
