@@ -1,33 +1,11 @@
 #include "diskadmin/tests/lists_fixture.h"
 
-#include <algorithm>
-
 #include "toolkit/windows/shell.h"
 #include "widgets/elements/column_header.h"
 #include "widgets/elements/icon_group.h"
 #include "widgets/elements/icon_list.h"
 
 namespace datest {
-namespace {
-
-constexpr int kNextDisk = 115;
-constexpr int kSelectDisk = 42;
-
-}  // namespace
-
-int ListModelEngine::Command(int code, intptr_t value) {
-  const int answer = ModelEngine::Command(code, value);
-  if (code != kNextDisk) return answer;
-  const intptr_t current = settings[kSelectDisk];
-  auto at = std::find_if(disks.begin(), disks.end(),
-                         [current](const ModelDisk& disk) { return disk.handle == current; });
-  if (current == 0)
-    settings[kSelectDisk] = disks.empty() ? 0 : disks.front().handle;
-  else
-    settings[kSelectDisk] = at == disks.end() || at + 1 == disks.end() ? 0 : (at + 1)->handle;
-  return answer;
-}
-
 void ListsTest::SetUp() {
   engine.computer = {{108, 1}};
   engine.settings[36] = kComputer;

@@ -19,12 +19,6 @@ class FXVIconList;
 
 namespace datest {
 
-// The model engine that also walks the computer's disks (command 115).
-class ListModelEngine : public ModelEngine {
- public:
-  int Command(int code, intptr_t value) override;
-};
-
 class ListsTest : public DaAppTest {
  protected:
   static constexpr intptr_t kComputer = 0x100;
@@ -52,7 +46,7 @@ class ListsTest : public DaAppTest {
   static std::u16string cell(FXVIconItem* row, int32_t column);
 
  protected:
-  ListModelEngine engine;
+  ModelEngine engine;
   std::vector<std::unique_ptr<FXVDaBrowser>> browsers;
   std::vector<FXShell*> shells;
 };
