@@ -1,5 +1,6 @@
 #pragma once
-// The bar graph's lines and blocks as the tests read them, in the view's order.
+// The bar graph's tests: a graph over the views fixture's browser, and its lines and blocks as the
+// tests read them, in the view's order.
 
 #include <cstdint>
 #include <vector>
@@ -28,5 +29,27 @@ inline std::vector<int32_t> graphWidths(const FXVDaGraphViewLine& line) {
   for (FXVDaGraphViewItem* block : graphBlocks(line)) found.push_back(block->getWidth());
   return found;
 }
+
+// A graph view in the views fixture's shell, deleted at the end with the process's widest disk
+// block forgotten.
+template <class Views>
+class GraphTest : public Views {
+ protected:
+  void TearDown() override {
+    delete view;
+    view = nullptr;
+    FXVDaGraphDiskItem::resetDiskBlockWidth();
+    Views::TearDown();
+  }
+
+  // A graph over the model as it stands, in a shown shell of the size.
+  FXVDaGraphView* showGraph(int32_t width = 600, int32_t height = 300, uint32_t options = 0) {
+    view = new FXVDaGraphView(this->makeShell(width, height), &this->makeBrowser(), options);
+    this->showView(view);
+    return view;
+  }
+
+  FXVDaGraphView* view = nullptr;
+};
 
 }  // namespace datest

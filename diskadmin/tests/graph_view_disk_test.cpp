@@ -20,27 +20,14 @@ namespace {
 
 using datest::units;
 
-class GraphViewDiskTest : public datest::RealDisksTest {
+class GraphViewDiskTest : public datest::GraphTest<datest::RealDisksTest> {
  protected:
-  void TearDown() override {
-    delete view;
-    view = nullptr;
-    FXVDaGraphDiskItem::resetDiskBlockWidth();
-    datest::RealDisksTest::TearDown();
-  }
-
-  void showGraph() {
-    view = new FXVDaGraphView(makeShell(600, 300), &makeBrowser(), 0);
-    showView(view);
-  }
   std::vector<FXVDaGraphViewItem*> blocksOf(size_t line) {
     return datest::graphBlocks(*datest::graphLines(*view).at(line));
   }
   static const FXVDaHolder& holderOf(const FXVDaGraphViewItem* block) {
     return *daItemAs<FXVDaHolder>(block->getItem());
   }
-
-  FXVDaGraphView* view = nullptr;
 };
 
 TEST_F(GraphViewDiskTest, OneLinePerDiskWithTheBlocksItHoldsInDiskOrder) {

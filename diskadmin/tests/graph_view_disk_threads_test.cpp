@@ -19,24 +19,13 @@ namespace {
 
 constexpr int32_t kFat16 = 8;
 
-class GraphViewDiskChangeTest : public datest::RealDisksTest {
- protected:
-  void TearDown() override {
-    delete view;
-    view = nullptr;
-    FXVDaGraphDiskItem::resetDiskBlockWidth();
-    datest::RealDisksTest::TearDown();
-  }
-
-  FXVDaGraphView* view = nullptr;
-};
+using GraphViewDiskChangeTest = datest::GraphTest<datest::RealDisksTest>;
 
 TEST_F(GraphViewDiskChangeTest, ARebuildShowsAPartitionCommittedIntoAFreeRegion) {
   constexpr size_t kGapsDisk = 2;
   const datest::RealBlock gap = datest::realDisks()[kGapsDisk].blocks[1];
   ASSERT_EQ(gap.kind, FXVDaBrowserItem::KindUnallocated);
-  view = new FXVDaGraphView(makeShell(600, 300), &makeBrowser(), 0);
-  showView(view);
+  showGraph();
   ASSERT_EQ(datest::graphBlocks(*datest::graphLines(*view).at(kGapsDisk)).size(), 5u);
 
   datest::queuePrimary(da(), disk(kGapsDisk)->handle, gap.start, gap.size, kFat16);

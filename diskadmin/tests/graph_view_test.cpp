@@ -27,22 +27,8 @@ namespace {
 
 using datest::units;
 
-class GraphViewTest : public datest::ViewsTest {
+class GraphViewTest : public datest::GraphTest<datest::ViewsTest> {
  protected:
-  void TearDown() override {
-    delete view;
-    view = nullptr;
-    FXVDaGraphDiskItem::resetDiskBlockWidth();
-    datest::ViewsTest::TearDown();
-  }
-
-  // A graph over the model as it stands, in a shown shell of the size.
-  FXVDaGraphView* showGraph(int32_t width = 600, int32_t height = 300, uint32_t options = 0) {
-    view = new FXVDaGraphView(makeShell(width, height), &makeBrowser(), options);
-    showView(view);
-    return view;
-  }
-
   std::vector<FXVDaGraphViewLine*> lines() const { return datest::graphLines(*view); }
   static std::vector<FXVDaGraphViewItem*> blocks(FXVDaGraphViewLine* line) {
     return datest::graphBlocks(*line);
@@ -91,8 +77,6 @@ class GraphViewTest : public datest::ViewsTest {
     paintScreen();
     return answer;
   }
-
-  FXVDaGraphView* view = nullptr;
 };
 
 TEST_F(GraphViewTest, OneLinePerDiskWithItsBlocksInDiskOrder) {
