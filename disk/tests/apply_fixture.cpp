@@ -18,18 +18,36 @@ namespace dtest {
 void ApplyTest::SetUp() {
   if (!HaveSfdisk()) GTEST_SKIP() << "needs sfdisk";
   RegisterFSProcessors();
-  // The file-system scan queries without locking and times no disk: these tests are about the
-  // operations, and a speed test would cost half a second of each.
-  da_init(kInitNoLocalComputer | kInitScanWithoutLocks | kInitNoSpeedTests);
+  da_init(InitFlags());
   computer_ = new plain_computer;
   computer_->register_computer();
 }
 
+int ApplyTest::InitFlags() const {
+  // These tests are about the operations, and a speed test would cost half a second of each.
+  return kInitNoLocalComputer | kInitScanWithoutLocks | kInitNoSpeedTests;
+}
+
 stddisk* ApplyTest::Disk(const std::string& script, uint32_t sectors,
                          const std::function<void(const std::string&)>& prepare) {
-  const std::string name = "disk" + std::to_string(computer_->disk_count()) + ".img";
-  const std::string path = MakeImage(dir_, name, sectors, script);
+  const std::string path = MakeImage(dir_, NextImageName(), sectors, script);
   if (prepare) prepare(path);
+  return Attach(path);
+}
+
+stddisk* ApplyTest::CopyDisk(const std::string& image) {
+  const std::string path = dir_ / NextImageName();
+  const vtest::CheckerResult copied = vtest::RunChecker({"cp", "--sparse=always", image, path});
+  EXPECT_EQ(copied.exit_code, 0) << copied.err;
+  if (copied.exit_code != 0) return nullptr;
+  return Attach(path);
+}
+
+std::string ApplyTest::NextImageName() const {
+  return "disk" + std::to_string(computer_->disk_count()) + ".img";
+}
+
+stddisk* ApplyTest::Attach(const std::string& path) {
   std::unique_ptr<vtest::FileDisk> opened = OpenDisk(path);
   EXPECT_TRUE(opened);
   if (!opened) return nullptr;

@@ -39,24 +39,8 @@ class CommitDiskTest : public dtest::ApplyTest {
     ApplyTest::TearDown();
   }
 
-  // A primary of the file-system kind and size sectors (0: the largest) at start, as the create
-  // screen queues it: each command on a worker (runEngineCommand), since the engine may ask its
-  // callback, which takes the GUI lock, and the GUI thread holds that lock.
   void queuePrimary(uint32_t start, uint32_t size, int kind) {
-    const auto command = [this](int code, intptr_t value) {
-      app.da().runEngineCommand(code, int32_t(value));
-    };
-    command(da_cmd::kJournalOff, 0);
-    command(da_cmd::kStepMark, 0);
-    command(da_cmd::kSelectDisk, disk->handle);
-    command(da_cmd::kBeginCreate, 0);
-    command(da_cmd::kTargetDisk, disk->handle);
-    command(da_cmd::kRequestedStart, start);
-    command(da_cmd::kRequestedSize, size);
-    command(da_cmd::kWantPrimary, 1);
-    command(da_cmd::kFsType, kind);
-    command(da_cmd::kFinishPending, 0);
-    command(da_cmd::kJournalOff, 1);
+    datest::queuePrimary(app.da(), disk->handle, start, size, kind);
   }
 
   datest::DaAppTest app;

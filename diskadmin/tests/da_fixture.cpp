@@ -3,6 +3,7 @@
 #include "appframe/message_box_params.h"
 #include "appframe/velmora_registry.h"
 #include "core/message_catalogue.h"
+#include "disk/da_ids.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/tests/open_display.h"
 
@@ -22,8 +23,7 @@ class SettingsInFolder : public FXVRegistry {
 };
 
 const FXMapEntry recordingDialogMap[] = {
-    fxmapentry<&RecordingPendingDialog::onCmdRecordText>(MsgCommand,
-                                                         FXVPendingDialog::IdSetText),
+    fxmapentry<&RecordingPendingDialog::onCmdRecordText>(MsgCommand, FXVPendingDialog::IdSetText),
 };
 
 int32_t runBody(void* body) {
@@ -52,8 +52,8 @@ FXRegistry* TestDaApp::createRegistry() {
 FXVDaPendingDialog* TestDaApp::createPendingDialog() {
   if (refuseDialog) return nullptr;
   ++dialogsMade;
-  auto* dialog = new RecordingPendingDialog(dialogParent(), FXUnicodeString(), 0x320000, 0, 0, 0,
-                                            0, 10, 10, 10, 10, 4, 4);
+  auto* dialog = new RecordingPendingDialog(dialogParent(), FXUnicodeString(), 0x320000, 0, 0, 0, 0,
+                                            10, 10, 10, 10, 4, 4);
   return dialog;
 }
 
@@ -119,6 +119,23 @@ std::vector<AskedBox> DaAppTest::askedBoxes() {
 }
 
 void DaAppTest::onWorker(std::function<void()> body) { da().runInWorkerThread(runBody, &body); }
+
+void queuePrimary(TestDaApp& app, intptr_t disk, uint32_t start, uint32_t size, int32_t fsKind) {
+  const auto command = [&app](int code, intptr_t value) {
+    app.runEngineCommand(code, int32_t(value));
+  };
+  command(da_cmd::kJournalOff, 0);
+  command(da_cmd::kStepMark, 0);
+  command(da_cmd::kSelectDisk, disk);
+  command(da_cmd::kBeginCreate, 0);
+  command(da_cmd::kTargetDisk, disk);
+  command(da_cmd::kRequestedStart, start);
+  command(da_cmd::kRequestedSize, size);
+  command(da_cmd::kWantPrimary, 1);
+  command(da_cmd::kFsType, fsKind);
+  command(da_cmd::kFinishPending, 0);
+  command(da_cmd::kJournalOff, 1);
+}
 
 std::u16string text(const FXUnicodeString& value) {
   return std::u16string(value.array(), size_t(value.length()));

@@ -115,6 +115,11 @@ class DaTest : public DaAppTest {
   DaProcessor::testing::ScriptedEngine engine;
 };
 
+// Journals a primary of the file-system kind at start, size sectors long (0: the largest), on the
+// engine's disk, as the create screen does: each command on a worker (runEngineCommand), since the
+// engine may ask its callback, which takes the GUI lock that the GUI thread holds.
+void queuePrimary(TestDaApp& app, intptr_t disk, uint32_t start, uint32_t size, int32_t fsKind);
+
 std::u16string text(const FXUnicodeString& value);
 // The catalogue text of the slot.
 std::u16string catalogueText(int slot);

@@ -14,6 +14,7 @@
 #include "diskadmin/da_graph_view.h"
 #include "diskadmin/da_items.h"
 #include "diskadmin/da_texts.h"
+#include "diskadmin/tests/graph_elements.h"
 #include "diskadmin/tests/views_fixture.h"
 #include "toolkit/app/event.h"
 #include "toolkit/core/message_types.h"
@@ -26,43 +27,14 @@ namespace {
 
 using datest::units;
 
-class GraphViewTest : public datest::ViewsTest {
+class GraphViewTest : public datest::GraphTest<datest::ViewsTest> {
  protected:
-  void TearDown() override {
-    delete view;
-    view = nullptr;
-    FXVDaGraphDiskItem::resetDiskBlockWidth();
-    datest::ViewsTest::TearDown();
-  }
-
-  // A graph over the model as it stands, in a shown shell of the size.
-  FXVDaGraphView* showGraph(int32_t width = 600, int32_t height = 300, uint32_t options = 0) {
-    makeShell(width, height);
-    view = new FXVDaGraphView(shell, &makeBrowser(), options);
-    showShell();
-    view->position(0, 0, width, height);
-    view->update(FXVBrowser::ChangeItems);
-    view->layout();
-    paintScreen();
-    return view;
-  }
-
-  std::vector<FXVDaGraphViewLine*> lines() const {
-    std::vector<FXVDaGraphViewLine*> found;
-    for (FXVTerminal* element : view->getRootContainer().getElements())
-      found.push_back(static_cast<FXVDaGraphViewLine*>(element));
-    return found;
-  }
+  std::vector<FXVDaGraphViewLine*> lines() const { return datest::graphLines(*view); }
   static std::vector<FXVDaGraphViewItem*> blocks(FXVDaGraphViewLine* line) {
-    std::vector<FXVDaGraphViewItem*> found;
-    for (FXVTerminal* element : line->getElements())
-      found.push_back(static_cast<FXVDaGraphViewItem*>(element));
-    return found;
+    return datest::graphBlocks(*line);
   }
   static std::vector<int32_t> widths(FXVDaGraphViewLine* line) {
-    std::vector<int32_t> found;
-    for (FXVDaGraphViewItem* block : blocks(line)) found.push_back(block->getWidth());
-    return found;
+    return datest::graphWidths(*line);
   }
   // One disk of partitions of the sizes (a primary each; 0 sectors allowed).
   void oneDiskOf(const std::vector<uint32_t>& sizes) {
@@ -105,8 +77,6 @@ class GraphViewTest : public datest::ViewsTest {
     paintScreen();
     return answer;
   }
-
-  FXVDaGraphView* view = nullptr;
 };
 
 TEST_F(GraphViewTest, OneLinePerDiskWithItsBlocksInDiskOrder) {

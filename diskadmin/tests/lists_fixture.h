@@ -38,12 +38,14 @@ class ListsTest : public DaAppTest {
   void show(FXShell* shell, FXVIconList* list);
   void settle();
 
+ public:
   // The keys of the list's shown columns, in order.
   static std::vector<std::u16string> shownColumns(FXVIconList* list);
   // The rows of every group in view order.
   static std::vector<FXVIconItem*> rows(FXVIconList* list);
   static std::u16string cell(FXVIconItem* row, int32_t column);
 
+ protected:
   ModelEngine engine;
   std::vector<std::unique_ptr<FXVDaBrowser>> browsers;
   std::vector<FXShell*> shells;

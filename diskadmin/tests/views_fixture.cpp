@@ -44,11 +44,15 @@ void buildThreeDiskModel(ModelEngine& engine) {
 
 void ViewsTest::SetUp() {
   buildThreeDiskModel(engine);
+  ViewsScreenTest::SetUp();
+}
+
+void ViewsScreenTest::SetUp() {
   DaAppTest::SetUp();
   ASSERT_TRUE(Processor::InitSizeFormats());
 }
 
-void ViewsTest::TearDown() {
+void ViewsScreenTest::TearDown() {
   delete shell;
   shell = nullptr;
   browser.reset();
@@ -56,22 +60,22 @@ void ViewsTest::TearDown() {
   DaAppTest::TearDown();
 }
 
-FXVDaBrowser& ViewsTest::makeBrowser() {
+FXVDaBrowser& ViewsScreenTest::makeBrowser() {
   browser = std::make_unique<FXVDaBrowser>(&da(), nullptr, 0);
   return *browser;
 }
 
-FXShell* ViewsTest::makeShell(int32_t width, int32_t height) {
+FXShell* ViewsScreenTest::makeShell(int32_t width, int32_t height) {
   shell = new FXShell(&da(), 0, 10, 10, width, height);
   return shell;
 }
 
-void ViewsTest::paintScreen() {
+void ViewsScreenTest::paintScreen() {
   da().forceRefresh();
   da().runWhileEventsFor(nullptr);
 }
 
-void ViewsTest::showShell() {
+void ViewsScreenTest::showShell() {
   shell->create();
   shell->layout();
   shell->show();
@@ -82,8 +86,16 @@ void ViewsTest::showShell() {
   paintScreen();
 }
 
-::testing::AssertionResult ViewsTest::windowMatches(const FXWindow* window,
-                                                    const std::string& name) {
+void ViewsScreenTest::showView(FXVBrowserView* view) {
+  showShell();
+  view->position(0, 0, shell->getWidth(), shell->getHeight());
+  view->update(FXVBrowser::ChangeItems);
+  view->layout();
+  paintScreen();
+}
+
+::testing::AssertionResult ViewsScreenTest::windowMatches(const FXWindow* window,
+                                                          const std::string& name) {
   int16_t x = 0, y = 0;
   window->translateToScreen(x, y);
   const std::unique_ptr<grtest::OwnedImage> shown = grtest::HeadlessScreenImage();
