@@ -15,6 +15,7 @@
 
 #include "diskadmin/bench/bench_model_engine.h"
 #include "diskadmin/bench/headless_da_app.h"
+#include "diskadmin/bench/window_copy_reference.h"
 #include "diskadmin/da_app.h"
 #include "diskadmin/da_browser.h"
 #include "diskadmin/da_graph_items.h"
@@ -91,13 +92,7 @@ void BM_GraphRepaintWarm(benchmark::State& state) {
 BENCHMARK(BM_GraphRepaintWarm)->Unit(benchmark::kMicrosecond);
 
 void BM_MemcpyWindowBytes(benchmark::State& state) {
-  const size_t bytes = size_t(kWidth) * kHeight * 4;
-  std::vector<uint8_t> from(bytes, 0x5a), to(bytes);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
+  diskbench::copyWindowBytes(state, kWidth, kHeight);
 }
 BENCHMARK(BM_MemcpyWindowBytes)->Unit(benchmark::kMicrosecond);
 

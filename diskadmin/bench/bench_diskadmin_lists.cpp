@@ -11,6 +11,7 @@
 
 #include "diskadmin/bench/bench_model_engine.h"
 #include "diskadmin/bench/headless_da_app.h"
+#include "diskadmin/bench/window_copy_reference.h"
 #include "diskadmin/da_app.h"
 #include "diskadmin/da_browser.h"
 #include "diskadmin/da_partition_list.h"
@@ -68,14 +69,7 @@ void Fx_DetailsListRepaint240(benchmark::State& state) {
 BENCHMARK(Fx_DetailsListRepaint240)->Unit(benchmark::kMicrosecond);
 
 void Ref_MemcpyWindowBytes(benchmark::State& state) {
-  const size_t bytes = size_t(kWidth) * kHeight * 4;
-  std::vector<uint8_t> from(bytes, 0x5a), to(bytes);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+  diskbench::copyWindowBytes(state, kWidth, kHeight);
 }
 BENCHMARK(Ref_MemcpyWindowBytes)->Unit(benchmark::kMicrosecond);
 
