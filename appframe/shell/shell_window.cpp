@@ -78,7 +78,12 @@ FXVShellWindow::FXVShellWindow(FXVelmoraApp* application, const FXUnicodeString&
   currentLayout->activate();
 }
 
-FXVShellWindow::~FXVShellWindow() { releaseOwned(); }
+FXVShellWindow::~FXVShellWindow() {
+  // The panels write their settings under names this window keeps: they go while it lives.
+  destroy();
+  while (FXWindow* child = getFirst()) delete child;
+  releaseOwned();
+}
 
 void FXVShellWindow::registerBuiltInVerbs() {
   addVerbWindow("toggle_statusbar", &statusbar, IdToggleShown);

@@ -158,6 +158,7 @@ class FXVShellWindow : public FXMainWindow {
   FXVVerbRecord* getVerbRecord(const std::string& verb, int32_t id) const;
   FXVVerbRecord* getVerbRecordOfItem(FXObject* object) const;
   bool hasRecordOfVerb(const std::string& verb) const;
+  // Both take the record over (a refused one is deleted) and answer its view item, if any.
   FXObject* insertVerbRecord(FXVShellCategoryGroup* group, FXVVerbRecord* record);
   FXObject* addVerbToGroup(FXVShellCategoryGroup* group, FXVVerbRecord* record);
   void removeVerbRecord(FXVVerbRecord* record);

@@ -230,7 +230,10 @@ FXObject* FXVShellWindow::insertVerbRecord(FXVShellCategoryGroup* group, FXVVerb
 }
 
 FXObject* FXVShellWindow::addVerbToGroup(FXVShellCategoryGroup* group, FXVVerbRecord* record) {
-  if (record->getVerb().empty()) return nullptr;
+  if (record->getVerb().empty()) {
+    delete record;
+    return nullptr;
+  }
   return insertVerbRecord(group, record);
 }
 
