@@ -5,6 +5,7 @@
 #include "appframe/velmora_app.h"
 #include "toolkit/app/app.h"
 #include "toolkit/core/message_types.h"
+#include "toolkit/draw/icon.h"
 #include "toolkit/io/registry.h"
 #include "toolkit/menus/menu_pane.h"
 #include "toolkit/windows/help_request.h"
@@ -121,6 +122,8 @@ void FXVShellWindow::create() {
   populate();
   buildPanels();
   FXMainWindow::create();
+  // Icons loaded before the window existed are made now, or they would never be drawn.
+  for (auto& [name, icon] : iconCache) icon->create();
   if (hookListBrowser != nullptr)
     hookListBrowser->handle(shellBrowser, fxsel(MsgCreated, 0), nullptr);
   if (shellBrowser != nullptr) shellBrowser->handle(this, fxsel(MsgCreated, 0), nullptr);
