@@ -68,8 +68,14 @@ TEST_F(ToolbarTest, TheArrowsScrollByStepsAndStopAtBothEnds) {
   FXArrowButton* right = panel->getRightArrow();
   FXArrowButton* left = panel->getLeftArrow();
   ASSERT_TRUE(right->isShown());
-  EXPECT_GT(right->getX(), 250) << "at the right edge";
+  EXPECT_EQ(right->getOptions(), Panel::RightArrowOptions);
+  EXPECT_EQ(left->getOptions(), Panel::LeftArrowOptions);
+  EXPECT_EQ(right->getSelector(), 67u);
+  EXPECT_EQ(left->getSelector(), 68u);
+  EXPECT_EQ(right->getTarget(), panel);
+  EXPECT_EQ(right->getX(), 300 - right->getDefaultWidth()) << "at the right edge";
   EXPECT_EQ(left->getX(), 0);
+  EXPECT_EQ(left->getHeight(), 40);
   Ints offsets;
   for (int click = 0; click < 7; ++click) {
     clickAt(right, GrEventLeftPress, 3, 3);
