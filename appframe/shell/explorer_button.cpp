@@ -2,7 +2,6 @@
 
 #include "appframe/shell/explorer_toolbar_panel.h"
 #include "toolkit/core/message_types.h"
-#include "toolkit/draw/icon.h"
 
 namespace {
 
@@ -41,14 +40,9 @@ void FXVExplorerButton::updateFromTarget(uint32_t mask) {
 
 void FXVExplorerButton::applyViewMode() {
   const uint32_t mode = fxvExplorerViewModeOf(this);
-  if (FXIcon* chosen = icons.forMode(mode)) {
-    chosen->create();
-    setIcon(chosen);
-  }
   const bool captionShown =
       (labelStyle & StyleCaptionAlways) || (mode & FXVExplorerToolbarPanel::CaptionsShown);
-  const int32_t padding = captionShown ? ExplorerCaptionPadding : fxvExplorerBarePadding(font);
-  setText(captionShown ? caption : FXUnicodeString());
+  const int32_t padding = fxvExplorerShowMode(this, icons, caption, mode, captionShown);
   setPadLeft(padding);
   setPadRight(padding);
   setPadTop(padding);

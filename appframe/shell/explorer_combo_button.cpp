@@ -4,7 +4,6 @@
 
 #include "appframe/shell/explorer_toolbar_panel.h"
 #include "toolkit/core/message_types.h"
-#include "toolkit/draw/icon.h"
 
 namespace {
 
@@ -44,13 +43,8 @@ void FXVExplorerComboButton::updateFromTarget(uint32_t mask) {
 
 void FXVExplorerComboButton::applyViewMode() {
   const uint32_t mode = fxvExplorerViewModeOf(this);
-  if (FXIcon* chosen = icons.forMode(mode)) {
-    chosen->create();
-    setIcon(chosen);
-  }
   const bool captionShown = (mode & FXVExplorerToolbarPanel::CaptionsShown) != 0;
-  const int32_t padding = captionShown ? ExplorerCaptionPadding : fxvExplorerBarePadding(font);
-  setText(captionShown ? caption : FXUnicodeString());
+  const int32_t padding = fxvExplorerShowMode(this, icons, caption, mode, captionShown);
   setPadding(padding, padding, padding, padding);
   if (!caption.empty()) tip = fxvExplorerCaptionTip(caption);
   requestLayout();

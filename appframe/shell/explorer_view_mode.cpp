@@ -1,7 +1,9 @@
 #include "appframe/shell/explorer_view_mode.h"
 
 #include "appframe/shell/explorer_toolbar_panel.h"
+#include "toolkit/controls/label.h"
 #include "toolkit/draw/font.h"
+#include "toolkit/draw/icon.h"
 #include "toolkit/windows/window.h"
 
 FXIcon* FXVExplorerIcons::forMode(uint32_t viewMode) const {
@@ -29,4 +31,14 @@ int32_t fxvExplorerBarePadding(const FXFont* font) {
 
 FXUnicodeString fxvExplorerCaptionTip(const FXUnicodeString& caption) {
   return caption.section(1, u'\t');
+}
+
+int32_t fxvExplorerShowMode(FXLabel* button, const FXVExplorerIcons& icons,
+                            const FXUnicodeString& caption, uint32_t viewMode, bool captionShown) {
+  if (FXIcon* chosen = icons.forMode(viewMode)) {
+    chosen->create();
+    button->setIcon(chosen);
+  }
+  button->setText(captionShown ? caption : FXUnicodeString());
+  return captionShown ? ExplorerCaptionPadding : fxvExplorerBarePadding(button->getFont());
 }

@@ -8,6 +8,7 @@
 
 class FXFont;
 class FXIcon;
+class FXLabel;
 class FXWindow;
 
 // The icons of one button for icon modes 1, 2 and 3; not owned.
@@ -22,6 +23,10 @@ struct FXVExplorerIcons {
 // The view mode of the panel that holds `button` in one of its tool bars; the panel's initial
 // mode when the button stands elsewhere.
 uint32_t fxvExplorerViewModeOf(const FXWindow* button);
+// Gives `button` the icon of `viewMode` and its caption's text, or no text without
+// `captionShown`; answers the padding the button then wants on each side.
+int32_t fxvExplorerShowMode(FXLabel* button, const FXVExplorerIcons& icons,
+                            const FXUnicodeString& caption, uint32_t viewMode, bool captionShown);
 // The padding of a button without a caption: a quarter of the font's height, 2 without a font.
 int32_t fxvExplorerBarePadding(const FXFont* font);
 // The padding of a button that shows its caption.

@@ -42,18 +42,19 @@ FXVExplorerToolbar* ToolbarTest::addBar(int32_t width, uint32_t options) {
 
 namespace {
 
-std::unique_ptr<FXIcon> squareIcon(FXApp* application, int32_t side) {
-  return std::make_unique<FXIcon>(application, nullptr, 0, 0, side, side);
+std::unique_ptr<IconSet> makeIconSet(FXApp* application) {
+  auto set = std::make_unique<IconSet>();
+  set->small = std::make_unique<FXIcon>(application, nullptr, 0, 0, 8, 8);
+  set->medium = std::make_unique<FXIcon>(application, nullptr, 0, 0, 16, 16);
+  set->large = std::make_unique<FXIcon>(application, nullptr, 0, 0, 24, 24);
+  return set;
 }
 
 }  // namespace
 
 FXVExplorerButton* ToolbarTest::addButton(FXComposite* bar, const char16_t* caption,
                                           uint32_t selector, uint32_t style) {
-  auto set = std::make_unique<IconSet>();
-  set->small = squareIcon(&application(), 8);
-  set->medium = squareIcon(&application(), 16);
-  set->large = squareIcon(&application(), 24);
+  std::unique_ptr<IconSet> set = makeIconSet(&application());
   auto* button = new FXVExplorerButton(bar, U(caption), set->small.get(), set->medium.get(),
                                        set->large.get(), &target, selector, 0);
   if (style != 0) button->setLabelStyle(button->getLabelStyle() | style);
@@ -64,10 +65,7 @@ FXVExplorerButton* ToolbarTest::addButton(FXComposite* bar, const char16_t* capt
 
 FXVExplorerComboButton* ToolbarTest::addComboButton(FXComposite* bar, const char16_t* caption,
                                                     uint32_t selector) {
-  auto set = std::make_unique<IconSet>();
-  set->small = squareIcon(&application(), 8);
-  set->medium = squareIcon(&application(), 16);
-  set->large = squareIcon(&application(), 24);
+  std::unique_ptr<IconSet> set = makeIconSet(&application());
   auto* button = new FXVExplorerComboButton(bar, U(caption), set->small.get(), set->medium.get(),
                                             set->large.get(), &target, selector, 0);
   button->show();
