@@ -5,6 +5,8 @@
 
 #include "appframe/tests/shell/toolbar_fixture.h"
 #include "toolkit/draw/font.h"
+#include "toolkit/draw/image.h"
+#include "toolkit/draw/paint_device.h"
 #include "toolkit/layout/separator.h"
 
 namespace VELMORA_TEST_FILE {
@@ -79,6 +81,42 @@ TEST_F(ToolbarTest, TheBarAnswersItsTitleAndHidesItsMenuEntryWhenAskedTo) {
   listed->handle(&entry, fxsel(MsgUpdate, FXWindow::IdToggleShown), nullptr);
   EXPECT_EQ(entry.count(MsgCommand, FXWindow::IdEnable), 1);
   EXPECT_EQ(entry.count(MsgCommand, FXWindow::IdSetValue), 1);
+}
+
+// The colours of the top, left and right edges and of the inside, as the bar's paint event
+// leaves them in an image of its size.
+struct EdgePixels {
+  uint32_t top, left, right, inside;
+};
+EdgePixels paintedEdges(FXApp* application, FXVExplorerToolbar* bar) {
+  FXImage image(application, nullptr, 0, bar->getWidth(), bar->getHeight());
+  image.create();
+  std::unique_ptr<FXPaintDevice> device = FXPaintDevice::forDrawable(&image);
+  bar->paintEvent(device.get(), FXRectangle(0, 0, int16_t(bar->getWidth()),
+                                            int16_t(bar->getHeight())));
+  return {device->pixelAt(10, 0), device->pixelAt(0, 10), device->pixelAt(bar->getWidth() - 1, 10),
+          device->pixelAt(10, 10)};
+}
+
+TEST_F(ToolbarTest, TheEdgesOptionDrawsALightTopAndLeftAndADarkRightEdge) {
+  makePanel(300);
+  FXVExplorerToolbar* edged = addBar(40, FXVExplorerToolbar::ToolbarEdges);
+  FXVExplorerToolbar* plain = addBar(40);
+  for (FXVExplorerToolbar* bar : {edged, plain}) {
+    bar->setHiliteColor(0xffffffff);
+    bar->setShadowColor(0xff000000);
+    bar->setBackColor(FXColorValue(0xff808080));
+    bar->position(0, 0, 40, 30);
+  }
+  const EdgePixels edges = paintedEdges(&application(), edged);
+  EXPECT_EQ(edges.top, edges.left);
+  EXPECT_NE(edges.top, edges.inside);
+  EXPECT_NE(edges.right, edges.inside);
+  EXPECT_NE(edges.right, edges.top);
+  const EdgePixels flat = paintedEdges(&application(), plain);
+  EXPECT_EQ(flat.top, flat.inside) << "the window's own painting";
+  EXPECT_EQ(flat.right, flat.inside);
+  EXPECT_EQ(flat.inside, edges.inside);
 }
 
 TEST_F(ToolbarTest, AButtonStartsWithTheMediumIconNoTextAndTheTipOfItsCaption) {
