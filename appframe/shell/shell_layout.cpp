@@ -1,5 +1,7 @@
 #include "appframe/shell/shell_layout.h"
 
+#include "appframe/shell/explorer_toolbar.h"
+#include "appframe/shell/explorer_toolbar_panel.h"
 #include "appframe/shell/shell_category_view.h"
 #include "appframe/shell/shell_window.h"
 #include "toolkit/app/app.h"
@@ -71,10 +73,12 @@ void FXVShellLayoutBase::addMakerLink(FXComposite* row) {
 FXComposite* FXVShellLayoutBase::createToolbarPanel(FXComposite* topPanel) {
   if (topPanel->isMemberOf(&FXVExplorerPacker::classSlot))
     new FXToolbarTab(topPanel, topPanel, IdToolbarTab, kTabOptions, 0, 0, 0, 0);
-  return new FXHorizontalFrame(topPanel, 0x8c00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  return new FXVExplorerToolbarPanel(topPanel, 0x8c00);
 }
 
-FXComposite* FXVShellLayoutBase::createToolbar(FXComposite* panel, FXVBrowser*) {
+FXComposite* FXVShellLayoutBase::createToolbar(FXComposite* panel, FXVBrowser* browser) {
+  if (panel->isMemberOf(&FXVExplorerToolbarPanel::classSlot))
+    return new FXVExplorerToolbar(panel, browser, 0xc800, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   return new FXToolbar(panel, kFillX, 0, 0, 0, 0, 2, 3, 3, 2, 4, 4);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "appframe/shell/explorer_toolbar_panel.h"
 #include "appframe/shell/shell_browser.h"
 #include "appframe/shell/shell_category_view.h"
 #include "toolkit/core/message_types.h"
@@ -120,6 +121,9 @@ void FXVShellWindow::buildPanels() {
     bottomPanel = createBottomPanel();
     if (bottomPanel != nullptr) makeStatusbar(bottomPanel);
   }
+  if (toolbarPanel != nullptr && toolbarsPane != nullptr)
+    if (auto* panel = dynamic_cast<FXVExplorerToolbarPanel*>(toolbarPanel))
+      panel->fillMenu(toolbarsPane);
   if (categoryView == nullptr && (options & ShellIconListHook)) {
     categoryView = createIconList(getMainFrame());
     if (categoryView != nullptr) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "appframe/shell/explorer_toolbar.h"
+#include "appframe/shell/explorer_toolbar_panel.h"
 #include "appframe/shell/shell_category_view.h"
 #include "appframe/tests/shell/shell_fixture.h"
 #include "toolkit/app/app.h"
@@ -10,6 +12,7 @@
 #include "toolkit/io/registry.h"
 #include "toolkit/layout/packer.h"
 #include "toolkit/layout/statusbar.h"
+#include "toolkit/layout/toolbar.h"
 #include "toolkit/layout/toolbar_tab.h"
 #include "toolkit/menus/menubar.h"
 #include "widgets/controls/explorer_packer.h"
@@ -56,6 +59,25 @@ TEST_F(ShellTest, TheMenuRowComesAfterATabBeforeTheTopPanelsFirstChild) {
   EXPECT_NE(link->getIcon(), nullptr);
   EXPECT_EQ(link->getBackColor().getColor(), 0xffffffffu);
   EXPECT_EQ(window->handle(link, fxsel(33, 67), nullptr), 1);
+}
+
+// Tool bars: browser-bound ones in the explorer panel, plain ones anywhere else.
+TEST_F(ShellTest, ToolbarsFitThePanelTheyGoInto) {
+  makeWindow();
+  FXComposite* panel = window->makeToolbarPanel();
+  ASSERT_TRUE(panel->isMemberOf(&FXVExplorerToolbarPanel::classSlot));
+  EXPECT_EQ(panel->getOptions() & 0xffff, 0x8c00u);
+  FXVShellLayout* factory = window->getCurrentLayout();
+  FXComposite* bar = factory->createToolbar(panel, window->getShellBrowser());
+  ASSERT_TRUE(bar->isMemberOf(&FXVExplorerToolbar::classSlot));
+  EXPECT_EQ(bar->getOptions() & 0xffff, 0xc800u);
+  auto* plainPanel = new FXHorizontalFrame(window, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  FXComposite* plain = factory->createToolbar(plainPanel, window->getShellBrowser());
+  EXPECT_FALSE(plain->isMemberOf(&FXVExplorerToolbar::classSlot));
+  EXPECT_TRUE(plain->isMemberOf(&FXToolbar::classSlot));
+  EXPECT_EQ(plain->getOptions() & 0xffff, 0x400u);
+  // A plain top panel gets no tab.
+  EXPECT_EQ(factory->createToolbarPanel(plainPanel)->getPrev(), plain);
 }
 
 TEST_F(ShellTest, WithoutItsIconTheMakerLinkIsLeftOut) {
