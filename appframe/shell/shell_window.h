@@ -223,6 +223,8 @@ class FXVShellWindow : public FXMainWindow {
   static void deletePanel(FXWindow* panel);
   // The first panel that asks for the top panel makes it.
   FXComposite* ensureTopPanel();
+  // Names a panel just made in the top panel and creates it when the window exists.
+  FXWindow* settleInTopPanel(FXWindow* panel, const char16_t* name);
   // Requests view modes and fills the view pane from the view-mode list.
   void applyViewModes();
   void placeBand(FXWindow* panel, int32_t x, int32_t& y, int32_t& h, int32_t w) const;

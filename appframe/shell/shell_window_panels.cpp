@@ -68,19 +68,22 @@ FXComposite* FXVShellWindow::ensureTopPanel() {
   return topPanel;
 }
 
+FXWindow* FXVShellWindow::settleInTopPanel(FXWindow* panel, const char16_t* name) {
+  setPanelSettingsName(panel, name);
+  if (flags & FlagCreated) topPanel->create();
+  return panel;
+}
+
 FXWindow* FXVShellWindow::getMenubar() {
   if (ensureTopPanel() == nullptr) return nullptr;
-  menubar = currentLayout->createMenubar(topPanel);
-  setPanelSettingsName(menubar, u"MenubarPanel");
-  if (flags & FlagCreated) topPanel->create();
+  menubar = settleInTopPanel(currentLayout->createMenubar(topPanel), u"MenubarPanel");
   return menubar;
 }
 
 FXComposite* FXVShellWindow::makeToolbarPanel() {
   if (ensureTopPanel() == nullptr) return nullptr;
   toolbarPanel = currentLayout->createToolbarPanel(topPanel);
-  setPanelSettingsName(toolbarPanel, u"ToolbarPanel");
-  if (flags & FlagCreated) topPanel->create();
+  settleInTopPanel(toolbarPanel, u"ToolbarPanel");
   return toolbarPanel;
 }
 
