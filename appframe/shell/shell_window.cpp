@@ -200,13 +200,10 @@ int32_t FXVShellWindow::onCmdExit(FXObject*, uint32_t, void*) {
 
 int32_t FXVShellWindow::onCmdPreviewVerb(FXObject*, uint32_t, void* data) {
   if (data == nullptr) return 1;
-  // The name comes from previewed rich text: only a verb the window shows as a record, or a
-  // built-in one, may run from there.
+  // The name comes from previewed rich text, which a document may fill: only a verb that the
+  // window shows as a record may run from there, and only from a plain ASCII name.
   const std::string verb = fxvverbnameof(*static_cast<const FXUnicodeString*>(data));
-  if (verb.empty()) return 1;
-  const int32_t id = findVerbId(verb);
-  const bool builtIn = id == int32_t(IdFirstVerb) || id == int32_t(IdFirstVerb) + 1 || id >= int32_t(IdAbout);
-  if (hasRecordOfVerb(verb) || (id != 0 && builtIn)) executeVerb(verb);
+  if (!verb.empty() && hasRecordOfVerb(verb)) executeVerb(verb);
   return 1;
 }
 

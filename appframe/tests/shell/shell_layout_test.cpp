@@ -106,6 +106,23 @@ TEST_F(ShellTest, TheCategoryViewLooksInModeFiveAsInModeSix) {
   EXPECT_EQ(SettingsName(window->getMainFrame()), u"HFRAME");
 }
 
+// A factory that asks for other view options gets them: the factory's own query is used.
+class NarrowOptionsLayout : public FXVShellLayoutBase {
+ public:
+  using FXVShellLayoutBase::FXVShellLayoutBase;
+  uint32_t getCategoryViewOptions() override { return 0x400; }
+};
+
+TEST_F(ShellTest, TheCategoryViewTakesTheFactorysOptions) {
+  makeWindow();
+  window->addLayout("", new NarrowOptionsLayout(window, 0));
+  FXVIconList* view = window->makeCategoryView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->getOptions() & 0x10000c00, 0x400u);
+  // The layout registered under the empty name: no prefix.
+  EXPECT_EQ(SettingsName(view), u"IconlistList");
+}
+
 TEST_F(ShellTest, PanelsFollowTheWindowOptions) {
   struct Case {
     uint32_t options;

@@ -169,9 +169,9 @@ TEST_F(ShellTest, TargetForwardsPassCommandsAndUpdatesOn) {
   EXPECT_TRUE(entry.log.empty());
 }
 
-// The name comes from previewed text: only built-in verbs and verbs with a record run, and only
-// from plain ASCII names.
-TEST_F(ShellTest, PreviewedVerbNamesRunOnlyKnownVerbs) {
+// The name comes from previewed text: only verbs with a record run, and only from plain ASCII
+// names; "exit" is no exception.
+TEST_F(ShellTest, PreviewedVerbNamesRunOnlyVerbsWithARecord) {
   makeWindow(kPlainWindow);
   HandlerLog& log = newLog();
   window->addVerb("start", new RecordingHandler(log, 1));
@@ -179,17 +179,27 @@ TEST_F(ShellTest, PreviewedVerbNamesRunOnlyKnownVerbs) {
     FXUnicodeString text = FXUnicodeString::fromUtf16(name);
     return window->handle(nullptr, fxsel(MsgCommand, FXVShellWindow::IdPreviewVerb), &text);
   };
-  EXPECT_EQ(preview(u"start"), 1);
-  EXPECT_EQ(log.executed, 0);  // registered, but no record shows it
-  window->insertVerbRecord(nullptr, record("start", 1));
-  EXPECT_EQ(preview(u"start"), 1);
-  EXPECT_EQ(log.executed, 1);
-  EXPECT_EQ(preview(u"st\u0161rt"), 1);  // would cut to "start" by low bytes
-  EXPECT_EQ(preview(u"\u0173tart"), 1);
-  EXPECT_EQ(log.executed, 1);
-  EXPECT_EQ(preview(u"exit"), 1);
-  EXPECT_EQ(window->closes, 1);  // built in
+  struct Step {
+    const char16_t* name;
+    const char* recordFirst;  // a record inserted before the step, or null
+    int executed;
+    int closes;
+  } const steps[] = {
+      {u"start", nullptr, 0, 0},            // registered, but no record shows it
+      {u"exit", nullptr, 0, 0},             // built in, but no record
+      {u"start", "start", 1, 0},
+      {u"st\u0161rt", nullptr, 1, 0},        // would cut to "start" by low bytes
+      {u"\u0173tart", nullptr, 1, 0},
+      {u"exit", "exit", 1, 1},
+  };
+  for (const Step& step : steps) {
+    if (step.recordFirst != nullptr) window->insertVerbRecord(nullptr, record(step.recordFirst, 1));
+    EXPECT_EQ(preview(step.name), 1);
+    EXPECT_EQ(log.executed, step.executed) << Text(FXUnicodeString::fromUtf16(step.name)).size();
+    EXPECT_EQ(window->closes, step.closes);
+  }
   EXPECT_EQ(window->handle(nullptr, fxsel(MsgCommand, FXVShellWindow::IdPreviewVerb), nullptr), 1);
+  // Command 20080 runs any registered verb and answers its result.
   FXUnicodeString exitName = FXUnicodeString::fromUtf16(u"exit");
   EXPECT_EQ(window->handle(nullptr, fxsel(MsgCommand, FXVShellWindow::IdRunVerb), &exitName), 1);
   EXPECT_EQ(window->closes, 2);
