@@ -20,7 +20,7 @@ screen_shows() {
   local image=$1 interface=$2 pid found=0
   shift 2
   rm -f monitor.in screen.bin screen.txt serial.txt && mkfifo monitor.in
-  qemu-system-i386 -display none -monitor stdio -m 32 -no-reboot -serial file:serial.txt \
+  qemu-system-i386 -display none -monitor stdio -m 32 -nic none -no-reboot -serial file:serial.txt \
     -drive "file=$image,format=raw,if=$interface" <monitor.in >/dev/null 2>qemu.log &
   pid=$!
   exec 3>monitor.in
