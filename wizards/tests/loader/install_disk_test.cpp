@@ -13,7 +13,11 @@
 
 #include "core/byte_order.h"
 #include "core/message_catalogue.h"
+#include "disk/engine_hooks.h"
 #include "disk/hidden_partition_record.h"
+#include "disk/holder.h"
+#include "disk/vol_handler.h"
+#include "disk/disk_lookup.h"
 #include "disk/mbr_hook.h"
 #include "disk/partition_types.h"
 #include "disk/stddisk.h"
@@ -300,6 +304,61 @@ TEST_F(InstallTest, ABootSectorWithoutItsSignatureIsNotPatched) {
   EXPECT_EQ(Errors(), std::vector<int>{835});
   EXPECT_EQ(sectorOf(safeholdImage(), safeholdStart()), before);
   EXPECT_EQ(sectorOf(bootImage(), 0), mbrBefore_);
+}
+
+// The safehold's volume as the program's volume handler stands for it: busy or not, counting the
+// times it is told to drop its file system.
+class SafeholdVolume : public vol_handler {
+ public:
+  explicit SafeholdVolume(bool lockable, int* drops) : lockable_(lockable), drops_(drops) {}
+  uint64_t get_device_id() override { return 1; }
+  bool try_lock() override { return lockable_; }
+  int32_t drop_file_system() override { return ++*drops_; }
+
+ private:
+  bool lockable_;
+  int* drops_;
+};
+
+// The user gives up when asked about a volume in use.
+int GiveUp(int, int, intptr_t) { return 1; }
+
+// A refused partition lock fails with 862 and leaves the sector alone; a granted one drops the
+// volume's file system before the sector is rewritten, and is given back.
+TEST_F(InstallTest, TheSafeholdIsLockedAndItsFileSystemDroppedBeforeTheRewrite) {
+  struct Case {
+    bool lockable;
+    int result;
+    std::vector<int> errors;
+    int drops;
+  };
+  const Case cases[] = {{false, 0, {862}, 0}, {true, 1, {}, 1}};
+  Layout layout;
+  layout.safeholdLabel = "VELMORA SVC";
+  layout.safeholdType = "6";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lockable ? "lockable" : "busy");
+    ASSERT_NO_FATAL_FAILURE(Build(layout));
+    int drops = 0;
+    auto* volume = new SafeholdVolume(c.lockable, &drops);
+    holder* safehold = partition_by_handle(safeholdHandle());
+    ASSERT_NE(safehold, nullptr);
+    ASSERT_EQ(safehold->volume, nullptr);
+    safehold->volume = volume;
+    set_hook_volume_lock_answer(GiveUp);
+    EXPECT_EQ(Install(InstallBootSide | FindSafeholdByLabel, u""), c.result);
+    set_hook_volume_lock_answer(nullptr);
+    EXPECT_EQ(Errors(), c.errors);
+    EXPECT_EQ(drops, c.drops);
+    EXPECT_EQ(volume->lock_mode, 0u) << "the lock is given back";
+    if (c.result) {
+      ExpectLoaderBootSector();
+      ExpectHook(0x81);
+    } else {
+      EXPECT_EQ(sectorOf(safeholdImage(), safeholdStart()), safeholdBefore_);
+      EXPECT_EQ(sectorOf(bootImage(), 0), mbrBefore_);
+    }
+  }
 }
 
 TEST_F(InstallTest, TheTestsTheWizardsAskFirst) {

@@ -32,6 +32,8 @@ std::string TableLine(uint32_t start, uint32_t size, const char* type, bool boot
          (bootable ? ", bootable" : "") + "\n";
 }
 
+constexpr uint32_t kMeasuredSpeed = 100 << 20;
+
 // FAT32 needs 65525 clusters of one sector; FAT16 is kept small.
 uint32_t SafeholdSectors(int bits) { return bits == 32 ? 69632 : 16384; }
 
@@ -126,6 +128,8 @@ void LoaderDiskTest::Build(const Layout& layout) {
   std::filesystem::create_directories(mediumFolder());
   for (const auto& [name, bytes] : mediumFiles) vtest::WriteFileBytes(mediumFolder() + "/" + name, bytes);
   medium_ = std::make_unique<MediumDrive>(temp_ / "medium");
+  // The scan's read-speed test of each disk costs a second and is not what is tested here.
+  for (stddisk* disk : {bootDisk_, safeholdDisk_}) disk->speed = kMeasuredSpeed;
   computer_->Refresh();
   da_refresh();
   safeholdBefore_ = sectorOf(safeholdImage(), safeholdStart_);
