@@ -12,16 +12,18 @@ screen_text() {
 }
 
 # screen_shows IMAGE IF TEXT [KEY TEXT]...: boots the image as the first disk of interface IF
-# (ide or floppy) and waits until the screen shows TEXT; then presses KEY (a qemu key name) and
-# waits for the next TEXT, and so on, at most 60 s in all. The screen text is left in
-# screen.txt, what the guest wrote to COM1 in serial.txt, and the text that never came in
-# missing_text.
+# (ide or floppy), with the image named by second_disk, when set, as the second IDE disk, and
+# waits until the screen shows TEXT; then presses KEY (a qemu key name) and waits for the next
+# TEXT, and so on, at most 60 s in all. The screen text is left in screen.txt, what the guest
+# wrote to COM1 in serial.txt, and the text that never came in missing_text.
+second_disk=
 screen_shows() {
-  local image=$1 interface=$2 pid found=0
+  local image=$1 interface=$2 pid found=0 second=()
   shift 2
+  [ -z "$second_disk" ] || second=(-drive "file=$second_disk,format=raw,if=ide,index=1")
   rm -f monitor.in screen.bin screen.txt serial.txt && mkfifo monitor.in
   qemu-system-i386 -display none -monitor stdio -m 32 -nic none -no-reboot -serial file:serial.txt \
-    -drive "file=$image,format=raw,if=$interface" <monitor.in >/dev/null 2>qemu.log &
+    -drive "file=$image,format=raw,if=$interface" "${second[@]}" <monitor.in >/dev/null 2>qemu.log &
   pid=$!
   exec 3>monitor.in
   for _ in $(seq 300); do

@@ -1,7 +1,8 @@
-// The recovery loader as the installer leaves it, booted: a safehold on the first BIOS disk gets
-// the loader's files (its "loadmgr.sys" a marker program), the loader boot sector and the MBR's
-// record through installRecoveryLoader over the real engine; qemu then boots the disk, F11
-// starts the loader and, after a key, the MBR boots the system partition without F11.
+// The recovery loader as the installer leaves it, booted: a safehold on the first or the second
+// BIOS disk gets the loader's files (its "loadmgr.sys" a marker program), the loader boot sector
+// and the first BIOS disk's MBR record through installRecoveryLoader over the real engine; qemu
+// then boots the disks, F11 starts the loader and, after a key, the MBR boots the system
+// partition without F11.
 
 #include <gtest/gtest.h>
 
@@ -37,18 +38,21 @@ class F11InstallBootTest : public loadertest::LoaderDiskTest {
     ASSERT_TRUE(image.good());
   }
 
+  void InstallAndBoot(bool onBootDisk);
+
   std::string Script(const std::string& name) {
     const char* source = std::getenv("VELMORA_SOURCE_DIR");
     return std::string(source ? source : ".") + "/tools/tests/" + name;
   }
 };
 
-TEST_F(F11InstallBootTest, F11StartsTheInstalledLoaderAndWithoutItTheSystemBoots) {
+// Installs the loader onto a safehold on the first BIOS disk or on the second, and boots.
+void F11InstallBootTest::InstallAndBoot(bool onBootDisk) {
   for (const char* tool : {"nasm", "qemu-system-i386"}) {
     if (!vtest::HaveTool(tool)) GTEST_SKIP() << tool << " is missing";
   }
   loadertest::Layout layout;
-  layout.safeholdOnBootDisk = true;
+  layout.safeholdOnBootDisk = onBootDisk;
   layout.originalSystem = false;
   Build(layout);
   CountHiddenSectors();
@@ -63,13 +67,21 @@ TEST_F(F11InstallBootTest, F11StartsTheInstalledLoaderAndWithoutItTheSystemBoots
 
   const std::string scratch = temp_ / "boot";
   const vtest::CheckerResult booted = vtest::RunChecker(
-      {"bash", Script("boot_keys.sh"), scratch, bootImage(), "Booting from Hard Disk", "f11",
-       kLoaderMarker, "ret", kSystemBootText},
+      {"bash", Script("boot_keys.sh"), scratch, bootImage(), onBootDisk ? "-" : safeholdImage(),
+       "Booting from Hard Disk", "f11", kLoaderMarker, "ret", kSystemBootText},
       {}, 180);
   if (booted.exit_code == 77) GTEST_SKIP() << booted.out;
   ASSERT_EQ(booted.exit_code, 0) << booted.out << booted.err;
   EXPECT_EQ(vtest::ReadFileBytes(scratch + "/serial.txt"), std::string(kLoaderMarker) + "\r\n")
       << "the loader's marker on COM1";
+}
+
+TEST_F(F11InstallBootTest, OnTheFirstBiosDiskF11StartsTheLoaderAndWithoutItTheSystemBoots) {
+  InstallAndBoot(true);
+}
+
+TEST_F(F11InstallBootTest, OnTheSecondBiosDiskF11StartsTheLoaderFromDrive81h) {
+  InstallAndBoot(false);
 }
 
 }  // namespace
