@@ -1,7 +1,9 @@
-# Shared by the boot tests: boots disk images in qemu-system-i386 and reads the text the boot
-# programs leave on the screen through the qemu monitor (text memory at 0xB8000); builds the
-# test MBR that starts the active partition. Sourced by the boot test scripts after
-# shell_test_lib.sh, in their scratch directory.
+# Shared by the boot tests: boots disk images in qemu-system-i386, reads the text the boot
+# programs leave on the screen through the qemu monitor (text memory at 0xB8000) and presses keys
+# there; builds the test MBR that starts the active partition and the marker programs. Sourced by
+# the boot test scripts after shell_test_lib.sh, in their scratch directory.
+
+boot_screen_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # Text memory is character, attribute pairs: screen.txt keeps the printable characters.
 screen_text() {
@@ -9,13 +11,19 @@ screen_text() {
     awk '{ printf "%c", ($1 >= 32 && $1 < 127) ? $1 : 32 }' >screen.txt
 }
 
-# screen_shows IMAGE IF TEXT: boots the image as the first disk of interface IF (ide or floppy)
-# and waits until the screen shows TEXT, at most 60 s; the screen text is left in screen.txt.
+# screen_shows IMAGE IF TEXT [KEY TEXT]...: boots the image as the first disk of interface IF
+# (ide or floppy), with the image named by second_disk, when set, as the second IDE disk, and
+# waits until the screen shows TEXT; then presses KEY (a qemu key name) and waits for the next
+# TEXT, and so on, at most 60 s in all. The screen text is left in screen.txt, what the guest
+# wrote to COM1 in serial.txt, and the text that never came in missing_text.
+second_disk=
 screen_shows() {
-  local image=$1 interface=$2 expected=$3 pid found=0
-  rm -f monitor.in screen.bin screen.txt && mkfifo monitor.in
-  qemu-system-i386 -display none -monitor stdio -m 32 -no-reboot \
-    -drive "file=$image,format=raw,if=$interface" <monitor.in >/dev/null 2>qemu.log &
+  local image=$1 interface=$2 pid found=0 second=()
+  shift 2
+  [ -z "$second_disk" ] || second=(-drive "file=$second_disk,format=raw,if=ide,index=1")
+  rm -f monitor.in screen.bin screen.txt serial.txt && mkfifo monitor.in
+  qemu-system-i386 -display none -monitor stdio -m 32 -nic none -no-reboot -serial file:serial.txt \
+    -drive "file=$image,format=raw,if=$interface" "${second[@]}" <monitor.in >/dev/null 2>qemu.log &
   pid=$!
   exec 3>monitor.in
   for _ in $(seq 300); do
@@ -23,8 +31,12 @@ screen_shows() {
     echo "pmemsave 0xb8000 4000 \"screen.bin\"" >&3 || break
     [ -s screen.bin ] || continue
     screen_text
-    if grep -qF "$expected" screen.txt; then found=1; break; fi
+    grep -qF "$1" screen.txt || continue
+    [ $# -gt 1 ] || { found=1; break; }
+    echo "sendkey $2" >&3 || break
+    shift 2
   done
+  missing_text=$1
   if [ "$found" = 0 ]; then  # a settled copy of the screen for the report
     echo "pmemsave 0xb8000 4000 \"screen.bin\"" >&3 && sleep 1 && screen_text
   fi
@@ -97,20 +109,22 @@ partitioned_image() {
   printf '\x55\xaa' | dd of="$image" bs=1 seek=510 conv=notrunc status=none
 }
 
-# expect NAME IMAGE INTERFACE TEXT: boots a copy of the image as it is now in the background, at
-# most four at a time; report_results collects the outcomes.
+# expect NAME IMAGE INTERFACE TEXT [KEY TEXT]...: boots a copy of the image as it is now in the
+# background (screen_shows), at most four at a time; report_results collects the outcomes.
 cases=0
 expect() {
   cases=$((cases + 1))
-  local dir=case$cases
+  local name=$1 dir=case$cases
   mkdir "$dir" && cp --sparse=always "$2" "$dir/disk.img"
+  shift 2
   while [ "$(jobs -rp | wc -l)" -ge 4 ]; do wait -n || true; done
   (
     cd "$dir"
-    if screen_shows disk.img "$3" "$4"; then
-      echo "ok: $1" >result
+    if screen_shows disk.img "$@"; then
+      echo "ok: $name" >result
     else
-      echo "FAIL: $1: expected \"$4\", the screen shows: $(tr -s ' ' <screen.txt 2>/dev/null)" >result
+      echo "FAIL: $name: expected \"$missing_text\", the screen shows:" \
+        "$(tr -s ' ' <screen.txt 2>/dev/null)" >result
     fi
   ) &
 }
@@ -129,27 +143,11 @@ report_results() {
 # marker_loader FILE MARKER OFFSET: a 16-bit loader, started at offset 0 of its segment, that
 # prints MARKER from OFFSET bytes in, so the marker shows only when the whole file was loaded.
 marker_loader() {
-  cat >"$1.asm" <<ASM
-bits 16
-org 0
-  push cs
-  pop ds
-  mov si, marker
-print:
-  lodsb
-  or al, al
-  jz halt
-  mov ah, 0x0E
-  mov bx, 7
-  int 0x10
-  jmp short print
-halt:
-  cli
-  hlt
-  jmp short halt
-  times $3 - (\$ - \$\$) db 0
-marker:
-  db "$2", 0
-ASM
-  nasm -f bin -o "$1" "$1.asm"
+  nasm -f bin -Werror "-DMARKER=\"$2\"" "-DMARKER_OFFSET=$3" -o "$1" \
+    "$boot_screen_dir/marker_program.asm"
+}
+
+# marker_boot_sector FILE MARKER: a boot sector that prints MARKER.
+marker_boot_sector() {
+  nasm -f bin -Werror "-DMARKER=\"$2\"" -DBOOT_SECTOR -o "$1" "$boot_screen_dir/marker_program.asm"
 }
