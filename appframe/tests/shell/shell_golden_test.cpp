@@ -63,9 +63,7 @@ TEST_P(ShellGoldenTest, TheFilledWindow) {
                                     "appframe/tests/golden"));
 }
 
-// Theme 2, the classic look. Under the XP look the tool-bar tab deletes the skin pictures it got
-// from the application's loader, which the application also keeps in its cache and frees again
-// when it goes: that double free lies outside the shell window and is left to its owners.
-INSTANTIATE_TEST_SUITE_P(Themes, ShellGoldenTest, ::testing::Values("2"));
+// Theme 1, the XP look, and theme 2, the classic one.
+INSTANTIATE_TEST_SUITE_P(Themes, ShellGoldenTest, ::testing::Values("1", "2"));
 
 }  // namespace VELMORA_TEST_FILE
