@@ -4,18 +4,15 @@
 #include <string>
 
 #include "appframe/tests/app_fixture.h"
-#include "files/resource_store.h"
 #include "graphics/event_wait.h"
-#include "graphics/testing/headless_screen.h"
-#include "toolkit/draw/embedded_art.h"
 #include "toolkit/draw/colour_value.h"
+#include "toolkit/draw/embedded_art.h"
 #include "toolkit/draw/font.h"
 #include "toolkit/draw/font_desc.h"
 #include "toolkit/draw/icon.h"
 #include "toolkit/draw/image.h"
 #include "toolkit/layout/packer.h"
 #include "toolkit/layout/toolbar_tab.h"
-#include "toolkit/tests/open_display.h"
 #include "toolkit/windows/main_window.h"
 
 namespace VELMORA_TEST_FILE {
@@ -124,13 +121,7 @@ TEST_F(AppThemeTest, DataPicturesAreKeyedByAddress) {
 // tab gives them back when it goes; they stay usable, and the application frees them once at its
 // end (ASan reports a second free or a use after it).
 TEST_F(AppThemeTest, ToolbarTabSkinsOutliveTheTabUnderXp) {
-  app.reset();
-  grtest::CloseHeadlessScreen();
-  grtest::PrepareHeadlessScreen(grtest::kHeadless32);
-  // The first application's end closed the resource store.
-  ResetResourceStore(&programPath, resourceFolder.get());
-  app.emplace(resources / "settings.ini");
-  openDisplayWithDefaults(*app, "1");
+  restartApplication(grtest::kHeadless32, "1");
   createApplication();
   const auto showTab = [this] {
     auto* window = new FXMainWindow(&application(), FXUnicodeString(), nullptr, nullptr, 0, 0, 0,

@@ -6,11 +6,9 @@
 
 #include "appframe/shell/shell_category_view.h"
 #include "appframe/tests/shell/shell_fixture.h"
-#include "files/resource_store.h"
 #include "graphics/testing/headless_screen.h"
 #include "graphics/testing/memory_screen.h"
 #include "graphics/testing/png_golden.h"
-#include "toolkit/tests/open_display.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -21,15 +19,7 @@ class ShellGoldenTest : public ShellTest, public ::testing::WithParamInterface<c
   // The application again, on the 32-bit screen with the theme of the case.
   void SetUp() override {
     ShellTest::SetUp();
-    app->destroy();
-    app.reset();
-    grtest::CloseHeadlessScreen();
-    grtest::PrepareHeadlessScreen(grtest::kHeadless32);
-    // The first application's end closed the resource store.
-    ResetResourceStore(&programPath, resourceFolder.get());
-    app.emplace(resources / "settings.ini");
-    openDisplayWithDefaults(*app, GetParam());
-    app->create();
+    restartApplication(grtest::kHeadless32, GetParam());
   }
 };
 
