@@ -172,6 +172,18 @@ void AppTest::TearDown() {
   fxvWidgetCreators() = FXVWidgetCreators();
 }
 
+void AppTest::restartApplication(const grtest::HeadlessMode& mode, const char* theme) {
+  if (created) app->destroy();
+  app.reset();
+  grtest::CloseHeadlessScreen();
+  grtest::PrepareHeadlessScreen(mode);
+  // The first application's end closed the resource store.
+  ResetResourceStore(&programPath, resourceFolder.get());
+  app.emplace(resources / "settings.ini");
+  openDisplayWithDefaults(*app, theme);
+  if (created) app->create();
+}
+
 void AppTest::addResource(const std::string& name, const std::string& bytes) {
   vtest::WriteFileBytes(resources / name, bytes);
 }

@@ -20,6 +20,7 @@
 #include "appframe/velmora_registry.h"
 #include "appframe/widget_creators.h"
 #include "files/posix_dir.h"
+#include "graphics/testing/memory_screen.h"
 #include "testing/temp_dir.h"
 #include "toolkit/windows/shell.h"
 
@@ -133,6 +134,9 @@ class AppTest : public ::testing::Test {
   void createApplication();
   // A file in the resource folder.
   void addResource(const std::string& name, const std::string& bytes);
+  // Ends the application and opens a new one over a screen of the mode, with the theme's number
+  // (none: the mode's own theme); created when the first one was.
+  void restartApplication(const grtest::HeadlessMode& mode, const char* theme);
 
   FXVelmoraApp& application() { return *app; }
 

@@ -4,11 +4,16 @@
 #include <string>
 
 #include "appframe/tests/app_fixture.h"
+#include "graphics/event_wait.h"
 #include "toolkit/draw/colour_value.h"
+#include "toolkit/draw/embedded_art.h"
 #include "toolkit/draw/font.h"
 #include "toolkit/draw/font_desc.h"
 #include "toolkit/draw/icon.h"
 #include "toolkit/draw/image.h"
+#include "toolkit/layout/packer.h"
+#include "toolkit/layout/toolbar_tab.h"
+#include "toolkit/windows/main_window.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -110,6 +115,35 @@ TEST_F(AppThemeTest, DataPicturesAreKeyedByAddress) {
   EXPECT_EQ(application().loadIcon(data, bytes.size(), 0, 0, 0), icon);
   EXPECT_NE(application().loadIcon(copyData, copy.size(), 0, 0, 0), icon);
   EXPECT_NE(static_cast<FXId*>(icon), static_cast<FXId*>(image));
+}
+
+// Under the XP look a tool-bar tab paints with skins from the application's picture cache. The
+// tab gives them back when it goes; they stay usable, and the application frees them once at its
+// end (ASan reports a second free or a use after it).
+TEST_F(AppThemeTest, ToolbarTabSkinsOutliveTheTabUnderXp) {
+  restartApplication(grtest::kHeadless32, "1");
+  createApplication();
+  const auto showTab = [this] {
+    auto* window = new FXMainWindow(&application(), FXUnicodeString(), nullptr, nullptr, 0, 0, 0,
+                                    200, 100, 0, 0, 0, 0, 0, 0);
+    new FXToolbarTab(window, nullptr, 0, LayoutKeepWidth | LayoutKeepHeight, 0, 0, 9, 24);
+    window->create();
+    window->show();
+    window->layout();
+    while (GrEventPending()) application().runOneEvent();
+    application().runWhileEvents(nullptr);
+    return window;
+  };
+  delete showTab();
+  const FXEmbeddedArt& art = fxart_toolbar_tab_expanded;
+  FXImage* skin = application().loadImage(art.bytes, art.size, ImageAlpha, 0);
+  ASSERT_NE(skin, nullptr);
+  EXPECT_GT(skin->getWidth(), 0);
+  // The second window is left to the application's end, as the program's main window is.
+  showTab();
+  application().destroy();
+  app.reset();
+  created = false;
 }
 
 }  // namespace VELMORA_TEST_FILE

@@ -52,11 +52,12 @@ FXToolbarTab::FXToolbarTab(FXComposite* parent, FXObject* target, uint32_t messa
 }
 
 FXToolbarTab::~FXToolbarTab() {
-  for (FXImage* image : {expandedSkin, collapsedSkin, dotsImage}) {
-    if (image == nullptr) continue;
-    image->destroy();
-    delete image;
-  }
+  // The skins came from the application's loader, which may keep them in a cache of its own and
+  // free them when it ends: they go back through the application, never deleted here.
+  FXApp* application = getApp();
+  if (application == nullptr) return;
+  for (FXImage* image : {expandedSkin, collapsedSkin, dotsImage})
+    if (image != nullptr) application->releaseObject(image);
 }
 
 void FXToolbarTab::save(FXStream& stream) const {

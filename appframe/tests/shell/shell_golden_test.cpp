@@ -6,11 +6,9 @@
 
 #include "appframe/shell/shell_category_view.h"
 #include "appframe/tests/shell/shell_fixture.h"
-#include "files/resource_store.h"
 #include "graphics/testing/headless_screen.h"
 #include "graphics/testing/memory_screen.h"
 #include "graphics/testing/png_golden.h"
-#include "toolkit/tests/open_display.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -21,15 +19,7 @@ class ShellGoldenTest : public ShellTest, public ::testing::WithParamInterface<c
   // The application again, on the 32-bit screen with the theme of the case.
   void SetUp() override {
     ShellTest::SetUp();
-    app->destroy();
-    app.reset();
-    grtest::CloseHeadlessScreen();
-    grtest::PrepareHeadlessScreen(grtest::kHeadless32);
-    // The first application's end closed the resource store.
-    ResetResourceStore(&programPath, resourceFolder.get());
-    app.emplace(resources / "settings.ini");
-    openDisplayWithDefaults(*app, GetParam());
-    app->create();
+    restartApplication(grtest::kHeadless32, GetParam());
   }
 };
 
@@ -63,9 +53,7 @@ TEST_P(ShellGoldenTest, TheFilledWindow) {
                                     "appframe/tests/golden"));
 }
 
-// Theme 2, the classic look. Under the XP look the tool-bar tab deletes the skin pictures it got
-// from the application's loader, which the application also keeps in its cache and frees again
-// when it goes: that double free lies outside the shell window and is left to its owners.
-INSTANTIATE_TEST_SUITE_P(Themes, ShellGoldenTest, ::testing::Values("2"));
+// Theme 1, the XP look, and theme 2, the classic one.
+INSTANTIATE_TEST_SUITE_P(Themes, ShellGoldenTest, ::testing::Values("1", "2"));
 
 }  // namespace VELMORA_TEST_FILE
