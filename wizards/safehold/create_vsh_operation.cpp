@@ -25,11 +25,24 @@ uint32_t CreateVSHOperation::shrinkCount() {
   return n;
 }
 
+void CreateVSHOperation::takeShrinkCount() {
+  shrinkable = DaProcessor::WithSavedSelection([this] { return shrinkCount(); });
+}
+
+bool CreateVSHOperation::ComputeLimits() {
+  takeShrinkCount();
+  return CreateServicePartition::ComputeLimits();
+}
+
+bool CreateVSHOperation::Prepare() {
+  takeShrinkCount();
+  return CreateServicePartition::Prepare();
+}
+
 bool CreateVSHOperation::IsResizable() {
   if (!SizeOperation::IsResizable()) return false;
   auto current = uint32_t(Engine().Query(da_qry::kPartitionHandle));
-  uint32_t count = DaProcessor::WithSavedSelection([this] { return shrinkCount(); });
-  for (uint32_t n = 0; n < count; ++n)
+  for (uint32_t n = 0; n < shrinkable && n < partitions_.size(); ++n)
     if (partitions_[n]->Handle() == current) return true;
   return false;
 }

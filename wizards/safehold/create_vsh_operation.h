@@ -18,7 +18,10 @@ class CreateVSHOperation : public DaProcessor::CreateServicePartition {
   // How many list entries, from the first, may give room: the list's length less the safeholds
   // and the labelled partition at its end. Moves the engine's selection.
   virtual uint32_t shrinkCount();
-  // Only the list entries up to the shrink count are shrunk.
+  // Only the list entries up to the shrink count are shrunk: the count is taken before the
+  // planning and the queueing, whose edits must not move the engine's selection.
+  bool ComputeLimits() override;
+  bool Prepare() override;
   bool IsResizable() override;
 
   uint32_t labelledPartition() const { return labelled; }
@@ -26,8 +29,10 @@ class CreateVSHOperation : public DaProcessor::CreateServicePartition {
  private:
   // Whether the list entry's partition gives no room: a safehold or the labelled partition.
   bool keepsItsRoom(DaProcessor::DaPartition* entry);
+  void takeShrinkCount();
 
   uint32_t labelled;
+  uint32_t shrinkable = 0;
 };
 
 }  // namespace wizards

@@ -75,7 +75,7 @@ TEST_F(ShrinkCountTest, SafeholdsAndTheLabelledPartitionAtTheEndAreSkipped) {
   EXPECT_EQ(unlabelled.shrinkCount(), 2u);
 }
 
-TEST_F(ShrinkCountTest, OnlyEntriesUpToTheCountAreResizableAndTheSelectionStays) {
+TEST_F(ShrinkCountTest, OnlyEntriesUpToTheCountTakenBeforePlanningAreResizable) {
   wizards::CreateVSHOperation operation(kLabelled);
   EXPECT_EQ(operation.labelledPartition(), kLabelled);
   for (uint32_t handle : {kPlain, kOtherPlain, kSafehold, kLabelled})
@@ -83,16 +83,17 @@ TEST_F(ShrinkCountTest, OnlyEntriesUpToTheCountAreResizableAndTheSelectionStays)
   const std::map<uint32_t, bool> expected = {{kPlain, true},     {kOtherPlain, true},
                                              {kSafehold, false}, {kLabelled, false},
                                              {kTypedOnly, false}};
+  take();
+  // The planning takes the count inside a saved selection, then plans as its base does.
+  operation.ComputeLimits();
+  std::vector<Sent> sent = take();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.front(), Sent(60, 139));
   for (const auto& [handle, resizable] : expected) {
     current = handle;
-    take();
     EXPECT_EQ(operation.IsResizable(), resizable) << handle;
-    // The count's walk runs inside a saved selection.
-    std::vector<Sent> sent = take();
-    if (!sent.empty()) {
-      EXPECT_EQ(sent.front(), Sent(60, 139));
-      EXPECT_EQ(sent.back(), Sent(59, 139));
-    }
+    // Asked during an edit it selects nothing.
+    EXPECT_TRUE(take().empty());
   }
 }
 
