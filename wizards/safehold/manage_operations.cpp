@@ -127,8 +127,10 @@ bool planOperation(SafeholdChoices& choices) { return runOnWorker(choices, true)
 bool queueSizeOperation(SafeholdChoices& choices) { return runOnWorker(choices, false); }
 
 bool queueOperations(SafeholdChoices& choices) {
-  if (choices.subAction == SafeholdChoices::RemoveLabelledPartition)
-    return removeLabelledPartition(labelledFinder(choices));
+  if (choices.subAction == SafeholdChoices::RemoveLabelledPartition) {
+    choices.removalQueued = removeLabelledPartition(labelledFinder(choices));
+    return choices.removalQueued;
+  }
   if (!choices.operation) return false;
   if (choices.action == SafeholdChoices::DeleteSafehold) refillFromChecked(choices);
   if (!queueSizeOperation(choices)) return false;
@@ -143,7 +145,9 @@ bool queueOperations(SafeholdChoices& choices) {
 
 void undoOperations(SafeholdChoices& choices) {
   if (choices.subAction == SafeholdChoices::RemoveLabelledPartition) {
-    Engine().UndoToMark();
+    // A refused or impossible removal left nothing: an undo step would take an earlier one.
+    if (choices.removalQueued) Engine().UndoToMark();
+    choices.removalQueued = false;
     return;
   }
   // Newest first: the activation was queued after the size operation, and an undo step takes back

@@ -39,8 +39,9 @@ struct SafeholdChoices {
   uint32_t (*findLabelled)() = nullptr;
   // The installer the activation runs (the recovery loader's unless a test sets another).
   ActivateOp::Installer installer = nullptr;
-  // Set while an activation of these choices is in the journal.
+  // Set while an activation, or the removal, of these choices is in the journal.
   bool activationQueued = false;
+  bool removalQueued = false;
 };
 
 // The choices' steps into the journal; false when a step was refused (nothing of it stays).

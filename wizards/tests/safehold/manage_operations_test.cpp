@@ -207,12 +207,17 @@ TEST_F(RemovalTest, RefusedLocksLeaveTheJournalAsItWas) {
   }
 }
 
-TEST_F(RemovalTest, WithoutTheLabelledPartitionNothingIsQueued) {
+TEST_F(RemovalTest, WithoutTheLabelledPartitionNothingIsQueuedOrTakenBack) {
   SafeholdChoices choices;
   choices.subAction = SafeholdChoices::RemoveLabelledPartition;
   choices.findLabelled = noLabelled;
+  engine.Command(da_cmd::kStepMark, 1);
+  take();
   EXPECT_FALSE(wizards::queueOperations(choices));
   EXPECT_TRUE(take().empty());
+  // Going back takes nothing that came before.
+  wizards::undoOperations(choices);
+  EXPECT_EQ(journal.marks(), std::vector<std::u16string>{u"#1"});
 }
 
 TEST(HeirSizeTest, GrowsToTheEndOfTheOfferedRoomNeverBelowItsSize) {
