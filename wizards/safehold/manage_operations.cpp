@@ -113,11 +113,16 @@ bool removeLabelledPartition(uint32_t (*findLabelled)()) {
   if (heir == 0) return true;
   Engine().Command(da_cmd::kJournalOff, 0);
   if (!lockForEdit(heir)) return false;
-  const uint32_t size =
-      heirSize(uint32_t(Engine().Query(da_qry::kStart)), uint32_t(Engine().Query(da_qry::kSize)),
-               uint32_t(Engine().Query(da_qry::kRegionStart)),
-               uint32_t(Engine().Query(da_qry::kRegionSize)));
+  const auto start = uint32_t(Engine().Query(da_qry::kStart));
+  const auto present = uint32_t(Engine().Query(da_qry::kSize));
+  // A resize of its own kind, which keeps the file system and offers the room the edit may use.
+  DaProcessor::OpenResizeEdit();
+  const uint32_t size = heirSize(start, present, uint32_t(Engine().Query(da_qry::kRegionStart)),
+                                 uint32_t(Engine().Query(da_qry::kRegionSize)));
+  // The start is named too: the engine would otherwise place the edit anywhere in its room.
+  Engine().Command(da_cmd::kRequestedStart, start);
   Engine().Command(da_cmd::kRequestedSize, size);
+  Engine().Command(da_cmd::kFinishPending, 0);
   Engine().Command(da_cmd::kJournalOff, 1);
   return true;
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,7 +20,9 @@
 #include "operations/description_list.h"
 #include "operations/engine_seam.h"
 #include "testing/checker.h"
+#include "testing/temp_dir.h"
 #include "wizards/safehold/activate_op.h"
+#include "wizards/safehold/manage_operations.h"
 #include "wizards/safehold/manage_wizard_callback.h"
 #include "wizards/tests/loader/loader_fixture.h"
 
@@ -84,6 +87,44 @@ TEST_F(ActivationDiskTest, ActivationCommitsTheMarkerTheFilesTheBootSectorAndThe
   EXPECT_EQ(mbr.substr(446), mbrBefore.substr(446));
   EXPECT_EQ(bootTable(), tableBefore);
 }
+
+// The "VELMORA SVC" partition after the system partition on the first BIOS disk: the removal
+// takes it out and grows the system partition, the last one before it with a file system, over
+// its room.
+TEST_F(ActivationDiskTest, RemovingTheLabelledPartitionGrowsTheHeir) {
+  loadertest::Layout layout;
+  layout.safeholdOnBootDisk = true;
+  layout.safeholdLabel = "VELMORA SVC";
+  layout.safeholdType = "6";
+  ASSERT_NO_FATAL_FAILURE(Build(layout));
+  FXVManageWizardCallback callback(nullptr);
+  DaProcessor::PushCallback(&callback);
+  wizards::SafeholdChoices choices;
+  choices.subAction = wizards::SafeholdChoices::RemoveLabelledPartition;
+  ASSERT_TRUE(wizards::queueOperations(choices));
+  DaProcessor::Commit commit;
+  commit.Begin(false);
+  std::thread([] { DaProcessor::Engine().CommitJournal(); }).join();
+  commit.End();
+  DaProcessor::PopCallback(&callback);
+  EXPECT_EQ(commit.LastError(), 0);
+  const std::vector<std::string> table = bootTable();
+  ASSERT_EQ(table.size(), 1u) << sfdiskDump(bootImage());
+  const uint32_t size = uint32_t(std::stoul(table[0].substr(table[0].find("size=") + 5)));
+  EXPECT_GT(size, loadertest::kSystemSectors + safeholdSectors() / 2) << table[0];
+  const uint32_t start = uint32_t(std::stoul(table[0].substr(6)));
+  const std::string moved = bootImage() + "@@" + std::to_string(uint64_t(start) * 512);
+  EXPECT_EQ(fileOf(moved, "IO.SYS"), "the installed system\n");
+  std::ifstream in(bootImage(), std::ios::binary);
+  in.seekg(std::streamoff(start) * 512);
+  std::string bytes(size_t(size) * 512, '\0');
+  in.read(bytes.data(), std::streamsize(bytes.size()));
+  const std::string region = temp_ / "system.img";
+  vtest::WriteFileBytes(region, bytes);
+  vtest::CheckerResult check = vtest::RunChecker({"fsck.fat", "-n", region});
+  EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
+}
+
 
 }  // namespace
 }  // namespace VELMORA_TEST_FILE

@@ -145,6 +145,7 @@ class RemovalTest : public ManageTest {
     engine.queries[da_qry::kSize] = 500;
     engine.queries[da_qry::kRegionStart] = 1000;
     engine.queries[da_qry::kRegionSize] = 1800;
+    engine.queries[da_qry::kFsType] = 9;
   }
 
   std::vector<Walked> partitions;
@@ -169,7 +170,8 @@ TEST_F(RemovalTest, TheRoomGoesToTheLastPartitionWithAFileSystem) {
   choices.findLabelled = labelledSeven;
   EXPECT_TRUE(wizards::queueOperations(choices));
   std::vector<Sent> expected = kRemoval;
-  expected.insert(expected.end(), {{41, 0}, {142, 0}, {51, 4}, {117, 1}, {93, 1800}, {142, 1}});
+  expected.insert(expected.end(), {{41, 0}, {142, 0}, {51, 4}, {117, 1}, {8, 0}, {82, 9}, {76, 1000},
+                                   {93, 1800}, {15, 0}, {142, 1}});
   EXPECT_EQ(without(take(), da_cmd::kNextViewNode), expected);
   EXPECT_EQ(journal.marks(), std::vector<std::u16string>{u"MARK"});
   wizards::undoOperations(choices);
