@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +35,23 @@ class ActivationDiskTest : public loadertest::LoaderDiskTest {
  protected:
   void TearDown() override { DaProcessor::ClearDescriptions(); }
 
+  // Queues with the wizard's callback on the stack, as it is from the wizard's first page on,
+  // then commits on a worker; the commit's error code, -1 when queueing failed.
+  static int32_t queueAndCommit(const std::function<bool()>& queue) {
+    FXVManageWizardCallback callback(nullptr);
+    DaProcessor::PushCallback(&callback);
+    int32_t error = -1;
+    if (queue()) {
+      DaProcessor::Commit commit;
+      commit.Begin(false);
+      std::thread([] { DaProcessor::Engine().CommitJournal(); }).join();
+      commit.End();
+      error = commit.LastError();
+    }
+    DaProcessor::PopCallback(&callback);
+    return error;
+  }
+
   // The partitions of the first BIOS disk's table, as "start size type" lines.
   std::vector<std::string> bootTable() {
     std::vector<std::string> lines;
@@ -51,16 +69,11 @@ TEST_F(ActivationDiskTest, ActivationCommitsTheMarkerTheFilesTheBootSectorAndThe
   const std::string mbrBefore = sectorOf(bootImage(), 0);
   const std::vector<std::string> tableBefore = bootTable();
 
-  // The wizard keeps its callback on the stack from its first page on, and around the commit.
-  FXVManageWizardCallback callback(nullptr);
-  DaProcessor::PushCallback(&callback);
-  wizards::queueActivateOp(nullptr, false, false);
-  DaProcessor::Commit commit;
-  commit.Begin(false);
-  std::thread([] { DaProcessor::Engine().CommitJournal(); }).join();
-  commit.End();
-  DaProcessor::PopCallback(&callback);
-  EXPECT_EQ(commit.LastError(), 0);
+  EXPECT_EQ(queueAndCommit([] {
+              wizards::queueActivateOp(nullptr, false, false);
+              return true;
+            }),
+            0);
 
   const std::vector<std::string> files = listing(safeholdVolume());
   for (const char* path : {"::/7E2F0537_E793_4461_B7B6_73A47574E9C1", "::/F11.SYS",
@@ -97,17 +110,9 @@ TEST_F(ActivationDiskTest, RemovingTheLabelledPartitionGrowsTheHeir) {
   layout.safeholdLabel = "VELMORA SVC";
   layout.safeholdType = "6";
   ASSERT_NO_FATAL_FAILURE(Build(layout));
-  FXVManageWizardCallback callback(nullptr);
-  DaProcessor::PushCallback(&callback);
   wizards::SafeholdChoices choices;
   choices.subAction = wizards::SafeholdChoices::RemoveLabelledPartition;
-  ASSERT_TRUE(wizards::queueOperations(choices));
-  DaProcessor::Commit commit;
-  commit.Begin(false);
-  std::thread([] { DaProcessor::Engine().CommitJournal(); }).join();
-  commit.End();
-  DaProcessor::PopCallback(&callback);
-  EXPECT_EQ(commit.LastError(), 0);
+  EXPECT_EQ(queueAndCommit([&choices] { return wizards::queueOperations(choices); }), 0);
   const std::vector<std::string> table = bootTable();
   ASSERT_EQ(table.size(), 1u) << sfdiskDump(bootImage());
   const uint32_t size = uint32_t(std::stoul(table[0].substr(table[0].find("size=") + 5)));
