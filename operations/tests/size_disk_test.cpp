@@ -388,5 +388,55 @@ TEST_F(SizeDiskTest, CancelAtAnyPointLosesNothing) {
   }
 }
 
+// The service partition on free space alone: at its least size and at a larger one, on a disk of
+// whole cylinders and on one whose partial tail cylinder is a free block too small for it.
+struct ServiceFitCase {
+  const char* name;
+  uint32_t disk_sectors;
+  uint32_t used_start;
+  bool largest;  // the most the engine offers, else the least
+};
+
+const ServiceFitCase kServiceFitCases[] = {
+    {"LeastOnWholeCylinders", 81 * kCylinder, kFat16Start, false},
+    {"LargestOnWholeCylinders", 81 * kCylinder, kFat16Start, true},
+    {"LeastWithPartialTail", 81920, kFat16Start, false},
+    {"LargestWithPartialTail", 81920, kFat16Start, true},
+    {"LeastAfterMiBAligned", 81920, 2048, false},
+    {"LargestAfterMiBAligned", 81920, 2048, true},
+};
+
+class ServiceFitTest : public SizeDiskTest, public ::testing::WithParamInterface<ServiceFitCase> {};
+
+TEST_P(ServiceFitTest, ServicePartitionFitsInTheFreeSpace) {
+  const ServiceFitCase& c = GetParam();
+  constexpr uint32_t kUsedEnd = 10240;
+  const std::string table = "label: dos\nstart=" + std::to_string(c.used_start) +
+                            ", size=" + std::to_string(kUsedEnd - c.used_start) + ", type=6\n";
+  stddisk* disk = Disk(table, c.disk_sectors, [&](const std::string& image) {
+    Must({"mkfs.fat", "-F", "16", "-s", "1", "--offset=" + std::to_string(c.used_start), image,
+          std::to_string((kUsedEnd - c.used_start) / 2)});
+  });
+  ASSERT_TRUE(disk);
+  CreateServicePartition create(fsdrivers::OpenFatVolume);
+  create.SetTarget(new DaDisk(uint32_t(computer_->handle), uint32_t(disk->handle)));
+  ASSERT_TRUE(create.ComputeLimits());
+  uint32_t wanted = c.largest ? create.largest_size() : create.smallest_size();
+  create.set_requested_size(uint64_t(wanted) * kSector);
+  ASSERT_TRUE(create.Prepare());
+  std::thread([&] { create.Apply(); }).join();
+  std::vector<dtest::listed> made = dtest::SfdiskPartitions(Image(0));
+  ASSERT_EQ(made.size(), 2u);
+  const dtest::listed service = made[1];
+  EXPECT_EQ(service.type, kServicePartitionType);
+  EXPECT_GE(service.start, made[0].start + made[0].size);
+  EXPECT_LE(service.start + service.size, c.disk_sectors);
+  EXPECT_GE(service.size + kCylinder, wanted);
+  ExpectCleanAndLabelled(service, "VELMORA SH");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ServiceFitTest, ::testing::ValuesIn(kServiceFitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace DaProcessor
