@@ -164,6 +164,35 @@ TEST(FastPaths, PremultipliedRowsOfEveryWidthEqualTheOnePixelRule) {
   ExpectPremultipliedRowsMatch<GrColorsRGB>();
 }
 
+// An icon over its row's background colour rather than the pixels under: the row laid down as
+// the background and blended over against the general blender's rule for that case, both orders,
+// a background pixel with its fourth byte set, clear and opaque runs and a ragged end.
+template <class Colors>
+void ExpectOverBackgroundRowsMatch(uint32_t backgroundPixel) {
+  constexpr int kCount = 45;
+  OwnedImage image(grtest::kFormats[6], kCount, 1, GrImageHasAlpha);
+  const std::vector<uint8_t> colours = RandomBytes(kCount * 4, 41);
+  std::memcpy(image.image.pixels, colours.data(), colours.size());
+  const std::vector<uint8_t> alpha = RandomBytes(kCount, 42);
+  std::memcpy(image.image.alpha, alpha.data(), alpha.size());
+  for (int i = 0; i < 9; ++i) image.image.alpha[i] = 0;
+  for (int i = 16; i < 25; ++i) image.image.alpha[i] = 255;
+  std::vector<uint8_t> fast = RandomBytes(kCount * 4, 43);
+  std::vector<uint8_t> general = fast;
+  GrBlend::blendOverBackgroundRow<Colors>(fast.data(), image.image.pixels, image.image.alpha,
+                                          kCount, backgroundPixel);
+  GrBlend::blendRows<Colors>(
+      kCount, 1, &image.image, 0, 0, GrBlendFlags{0, 1, 0, 0}, 0, Colors::unpack(backgroundPixel),
+      backgroundPixel, nullptr, 0, [](int, int) { return 0u; },
+      [&](int i, int, uint32_t pixel) { GrStore::put32(general.data() + i * 4, pixel); });
+  EXPECT_EQ(fast, general);
+}
+
+TEST(FastPaths, BlendOverTheBackgroundEqualsTheGeneralBlend) {
+  ExpectOverBackgroundRowsMatch<GrColors24>(GrColors24::pack(0x3060C0));
+  ExpectOverBackgroundRowsMatch<GrColorsRGB>(0xFF3060C0u);
+}
+
 // Records of 4 bytes take the widened loop, records of 5 (alpha still the fourth byte) the
 // general one; opaque fours and mixed ones; both channel orders, a pixel count that is not a
 // multiple of four.
