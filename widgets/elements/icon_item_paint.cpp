@@ -16,7 +16,9 @@ namespace {
 // The skin's corners are kept and its edges and centre stretched.
 constexpr uint32_t kSkinMargins = 63;
 
-FXRegion cellRegion(const FXVRect& rect) { return FXRegion::fromRect(rect.x, rect.y, rect.w, rect.h); }
+FXRegion& clipTo(FXRegion& region, const FXVRect& rect) {
+  return region.intersectRect(rect.x, rect.y, rect.w, rect.h);
+}
 
 FXRectangle rectangleOf(const FXVRect& rect) {
   return FXRectangle(int16_t(rect.x), int16_t(rect.y), int16_t(rect.w), int16_t(rect.h));
@@ -97,6 +99,11 @@ void fillTextFrame(FXDC* dc, const FXVRect& box, const FXVRect& text) {
   dc->paintRect(text.x + text.w, text.y, box.x + box.w - text.x - text.w, text.h);
 }
 
+void drawFocusMark(FXDC* dc, const FXVRect& box, uint32_t textColour) {
+  dc->setForeColor(textColour);
+  dc->drawFocusRect(box.x, box.y, box.w, box.h);
+}
+
 }  // namespace
 
 void FXVIconItem::drawCell(FXDC* dc, int32_t column, const FXVRect& rect, int32_t backgroundMode) {
@@ -118,8 +125,14 @@ void FXVIconItem::drawCell(FXDC* dc, int32_t column, const FXVRect& rect, int32_
   }
   auto* device = dynamic_cast<FXPaintDevice*>(dc);
   const bool renamed = host->getRenameElement() == this;
+  const uint32_t backgroundColour = look.mode == ViewModeDetails ? back : host->getStyleColor(0);
+  // A plain cell whose background has the text's back colour fills the frame around the text with
+  // the background, in one fill rather than four more; a focus mark then follows that fill.
+  const bool frameWithBackground = backgroundMode == BackgroundPlain && backgroundColour == back;
+  bool focusMark = false;
+  FXVRect box;
   if (!renamed && !cell->text->isEmpty() && device != nullptr) {
-    const FXVRect box = grownBy(cell->textRect, 2);
+    box = grownBy(cell->textRect, 2);
     if (rectsMeet(box, rect)) {
       FXFont* font = host->getStyleFont();
       const bool transparent = backgroundMode == BackgroundSkin ||
@@ -130,16 +143,23 @@ void FXVIconItem::drawCell(FXDC* dc, int32_t column, const FXVRect& rect, int32_
       cell->text->draw(device, font, cell->textRect, isIconMode(host) && look.focused && look.selected,
                        transparent, look.mode == ViewModeCategory && look.hot, look.mode);
       dc->setForeColor(back);
-      if (!transparent) fillTextFrame(dc, box, cell->textRect);
-      if (look.focused && look.mode != ViewModeDetails && look.mode != ViewModeCategory) {
-        dc->setForeColor(textColour);
-        dc->drawFocusRect(box.x, box.y, box.w, box.h);
+      if (!transparent && !frameWithBackground) fillTextFrame(dc, box, cell->textRect);
+      focusMark =
+          look.focused && look.mode != ViewModeDetails && look.mode != ViewModeCategory;
+      if (focusMark && !frameWithBackground) {
+        drawFocusMark(dc, box, textColour);
+        focusMark = false;
       }
     }
-    if (backgroundMode == BackgroundPlain) dc->excludeRect(rectangleOf(box));
+    if (backgroundMode == BackgroundPlain)
+      dc->excludeRect(rectangleOf(frameWithBackground ? cell->textRect : box));
   }
-  dc->setForeColor(look.mode == ViewModeDetails ? back : host->getStyleColor(0));
+  dc->setForeColor(backgroundColour);
   if (backgroundMode == BackgroundPlain) dc->paintRect(rect.x, rect.y, rect.w, rect.h);
+  if (focusMark) {
+    drawFocusMark(dc, box, textColour);
+    dc->setForeColor(backgroundColour);
+  }
   dc->clipToRegion(saved);
 }
 
@@ -191,8 +211,11 @@ void FXVIconItem::paintCells(FXPaintDevice* dc, const FXVRect& rect, int32_t bac
   FXVBrowserView* view = listView();
   FXRegion saved;
   dc->clipRegion(saved);
+  // The clip of each cell in turn, and then of the rest, cut in one region: every row paints
+  // several cells, and a region made for each cut would allocate.
+  FXRegion clip(saved);
   if (host->getViewMode() != ViewModeDetails) {
-    dc->clipToRegion(saved * cellRegion(rect));
+    dc->clipToRegion(clipTo(clip, rect));
     drawCell(dc, 0, rect, backgroundMode);
     dc->clipToRegion(saved);
     return;
@@ -202,15 +225,15 @@ void FXVIconItem::paintCells(FXPaintDevice* dc, const FXVRect& rect, int32_t bac
     const FXVRect area = {host->getColumnOffset(column), 0, host->getColumnWidth(column), height};
     if (area.empty()) return;
     const FXVRect box = fxvintersection(area, rect);
-    covered += cellRegion(area);
+    covered.uniteRect(area.x, area.y, area.w, area.h);
     if (box.empty()) return;
-    dc->clipToRegion(saved * cellRegion(box));
+    dc->clipToRegion(clipTo(clip.copy(saved), box));
     drawCell(dc, column, box, backgroundMode);
   };
   if (host->hasColumn(CheckColumn)) drawColumn(CheckColumn);
   for (const auto& entry : cells)
     if (entry.first != CheckColumn) drawColumn(entry.first);
-  const FXRegion rest = saved * cellRegion(rect) - covered;
+  const FXRegion& rest = clipTo(clip.copy(saved), rect) -= covered;
   if (!rest.empty()) {
     dc->clipToRegion(rest);
     if (host->paintsBackgroundImage() && !view->isItemSelected(getItem())) {
