@@ -384,6 +384,9 @@ class FXVIconList : public FXVBrowserView, public FXVIconListHost {
     int32_t width;
   };
   std::vector<ColumnPlace> paintColumns;
+  // For the small ids most columns have: 1 + the index of the id's place, 0 for none.
+  static constexpr int32_t SmallColumnIds = 64;
+  int32_t placeOfSmallId[SmallColumnIds] = {};
   bool paintColumnsKept = false;
   void keepColumnPlaces();
   // The kept place of the first column with the id, or none.

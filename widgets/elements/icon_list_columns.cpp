@@ -75,17 +75,26 @@ void FXVIconList::appendColumn(const FXVColumnInfo& info) { header->appendColumn
 
 void FXVIconList::keepColumnPlaces() {
   paintColumns.clear();
+  std::fill(std::begin(placeOfSmallId), std::end(placeOfSmallId), 0);
   int32_t offset = 0;
   for (int32_t index = 0; index < header->getNumItems(); ++index) {
     const FXVColumnInfo* info = header->getColumnInfo(index);
     const int32_t width = header->columnWidth(index);
-    if (info != nullptr) paintColumns.push_back({info->id, offset, width});
+    if (info != nullptr) {
+      paintColumns.push_back({info->id, offset, width});
+      if (info->id >= 0 && info->id < SmallColumnIds && placeOfSmallId[info->id] == 0)
+        placeOfSmallId[info->id] = int32_t(paintColumns.size());
+    }
     offset += width;
   }
   paintColumnsKept = true;
 }
 
 const FXVIconList::ColumnPlace* FXVIconList::keptColumn(int32_t id) const {
+  if (id >= 0 && id < SmallColumnIds) {
+    const int32_t place = placeOfSmallId[id];
+    return place != 0 ? &paintColumns[size_t(place - 1)] : nullptr;
+  }
   for (const ColumnPlace& place : paintColumns)
     if (place.id == id) return &place;
   return nullptr;
