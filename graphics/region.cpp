@@ -167,8 +167,8 @@ bool GrRegion::combineDirectly(const GrRegion& other, Op op) {
   const GrRect b = other.onlyRect();
   // Two rectangles meet in a rectangle: clips and glyph cells mostly are single rectangles.
   if (op == Op::Intersect) {
-    setRect({std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2),
-             std::min(a.y2, b.y2)});
+    setRect(
+        {std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)});
     return true;
   }
   // Two rectangles on the same rows that meet or touch, or over the same columns, make one: the

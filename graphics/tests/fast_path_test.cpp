@@ -214,10 +214,10 @@ TEST(FastPaths, BitWalkEqualsReadingEachBit) {
               read.push_back(bits.at(column, row));
               if (read.back()) readSet.push_back(column);
             }
-            ASSERT_EQ(walked, read) << int(order) << " " << bytesPerRow << " row " << row << " "
-                                    << from << ".." << to;
-            ASSERT_EQ(setColumns, readSet) << int(order) << " " << bytesPerRow << " row " << row
-                                           << " " << from << ".." << to;
+            ASSERT_EQ(walked, read)
+                << int(order) << " " << bytesPerRow << " row " << row << " " << from << ".." << to;
+            ASSERT_EQ(setColumns, readSet)
+                << int(order) << " " << bytesPerRow << " row " << row << " " << from << ".." << to;
           }
         }
       }

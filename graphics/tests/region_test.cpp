@@ -205,9 +205,9 @@ TEST(Region, RectangleWithRectangleMatchesThePixels) {
       united.uniteRect(b);
       cut.setRect(a);
       cut.subtractRect(b);
-      SCOPED_TRACE(testing::Message() << a.x1 << "," << a.y1 << "," << a.x2 << "," << a.y2
-                                      << " with " << b.x1 << "," << b.y1 << "," << b.x2 << ","
-                                      << b.y2);
+      SCOPED_TRACE(testing::Message()
+                   << a.x1 << "," << a.y1 << "," << a.x2 << "," << a.y2 << " with " << b.x1 << ","
+                   << b.y1 << "," << b.x2 << "," << b.y2);
       ExpectCanonical(united);
       ExpectCanonical(cut);
       const auto in = [](const GrRect& r, int x, int y) {
