@@ -57,7 +57,7 @@ FXRegion& FXRegion::operator-=(const FXRegion& other) {
 namespace {
 
 // fromRect's rectangle; an empty one has no pixels.
-GrRect rectOf(int32_t x, int32_t y, int32_t w, int32_t h) {
+GrRect fromRectArea(int32_t x, int32_t y, int32_t w, int32_t h) {
   if (w <= 0 || h <= 0) return GrRect{};
   return GrRect{x, y, x + w, y + h};
 }
@@ -65,22 +65,22 @@ GrRect rectOf(int32_t x, int32_t y, int32_t w, int32_t h) {
 }  // namespace
 
 FXRegion& FXRegion::setRect(int32_t x, int32_t y, int32_t w, int32_t h) {
-  region_->setRect(rectOf(x, y, w, h));
+  region_->setRect(fromRectArea(x, y, w, h));
   return *this;
 }
 
 FXRegion& FXRegion::uniteRect(int32_t x, int32_t y, int32_t w, int32_t h) {
-  region_->uniteRect(rectOf(x, y, w, h));
+  region_->uniteRect(fromRectArea(x, y, w, h));
   return *this;
 }
 
 FXRegion& FXRegion::intersectRect(int32_t x, int32_t y, int32_t w, int32_t h) {
-  region_->intersectRect(rectOf(x, y, w, h));
+  region_->intersectRect(fromRectArea(x, y, w, h));
   return *this;
 }
 
 FXRegion& FXRegion::subtractRect(int32_t x, int32_t y, int32_t w, int32_t h) {
-  region_->subtractRect(rectOf(x, y, w, h));
+  region_->subtractRect(fromRectArea(x, y, w, h));
   return *this;
 }
 
