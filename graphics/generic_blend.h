@@ -64,6 +64,12 @@ inline void copyOpaqueRow(uint8_t* at, const uint8_t* colours, int n) {
     GrStore::put32(at + i * 4, Colors::pack(GrStore::get32(colours + i * 4) & 0xFFFFFF));
 }
 
+// Premultiplied colours with an alpha plane over a background pixel; defined with the
+// premultiplied blend it builds on.
+template <class Colors>
+void blendOverBackgroundRow(uint8_t* at, const uint8_t* colours, const uint8_t* alpha, int n,
+                            uint32_t backgroundPixel);
+
 // The foreground pixel at alpha a over n 4-byte pixels of a layout whose pixel holds the three
 // channels as bytes: each channel source x a / 256 + under x (255 - a) / 256, as blendRows gives
 // it. The two terms never pass 255 together, so the channels are worked on in the pixel's own
@@ -187,6 +193,16 @@ void GrGenericContext<S, Colors>::blendSpan(int x, int y, int n, int rows, const
       for (int row = 0; row < rows; ++row) {
         GrBlend::copyOpaqueRow<Colors>(this->pixelAt(x, y + row),
                                        colours + (ptrdiff_t{sy + row} * image->width + sx) * 4, n);
+      }
+      return;
+    }
+    if (colours && alphaPlane && !flags.overDestination) {
+      // An icon over its own background colour (a list row's): every pixel the colour blended
+      // over the background, each row laid down as that colour and blended over like a layer.
+      for (int row = 0; row < rows; ++row) {
+        const ptrdiff_t source = ptrdiff_t{sy + row} * image->width + sx;
+        GrBlend::blendOverBackgroundRow<Colors>(this->pixelAt(x, y + row), colours + source * 4,
+                                                alphaPlane + source, n, this->background_);
       }
       return;
     }
@@ -344,6 +360,21 @@ void blendPremultiplied(uint8_t* at, const uint8_t* colours, const uint8_t* alph
   done += blendFour<exchange>(at + ptrdiff_t{done} * 4, colours + ptrdiff_t{done} * 4,
                               alpha + done, n - done);
   blendPremultipliedPixels<Colors>(at, colours, alpha, done, n);
+}
+
+}  // namespace GrBlend
+
+namespace GrBlend {
+
+// Premultiplied colours with an alpha plane over a background pixel rather than the pixels
+// under: as blendRows gives it, clear pixels take the background and the others each channel
+// source + background x (255 - a) / 256, which is the premultiplied blend over a row of the
+// background.
+template <class Colors>
+void blendOverBackgroundRow(uint8_t* at, const uint8_t* colours, const uint8_t* alpha, int n,
+                            uint32_t backgroundPixel) {
+  GrStore::fillWords(at, static_cast<uint32_t>(n), backgroundPixel);
+  blendPremultiplied<Colors>(at, colours, alpha, n);
 }
 
 }  // namespace GrBlend

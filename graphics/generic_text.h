@@ -20,8 +20,10 @@ void GrGenericContextBase<S>::drawBits(int32_t x, int32_t y, const GrText::Bits&
     if (mode == BitsMode::Opaque) {
       if constexpr (S::packed) {
         uint8_t* at = this->pixelAt(x1, py);
-        for (int px = x1; px < x2; ++px, at += S::bytesPerPixel)
-          this->storePixel(at, bits.at(px - x, row) ? foreground_ : background_);
+        bits.forEachBit(row, x1 - x, x2 - x, [&](bool set) {
+          this->storePixel(at, set ? foreground_ : background_);
+          at += S::bytesPerPixel;
+        });
       } else {
         for (int px = x1; px < x2; ++px)
           this->storeAt(px, py, bits.at(px - x, row) ? foreground_ : background_);
@@ -29,8 +31,17 @@ void GrGenericContextBase<S>::drawBits(int32_t x, int32_t y, const GrText::Bits&
       return;
     }
     if (mode == BitsMode::Foreground) {
-      bits.forEachSet(row, x1 - x, x2 - x,
-                      [&](int32_t column) { this->storeAt(x + column, py, foreground_); });
+      if constexpr (S::packed) {
+        // The row's address once, not a surface lookup for every set bit.
+        uint8_t* const first = this->pixelAt(x1, py);
+        const int32_t from = x1 - x;
+        bits.forEachSet(row, from, x2 - x, [&](int32_t column) {
+          this->storePixel(first + ptrdiff_t{column - from} * S::bytesPerPixel, foreground_);
+        });
+      } else {
+        bits.forEachSet(row, x1 - x, x2 - x,
+                        [&](int32_t column) { this->storeAt(x + column, py, foreground_); });
+      }
       return;
     }
     bits.forEachSet(row, x1 - x, x2 - x, [&](int32_t column) {

@@ -30,21 +30,54 @@ struct Bits {
     return (byte >> bit) & 1;
   }
 
-  // Calls visit(column) for each set bit of `row` in columns from..to - 1, passing over whole
-  // clear bytes at once: glyph rows are mostly blank.
+  // Calls visit(set) for columns from..to - 1 of `row` in turn. The fields are read once into
+  // locals: the visits store pixels through byte pointers, which the compiler must assume may
+  // change them.
   template <class Visit>
-  void forEachSet(int32_t row, int32_t from, int32_t to, Visit visit) const {
+  void forEachBit(int32_t row, int32_t from, int32_t to, Visit visit) const {
+    const uint8_t* const data = bits;
     if (bytesPerRow == 0) {
-      for (int32_t column = from; column < to; ++column)
-        if (at(column, row)) visit(column);
+      uint64_t index = uint64_t(row) * uint64_t(width) + uint64_t(from);
+      for (int32_t column = from; column < to; ++column, ++index)
+        visit(((data[index >> 3] >> (index & 7)) & 1) != 0);
       return;
     }
-    const uint8_t* line = bits + ptrdiff_t{row} * bytesPerRow;
+    const uint8_t* const line = data + ptrdiff_t{row} * bytesPerRow;
+    if (order == BitOrder::HighFirst) {
+      for (int32_t column = from; column < to; ++column)
+        visit(((line[column >> 3] << (column & 7)) & 0x80) != 0);
+    } else {
+      for (int32_t column = from; column < to; ++column)
+        visit(((line[column >> 3] >> (column & 7)) & 1) != 0);
+    }
+  }
+
+  // Calls visit(column) for each set bit of `row` in columns from..to - 1, passing over whole
+  // clear bytes at once: glyph rows are mostly blank. Fields are read once, as forEachBit's.
+  template <class Visit>
+  void forEachSet(int32_t row, int32_t from, int32_t to, Visit visit) const {
+    const uint8_t* const data = bits;
+    if (bytesPerRow == 0) {
+      // One bit stream from bit 0 of the first byte: the bits left in each byte at a time.
+      uint64_t index = uint64_t(row) * uint64_t(width) + uint64_t(from);
+      for (int32_t column = from; column < to;) {
+        const uint32_t shift = uint32_t(index & 7);
+        const int32_t run = int32_t(std::min<int64_t>(int64_t{to} - column, 8 - shift));
+        const uint32_t left = uint32_t(data[index >> 3]) >> shift;
+        for (int32_t k = 0; left != 0 && k < run; ++k)
+          if ((left >> k) & 1) visit(column + k);
+        column += run;
+        index += uint64_t(run);
+      }
+      return;
+    }
+    const bool highFirst = order == BitOrder::HighFirst;
+    const uint8_t* line = data + ptrdiff_t{row} * bytesPerRow;
     for (int64_t column = from; column < to;) {
       const uint8_t byte = line[column >> 3];
       const int64_t byteEnd = std::min<int64_t>(to, (column | 7) + 1);
       for (; byte != 0 && column < byteEnd; ++column) {
-        const int bit = order == BitOrder::HighFirst ? 7 - (column & 7) : column & 7;
+        const int bit = highFirst ? 7 - (column & 7) : column & 7;
         if ((byte >> bit) & 1) visit(int32_t(column));
       }
       column = byteEnd;

@@ -123,10 +123,19 @@ void GrRegion::combine(const GrRegion& other, Op op) {
     // visible area this way, many times a repaint.
     const bool ownRect = spans_.size() == 1;
     const GrRegion& rect = ownRect ? *this : other;
-    out.clipTo(ownRect ? other : *this,
-               GrRect{rect.spans_[0].x1, rect.bands_[0].top, rect.spans_[0].x2, rect.bands_[0].bottom});
+    out.clipTo(ownRect ? other : *this, rect.onlyRect());
+  } else if (op == Op::Subtract && spans_.size() == 1 && other.spans_.size() == 1) {
+    // A rectangle cut out of a rectangle, as a clip leaves out an icon or a text box.
+    out.cutRect(onlyRect(), other.onlyRect());
   } else {
     out.sweep(*this, other, op);
+  }
+  if (out.spans_.size() <= 1) {
+    // A rectangle (or nothing) is kept in place and the scratch keeps its buffers: traded away to
+    // a short-lived region, they would be freed with it and grown again by the next operation.
+    bands_ = out.bands_;
+    spans_ = out.spans_;
+    return;
   }
   bands_.swap(out.bands_);
   spans_.swap(out.spans_);
@@ -153,15 +162,53 @@ bool GrRegion::combineDirectly(const GrRegion& other, Op op) {
     }
   }
 
+  if (spans_.size() != 1 || other.spans_.size() != 1) return false;
+  const GrRect a = onlyRect();
+  const GrRect b = other.onlyRect();
   // Two rectangles meet in a rectangle: clips and glyph cells mostly are single rectangles.
-  if (op == Op::Intersect && spans_.size() == 1 && other.spans_.size() == 1) {
-    const GrBand& a = bands_[0];
-    const GrBand& b = other.bands_[0];
-    setRect({std::max(spans_[0].x1, other.spans_[0].x1), std::max(a.top, b.top),
-             std::min(spans_[0].x2, other.spans_[0].x2), std::min(a.bottom, b.bottom)});
+  if (op == Op::Intersect) {
+    setRect(
+        {std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)});
     return true;
   }
+  // Two rectangles on the same rows that meet or touch, or over the same columns, make one: the
+  // cells of a row joined side by side.
+  if (op == Op::Unite) {
+    if (a.y1 == b.y1 && a.y2 == b.y2 && a.x1 <= b.x2 && b.x1 <= a.x2) {
+      setRect({std::min(a.x1, b.x1), a.y1, std::max(a.x2, b.x2), a.y2});
+      return true;
+    }
+    if (a.x1 == b.x1 && a.x2 == b.x2 && a.y1 <= b.y2 && b.y1 <= a.y2) {
+      setRect({a.x1, std::min(a.y1, b.y1), a.x2, std::max(a.y2, b.y2)});
+      return true;
+    }
+  }
   return false;
+}
+
+GrRect GrRegion::onlyRect() const {
+  return GrRect{spans_[0].x1, bands_[0].top, spans_[0].x2, bands_[0].bottom};
+}
+
+// The rows of a above b, beside it and below it; the rows meet (a disjoint b passes as it is
+// earlier), and closeBand drops an empty middle and merges the bands where b misses a's columns.
+void GrRegion::cutRect(const GrRect& a, const GrRect& b) {
+  const int top = std::max(a.y1, b.y1);
+  const int bottom = std::min(a.y2, b.y2);
+  int first = static_cast<int>(spans_.size());
+  if (a.y1 < top) {
+    spans_.push_back({a.x1, a.x2});
+    closeBand(a.y1, top, first);
+  }
+  first = static_cast<int>(spans_.size());
+  if (a.x1 < std::min(a.x2, b.x1)) spans_.push_back({a.x1, std::min(a.x2, b.x1)});
+  if (std::max(a.x1, b.x2) < a.x2) spans_.push_back({std::max(a.x1, b.x2), a.x2});
+  closeBand(top, bottom, first);
+  first = static_cast<int>(spans_.size());
+  if (bottom < a.y2) {
+    spans_.push_back({a.x1, a.x2});
+    closeBand(bottom, a.y2, first);
+  }
 }
 
 void GrRegion::clipTo(const GrRegion& area, const GrRect& rect) {

@@ -73,6 +73,10 @@ class GrRegion {
   void sweep(const GrRegion& a, const GrRegion& b, Op op);
   // Builds the part of `area` within the rectangle into this empty region.
   void clipTo(const GrRegion& area, const GrRect& rect);
+  // The rectangle of a region of one span.
+  GrRect onlyRect() const;
+  // Builds a - b into this empty region, for rectangles whose rows meet.
+  void cutRect(const GrRect& a, const GrRect& b);
   // Copies a run of bands that one side holds alone at the sweep's row; false when there is none.
   bool copyLoneRun(const GrRegion& a, const GrRegion& b, Op op, Sweep& at);
   // Combines the rows from the sweep's row down to the next band edge of either side.

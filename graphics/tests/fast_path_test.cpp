@@ -13,6 +13,7 @@
 
 #include "graphics/arc_rows.h"
 #include "graphics/arc_state.h"
+#include "graphics/glyph_bits.h"
 #include "graphics/image_context.h"
 #include "graphics/testing/test_images.h"
 
@@ -162,6 +163,66 @@ void ExpectPremultipliedRowsMatch() {
 TEST(FastPaths, PremultipliedRowsOfEveryWidthEqualTheOnePixelRule) {
   ExpectPremultipliedRowsMatch<GrColors24>();
   ExpectPremultipliedRowsMatch<GrColorsRGB>();
+}
+
+// An icon over its row's background colour rather than the pixels under: the row laid down as
+// the background and blended over against the general blender's rule for that case, both orders,
+// a background pixel with its fourth byte set, clear and opaque runs and a ragged end.
+template <class Colors>
+void ExpectOverBackgroundRowsMatch(uint32_t backgroundPixel) {
+  constexpr int kCount = 45;
+  OwnedImage image(grtest::kFormats[6], kCount, 1, GrImageHasAlpha);
+  const std::vector<uint8_t> colours = RandomBytes(kCount * 4, 41);
+  std::memcpy(image.image.pixels, colours.data(), colours.size());
+  const std::vector<uint8_t> alpha = RandomBytes(kCount, 42);
+  std::memcpy(image.image.alpha, alpha.data(), alpha.size());
+  for (int i = 0; i < 9; ++i) image.image.alpha[i] = 0;
+  for (int i = 16; i < 25; ++i) image.image.alpha[i] = 255;
+  std::vector<uint8_t> fast = RandomBytes(kCount * 4, 43);
+  std::vector<uint8_t> general = fast;
+  GrBlend::blendOverBackgroundRow<Colors>(fast.data(), image.image.pixels, image.image.alpha,
+                                          kCount, backgroundPixel);
+  GrBlend::blendRows<Colors>(
+      kCount, 1, &image.image, 0, 0, GrBlendFlags{0, 1, 0, 0}, 0, Colors::unpack(backgroundPixel),
+      backgroundPixel, nullptr, 0, [](int, int) { return 0u; },
+      [&](int i, int, uint32_t pixel) { GrStore::put32(general.data() + i * 4, pixel); });
+  EXPECT_EQ(fast, general);
+}
+
+TEST(FastPaths, BlendOverTheBackgroundEqualsTheGeneralBlend) {
+  ExpectOverBackgroundRowsMatch<GrColors24>(GrColors24::pack(0x3060C0));
+  ExpectOverBackgroundRowsMatch<GrColorsRGB>(0xFF3060C0u);
+}
+
+// A glyph row walked bit by bit, and by its set bits, against reading each bit alone: both bit
+// orders, rows of bytes and one bit stream, every start and end within two bytes.
+TEST(FastPaths, BitWalkEqualsReadingEachBit) {
+  const std::vector<uint8_t> bytes = RandomBytes(12, 51);
+  for (const GrText::BitOrder order : {GrText::BitOrder::HighFirst, GrText::BitOrder::LowFirst}) {
+    for (const int32_t bytesPerRow : {0, 3}) {
+      const GrText::Bits bits{19, 4, bytesPerRow, bytes.data(), order};
+      for (int32_t row = 0; row < bits.height; ++row) {
+        for (int32_t from = 0; from <= 16; ++from) {
+          for (int32_t to = from; to <= bits.width; ++to) {
+            std::vector<bool> walked;
+            bits.forEachBit(row, from, to, [&](bool set) { walked.push_back(set); });
+            std::vector<int32_t> setColumns;
+            bits.forEachSet(row, from, to, [&](int32_t column) { setColumns.push_back(column); });
+            std::vector<bool> read;
+            std::vector<int32_t> readSet;
+            for (int32_t column = from; column < to; ++column) {
+              read.push_back(bits.at(column, row));
+              if (read.back()) readSet.push_back(column);
+            }
+            ASSERT_EQ(walked, read)
+                << int(order) << " " << bytesPerRow << " row " << row << " " << from << ".." << to;
+            ASSERT_EQ(setColumns, readSet)
+                << int(order) << " " << bytesPerRow << " row " << row << " " << from << ".." << to;
+          }
+        }
+      }
+    }
+  }
 }
 
 // Records of 4 bytes take the widened loop, records of 5 (alpha still the fourth byte) the

@@ -188,6 +188,42 @@ TEST(Region, ContainsRectMatchesThePixels) {
   EXPECT_GT(inside, 400);
 }
 
+// Two rectangles joined or cut without a sweep: every pair over a few shared edges (so rows and
+// columns coincide, touch, nest and miss), against the pixels and the canonical form.
+TEST(Region, RectangleWithRectangleMatchesThePixels) {
+  constexpr int kEdges[] = {0, 2, 4, 6};
+  std::vector<GrRect> rects;
+  for (int x1 : kEdges)
+    for (int x2 : kEdges)
+      for (int y1 : kEdges)
+        for (int y2 : kEdges)
+          if (x1 < x2 && y1 < y2) rects.push_back({x1, y1, x2, y2});
+  for (const GrRect& a : rects) {
+    for (const GrRect& b : rects) {
+      GrRegion united, cut;
+      united.setRect(a);
+      united.uniteRect(b);
+      cut.setRect(a);
+      cut.subtractRect(b);
+      SCOPED_TRACE(testing::Message()
+                   << a.x1 << "," << a.y1 << "," << a.x2 << "," << a.y2 << " with " << b.x1 << ","
+                   << b.y1 << "," << b.x2 << "," << b.y2);
+      ExpectCanonical(united);
+      ExpectCanonical(cut);
+      const auto in = [](const GrRect& r, int x, int y) {
+        return x >= r.x1 && x < r.x2 && y >= r.y1 && y < r.y2;
+      };
+      // The edges' square and a pixel around it.
+      for (int y = -1; y <= 6; ++y) {
+        for (int x = -1; x <= 6; ++x) {
+          ASSERT_EQ(united.contains(x, y), in(a, x, y) || in(b, x, y)) << x << "," << y;
+          ASSERT_EQ(cut.contains(x, y), in(a, x, y) && !in(b, x, y)) << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 TEST(Region, SelfOperations) {
   std::mt19937 random(5);
   Oracle oracle;

@@ -54,6 +54,36 @@ FXRegion& FXRegion::operator-=(const FXRegion& other) {
   return *this;
 }
 
+namespace {
+
+// fromRect's rectangle; an empty one has no pixels.
+GrRect fromRectArea(int32_t x, int32_t y, int32_t w, int32_t h) {
+  if (w <= 0 || h <= 0) return GrRect{};
+  return GrRect{x, y, x + w, y + h};
+}
+
+}  // namespace
+
+FXRegion& FXRegion::setRect(int32_t x, int32_t y, int32_t w, int32_t h) {
+  region_->setRect(fromRectArea(x, y, w, h));
+  return *this;
+}
+
+FXRegion& FXRegion::uniteRect(int32_t x, int32_t y, int32_t w, int32_t h) {
+  region_->uniteRect(fromRectArea(x, y, w, h));
+  return *this;
+}
+
+FXRegion& FXRegion::intersectRect(int32_t x, int32_t y, int32_t w, int32_t h) {
+  region_->intersectRect(fromRectArea(x, y, w, h));
+  return *this;
+}
+
+FXRegion& FXRegion::subtractRect(int32_t x, int32_t y, int32_t w, int32_t h) {
+  region_->subtractRect(fromRectArea(x, y, w, h));
+  return *this;
+}
+
 FXRegion& FXRegion::operator^=(const FXRegion& other) {
   // Their part is taken before ours changes, so that `other` may be this region itself.
   GrRegion theirs;

@@ -36,6 +36,13 @@ class FXRegion {
   FXRegion& operator-=(const FXRegion& other);
   FXRegion& operator^=(const FXRegion& other);
 
+  // The same with the region of one rectangle (fromRect's), without making that region: a
+  // paint clips and cuts many rectangles, and each region made would allocate.
+  FXRegion& setRect(int32_t x, int32_t y, int32_t w, int32_t h);
+  FXRegion& uniteRect(int32_t x, int32_t y, int32_t w, int32_t h);
+  FXRegion& intersectRect(int32_t x, int32_t y, int32_t w, int32_t h);
+  FXRegion& subtractRect(int32_t x, int32_t y, int32_t w, int32_t h);
+
   bool operator==(const FXRegion& other) const;
 
   // For the drawing context, which hands it to the graphics layer.

@@ -162,6 +162,23 @@ FXRegion applyNew(Op op, const FXRegion& left, const FXRegion& right) {
   return left;
 }
 
+// The rectangle form of an operation, in place.
+void applyRect(Op op, FXRegion& left, const FXRectangle& r) {
+  switch (op) {
+    case Op::Unite:
+      left.uniteRect(r.x, r.y, r.w, r.h);
+      return;
+    case Op::Intersect:
+      left.intersectRect(r.x, r.y, r.w, r.h);
+      return;
+    case Op::Subtract:
+      left.subtractRect(r.x, r.y, r.w, r.h);
+      return;
+    case Op::Xor:
+      return;
+  }
+}
+
 const char* opName(Op op) {
   static const char* const names[] = {"+=", "*=", "-=", "^="};
   return names[int(op)];
@@ -196,6 +213,11 @@ TEST(RegionTest, OperationsPixelByPixel) {
       EXPECT_EQ(mismatches(inPlace, expected), "");
       EXPECT_EQ(mismatches(applyNew(op, left, right), expected), "");
       EXPECT_EQ(mismatches(left, [&](int x, int y) { return inside(pair.left, x, y); }), "");
+      if (pair.right.size() == 1 && op != Op::Xor) {
+        FXRegion withRect = left;
+        applyRect(op, withRect, pair.right[0]);
+        EXPECT_TRUE(withRect == inPlace) << "the rectangle form";
+      }
     }
   }
 }
@@ -237,6 +259,14 @@ TEST(RegionTest, RectanglesBoundsAndOffset) {
   EXPECT_FALSE(rect.contains(8, 9));
   EXPECT_FALSE(rect.contains(7, 10));
   EXPECT_TRUE(rect == FXRegion::fromRectangle({3, 4, 5, 6}));
+
+  // An empty rectangle, as fromRect's: nothing set, added or taken; an intersection clears.
+  FXRegion edited = FXRegion::fromRect(3, 4, 5, 6);
+  EXPECT_TRUE(FXRegion(edited).setRect(5, 5, 0, 10).empty());
+  EXPECT_TRUE(edited.uniteRect(1, 1, -2, 9) == rect);
+  EXPECT_TRUE(edited.subtractRect(3, 4, 5, -6) == rect);
+  EXPECT_TRUE(edited.setRect(0, 0, 2, 2) == FXRegion::fromRect(0, 0, 2, 2));
+  EXPECT_TRUE(edited.intersectRect(0, 0, 0, 9).empty());
 
   FXRegion shape = regionOf({{2, 3, 4, 5}, {10, 12, 3, 2}});
   EXPECT_EQ(text(shape.bounds()), text(FXRectangle(2, 3, 11, 11)));

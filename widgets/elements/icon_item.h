@@ -140,10 +140,11 @@ class FXVIconItem : public FXVBrowserViewItem {
   // The check-box column, always last.
   static constexpr int32_t CheckColumn = 2147483647;
   // Background modes of drawCell: 0 straight into the window, 1 over the list's picture, 2 over
-  // the selection skin.
+  // the selection skin, 3 straight into the window over the row's background already filled.
   static constexpr int32_t BackgroundPlain = 0;
   static constexpr int32_t BackgroundPicture = 1;
   static constexpr int32_t BackgroundSkin = 2;
+  static constexpr int32_t BackgroundFilled = 3;
   // The cells wait for a layout that a placement put off (see place).
   static constexpr uint32_t FlagCellsWaiting = 0x10000;
   // A cell holds an icon or a text kind that create has to reach.

@@ -16,7 +16,9 @@ namespace {
 // The skin's corners are kept and its edges and centre stretched.
 constexpr uint32_t kSkinMargins = 63;
 
-FXRegion cellRegion(const FXVRect& rect) { return FXRegion::fromRect(rect.x, rect.y, rect.w, rect.h); }
+FXRegion& clipTo(FXRegion& region, const FXVRect& rect) {
+  return region.intersectRect(rect.x, rect.y, rect.w, rect.h);
+}
 
 FXRectangle rectangleOf(const FXVRect& rect) {
   return FXRectangle(int16_t(rect.x), int16_t(rect.y), int16_t(rect.w), int16_t(rect.h));
@@ -97,6 +99,26 @@ void fillTextFrame(FXDC* dc, const FXVRect& box, const FXVRect& text) {
   dc->paintRect(text.x + text.w, text.y, box.x + box.w - text.x - text.w, text.h);
 }
 
+// The cell's text in its colours; true when it was drawn transparent.
+bool drawCellText(FXVIconItem& item, FXPaintDevice* device, FXVIconCell& cell, const ItemLook& look,
+                  uint32_t textColour, uint32_t back, int32_t backgroundMode) {
+  FXFont* font = look.host.getStyleFont();
+  const bool transparent = backgroundMode == FXVIconItem::BackgroundSkin ||
+                           (backgroundMode == FXVIconItem::BackgroundPicture && !look.selected);
+  device->setTextFont(font);
+  device->setForeColor(textColour);
+  device->setBackColor(back);
+  cell.text->draw(device, font, cell.textRect,
+                  item.isIconMode(&look.host) && look.focused && look.selected, transparent,
+                  look.mode == ViewModeCategory && look.hot, look.mode);
+  return transparent;
+}
+
+void drawFocusMark(FXDC* dc, const FXVRect& box, uint32_t textColour) {
+  dc->setForeColor(textColour);
+  dc->drawFocusRect(box.x, box.y, box.w, box.h);
+}
+
 }  // namespace
 
 void FXVIconItem::drawCell(FXDC* dc, int32_t column, const FXVRect& rect, int32_t backgroundMode) {
@@ -109,37 +131,67 @@ void FXVIconItem::drawCell(FXDC* dc, int32_t column, const FXVRect& rect, int32_
   // What is left of the clip after the icons and the text is the cell's background.
   FXRegion saved;
   dc->clipRegion(saved);
+  const bool filled = backgroundMode == BackgroundFilled;
+  // Over a filled background the icons and the text are drawn as over a plain one.
+  if (filled) backgroundMode = BackgroundPlain;
   if (column == CheckColumn) {
     drawCheckFrame(dc, *cell, look, back);
-    dc->excludeRect(rectangleOf(cell->iconRect));
   } else {
     drawIcons(dc, *cell, look, rect, backgroundMode, back);
-    dc->excludeRect(rectangleOf(cell->iconRect));
   }
   auto* device = dynamic_cast<FXPaintDevice*>(dc);
   const bool renamed = host->getRenameElement() == this;
-  if (!renamed && !cell->text->isEmpty() && device != nullptr) {
-    const FXVRect box = grownBy(cell->textRect, 2);
-    if (rectsMeet(box, rect)) {
-      FXFont* font = host->getStyleFont();
-      const bool transparent = backgroundMode == BackgroundSkin ||
-                               (backgroundMode == BackgroundPicture && !look.selected);
-      dc->setTextFont(font);
-      dc->setForeColor(textColour);
-      dc->setBackColor(back);
-      cell->text->draw(device, font, cell->textRect, isIconMode(host) && look.focused && look.selected,
-                       transparent, look.mode == ViewModeCategory && look.hot, look.mode);
-      dc->setForeColor(back);
-      if (!transparent) fillTextFrame(dc, box, cell->textRect);
+  if (filled) {
+    if (!renamed && !cell->text->isEmpty() && device != nullptr &&
+        rectsMeet(grownBy(cell->textRect, 2), rect)) {
+      // A plain cell fills all of its box around the text after drawing it, so only the text
+      // rectangle shows of it: the text is clipped to that.
+      FXRegion textClip(saved);
+      textClip.intersectRect(cell->textRect.x, cell->textRect.y, cell->textRect.w,
+                             cell->textRect.h);
+      const FXVRect& icon = cell->iconRect;
+      if (rectsMeet(icon, cell->textRect)) textClip.subtractRect(icon.x, icon.y, icon.w, icon.h);
+      dc->clipToRegion(textClip);
+      drawCellText(*this, device, *cell, look, textColour, back, backgroundMode);
       if (look.focused && look.mode != ViewModeDetails && look.mode != ViewModeCategory) {
-        dc->setForeColor(textColour);
-        dc->drawFocusRect(box.x, box.y, box.w, box.h);
+        dc->clipToRegion(saved);
+        dc->excludeRect(rectangleOf(icon));
+        drawFocusMark(dc, grownBy(cell->textRect, 2), textColour);
+      }
+      dc->setForeColor(back);
+    }
+    dc->clipToRegion(saved);
+    return;
+  }
+  dc->excludeRect(rectangleOf(cell->iconRect));
+  const uint32_t backgroundColour = look.mode == ViewModeDetails ? back : host->getStyleColor(0);
+  // A plain cell whose background has the text's back colour fills the frame around the text with
+  // the background, in one fill rather than four more; a focus mark then follows that fill.
+  const bool frameWithBackground = backgroundMode == BackgroundPlain && backgroundColour == back;
+  bool focusMark = false;
+  FXVRect box;
+  if (!renamed && !cell->text->isEmpty() && device != nullptr) {
+    box = grownBy(cell->textRect, 2);
+    if (rectsMeet(box, rect)) {
+      const bool transparent =
+          drawCellText(*this, device, *cell, look, textColour, back, backgroundMode);
+      dc->setForeColor(back);
+      if (!transparent && !frameWithBackground) fillTextFrame(dc, box, cell->textRect);
+      focusMark = look.focused && look.mode != ViewModeDetails && look.mode != ViewModeCategory;
+      if (focusMark && !frameWithBackground) {
+        drawFocusMark(dc, box, textColour);
+        focusMark = false;
       }
     }
-    if (backgroundMode == BackgroundPlain) dc->excludeRect(rectangleOf(box));
+    if (backgroundMode == BackgroundPlain)
+      dc->excludeRect(rectangleOf(frameWithBackground ? cell->textRect : box));
   }
-  dc->setForeColor(look.mode == ViewModeDetails ? back : host->getStyleColor(0));
+  dc->setForeColor(backgroundColour);
   if (backgroundMode == BackgroundPlain) dc->paintRect(rect.x, rect.y, rect.w, rect.h);
+  if (focusMark) {
+    drawFocusMark(dc, box, textColour);
+    dc->setForeColor(backgroundColour);
+  }
   dc->clipToRegion(saved);
 }
 
@@ -191,26 +243,41 @@ void FXVIconItem::paintCells(FXPaintDevice* dc, const FXVRect& rect, int32_t bac
   FXVBrowserView* view = listView();
   FXRegion saved;
   dc->clipRegion(saved);
+  // The clip of each cell in turn, and then of the rest, cut in one region: every row paints
+  // several cells, and a region made for each cut would allocate.
+  FXRegion clip(saved);
   if (host->getViewMode() != ViewModeDetails) {
-    dc->clipToRegion(saved * cellRegion(rect));
+    dc->clipToRegion(clipTo(clip, rect));
     drawCell(dc, 0, rect, backgroundMode);
     dc->clipToRegion(saved);
     return;
+  }
+  // A plain row whose cells have its colour, without check boxes, is filled whole first and the
+  // cells draw their icons and texts over it: one fill for the row rather than one for each
+  // cell's background around its icon and text and one for the rest.
+  const bool checks = host->hasColumn(CheckColumn);
+  const bool filled = backgroundMode == BackgroundPlain && !checks &&
+                      !host->paintsBackgroundImage() &&
+                      cellColours(lookOf(*this, *host, *view)).first == row;
+  if (filled) {
+    dc->setForeColor(row);
+    dc->paintRect(rect.x, rect.y, rect.w, rect.h);
   }
   FXRegion covered;
   auto drawColumn = [&](int32_t column) {
     const FXVRect area = {host->getColumnOffset(column), 0, host->getColumnWidth(column), height};
     if (area.empty()) return;
     const FXVRect box = fxvintersection(area, rect);
-    covered += cellRegion(area);
+    if (!filled) covered.uniteRect(area.x, area.y, area.w, area.h);
     if (box.empty()) return;
-    dc->clipToRegion(saved * cellRegion(box));
-    drawCell(dc, column, box, backgroundMode);
+    dc->clipToRegion(clipTo(clip.copy(saved), box));
+    drawCell(dc, column, box, filled ? BackgroundFilled : backgroundMode);
   };
-  if (host->hasColumn(CheckColumn)) drawColumn(CheckColumn);
+  if (checks) drawColumn(CheckColumn);
   for (const auto& entry : cells)
     if (entry.first != CheckColumn) drawColumn(entry.first);
-  const FXRegion rest = saved * cellRegion(rect) - covered;
+  const FXRegion& rest =
+      filled ? clip.setRect(0, 0, 0, 0) : clipTo(clip.copy(saved), rect) -= covered;
   if (!rest.empty()) {
     dc->clipToRegion(rest);
     if (host->paintsBackgroundImage() && !view->isItemSelected(getItem())) {

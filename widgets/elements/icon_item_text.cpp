@@ -53,7 +53,7 @@ void FXVIconItemTextSimple::draw(FXPaintDevice* dc, FXFont* font, const FXVRect&
     }
     drawRun(dc, x, baseline, text.array() + line.start, line.end - line.start, transparent);
     if (underline) dc->strokeLine(x, baseline + 1, x + width, baseline + 1);
-    if (!transparent) toClear -= FXRegion::fromRect(x, baseline - ascent, width, height);
+    if (!transparent) toClear.subtractRect(x, baseline - ascent, width, height);
     if (!showAll && index == 1) break;
   }
   if (transparent) return;

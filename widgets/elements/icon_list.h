@@ -375,6 +375,22 @@ class FXVIconList : public FXVBrowserView, public FXVIconListHost {
   int32_t editColumn = 0;
   uint32_t editFlags = 0;
   uint32_t listFlags = 0;
+
+  // Each column's place, measured once a paint: every cell of every row asks for its column,
+  // and the header answers by walking its columns. Kept only while a paint runs.
+  struct ColumnPlace {
+    int32_t id;
+    int32_t offset;
+    int32_t width;
+  };
+  std::vector<ColumnPlace> paintColumns;
+  // For the small ids most columns have: 1 + the index of the id's place, 0 for none.
+  static constexpr int32_t SmallColumnIds = 64;
+  int32_t placeOfSmallId[SmallColumnIds] = {};
+  bool paintColumnsKept = false;
+  void keepColumnPlaces();
+  // The kept place of the first column with the id, or none.
+  const ColumnPlace* keptColumn(int32_t id) const;
 };
 
 // A text of the message catalogue.

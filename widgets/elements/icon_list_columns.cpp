@@ -73,7 +73,38 @@ void FXVIconList::addColumnById(int32_t id) {
 
 void FXVIconList::appendColumn(const FXVColumnInfo& info) { header->appendColumn(info, false); }
 
+void FXVIconList::keepColumnPlaces() {
+  paintColumns.clear();
+  std::fill(std::begin(placeOfSmallId), std::end(placeOfSmallId), 0);
+  int32_t offset = 0;
+  for (int32_t index = 0; index < header->getNumItems(); ++index) {
+    const FXVColumnInfo* info = header->getColumnInfo(index);
+    const int32_t width = header->columnWidth(index);
+    if (info != nullptr) {
+      paintColumns.push_back({info->id, offset, width});
+      if (info->id >= 0 && info->id < SmallColumnIds && placeOfSmallId[info->id] == 0)
+        placeOfSmallId[info->id] = int32_t(paintColumns.size());
+    }
+    offset += width;
+  }
+  paintColumnsKept = true;
+}
+
+const FXVIconList::ColumnPlace* FXVIconList::keptColumn(int32_t id) const {
+  if (id >= 0 && id < SmallColumnIds) {
+    const int32_t place = placeOfSmallId[id];
+    return place != 0 ? &paintColumns[size_t(place - 1)] : nullptr;
+  }
+  for (const ColumnPlace& place : paintColumns)
+    if (place.id == id) return &place;
+  return nullptr;
+}
+
 int32_t FXVIconList::getColumnOffset(int32_t id) const {
+  if (paintColumnsKept) {
+    const ColumnPlace* place = id < 0 ? nullptr : keptColumn(id);
+    return place != nullptr ? place->offset : 0;
+  }
   const int32_t index = id < 0 ? -1 : header->findColumn(id);
   int32_t offset = 0;
   for (int32_t i = 0; i < index; ++i) offset += header->columnWidth(i);
@@ -81,6 +112,10 @@ int32_t FXVIconList::getColumnOffset(int32_t id) const {
 }
 
 int32_t FXVIconList::getColumnWidth(int32_t id) const {
+  if (paintColumnsKept) {
+    const ColumnPlace* place = id < 0 ? nullptr : keptColumn(id);
+    return place != nullptr ? place->width : 0;
+  }
   const int32_t index = id < 0 ? -1 : header->findColumn(id);
   return index < 0 ? 0 : header->columnWidth(index);
 }

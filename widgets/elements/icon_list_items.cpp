@@ -156,7 +156,10 @@ uint32_t FXVIconList::getStyleColor(int32_t index) const {
 
 const FXVTerminal* FXVIconList::getRenameElement() const { return isRenaming() ? editItem : nullptr; }
 
-bool FXVIconList::hasColumn(int32_t id) const { return header->findColumn(id) >= 0; }
+bool FXVIconList::hasColumn(int32_t id) const {
+  if (paintColumnsKept) return keptColumn(id) != nullptr;
+  return header->findColumn(id) >= 0;
+}
 
 uint32_t FXVIconList::getColumnFlags(int32_t id) const {
   const int32_t index = header->findColumn(id);

@@ -193,7 +193,10 @@ void FXVIconList::shiftContents(int32_t x, int32_t y) {
 }
 
 void FXVIconList::paint(FXPaintDevice* device, const FXRectangle& rectangle) {
+  // Columns do not change while the rows paint.
+  keepColumnPlaces();
   FXVContainerWindow::paint(device, rectangle);
+  paintColumnsKept = false;
   paintRenameFrame(device);
   if (!isEmpty()) return;
   device->setOrigin(0, 0);
