@@ -49,7 +49,9 @@ VolumeDrive::~VolumeDrive() {
 std::unique_ptr<rio_dir> VolumeDrive::OpenDirectory(const std::u16string& path) {
   if (root_ == nullptr) return nullptr;
   std::u16string inside = path.size() > 1 ? path.substr(1) : u".";
+  std::unique_lock<std::mutex> locked(rootLock_);
   std::unique_ptr<i_dir> opened = root_->open_dir(inside.c_str());
+  locked.unlock();
   auto* writable = dynamic_cast<rio_dir*>(opened.get());
   if (writable == nullptr) return nullptr;
   opened.release();

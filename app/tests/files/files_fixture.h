@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +66,9 @@ class VolumeDrive : public TestDrive {
   std::unique_ptr<vtest::FileDisk> disk_;
   std::unique_ptr<vtest::DiskVolume> device_;
   std::unique_ptr<rio_dir> root_;
+  // Opening through the root writes the root's last error: the field's workers open at once, so
+  // they take turns here as they do in the mount manager's volume handler.
+  std::mutex rootLock_;
 };
 
 // A local folder whose listings and look-ups fail with error 15; counts the look-ups asked.
