@@ -55,7 +55,7 @@ TEST_F(SafeholdTest, ActivationSucceedsExactlyWhenTheInstallerAnswersOne) {
     installerAnswer = answer;
     EXPECT_EQ(operation.Run(), answer == 1) << answer;
   }
-  // The placeholder of the installer answers 0 until the loader lands.
+  // By default the operation runs the real installer: without a safehold both answers fail alike.
   ActivateOp real(nullptr, 0);
   EXPECT_EQ(real.Run(), wizards::installRecoveryLoader(1, nullptr, nullptr, {}) == 1);
 }
