@@ -1,13 +1,16 @@
 // Scrolling a scroll window whose content is 100 times its viewport, by a line and by a page,
 // beside a full repaint of the viewport, on the memory screen at 640x480x32. Each step moves the
 // content and paints what the move exposed; a step should cost no more than 1.2 times the full
-// repaint.
+// repaint. Two contents: bare bands, whose repaint is a plain fill (so a line step is bound by the
+// screen copy of the kept rows), and list-like rows with a line of text each, as views scroll them.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 
+#include "toolkit/bench/made_font.h"
 #include "toolkit/bench/memory_screen_app.h"
 #include "toolkit/draw/paint_device.h"
 #include "toolkit/layout/scroll_window.h"
@@ -21,10 +24,12 @@ constexpr int32_t kViewHeight = 300;
 constexpr int32_t kRowHeight = 20;
 constexpr int32_t kContentHeight = 100 * kViewHeight;
 
-// Content drawn as text-like rows: a band per row and a rule under it, only where asked.
+// Content drawn as rows: a band per row and a rule under it, only where asked; with a font, a line
+// of text on each band.
 class Rows : public FXWindow {
  public:
-  explicit Rows(FXScrollWindow* parent) : FXWindow(parent, 0, 0, 0, 0, 0), view(parent) {
+  Rows(FXScrollWindow* parent, FXFont* textFont)
+      : FXWindow(parent, 0, 0, 0, 0, 0), view(parent), font(textFont) {
     flags |= FlagShown;
   }
   // Exactly the width beside the theme's vertical bar: only that bar shows.
@@ -41,12 +46,22 @@ class Rows : public FXWindow {
       device->paintRect(area.x, row * kRowHeight, area.w, kRowHeight - 1);
       device->setForeColor(0xFF808080u);
       device->paintRect(area.x, row * kRowHeight + kRowHeight - 1, area.w, 1);
+      if (font) paintText(device, row);
     }
   }
   int64_t paintedPixels = 0;
 
  private:
+  void paintText(FXPaintDevice* device, int32_t row) {
+    static constexpr char16_t kText[] = u"Partition 12 of disk 3  NTFS  48.83 GB  17.02 GB used";
+    device->setTextFont(font);
+    device->setForeColor(0xFF000000u);
+    device->drawString(4, row * kRowHeight + 2 + font->getFontAscent(), kText,
+                       uint32_t(std::size(kText) - 1));
+  }
+
   FXScrollWindow* view;
+  FXFont* font;
 };
 
 class TopLevel : public FXComposite {
@@ -57,10 +72,10 @@ class TopLevel : public FXComposite {
 // One application over the memory screen with the scroll window shown and painted.
 class ScrollScene {
  public:
-  ScrollScene() : opened(grtest::kHeadless32) {
+  explicit ScrollScene(bool withText) : opened(grtest::kHeadless32) {
     auto* top = new TopLevel(&*opened.app, nullptr, 0, 0, 0, kViewWidth, kViewHeight);
     view = new FXScrollWindow(top, 0, 0, 0, kViewWidth, kViewHeight);
-    content = new Rows(view);
+    content = new Rows(view, withText ? MadeFont::instance().font.get() : nullptr);
     top->create();
     top->show();
     UpdateAndShowTree(top);
@@ -85,47 +100,50 @@ class ScrollScene {
   Rows* content = nullptr;
 };
 
-// Made on first use and dropped before the program's statics go, the screen's among them.
+// Made on first use and dropped before the program's statics go, the screen's among them; one
+// scene at a time, since each opens the memory screen.
 std::unique_ptr<ScrollScene> made;
+bool madeWithText = false;
 
-ScrollScene& scene() {
-  if (!made) made = std::make_unique<ScrollScene>();
+ScrollScene& scene(bool withText) {
+  if (!made || madeWithText != withText) {
+    made.reset();
+    made = std::make_unique<ScrollScene>(withText);
+    madeWithText = withText;
+  }
   return *made;
 }
 
 // Pixels the content painted per step: the line step should paint a line's band, not the view.
-void countPixels(benchmark::State& state, int64_t before) {
-  state.counters["pixels"] = benchmark::Counter(double(scene().content->paintedPixels - before),
+template <class Step>
+void measure(benchmark::State& state, bool withText, Step step) {
+  ScrollScene& shown = scene(withText);
+  const int64_t before = shown.content->paintedPixels;
+  for (auto _ : state) step(shown);
+  state.counters["pixels"] = benchmark::Counter(double(shown.content->paintedPixels - before),
                                                 benchmark::Counter::kAvgIterations);
 }
 
-void Fx_ScrollByLine(benchmark::State& state) {
-  ScrollScene& shown = scene();
-  const int64_t before = shown.content->paintedPixels;
-  for (auto _ : state) shown.scrollBy(kRowHeight);
-  countPixels(state, before);
-}
-
-void Fx_ScrollByPage(benchmark::State& state) {
-  ScrollScene& shown = scene();
-  const int64_t before = shown.content->paintedPixels;
-  for (auto _ : state) shown.scrollBy(shown.view->verticalScrollbar()->getPage());
-  countPixels(state, before);
-}
-
+void byLine(ScrollScene& shown) { shown.scrollBy(kRowHeight); }
+void byPage(ScrollScene& shown) { shown.scrollBy(shown.view->verticalScrollbar()->getPage()); }
 // The reference: the whole viewport painted again in place.
-void Fx_RepaintViewport(benchmark::State& state) {
-  ScrollScene& shown = scene();
-  const int64_t before = shown.content->paintedPixels;
-  for (auto _ : state) shown.repaintViewport();
-  countPixels(state, before);
-}
+void repaint(ScrollScene& shown) { shown.repaintViewport(); }
+
+void Fx_ScrollByLine(benchmark::State& state) { measure(state, false, byLine); }
+void Fx_ScrollByPage(benchmark::State& state) { measure(state, false, byPage); }
+void Fx_RepaintViewport(benchmark::State& state) { measure(state, false, repaint); }
+void Fx_TextRowsScrollByLine(benchmark::State& state) { measure(state, true, byLine); }
+void Fx_TextRowsScrollByPage(benchmark::State& state) { measure(state, true, byPage); }
+void Fx_TextRowsRepaintViewport(benchmark::State& state) { measure(state, true, repaint); }
 
 }  // namespace
 
 BENCHMARK(Fx_ScrollByLine);
 BENCHMARK(Fx_ScrollByPage);
 BENCHMARK(Fx_RepaintViewport);
+BENCHMARK(Fx_TextRowsScrollByLine);
+BENCHMARK(Fx_TextRowsScrollByPage);
+BENCHMARK(Fx_TextRowsRepaintViewport);
 
 int main(int argc, char** argv) {
   return RunBenchmarksThenDrop(argc, argv, [] { made.reset(); });
