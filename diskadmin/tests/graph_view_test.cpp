@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "diskadmin/da_texts.h"
 #include "diskadmin/tests/graph_elements.h"
 #include "diskadmin/tests/views_fixture.h"
+#include "graphics/image.h"
 #include "toolkit/app/event.h"
 #include "toolkit/core/message_types.h"
 #include "toolkit/draw/font.h"
@@ -313,6 +316,65 @@ TEST_F(GraphViewTest, RenderedBlocksAreDroppedOnAScreenChangeAndTheirOwnColourCh
   ASSERT_NE(block->getCachedImage(), nullptr);
   block->position(block->getX(), block->getY(), block->getWidth() - 1, block->getHeight());
   EXPECT_EQ(block->getCachedImage(), nullptr);
+}
+
+// A pixel of a rendered block, as its surface holds it.
+uint32_t surfacePixel(const FXImage* image, int32_t x, int32_t y) {
+  const GrImage* surface = image->surface();
+  const uint8_t* at =
+      surface->pixels + (size_t(y) * size_t(surface->width) + size_t(x)) * surface->bytesPerPixel;
+  uint32_t value = 0;
+  std::memcpy(&value, at, std::min<size_t>(sizeof value, size_t(surface->bytesPerPixel)));
+  return value;
+}
+
+// The engine's values changed (0x400): the focused block reads its item again and renders anew,
+// without a rebuild; every other block keeps its picture.
+TEST_F(GraphViewTest, AValueChangeRendersTheFocusedBlockAgainWithoutARebuild) {
+  showGraph();
+  const std::vector<FXVDaGraphViewLine*> shownLines = lines();
+  std::vector<FXVDaGraphViewItem*> all;
+  for (FXVDaGraphViewLine* line : shownLines)
+    for (FXVDaGraphViewItem* block : blocks(line)) all.push_back(block);
+  FXVDaGraphViewItem* volume = blocks(shownLines[0])[1];
+  view->setFocusItem(volume->getItem());
+  paintScreen();
+  std::vector<const FXImage*> pictures;
+  for (FXVDaGraphViewItem* block : all) pictures.push_back(block->getCachedImage());
+  const FXVDaHolder& holder = *daItemAs<FXVDaHolder>(volume->getItem());
+  const int32_t usedBefore = int32_t(holder.graphUsedWidth(volume->getWidth()));
+  // The used bar ends 3 pixels in; a pixel inside the old bar, right of the new one.
+  const int32_t probeX = 3 + usedBefore - 2;
+  const int32_t probeY = volume->getHeight() - 10;
+  const uint32_t barPixel = surfacePixel(volume->getCachedImage(), probeX, probeY);
+
+  // A quarter used instead of three quarters, and a new FAT label.
+  static const char kNewLabel[] = "NEW LABEL  ";
+  datest::ModelHolder& changed = engine.disks[0].holders[0];
+  changed.answers[206] = 300000;
+  changed.answers[52] = intptr_t(kNewLabel);
+  view->update(FXVBrowser::ChangeCurrentData);
+  EXPECT_EQ(lines(), shownLines) << "no rebuild";
+  std::vector<FXVDaGraphViewItem*> after;
+  for (FXVDaGraphViewLine* line : lines())
+    for (FXVDaGraphViewItem* block : blocks(line)) after.push_back(block);
+  ASSERT_EQ(after, all);
+  EXPECT_EQ(holder.freeSectors, 300000u);
+  EXPECT_EQ(volume->getCachedImage(), nullptr);
+  paintScreen();
+
+  for (size_t index = 0; index < all.size(); ++index) {
+    if (all[index] == volume) continue;
+    EXPECT_EQ(all[index]->getCachedImage(), pictures[index]) << index;
+  }
+  ASSERT_NE(volume->getCachedImage(), nullptr);
+  const int32_t usedAfter = int32_t(holder.graphUsedWidth(volume->getWidth()));
+  EXPECT_EQ(usedAfter, int32_t(100000ull * uint64_t(volume->getWidth() - 6) / 400000));
+  EXPECT_NE(surfacePixel(volume->getCachedImage(), probeX, probeY), barPixel) << "the bar shrank";
+  FXUnicodeString first, second;
+  holder.graphTexts(view->getFont(), 1000, first, second);
+  EXPECT_EQ(units(first), u"NEW LABEL (C:)");
+  EXPECT_EQ(tipAt(volume).substr(0, 15), u"NEW LABEL (C:)\n");
 }
 
 TEST_F(GraphViewTest, ArrowsMoveTheFocusAndScrollInTheNoSelectionMode) {
