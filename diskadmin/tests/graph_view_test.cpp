@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "appframe/processor.h"
+#include "disk/fs_kind.h"
 #include "diskadmin/da_browser.h"
+#include "diskadmin/da_display_texts.h"
 #include "diskadmin/da_graph_items.h"
 #include "diskadmin/da_graph_view.h"
 #include "diskadmin/da_items.h"
@@ -189,6 +191,30 @@ TEST_F(GraphViewTest, BlockTextsAreCutWithDotsAndTheLabelGivesWayToTheLetter) {
   EXPECT_EQ(units(second), units(capacity) + u"  " + units(name));
   primary->graphTexts(font, font->getTextWidth(capacity), first, second);
   EXPECT_EQ(units(second).substr(units(second).size() - 3), u"...");
+}
+
+// A block's type name is kept between renders; it follows the type byte, the file-system kind
+// and the resize rules it was made from.
+TEST_F(GraphViewTest, TheKeptTypeNameFollowsTheTypeTheKindAndTheRules) {
+  showGraph();
+  auto* primary = const_cast<FXVDaHolder*>(daItemAs<FXVDaHolder>(blocks(lines()[0])[1]->getItem()));
+  ASSERT_NE(primary, nullptr);
+  const uint8_t rulesBefore = resize_enabled;
+  struct Case {
+    uint8_t type;
+    int32_t kind;
+    uint8_t rules;
+  } cases[] = {{0x07, 9, 0}, {0x83, 4, 0}, {0x83, 4, 1}, {0x0b, 6, 1}, {0x0b, 8, 1}, {0x07, 9, 0}};
+  for (const Case& c : cases) {
+    primary->typeByte = c.type;
+    primary->fsKind = c.kind;
+    resize_enabled = c.rules;
+    FXUnicodeString name;
+    ASSERT_TRUE(primary->getProperty(0, name));
+    EXPECT_EQ(units(name), units(partitionFsTypeText(c.type, c.kind)))
+        << int(c.type) << " " << c.kind << " " << int(c.rules);
+  }
+  resize_enabled = rulesBefore;
 }
 
 TEST_F(GraphViewTest, TheUsedBarNeverDividesByZeroNorWraps) {
