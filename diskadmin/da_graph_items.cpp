@@ -47,6 +47,16 @@ void FXVDaGraphViewItem::destroy() {
   FXVBrowserViewItem::destroy();
 }
 
+void FXVDaGraphViewItem::invalidate() {
+  const uint64_t weight = getWeight();
+  FXVBrowserViewItem::invalidate();
+  // The cached picture shows the old values and is reused until dropped.
+  if (FXVDaBrowserItem* daItem = daItemOf(item)) daItem->load();
+  dropCachedImage();
+  if (getWeight() != weight) requestLayout();
+  update({0, 0, width, height});
+}
+
 FXUnicodeString FXVDaGraphViewItem::getTipText() { return FXUnicodeString(); }
 uint64_t FXVDaGraphViewItem::getWeight() { return 0; }
 void FXVDaGraphViewItem::setIcon(FXIcon*) {}

@@ -30,6 +30,9 @@ class FXVDaGraphViewItem : public FXVBrowserViewItem {
   // A new size drops the rendered image.
   void position(int32_t x, int32_t y, int32_t width, int32_t height) override;
   void destroy() override;
+  // The engine's values changed: the item is read again and the block renders anew, laid out
+  // again when its size changed.
+  void invalidate() override;
 
   virtual FXUnicodeString getTipText();
   // The share of a line's width the block asks for.

@@ -255,6 +255,19 @@ class FXVDaHolder : public FXVDaBrowserItem {
   FXUnicodeString extraText;
 
  private:
+  // The file-system type name last made for this holder and what it was made from: formatting it
+  // through the catalogue costs more than the rest of a bar graph block's texts.
+  struct TypeNameKept {
+    bool made = false;
+    uint8_t typeByte = 0;
+    int32_t fsKind = 0;
+    uint8_t rules = 0;
+    FXUnicodeString text;
+  };
+  const FXUnicodeString& fsTypeName() const;
+
+  mutable TypeNameKept typeNameKept;
+
   // Steps used once, by the constructor or by load, and defined beside it: inline, so that the
   // compiler folds them into their one caller.
   inline void classify(DaProcessor::EngineSeam& engine);

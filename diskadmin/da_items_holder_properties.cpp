@@ -5,6 +5,7 @@
 #include <unicode/numfmt.h>
 
 #include "core/size_text.h"
+#include "disk/fs_kind.h"
 #include "diskadmin/da_display_texts.h"
 #include "diskadmin/da_items.h"
 #include "diskadmin/da_texts.h"
@@ -94,6 +95,20 @@ FXUnicodeString flagsText(const FXVDaHolder& holder) {
 
 }  // namespace
 
+const FXUnicodeString& FXVDaHolder::fsTypeName() const {
+  TypeNameKept& kept = typeNameKept;
+  // The resize rules decide some names, so they are part of what the name was made from.
+  if (!kept.made || kept.typeByte != typeByte || kept.fsKind != fsKind ||
+      kept.rules != resize_enabled) {
+    kept.text = partitionFsTypeText(typeByte, fsKind);
+    kept.typeByte = typeByte;
+    kept.fsKind = fsKind;
+    kept.rules = resize_enabled;
+    kept.made = true;
+  }
+  return kept.text;
+}
+
 bool FXVDaHolder::nameProperty(FXUnicodeString& text) const {
   constexpr int kUnformattedSlot = 1483;
   constexpr int kFreeSpaceSlot = 2436;
@@ -111,7 +126,7 @@ bool FXVDaHolder::nameProperty(FXUnicodeString& text) const {
   else if (kind < KindPrimary)
     text = partitionTypeName(typeByte);
   else
-    text = partitionFsTypeText(typeByte, fsKind);
+    text = fsTypeName();
   return true;
 }
 

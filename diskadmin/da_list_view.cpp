@@ -83,11 +83,15 @@ FXVDaListViewItem* FXVDaListView::makeRow(FXVBrowserViewGroup* group, FXVBrowser
 }
 
 void FXVDaListView::fillItem(FXVIconItem* item) {
+  // The name and icon are read from the item's values: unloaded, a disk reads "Disk 0" and a
+  // volume "No file system".
+  if (FXVDaBrowserItem* daItem = daItemOf(item->getItem())) daItem->load();
   FXVIconList::fillItem(item);
   if (auto* row = dynamic_cast<FXVDaListViewItem*>(item)) row->fillCells();
 }
 
 void FXVDaListView::fillGroup(FXVIconGroup* group) {
+  if (FXVDaBrowserItem* descriptor = daItemOf(group->getDescriptor())) descriptor->load();
   FXVIconList::fillGroup(group);
   const FXVDaBrowserItem* disk = daItemOf(group->getDescriptor());
   if (disk == nullptr) return;

@@ -4,6 +4,8 @@
 // - the first paint, which renders every shown block's image, beside the graphics layer filling
 //   and blitting the same rectangles (target: within 2 times), once on the window alone and once
 //   with the fill going to an image per block, where the first paint writes its caches.
+// - the least the two images per block cost (made, one skin blend, laid over, blitted), for
+//   weighing the 2 times target against what rendering into two images needs.
 // Both run over an in-memory model of the engine, so the figures are the view's own cost.
 
 #include <benchmark/benchmark.h>
@@ -18,6 +20,7 @@
 #include "diskadmin/bench/window_copy_reference.h"
 #include "diskadmin/da_app.h"
 #include "diskadmin/da_browser.h"
+#include "diskadmin/da_graph_base.h"
 #include "diskadmin/da_graph_items.h"
 #include "diskadmin/da_graph_view.h"
 #include "toolkit/draw/image.h"
@@ -165,6 +168,44 @@ void BM_FillImagesAndBlitThem(benchmark::State& state) {
   state.counters["blocks"] = double(places.size());
 }
 BENCHMARK(BM_FillImagesAndBlitThem)->Unit(benchmark::kMicrosecond);
+
+// The least the first paint's two-image rendering costs, to weigh the 2 times target: per shown
+// block its cache and scratch made (zeroed, as every image is made), the block skin's pixels
+// blended over the whole scratch in one draw, the scratch laid over the cache and the cache
+// blitted to the window. No skin pieces, no stripes, no used bar, no text.
+void BM_TwoImagesPerBlockFloor(benchmark::State& state) {
+  Graph& shown = graph();
+  const std::vector<Place> places = blockPlaces(shown);
+  FXApp* app = shown.view->getApp();
+  const FXImage* skin = FXVDaBaseGraphView::sharedImage(FXVDaBaseGraphView::ImageBlock);
+  const uint8_t overScratch[4] = {1, 0, 0, 255};
+  const uint8_t scratchOverCache[4] = {0, 1, 1, 255};
+  for (auto _ : state) {
+    std::unique_ptr<FXPaintDevice> window = FXPaintDevice::forWindow(shown.view);
+    for (const Place& place : places) {
+      const int32_t w = place.rect.w;
+      const int32_t h = place.rect.h;
+      FXImage cache(app, nullptr, 0, w, h);
+      FXImage scratch(app, nullptr, ImageAlpha, w, h);
+      cache.create();
+      scratch.create();
+      {
+        std::unique_ptr<FXPaintDevice> device = FXPaintDevice::forDrawable(&scratch);
+        device->drawImageBlended(FXRectangle(0, 0, int16_t(w), int16_t(h)), skin, 0, 0,
+                                 overScratch);
+      }
+      {
+        std::unique_ptr<FXPaintDevice> device = FXPaintDevice::forDrawable(&cache);
+        device->drawImageBlended(&scratch, 0, 0, scratchOverCache);
+      }
+      window->drawImage(&cache, place.rect.x, place.rect.y);
+    }
+  }
+  state.counters["blocks"] = double(places.size());
+  state.counters["fits"] = double(places.empty() || (places.front().rect.w <= skin->getWidth() &&
+                                                     places.front().rect.h <= skin->getHeight()));
+}
+BENCHMARK(BM_TwoImagesPerBlockFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -4,18 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "appframe/processor.h"
+#include "disk/fs_kind.h"
 #include "diskadmin/da_browser.h"
+#include "diskadmin/da_display_texts.h"
 #include "diskadmin/da_graph_items.h"
 #include "diskadmin/da_graph_view.h"
 #include "diskadmin/da_items.h"
 #include "diskadmin/da_texts.h"
 #include "diskadmin/tests/graph_elements.h"
 #include "diskadmin/tests/views_fixture.h"
+#include "graphics/image.h"
 #include "toolkit/app/event.h"
 #include "toolkit/core/message_types.h"
 #include "toolkit/draw/font.h"
@@ -188,6 +193,30 @@ TEST_F(GraphViewTest, BlockTextsAreCutWithDotsAndTheLabelGivesWayToTheLetter) {
   EXPECT_EQ(units(second).substr(units(second).size() - 3), u"...");
 }
 
+// A block's type name is kept between renders; it follows the type byte, the file-system kind
+// and the resize rules it was made from.
+TEST_F(GraphViewTest, TheKeptTypeNameFollowsTheTypeTheKindAndTheRules) {
+  showGraph();
+  auto* primary = const_cast<FXVDaHolder*>(daItemAs<FXVDaHolder>(blocks(lines()[0])[1]->getItem()));
+  ASSERT_NE(primary, nullptr);
+  const uint8_t rulesBefore = resize_enabled;
+  struct Case {
+    uint8_t type;
+    int32_t kind;
+    uint8_t rules;
+  } cases[] = {{0x07, 9, 0}, {0x83, 4, 0}, {0x83, 4, 1}, {0x0b, 6, 1}, {0x0b, 8, 1}, {0x07, 9, 0}};
+  for (const Case& c : cases) {
+    primary->typeByte = c.type;
+    primary->fsKind = c.kind;
+    resize_enabled = c.rules;
+    FXUnicodeString name;
+    ASSERT_TRUE(primary->getProperty(0, name));
+    EXPECT_EQ(units(name), units(partitionFsTypeText(c.type, c.kind)))
+        << int(c.type) << " " << c.kind << " " << int(c.rules);
+  }
+  resize_enabled = rulesBefore;
+}
+
 TEST_F(GraphViewTest, TheUsedBarNeverDividesByZeroNorWraps) {
   FXVDaComputer computer;
   engine.select(datest::kMbrDisk, 0);
@@ -313,6 +342,65 @@ TEST_F(GraphViewTest, RenderedBlocksAreDroppedOnAScreenChangeAndTheirOwnColourCh
   ASSERT_NE(block->getCachedImage(), nullptr);
   block->position(block->getX(), block->getY(), block->getWidth() - 1, block->getHeight());
   EXPECT_EQ(block->getCachedImage(), nullptr);
+}
+
+// A pixel of a rendered block, as its surface holds it.
+uint32_t surfacePixel(const FXImage* image, int32_t x, int32_t y) {
+  const GrImage* surface = image->surface();
+  const uint8_t* at =
+      surface->pixels + (size_t(y) * size_t(surface->width) + size_t(x)) * surface->bytesPerPixel;
+  uint32_t value = 0;
+  std::memcpy(&value, at, std::min<size_t>(sizeof value, size_t(surface->bytesPerPixel)));
+  return value;
+}
+
+// The engine's values changed (0x400): the focused block reads its item again and renders anew,
+// without a rebuild; every other block keeps its picture.
+TEST_F(GraphViewTest, AValueChangeRendersTheFocusedBlockAgainWithoutARebuild) {
+  showGraph();
+  const std::vector<FXVDaGraphViewLine*> shownLines = lines();
+  std::vector<FXVDaGraphViewItem*> all;
+  for (FXVDaGraphViewLine* line : shownLines)
+    for (FXVDaGraphViewItem* block : blocks(line)) all.push_back(block);
+  FXVDaGraphViewItem* volume = blocks(shownLines[0])[1];
+  view->setFocusItem(volume->getItem());
+  paintScreen();
+  std::vector<const FXImage*> pictures;
+  for (FXVDaGraphViewItem* block : all) pictures.push_back(block->getCachedImage());
+  const FXVDaHolder& holder = *daItemAs<FXVDaHolder>(volume->getItem());
+  const int32_t usedBefore = int32_t(holder.graphUsedWidth(volume->getWidth()));
+  // The used bar ends 3 pixels in; a pixel inside the old bar, right of the new one.
+  const int32_t probeX = 3 + usedBefore - 2;
+  const int32_t probeY = volume->getHeight() - 10;
+  const uint32_t barPixel = surfacePixel(volume->getCachedImage(), probeX, probeY);
+
+  // A quarter used instead of three quarters, and a new FAT label.
+  static const char kNewLabel[] = "NEW LABEL  ";
+  datest::ModelHolder& changed = engine.disks[0].holders[0];
+  changed.answers[206] = 300000;
+  changed.answers[52] = intptr_t(kNewLabel);
+  view->update(FXVBrowser::ChangeCurrentData);
+  EXPECT_EQ(lines(), shownLines) << "no rebuild";
+  std::vector<FXVDaGraphViewItem*> after;
+  for (FXVDaGraphViewLine* line : lines())
+    for (FXVDaGraphViewItem* block : blocks(line)) after.push_back(block);
+  ASSERT_EQ(after, all);
+  EXPECT_EQ(holder.freeSectors, 300000u);
+  EXPECT_EQ(volume->getCachedImage(), nullptr);
+  paintScreen();
+
+  for (size_t index = 0; index < all.size(); ++index) {
+    if (all[index] == volume) continue;
+    EXPECT_EQ(all[index]->getCachedImage(), pictures[index]) << index;
+  }
+  ASSERT_NE(volume->getCachedImage(), nullptr);
+  const int32_t usedAfter = int32_t(holder.graphUsedWidth(volume->getWidth()));
+  EXPECT_EQ(usedAfter, int32_t(100000ull * uint64_t(volume->getWidth() - 6) / 400000));
+  EXPECT_NE(surfacePixel(volume->getCachedImage(), probeX, probeY), barPixel) << "the bar shrank";
+  FXUnicodeString first, second;
+  holder.graphTexts(view->getFont(), 1000, first, second);
+  EXPECT_EQ(units(first), u"NEW LABEL (C:)");
+  EXPECT_EQ(tipAt(volume).substr(0, 15), u"NEW LABEL (C:)\n");
 }
 
 TEST_F(GraphViewTest, ArrowsMoveTheFocusAndScrollInTheNoSelectionMode) {

@@ -109,6 +109,22 @@ TEST_F(DaListsTest, RowsAreThePartitionsAndFreeRegionsOfEveryDisk) {
   EXPECT_EQ(rows(list).size(), 4u) << "a hidden kind leaves the list";
 }
 
+// The engine's values changed (0x400): the focused row reads its item again, the rows stay.
+TEST_F(DaListsTest, AValueChangeRefillsTheFocusedRow) {
+  PartitionList* list = partitionList(0);
+  show(shell, list);
+  sortBy(list, PartitionList::ColumnBegin);
+  const std::vector<FXVIconItem*> before = rows(list);
+  list->setFocusItem(before[0]->getItem());
+  engine.disks[0].holders[0].answers[206] = 200;
+  engine.disks[1].holders[0].answers[206] = 10;
+  list->update(FXVBrowser::ChangeCurrentData);
+  EXPECT_EQ(rows(list), before);
+  const std::vector<std::u16string> free = column(list, PartitionList::ColumnFreePercent);
+  EXPECT_EQ(free[0], u"20");
+  EXPECT_EQ(free[1], u"50") << "a row without the focus keeps its cells";
+}
+
 TEST_F(DaListsTest, GroupsUnderDisksOnlyWithTheGroupingOption) {
   PartitionList* list = partitionList(FXVDaListView::GroupByDisk);
   show(shell, list);

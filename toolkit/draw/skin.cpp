@@ -58,7 +58,13 @@ class RepeatedPiece {
         if (skin.alpha != nullptr) std::memcpy(&alpha_[to], skin.alpha + from, size_t(width));
         continue;
       }
-      if (skin.pixels != nullptr) {
+      if (skin.pixels != nullptr && bytes == 4) {
+        // One word repeated: a store the compiler widens, not a copy call per pixel.
+        uint32_t word;
+        std::memcpy(&word, skin.pixels + from * 4, 4);
+        uint8_t* row = &pixels_[to * 4];
+        for (int32_t column = 0; column < width; ++column) std::memcpy(row + column * 4, &word, 4);
+      } else if (skin.pixels != nullptr) {
         for (int32_t column = 0; column < width; ++column)
           std::memcpy(&pixels_[(to + size_t(column)) * bytes], skin.pixels + from * bytes, bytes);
       }
