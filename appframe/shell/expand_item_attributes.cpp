@@ -1,6 +1,7 @@
 #include "appframe/shell/expand_item_attributes.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,12 +29,37 @@ Processor::String Widen(const std::string& bytes) {
   return text;
 }
 
-void MergeTemplate(XMLNode& element, const XMLNode& templates) {
+const XMLNode* FindTemplate(const XMLNode& templates, const XMLNode& element) {
   auto named = element.attributes.find("template");
-  if (named == element.attributes.end()) return;
-  const XMLNode* source = templates.FindChildByAttribute(element.name, "name", named->second);
+  if (named == element.attributes.end()) return nullptr;
+  return templates.FindChildByAttribute(element.name, "name", named->second);
+}
+
+// Whether an element below `parent` names `target`, directly or through the children of the
+// templates it names: merging `target` would then bring it back in below itself. A template's own
+// "template" attribute is not followed; a merge copies it as an ordinary value.
+bool ChildrenReach(const XMLNode& templates, const XMLNode& parent, const XMLNode* target,
+                   std::set<const XMLNode*>& visited) {
+  for (const auto& child : parent.children) {
+    if (const XMLNode* named = FindTemplate(templates, *child)) {
+      if (named == target) return true;
+      if (visited.insert(named).second && ChildrenReach(templates, *named, target, visited)) {
+        return true;
+      }
+    }
+    if (ChildrenReach(templates, *child, target, visited)) return true;
+  }
+  return false;
+}
+
+void MergeTemplate(XMLNode& element, const XMLNode& templates) {
+  const XMLNode* source = FindTemplate(templates, element);
   if (source == nullptr) return;
-  element.attributes.erase(named);
+  // A template that reaches itself would grow every element built from it without end: it is
+  // treated as a template that is not there.
+  std::set<const XMLNode*> visited{source};
+  if (ChildrenReach(templates, *source, source, visited)) return;
+  element.attributes.erase("template");
   for (const auto& [name, value] : source->attributes) element.attributes.emplace(name, value);
   // Copied before any is inserted: the template may be the element itself or one of its
   // ancestors.

@@ -21,9 +21,13 @@ namespace VELMORA_TEST_FILE {
 
 using shelltest::ShellTest;
 
-// The templates the cases name: an "item" called "t" with a title, a description and a child.
+// The templates the cases name: an "item" called "t" with a title, a description and a child
+// (after a "menu" of the same name), one that names itself, and a "menu" whose child would bring
+// it back in below itself without end.
 constexpr char kTemplates[] =
-    R"(<template><menu name="t" title="menu"/><item name="t" title="T" desc="D"><y/></item></template>)";
+    R"(<template><menu name="t" title="menu"/><item name="t" title="T" desc="D"><y/></item>)"
+    R"(<item name="self" template="self" title="S"/>)"
+    R"(<menu name="loop"><x><menu template="loop"/></x></menu></template>)";
 
 XMLDocumentHolder ReadText(const std::string& text, const char* name = "case.xml") {
   vtest::MemFile input(std::vector<uint8_t>(text.begin(), text.end()));
@@ -98,6 +102,8 @@ TEST_F(ShellTest, PreparingAnElementFollowsTheLayoutRules) {
       {R"(<item template="t" title="Own"><x/></item>)", Attributes(),
        "desc=D name=t title=Own verb=t | x y"},
       {R"(<item template="none" title="Own"/>)", Attributes(), "template=none title=Own |"},
+      {R"(<item template="self"/>)", Attributes(), "name=self template=self title=S verb=self |"},
+      {R"(<menu template="loop"/>)", Attributes(), "template=loop |"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.element);
