@@ -1,22 +1,28 @@
 // A group title's font from a layout's "font" element.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "appframe/shell/expand_item_attributes.h"
 #include "appframe/shell/xml_shell_window.h"
+#include "core/number_format.h"
 #include "documents/xml_node.h"
 #include "toolkit/draw/font_desc.h"
 
 namespace {
 
-// "+N" adds to the size and "-N" subtracts (both read as signed numbers); any other value is the
-// size itself. A relative size never falls below 1: an unsigned size that wrapped made no font.
+// "+N" adds N to the size and "-N" subtracts it, N read with the default locale's number format
+// as the attribute readers read numbers; any other value is the size itself. A relative size never
+// falls below 1: an unsigned size that wrapped made no font.
 uint32_t readSize(const XMLNode& font, uint32_t size) {
-  char16_t sign = font.GetAttributeText("size").charAt(0);
+  Processor::String value = font.GetAttributeText("size");
+  char16_t sign = value.charAt(0);
   if (sign != u'+' && sign != u'-') return font.GetAttributeUnsigned("size", size);
-  int64_t result = int64_t(size) + font.GetAttributeInt("size");
-  return static_cast<uint32_t>(std::clamp<int64_t>(result, 1, UINT32_MAX));
+  double change = Processor::CreateNumberFormat(0)->Parse(value.tempSubString(1), nullptr);
+  if (!std::isfinite(change)) change = 0;
+  double result = std::trunc(double(size) + (sign == u'+' ? change : -change));
+  return static_cast<uint32_t>(std::clamp(result, 1.0, double(UINT32_MAX)));
 }
 
 }  // namespace
