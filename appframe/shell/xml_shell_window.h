@@ -12,6 +12,8 @@
 #include "appframe/shell/xml_document.h"
 
 class FXVShellCategoryGroup;
+struct FXFontDesc;
+struct LayoutBuildContext;
 class FXVVerbRecord;
 class o_file;
 
@@ -34,6 +36,35 @@ class FXVXMLShellWindow : public FXVShellWindow {
 
   // Building from a layout document (appframe/shell/layout_build*.cpp).
   // -- section kept by the layout builders' files --
+  // Section entry points: each finds its section by name, prepares it and builds it; false when
+  // the document lacks it. templateDocument null: the document's own templates.
+  bool buildMenuFromXml(XMLDocument* document, const std::string& name);
+  // Replaces the default popup menu only when the section exists.
+  bool buildDefaultMenuFromXml(XMLDocument* document, const std::string& name);
+  bool buildToolbarsFromXml(XMLDocument* document, const std::string& name);
+  bool buildTaskbarFromXml(XMLDocument* document, const std::string& name);
+  // An empty name builds every group section in document order.
+  bool buildGroupsFromXml(XMLDocument* document, XMLDocument* templateDocument,
+                          const std::string& name);
+  // One element with a fresh build context; false for a null element. asContent: the element's
+  // children go into parent, with no container of the element's own.
+  bool buildMenu(FXObject* parent, XMLDocument* document, XMLNode* element, bool asContent);
+  bool buildToolbar(FXObject* parent, XMLDocument* document, XMLNode* element, bool asContent);
+  bool buildTaskbar(FXObject* parent, XMLDocument* document, XMLNode* element, bool asContent);
+  bool buildGroup(FXObject* parent, XMLDocument* document, XMLDocument* templateDocument,
+                  XMLNode* element, bool asContent);
+  // The recursive walk of one level; false for an element of another kind or one that its own
+  // preparation skips.
+  bool buildMenuLevel(FXObject* parent, XMLNode* element, bool asContent,
+                      LayoutBuildContext& context);
+  bool buildToolbarLevel(FXObject* parent, XMLNode* element, bool asContent,
+                         LayoutBuildContext& context);
+  bool buildTaskbarLevel(FXObject* parent, XMLNode* element, bool asContent,
+                         LayoutBuildContext& context);
+  bool buildGroupLevel(FXObject* parent, XMLNode* element, bool asContent,
+                       LayoutBuildContext& context);
+  // A "font" element over the application's normal font.
+  void readFontDesc(const XMLNode& font, FXFontDesc& description);
   // -- end of the layout builders' section --
 
   // Browser-driven group items and group export.
