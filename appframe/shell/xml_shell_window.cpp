@@ -1,0 +1,31 @@
+#include "appframe/shell/xml_shell_window.h"
+
+FX_REGISTER_CLASS(FXVXMLShellWindow, FXVShellWindow, nullptr);
+
+FXVXMLShellWindow::FXVXMLShellWindow(FXVelmoraApp* application, const FXUnicodeString& title,
+                                     uint32_t options, int32_t x, int32_t y, int32_t width,
+                                     int32_t height, int32_t padLeft, int32_t padRight,
+                                     int32_t padTop, int32_t padBottom, int32_t hSpacing,
+                                     int32_t vSpacing)
+    : FXVShellWindow(application, title, nullptr, nullptr, options, x, y, width, height, padLeft,
+                     padRight, padTop, padBottom, hSpacing, vSpacing) {}
+
+void FXVXMLShellWindow::updateFromTarget(uint32_t mask) { FXVShellWindow::updateFromTarget(mask); }
+
+XMLDocument* FXVXMLShellWindow::getLayoutDocument() { return nullptr; }
+
+void FXVXMLShellWindow::refreshBrowserItems() {}
+
+FXObject* FXVXMLShellWindow::instantiateItemTemplate(FXVShellCategoryGroup*, XMLDocument*,
+                                                     const std::string&) {
+  return nullptr;
+}
+
+bool FXVXMLShellWindow::exportGroups(o_file&, XMLDocument*, const std::string&, const std::string&) {
+  return false;
+}
+
+void FXVXMLShellWindow::exportGroup(XMLNode*, XMLDocument*, FXVShellCategoryGroup*,
+                                    const std::string&) {}
+
+void FXVXMLShellWindow::exportItem(XMLNode*, XMLDocument*, const FXVVerbRecord&) {}
