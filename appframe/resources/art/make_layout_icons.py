@@ -2,8 +2,9 @@
 """Draws the icons that the main window's layout "imager.xml" names into the folder above this one.
 
 Each base name B gives B_16.png, B_24.png, B_32.png and B_48.png, the same picture drawn at each
-size from shapes in unit coordinates (no smoothing: a pixel takes the colour most of its samples
-hit), on black, the transparent colour of layout icons; black stands only where a picture is see-through.
+size N from shapes in unit coordinates (no smoothing: a pixel takes the colour most of its samples
+hit) on a transparent ground, as the N x 3N strip of three frames that layout icons are loaded as:
+the picture slightly lighter, darker (shaded), then greyed (sunken).
 backup: a blue arrow down into a tan archive box. restore: a green arrow down onto a disk drive.
 check_image: an archive box with a green tick. clone: two disk drives and a blue arrow between.
 add_disk: a disk drive with a green plus. safehold: a disk drive with an orange shield.
@@ -21,7 +22,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "toolkit", "artmaker"))
 from png_writer import Canvas  # noqa: E402
 
 SIZES = (16, 24, 32, 48)
-BLACK = (0, 0, 0, 255)
+CLEAR = (0, 0, 0, 0)
 OUTLINE = (40, 44, 52, 255)
 WHITE = (250, 250, 246, 255)
 GREY = (190, 194, 200, 255)
@@ -117,7 +118,7 @@ ICONS = {
     "settings": [(lambda u, v: (math.hypot(u - 0.5, v - 0.5) <= 0.46
                                 and (math.hypot(u - 0.5, v - 0.5) <= 0.34
                                      or math.cos(8 * math.atan2(v - 0.5, u - 0.5)) > 0.2)), DARK_GREY),
-                 (circle(0.5, 0.5, 0.27), GREY), (circle(0.5, 0.5, 0.13), BLACK)],
+                 (circle(0.5, 0.5, 0.27), GREY), (circle(0.5, 0.5, 0.13), CLEAR)],
     "manual": framed(rect(0.14, 0.05, 0.86, 0.95), rect(0.2, 0.1, 0.8, 0.9), BLUE)
     + [(rect(0.74, 0.12, 0.8, 0.88), WHITE), (rect(0.3, 0.25, 0.66, 0.32), LIGHT_BLUE)],
     "about": [(circle(0.5, 0.5, 0.47), OUTLINE), (circle(0.5, 0.5, 0.42), BLUE),
@@ -133,7 +134,7 @@ ICONS = {
 
 
 def draw(shapes, size):
-    canvas = Canvas(size, size, BLACK)
+    canvas = Canvas(size, size)
     steps = 3
     for y in range(size):
         for x in range(size):
@@ -142,7 +143,7 @@ def draw(shapes, size):
                 for sx in range(steps):
                     u = (x + (sx + 0.5) / steps) / size
                     v = (y + (sy + 0.5) / steps) / size
-                    colour = BLACK
+                    colour = CLEAR
                     for inside, fill in shapes:
                         if inside(u, v):
                             colour = fill
@@ -151,7 +152,32 @@ def draw(shapes, size):
     return canvas
 
 
+def shade(rgba, factor):
+    r, g, b, a = rgba
+    return (min(255, int(r * factor)), min(255, int(g * factor)), min(255, int(b * factor)), a)
+
+
+def grey(rgba):
+    r, g, b, a = rgba
+    v = 128 + (r * 30 + g * 59 + b * 11) // 300
+    return (v, v, v, a)
+
+
+def strip(picture):
+    size = picture.width
+    out = Canvas(size, size * 3)
+    for y in range(size):
+        for x in range(size):
+            p = picture.get(x, y)
+            if p[3] == 0:
+                continue
+            out.set(x, y, shade(p, 1.08))
+            out.set(x, y + size, shade(p, 0.82))
+            out.set(x, y + 2 * size, grey(p))
+    return out
+
+
 if __name__ == "__main__":
     for name, shapes in ICONS.items():
         for size in SIZES:
-            draw(shapes, size).save(os.path.join(OUT, "%s_%d.png" % (name, size)))
+            strip(draw(shapes, size)).save(os.path.join(OUT, "%s_%d.png" % (name, size)))
