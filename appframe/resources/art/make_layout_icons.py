@@ -19,7 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "toolkit", "artmaker"))
 
-from png_writer import Canvas  # noqa: E402
+from png_writer import Canvas, three_frames  # noqa: E402
 
 SIZES = (16, 24, 32, 48)
 CLEAR = (0, 0, 0, 0)
@@ -152,32 +152,7 @@ def draw(shapes, size):
     return canvas
 
 
-def shade(rgba, factor):
-    r, g, b, a = rgba
-    return (min(255, int(r * factor)), min(255, int(g * factor)), min(255, int(b * factor)), a)
-
-
-def grey(rgba):
-    r, g, b, a = rgba
-    v = 128 + (r * 30 + g * 59 + b * 11) // 300
-    return (v, v, v, a)
-
-
-def strip(picture):
-    size = picture.width
-    out = Canvas(size, size * 3)
-    for y in range(size):
-        for x in range(size):
-            p = picture.get(x, y)
-            if p[3] == 0:
-                continue
-            out.set(x, y, shade(p, 1.08))
-            out.set(x, y + size, shade(p, 0.82))
-            out.set(x, y + 2 * size, grey(p))
-    return out
-
-
 if __name__ == "__main__":
     for name, shapes in ICONS.items():
         for size in SIZES:
-            strip(draw(shapes, size)).save(os.path.join(OUT, "%s_%d.png" % (name, size)))
+            three_frames(draw(shapes, size)).save(os.path.join(OUT, "%s_%d.png" % (name, size)))

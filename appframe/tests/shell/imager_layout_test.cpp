@@ -33,6 +33,8 @@
 
 namespace VELMORA_TEST_FILE {
 
+using shelltest::DescribePane;
+using shelltest::Narrow;
 using shelltest::RecordingHandler;
 using shelltest::ShellTest;
 
@@ -150,28 +152,6 @@ class ImagerWindow : public FXVXMLShellWindow {
   }
   std::vector<bool> built;
 };
-
-std::string Narrow(const FXUnicodeString& text) {
-  std::string bytes;
-  for (int32_t i = 0; i < text.length(); ++i) bytes.push_back(char(text.unitAt(i)));
-  return bytes;
-}
-
-// A pane as "Title,-,Cascade[...]": "-" a separator.
-std::string DescribePane(FXWindow* pane) {
-  std::string text;
-  for (FXWindow* entry = pane != nullptr ? pane->getFirst() : nullptr; entry != nullptr;
-       entry = entry->getNext()) {
-    if (!text.empty()) text += ",";
-    if (entry->isMemberOf(&FXMenuSeparator::classSlot))
-      text += "-";
-    else if (auto* cascade = dynamic_cast<FXMenuCascade*>(entry))
-      text += Narrow(cascade->getText()) + "[" + DescribePane(cascade->getMenu()) + "]";
-    else if (auto* caption = dynamic_cast<FXMenuCaption*>(entry))
-      text += Narrow(caption->getText());
-  }
-  return text;
-}
 
 // Tool bars and task panels: captions blank-separated, "|" a separator.
 std::string DescribeRow(FXWindow* container) {
