@@ -1,14 +1,42 @@
 // The shell window's layout documents over any bytes: a document that reads has every element
 // prepared with the document's templates and then read by the attribute readers the builders use
-// (flag lists of every table, numbers, texts, the platform filter).
+// (flag lists of every table, numbers, texts, the platform filter, the verb descriptor and the
+// font description). The font reader starts from the normal font of an application opened once
+// over the memory screen, with a window that is never created; neither changes between inputs.
 #include <cstdint>
 #include <vector>
 
 #include "appframe/shell/expand_item_attributes.h"
+#include "appframe/shell/verb_descriptor.h"
 #include "appframe/shell/xml_document.h"
+#include "appframe/shell/xml_shell_window.h"
+#include "appframe/velmora_app.h"
 #include "fuzz/fuzz_support.h"
+#include "graphics/testing/memory_screen.h"
+#include "toolkit/draw/font_desc.h"
 
 namespace {
+
+struct Display {
+  Display() {
+    grtest::PrepareHeadlessScreen(grtest::kHeadless32);
+    char program[] = "fuzz";
+    char defaults[] = "-defaults";
+    char* arguments[] = {program, defaults, nullptr};
+    int32_t count = 2;
+    app.init(count, arguments);
+    app.create();
+    window = new FXVXMLShellWindow(&app, FXUnicodeString(), 0, 0, 0, 640, 480, 0, 0, 0, 0, 0, 0);
+  }
+  FXVelmoraApp app;
+  FXVXMLShellWindow* window;
+};
+
+// Kept for the whole run, never destroyed: the display belongs to the process.
+FXVXMLShellWindow& window() {
+  static Display* shown = new Display;
+  return *shown->window;
+}
 
 // Merged templates copy subtrees: a layout can ask for far more elements than it holds. No merge
 // takes the document beyond this many.
@@ -32,6 +60,18 @@ void ReadAttributes(const XMLNode& element) {
   element.GetAttribute("verb");
   element.GetAttributeText("title");
   isLayoutElementForOtherSystem(element);
+  FXVVerbDescriptor descriptor;
+  readVerbDescriptor(element, descriptor);
+  if (element.name == "font") {
+    FXFontDesc description;
+    window().readFontDesc(element, description);
+    // The face always ends inside its field.
+    if (description.faceLength() >= FXFontDesc::FaceUnits) __builtin_trap();
+    if (description.size == 0 && element.HasAttribute("size") &&
+        (element.GetAttribute("size")[0] == '+' || element.GetAttribute("size")[0] == '-')) {
+      __builtin_trap();
+    }
+  }
 }
 
 // Prepares the element, then its children as they stand after its own preparation. `elements`

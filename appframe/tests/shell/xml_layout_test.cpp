@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,10 +13,12 @@
 
 #include "appframe/shell/expand_item_attributes.h"
 #include "appframe/shell/xml_document.h"
+#include "appframe/shell/xml_shell_window.h"
 #include "appframe/tests/shell/shell_fixture.h"
 #include "core/log.h"
 #include "core/message_catalogue.h"
 #include "testing/mem_file.h"
+#include "toolkit/draw/font_desc.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -74,8 +77,28 @@ std::string CatalogueSlot(int slot) {
 }
 
 TEST_F(ShellTest, PreparingAnElementFollowsTheLayoutRules) {
+  FXVXMLShellWindow window(&application(), FXUnicodeString::fromUtf16(u"Layout"), 0, 0, 0, 640,
+                           480, 0, 0, 0, 0, 0, 0);
+  FXFontDesc normal;
+  window.getDefaultFontDesc(normal);
+  const uint32_t base = normal.size;
+  const Reader size = [&](const XMLNode& element) {
+    FXFontDesc description;
+    window.readFontDesc(element, description);
+    return std::to_string(description.size);
+  };
+  const Reader face = [&](const XMLNode& element) {
+    FXFontDesc description;
+    window.readFontDesc(element, description);
+    const char16_t* end = std::end(description.face);
+    const bool zeroFilled = std::all_of(std::cbegin(description.face) + description.faceLength(), end,
+                                        [](char16_t unit) { return unit == 0; });
+    return std::to_string(description.faceLength()) + (zeroFilled ? " zero-filled" : " dirty");
+  };
+  const std::string longFace(60, 'A');
+  const std::string belowOne = "-" + std::to_string(base + 11);
   struct Case {
-    const char* element;
+    std::string element;
     Reader read;
     std::string expected;
   };
@@ -91,6 +114,12 @@ TEST_F(ShellTest, PreparingAnElementFollowsTheLayoutRules) {
        std::to_string(700 | 300)},
       {R"(<font slant="italic"/>)", Enum("slant", kLayoutFontSlants), "2"},
       {R"(<font slant="dontcare"/>)", Enum("slant", kLayoutFontSlants), "0"},
+      {R"(<font size="+2"/>)", size, std::to_string(base + 2)},
+      {R"(<font size="-2"/>)", size, std::to_string(base - 2)},
+      {R"(<font size="12"/>)", size, "12"},
+      {"<font size=\"" + belowOne + "\"/>", size, "1"},
+      {R"(<font/>)", size, std::to_string(base)},
+      {"<font face=\"" + longFace + "\"/>", face, "47 zero-filled"},
       {R"(<item title="TEXT_MENU_HELP"/>)", Title(), CatalogueSlot(3)},
       {R"(<item title="TEXT_MENU_HELPS"/>)", Title(), "TEXT_MENU_HELPS"},
       {R"(<item os="dos"/>)", Kept(), "skipped"},
