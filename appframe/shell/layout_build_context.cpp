@@ -4,11 +4,11 @@
 #include "appframe/shell/shell_category_view.h"
 #include "appframe/shell/verb_descriptor.h"
 #include "appframe/shell/xml_shell_window.h"
-#include "toolkit/menus/menu_pane.h"
 #include "documents/xml_node.h"
 #include "toolkit/app/app.h"
 #include "toolkit/draw/font.h"
 #include "toolkit/draw/font_desc.h"
+#include "toolkit/menus/menu_pane.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ void readStockFont(FXVXMLShellWindow& window, const std::string& name, FXFontDes
 
 bool LayoutBuildContext::prepareElement(XMLNode& element) {
   if (!templatesLooked) {
-    templates = findLayoutTemplates(templateDocument != nullptr ? templateDocument->root.get() : nullptr);
+    templates =
+        findLayoutTemplates(templateDocument != nullptr ? templateDocument->root.get() : nullptr);
     templatesLooked = true;
   }
   expandItemAttributes(&element, templates);
@@ -38,7 +39,8 @@ bool LayoutBuildContext::prepareElement(XMLNode& element) {
 
 FXVShellCategoryGroup* LayoutBuildContext::createGroup(XMLNode& element) {
   FXVShellCategoryGroup* group = window->addCategoryGroup(
-      element.GetAttribute("verb"), FXUnicodeString::fromUnicodeString(element.GetAttributeText("title")),
+      element.GetAttribute("verb"),
+      FXUnicodeString::fromUnicodeString(element.GetAttributeText("title")),
       element.GetAttributeEnum("flags", kLayoutGroupFlags, 0));
   XMLNode* font = element.FindChild("font");
   if (group == nullptr || font == nullptr) return group;
@@ -57,11 +59,9 @@ FXVShellCategoryGroup* LayoutBuildContext::createGroup(XMLNode& element) {
 
 FXObject* LayoutBuildContext::addGroupItem(FXVShellCategoryGroup* group, XMLNode& element,
                                            const FXVVerbDescriptor& descriptor) {
-  std::string verb = descriptor.verb.empty() ? element.GetAttribute("verb")
-                                             : descriptor.verb;
-  int32_t id = descriptor.id != 0
-                   ? descriptor.id
-                   : static_cast<int32_t>(element.GetAttributeUnsigned("id", 0));
+  std::string verb = descriptor.verb.empty() ? element.GetAttribute("verb") : descriptor.verb;
+  int32_t id = descriptor.id != 0 ? descriptor.id
+                                  : static_cast<int32_t>(element.GetAttributeUnsigned("id", 0));
   if (XMLNode* menu = element.FindChild("menu")) {
     prepareElement(*menu);
     window->buildMenu(window->createVerbMenu(verb), document, menu, true);

@@ -4,12 +4,14 @@
 #include "appframe/shell/expand_item_attributes.h"
 #include "appframe/shell/layout_build_context.h"
 #include "appframe/shell/xml_shell_window.h"
-#include "toolkit/menus/menu_pane.h"
 #include "documents/xml_node.h"
+#include "toolkit/menus/menu_pane.h"
 
 namespace {
 
-XMLNode* rootOf(XMLDocument* document) { return document != nullptr ? document->root.get() : nullptr; }
+XMLNode* rootOf(XMLDocument* document) {
+  return document != nullptr ? document->root.get() : nullptr;
+}
 
 // The first root child of the kind whose "name" is the name, prepared without the platform
 // filter; null when the document has none.
@@ -47,13 +49,15 @@ bool FXVXMLShellWindow::buildGroupsFromXml(XMLDocument* document, XMLDocument* t
                                            const std::string& name) {
   XMLNode* root = rootOf(document);
   if (root == nullptr) return false;
-  LayoutBuildContext sections{this, document, templateDocument != nullptr ? templateDocument : document};
+  LayoutBuildContext sections{this, document,
+                              templateDocument != nullptr ? templateDocument : document};
   auto buildSection = [&](XMLNode* section) {
     return sections.prepareElement(*section) &&
            buildGroup(nullptr, document, templateDocument, section, false);
   };
   if (!name.empty()) {
-    XMLNode* section = root->FindChildByAttribute("group", "name", fxvwidenbytes(name).unicodeString());
+    XMLNode* section =
+        root->FindChildByAttribute("group", "name", fxvwidenbytes(name).unicodeString());
     return section != nullptr && buildSection(section);
   }
   bool built = false;
@@ -83,7 +87,9 @@ bool FXVXMLShellWindow::buildTaskbar(FXObject* parent, XMLDocument* document, XM
 }
 
 bool FXVXMLShellWindow::buildGroup(FXObject* parent, XMLDocument* document,
-                                   XMLDocument* templateDocument, XMLNode* element, bool asContent) {
-  LayoutBuildContext context{this, document, templateDocument != nullptr ? templateDocument : document};
+                                   XMLDocument* templateDocument, XMLNode* element,
+                                   bool asContent) {
+  LayoutBuildContext context{this, document,
+                             templateDocument != nullptr ? templateDocument : document};
   return buildGroupLevel(parent, element, asContent, context);
 }

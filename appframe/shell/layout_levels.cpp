@@ -3,8 +3,8 @@
 // own parent down; entries that end up without a container are skipped, never built with a null
 // parent (groups excepted: a group item without a group is recorded in none).
 
-#include "appframe/shell/layout_build_context.h"
 #include "appframe/shell/expand_item_attributes.h"
+#include "appframe/shell/layout_build_context.h"
 #include "appframe/shell/shell_category_view.h"
 #include "appframe/shell/verb_descriptor.h"
 #include "appframe/shell/xml_shell_window.h"
@@ -17,10 +17,14 @@ enum class LevelKind { Menu, Toolbar, Taskbar, Group };
 
 const char* elementNameOf(LevelKind kind) {
   switch (kind) {
-    case LevelKind::Menu: return "menu";
-    case LevelKind::Toolbar: return "toolbar";
-    case LevelKind::Taskbar: return "taskbar";
-    case LevelKind::Group: return "group";
+    case LevelKind::Menu:
+      return "menu";
+    case LevelKind::Toolbar:
+      return "toolbar";
+    case LevelKind::Taskbar:
+      return "taskbar";
+    case LevelKind::Group:
+      return "group";
   }
   return "";
 }
@@ -67,13 +71,15 @@ class LevelWalk {
   FXObject* makeTopContainer(XMLNode& element) {
     FXUnicodeString title = FXUnicodeString::fromUnicodeString(element.GetAttributeText("title"));
     switch (kind) {
-      case LevelKind::Menu: return window.addMenuTitle(title);
+      case LevelKind::Menu:
+        return window.addMenuTitle(title);
       case LevelKind::Toolbar:
         return window.addToolbar(title, element.GetAttribute("name"));
       case LevelKind::Taskbar:
         return window.addTaskPanel(title, element.GetAttribute("name"),
                                    element.GetAttributeEnum("flags", kLayoutTaskbarFlags, 0));
-      case LevelKind::Group: return context.createGroup(element);
+      case LevelKind::Group:
+        return context.createGroup(element);
     }
     return nullptr;
   }
@@ -107,10 +113,14 @@ class LevelWalk {
 
   bool buildLevel(FXObject* parent, XMLNode& child) {
     switch (kind) {
-      case LevelKind::Menu: return window.buildMenuLevel(parent, &child, false, context);
-      case LevelKind::Toolbar: return window.buildToolbarLevel(parent, &child, false, context);
-      case LevelKind::Taskbar: return window.buildTaskbarLevel(parent, &child, false, context);
-      case LevelKind::Group: return window.buildGroupLevel(parent, &child, false, context);
+      case LevelKind::Menu:
+        return window.buildMenuLevel(parent, &child, false, context);
+      case LevelKind::Toolbar:
+        return window.buildToolbarLevel(parent, &child, false, context);
+      case LevelKind::Taskbar:
+        return window.buildTaskbarLevel(parent, &child, false, context);
+      case LevelKind::Group:
+        return window.buildGroupLevel(parent, &child, false, context);
     }
     return false;
   }
@@ -152,15 +162,19 @@ class LevelWalk {
   void addEntry(FXObject* container, const FXVVerbDescriptor& descriptor) {
     if (container == nullptr) return;
     switch (kind) {
-      case LevelKind::Menu: window.addMenuCommand(container, descriptor); break;
+      case LevelKind::Menu:
+        window.addMenuCommand(container, descriptor);
+        break;
       case LevelKind::Toolbar:
         if (auto* toolbar = dynamic_cast<FXComposite*>(container))
           window.addToolbarButton(toolbar, descriptor);
         break;
       case LevelKind::Taskbar:
-        if (auto* panel = dynamic_cast<FXComposite*>(container)) window.addTaskCommand(panel, descriptor);
+        if (auto* panel = dynamic_cast<FXComposite*>(container))
+          window.addTaskCommand(panel, descriptor);
         break;
-      case LevelKind::Group: break;
+      case LevelKind::Group:
+        break;
     }
   }
 
@@ -177,7 +191,8 @@ class LevelWalk {
 
 bool FXVXMLShellWindow::buildMenuLevel(FXObject* parent, XMLNode* element, bool asContent,
                                        LayoutBuildContext& context) {
-  return element != nullptr && LevelWalk(LevelKind::Menu, context).build(parent, *element, asContent);
+  return element != nullptr &&
+         LevelWalk(LevelKind::Menu, context).build(parent, *element, asContent);
 }
 
 bool FXVXMLShellWindow::buildToolbarLevel(FXObject* parent, XMLNode* element, bool asContent,
@@ -194,5 +209,6 @@ bool FXVXMLShellWindow::buildTaskbarLevel(FXObject* parent, XMLNode* element, bo
 
 bool FXVXMLShellWindow::buildGroupLevel(FXObject* parent, XMLNode* element, bool asContent,
                                         LayoutBuildContext& context) {
-  return element != nullptr && LevelWalk(LevelKind::Group, context).build(parent, *element, asContent);
+  return element != nullptr &&
+         LevelWalk(LevelKind::Group, context).build(parent, *element, asContent);
 }

@@ -6,7 +6,8 @@
 namespace {
 
 void readText(const XMLNode& element, const std::string& name, FXUnicodeString& field) {
-  if (element.HasAttribute(name)) field = FXUnicodeString::fromUnicodeString(element.GetAttributeText(name));
+  if (element.HasAttribute(name))
+    field = FXUnicodeString::fromUnicodeString(element.GetAttributeText(name));
 }
 
 }  // namespace

@@ -20,41 +20,18 @@
 #include "toolkit/draw/font.h"
 #include "toolkit/draw/font_desc.h"
 #include "toolkit/layout/separator.h"
-#include "toolkit/menus/menu_cascade.h"
 #include "toolkit/menus/menu_command.h"
 #include "toolkit/menus/menu_pane.h"
-#include "toolkit/menus/menu_separator.h"
 #include "toolkit/menus/menu_title.h"
 #include "widgets/controls/explorer_bar_command.h"
 #include "widgets/controls/group_box.h"
 
 namespace VELMORA_TEST_FILE {
 
+using shelltest::DescribePane;
 using shelltest::HandlerLog;
+using shelltest::Narrow;
 using shelltest::RecordingHandler;
-
-std::string Narrow(const FXUnicodeString& text) {
-  std::string bytes;
-  for (int32_t i = 0; i < text.length(); ++i) bytes.push_back(static_cast<char>(text.unitAt(i)));
-  return bytes;
-}
-
-// A pane's entries as "Title", "-" for a separator and "Title[...]" for a cascade, comma-separated.
-std::string DescribePane(FXWindow* pane) {
-  std::string text;
-  for (FXWindow* entry = pane != nullptr ? pane->getFirst() : nullptr; entry != nullptr;
-       entry = entry->getNext()) {
-    if (!text.empty()) text += ",";
-    if (dynamic_cast<FXMenuSeparator*>(entry) != nullptr) {
-      text += "-";
-    } else if (auto* cascade = dynamic_cast<FXMenuCascade*>(entry)) {
-      text += Narrow(cascade->getText()) + "[" + DescribePane(cascade->getMenu()) + "]";
-    } else if (auto* caption = dynamic_cast<FXMenuCaption*>(entry)) {
-      text += Narrow(caption->getText());
-    }
-  }
-  return text;
-}
 
 // Tool bars and task panels alike: "name:entry entry|..." where a separator is "|".
 std::string DescribeChildren(FXWindow* container) {
@@ -226,7 +203,8 @@ TEST_F(LayoutBuildTest, TaskPanelsCommandsAndTheDetailsPanel) {
   EXPECT_EQ(Narrow(dynamic_cast<FXVGroupBox*>(tasks)->getTitle()), "Tasks");
   EXPECT_EQ(shell->findVerbId("stray"), 0);
   std::vector<std::string> panels;
-  for (FXWindow* panel = shell->getTaskbar()->getFirst(); panel != nullptr; panel = panel->getNext())
+  for (FXWindow* panel = shell->getTaskbar()->getFirst(); panel != nullptr;
+       panel = panel->getNext())
     if (auto* box = dynamic_cast<FXVGroupBox*>(panel)) panels.push_back(Narrow(box->getTitle()));
   const std::string details = Narrow(FXUnicodeString::fromUtf16(CatalogText(974)));
   EXPECT_EQ(panels, (std::vector<std::string>{"Tasks", details, "More", details}));
@@ -234,7 +212,9 @@ TEST_F(LayoutBuildTest, TaskPanelsCommandsAndTheDetailsPanel) {
 
 TEST_F(LayoutBuildTest, GroupItemsKeepTheirAttributesAsPropertiesAndTheirMenus) {
   XMLDocument* layout = load(R"(<resource>
-    <template><item name="tpl" colour="grey" shade="dark"><menu><item verb="from_template" title="T"/></menu></item></template>
+    <template>
+      <item name="tpl" colour="grey" shade="dark"><menu><item verb="from_template"/></menu></item>
+    </template>
     <group name="my_pc" title="My computer" flags="collapsed">
       <separator/>
       <item verb="start" id="12" title="Start" colour="blue" template="tpl">
@@ -315,7 +295,9 @@ TEST_F(LayoutBuildTest, TemplatesMergeOnceIntoSectionsAndTheirContainers) {
     <template>
       <menu name="tpl_menu" title="Template's"><item verb="from_menu" title="Templated"/></menu>
     </template>
-    <menu name="main_menu"><menu title="Help" template="tpl_menu"><item verb="own" title="Own"/></menu></menu>
+    <menu name="main_menu">
+      <menu title="Help" template="tpl_menu"><item verb="own" title="Own"/></menu>
+    </menu>
   </resource>)");
   ASSERT_TRUE(shell->buildMenuFromXml(layout, "main_menu"));
   // A title is prepared by its section's walk and again by its own level: one merge all the same,
@@ -323,10 +305,29 @@ TEST_F(LayoutBuildTest, TemplatesMergeOnceIntoSectionsAndTheirContainers) {
   EXPECT_EQ(menubar(), "Help{Own,Templated} ");
 }
 
+// A group build may take its templates from another document; the layout's own are then unused.
+TEST_F(LayoutBuildTest, GroupsTakeTheirTemplatesFromTheDocumentGiven) {
+  addResource("templates.xml", R"(<resource>
+    <template><item name="tpl" title="Other's" extra="yes"/></template>
+  </resource>)");
+  XMLDocumentHolder templates(readXmlResource("templates.xml"));
+  XMLDocument* layout = load(R"(<resource>
+    <template><item name="tpl" title="Own" own="yes"/></template>
+    <group name="clone"><item verb="clone" template="tpl"/></group>
+  </resource>)");
+  ASSERT_TRUE(shell->buildGroupsFromXml(layout, templates.get(), "clone"));
+  FXVVerbRecord* record = shell->findVerbRecord("clone", 0);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(Narrow(record->getProperty("title")), "Other's");
+  EXPECT_EQ(record->getPropertyString("extra"), "yes");
+  EXPECT_EQ(record->getPropertyString("own"), "");
+}
+
 // Absent attributes leave what the descriptor held; "flags" is 0 when absent.
 TEST_F(LayoutBuildTest, VerbDescriptorsCopyOnlyTheAttributesThatArePresent) {
   XMLDocument* layout = load(R"(<resource>
-    <item verb="backup" title="Back up" desc="Saves" help="More" icon="B" flags="text_always, no_browser"/>
+    <item verb="backup" title="Back up" desc="Saves" help="More" icon="B"
+          flags="text_always, no_browser"/>
     <item title="Only a title"/>
   </resource>)");
   XMLNode* full = layout->root->children[0].get();
