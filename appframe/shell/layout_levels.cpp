@@ -16,17 +16,8 @@ namespace {
 enum class LevelKind { Menu, Toolbar, Taskbar, Group };
 
 const char* elementNameOf(LevelKind kind) {
-  switch (kind) {
-    case LevelKind::Menu:
-      return "menu";
-    case LevelKind::Toolbar:
-      return "toolbar";
-    case LevelKind::Taskbar:
-      return "taskbar";
-    case LevelKind::Group:
-      return "group";
-  }
-  return "";
+  static const char* const kNames[] = {"menu", "toolbar", "taskbar", "group"};
+  return kNames[static_cast<int>(kind)];
 }
 
 // The standard menus: 0 the tool-bars submenu, 1 the view-mode menu, -1 none.
