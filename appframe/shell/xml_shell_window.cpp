@@ -1,5 +1,8 @@
 #include "appframe/shell/xml_shell_window.h"
 
+#include "appframe/browser/browser.h"
+#include "appframe/shell/shell_category_view.h"
+
 FX_REGISTER_CLASS(FXVXMLShellWindow, FXVShellWindow, nullptr);
 
 FXVXMLShellWindow::FXVXMLShellWindow(FXVelmoraApp* application, const FXUnicodeString& title,
@@ -10,22 +13,12 @@ FXVXMLShellWindow::FXVXMLShellWindow(FXVelmoraApp* application, const FXUnicodeS
     : FXVShellWindow(application, title, nullptr, nullptr, options, x, y, width, height, padLeft,
                      padRight, padTop, padBottom, hSpacing, vSpacing) {}
 
-void FXVXMLShellWindow::updateFromTarget(uint32_t mask) { FXVShellWindow::updateFromTarget(mask); }
+void FXVXMLShellWindow::updateFromTarget(uint32_t mask) {
+  if (mask & 0x20000) {
+    if (getDelegateBrowser() != nullptr) refreshBrowserItems();
+    if (FXVIconList* view = getCategoryView()) view->update(0x11);
+  }
+  FXVShellWindow::updateFromTarget(mask);
+}
 
 XMLDocument* FXVXMLShellWindow::getLayoutDocument() { return nullptr; }
-
-void FXVXMLShellWindow::refreshBrowserItems() {}
-
-FXObject* FXVXMLShellWindow::instantiateItemTemplate(FXVShellCategoryGroup*, XMLDocument*,
-                                                     const std::string&) {
-  return nullptr;
-}
-
-bool FXVXMLShellWindow::exportGroups(o_file&, XMLDocument*, const std::string&, const std::string&) {
-  return false;
-}
-
-void FXVXMLShellWindow::exportGroup(XMLNode*, XMLDocument*, FXVShellCategoryGroup*,
-                                    const std::string&) {}
-
-void FXVXMLShellWindow::exportItem(XMLNode*, XMLDocument*, const FXVVerbRecord&) {}

@@ -79,4 +79,8 @@ class FXVXMLShellWindow : public FXVShellWindow {
   void exportGroup(XMLNode* parent, XMLDocument* templates, FXVShellCategoryGroup* group,
                    const std::string& verbFilter);
   void exportItem(XMLNode* groupElement, XMLDocument* templates, const FXVVerbRecord& record);
+
+ private:
+  FXVVerbRecord* insertGroupless(XMLDocument* document, const std::string& verb,
+                                 const FXUnicodeString& groupName, const FXUnicodeString& guid);
 };

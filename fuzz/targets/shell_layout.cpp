@@ -12,20 +12,14 @@
 #include "appframe/shell/xml_shell_window.h"
 #include "appframe/velmora_app.h"
 #include "fuzz/fuzz_support.h"
-#include "graphics/testing/memory_screen.h"
+#include "fuzz/headless_app.h"
 #include "toolkit/draw/font_desc.h"
 
 namespace {
 
 struct Display {
   Display() {
-    grtest::PrepareHeadlessScreen(grtest::kHeadless32);
-    char program[] = "fuzz";
-    char defaults[] = "-defaults";
-    char* arguments[] = {program, defaults, nullptr};
-    int32_t count = 2;
-    app.init(count, arguments);
-    app.create();
+    fuzz::OpenHeadlessApplication(app);
     window = new FXVXMLShellWindow(&app, FXUnicodeString(), 0, 0, 0, 640, 480, 0, 0, 0, 0, 0, 0);
   }
   FXVelmoraApp app;
