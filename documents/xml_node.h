@@ -6,6 +6,7 @@
 // ends, pretty-printed with TABs or compact. One thread at a time per tree.
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,12 @@
 class i_file;
 class o_file;
 class XMLTokenizer;
+
+// One name of a flag table: tables are arrays ended by an entry whose name is null.
+struct XMLEnumName {
+  uint32_t value;
+  const char* name;
+};
 
 // Elements nested deeper than this make a document unreadable: lists read from shares written by
 // others must not be able to exhaust the stack.
@@ -43,6 +50,22 @@ class XMLNode {
 
   // The first child named exactly name, or null.
   XMLNode* FindChild(std::string_view child_name) const;
+  // The first child named exactly child_name whose attribute equals value unit for unit, or null.
+  XMLNode* FindChildByAttribute(std::string_view child_name, const std::string& attribute,
+                                const Processor::String& value) const;
+
+  // Attribute readers; none changes the element. The 8-bit form keeps the low byte of each unit.
+  std::string GetAttribute(const std::string& attribute, std::string_view fallback = {}) const;
+  Processor::String GetAttributeText(const std::string& attribute,
+                                     const Processor::String& fallback = {}) const;
+  // Parsed by the default locale's number format; a value that does not parse gives 0.
+  uint32_t GetAttributeUnsigned(const std::string& attribute, uint32_t fallback = 0) const;
+  int32_t GetAttributeInt(const std::string& attribute, int32_t fallback = 0) const;
+  // A comma-separated list of the table's names, their values ORed; spaces are dropped, unknown
+  // names add nothing, and the list ends at its first empty entry.
+  uint32_t GetAttributeEnum(const std::string& attribute, const XMLEnumName* table,
+                            uint32_t fallback = 0) const;
+  bool HasAttribute(const std::string& attribute) const { return attributes.count(attribute) != 0; }
   // Inserts child by text position t: into children at t - 1 (at 0 when t is 0), with an empty
   // text inserted into texts at t. t == texts.size() appends after the last child.
   void InsertChild(size_t text_position, std::unique_ptr<XMLNode> child);

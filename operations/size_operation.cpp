@@ -350,6 +350,9 @@ void SizeOperation::ApplyLayout(const Plan& plan, uint32_t target_index) {
     uint32_t start = Query32(da_qry::kStart);
     if (down ? start <= plan[n - 1].start : start >= plan[n - 1].start) return;
     uint32_t size = Query32(da_qry::kSize);
+    // The shrink in place fitted the end to the grid as seen from the old start: at the new start
+    // the planned size is the one that lands on the planned end.
+    if (may_resize(n) && plan[n - 1].size < size) size = plan[n - 1].size;
     BeginPartitionEdit();
     if (!TryStart(plan[n - 1].start)) return;
     Engine().Command(da_cmd::kRequestedSize, size);

@@ -5,6 +5,7 @@
 #include "appframe/velmora_app.h"
 #include "toolkit/app/app.h"
 #include "toolkit/core/message_types.h"
+#include "toolkit/draw/font.h"
 #include "toolkit/draw/icon.h"
 #include "toolkit/io/registry.h"
 #include "toolkit/menus/menu_pane.h"
@@ -100,6 +101,8 @@ void FXVShellWindow::releaseOwned() {
   handlers.clear();
   delegateLinks.clear();
   records.clear();
+  // After the panels: groups draw with these.
+  fonts.clear();
   for (auto& [name, icon] : iconCache) getApp()->releaseObject(icon);
   iconCache.clear();
   if (defaultVerbIcon != nullptr) getApp()->releaseObject(defaultVerbIcon);

@@ -17,8 +17,10 @@
 #include "appframe/shell/shell_layout.h"
 #include "appframe/shell/verb_handler.h"
 #include "appframe/shell/verb_record.h"
+#include "toolkit/draw/font_desc.h"
 #include "toolkit/windows/main_window.h"
 
+class FXFontDevice;
 class FXIcon;
 class FXMenuPane;
 class FXVBrowser;
@@ -28,6 +30,7 @@ class FXVShellBrowser;
 class FXVShellCategoryGroup;
 class FXVShellCategoryView;
 class FXVelmoraApp;
+struct FXVVerbDescriptor;
 
 class FXVShellWindow : public FXMainWindow {
   FX_CLASS(FXVShellWindow)
@@ -172,6 +175,43 @@ class FXVShellWindow : public FXMainWindow {
   size_t countVerbRecords() const { return records.size(); }
   FXIcon* loadVerbIcon(const FXUnicodeString& name);
 
+  // Building the window while populate runs. Each entry binds to its verb through the verb
+  // dispatch; an operation whose panel the factory does not give answers null.
+  // The pane of a menu title or cascade, the object itself when it is a pane, else null.
+  static FXMenuPane* menuPaneOf(FXObject* object);
+  FXWindow* addMenuTitle(const FXUnicodeString& title);
+  // A separator (empty verb) only when the pane already has an entry.
+  FXWindow* addMenuCommand(FXObject* parent, const FXVVerbDescriptor& descriptor);
+  FXWindow* addMenuCascade(FXObject* parent, const FXVVerbDescriptor& descriptor);
+  // Kind 0: the tool-bars cascade (returned); 1: the parent's pane becomes the view pane.
+  FXWindow* addStandardMenu(FXObject* parent, int32_t kind);
+  FXComposite* addToolbar(const FXUnicodeString& title, const std::string& name);
+  FXWindow* addToolbarButton(FXComposite* toolbar, const FXVVerbDescriptor& descriptor);
+  // The flags are accepted and not used. A name used before gets a new group.
+  FXComposite* addTaskPanel(const FXUnicodeString& title, const std::string& name,
+                            uint32_t flags);
+  FXComposite* findTaskPanel(const std::string& name) const;
+  FXWindow* addTaskCommand(FXComposite* panel, const FXVVerbDescriptor& descriptor);
+  // A nonzero flag builds nothing.
+  FXComposite* addDetailsPanel(int32_t flag = 0);
+  FXVShellCategoryGroup* findCategoryGroup(const std::string& name) const;
+  // Flag 2 collapses the group.
+  FXVShellCategoryGroup* addCategoryGroup(const std::string& name, const FXUnicodeString& title,
+                                          uint32_t flags);
+  void clearViewModes() { viewModes.clear(); }
+  void addViewMode(int32_t index) { viewModes.push_back(index); }
+  // The icon list's mode for an index of the view-mode list.
+  static int32_t iconListModeOf(int32_t index);
+  // The application's font 0 described.
+  void getDefaultFontDesc(FXFontDesc& description);
+  // One device per whole description, owned by the window.
+  FXFontDevice* getFont(const FXFontDesc& description);
+  void setCategoryGroupFont(FXObject* group, const FXFontDesc& description);
+  size_t countFonts() const { return fonts.size(); }
+  // Index 0 to 3: small, medium, large, extra; null for an empty name. Not cached here.
+  FXIcon* loadDescriptorIcon(const FXVVerbDescriptor& descriptor, int32_t index);
+  FXComposite* getDetailsGroup() const { return detailsGroup; }
+
   // Context menus.
   FXMenuPane* newMenuPane(FXWindow* owner);
   FXMenuPane* createDefaultMenu();
@@ -212,6 +252,11 @@ class FXVShellWindow : public FXMainWindow {
     uint16_t messageId = 0;
   };
   using RecordKey = std::pair<std::string, int32_t>;
+  // Orders font descriptions by their bytes: the face is zero-filled past its terminator and
+  // the record has no padding, so equal descriptions compare equal.
+  struct FontDescLess {
+    bool operator()(const FXFontDesc& left, const FXFontDesc& right) const;
+  };
 
   // Frees what the window owns: panes, handlers, records, icons, browsers, factories.
   void releaseOwned();
@@ -250,6 +295,9 @@ class FXVShellWindow : public FXMainWindow {
   std::map<int32_t, std::string> verbNames;
   std::map<int32_t, std::unique_ptr<FXVVerbHandler>> handlers;
   std::vector<int32_t> viewModes;
+  // Task groups by name; the task bar owns them.
+  std::map<std::string, FXComposite*> taskPanels;
+  std::map<FXFontDesc, std::unique_ptr<FXFontDevice>, FontDescLess> fonts;
   FXMenuPane* defaultPane = nullptr;
   std::map<int32_t, FXMenuPane*> verbPanes;
   std::map<RecordKey, std::unique_ptr<FXVVerbRecord>> records;

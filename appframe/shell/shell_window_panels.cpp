@@ -19,14 +19,6 @@ constexpr uint32_t kHintFixedHeight = 0x200;
 constexpr uint32_t kHintFillX = 0x400;
 constexpr uint32_t kHintFillY = 0x800;
 
-// The icon list's mode for an index of the view-mode list.
-int32_t iconListModeOf(int32_t index) {
-  constexpr int32_t modes[] = {FXVIconList::ModeCategory, FXVIconList::ModeTiles,
-                               FXVIconList::ModeIcons, FXVIconList::ModeList,
-                               FXVIconList::ModeDetails};
-  return index >= 0 && index < 5 ? modes[index] : FXVIconList::ModeNone;
-}
-
 }  // namespace
 
 void FXVShellWindow::setPanelSettingsName(FXWindow* panel, const char16_t* name) {
@@ -173,6 +165,8 @@ void FXVShellWindow::rebuild() {
   toolbarPanel = nullptr;
   toolbarsPane = nullptr;
   viewPane = nullptr;
+  detailsGroup = nullptr;
+  taskPanels.clear();
   hookListBrowser = nullptr;
   if (!(flags & FlagCreated)) return;
   populate();

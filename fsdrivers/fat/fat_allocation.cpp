@@ -48,6 +48,8 @@ uint32_t FATDriver::AllocateCluster() {
 
 void FATDriver::FreeChain(uint32_t first) {
   if (first == 0) return;
+  // Freed clusters may be given out again: nothing held back may land on them later.
+  FlushWriteBehind();
   ChainWalk walk(*this, first);
   // Collected first: freeing an entry must not change the chain being walked.
   std::vector<Run> runs;
@@ -116,6 +118,7 @@ uint32_t FATDriver::UncachedClusters(uint32_t cluster, uint32_t count) {
 }
 
 void FATDriver::ReadClustersDirect(uint32_t cluster, uint32_t count, uint8_t* out) {
+  FlushWriteBehindOver(ClusterSector(cluster), count * sectors_per_cluster);
   const uint32_t per_transfer = std::max<uint32_t>(1, kDirectReadBytes / ClusterBytes());
   if (!direct_buffer) {
     const size_t bytes = size_t(per_transfer) * ClusterBytes() + sector_size;
@@ -139,10 +142,48 @@ void FATDriver::ReadClustersDirect(uint32_t cluster, uint32_t count, uint8_t* ou
 }
 
 void FATDriver::WriteClustersDirect(uint32_t cluster, uint32_t count, const uint8_t* in) {
+  const uint32_t sector = ClusterSector(cluster);
+  const uint32_t sectors = count * sectors_per_cluster;
+  const uint32_t capacity = kWriteBehindBytes / sector_size;
+  if (write_behind_sectors_ != 0 && (sector != write_behind_first_ + write_behind_sectors_ ||
+                                     write_behind_sectors_ + sectors > capacity)) {
+    FlushWriteBehind();
+  }
+  if (sectors >= capacity) {
+    WriteSectors(sector, sectors, in);
+    return;
+  }
+  if (!write_behind_) {
+    write_behind_storage_ = std::make_unique<uint8_t[]>(kWriteBehindBytes + sector_size);
+    const auto address = reinterpret_cast<uintptr_t>(write_behind_storage_.get());
+    write_behind_ =
+        reinterpret_cast<uint8_t*>((address + sector_size - 1) & ~uintptr_t(sector_size - 1));
+  }
+  if (write_behind_sectors_ == 0) write_behind_first_ = sector;
+  std::memcpy(write_behind_ + size_t(write_behind_sectors_) * sector_size, in,
+              size_t(sectors) * sector_size);
+  write_behind_sectors_ += sectors;
+  if (write_behind_sectors_ == capacity) FlushWriteBehind();
+}
+
+void FATDriver::FlushWriteBehind() {
+  if (write_behind_sectors_ == 0) return;
+  const uint32_t sectors = write_behind_sectors_;
+  write_behind_sectors_ = 0;
+  try {
+    WriteSectors(write_behind_first_, sectors, write_behind_);
+  } catch (file_error) {
+    // Callers took these bytes as written: the volume's next commit or flush reports them lost.
+    write_failed = true;
+    throw;
+  }
+}
+
+void FATDriver::WriteSectors(uint32_t sector, uint32_t count, const uint8_t* in) {
   uint32_t done = 0;
   // The device only reads the buffer of a write.
-  if (!volume->transfer_sectors(kVolumeWrite, ClusterSector(cluster) + first_sector,
-                                const_cast<uint8_t*>(in), count * sectors_per_cluster, done)) {
+  if (!volume->transfer_sectors(kVolumeWrite, sector + first_sector, const_cast<uint8_t*>(in),
+                                count, done)) {
     throw fe_write;
   }
 }

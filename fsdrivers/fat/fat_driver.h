@@ -89,8 +89,9 @@ class FATDriver : public FileSystemDriver {
   uint32_t ClusterSector(uint32_t cluster) const {
     return (cluster - 2) * sectors_per_cluster + first_data_sector;
   }
-  // The whole cluster as one cached block.
+  // The whole cluster as one cached block (what the write-behind holds of it written first).
   BlockRef GetCluster(uint32_t cluster, bool skip_read) {
+    FlushWriteBehindOver(ClusterSector(cluster), sectors_per_cluster);
     return GetBlock(ClusterSector(cluster), sectors_per_cluster, skip_read);
   }
   // Of count clusters from cluster on, how many leading ones have no cached block.
@@ -100,9 +101,23 @@ class FATDriver : public FileSystemDriver {
   // instead of a cache block per cluster. 1 when a read fails.
   void ReadClustersDirect(uint32_t cluster, uint32_t count, uint8_t* out);
   static constexpr uint32_t kDirectReadBytes = 1 << 20;
-  // Writes count consecutive clusters that have no cached block straight from in, in one
-  // transfer; 3 when it fails.
+  // Writes count consecutive clusters that have no cached block from in. Writes that follow on
+  // one another gather in the write-behind and reach the volume as one transfer of up to
+  // kWriteBehindBytes: a file copied through a small buffer then costs the volume few large
+  // writes. Larger runs go straight. 3 when a transfer fails.
   void WriteClustersDirect(uint32_t cluster, uint32_t count, const uint8_t* in);
+  static constexpr uint32_t kWriteBehindBytes = 1 << 20;
+  // Writes what the write-behind holds. A failure marks the volume's write-back failed (see
+  // CheckWriteFailure) and throws 3. Every path that reads, maps or frees clusters, a file's
+  // Commit and the volume's Flush call it first.
+  void FlushWriteBehind();
+  // FlushWriteBehind when it holds any of count sectors from first.
+  void FlushWriteBehindOver(uint32_t first, uint32_t count) {
+    if (write_behind_sectors_ != 0 && first < write_behind_first_ + write_behind_sectors_ &&
+        write_behind_first_ < first + count) {
+      FlushWriteBehind();
+    }
+  }
   // First sector and entry count of the fixed FAT12/16 root.
   uint32_t RootSector() const { return first_data_sector - root_directory_sectors; }
   uint32_t RootEntries() const { return root_directory_sectors * sector_size / kEntryBytes; }
@@ -137,6 +152,13 @@ class FATDriver : public FileSystemDriver {
   bool ReadFsInfo(bool require_valid);
   void StoreFreeCountInFsInfo();
   bool FindLabelEntry(uint8_t label[11]);
+  void WriteSectors(uint32_t sector, uint32_t count, const uint8_t* in);
+
+  // Sector-aligned, kWriteBehindBytes; made on first use.
+  std::unique_ptr<uint8_t[]> write_behind_storage_;
+  uint8_t* write_behind_ = nullptr;
+  uint32_t write_behind_first_ = 0;
+  uint32_t write_behind_sectors_ = 0;
   // False when a copy could not be written (that block stays dirty).
   bool WriteFatCopies();
 };

@@ -85,6 +85,8 @@ uint32_t FATDriver::FATFile::ClusterAt(uint32_t k) const {
 
 uint32_t FATDriver::FATFile::GetSector(uint64_t position) {
   FATDriver& fat = driver();
+  // The caller reads the sector from the volume.
+  fat.FlushWriteBehind();
   if (position >= kFourGiB || position >= size_ || position % fat.sector_size != 0) {
     throw fe_end_of_data;
   }
@@ -287,6 +289,7 @@ void FATDriver::FATFile::SetSize(uint64_t size) {
 
 void FATDriver::FATFile::Commit() {
   FATDriver& fat = driver();
+  fat.FlushWriteBehind();
   fat.CheckWriteFailure();
   if (!changed_) return;
   ProbeWrite();

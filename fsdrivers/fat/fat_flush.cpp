@@ -8,9 +8,15 @@ void FATDriver::CheckWriteFailure() const {
 }
 
 void FATDriver::Flush() {
+  bool data_written = true;
+  try {
+    FlushWriteBehind();
+  } catch (file_error) {
+    data_written = false;
+  }
   const bool copies_written = !mirror || WriteFatCopies();
   FileSystemDriver::Flush();
-  if (!copies_written) throw fe_write;
+  if (!copies_written || !data_written) throw fe_write;
 }
 
 bool FATDriver::WriteFatCopies() {

@@ -327,7 +327,8 @@ TEST_F(FatFiles, AFailedWriteBackIsReportedByTheNextCommit) {
 
 // Long writes at a chain's end go straight to the volume, a run of following clusters at a time:
 // across fragmented free space and clusters whose freed file still has cached blocks they read
-// back as written, and the volume stays sound. A transfer that fails is reported by the write.
+// back as written, and the volume stays sound. A transfer that fails is reported by the file's
+// commit, which writes what the write-behind gathered, and by every commit after it.
 TEST_F(FatFiles, LongWritesOfNewClustersGoStraightToTheVolume) {
   FatImage image({"-F", "16", "-s", "4"}, 40000);
   std::vector<std::string> kept(10);
@@ -380,8 +381,69 @@ TEST_F(FatFiles, LongWritesOfNewClustersGoStraightToTheVolume) {
   ASSERT_TRUE(file);
   uint32_t done = 0;
   file->write(big.data(), uint32_t(big.size()), done);
+  EXPECT_EQ(file->last_error, fe_none);
+  file->flush();
   EXPECT_EQ(file->last_error, fe_write);
-  EXPECT_LT(done, big.size());
+  file->last_error = fe_none;
+  file->flush();
+  EXPECT_EQ(file->last_error, fe_write_protected);
+}
+
+// Writes through a small buffer gather in the write-behind; whatever reads, maps or frees those
+// clusters sees the new bytes: a long read and a partial cluster's read through the cache before
+// the file is committed, a cluster's sector number, another file reusing a truncated file's
+// clusters; after a remount and for fsck.fat the volume holds what was written.
+TEST_F(FatFiles, GatheredWritesAreReadBackBeforeTheyReachTheVolume) {
+  FatImage image({"-F", "16", "-s", "4"}, 40000);
+  const uint32_t cluster = 2048;
+  std::string bytes = RandomBytes(30 * cluster, 41);
+  const std::string patch = RandomBytes(100, 42);
+  const std::string reuse = RandomBytes(20 * cluster, 43);
+  {
+    auto root = image.MountRoot();
+    ASSERT_NE(root, nullptr);
+    FATDriver& driver = DriverOf(*root);
+    ASSERT_EQ(WriteAll(*root, u"DATA", ""), 0);
+    auto file = root->open_read_write(u"DATA");
+    ASSERT_TRUE(file);
+    for (size_t at = 0; at < bytes.size(); at += 2 * cluster) {
+      uint32_t done = 0;
+      file->write(bytes.data() + at, 2 * cluster, done);
+      ASSERT_EQ(file->last_error, fe_none);
+    }
+    // Nothing of it is on the volume yet: the sectors still hold what mkfs left.
+    const std::vector<uint8_t> on_volume =
+        image.ReadBytes(uint64_t(driver.first_data_sector) * 512, cluster);
+    EXPECT_NE(std::string(on_volume.begin(), on_volume.end()), bytes.substr(0, cluster));
+    // The sector map is read from the volume by its caller.
+    EXPECT_EQ(file->get_size(), bytes.size());
+    uint32_t done = 0;
+    // A partial cluster goes through the cache, which reads the cluster first.
+    file->seek(5 * cluster + 7);
+    file->write(patch.data(), uint32_t(patch.size()), done);
+    bytes.replace(5 * cluster + 7, patch.size(), patch);
+    file->seek(0);
+    std::string read(bytes.size(), '\0');
+    done = 0;
+    file->read(read.data(), uint32_t(read.size()), done);
+    EXPECT_EQ(done, bytes.size());
+    EXPECT_TRUE(read == bytes);
+    file->flush();
+    ASSERT_EQ(file->last_error, fe_none);
+    // Truncated and written again: the freed clusters go to another file.
+    file->set_size(10 * cluster);
+    file->flush();
+    bytes.resize(10 * cluster);
+    file.reset();
+    ASSERT_EQ(WriteAll(*root, u"REUSE", reuse), 0);
+    EXPECT_TRUE(ReadAll(*root, u"DATA") == bytes);
+    EXPECT_TRUE(ReadAll(*root, u"REUSE") == reuse);
+  }
+  image.Close();
+  image.Fsck();
+  auto root = image.MountRoot();
+  EXPECT_TRUE(ReadAll(*root, u"DATA") == bytes);
+  EXPECT_TRUE(ReadAll(*root, u"REUSE") == reuse);
 }
 
 // Writes that the direct path takes (runs of whole clusters with no cached block, new or

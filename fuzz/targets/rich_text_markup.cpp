@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "graphics/testing/memory_screen.h"
+#include "fuzz/headless_app.h"
 #include "toolkit/app/app.h"
 #include "toolkit/draw/image.h"
 #include "toolkit/draw/paint_device.h"
@@ -22,13 +22,7 @@ constexpr int32_t kImageHeight = 64;
 
 struct Display {
   Display() {
-    grtest::PrepareHeadlessScreen(grtest::kHeadless32);
-    char program[] = "fuzz";
-    char defaults[] = "-defaults";
-    char* arguments[] = {program, defaults, nullptr};
-    int32_t count = 2;
-    app.init(count, arguments);
-    app.create();
+    fuzz::OpenHeadlessApplication(app);
     image = new FXImage(&app, nullptr, 0, kImageWidth, kImageHeight);
     image->create();
   }

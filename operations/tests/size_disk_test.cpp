@@ -254,36 +254,64 @@ INSTANTIATE_TEST_SUITE_P(Applied, SizeCaseTest, ::testing::ValuesIn(kSizeCases),
 
 constexpr uint32_t kServiceSize = 70560;
 
-// The service partition: cut at the disk's end out of the free space and both FAT volumes,
-// known as the program's own once the marker is there, then deleted with its room handed back.
-TEST_F(SizeDiskTest, ServicePartitionIsMadeCheckedAndGivenBack) {
+// The service partition cut at the disk's end out of the free space and both FAT volumes of the
+// three partitions, sized by pick from the engine's limits, committed: the table on disk is the
+// planned one, the moved volumes are clean and whole, the raw bytes unchanged. The partitions as
+// made.
+class ServiceDiskTest : public SizeDiskTest {
+ protected:
+  std::vector<dtest::listed> CommitService(
+      CreateServicePartition& create, stddisk* disk,
+      const std::function<uint32_t(const SizeOperation&)>& pick) {
+    create.SetTarget(new DaDisk(uint32_t(computer_->handle), uint32_t(disk->handle)));
+    create.AddPartition(PartitionItem(disk, 0));
+    create.AddPartition(PartitionItem(disk, 2));
+    if (!create.ComputeLimits()) {
+      ADD_FAILURE() << "no limits";
+      return {};
+    }
+    const uint32_t wanted = pick(create);
+    SCOPED_TRACE("size " + std::to_string(wanted));
+    EXPECT_LE(create.smallest_size(), wanted);
+    EXPECT_GE(create.largest_size(), wanted);
+    create.set_requested_size(uint64_t(wanted) * kSector);
+    if (!create.Prepare()) {
+      ADD_FAILURE() << "not planned";
+      return {};
+    }
+    std::vector<dtest::listed> planned = Modelled(disk);
+    std::thread([&] { create.Apply(); }).join();
+    std::vector<dtest::listed> made = dtest::SfdiskPartitions(Image(0));
+    EXPECT_EQ(made, planned);
+    if (made.size() != 4u) {
+      ADD_FAILURE() << made.size() << " partitions";
+      return made;
+    }
+    const dtest::listed service = made[3];
+    EXPECT_EQ(service.type, kServicePartitionType);
+    // The engine fits the end to the disk's cylinder grid.
+    EXPECT_LE(service.size, wanted);
+    EXPECT_GE(service.size + kCylinder, wanted);
+    EXPECT_GT(service.start + service.size + kCylinder, kDiskSectors);
+    EXPECT_LE(service.start + service.size, kDiskSectors);
+    ExpectFatIntact(made[0]);
+    ExpectFatIntact(made[2]);
+    EXPECT_EQ(Sectors(made[1].start, kRawSize), raw_);
+    ExpectCleanAndLabelled(service, "VELMORA SH");
+    ExpectFatType(service, "FAT32");
+    return made;
+  }
+};
+
+// Known as the program's own once the marker is there, then deleted with its room handed back.
+TEST_F(ServiceDiskTest, ServicePartitionIsMadeCheckedAndGivenBack) {
   stddisk* disk = ThreePartitions();
   ASSERT_TRUE(disk);
   CreateServicePartition create(fsdrivers::OpenFatVolume);
-  create.SetTarget(new DaDisk(uint32_t(computer_->handle), uint32_t(disk->handle)));
-  create.AddPartition(PartitionItem(disk, 0));
-  create.AddPartition(PartitionItem(disk, 2));
-  ASSERT_TRUE(create.ComputeLimits());
-  EXPECT_LE(create.smallest_size(), kServiceSize);
-  EXPECT_GE(create.largest_size(), kServiceSize);
-  create.set_requested_size(uint64_t(kServiceSize) * kSector);
-  ASSERT_TRUE(create.Prepare());
-  std::vector<dtest::listed> planned = Modelled(disk);
-  std::thread([&] { create.Apply(); }).join();
-  std::vector<dtest::listed> made = dtest::SfdiskPartitions(Image(0));
-  EXPECT_EQ(made, planned);
+  const std::vector<dtest::listed> made =
+      CommitService(create, disk, [](const SizeOperation&) { return kServiceSize; });
   ASSERT_EQ(made.size(), 4u);
   const dtest::listed service = made[3];
-  EXPECT_EQ(service.type, kServicePartitionType);
-  // The engine fits the end to the disk's cylinder grid.
-  EXPECT_LE(service.size, kServiceSize);
-  EXPECT_GE(service.size + kCylinder, kServiceSize);
-  EXPECT_GT(service.start + service.size + kCylinder, kDiskSectors);
-  ExpectFatIntact(made[0]);
-  ExpectFatIntact(made[2]);
-  EXPECT_EQ(Sectors(made[1].start, kRawSize), raw_);
-  ExpectCleanAndLabelled(service, "VELMORA SH");
-  ExpectFatType(service, "FAT32");
 
   EXPECT_FALSE(create.Verify());
   Must({"mcopy", "-i", Offset(Image(0), service.start), "-",
@@ -297,7 +325,7 @@ TEST_F(SizeDiskTest, ServicePartitionIsMadeCheckedAndGivenBack) {
   remove.SetTarget(new DaPartition(uint32_t(partitions[3]->get_handle())));
   remove.AddPartition(PartitionItem(disk, 2));
   ASSERT_TRUE(remove.Prepare());
-  planned = Modelled(disk);
+  const std::vector<dtest::listed> planned = Modelled(disk);
   std::thread([&] { remove.Apply(); }).join();
   std::vector<dtest::listed> left = dtest::SfdiskPartitions(Image(0));
   EXPECT_EQ(left, planned);
@@ -306,6 +334,23 @@ TEST_F(SizeDiskTest, ServicePartitionIsMadeCheckedAndGivenBack) {
   ExpectFatIntact(left[0]);
   ExpectFatIntact(left[2]);
 }
+
+// The least size and the largest: the shrunk volumes must still reach their planned places
+// once they have moved down, and the new partition the disk's end.
+class ServiceExtremesTest : public ServiceDiskTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ServiceExtremesTest, TheCommittedLayoutIsThePlannedOne) {
+  stddisk* disk = ThreePartitions();
+  ASSERT_TRUE(disk);
+  CreateServicePartition create(fsdrivers::OpenFatVolume);
+  const bool largest = GetParam();
+  CommitService(create, disk, [&](const SizeOperation& operation) {
+    return largest ? operation.largest_size() : operation.smallest_size();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ServiceExtremesTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Largest" : "Least"; });
 
 // Create on the free space after the three partitions: FAT32, the default kind, is too large
 // for it, so the next kind of the list, FAT12/16, is taken; the label comes through the label

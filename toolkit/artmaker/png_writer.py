@@ -49,6 +49,34 @@ class Canvas:
         write_png(path, self.width, self.height, self.pixels)
 
 
+def three_frames(picture):
+    """The strip that three-frame icons are loaded from: the picture a little lighter, darker
+    (shaded), then greyed (sunken), stacked; transparent pixels stay transparent."""
+    size = picture.height
+    out = Canvas(picture.width, size * 3)
+    for y in range(size):
+        for x in range(picture.width):
+            p = picture.get(x, y)
+            if p[3] == 0:
+                continue
+            out.set(x, y, _shade(p, 1.08))
+            out.set(x, y + size, _shade(p, 0.82))
+            out.set(x, y + 2 * size, _grey(p))
+    return out
+
+
+def _shade(rgba, factor):
+    r, g, b, a = rgba
+    return (min(255, int(r * factor)), min(255, int(g * factor)), min(255, int(b * factor)), a)
+
+
+def _grey(rgba):
+    r, g, b, a = rgba
+    v = (r * 30 + g * 59 + b * 11) // 100
+    v = 128 + v // 3
+    return (v, v, v, a)
+
+
 def _chunk(kind, data):
     body = kind + data
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)

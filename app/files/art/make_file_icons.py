@@ -13,7 +13,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "toolkit", "artmaker"))
 
-from png_writer import Canvas  # noqa: E402
+from png_writer import Canvas, three_frames  # noqa: E402
 
 SIZE = 16
 OUTLINE = (40, 44, 52, 255)
@@ -148,31 +148,10 @@ PICTURES = [
 ]
 
 
-def shade(rgba, factor):
-    r, g, b, a = rgba
-    return (min(255, int(r * factor)), min(255, int(g * factor)), min(255, int(b * factor)), a)
-
-
-def grey(rgba):
-    r, g, b, a = rgba
-    v = (r * 30 + g * 59 + b * 11) // 100
-    v = 128 + v // 3
-    return (v, v, v, a)
-
-
 def strip(picture):
     base = Canvas(SIZE, SIZE)
     picture(base)
-    out = Canvas(SIZE, SIZE * 3)
-    for y in range(SIZE):
-        for x in range(SIZE):
-            p = base.get(x, y)
-            if p[3] == 0:
-                continue
-            out.set(x, y, shade(p, 1.08))
-            out.set(x, y + SIZE, shade(p, 0.82))
-            out.set(x, y + 2 * SIZE, grey(p))
-    return out
+    return three_frames(base)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,9 @@
 #include "graphics/window.h"
 #include "toolkit/app/app.h"
 #include "toolkit/core/message_types.h"
+#include "toolkit/menus/menu_cascade.h"
+#include "toolkit/menus/popup.h"
+#include "toolkit/menus/menu_separator.h"
 
 namespace shelltest {
 
@@ -25,6 +28,27 @@ FX_REGISTER_CLASS(TestShellWindow, FXVShellWindow, testShellWindowMap);
 
 std::u16string Text(const FXUnicodeString& text) {
   return std::u16string(text.array(), size_t(text.length()));
+}
+
+std::string Narrow(const FXUnicodeString& text) {
+  std::string bytes;
+  for (int32_t i = 0; i < text.length(); ++i) bytes.push_back(char(text.unitAt(i)));
+  return bytes;
+}
+
+std::string DescribePane(FXWindow* pane) {
+  std::string text;
+  for (FXWindow* entry = pane != nullptr ? pane->getFirst() : nullptr; entry != nullptr;
+       entry = entry->getNext()) {
+    if (!text.empty()) text += ",";
+    if (entry->isMemberOf(&FXMenuSeparator::classSlot))
+      text += "-";
+    else if (auto* cascade = dynamic_cast<FXMenuCascade*>(entry))
+      text += Narrow(cascade->getText()) + "[" + DescribePane(cascade->getMenu()) + "]";
+    else if (auto* caption = dynamic_cast<FXMenuCaption*>(entry))
+      text += Narrow(caption->getText());
+  }
+  return text;
 }
 
 int32_t NamedItem::relation(const FXVBrowserItem* other) const {

@@ -119,5 +119,9 @@ class ShellTest : public apptest::AppTest {
 };
 
 std::u16string Text(const FXUnicodeString& text);
+// The low byte of each unit: for the ASCII captions of the test layouts.
+std::string Narrow(const FXUnicodeString& text);
+// A menu pane's entries as "Title,-,Cascade[...]", "-" standing for a separator.
+std::string DescribePane(FXWindow* pane);
 
 }  // namespace shelltest

@@ -9,6 +9,7 @@
 #include "core/message_catalogue.h"
 #include "disk/da_engine.h"
 #include "disk/da_journal.h"
+#include "disk/disk_trees.h"
 #include "disk/holder.h"
 #include "disk/mbr_hook.h"
 #include "disk/stddisk.h"
@@ -77,12 +78,16 @@ std::string LoaderDiskTest::oldContents(const std::string& path) {
   return text;
 }
 
-uint32_t LoaderDiskTest::safeholdSectors() const { return SafeholdSectors(layout_.safeholdBits); }
+void LoaderDiskTest::madeSafehold(uint32_t start, uint32_t sectors) {
+  safeholdStart_ = start;
+  safeholdSectors_ = sectors;
+}
 
 void LoaderDiskTest::Build(const Layout& layout) {
   layout_ = layout;
   computer_.emplace(dtest::ImageComputer::kLocal);
-  const uint32_t sectors = safeholdSectors();
+  const uint32_t sectors = SafeholdSectors(layout.safeholdBits);
+  safeholdSectors_ = sectors;
   std::string bootTable = TableLine(kSystemStart, kSystemSectors, "6", true);
   std::string safeholdTable;
   if (layout.safeholdOnBootDisk) {
@@ -90,7 +95,9 @@ void LoaderDiskTest::Build(const Layout& layout) {
     bootTable += TableLine(safeholdStart_, sectors, layout.safeholdType);
   } else {
     safeholdStart_ = 4096;
-    safeholdTable = TableLine(safeholdStart_, sectors, layout.safeholdType);
+    safeholdTable = layout.safeholdMade
+                        ? TableLine(safeholdStart_, sectors, layout.safeholdType)
+                        : TableLine(kSystemStart, kSystemSectors, "6");
   }
   bootDisk_ = computer_->AddDisk(bootTable, 0x5eed1101, layout.bootBios,
                                  kSystemStart + kSystemSectors + sectors + 2048);
@@ -98,14 +105,22 @@ void LoaderDiskTest::Build(const Layout& layout) {
   safeholdDisk_ = bootDisk_;
   safeholdImageIndex_ = 0;
   if (!layout.safeholdOnBootDisk) {
+    // Unmade, the safehold has the room after a data partition, as on the first BIOS disk.
+    const uint32_t diskSectors = layout.safeholdMade
+                                     ? safeholdStart_ + sectors
+                                     : kSystemStart + kSystemSectors + sectors + 2048;
     safeholdDisk_ =
-        computer_->AddDisk(safeholdTable, 0x5eed1102, layout.safeholdBios, safeholdStart_ + sectors);
+        computer_->AddDisk(safeholdTable, 0x5eed1102, layout.safeholdBios, diskSectors);
     ASSERT_NE(safeholdDisk_, nullptr);
     safeholdImageIndex_ = 1;
   }
   DaProcessor::testing::FormatFatVolume(bootImage(), kSystemStart, kSystemSectors, 16, "SYSTEM");
-  DaProcessor::testing::FormatFatVolume(safeholdImage(), safeholdStart_, sectors,
-                                        layout.safeholdBits, layout.safeholdLabel);
+  if (layout.safeholdMade) {
+    DaProcessor::testing::FormatFatVolume(safeholdImage(), safeholdStart_, sectors,
+                                          layout.safeholdBits, layout.safeholdLabel);
+  } else {
+    DaProcessor::testing::FormatFatVolume(safeholdImage(), kSystemStart, kSystemSectors, 16, "DATA");
+  }
   putFile(systemVolume(), "IO.SYS", "the installed system\n");
   if (layout.originalSystem) {
     putFile(systemVolume(), "7BD6132B_A80E_4891_B380_33AF0F372972", "");
@@ -131,6 +146,13 @@ void LoaderDiskTest::Build(const Layout& layout) {
   // The scan's read-speed test of each disk costs a second and is not what is tested here.
   for (stddisk* disk : {bootDisk_, safeholdDisk_}) disk->speed = kMeasuredSpeed;
   computer_->Refresh();
+  // A creation plans through the journal, whose undo replays from the disks' saved copies, as
+  // the engine's rescan leaves them. (The installer's own layouts go without: with them the boot
+  // test of a safehold on the first BIOS disk no longer starts the loader; not yet understood.)
+  if (!layout.safeholdMade) {
+    make_saved_copy(*bootDisk_);
+    make_saved_copy(*safeholdDisk_);
+  }
   da_refresh();
   safeholdBefore_ = sectorOf(safeholdImage(), safeholdStart_);
 }

@@ -39,6 +39,9 @@ struct Layout {
   int safeholdBios = 0x81;
   const char* safeholdLabel = "VELMORA SH";
   const char* safeholdType = "bc";
+  // False: the safehold's own disk holds a data partition and free space after it, for a
+  // creation to cut the safehold from (the test names it with madeSafehold).
+  bool safeholdMade = true;
   // The system partition carries the original system's marker and images.
   bool originalSystem = true;
   // A boot manager's files on the system partition (hookSystemPartition names it).
@@ -75,12 +78,15 @@ class LoaderDiskTest : public ::testing::Test {
   void hookSystemPartition();
 
   uint32_t safeholdStart() const { return safeholdStart_; }
-  uint32_t safeholdSectors() const;
+  uint32_t safeholdSectors() const { return safeholdSectors_; }
+  // The safehold a creation made on the safehold's disk.
+  void madeSafehold(uint32_t start, uint32_t sectors);
   const std::string& safeholdImage() const;
   const std::string& bootImage() const;
   int32_t safeholdHandle() const;
   int32_t systemHandle() const;
   stddisk* bootDisk() const { return bootDisk_; }
+  stddisk* safeholdDisk() const { return safeholdDisk_; }
 
   // Bytes of one sector of an image.
   static std::string sectorOf(const std::string& image, uint32_t sector);
@@ -114,6 +120,7 @@ class LoaderDiskTest : public ::testing::Test {
   stddisk* bootDisk_ = nullptr;
   stddisk* safeholdDisk_ = nullptr;
   uint32_t safeholdStart_ = 0;
+  uint32_t safeholdSectors_ = 0;
   size_t safeholdImageIndex_ = 0;
 };
 

@@ -1,9 +1,10 @@
-// The F11 activation queued by the management wizard's step over the real engine on the local
-// computer of file-backed disks (the loader's machine: a FAT32 safehold on the second BIOS disk,
-// the loader's medium), committed on a worker with the wizard's callback on top: the replay runs
-// the real installer, which marks the safehold, copies the loader's files and hooks the first
-// BIOS disk's MBR. Read back with sfdisk, fsck.fat, mlabel, mdir and mtype. (The creation's own
-// commit is creation_disk_threads_test.cpp's.)
+// The safehold's creation with its F11 activation, queued by the management wizard's steps over
+// the real engine on the local computer of file-backed disks (the loader's machine: a data
+// partition and free space on the second BIOS disk, the loader's medium), committed on a worker
+// with the wizard's callback on top: the replay makes the safehold, then runs the real installer,
+// which marks it, copies the loader's files and hooks the first BIOS disk's MBR. Read back with
+// sfdisk, fsck.fat, mlabel, mdir and mtype. (What the creation takes from the other partitions
+// is creation_disk_threads_test.cpp's.)
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,18 @@
 #include <thread>
 #include <vector>
 
+#include "disk/da_computer.h"
 #include "disk/hidden_partition_record.h"
 #include "disk/partition_types.h"
+#include "disk/stddisk.h"
+#include "disk/tests/disk_fixture.h"
 #include "operations/callback.h"
 #include "operations/da_commit.h"
 #include "operations/description_list.h"
 #include "operations/engine_seam.h"
 #include "testing/checker.h"
 #include "testing/temp_dir.h"
-#include "wizards/safehold/activate_op.h"
+#include "wizards/safehold/create_vsh_operation.h"
 #include "wizards/safehold/manage_operations.h"
 #include "wizards/safehold/manage_wizard_callback.h"
 #include "wizards/tests/loader/loader_fixture.h"
@@ -62,19 +66,34 @@ class ActivationDiskTest : public loadertest::LoaderDiskTest {
   }
 };
 
-TEST_F(ActivationDiskTest, ActivationCommitsTheMarkerTheFilesTheBootSectorAndTheHook) {
+TEST_F(ActivationDiskTest, CreationWithActivationCommitsTheSafeholdTheFilesAndTheHook) {
   loadertest::Layout layout;
   layout.safeholdBits = 32;
+  layout.safeholdMade = false;
   ASSERT_NO_FATAL_FAILURE(Build(layout));
   const std::string mbrBefore = sectorOf(bootImage(), 0);
   const std::vector<std::string> tableBefore = bootTable();
 
-  EXPECT_EQ(queueAndCommit([] {
-              wizards::queueActivateOp(nullptr, false, false);
-              return true;
-            }),
-            0);
+  auto operation = std::make_unique<wizards::CreateVSHOperation>();
+  operation->SetTarget(new DaProcessor::DaDisk(uint32_t(safeholdDisk()->computer->handle),
+                                               uint32_t(safeholdDisk()->handle)));
+  wizards::SafeholdChoices choices;
+  choices.subAction = wizards::SafeholdChoices::Create;
+  choices.loaderChoice = wizards::SafeholdChoices::ActivateLoader;
+  choices.operation = std::move(operation);
+  ASSERT_TRUE(wizards::planOperation(choices));
+  const uint32_t wanted = choices.operation->smallest_size();
+  choices.operation->set_requested_size(uint64_t(wanted) * loadertest::kSectorBytes);
+  EXPECT_EQ(queueAndCommit([&choices] { return wizards::queueOperations(choices); }), 0);
 
+  const std::vector<dtest::listed> made = dtest::SfdiskPartitions(safeholdImage());
+  ASSERT_EQ(made.size(), 2u);
+  // The least size fits the free space: the data partition stays where it was.
+  EXPECT_EQ(made[0].start, loadertest::kSystemStart);
+  EXPECT_EQ(made[0].size, loadertest::kSystemSectors);
+  EXPECT_EQ(made[1].type, 0xBC);
+  EXPECT_GE(made[1].size, wanted);
+  madeSafehold(made[1].start, made[1].size);
   const std::vector<std::string> files = listing(safeholdVolume());
   for (const char* path : {"::/7E2F0537_E793_4461_B7B6_73A47574E9C1", "::/F11.SYS",
                            "::/F11/KERNEL.DAT", "::/F11/F11.CFG", "::/F11/KERN_OEM.DAT"})
