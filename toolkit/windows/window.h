@@ -26,7 +26,8 @@ class FXWindowCore : public FXDrawableCore {
  public:
   // Bit of `state`: readSettings has run for the window.
   static constexpr uint8_t SettingsRead = 0x1;
-  // Bits of `state`: the hidden platform window still waits for the window's position or shape.
+  // Bits of the window's waiting geometry: the hidden platform window still waits for the
+  // window's position or shape.
   static constexpr uint8_t PlacePending = 0x2;
   static constexpr uint8_t ShapePending = 0x4;
 
@@ -438,7 +439,14 @@ class FXWindow : public FXDrawable {
   // Defers the move or reshape (`FXWindowCore::PlacePending`, `ShapePending`) of a hidden
   // platform window to its show or the next look at it; false when it is shown and must follow
   // now. A layout of a hidden tree then touches each platform window once, not once a move.
-  bool deferPlatformGeometry(uint8_t pending);
+  bool deferPlatformGeometry(uint8_t pending) {
+    // Listed already, so hidden: its show applies the waiting geometry first.
+    if (geometryPending == 0) return listPendingGeometry(pending);
+    geometryPending |= pending;
+    return true;
+  }
+  // deferPlatformGeometry of a window not listed yet.
+  bool listPendingGeometry(uint8_t pending);
   // Forgets what waits, for a platform window that goes away.
   void dropPendingGeometry();
   // The platform window as it stands, with no pending geometry applied.
@@ -462,6 +470,13 @@ class FXWindow : public FXDrawable {
   int16_t allotWidth = 0;
   // The default height for the allotted width, as the frame's default height last asked it.
   int32_t allotHeight = 0;
+
+ private:
+  // What the hidden platform window waits for (`FXWindowCore::PlacePending`, `ShapePending`);
+  // non-zero exactly while the window is listed, which only a hidden platform window is. Kept
+  // beside the layout's fields: a layout of a hidden tree then reads neither the platform window
+  // nor the core of each window it places.
+  uint8_t geometryPending = 0;
 
  protected:
   FXWindow* parent;

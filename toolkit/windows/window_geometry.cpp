@@ -22,8 +22,7 @@ void FXWindow::applyPendingGeometry() {
   applyingGeometry = true;
   while (!pendingGeometry.empty()) {
     FXWindow* window = pendingGeometry.back();
-    FXWindowCore* part = window->windowCore();
-    const uint8_t pending = part->state;
+    const uint8_t pending = window->geometryPending;
     window->dropPendingGeometry();
     if (pending & FXWindowCore::ShapePending) window->reshapePlatformWindow();
     if (pending & FXWindowCore::PlacePending) window->movePlatformWindow();
@@ -31,29 +30,26 @@ void FXWindow::applyPendingGeometry() {
   applyingGeometry = false;
 }
 
-bool FXWindow::deferPlatformGeometry(uint8_t pending) {
+bool FXWindow::listPendingGeometry(uint8_t pending) {
   const GrWindow* window = grWindow();
   if (window == nullptr || window->visible()) return false;
-  FXWindowCore* part = windowCore();
-  part->state |= pending;
-  if (part->geometrySlot < 0) {
-    part->geometrySlot = int32_t(pendingGeometry.size());
-    pendingGeometry.push_back(this);
-    pendingGeometryCount = int32_t(pendingGeometry.size());
-  }
+  geometryPending = pending;
+  windowCore()->geometrySlot = int32_t(pendingGeometry.size());
+  pendingGeometry.push_back(this);
+  pendingGeometryCount = int32_t(pendingGeometry.size());
   return true;
 }
 
 void FXWindow::dropPendingGeometry() {
+  if (geometryPending == 0) return;
   FXWindowCore* part = windowCore();
-  if (part == nullptr || part->geometrySlot < 0) return;
   FXWindow* moved = pendingGeometry.back();
   pendingGeometry[size_t(part->geometrySlot)] = moved;
   moved->windowCore()->geometrySlot = part->geometrySlot;
   pendingGeometry.pop_back();
   pendingGeometryCount = int32_t(pendingGeometry.size());
   part->geometrySlot = -1;
-  part->state &= uint8_t(~(FXWindowCore::PlacePending | FXWindowCore::ShapePending));
+  geometryPending = 0;
 }
 
 // Where the window's position lands on the screen: its parent's platform origin plus it.
@@ -151,7 +147,7 @@ void FXWindow::positionShown(int32_t x, int32_t y, int32_t newWidth, int32_t new
 // it waits: moving it there again would change nothing.
 bool FXWindow::platformWindowInPlace() const {
   const GrWindow* window = grWindow();
-  if (window == nullptr || windowCore()->geometrySlot >= 0) return false;
+  if (window == nullptr || geometryPending != 0) return false;
   int32_t parentX = 0, parentY = 0;
   if (parent != nullptr && parent->grWindow() != nullptr) {
     parentX = parent->grWindow()->rect().x1;

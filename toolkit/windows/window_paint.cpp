@@ -84,7 +84,9 @@ class ScreenHeld {
 
 bool FXWindow::damageGoesNowhere() const {
   const GrWindow* platform = grWindow();
-  return platform != nullptr && !platform->visible() && (flags & FlagDoubleBuffered) == 0;
+  if (platform == nullptr || (flags & FlagDoubleBuffered)) return false;
+  // Waiting geometry means a hidden platform window, without a look at it.
+  return geometryPending != 0 || !platform->visible();
 }
 
 void FXWindow::updateRect(int32_t x, int32_t y, int32_t w, int32_t h) {

@@ -159,6 +159,37 @@ TEST_F(WindowPlace, PositionUnchangedLeavesOrRestoresThePlatformWindow) {
   }
 }
 
+// What a hidden window's moves and sizes leave waiting lands when it is shown; from then on each
+// change reaches the platform window at once, none of it left waiting.
+TEST_F(WindowPlace, WaitingGeometryLandsAtShowAndShownChangesFollowAtOnce) {
+  auto* top = topLevel(100, 50, 300, 200);
+  auto* window = new CountingWindow(top, 0, 10, 20, 30, 40);
+  top->create();
+  window->layout();
+  GrWindow* platform = window->platformWindow();
+  window->position(15, 25, 35, 45);
+  window->move(16, 26);
+  top->show();
+  window->show();
+  const auto expectRect = [platform](int32_t x, int32_t y, int32_t w, int32_t h) {
+    const GrRect& rect = platform->rect();
+    EXPECT_EQ(rect.x1, 100 + x);
+    EXPECT_EQ(rect.y1, 50 + y);
+    EXPECT_EQ(rect.x2 - rect.x1, w);
+    EXPECT_EQ(rect.y2 - rect.y1, h);
+  };
+  ASSERT_TRUE(platform->visible());
+  expectRect(16, 26, 35, 45);
+  window->position(5, 6, 20, 10);
+  expectRect(5, 6, 20, 10);
+  window->move(7, 8);
+  expectRect(7, 8, 20, 10);
+  window->resize(22, 12);
+  expectRect(7, 8, 22, 12);
+  top->destroy();
+  delete top;
+}
+
 TEST_F(WindowPlace, CoordinatesTranslateThroughTheTree) {
   auto* top = topLevel(100, 50, 300, 200);
   auto* middle = container(top, 10, 20, 100, 100);

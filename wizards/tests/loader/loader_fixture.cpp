@@ -146,13 +146,9 @@ void LoaderDiskTest::Build(const Layout& layout) {
   // The scan's read-speed test of each disk costs a second and is not what is tested here.
   for (stddisk* disk : {bootDisk_, safeholdDisk_}) disk->speed = kMeasuredSpeed;
   computer_->Refresh();
-  // A creation plans through the journal, whose undo replays from the disks' saved copies, as
-  // the engine's rescan leaves them. (The installer's own layouts go without: with them the boot
-  // test of a safehold on the first BIOS disk no longer starts the loader; not yet understood.)
-  if (!layout.safeholdMade) {
-    make_saved_copy(*bootDisk_);
-    make_saved_copy(*safeholdDisk_);
-  }
+  // The state the journal's undo and commit replay from, as the engine's rescan leaves it.
+  make_saved_copy(*bootDisk_);
+  if (safeholdDisk_ != bootDisk_) make_saved_copy(*safeholdDisk_);
   da_refresh();
   safeholdBefore_ = sectorOf(safeholdImage(), safeholdStart_);
 }
