@@ -3,8 +3,6 @@
 
 #include "appframe/velmora_app.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 
 #include "appframe/velmora_registry.h"
@@ -65,12 +63,6 @@ constexpr uint32_t kHeaviestWeight = 900;
 
 FXUnicodeString catalogueText(int slot) { return FXUnicodeString::fromUtf16(CatalogText(slot)); }
 
-// Every thread allocates from the one main malloc arena. Workers make objects by the thousand that
-// the GUI thread keeps and frees (a folder's listing for a tree): an arena of a worker's own grows a
-// few pages per mprotect and hands the pages back when they are freed, so each listing faults them
-// in afresh; the main arena grows with padding and keeps them. Set before any worker starts.
-void shareOneMallocArena() { mallopt(M_ARENA_MAX, 1); }
-
 }  // namespace
 
 FX_REGISTER_CLASS(FXVelmoraApp, FXApp, kVelmoraAppMap);
@@ -80,7 +72,6 @@ FXVelmoraApp::FXVelmoraApp() : FXVelmoraApp(FXUnicodeString(), FXUnicodeString()
 FXVelmoraApp::FXVelmoraApp(const FXUnicodeString& applicationName,
                            const FXUnicodeString& vendorName)
     : FXApp(applicationName, vendorName), guiThread_(pthread_self()), choreLock_(new Mutex) {
-  shareOneMallocArena();
   registerThemeResources();
 }
 
