@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "toolkit/text/unicode_string_module.h"
 
@@ -20,6 +21,18 @@ union EmptyText {
 constinit EmptyText emptyText;
 
 constexpr char16_t kNoUnits[1] = {0};
+
+// A record with its text in the same block: one allocation per text made, and a read of the text
+// follows the record's pointer into memory already at hand. Every record but the empty one is one.
+struct RecordBlock : FXUnicodeStringData {
+  template <typename... Args>
+  explicit RecordBlock(Args&&... args)
+      : FXUnicodeStringData{FXHandleCount(1), &own}, own(std::forward<Args>(args)...) {}
+  RecordBlock(const RecordBlock&) = delete;
+  RecordBlock& operator=(const RecordBlock&) = delete;
+
+  icu::UnicodeString own;
+};
 
 }  // namespace
 
@@ -47,16 +60,14 @@ void FXUnicodeString::releaseFormats() { fxtext::releaseStyleFormats(); }
 
 void FXUnicodeString::releaseEmpty() { emptyText.text.~UnicodeString(); }
 
-FXUnicodeStringData* FXUnicodeString::makeRecord(icu::UnicodeString* text) {
-  std::unique_ptr<icu::UnicodeString> owned(text);
-  auto* record = new FXUnicodeStringData{FXHandleCount(1), owned.get()};
-  owned.release();
-  return record;
+// Every record but the empty one is a block.
+void FXUnicodeString::destroy(FXUnicodeStringData* data) noexcept {
+  delete static_cast<RecordBlock*>(data);
 }
 
-void FXUnicodeString::destroy(FXUnicodeStringData* data) noexcept {
-  delete data->text;
-  delete data;
+FXUnicodeStringData* FXUnicodeString::makeRecord(icu::UnicodeString* text) {
+  std::unique_ptr<icu::UnicodeString> owned(text);
+  return new RecordBlock(std::move(*owned));
 }
 
 FXUnicodeString::FXUnicodeString(icu::UnicodeString* text) : data_(makeRecord(text)) {}
@@ -64,12 +75,11 @@ FXUnicodeString::FXUnicodeString(icu::UnicodeString* text) : data_(makeRecord(te
 void FXUnicodeString::detach(uint32_t flags) {
   FXUnicodeStringData* data = data_;
   if (data == &emptyRecord) {
-    data_ = makeRecord(new icu::UnicodeString());
+    data_ = new RecordBlock();
     return;
   }
   if (data->count.load() > 1) {
-    auto* text = (flags & 1) ? new icu::UnicodeString() : new icu::UnicodeString(*data->text);
-    data_ = makeRecord(text);
+    data_ = (flags & 1) ? new RecordBlock() : new RecordBlock(*data->text);
     release(data);
     return;
   }
@@ -79,16 +89,21 @@ void FXUnicodeString::detach(uint32_t flags) {
 // Construction.
 
 FXUnicodeString FXUnicodeString::fromUtf16(const char16_t* text) {
-  if (!text) return FXUnicodeString();
-  return FXUnicodeString(new icu::UnicodeString(text, -1));
+  FXUnicodeString result;
+  if (text) result.data_ = new RecordBlock(text, -1);
+  return result;
 }
 
 FXUnicodeString FXUnicodeString::fromUtf16N(const char16_t* units, int32_t count) {
-  return FXUnicodeString(new icu::UnicodeString(units, count));
+  FXUnicodeString result;
+  result.data_ = new RecordBlock(units, count);
+  return result;
 }
 
 FXUnicodeString FXUnicodeString::fromChar(char16_t unit) {
-  return FXUnicodeString(new icu::UnicodeString(unit));
+  FXUnicodeString result;
+  result.data_ = new RecordBlock(unit);
+  return result;
 }
 
 FXUnicodeString FXUnicodeString::fromRepeatedChar(int32_t capacity, UChar32 codePoint,
@@ -141,7 +156,9 @@ FXUnicodeString FXUnicodeString::fromWide(const wchar_t* text) {
 }
 
 FXUnicodeString FXUnicodeString::fromUnicodeString(const icu::UnicodeString& text) {
-  return FXUnicodeString(new icu::UnicodeString(text));
+  FXUnicodeString result;
+  result.data_ = new RecordBlock(text);
+  return result;
 }
 
 FXUnicodeString FXUnicodeString::fromConcat(const char16_t* first, const char16_t* second) {

@@ -263,6 +263,16 @@ FXVTreeItem** findExisting(std::vector<FXVTreeItem*>& existing, size_t first,
   return found != existing.end() ? &*found : nullptr;
 }
 
+// The listed items were made on the worker and have left this core's caches: the merge asks for
+// the item a few places ahead while it makes the node for this one.
+constexpr size_t kPrefetchAhead = 8;
+constexpr size_t kPrefetchBytes = 256;
+
+void prefetchItem(const FXVBrowserItem* item) {
+  const auto* bytes = reinterpret_cast<const char*>(item);
+  for (size_t offset = 0; offset < kPrefetchBytes; offset += 64) __builtin_prefetch(bytes + offset);
+}
+
 }  // namespace
 
 void FXVTreeList::mergeChildren(FXVTreeItem* node, std::vector<FXVBrowserItem*>& results) {
@@ -270,7 +280,9 @@ void FXVTreeList::mergeChildren(FXVTreeItem* node, std::vector<FXVBrowserItem*>&
   for (FXTreeItem* child = node->getFirst(); child != nullptr; child = child->getNext())
     existing.push_back(asTreeNode(child));
   size_t firstUntaken = 0;
-  for (FXVBrowserItem*& result : results) {
+  for (size_t index = 0; index < results.size(); ++index) {
+    if (index + kPrefetchAhead < results.size()) prefetchItem(results[index + kPrefetchAhead]);
+    FXVBrowserItem*& result = results[index];
     if (FXVTreeItem** match = findExisting(existing, firstUntaken, result)) {
       replaceBrowserItem(*match, result);
       *match = nullptr;
