@@ -162,7 +162,12 @@ function(velmora_note_test_sources target)
   set(paths)
   foreach(source ${ARGN})
     get_filename_component(path ${source} ABSOLUTE)
-    list(APPEND paths ${path})
+    # Sources generated into the build tree stay with their programs, which wait for the
+    # generator; a shared library would not.
+    cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${path}" NORMALIZE generated)
+    if(NOT generated)
+      list(APPEND paths ${path})
+    endif()
   endforeach()
   set_target_properties(${target} PROPERTIES VELMORA_TEST_SOURCE_PATHS "${paths}")
   get_property(programs GLOBAL PROPERTY VELMORA_TEST_PROGRAMS)
