@@ -2,9 +2,11 @@
 # The mount helper's payload: mounts each image disk with the kernel's own driver, optionally
 # fills it from the tar on the last disk and deletes the listed paths, then prints a census of
 # every entry ("@@ census DISK<TAB>path<TAB>type<TAB>mode<TAB>links<TAB>size<TAB>md5<TAB>target").
-# Usage: fill_payload.sh FSTYPE fill|census [PATH_TO_DELETE...]
-fstype=$1 mode=$2
-shift 2
+# Images numbered below FIRST were finished by an earlier boot and are skipped; each image's end
+# is reported as "@@ helper: finished NUMBER" once it is unmounted.
+# Usage: fill_payload.sh FSTYPE fill|census FIRST [PATH_TO_DELETE...]
+fstype=$1 mode=$2 first=$3
+shift 3
 say() { echo "@@ helper: $*"; }
 
 disks=$(cd /sys/block && ls -d vd* | sort)
@@ -35,6 +37,10 @@ census() {
 
 number=0
 for disk in $disks; do
+  if [ "$number" -lt "$first" ]; then
+    number=$((number + 1))
+    continue
+  fi
   if ! mount -t "$fstype" "/dev/$disk" /mnt/image; then
     dmesg | tail -n 5  # the driver's reason
     say "FAIL mount $disk"
@@ -47,6 +53,7 @@ for disk in $disks; do
   fi
   census "$number"
   cd / && sync && umount /mnt/image || { say "FAIL umount $disk"; exit 5; }
+  say "finished $number"
   number=$((number + 1))
 done
 say "done $number"

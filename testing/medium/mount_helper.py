@@ -13,6 +13,7 @@ The initramfs is built once into --work (default: the build tree's medium folder
 
 import argparse
 import os
+import re
 import sys
 import tempfile
 from pathlib import Path
@@ -35,9 +36,10 @@ PAYLOAD = HERE / "fill_payload.sh"
 BOOT_SECONDS = 180
 SECONDS_PER_MIB = 1.0
 # Now and then the guest's ReiserFS driver leaves a mount asleep for good, on an image that mounts
-# at the next boot. The kernel reports it after this long; the helper then boots once more.
+# at the next boot. The kernel reports it after this long; the helper then boots again and goes on
+# from the first image it had not finished, and gives up only when boots in a row finish none.
 HUNG_TASK_SECONDS = 20
-BOOTS = 2
+BOOTS_WITHOUT_PROGRESS = 2
 
 
 def helper_initramfs(work):
@@ -53,45 +55,72 @@ def helper_initramfs(work):
     return kernel, out
 
 
-def parse_census(lines, count):
-    tables = [[] for _ in range(count)]
-    for line in lines:
-        number, _, entry = line.partition("\t")
-        tables[int(number)].append(entry)
-    return tables
-
-
 def run(mode, fstype, images, tar=None, delete=(), work=None):
     kernel, image = helper_initramfs(work)
-    for boot in range(BOOTS):
-        try:
-            found = boot_once(kernel, image, mode, fstype, images, tar, delete)
-            break
-        except GuestHang as hang:
-            if boot + 1 == BOOTS:
-                raise
-            print(f"mount_helper: booting again: {hang}", file=sys.stderr)
-    tables = parse_census([m.group(1) for m in found], len(images))
+
+    def boot(first, seen):
+        boot_once(kernel, image, mode, fstype, images, tar, delete, first, seen)
+
+    tables = census_tables(boot, len(images))
     for path, table in zip(images, tables):
         Path(str(path) + ".census").write_text("".join(entry + "\n" for entry in table))
 
 
-def boot_once(kernel, image, mode, fstype, images, tar, delete):
-    """The census lines of one boot."""
+def census_tables(boot, count):
+    """Each image's census lines, booting until every image is finished. boot(first, seen) works
+    on the images from number first on and appends the guest's lines to seen, also when it raises
+    GuestHang; an image counts only once the guest reports it finished (unmounted)."""
+    tables = [None] * count
+    boots_without_progress = 0
+    while None in tables:
+        first = tables.index(None)
+        seen = []
+        hang = None
+        try:
+            boot(first, seen)
+        except GuestHang as error:
+            hang = error
+        finished = finished_tables(seen)
+        for number, table in finished.items():
+            tables[number] = table
+        if hang is None and None in tables:
+            raise MediumError(f"the helper ended without finishing image {tables.index(None)}")
+        if hang is not None:
+            boots_without_progress = 0 if finished else boots_without_progress + 1
+            if boots_without_progress == BOOTS_WITHOUT_PROGRESS:
+                raise hang
+            print(f"mount_helper: booting again: {hang}", file=sys.stderr)
+    return tables
+
+
+def finished_tables(lines):
+    """The census lines of each image the guest reported finished, by image number."""
+    entries, finished = {}, set()
+    for line in lines:
+        census = re.match(r"census (\d+)\t(.*)$", line)
+        if census:
+            entries.setdefault(int(census.group(1)), []).append(census.group(2))
+        done = re.match(r"helper: finished (\d+)$", line)
+        if done:
+            finished.add(int(done.group(1)))
+    return {number: entries.get(number, []) for number in finished}
+
+
+def boot_once(kernel, image, mode, fstype, images, tar, delete, first, seen):
+    """One boot working on the images from number first on; the guest's lines go to seen."""
     disks = [Disk(str(path), "virtio", snapshot=(mode == "census")) for path in images]
     if tar:
         disks.append(Disk(str(tar), "virtio"))
-    megabytes = sum(os.path.getsize(path) for path in images) / (1024 * 1024)
+    megabytes = sum(os.path.getsize(path) for path in images[first:]) / (1024 * 1024)
     timeout = BOOT_SECONDS + SECONDS_PER_MIB * megabytes
-    args = [fstype, mode] + list(delete)
+    args = [fstype, mode, str(first)] + list(delete)
     with Machine(kernel, image, HEADLESS, disks=disks, modules=LOAD_ORDER[fstype],
                  timeout=timeout, payload_args=args,
                  cmdline=[f"sysctl.kernel.hung_task_timeout_secs={HUNG_TASK_SECONDS}"]) as machine:
-        found = machine.collect(r"^census (.*)$", r"^helper: done")
+        machine.expect(r"^helper: done", seen)
         status = machine.wait_exit()
         if status != 0:
             machine.fail(f"the helper ended with status {status}")
-    return found
 
 
 def main():
