@@ -150,8 +150,9 @@ std::optional<uint32_t> VolumeSizeOption(const Arguments& arguments) {
   return size;
 }
 
-// Backs up into volumes of at most volumeSize bytes, named after the archive's name. A backup
-// that fails deletes the volumes it wrote.
+// Backs up into volumes of at most volumeSize bytes, named after the archive's name. A set
+// cannot take its names at once as a single file does: volumes of the same names are replaced
+// as they are written, and a backup that fails deletes the volumes it wrote.
 void BackupIntoVolumes(const Arguments& arguments, const std::string& archivePath,
                        uint32_t volumeSize, resizer::PartitionParameters& block,
                        const resizer::PartitionPlacement& placement) {
