@@ -27,6 +27,11 @@ void posix_file::read(void* buffer, uint32_t length, uint32_t& done) {
   done = uint32_t(count);
 }
 
+LocalExtent posix_file::FindLocalExtent(uint64_t position, uint32_t) {
+  if (!shared_) shared_ = SharedDescriptor::Duplicate(descriptor_);
+  return {shared_, shared_ ? position : 0};
+}
+
 void posix_file::write(const void* buffer, uint32_t length, uint32_t& done) {
   done = 0;
   if (last_error != fe_none) return;

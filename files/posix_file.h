@@ -8,8 +8,9 @@
 #include <memory>
 
 #include "files/file_object.h"
+#include "files/local_extent.h"
 
-class posix_file : public rio_file {
+class posix_file : public rio_file, public LocalExtentSource {
  public:
   // Takes ownership of the descriptor; the destructor closes it.
   explicit posix_file(int descriptor) : descriptor_(descriptor) {}
@@ -29,11 +30,15 @@ class posix_file : public rio_file {
 
   int descriptor() const { return descriptor_; }
 
+  // Any range is taken to lie in this file; a read past its end comes up short.
+  LocalExtent FindLocalExtent(uint64_t position, uint32_t length) override;
+
  private:
   uint64_t SeekTo(int64_t offset, int whence);
   void SetTimes(const sftm_request& times);
 
   int descriptor_;
+  std::shared_ptr<const SharedDescriptor> shared_;  // duplicated on first use, then kept
 };
 
 // Opens a local file with open(2) flags (block devices opened for writing only under the device

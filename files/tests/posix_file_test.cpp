@@ -1,7 +1,9 @@
 #include "files/posix_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -178,6 +180,28 @@ TEST_F(LocalFiles, SetTimesAppliesWholeSecondsAndIgnoresCreation) {
   gftm_request other;
   file->control(&other);
   EXPECT_EQ(file->last_error, fe_not_supported);
+}
+
+// An extent is read at its offset without moving the file, and stays readable after the file
+// that gave it is gone.
+TEST_F(LocalFiles, ALocalExtentOutlivesItsFile) {
+  vtest::WriteFileBytes(temp / "a.bin", "0123456789");
+  int32_t error = 0;
+  std::unique_ptr<posix_file> file = OpenLocalFile((temp / "a.bin").c_str(), O_RDONLY, 0, error);
+  ASSERT_NE(file, nullptr) << error;
+  ASSERT_EQ(file->seek(2), 2u);
+  const LocalExtent extent = file->FindLocalExtent(6, 3);
+  ASSERT_NE(extent.file, nullptr);
+  EXPECT_EQ(extent.offset, 6u);
+  EXPECT_EQ(file->FindLocalExtent(0, 1).file, extent.file) << "one duplicate per file";
+  char next = 0;
+  uint32_t done = 0;
+  file->read(&next, 1, done);
+  EXPECT_EQ(next, '2');
+  file.reset();
+  char bytes[3] = {};
+  ASSERT_EQ(::pread(extent.file->get(), bytes, 3, off_t(extent.offset)), 3);
+  EXPECT_EQ(std::string(bytes, 3), "678");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "core/md5.h"
 #include "files/control_request.h"
-#include "files/posix_file.h"
+#include "files/local_extent.h"
 #include "fsproc/generic/bitmap.h"
 #include "fsproc/generic/job_queue.h"
 #include "imaging/archive/archive_format.h"
@@ -84,15 +84,15 @@ struct ChunkRecord {
   uint64_t End() const { return offset + storedSize; }
 };
 
-// A job carries its stored bytes, or, when the archive is a local file, only where they lie:
-// the worker then reads them itself at their offset, so that reads run on every worker at once.
+// A job carries its stored bytes, or, when they lie in a local file, only where they lie: the
+// worker then reads them itself, so that reads run on every worker at once. The job holds the
+// file open, even after the archive has closed the volume it belongs to.
 struct ChunkJob {
   const MapEntry* map;
   const uint8_t* digest;
   uint32_t length;
   std::unique_ptr<uint8_t[]> bytes;
-  int descriptor = -1;
-  uint64_t offset = 0;
+  LocalExtent extent;
 };
 
 // Reads the whole of a job's stored bytes at its offset: "Read error" when the file ends first
@@ -101,12 +101,13 @@ void ReadAtOffset(ChunkJob& job) {
   job.bytes = std::make_unique_for_overwrite<uint8_t[]>(job.length);
   uint32_t done = 0;
   while (done < job.length) {
-    const ssize_t got = pread(job.descriptor, job.bytes.get() + done, job.length - done,
-                              off_t(job.offset + done));
+    const ssize_t got = pread(job.extent.file->get(), job.bytes.get() + done, job.length - done,
+                              off_t(job.extent.offset + done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) throw Error(kReadError);
     done += uint32_t(got);
   }
+  job.extent.file.reset();
 }
 
 // Decodes chunks only to prove that they decode; the output is thrown away. A worker keeps the
@@ -179,9 +180,9 @@ class ArchiveChecker {
  public:
   ArchiveChecker(BackupImageOpener& opener, const CancelFlag* cancel, ProgressCallback progress)
       : opener_(opener), archive_(opener.Archive()), cancel_(cancel), progress_(progress) {
-    // Only a local file is read at offsets; every other medium (volume sets, discs, tapes) is
-    // read in order on this thread, as its volumes demand.
-    if (auto* local = dynamic_cast<posix_file*>(&archive_)) descriptor_ = local->descriptor();
+    // Chunks in local files, whole or as the volumes of a set, are read at their offsets by the
+    // workers; any other medium (discs, tapes, volumes not at hand) in order on this thread.
+    extents_ = dynamic_cast<LocalExtentSource*>(&archive_);
   }
 
   void Run() {
@@ -363,10 +364,10 @@ class ArchiveChecker {
   void Submit(const ChunkRecord& record, uint64_t& position) {
     const uint64_t size = opener_.ArchiveSize();
     if (record.offset > size || record.storedSize > size - record.offset) throw Error(kReadError);
-    if (descriptor_ >= 0) {
+    if (LocalExtent extent = FindLocalExtent(record); extent.file) {
+      position = kNoPosition;
       auto job = std::make_unique<ChunkJob>(
-          ChunkJob{record.map, record.digest, record.storedSize, nullptr, descriptor_,
-                   record.offset});
+          ChunkJob{record.map, record.digest, record.storedSize, nullptr, std::move(extent)});
       queue_->Submit(job.release());
       return;
     }
@@ -374,13 +375,17 @@ class ArchiveChecker {
     position = kNoPosition;
     auto job = std::make_unique<ChunkJob>(
         ChunkJob{record.map, record.digest, record.storedSize,
-                 std::make_unique_for_overwrite<uint8_t[]>(record.storedSize)});
+                 std::make_unique_for_overwrite<uint8_t[]>(record.storedSize), LocalExtent{}});
     uint32_t done = 0;
     archive_.read(job->bytes.get(), job->length, done);
     if (archive_.last_error != fe_none) opener_.ThrowArchiveError();
     if (done != job->length) throw Error(kReadError);
     position = record.End();
     queue_->Submit(job.release());  // a failed submit discards the job itself
+  }
+
+  LocalExtent FindLocalExtent(const ChunkRecord& record) {
+    return extents_ ? extents_->FindLocalExtent(record.offset, record.storedSize) : LocalExtent{};
   }
 
   void Seek(uint64_t offset) {
@@ -413,7 +418,7 @@ class ArchiveChecker {
   ri_file& archive_;
   const CancelFlag* cancel_;
   ProgressCallback progress_;
-  int descriptor_ = -1;  // the local file's, read at offsets by the workers
+  LocalExtentSource* extents_ = nullptr;  // the archive's, when its bytes can lie in local files
   uint64_t archiveSize_ = 0;
   unsigned shift_ = 0;
   // The records point into the map entries, and the queue's jobs into both: the queue is

@@ -3,16 +3,17 @@
 // and decoded, and must give exactly the size its map demands (and, for a partition chunk whose
 // item has a digest table, the recorded MD5).
 //
-// Roles: the calling thread reads the chunk maps and the chunks; a queue of 8 slots feeds its
-// decode workers (one per online processor), which bounds the read-ahead held in memory. From a
-// local file the workers read the chunks themselves at their offsets, so that reading, decoding
-// and hashing run on every worker at once; any other medium is read in order by the calling
-// thread. The
-// chunk lists of all maps are merged, so a chunk that several backup runs share is read once.
-// Maps are taken from the last to the first and chunks volume by volume from the last volume
-// ("GVBN"), front to back within one, so a multi-volume or removable archive changes media as
-// little as possible. The first failure of any stage stops the check; a cancel is seen before
-// every chunk read.
+// Roles: the calling thread reads the chunk maps and walks the chunks; a queue of 8 slots feeds
+// its decode workers (one per online processor), which bounds the read-ahead held in memory.
+// Chunks that lie in local files (a plain file, or the volumes of a set at hand) are read by the
+// workers themselves at their offsets, so that reading, decoding and hashing run on every worker
+// at once; any other chunk (another medium, a volume still to be asked for, a chunk that crosses
+// into the next volume) is read in order by the calling thread. The chunk lists of all maps are
+// merged, so a chunk that several backup runs share is read once. Maps are taken from the last
+// to the first and chunks volume by volume from the last volume ("GVBN"), front to back within
+// one, so a multi-volume or removable archive changes media as little as possible; the workers
+// take the chunks in that order. The first failure of any stage stops the check; a cancel is
+// seen before every chunk.
 
 #include "fsproc/generic/partition_parameters.h"
 

@@ -1,9 +1,10 @@
 // Archive verification throughput: a 1 GiB partition (half text-like, a quarter random, a quarter
 // zeros) imaged through the partition pipeline with compression code 5 and chunk digests into an
 // archive file, then verified with every core decoding and hashing its chunks. Beside it the
-// Debian tool doing the same job: pigz -t (which inflates on one thread; its other threads only
-// read and check) testing a .gz of the same bytes made at level 3, the level code 5 stands for.
-// Both read from the page cache; both rates count the 1 GiB of uncoded data. The files live in a
+// Debian tools doing the same job: pigz -t (which inflates on one thread; its other threads only
+// read and check) testing a .gz of the same bytes made at level 3, the level code 5 stands for;
+// and md5sum hashing the uncoded volume itself. All read from the page cache; every rate counts
+// the 1 GiB of uncoded data. The files live in a
 // temporary directory beside this program, made once per run and removed at its end. The two
 // sides run in alternation (side_by_side.h), each as a process: ours is this program run again.
 
@@ -48,6 +49,7 @@ struct Inputs {
   std::filesystem::path directory = work.path();
   std::filesystem::path archive;
   std::filesystem::path gzipFile;
+  std::filesystem::path rawFile;
   uint64_t archiveBytes = 0;
   std::string failure;
 
@@ -65,13 +67,12 @@ struct Inputs {
     const std::vector<uint8_t> source = bench::MixedBytes(
         kPartitionBytes,
         {bench::Fill::kText, bench::Fill::kRandom, bench::Fill::kText, bench::Fill::kZeros});
-    const std::filesystem::path raw = directory / "partition.raw";
-    if (!bench::WriteFile(raw, source.data(), source.size()))
+    rawFile = directory / "partition.raw";
+    if (!bench::WriteFile(rawFile, source.data(), source.size()))
       return "cannot write the raw partition";
     const std::string command = "pigz -" + std::to_string(kGzipLevel) + " -c " +
-                                bench::Quoted(raw) + " > " + bench::Quoted(gzipFile);
+                                bench::Quoted(rawFile) + " > " + bench::Quoted(gzipFile);
     const int compressed = std::system(command.c_str());
-    std::filesystem::remove(raw);
     if (compressed != 0) return "pigz failed to make the .gz file";
     return MakeArchive(source);
   }
@@ -105,23 +106,33 @@ std::string CheckWholeArchive(const std::filesystem::path& archive) {
   return failed ? resizer::ErrorDescription(failed) : "";
 }
 
-void ArchiveCheckBesidePigzTest(benchmark::State& state) {
+// Our check as a process beside a Debian tool's command, alternated round by round.
+void CheckBeside(benchmark::State& state, const std::string& toolCommand, const char* tool,
+                 const char* what, double goal = 0) {
   const Inputs& inputs = Files();
   if (!inputs.failure.empty()) {
     state.SkipWithError(inputs.failure.c_str());
     return;
   }
-  const std::string command = "pigz -t " + bench::Quoted(inputs.gzipFile);
   const std::string ours = bench::OurSideCommand({"verify", inputs.archive});
   const bench::SideBySide result = bench::RunSideBySide(
       kRounds, {nullptr, [&] { return bench::ShellStep(ours, "CheckArchive"); }, true},
-      {nullptr, [&] { return bench::ShellStep(command, "pigz -t"); }});
+      {nullptr, [&] { return bench::ShellStep(toolCommand, tool); }});
   state.counters["archive"] = double(inputs.archiveBytes);
-  bench::ReportSideBySide(
-      state, {"verification of 1 GiB at code 5", kPartitionBytes / 1e6, "CheckArchive", "pigz -t"},
-      result);
+  bench::ReportSideBySide(state, {what, kPartitionBytes / 1e6, "CheckArchive", tool, goal}, result);
+}
+
+void ArchiveCheckBesidePigzTest(benchmark::State& state) {
+  CheckBeside(state, "pigz -t " + bench::Quoted(Files().gzipFile), "pigz -t",
+              "verification of 1 GiB at code 5");
 }
 BENCHMARK(ArchiveCheckBesidePigzTest)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void ArchiveCheckBesideMd5sum(benchmark::State& state) {
+  CheckBeside(state, "md5sum " + bench::Quoted(Files().rawFile) + " >/dev/null", "md5sum",
+              "verification of 1 GiB at code 5 against hashing the volume", 5);
+}
+BENCHMARK(ArchiveCheckBesideMd5sum)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -397,6 +397,22 @@ bool MultiFileArchiveReader::ObtainVolume(uint32_t index) {
   }
 }
 
+LocalExtent MultiFileArchiveReader::FindLocalExtent(uint64_t position, uint32_t length) {
+  if (last_error != fe_none || length == 0 || IsNegative(position)) return {};
+  const uint64_t total = TotalSize();
+  if (position >= total || length > total - position) return {};
+  const uint32_t index = FindVolume(position);
+  if (position + length > volumeStarts_[size_t(index) + 1]) return {};
+  EnsureVolumeOpen(index);
+  if (last_error != fe_none) {
+    last_error = fe_none;
+    return {};
+  }
+  auto* local = dynamic_cast<LocalExtentSource*>(volumeFiles_.at(index).get());
+  if (!local) return {};
+  return local->FindLocalExtent(kVolumeHeaderSize + (position - volumeStarts_[index]), length);
+}
+
 uint64_t MultiFileArchiveReader::seek(uint64_t position) { return position_ = position; }
 
 uint64_t MultiFileArchiveReader::seek_relative(int64_t offset) {

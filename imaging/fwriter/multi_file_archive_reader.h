@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "files/dir_object.h"
+#include "files/local_extent.h"
 #include "imaging/fwriter/archive_name_generator.h"
 #include "imaging/fwriter/multi_file_callback.h"
 
 namespace backupmedia {
 
-class MultiFileArchiveReader : public ri_file {
+class MultiFileArchiveReader : public ri_file, public LocalExtentSource {
  public:
   // Finds the set named by name (a file name in directory) and reads its volume table. Takes
   // over the directory and the callback (which may be null). A failure is left in last_error.
@@ -33,6 +34,9 @@ class MultiFileArchiveReader : public ri_file {
   uint64_t seek_from_end(int64_t offset) override;
   // "PRLD", "GFTM", "GVBN" and "DMNT"; any other request answers 14.
   void control(control_request* request) override;
+  // A range inside one volume whose file is local: that volume is opened when it can be without
+  // the callback (a volume that is missing or wrong is left to read, which asks for it).
+  LocalExtent FindLocalExtent(uint64_t position, uint32_t length) override;
 
   // What a writer continuing the set needs.
   uint32_t SetMagic() const { return setMagic_; }

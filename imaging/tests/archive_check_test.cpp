@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "files/control_request.h"
+#include "files/local_extent.h"
 #include "files/posix_dir.h"
 #include "files/posix_file.h"
 #include "fsproc/fsnone/no_fs_processor.h"
@@ -28,6 +29,7 @@
 #include "imaging/backup/stream_wrapper.h"
 #include "imaging/fwriter/multi_file_archive_reader.h"
 #include "imaging/fwriter/multi_file_archive_writer.h"
+#include "imaging/fwriter/volume_format.h"
 #include "imaging/tests/imaging_test_support.h"
 #include "imaging/tests/partition_archive_fixture.h"
 #include "testing/file_disk.h"
@@ -756,6 +758,145 @@ TEST(ArchiveCheck, ALocalFileIsReadAtOffsetsByTheWorkers) {
     std::unique_ptr<BackupImageReader> reader;
     ASSERT_EQ(Text(OpenBackupImageReader(std::move(file), reader)), Text(nullptr));
     EXPECT_EQ(Text(reader->CheckArchive(nullptr, nullptr)), c.expected);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The volume reader, logging which chunks were handed to the workers to read at their offsets
+// (besides what the calling thread reads through the stream).
+class ExtentLoggingStream : public LoggingStream, public LocalExtentSource {
+ public:
+  static std::unique_ptr<ri_file> Make(std::unique_ptr<backupmedia::MultiFileArchiveReader> set,
+                                       AccessLog& log, std::vector<uint64_t>& handed) {
+    backupmedia::MultiFileArchiveReader* raw = set.get();
+    return std::unique_ptr<ri_file>(new ExtentLoggingStream(raw, std::move(set), log, handed));
+  }
+  LocalExtent FindLocalExtent(uint64_t position, uint32_t length) override {
+    LocalExtent extent = set_->FindLocalExtent(position, length);
+    if (extent.file) handed_.push_back(position);
+    return extent;
+  }
+
+ private:
+  ExtentLoggingStream(backupmedia::MultiFileArchiveReader* raw,
+                      std::unique_ptr<backupmedia::MultiFileArchiveReader> set, AccessLog& log,
+                      std::vector<uint64_t>& handed)
+      : LoggingStream(std::move(set), log), set_(raw), handed_(handed) {}
+  backupmedia::MultiFileArchiveReader* set_;
+  std::vector<uint64_t>& handed_;
+};
+
+// A split archive of the fixture partition in a folder: its volumes' names, where each volume's
+// data begins in the stream (and the stream's end), and its chunks.
+struct SplitArchive {
+  std::filesystem::path folder;
+  std::vector<std::string> volumes;
+  std::vector<uint64_t> starts;
+  std::map<uint64_t, uint32_t> chunks;
+
+  explicit SplitArchive(std::filesystem::path where) : folder(std::move(where)) {
+    {
+      posix_dir directory(folder);
+      FixtureArchive fixture(kLayout,
+                             backupmedia::CreateMultiFileArchiveWriter(directory, u"split.img",
+                                                                       nullptr, 16000),
+                             256);
+      fixture.Close();
+    }
+    for (uint32_t n = 1; std::filesystem::exists(folder / Volume(n)); ++n)
+      volumes.push_back(Volume(n));
+    std::unique_ptr<backupmedia::MultiFileArchiveReader> set = Open();
+    for (uint32_t index = 0; index <= set->VolumeCount(); ++index)
+      starts.push_back(set->VolumeStart(index));
+    CheckedArchive archive(std::move(set));
+    chunks = AllChunks(archive);
+  }
+
+  static std::string Volume(uint32_t number) { return "split" + std::to_string(number) + ".img"; }
+
+  // Opened by the last volume's name, so that every other volume opens only when it is needed.
+  std::unique_ptr<backupmedia::MultiFileArchiveReader> Open() const {
+    posix_dir directory(folder);
+    const std::u16string name(volumes.back().begin(), volumes.back().end());
+    int32_t error = -1;
+    auto set = backupmedia::CreateMultiFileArchiveReader(directory, name.c_str(), nullptr, error);
+    if (!set) throw std::runtime_error("set not opened: " + std::to_string(error));
+    return set;
+  }
+
+  uint32_t VolumeOf(uint64_t position) const {
+    return uint32_t(std::upper_bound(starts.begin() + 1, starts.end(), position) -
+                    (starts.begin() + 1));
+  }
+
+  // Flips a byte in the middle of the first chunk that lies wholly in volume index.
+  void FlipChunkIn(uint32_t index) const {
+    for (const auto& [offset, size] : chunks) {
+      if (offset < starts[index] || offset + size > starts[index + 1]) continue;
+      const uint64_t at = backupmedia::kVolumeHeaderSize + offset - starts[index] + size / 2;
+      const std::string path = folder / volumes[index];
+      std::string bytes = vtest::ReadFileBytes(path);
+      bytes.at(at) ^= 0x20;
+      vtest::WriteFileBytes(path, bytes);
+      return;
+    }
+    throw std::runtime_error("no chunk lies wholly in the volume");
+  }
+};
+
+// The workers read the chunks of a set of local volumes at their offsets, handed to them volume
+// by volume from the last, front to back within one; a damaged chunk or a volume that is gone
+// ends the check with its message while other chunks are still being read.
+TEST(ArchiveCheck, ASplitArchiveOfLocalVolumesIsReadByTheWorkersInVolumeOrder) {
+  struct Case {
+    const char* name;
+    std::function<void(const SplitArchive&)> damage;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a sound set", [](const SplitArchive&) {}, Text(nullptr)},
+      {"a byte flipped in a chunk of a middle volume",
+       [](const SplitArchive& set) { set.FlipChunkIn(1); }, kCorrupted},
+      {"a middle volume gone",
+       [](const SplitArchive& set) { std::filesystem::remove(set.folder / set.volumes[1]); },
+       "Read error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vtest::TempDir temp;
+    const SplitArchive set(temp.path());
+    ASSERT_GE(set.volumes.size(), 4u) << "the archive spans several volumes";
+    c.damage(set);
+
+    AccessLog log;
+    std::vector<uint64_t> handed;
+    std::unique_ptr<BackupImageReader> reader;
+    ASSERT_EQ(Text(OpenBackupImageReader(
+                  ExtentLoggingStream::Make(set.Open(), log, handed), reader)),
+              Text(nullptr));
+    ASSERT_EQ(Text(reader->CheckArchive(nullptr, nullptr)), c.expected);
+    if (c.expected != Text(nullptr)) continue;
+
+    // Every chunk once, either handed over or read here; only a chunk that crosses into the
+    // next volume has to be read here.
+    const std::vector<Access> read = ChunkReads(log, set.chunks);
+    std::map<uint64_t, int> count;
+    for (uint64_t position : handed) ++count[position];
+    for (const Access& access : read) ++count[access.position];
+    for (const auto& [offset, size] : set.chunks) EXPECT_EQ(count[offset], 1) << offset;
+    EXPECT_LE(read.size(), set.volumes.size() - 1);
+    for (const Access& access : read)
+      EXPECT_NE(set.VolumeOf(access.position), set.VolumeOf(access.position + access.length - 1));
+    for (size_t i = 1; i < handed.size(); ++i) {
+      const uint32_t before = set.VolumeOf(handed[i - 1]), now = set.VolumeOf(handed[i]);
+      EXPECT_LE(now, before) << "volumes from the last to the first";
+      if (now == before) {
+        EXPECT_GT(handed[i], handed[i - 1]) << "front to back in a volume";
+      }
+    }
   }
 }
 

@@ -11,11 +11,16 @@
 #include <optional>
 #include <string>
 
+#include "files/posix_dir.h"
 #include "files/posix_file.h"
 #include "fsproc/generic/job_queue.h"
 #include "fsproc/generic/partition_api.h"
 #include "imaging/backup/backup_image_builder.h"
 #include "imaging/backup/backup_image_reader.h"
+#include "imaging/fwriter/check_volume_header.h"
+#include "imaging/fwriter/multi_file_archive_reader.h"
+#include "imaging/fwriter/multi_file_archive_writer.h"
+#include "imaging/fwriter/volume_format.h"
 #include "tools/fsproc/image_region.h"
 #include "tools/fsproc/record_text.h"
 #include "tools/fsproc/tool_commands.h"
@@ -93,10 +98,74 @@ class PendingArchive {
   std::string temporary_;
 };
 
-std::unique_ptr<BackupImageReader> OpenReader(const std::string& path) {
+// A path as the volume code takes it: the folder, and the name of a file in it.
+struct FolderAndName {
+  std::string folder;
+  std::u16string name;
+};
+
+FolderAndName SplitPath(const std::string& path) {
+  const std::filesystem::path full(path);
+  return {full.has_parent_path() ? full.parent_path().string() : std::string("."),
+          full.filename().u16string()};
+}
+
+// An archive as a reader takes it: a plain archive file, or a split archive named by any of its
+// volumes or by its base name (which names no file of a set of several volumes).
+struct OpenedArchive {
+  std::unique_ptr<ri_file> file;
+  uint32_t volumes = 0;  // 0 for a plain file
+};
+
+OpenedArchive OpenArchive(const std::string& path) {
+  FolderAndName parts = SplitPath(path);
+  posix_dir folder(parts.folder);
+  if (std::filesystem::exists(path)) {
+    uint32_t volume = 0;
+    // On success the name becomes the one the set is read under (never longer).
+    if (backupmedia::CheckArchiveVolumeHeader(folder, parts.name.data(), volume) != fe_none)
+      return {OpenFile(path, O_RDONLY), 0};
+    parts.name.resize(std::char_traits<char16_t>::length(parts.name.c_str()));
+  }
+  int32_t error = 0;
+  std::unique_ptr<backupmedia::MultiFileArchiveReader> set =
+      backupmedia::CreateMultiFileArchiveReader(folder, parts.name.c_str(), nullptr, error);
+  if (!set) throw ToolError("cannot open " + path + " (file error " + std::to_string(error) + ")");
+  const uint32_t volumes = set->VolumeCount();
+  return {std::move(set), volumes};
+}
+
+std::unique_ptr<BackupImageReader> OpenReader(std::unique_ptr<ri_file> file) {
   std::unique_ptr<BackupImageReader> reader;
-  ThrowOnError(OpenBackupImageReader(OpenFile(path, O_RDONLY), reader));
+  ThrowOnError(OpenBackupImageReader(std::move(file), reader));
   return reader;
+}
+
+// --volume-size, checked before anything is opened: none, or at least the smallest volume.
+std::optional<uint32_t> VolumeSizeOption(const Arguments& arguments) {
+  const auto size = arguments.Number("--volume-size");
+  if (size && *size < backupmedia::kMinVolumeSize)
+    throw ToolError("--volume-size takes at least " +
+                    std::to_string(backupmedia::kMinVolumeSize));
+  return size;
+}
+
+// Backs up into volumes of at most volumeSize bytes, named after the archive's name. A set
+// cannot take its names at once as a single file does: volumes of the same names are replaced
+// as they are written, and a backup that fails deletes the volumes it wrote.
+void BackupIntoVolumes(const Arguments& arguments, const std::string& archivePath,
+                       uint32_t volumeSize, resizer::PartitionParameters& block,
+                       const resizer::PartitionPlacement& placement) {
+  const FolderAndName parts = SplitPath(archivePath);
+  posix_dir folder(parts.folder);
+  std::unique_ptr<o_file> volumes =
+      backupmedia::CreateMultiFileArchiveWriter(folder, parts.name.c_str(), nullptr, volumeSize);
+  if (!volumes) throw ToolError("cannot create the volumes of " + archivePath);
+  std::unique_ptr<BackupImageBuilder> builder;
+  ThrowOnError(CreateBackupImageBuilder(std::move(volumes), builder));
+  ApplyBuilderOptions(arguments, *builder);
+  ThrowOnError(builder->BackupPartitionDirect(block, placement, nullptr, false));
+  ThrowOnError(builder->Close());
 }
 
 }  // namespace
@@ -104,12 +173,14 @@ std::unique_ptr<BackupImageReader> OpenReader(const std::string& path) {
 void RunBackup(const Arguments& arguments) {
   arguments.ExpectPositional(2,
                              "backup IMAGE ARCHIVE [--type T|--probe T] [--sector-copy] "
-                             "[--workers N] [--method M] [--chunk-size B]");
+                             "[--workers N] [--method M] [--chunk-size B] [--volume-size B]");
   arguments.ExpectOptions({"--type", "--probe", "--sector-copy", "--workers", "--method",
-                           "--chunk-size", "--sector-size", "--start", "--count"});
+                           "--chunk-size", "--volume-size", "--sector-size", "--start",
+                           "--count"});
   const std::string& imagePath = arguments.Positional(0);
   const std::string& archivePath = arguments.Positional(1);
   MethodOption(arguments);
+  const std::optional<uint32_t> volumeSize = VolumeSizeOption(arguments);
   if (SameFile(imagePath, archivePath))
     throw ToolError("the archive " + archivePath + " is the image it backs up");
   OpenedRegion source = OpenRegion(arguments, imagePath, true);
@@ -123,6 +194,14 @@ void RunBackup(const Arguments& arguments) {
   // 0 leaves one compress worker per online processor.
   resizer::JobQueue::SetWorkerLimit(arguments.Number("--workers", 0));
 
+  if (volumeSize) {
+    BackupIntoVolumes(arguments, archivePath, *volumeSize, block, placement);
+    const OpenedArchive written = OpenArchive(archivePath);
+    PrintRecord(block);
+    PrintLine("volumes", uint64_t(written.volumes));
+    PrintLine("archiveBytes", written.file->get_size());
+    return;
+  }
   PendingArchive archive(archivePath);
   std::unique_ptr<BackupImageBuilder> builder;
   ThrowOnError(CreateBackupImageBuilder(OpenFile(archive.TemporaryPath(), O_WRONLY), builder));
@@ -140,7 +219,7 @@ void RunRestore(const Arguments& arguments) {
   arguments.ExpectOptions({"--type", "--sector-size", "--start", "--count", "--block-sectors"});
   const uint32_t blockSectors = arguments.Number("--block-sectors", 0);
   if (blockSectors > 0xFF) throw ToolError("--block-sectors takes at most 255");
-  std::unique_ptr<BackupImageReader> reader = OpenReader(arguments.Positional(0));
+  std::unique_ptr<BackupImageReader> reader = OpenReader(OpenArchive(arguments.Positional(0)).file);
   const uint32_t item = ParseNumber("ITEM", arguments.Positional(1));
   if (reader->GetItemKind(item) != kPartitionItem)
     throw ToolError("item " + std::to_string(item) + " is not a partition");
@@ -163,11 +242,13 @@ void RunRestore(const Arguments& arguments) {
 void RunVerify(const Arguments& arguments) {
   arguments.ExpectPositional(1, "verify ARCHIVE");
   arguments.ExpectOptions({});
-  const std::string& archivePath = arguments.Positional(0);
-  std::unique_ptr<BackupImageReader> reader = OpenReader(archivePath);
+  OpenedArchive archive = OpenArchive(arguments.Positional(0));
+  const uint64_t archiveBytes = archive.file->get_size();
+  std::unique_ptr<BackupImageReader> reader = OpenReader(std::move(archive.file));
   ThrowOnError(reader->CheckArchive(nullptr, nullptr));
   PrintLine("items", uint64_t(reader->GetItemCount()));
-  PrintLine("archiveBytes", FileBytes(archivePath));
+  if (archive.volumes != 0) PrintLine("volumes", uint64_t(archive.volumes));
+  PrintLine("archiveBytes", archiveBytes);
   PrintLine("verified", "yes");
 }
 

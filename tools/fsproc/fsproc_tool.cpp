@@ -14,13 +14,15 @@
 //               [--target-count N]
 //   fsproc label IMAGE LABEL [--type T|--probe T]
 //   fsproc backup IMAGE ARCHIVE [--type T|--probe T] [--sector-copy] [--workers N]
-//               [--method M] [--chunk-size B]
+//               [--method M] [--chunk-size B] [--volume-size B]
 //   fsproc restore ARCHIVE ITEM TARGET_IMAGE [--type T] [--block-sectors N]
 //   fsproc verify ARCHIVE
 //
 // Commands on one image take --sector-size N (default 512; restore: the item's) and
-// --start S --count N to place the partition inside it (default: the whole image). Results are
-// "key: value" lines on stdout; a failure prints its message on stderr and exits with 1.
+// --start S --count N to place the partition inside it (default: the whole image). backup
+// --volume-size splits the archive into volumes of at most B bytes named after ARCHIVE; restore
+// and verify take such a set by any of its volumes or by ARCHIVE. Results are "key: value" lines
+// on stdout; a failure prints its message on stderr and exits with 1.
 
 #include <cstdio>
 #include <exception>
