@@ -429,6 +429,9 @@ class FXWindow : public FXDrawable {
   void platformOrigin(int32_t& x, int32_t& y) const;
   // Gives the platform window the shape of getShapeRegion.
   void reshapePlatformWindow();
+  // Reshapes and moves the platform window as `pending` (`FXWindowCore::ShapePending`,
+  // `PlacePending`) asks, to the place the window had before the reshape reported.
+  void givePlatformGeometry(uint8_t pending);
   // A hidden platform window shows nothing to damage and a single-buffered one keeps no valid
   // region: a layout of a tree not yet shown skips the graphics layer's region work.
   bool damageGoesNowhere() const;

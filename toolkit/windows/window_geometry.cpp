@@ -24,8 +24,7 @@ void FXWindow::applyPendingGeometry() {
     FXWindow* window = pendingGeometry.back();
     const uint8_t pending = window->geometryPending;
     window->dropPendingGeometry();
-    if (pending & FXWindowCore::ShapePending) window->reshapePlatformWindow();
-    if (pending & FXWindowCore::PlacePending) window->movePlatformWindow();
+    window->givePlatformGeometry(pending);
   }
   applyingGeometry = false;
 }
@@ -82,6 +81,17 @@ void FXWindow::moveKeepingPixels(int32_t x, int32_t y) {
   window->moveKeepingPixels(screenX, screenY);
 }
 
+// The reshape reports the new size at the old place, and a shell takes a reported place for its
+// own: where the window goes is read before, or the move would keep the old place.
+void FXWindow::givePlatformGeometry(uint8_t pending) {
+  if (grWindow() == nullptr) return;
+  int32_t x = 0, y = 0;
+  platformOrigin(x, y);
+  if (pending & FXWindowCore::ShapePending) reshapePlatformWindow();
+  GrWindow* window = grWindow();
+  if ((pending & FXWindowCore::PlacePending) && window != nullptr) window->move(x, y);
+}
+
 void FXWindow::reshapePlatformWindow() {
   GrWindow* window = grWindow();
   if (window == nullptr) return;
@@ -135,10 +145,7 @@ void FXWindow::positionShown(int32_t x, int32_t y, int32_t newWidth, int32_t new
   // A hidden platform window takes its new shape and place together, later.
   const uint8_t pending = sizeChanged ? FXWindowCore::ShapePending | FXWindowCore::PlacePending
                                       : FXWindowCore::PlacePending;
-  if (created && !deferPlatformGeometry(pending)) {
-    if (sizeChanged) reshapePlatformWindow();
-    movePlatformWindow();
-  }
+  if (created && !deferPlatformGeometry(pending)) givePlatformGeometry(pending);
   if (sizeChanged) invalidate();
   if (width > 0 && height > 0 && ((flags & FlagNeedsLayout) || sizeChanged)) layout();
 }

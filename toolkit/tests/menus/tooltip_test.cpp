@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "graphics/input_event.h"
 #include "graphics/mouse.h"
+#include "graphics/testing/headless_screen.h"
+#include "graphics/window.h"
 #include "toolkit/app/app_core.h"
 #include "toolkit/draw/font.h"
 #include "toolkit/menus/tooltip.h"
@@ -51,8 +55,9 @@ namespace {
 
 using layouttest::Rect;
 
-// The shell of the window tests at 10, 10 holds a window with the tip "Save" at screen 30, 30
-// and a plain window at screen 160, 30, each 100 x 50; the tool tip is created and hidden.
+// The shell of the window tests at 10, 10 holds a window with the tip "Save" at screen 30, 30,
+// a plain window at screen 160, 30 and a window with a longer tip at screen 30, 110, each
+// 100 x 50; the tool tip is created and hidden.
 class TooltipSession : public wintest::WindowEventsTest {
  protected:
   void SetUp() override {
@@ -62,6 +67,8 @@ class TooltipSession : public wintest::WindowEventsTest {
     tipped = new TippedWindow(shell, 20, 20, 100, 50);
     tipped->tip = text(u"Save");
     plain = child(shell, 150, 20, 100, 50);
+    other = new TippedWindow(shell, 20, 100, 100, 50);
+    other->tip = text(u"Check the image: every block read back and compared");
     shell->create();
     showTree(shell);
     tooltip = makeTooltip(0);
@@ -93,6 +100,7 @@ class TooltipSession : public wintest::WindowEventsTest {
   Processor::MonotonicSource previousClock = nullptr;
   TippedWindow* tipped = nullptr;
   FXWindow* plain = nullptr;
+  TippedWindow* other = nullptr;
   FXTooltip* tooltip = nullptr;
 };
 
@@ -260,6 +268,87 @@ TEST_F(TooltipSession, TheTextGoesInAndOutAsAStringValue) {
   FXUnicodeString out;
   EXPECT_EQ(tooltip->handle(nullptr, fxsel(MsgCommand, FXWindow::IdGetStringValue), &out), 1);
   EXPECT_EQ(out, value);
+}
+
+// Every report of the graphics layer goes to the application's dispatcher, as in the program:
+// a shell follows the geometry reported for its platform window.
+class TooltipOnTheScreen : public TooltipSession {
+ protected:
+  void SetUp() override {
+    TooltipSession::SetUp();
+    dispatchReportsToApplication();
+    walk();
+  }
+  // Pointer motion through the graphics layer's input queue, taken by the event loop.
+  void moveOnto(const FXWindow* window) {
+    int16_t x = 5;
+    int16_t y = 5;
+    window->translateToScreen(x, y);
+    GrInputEvent record;
+    record.code = GrEventMotion;
+    record.x = x;
+    record.y = y;
+    postInput(record);
+  }
+  // Where the tip belongs while shown: beside the pointer, in its default size.
+  Rect besideThePointer() {
+    int pointerX = 0;
+    int pointerY = 0;
+    GrQueryPointer(&pointerX, &pointerY, nullptr);
+    const int32_t width = tooltip->getDefaultWidth();
+    return Rect{pointerX - width / 3 + 16, pointerY + 20, width, tooltip->getDefaultHeight(0)};
+  }
+};
+
+// The first point where the screen differs from `before`, outside `spared` and the shadow
+// below and right of it; none as -1, -1.
+std::pair<int, int> firstChangeOutside(const grtest::OwnedImage& before, const Rect& spared) {
+  const std::unique_ptr<grtest::OwnedImage> now = grtest::HeadlessScreenImage();
+  const int reach = GrWindow::kShadowOffset;
+  for (int y = 0; y < before.image.height; ++y) {
+    for (int x = 0; x < before.image.width; ++x) {
+      const bool inSpared = x >= spared.x && x < spared.x + spared.w + reach && y >= spared.y &&
+                            y < spared.y + spared.h + reach;
+      if (!inSpared && now->pixel(x, y) != before.pixel(x, y)) return {x, y};
+    }
+  }
+  return {-1, -1};
+}
+
+TEST_F(TooltipOnTheScreen, TheTipShowsBesideThePointerAndLeavesTheRestOfTheScreenAsDrawn) {
+  struct Step {
+    const char* name;
+    const FXWindow* under;
+    uint32_t rest;
+    bool shown;
+  };
+  // Each tip takes another size, so each showing reshapes and moves the hidden tool tip.
+  const Step steps[] = {
+      {"resting on a tip", tipped, 800, true},
+      {"onto another tip while shown", other, 0, true},
+      {"onto a window without a tip", plain, 0, false},
+      {"resting on the first tip again", tipped, 800, true},
+      {"the tip time over", tipped, 3000, false},
+      {"onto another tip while hidden", other, 800, true},
+      {"away again", plain, 0, false},
+  };
+  const std::unique_ptr<grtest::OwnedImage> drawn = grtest::HeadlessScreenImage();
+  for (const Step& step : steps) {
+    moveOnto(step.under);
+    pass(step.rest);
+    paintExposes();
+    ASSERT_EQ(tooltip->isShown(), step.shown) << step.name;
+    const Rect tip = step.shown ? besideThePointer() : Rect{0, 0, 0, 0};
+    if (step.shown) {
+      EXPECT_EQ(layouttest::rectOf(tooltip), tip) << step.name;
+      const GrRect& platform = tooltip->platformWindow()->rect();
+      EXPECT_EQ((Rect{platform.x1, platform.y1, platform.x2 - platform.x1,
+                      platform.y2 - platform.y1}),
+                tip)
+          << step.name;
+    }
+    EXPECT_EQ(firstChangeOutside(*drawn, tip), std::make_pair(-1, -1)) << step.name;
+  }
 }
 
 using TooltipDeathTest = TooltipSession;

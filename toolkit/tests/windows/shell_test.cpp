@@ -157,6 +157,32 @@ TEST_F(ShellTest, ReportedGeometryMovesAndLaysOutOnlyOnANewSize) {
   EXPECT_FALSE(top->getFlags() & FXWindow::FlagNeedsLayout);
 }
 
+TEST_F(ShellTest, ANewPlaceAndSizeTogetherLandWhereAskedThoughTheReshapeReportsTheOldPlace) {
+  // The reports go to the shell as in the program: the reshape's, at the old place, comes first.
+  dispatchReportsToApplication();
+  struct Case {
+    const char* name;
+    bool shownBefore;
+  };
+  const Case cases[] = {{"shown: at once", true}, {"hidden: at the show", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FXShell* top = shell(0, 0, 100, 80);
+    top->create();
+    if (c.shownBefore) top->show();
+    top->position(200, 150, 120, 60);
+    top->show();
+    EXPECT_EQ(top->getX(), 200);
+    EXPECT_EQ(top->getY(), 150);
+    const GrRect& platform = top->platformWindow()->rect();
+    EXPECT_EQ(platform.x1, 200);
+    EXPECT_EQ(platform.y1, 150);
+    EXPECT_EQ(platform.x2, 320);
+    EXPECT_EQ(platform.y2, 210);
+    delete top;
+  }
+}
+
 TEST_F(ShellTest, OwnedWindowsHiddenWithTheOwnerComeBackWithoutThoseHiddenBefore) {
   FXShell* owner = shell();
   FXWindow* ownerChild = child(owner, 0, 0, 10, 10);

@@ -3,6 +3,7 @@
 #include "graphics/event_wait.h"
 #include "graphics/input_event.h"
 #include "graphics/window.h"
+#include "toolkit/app/app_core.h"
 #include "toolkit/draw/paint_device.h"
 #include "toolkit/tests/open_display.h"
 #include "toolkit/tests/screen_drawable.h"
@@ -32,6 +33,10 @@ void paintExpose(GrInputEvent* event) {
   FXRectangle area{int16_t(event->x1), int16_t(event->y1), int16_t(event->x2 - event->x1),
                    int16_t(event->y2 - event->y1)};
   window->paintTree(area, nullptr);
+}
+
+void dispatchToApplication(GrInputEvent* event) {
+  if (FXAppCore* core = FXAppCore::current()) core->getApp()->dispatchEvent(event);
 }
 
 void walkTree(FXWindow* window) {
@@ -83,6 +88,8 @@ void WindowTest::walk(FXWindow* from) {
 }
 
 void WindowTest::paintExposes() { GrFlushExposes(nullptr, nullptr); }
+
+void WindowTest::dispatchReportsToApplication() { GrSetEventCallback(dispatchToApplication); }
 
 void WindowTest::postInput(GrInputEvent record) {
   if (record.code < GrEventKeyPress) record.window = GrWindowAt(record.x, record.y, false);

@@ -108,6 +108,9 @@ class WindowTest : public ::testing::Test {
   void walk(FXWindow* from = nullptr);
   // Paints every pending expose through the window's paint pass.
   void paintExposes();
+  // From here on every report of the graphics layer goes to the application's dispatcher, as in
+  // the program: a shell then also follows the geometry reported for its platform window.
+  static void dispatchReportsToApplication();
   // Posts a record to the graphics layer's input queue as the mouse and keyboard readers would
   // (a pointer record goes to the window under its point), lets the application's loop take
   // everything queued, then walks.
