@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr uint32_t kIconOptions = 0x210;
-constexpr uint32_t kIconColour = 0xff000000;
+constexpr uint32_t kNetworkIconOptions = 0x210;
+constexpr uint32_t kNetworkIconColour = 0xff000000;
 constexpr uint32_t kErrorKind = 1;
 
 }  // namespace
@@ -40,8 +40,8 @@ std::string utf8Bytes(const FXUnicodeString& text) {
 
 FXIcon* sharedNetworkIcon(FXVelmoraApp* application, const char* name) {
   if (application == nullptr) return nullptr;
-  return application->getResourceIcon(reinterpret_cast<const uint8_t*>(name), 0, kIconOptions,
-                                      kIconColour, true, 0);
+  return application->getResourceIcon(reinterpret_cast<const uint8_t*>(name), 0, kNetworkIconOptions,
+                                      kNetworkIconColour, true, 0);
 }
 
 void showSettingsError(FXApp* application, int slot) {
