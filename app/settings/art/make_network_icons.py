@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the settings dialog's network icons into this folder, each as the N x 3N strip of three
-frames that shared icons are loaded as (lighter, darker, greyed), from shapes in unit coordinates.
+frames that shared icons are loaded as (lighter, darker, greyed), from shapes in unit coordinates, drawn the way the
+main window's layout icons are.
 
 icon_network_card_single.png (16): a green network card with gold contacts and a port.
 icon_network_cards.png (16): two such cards, one behind the other.
@@ -11,8 +12,10 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "toolkit", "artmaker"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "appframe", "resources", "art"))
 
-from png_writer import Canvas, three_frames  # noqa: E402
+from make_layout_icons import draw, rect  # noqa: E402
+from png_writer import three_frames  # noqa: E402
 
 OUTLINE = (30, 50, 36, 255)
 BOARD = (56, 150, 84, 255)
@@ -22,10 +25,6 @@ PORT = (200, 204, 210, 255)
 CHIP = (40, 44, 52, 255)
 CABLE = (50, 100, 200, 255)
 SOCKET = (150, 154, 162, 255)
-
-
-def rect(x0, y0, x1, y1):
-    return lambda u, v: x0 <= u <= x1 and y0 <= v <= y1
 
 
 def card(dx, dy, scale):
@@ -43,27 +42,6 @@ def card(dx, dy, scale):
     return shapes
 
 
-def draw(size, shapes):
-    picture = Canvas(size, size)
-    samples = 4
-    for y in range(size):
-        for x in range(size):
-            counts = {}
-            for sy in range(samples):
-                for sx in range(samples):
-                    u = (x + (sx + 0.5) / samples) / size
-                    v = (y + (sy + 0.5) / samples) / size
-                    colour = None
-                    for inside, shape_colour in shapes:
-                        if inside(u, v):
-                            colour = shape_colour
-                    counts[colour] = counts.get(colour, 0) + 1
-            colour = max(counts, key=counts.get)
-            if colour is not None:
-                picture.set(x, y, colour)
-    return picture
-
-
 def main():
     icons = {
         "icon_network_card_single.png": (16, card(0.0, 0.0, 1.0)),
@@ -75,7 +53,7 @@ def main():
         ]),
     }
     for name, (size, shapes) in icons.items():
-        three_frames(draw(size, shapes)).save(os.path.join(HERE, name))
+        three_frames(draw(shapes, size)).save(os.path.join(HERE, name))
 
 
 if __name__ == "__main__":

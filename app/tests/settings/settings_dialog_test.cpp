@@ -182,7 +182,11 @@ class SettingsDialogTest : public optest::OperationTest {
 };
 
 TEST_F(SettingsDialogTest, OneNetworkItemWithAPagePerInterface) {
+  for (const char* name : {"icon_network_cards.png", "icon_network_card_single.png",
+                           "icon_network_properties_32.png"})
+    addResource(name, vtest::ReadFileBytes(std::string(VELMORA_SETTINGS_ART) + "/" + name));
   makeDialog();
+  EXPECT_NE(dialog->getBanner(), nullptr);
   EXPECT_EQ(dialog->getOptions() & 0x720100u, 0x720100u) << "the verb's options and its own";
   EXPECT_EQ(optest::plain(dialog->getTitle()), optest::plain(fxcataloguetext(1925)));
   run([&] {
@@ -194,6 +198,9 @@ TEST_F(SettingsDialogTest, OneNetworkItemWithAPagePerInterface) {
     ASSERT_NE(network, nullptr);
     EXPECT_EQ(optest::plain(network->getCaption()), optest::plain(fxcataloguetext(1590)));
     ASSERT_EQ(network->getChildren().size(), 2u);
+    EXPECT_NE(network->getIcon(), nullptr);
+    EXPECT_NE(network->getChildren()[0]->getIcon(), nullptr);
+    EXPECT_NE(network->getChildren()[0]->getIcon(), network->getIcon());
     EXPECT_NE(dialog->getCancelButton(), nullptr);
 
     FXVInterfacePropertyItem* eth1 = page(u"eth1");
