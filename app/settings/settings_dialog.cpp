@@ -50,9 +50,9 @@ void FXVSbPropertyView::updateFromTarget(uint32_t mask) {
   if (mask & MaskReshow) reshowCurrentPage();
 }
 
-int32_t runSettingsDialog(FXWindow* owner) {
-  auto* dialog = new FXVSbPropertiesDialog(owner, FXVSbPropertiesDialog::VerbOptions);
-  dialog->execute(kPlacement);
+int32_t runSettingsDialog(FXWindow* owner, uint32_t options) {
+  auto* dialog = new FXVSbPropertiesDialog(owner, options);
+  const int32_t answer = dialog->execute(kPlacement);
   delete dialog;
-  return 0;
+  return answer;
 }

@@ -45,5 +45,7 @@ class FXVSbPropertyView : public FXVPropertyView {
   void updateFromTarget(uint32_t mask) override;
 };
 
-// The settings verb's work: runs the dialog over `owner` and deletes it; answers 0.
-int32_t runSettingsDialog(FXWindow* owner);
+// The settings verb's work: builds the dialog over `owner` with `options` (the verb gives
+// VerbOptions), runs it centred on the owner and deletes it; answers the dialog's answer (1
+// accepted, 0 cancelled).
+int32_t runSettingsDialog(FXWindow* owner, uint32_t options);

@@ -299,7 +299,8 @@ TEST_F(SettingsDialogTest, UnchangedInterfacesAreNotAppliedAgain) {
     application().addTimeout(kRetryMs, &hand, 1);
   };
   application().addChore(&hand, 1);
-  EXPECT_EQ(runSettingsDialog(application().getRootWindow()), 0);
+  EXPECT_EQ(runSettingsDialog(application().getRootWindow(), FXVSbPropertiesDialog::VerbOptions),
+            0);
   EXPECT_TRUE(newRuns().empty());
 }
 
