@@ -5,9 +5,7 @@ make_program_art.py OUT_DIR
 
 aboutico.png (48 x 48, the about box) and main16.png (16 x 16, the window icon): a grey disk
 drive inside an orange life ring. velmora_logo.png (64 x 48, the XP theme's logo): the same ring
-on a blue tile. icon_network_cards.png and icon_network_card_single.png (16 x 16, the settings
-pages) and icon_network_properties_32.png (32 x 32, the settings dialog): green network cards
-with their contacts. status_computer.png (16 x 16, the status bar's label): a small monitor on a
+on a blue tile. status_computer.png (16 x 16, the status bar's label): a small monitor on a
 foot, padded with a comment chunk to exactly 528 bytes, the size the status bar's icon has.
 Shapes are sampled in unit coordinates, 3 x 3 samples a pixel, the most-hit colour wins."""
 
@@ -28,12 +26,9 @@ GREY = (190, 194, 200, 255)
 DARK_GREY = (110, 116, 126, 255)
 WHITE = (250, 250, 246, 255)
 ORANGE = (236, 120, 40, 255)
-RED = (200, 56, 40, 255)
 BLUE = (50, 100, 200, 255)
 LIGHT_BLUE = (120, 170, 232, 255)
-GREEN = (40, 130, 70, 255)
 LIGHT_GREEN = (90, 190, 110, 255)
-GOLD = (226, 190, 80, 255)
 SCREEN = (70, 130, 210, 255)
 
 STATUS_ICON_BYTES = 528
@@ -70,20 +65,6 @@ def drive(x0, y0, x1, y1):
             solid(rect(x0 + 0.1, mid - 0.02, x0 + 0.4, mid + 0.02), DARK_GREY)]
 
 
-def card(x0, y0, x1, y1):
-    """A network card: a green board, a port on its left and gold contacts along its foot."""
-    layers = [solid(rect(x0, y0, x1, y1), OUTLINE),
-              solid(rect(x0 + 0.04, y0 + 0.04, x1 - 0.04, y1 - 0.04), GREEN),
-              solid(rect(x0 + 0.06, y0 + 0.1, x0 + 0.24, y1 - 0.2), GREY),
-              solid(rect(x0 + 0.34, y0 + 0.12, x1 - 0.12, y0 + 0.3), LIGHT_GREEN)]
-    count = 5
-    width = (x1 - x0 - 0.3) / count
-    for index in range(count):
-        left = x0 + 0.28 + index * width
-        layers.append(solid(rect(left, y1 - 0.12, left + width * 0.6, y1 - 0.02), GOLD))
-    return layers
-
-
 RESCUE = [ring_quarters(0.5, 0.5, 0.48, 0.33, (ORANGE, WHITE)),
           solid(lambda u, v: abs(math.hypot(u - 0.5, v - 0.5) - 0.48) < 0.025, OUTLINE)] + \
     drive(0.3, 0.38, 0.7, 0.62)
@@ -92,11 +73,6 @@ LOGO = [solid(rect(0.0, 0.0, 1.0, 1.0), BLUE), solid(rect(0.03, 0.04, 0.97, 0.96
         ring_quarters(0.5, 0.5, 0.44, 0.3, (ORANGE, WHITE)),
         solid(circle(0.5, 0.5, 0.29), BLUE)] + drive(0.34, 0.4, 0.66, 0.6)
 
-CARDS = card(0.02, 0.08, 0.8, 0.58) + card(0.2, 0.42, 0.98, 0.92)
-CARD = card(0.04, 0.22, 0.96, 0.78)
-PROPERTIES = card(0.02, 0.12, 0.86, 0.66) + [
-    solid(circle(0.74, 0.74, 0.24), OUTLINE), solid(circle(0.74, 0.74, 0.2), WHITE),
-    solid(rect(0.71, 0.64, 0.77, 0.86), BLUE), solid(circle(0.74, 0.58, 0.04), BLUE)]
 COMPUTER = [solid(rect(0.06, 0.06, 0.94, 0.7), OUTLINE), solid(rect(0.14, 0.14, 0.86, 0.62), SCREEN),
             solid(rect(0.4, 0.7, 0.6, 0.82), DARK_GREY), solid(rect(0.2, 0.82, 0.8, 0.94), OUTLINE)]
 
@@ -139,10 +115,7 @@ def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     pictures = (("aboutico.png", RESCUE, 48, 48), ("main16.png", RESCUE, 16, 16),
-                ("velmora_logo.png", LOGO, 64, 48), ("icon_network_cards.png", CARDS, 16, 16),
-                ("icon_network_card_single.png", CARD, 16, 16),
-                ("icon_network_properties_32.png", PROPERTIES, 32, 32),
-                ("status_computer.png", COMPUTER, 16, 16))
+                ("velmora_logo.png", LOGO, 64, 48), ("status_computer.png", COMPUTER, 16, 16))
     for name, layers, width, height in pictures:
         draw(layers, width, height).save(os.path.join(out, name))
     pad_png(os.path.join(out, "status_computer.png"), STATUS_ICON_BYTES)

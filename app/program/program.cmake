@@ -1,13 +1,13 @@
 # The program "velmora": its pictures drawn at build time by app/art/make_program_art.py into the
 # build tree (the status bar's icon embedded, the others packed), and the data archive
 # "velmora.dat" beside it with everything it reads by name: the message catalogue, the fonts and
-# keyboard layouts, the main window's layout with its icons, and the pictures of the dialogs.
+# keyboard layouts, the main window's layout with its icons, the settings dialog's network icons
+# and the pictures of the dialogs.
 
 find_program(VELMORA_PYTHON3 python3 REQUIRED)
 set(program_art_dir ${CMAKE_CURRENT_BINARY_DIR}/program_art)
 set(program_art_script ${CMAKE_CURRENT_SOURCE_DIR}/art/make_program_art.py)
-set(program_art_names aboutico.png main16.png velmora_logo.png icon_network_cards.png
-  icon_network_card_single.png icon_network_properties_32.png status_computer.png)
+set(program_art_names aboutico.png main16.png velmora_logo.png status_computer.png)
 set(program_art)
 foreach(name ${program_art_names})
   list(APPEND program_art ${program_art_dir}/${name})
@@ -27,10 +27,12 @@ set_source_files_properties(${app_program_art} PROPERTIES SKIP_UNITY_BUILD_INCLU
 # The pictures the program packs, by name.
 function(velmora_program_resources out)
   include(${PROJECT_SOURCE_DIR}/appframe/resources/layout_resources.cmake)
+  include(${PROJECT_SOURCE_DIR}/app/settings/settings_resources.cmake)
   velmora_layout_files(layout_files)
+  velmora_settings_files(settings_files)
   set(dialog_art ${PROJECT_SOURCE_DIR}/widgets/dialogs/art)
   file(GLOB shell_art ${PROJECT_SOURCE_DIR}/appframe/shell/art/*.png)
-  set(${out} ${layout_files} ${shell_art} ${dialog_art}/splash.png ${dialog_art}/banner.png
+  set(${out} ${layout_files} ${settings_files} ${shell_art} ${dialog_art}/splash.png ${dialog_art}/banner.png
     ${dialog_art}/velmora.png ${program_art} PARENT_SCOPE)
 endfunction()
 

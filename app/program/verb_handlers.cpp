@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "app/program/settings_dialog_entry.h"
+#include "app/settings/settings_dialog.h"
 #include "toolkit/windows/dialog_box.h"
 
 namespace {
@@ -18,9 +18,6 @@ std::map<std::string, FXVSBHandlerMaker>& wizardVerbs() {
   static std::map<std::string, FXVSBHandlerMaker> verbs;
   return verbs;
 }
-
-// The window's settings verb runs the dialog with these window options.
-constexpr uint32_t kSettingsOptions = 0x320000;
 
 }  // namespace
 
@@ -70,6 +67,6 @@ void FXVSBWizardVerbhandler::update(FXObject* sender, void*) {
 }
 
 int32_t FXVSBSettingsVerbHandler::execute(void*) {
-  runSettingsDialog(window, kSettingsOptions);
+  runSettingsDialog(window, FXVSbPropertiesDialog::VerbOptions);
   return 0;
 }

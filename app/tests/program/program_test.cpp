@@ -12,6 +12,7 @@
 
 #include "app/program/shell_layout.h"
 #include "app/program/verb_handlers.h"
+#include "app/settings/settings_dialog.h"
 #include "app/tests/program/program_fixture.h"
 #include "appframe/shell/shell_category_view.h"
 #include "appframe/shell/verb_record.h"
@@ -248,6 +249,29 @@ TEST_F(MainWindowTest, CommandOpensThePendingOperations) {
     window.handle(&window, fxsel(MsgCommand, FXVSBShellWindow::IdOpenPending), nullptr);
     EXPECT_NE(program().getPendingDialog(), nullptr);
     program().closePendingDialog();
+  });
+}
+
+TEST_F(MainWindowTest, SettingsRunsTheSettingsDialogOverTheWindow) {
+  start();
+  runProgram([&](FXVSBShellWindow& window) {
+    FXVSbPropertiesDialog* seen = nullptr;
+    programtest::Actor closer;
+    closer.action = [&] {
+      // Busy windows come first, while the settings are read: a timer asks again, since a
+      // chore always queued would keep the reading's event runs from ending.
+      seen = dynamic_cast<FXVSbPropertiesDialog*>(program().getModalWindow());
+      if (seen == nullptr || !seen->isShown()) {
+        program().addTimeout(20, &closer, 1);
+        return true;
+      }
+      program().stopModal(seen, 0);
+      return true;
+    };
+    program().addChore(&closer, 1, nullptr, nullptr, false);
+    command(window, "settings");
+    EXPECT_NE(seen, nullptr);
+    EXPECT_EQ(program().getModalWindow(), &window);
   });
 }
 
