@@ -4,25 +4,12 @@
 #include <system_error>
 
 #include "appframe/message_box_params.h"
-#include "appframe/velmora_registry.h"
 #include "files/resource_store.h"
 #include "graphics/event_wait.h"
 #include "toolkit/tests/open_display.h"
 
 namespace programtest {
 namespace {
-
-// The settings in the test's folder, never beside the working directory.
-class SettingsInFolder : public FXVRegistry {
- public:
-  SettingsInFolder(const FXUnicodeString& application, const FXUnicodeString& vendor,
-                   std::string path)
-      : FXVRegistry(application, vendor), path(std::move(path)) {}
-  FXUnicodeString fileName() const override {
-    return FXUnicodeString::fromCodepageN(path.data(), int32_t(path.size()), "UTF-8");
-  }
-  std::string path;
-};
 
 constexpr uint32_t kActorChore = 1;
 constexpr int kNoticeSwitch = 128;
@@ -37,7 +24,7 @@ std::u16string ownPath() {
 }  // namespace
 
 FXRegistry* TestStowlineApp::createRegistry() {
-  return new SettingsInFolder(getAppName(), getVendorName(), settingsFile);
+  return apptest::MakeFolderRegistry(getAppName(), getVendorName(), settingsFile);
 }
 
 TestStowlineApp::Seen TestStowlineApp::look(uint32_t request) {
