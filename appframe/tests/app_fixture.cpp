@@ -87,7 +87,12 @@ TestApp::TestApp(const std::string& settingsFile)
       settingsFile(settingsFile) {}
 
 FXRegistry* TestApp::createRegistry() {
-  return new FolderRegistry(getAppName(), getVendorName(), settingsFile);
+  return MakeFolderRegistry(getAppName(), getVendorName(), settingsFile);
+}
+
+FXRegistry* MakeFolderRegistry(const FXUnicodeString& application, const FXUnicodeString& vendor,
+                               const std::string& file) {
+  return new FolderRegistry(application, vendor, file);
 }
 
 Made& made() {

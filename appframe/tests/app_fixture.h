@@ -107,6 +107,10 @@ class TestApp : public FXVelmoraApp {
   std::string settingsFile;
 };
 
+// Settings kept in that file of a test's folder, for an application of the tests' own.
+FXRegistry* MakeFolderRegistry(const FXUnicodeString& application, const FXUnicodeString& vendor,
+                               const std::string& file);
+
 // What the doubles saw; cleared by every fixture.
 struct Made {
   std::vector<BusyDouble*> busyWindows;
