@@ -1,0 +1,161 @@
+"""Boots of the program on the sample disks, one ctest case a depth (labels "medium" and "heavy").
+
+Each boot walks what a user does first: the main window comes up (its picture against a golden),
+the settings open by keys, the mouse picks the network interface's page in their tree, Escape
+cancels them; the mouse opens the about box from the tool bar and Enter closes it; the exit verb,
+chosen by keys from the Operations menu, ends the program, whose status must be 0. The guest has
+a network card without a peer, so the settings show one interface, eth0.
+
+The program says CLOCK_BOOTTIME at its entry and after the main window's first full paint
+("startup <seconds>"); nothing else of it is read from the serial line: every other step is
+checked on the screen, against goldens cut to the part that the step changes
+(testing/medium/tests/golden/program_<step>_<depth>.png). VELMORA_UPDATE_GOLDENS set writes them
+instead, to be looked at before commit. The pointer rests on the desktop-free part of the window
+that holds no item before every picture (a tool tip would come up over an item), and its box is
+left out of the comparison.
+
+The setup case has built the program's initramfs into MEDIUM_BUILD.
+"""
+
+import os
+import sys
+import time
+import unittest
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parent))
+sys.path.insert(0, str(HERE))
+
+import pictures  # noqa: E402
+import sample_disks  # noqa: E402
+from machine import LARGE_PAYLOAD_MIB, Machine  # noqa: E402
+from pointer import Pointer  # noqa: E402
+from profiles import PROFILES  # noqa: E402
+from test_medium import BOOT_SECONDS, disk, kernel, workdir  # noqa: E402
+
+BUILD = Path(os.environ.get("MEDIUM_BUILD", "."))
+INITRAMFS = BUILD / "initramfs-velmora.lz4"
+GOLDEN = HERE / "golden"
+STARTUP_LINE = r"^startup (\d+(?:\.\d+)?)$"
+# The boot, the disk engine's start under the splash and about forty screendumps and pointer
+# steps, each slow under TCG on a loaded host.
+RUN_SECONDS = 2 * BOOT_SECONDS
+# How long a picture may take to show; a picture that matches ends the wait at once.
+SCREEN_SECONDS = 15.0
+# The pointer's box, from POINTER_BACK above and left of its hot spot.
+POINTER_BACK = 16
+POINTER_BOX = POINTER_BACK + 40
+
+# Where things stand on the 640 x 480 screen (the layout is fixed: the main window's golden pins
+# it). REST: a place of the main window that holds no item, where the pointer waits.
+REST = (600, 460)
+ABOUT_BUTTON = (545, 68)
+INTERFACE_ROW = (80, 120)
+# The parts of the screen that each step's golden covers, (x, y, width, height).
+MAIN_BOX = (0, 0, 640, 480)
+SETTINGS_BOX = (0, 0, 640, 480)
+ABOUT_BOX = (0, 0, 640, 480)
+
+
+class Screen(Pointer):
+    """The guest's screen against the goldens of one depth."""
+
+    def __init__(self, machine, depth, bits):
+        super().__init__(machine)
+        self.depth, self.bits = depth, bits
+
+    def without_pointer(self, part, box):
+        """The part of the screen in box, with the pointer's box blacked out."""
+        x0, y0, width, height = box
+        rgb = bytearray(part.rgb)
+        px, py = self.pointer[0] - POINTER_BACK - x0, self.pointer[1] - POINTER_BACK - y0
+        for y in range(max(0, py), min(height, py + POINTER_BOX)):
+            start = 3 * (y * width + max(0, px))
+            end = 3 * (y * width + min(width, px + POINTER_BOX))
+            if end > start:
+                rgb[start:end] = bytes(end - start)
+        return pictures.Picture(width, height, bytes(rgb))
+
+    def shown(self, box):
+        return self.without_pointer(pictures.crop(self.machine.screendump(), box), box)
+
+    def expect_golden(self, step, box):
+        golden = GOLDEN / f"program_{step}_{self.depth}.png"
+        if os.environ.get("VELMORA_UPDATE_GOLDENS"):
+            time.sleep(SCREEN_SECONDS / 3)  # let the step's painting end
+            pictures.write_png(self.shown(box), golden)
+            return
+        expected = self.without_pointer(pictures.read_picture(golden), box)
+        give_up = time.monotonic() + SCREEN_SECONDS
+        while True:
+            shown = self.shown(box)
+            found = pictures.differences(shown, expected, self.bits)
+            if not found:
+                return
+            if time.monotonic() > give_up:
+                kept = self.machine.workdir / f"mismatch_{step}.png"
+                pictures.write_png(shown, kept)
+                self.machine.fail(f"the screen differs from {golden.name} (kept as {kept}): " +
+                                  "; ".join(found))
+            time.sleep(0.3)
+
+
+class ProgramBoot:
+    profile = None
+    depth = None
+    bits = (8, 8, 8)
+
+    def boot(self):
+        disks = [disk(sample_disks.BLANK, "virtio"), disk(sample_disks.PARTITIONED, "ahci"),
+                 disk(sample_disks.BLANK_4K, "scsi", 4096)]
+        return Machine(kernel(), INITRAMFS, PROFILES[self.profile], disks, gpm=True, nic=True,
+                       timeout=RUN_SECONDS, workdir=workdir("program" + self.profile),
+                       memory_mib=LARGE_PAYLOAD_MIB)
+
+    def test_main_window_settings_about_and_exit(self):
+        with self.boot() as machine:
+            entry = float(machine.expect(STARTUP_LINE).group(1))
+            painted = float(machine.expect(STARTUP_LINE).group(1))
+            self.assertGreater(painted, entry)
+            screen = Screen(machine, self.depth, self.bits)
+            screen.point_to(*REST)
+            screen.expect_golden("main", MAIN_BOX)
+
+            # The settings by keys: Alt takes the menu bar to its first title; Tools is the third.
+            machine.send_key("alt")
+            machine.send_key("right")
+            machine.send_key("right")
+            machine.send_key("down")
+            machine.send_key("ret")
+            screen.click_at(*INTERFACE_ROW)
+            screen.point_to(*REST)
+            screen.expect_golden("interface", SETTINGS_BOX)
+            machine.send_key("esc")
+            screen.expect_golden("main", MAIN_BOX)
+
+            screen.click_at(*ABOUT_BUTTON)
+            screen.point_to(*REST)
+            screen.expect_golden("about", ABOUT_BOX)
+            machine.send_key("ret")
+            screen.expect_golden("main", MAIN_BOX)
+
+            # The exit verb: the last entry of the Operations menu.
+            machine.send_key("alt")
+            machine.send_key("down")
+            machine.send_key("up")
+            machine.send_key("ret")
+            self.assertEqual(machine.wait_exit(), 0)
+
+
+class ProgramAt32Bpp(ProgramBoot, unittest.TestCase):
+    profile, depth = "32", 32
+
+
+class ProgramAt8Bpp(ProgramBoot, unittest.TestCase):
+    # The VGA palette keeps 6 bits a channel.
+    profile, depth, bits = "8", 8, (6, 6, 6)
+
+
+if __name__ == "__main__":
+    unittest.main()
