@@ -120,41 +120,46 @@ pid_t SambaBrowser::StopDhcpClient(const std::string& interfaceName) {
   return pid_t(pid);
 }
 
-void SambaBrowser::ApplyNetworkSettings(const NetInterfaceMap& settings) {
+int SambaBrowser::ApplyNetworkSettings(const NetInterfaceMap& settings) {
   ScopedMutex network(networkLock);
-  if (networkState != kNetworkStarted && networkState != kWorkgroupsListed) return;
+  if (networkState != kNetworkStarted && networkState != kWorkgroupsListed)
+    return settings.empty() ? 0 : -1;
   bool changed = false;
+  int status = 0;
   for (const auto& [name, entry] : settings) {
-    if (entry.dhcp)
-      RestartDhcpClient(name);
-    else
-      ApplyStaticSettings(name, Normalised(entry), changed);
+    const int run = entry.dhcp ? RestartDhcpClient(name)
+                               : ApplyStaticSettings(name, Normalised(entry), changed);
+    if (status == 0) status = run;
   }
   if (changed && !StartDhcpListener()) networkState = kStartFailed;
+  return status;
 }
 
-// Hands an interface that has no DHCP client back to one.
-void SambaBrowser::RestartDhcpClient(const std::string& interfaceName) {
+// Hands an interface that has no DHCP client back to one; the client's start status.
+int SambaBrowser::RestartDhcpClient(const std::string& interfaceName) {
   {
     ScopedMutex program(programLock);
     auto it = interfaces.find(interfaceName);
-    if (it == interfaces.end() || it->second.dhcp) return;
+    if (it == interfaces.end() || it->second.dhcp) return 0;
   }
   const pid_t pid = StartDhcpClient(interfaceName);
-  if (pid == -1) return;
-  WaitHelper(pid);
+  if (pid == -1) return -1;
+  const int status = WaitHelper(pid);
+  if (status != 0) return status;
   ScopedMutex program(programLock);
   interfaces[interfaceName].dhcp = true;
+  return 0;
 }
 
-void SambaBrowser::ApplyStaticSettings(const std::string& interfaceName,
-                                       const NetInterfaceInfo& wanted, bool& changed) {
+// The share program's status for the settings; 0 when nothing had to change.
+int SambaBrowser::ApplyStaticSettings(const std::string& interfaceName,
+                                      const NetInterfaceInfo& wanted, bool& changed) {
   {
     ScopedMutex program(programLock);
     auto it = interfaces.find(interfaceName);
-    if (it == interfaces.end()) return;
+    if (it == interfaces.end()) return 0;
     NetInterfaceInfo& info = it->second;
-    if ((info.dhcp && !info.address.empty()) || SameSettings(wanted, info)) return;
+    if ((info.dhcp && !info.address.empty()) || SameSettings(wanted, info)) return 0;
     if (info.dhcp) {
       const pid_t client = StopDhcpClient(interfaceName);
       if (client != -1) WaitHelper(client);
@@ -164,5 +169,5 @@ void SambaBrowser::ApplyStaticSettings(const std::string& interfaceName,
   changed = true;
   const std::vector<std::string> environment = SettingsEnvironment(interfaceName, wanted);
   const char* command = wanted.address.empty() ? "deconfig" : "bound";
-  WaitHelper(RunHelper({kShareProgram, command}, nullptr, &environment));
+  return WaitHelper(RunHelper({kShareProgram, command}, nullptr, &environment));
 }

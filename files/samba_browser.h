@@ -111,8 +111,11 @@ class SambaBrowser {
   void GetNetworkSettings(NetInterfaceMap& out);
   // Entries with dhcp clear get their static settings (an interface whose DHCP client holds no
   // lease loses the client); entries with dhcp set get a DHCP client when they have none. Unknown
-  // interfaces, leased ones and settings equal to the current ones change nothing.
-  void ApplyNetworkSettings(const NetInterfaceMap& settings);
+  // interfaces, leased ones and settings equal to the current ones change nothing. The share
+  // program's status: 0 when every run it made exited 0 (or none was needed), else the first
+  // failing run's exit code, -1 for a run that did not exit normally or a network that is not
+  // started.
+  int ApplyNetworkSettings(const NetInterfaceMap& settings);
   bool StartDhcpListener();
   void StopDhcpListener();
   // Sends SIGTERM to the DHCP client of the interface; its process id, or -1.
@@ -166,12 +169,12 @@ class SambaBrowser {
   void ReadHardwareAddresses();
   bool OpenListenSocket();
   pid_t StartDhcpClient(const std::string& interfaceName);
-  void RestartDhcpClient(const std::string& interfaceName);
+  int RestartDhcpClient(const std::string& interfaceName);
   static int ListenerMain(void* browser);
   void HandleEvent(const std::map<std::string, std::string>& event);
   void RebuildServers();
-  void ApplyStaticSettings(const std::string& interfaceName, const NetInterfaceInfo& wanted,
-                           bool& changed);
+  int ApplyStaticSettings(const std::string& interfaceName, const NetInterfaceInfo& wanted,
+                          bool& changed);
   void ShutdownNetwork();
 
   std::atomic<int32_t> networkState{kNetworkUnknown};

@@ -29,8 +29,8 @@ void GetNetworkSettings(NetInterfaceMap& settings) {
   }
 }
 
-void ApplyNetworkSettings(const NetInterfaceMap& settings) {
-  if (LinuxMountManager* manager = LinuxMountManager::Instance()) {
-    manager->SambaBrowser::ApplyNetworkSettings(settings);
-  }
+int ApplyNetworkSettings(const NetInterfaceMap& settings) {
+  if (LinuxMountManager* manager = LinuxMountManager::Instance())
+    return manager->SambaBrowser::ApplyNetworkSettings(settings);
+  return settings.empty() ? 0 : -1;
 }

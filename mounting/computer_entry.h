@@ -18,6 +18,7 @@ void ListRecorderDevices(backupmedia::RecorderList& list);
 // Whether the machine has an Ethernet interface.
 bool IsNetworkAvailable();
 // The interfaces' settings into settings, and the settings page's settings applied; the records
-// pass to the share browser unchanged.
+// pass to the share browser unchanged. Applying answers the share program's status (0 done; -1
+// for settings that no instance can apply).
 void GetNetworkSettings(NetInterfaceMap& settings);
-void ApplyNetworkSettings(const NetInterfaceMap& settings);
+int ApplyNetworkSettings(const NetInterfaceMap& settings);

@@ -7,7 +7,8 @@
 # and "mount" without scenario lines ask the Samba server on 127.0.0.1 at the port in
 # <root>/netmnt.port: share lines in code page 437 with \xNN escapes, exit 5 on a refused logon;
 # "mount" then bind-mounts <root>/srv/<share>. "dhcp" leaves a sleeping child as the client,
-# writes its pid file and posts the scenario's event lines (default: a "bound" lease).
+# writes its pid file and posts the scenario's event lines (default: a "bound" lease). "bound"
+# and "deconfig" exit with the scenario's "exit=N" for the interface of their environment.
 # A password comes as "-" and one line on standard input.
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -110,6 +111,9 @@ case $command in
     printf '%s\n' "$event" | socat -u - "UNIX-CONNECT:$root/tmp/dhcp_handler" 2> /dev/null
     ;;
   bound | deconfig)
+    # Keyed by the interface the environment names; only "exit=N" lines count.
+    code=$(scenario_lines "$command" "$interface" | sed -n 's/^exit=//p' | tail -n 1)
+    exit "${code:-0}"
     ;;
   *)
     exit 2

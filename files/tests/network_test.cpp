@@ -186,7 +186,8 @@ TEST(NetworkSettings, StaticSettingsStopTheClientAndDhcpStartsIt) {
   wanted.dnsServers = {"192.0.2.53"};
   NetInterfaceInfo leased = wanted;
   leased.address = "192.0.2.31";
-  browser.ApplyNetworkSettings({{"eth0", wanted}, {"eth1", leased}, {"eth7", wanted}});
+  EXPECT_EQ(browser.ApplyNetworkSettings({{"eth0", wanted}, {"eth1", leased}, {"eth7", wanted}}),
+            0);
   EXPECT_EQ(kill(client, 0), -1);  // stopped, and waited for
   const std::vector<std::vector<std::string>> bound = RunsWithEnvironment(root, "bound");
   ASSERT_EQ(bound.size(), 1u);  // eth1 keeps its lease, eth7 is unknown
@@ -214,7 +215,8 @@ TEST(NetworkSettings, StaticSettingsStopTheClientAndDhcpStartsIt) {
 
   NetInterfaceInfo none = wanted;
   none.address = "0.0.0.0";
-  browser.ApplyNetworkSettings({{"eth0", none}});
+  root.AddAnswer("deconfig", "eth0", "exit=4");  // the share program's failure is told
+  EXPECT_EQ(browser.ApplyNetworkSettings({{"eth0", none}}), 4);
   const std::vector<std::vector<std::string>> deconfig = RunsWithEnvironment(root, "deconfig");
   ASSERT_EQ(deconfig.size(), 1u);
   EXPECT_EQ(deconfig[0].size(), 4u);  // HOME, PATH and the interface only
