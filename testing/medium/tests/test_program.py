@@ -10,9 +10,8 @@ The program says CLOCK_BOOTTIME at its entry and after the main window's first f
 ("startup <seconds>"); nothing else of it is read from the serial line: every other step is
 checked on the screen, against goldens cut to the part that the step changes
 (testing/medium/tests/golden/program_<step>_<depth>.png). VELMORA_UPDATE_GOLDENS set writes them
-instead, to be looked at before commit. The pointer rests on the desktop-free part of the window
-that holds no item before every picture (a tool tip would come up over an item), and its box is
-left out of the comparison.
+instead, to be looked at before commit. Before every picture the pointer rests where no item is
+(a tool tip would come up over one), and its box is left out of the comparison.
 
 The setup case has built the program's initramfs into MEDIUM_BUILD.
 """
@@ -47,15 +46,25 @@ SCREEN_SECONDS = 15.0
 POINTER_BACK = 16
 POINTER_BOX = POINTER_BACK + 40
 
-# Where things stand on the 640 x 480 screen (the layout is fixed: the main window's golden pins
-# it). REST: a place of the main window that holds no item, where the pointer waits.
-REST = (600, 460)
-ABOUT_BUTTON = (545, 68)
-INTERFACE_ROW = (80, 120)
+# Where things stand on the 640 x 480 screen, which the main window fills (its golden pins the
+# layout). REST: a place that holds no item, in the main window and beside every dialog, where the
+# pointer waits before each picture.
+REST = (40, 470)
+ABOUT_BUTTON = (545, 72)
+# The settings' tree: the network item's expander, then its one child, eth0.
+NETWORK_EXPANDER = (97, 135)
+INTERFACE_ROW = (155, 153)
 # The parts of the screen that each step's golden covers, (x, y, width, height).
 MAIN_BOX = (0, 0, 640, 480)
-SETTINGS_BOX = (0, 0, 640, 480)
-ABOUT_BOX = (0, 0, 640, 480)
+SETTINGS_BOX = (76, 46, 560, 428)
+ABOUT_BOX = (188, 232, 334, 140)
+# The keys that open the settings: Alt takes the menu bar to its first title, Operations; Tools is
+# the third, and its pane holds the one entry.
+SETTINGS_KEYS = ("alt", "right", "right", "down", "ret")
+# The exit verb: the last entry of the Operations pane, reached upwards from its first.
+EXIT_KEYS = ("alt", "down", "up", "ret")
+# A pause before the first key, which the window takes only once it is idle after its first paint.
+IDLE_SECONDS = 1.0
 
 
 class Screen(Pointer):
@@ -121,13 +130,10 @@ class ProgramBoot:
             screen = Screen(machine, self.depth, self.bits)
             screen.point_to(*REST)
             screen.expect_golden("main", MAIN_BOX)
+            time.sleep(IDLE_SECONDS)
 
-            # The settings by keys: Alt takes the menu bar to its first title; Tools is the third.
-            machine.send_key("alt")
-            machine.send_key("right")
-            machine.send_key("right")
-            machine.send_key("down")
-            machine.send_key("ret")
+            self.keys(machine, SETTINGS_KEYS)
+            screen.click_at(*NETWORK_EXPANDER)
             screen.click_at(*INTERFACE_ROW)
             screen.point_to(*REST)
             screen.expect_golden("interface", SETTINGS_BOX)
@@ -140,12 +146,13 @@ class ProgramBoot:
             machine.send_key("ret")
             screen.expect_golden("main", MAIN_BOX)
 
-            # The exit verb: the last entry of the Operations menu.
-            machine.send_key("alt")
-            machine.send_key("down")
-            machine.send_key("up")
-            machine.send_key("ret")
+            self.keys(machine, EXIT_KEYS)
             self.assertEqual(machine.wait_exit(), 0)
+
+    @staticmethod
+    def keys(machine, names):
+        for name in names:
+            machine.send_key(name)
 
 
 class ProgramAt32Bpp(ProgramBoot, unittest.TestCase):
