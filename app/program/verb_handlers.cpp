@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/program/settings_dialog_entry.h"
+#include "toolkit/app/app.h"
 #include "toolkit/windows/dialog_box.h"
 
 namespace {
