@@ -57,6 +57,12 @@ INTERFACE_ROW = (155, 153)
 # The parts of the screen that each step's golden covers, (x, y, width, height).
 MAIN_BOX = (0, 0, 640, 480)
 SETTINGS_BOX = (76, 46, 560, 428)
+# Parts of the settings that tell how far they came: their title and banner (the top of their
+# golden), the page's caption (drawn once the tree is filled) and the row under the network item
+# (drawn once it is expanded). A click before then would land on nothing.
+SETTINGS_BANNER = (76, 46, 560, 68)
+PAGE_CAPTION = (300, 128, 80, 14)
+INTERFACE_ROW_BOX = (130, 147, 50, 13)
 ABOUT_BOX = (188, 232, 334, 140)
 # The keys that open the settings: Alt takes the menu bar to its first title, Operations; Tools is
 # the third, and its pane holds the one entry.
@@ -89,6 +95,22 @@ class Screen(Pointer):
     def shown(self, box):
         return self.without_pointer(pictures.crop(self.machine.screendump(), box), box)
 
+    def wait_until(self, what, check):
+        give_up = time.monotonic() + SCREEN_SECONDS
+        while not check(self.machine.screendump()):
+            if time.monotonic() > give_up:
+                self.machine.fail(f"the screen never showed {what}")
+            time.sleep(0.3)
+
+    def settings_filled(self, picture):
+        """The settings' banner as in their golden, and a caption on their page."""
+        golden = pictures.read_picture(GOLDEN / f"program_interface_{self.depth}.png")
+        x, y, width, height = SETTINGS_BANNER
+        banner = pictures.crop(golden, (x - SETTINGS_BOX[0], y - SETTINGS_BOX[1], width, height))
+        return (not pictures.differences(pictures.crop(picture, SETTINGS_BANNER), banner,
+                                         self.bits)
+                and drawn(picture, PAGE_CAPTION))
+
     def expect_golden(self, step, box):
         golden = GOLDEN / f"program_{step}_{self.depth}.png"
         if os.environ.get("VELMORA_UPDATE_GOLDENS"):
@@ -108,6 +130,12 @@ class Screen(Pointer):
                 self.machine.fail(f"the screen differs from {golden.name} (kept as {kept}): " +
                                   "; ".join(found))
             time.sleep(0.3)
+
+
+def drawn(picture, box):
+    """Whether the part of the picture in box holds more than one colour."""
+    return len(set(pictures.crop(picture, box).rgb[i:i + 3]
+                   for i in range(0, 3 * box[2] * box[3], 3))) > 1
 
 
 class ProgramBoot:
@@ -133,7 +161,13 @@ class ProgramBoot:
             time.sleep(IDLE_SECONDS)
 
             self.keys(machine, SETTINGS_KEYS)
+            if os.environ.get("VELMORA_UPDATE_GOLDENS"):
+                time.sleep(SCREEN_SECONDS / 3)
+            else:
+                screen.wait_until("the settings", screen.settings_filled)
             screen.click_at(*NETWORK_EXPANDER)
+            screen.wait_until("the network item expanded",
+                              lambda picture: drawn(picture, INTERFACE_ROW_BOX))
             screen.click_at(*INTERFACE_ROW)
             screen.point_to(*REST)
             screen.expect_golden("interface", SETTINGS_BOX)
