@@ -28,7 +28,7 @@ constexpr int kStaticText = 607;
 constexpr int kDhcpText = 608;
 
 // The label of each field's row; 0 for a continuation row.
-constexpr int kFieldLabels[FXVInterfacePropertyItem::FieldCount] = {1257, 2303, 645, 2172, 0,
+constexpr int kFieldLabels[FXVInterfacePropertyItem::FieldCount] = {1257, 2303, 645,  2172, 0,
                                                                     644,  0,    2567, 0};
 
 void addLabel(FXComposite* form, const FXUnicodeString& text) {
@@ -46,7 +46,8 @@ std::string listEntry(const std::vector<std::string>& list, size_t index) {
 std::u16string_view fieldText(const FXTextField* field) {
   const FXUnicodeString& text = field->getText();
   const char16_t* units = text.array();
-  return units != nullptr ? std::u16string_view(units, size_t(text.length())) : std::u16string_view();
+  return units != nullptr ? std::u16string_view(units, size_t(text.length()))
+                          : std::u16string_view();
 }
 
 bool sameValues(const NetInterfaceInfo& a, const NetInterfaceInfo& b) {
@@ -93,9 +94,9 @@ void FXVInterfacePropertyItem::createPage(FXComposite* parent) {
     else
       addEmptyLabel(form);
     const bool domain = index == DomainField;
-    auto* field =
-        new FXTextField(form, kFieldColumns, nullptr, 0,
-                        domain ? kDomainFieldOptions : kAddressFieldOptions, 0, 0, 0, 0, 2, 2, 2, 2);
+    auto* field = new FXTextField(form, kFieldColumns, nullptr, 0,
+                                  domain ? kDomainFieldOptions : kAddressFieldOptions, 0, 0, 0, 0,
+                                  2, 2, 2, 2);
     field->setText(domain ? utf8Text(values[index]) : defaultText(values[index]));
     if (info.dhcp) field->disable();
     fields[index] = field;

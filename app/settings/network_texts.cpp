@@ -40,8 +40,8 @@ std::string utf8Bytes(const FXUnicodeString& text) {
 
 FXIcon* sharedNetworkIcon(FXVelmoraApp* application, const char* name) {
   if (application == nullptr) return nullptr;
-  return application->getResourceIcon(reinterpret_cast<const uint8_t*>(name), 0, kNetworkIconOptions,
-                                      kNetworkIconColour, true, 0);
+  return application->getResourceIcon(reinterpret_cast<const uint8_t*>(name), 0,
+                                      kNetworkIconOptions, kNetworkIconColour, true, 0);
 }
 
 void showSettingsError(FXApp* application, int slot) {

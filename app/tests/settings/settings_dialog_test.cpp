@@ -54,8 +54,8 @@ class BoxAnswer : public optest::Hand {
         auto* box = dynamic_cast<FXVMessageBoxImpl*>(child);
         if (box == nullptr || !box->isShown()) continue;
         ++answered;
-        box->handle(box->buttonFor(0x1),
-                    fxsel(MsgCommand, FXVMessageBoxImpl::IdButtonBase + 0x1), nullptr);
+        box->handle(box->buttonFor(0x1), fxsel(MsgCommand, FXVMessageBoxImpl::IdButtonBase + 0x1),
+                    nullptr);
         return;
       }
       arm();
@@ -164,8 +164,8 @@ class SettingsDialogTest : public optest::OperationTest {
         if (line == "argv bound") entries = {line};
         continue;
       }
-      for (const char* key : {"interface=", "ip=", "subnet=", "domain=", "router=", "dns=",
-                              "wins="})
+      for (const char* key :
+           {"interface=", "ip=", "subnet=", "domain=", "router=", "dns=", "wins="})
         if (!entries.empty() && entries.size() < 8 && line.rfind(std::string("env ") + key, 0) == 0)
           entries.push_back(line.substr(4));
     }
@@ -182,8 +182,8 @@ class SettingsDialogTest : public optest::OperationTest {
 };
 
 TEST_F(SettingsDialogTest, OneNetworkItemWithAPagePerInterface) {
-  for (const char* name : {"icon_network_cards.png", "icon_network_card_single.png",
-                           "icon_network_properties_32.png"})
+  for (const char* name :
+       {"icon_network_cards.png", "icon_network_card_single.png", "icon_network_properties_32.png"})
     addResource(name, vtest::ReadFileBytes(std::string(VELMORA_SETTINGS_ART) + "/" + name));
   makeDialog();
   EXPECT_NE(dialog->getBanner(), nullptr);
@@ -242,18 +242,12 @@ TEST_F(SettingsDialogTest, OkWritesTheChangedInterfaceThroughTheShareProgram) {
     accept();
   });
   EXPECT_EQ(result, 1);
-  const std::vector<std::string> expected{"argv bound",
-                                          "interface=eth0",
-                                          "ip=192.0.2.40",
-                                          "subnet=255.255.255.0",
-                                          "domain=lab.example",
-                                          "router=192.0.2.1",
-                                          "dns=192.0.2.53",
-                                          "wins="};
+  const std::vector<std::string> expected{
+      "argv bound",         "interface=eth0",   "ip=192.0.2.40",  "subnet=255.255.255.0",
+      "domain=lab.example", "router=192.0.2.1", "dns=192.0.2.53", "wins="};
   EXPECT_EQ(lastBound(), expected);
   // Stopping eth0's client that held no lease is the only other run: eth1 keeps its lease.
-  for (const std::string& run : newRuns())
-    EXPECT_TRUE(run == "argv bound") << run;
+  for (const std::string& run : newRuns()) EXPECT_TRUE(run == "argv bound") << run;
 }
 
 TEST_F(SettingsDialogTest, UnchangedInterfacesAreNotAppliedAgain) {
