@@ -64,16 +64,17 @@ FXVInterfacePropertyItem::FXVInterfacePropertyItem(FXVBrowser* owner,
     : FXVPropertyItem(owner, caption), info(info), read(info) {}
 
 FXIcon* FXVInterfacePropertyItem::getIcon() {
-  return sharedNetworkIcon(owner != nullptr ? owner->getApp() : nullptr,
-                           "icon_network_card_single.png");
+  return netpage::sharedNetworkIcon(owner != nullptr ? owner->getApp() : nullptr,
+                                    "icon_network_card_single.png");
 }
 
 void FXVInterfacePropertyItem::createPage(FXComposite* parent) {
   auto* form = new FXMatrix(parent, 2, kFormOptions, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   addLabel(form, fxcataloguetext(kDescriptionText));
-  addLabel(form, defaultText(info.description.empty() ? info.shortDescription : info.description));
+  addLabel(form, netpage::defaultText(info.description.empty() ? info.shortDescription
+                                                               : info.description));
   addLabel(form, fxcataloguetext(kHardwareAddressText));
-  addLabel(form, defaultText(info.hardwareAddress));
+  addLabel(form, netpage::defaultText(info.hardwareAddress));
   addLabel(form, fxcataloguetext(kConfigurationText));
   addLabel(form, fxcataloguetext(info.dhcp ? kDhcpText : kStaticText));
 
@@ -97,7 +98,7 @@ void FXVInterfacePropertyItem::createPage(FXComposite* parent) {
     auto* field = new FXTextField(form, kFieldColumns, nullptr, 0,
                                   domain ? kDomainFieldOptions : kAddressFieldOptions, 0, 0, 0, 0,
                                   2, 2, 2, 2);
-    field->setText(domain ? utf8Text(values[index]) : defaultText(values[index]));
+    field->setText(domain ? netpage::utf8Text(values[index]) : netpage::defaultText(values[index]));
     if (info.dhcp) field->disable();
     fields[index] = field;
   }
@@ -117,7 +118,7 @@ bool FXVInterfacePropertyItem::gatherValues() {
   if (!parseAddress(fieldText(fields[NetmaskField]), AddressMode::Mask, gathered.netmask))
     return refuse(fields[NetmaskField]);
   // The domain goes into the share program's environment: a DNS name or nothing.
-  gathered.domain = utf8Bytes(fields[DomainField]->getText());
+  gathered.domain = netpage::utf8Bytes(fields[DomainField]->getText());
   if (!isDnsDomainName(gathered.domain)) return refuse(fields[DomainField]);
   struct ListFields {
     std::vector<std::string>& list;
@@ -142,7 +143,7 @@ bool FXVInterfacePropertyItem::gatherValues() {
 bool FXVInterfacePropertyItem::isChanged() const { return !sameValues(info, read); }
 
 bool FXVInterfacePropertyItem::refuse(FXTextField* field) {
-  showSettingsError(field->getApp(), InvalidValueText);
+  netpage::showSettingsError(field->getApp(), InvalidValueText);
   field->selectWholeText();
   field->setFocus();
   return false;

@@ -15,6 +15,8 @@ constexpr uint32_t kErrorKind = 1;
 
 }  // namespace
 
+namespace netpage {
+
 FXUnicodeString defaultText(const std::string& bytes) {
   return FXUnicodeString::fromCodepageN(bytes.data(), int32_t(bytes.size()), nullptr);
 }
@@ -51,3 +53,5 @@ void showSettingsError(FXApp* application, int slot) {
   box.text = fxcataloguetext(slot);
   showMessageBox(box);
 }
+
+}  // namespace netpage
