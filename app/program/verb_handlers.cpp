@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/settings/settings_dialog.h"
+#include "toolkit/app/app.h"
 #include "toolkit/windows/dialog_box.h"
 
 namespace {

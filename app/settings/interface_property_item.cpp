@@ -28,7 +28,7 @@ constexpr int kStaticText = 607;
 constexpr int kDhcpText = 608;
 
 // The label of each field's row; 0 for a continuation row.
-constexpr int kFieldLabels[FXVInterfacePropertyItem::FieldCount] = {1257, 2303, 645, 2172, 0,
+constexpr int kFieldLabels[FXVInterfacePropertyItem::FieldCount] = {1257, 2303, 645,  2172, 0,
                                                                     644,  0,    2567, 0};
 
 void addLabel(FXComposite* form, const FXUnicodeString& text) {
@@ -46,7 +46,8 @@ std::string listEntry(const std::vector<std::string>& list, size_t index) {
 std::u16string_view fieldText(const FXTextField* field) {
   const FXUnicodeString& text = field->getText();
   const char16_t* units = text.array();
-  return units != nullptr ? std::u16string_view(units, size_t(text.length())) : std::u16string_view();
+  return units != nullptr ? std::u16string_view(units, size_t(text.length()))
+                          : std::u16string_view();
 }
 
 bool sameValues(const NetInterfaceInfo& a, const NetInterfaceInfo& b) {
@@ -63,16 +64,17 @@ FXVInterfacePropertyItem::FXVInterfacePropertyItem(FXVBrowser* owner,
     : FXVPropertyItem(owner, caption), info(info), read(info) {}
 
 FXIcon* FXVInterfacePropertyItem::getIcon() {
-  return sharedNetworkIcon(owner != nullptr ? owner->getApp() : nullptr,
-                           "icon_network_card_single.png");
+  return netpage::sharedNetworkIcon(owner != nullptr ? owner->getApp() : nullptr,
+                                    "icon_network_card_single.png");
 }
 
 void FXVInterfacePropertyItem::createPage(FXComposite* parent) {
   auto* form = new FXMatrix(parent, 2, kFormOptions, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   addLabel(form, fxcataloguetext(kDescriptionText));
-  addLabel(form, defaultText(info.description.empty() ? info.shortDescription : info.description));
+  addLabel(form, netpage::defaultText(info.description.empty() ? info.shortDescription
+                                                               : info.description));
   addLabel(form, fxcataloguetext(kHardwareAddressText));
-  addLabel(form, defaultText(info.hardwareAddress));
+  addLabel(form, netpage::defaultText(info.hardwareAddress));
   addLabel(form, fxcataloguetext(kConfigurationText));
   addLabel(form, fxcataloguetext(info.dhcp ? kDhcpText : kStaticText));
 
@@ -93,10 +95,10 @@ void FXVInterfacePropertyItem::createPage(FXComposite* parent) {
     else
       addEmptyLabel(form);
     const bool domain = index == DomainField;
-    auto* field =
-        new FXTextField(form, kFieldColumns, nullptr, 0,
-                        domain ? kDomainFieldOptions : kAddressFieldOptions, 0, 0, 0, 0, 2, 2, 2, 2);
-    field->setText(domain ? utf8Text(values[index]) : defaultText(values[index]));
+    auto* field = new FXTextField(form, kFieldColumns, nullptr, 0,
+                                  domain ? kDomainFieldOptions : kAddressFieldOptions, 0, 0, 0, 0,
+                                  2, 2, 2, 2);
+    field->setText(domain ? netpage::utf8Text(values[index]) : netpage::defaultText(values[index]));
     if (info.dhcp) field->disable();
     fields[index] = field;
   }
@@ -116,7 +118,7 @@ bool FXVInterfacePropertyItem::gatherValues() {
   if (!parseAddress(fieldText(fields[NetmaskField]), AddressMode::Mask, gathered.netmask))
     return refuse(fields[NetmaskField]);
   // The domain goes into the share program's environment: a DNS name or nothing.
-  gathered.domain = utf8Bytes(fields[DomainField]->getText());
+  gathered.domain = netpage::utf8Bytes(fields[DomainField]->getText());
   if (!isDnsDomainName(gathered.domain)) return refuse(fields[DomainField]);
   struct ListFields {
     std::vector<std::string>& list;
@@ -141,7 +143,7 @@ bool FXVInterfacePropertyItem::gatherValues() {
 bool FXVInterfacePropertyItem::isChanged() const { return !sameValues(info, read); }
 
 bool FXVInterfacePropertyItem::refuse(FXTextField* field) {
-  showSettingsError(field->getApp(), InvalidValueText);
+  netpage::showSettingsError(field->getApp(), InvalidValueText);
   field->selectWholeText();
   field->setFocus();
   return false;

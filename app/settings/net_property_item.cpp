@@ -23,11 +23,11 @@ FXVNetPropertyItem::FXVNetPropertyItem(FXVBrowser* owner)
   NetInterfaceMap table;
   readNetworkSettings(applicationOf(owner), table);
   for (const auto& [name, info] : table)
-    addChild(new FXVInterfacePropertyItem(owner, defaultText(name), info));
+    addChild(new FXVInterfacePropertyItem(owner, netpage::defaultText(name), info));
 }
 
 FXIcon* FXVNetPropertyItem::getIcon() {
-  return sharedNetworkIcon(applicationOf(owner), "icon_network_cards.png");
+  return netpage::sharedNetworkIcon(applicationOf(owner), "icon_network_cards.png");
 }
 
 bool FXVNetPropertyItem::apply() {
@@ -40,12 +40,13 @@ bool FXVNetPropertyItem::apply() {
   NetInterfaceMap table;
   for (FXVInterfacePropertyItem* interface : interfaces)
     if (interface->isChanged())
-      table[defaultBytes(interface->getCaption()).substr(0, kNameLimit)] = interface->getInfo();
+      table[netpage::defaultBytes(interface->getCaption()).substr(0, kNameLimit)] =
+          interface->getInfo();
   // Interfaces left as they were are not configured again: a DHCP interface without a lease
   // would otherwise come back as a static one without an address.
   if (table.empty()) return true;
   if (applyNetworkSettings(applicationOf(owner), table) == 0) return true;
   FXApp* application = applicationOf(owner);
-  showSettingsError(application, ApplyFailedText);
+  netpage::showSettingsError(application, ApplyFailedText);
   return false;
 }

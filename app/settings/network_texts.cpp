@@ -15,6 +15,8 @@ constexpr uint32_t kErrorKind = 1;
 
 }  // namespace
 
+namespace netpage {
+
 FXUnicodeString defaultText(const std::string& bytes) {
   return FXUnicodeString::fromCodepageN(bytes.data(), int32_t(bytes.size()), nullptr);
 }
@@ -40,8 +42,8 @@ std::string utf8Bytes(const FXUnicodeString& text) {
 
 FXIcon* sharedNetworkIcon(FXVelmoraApp* application, const char* name) {
   if (application == nullptr) return nullptr;
-  return application->getResourceIcon(reinterpret_cast<const uint8_t*>(name), 0, kNetworkIconOptions,
-                                      kNetworkIconColour, true, 0);
+  return application->getResourceIcon(reinterpret_cast<const uint8_t*>(name), 0,
+                                      kNetworkIconOptions, kNetworkIconColour, true, 0);
 }
 
 void showSettingsError(FXApp* application, int slot) {
@@ -51,3 +53,5 @@ void showSettingsError(FXApp* application, int slot) {
   box.text = fxcataloguetext(slot);
   showMessageBox(box);
 }
+
+}  // namespace netpage

@@ -11,6 +11,8 @@ class FXIcon;
 class FXVelmoraApp;
 class FXWindow;
 
+namespace netpage {
+
 // The default converter's way.
 FXUnicodeString defaultText(const std::string& bytes);
 std::string defaultBytes(const FXUnicodeString& text);
@@ -23,3 +25,5 @@ FXIcon* sharedNetworkIcon(FXVelmoraApp* application, const char* name);
 // An error box with catalogue text `slot` over the active top-level window; returns once it was
 // answered.
 void showSettingsError(FXApp* application, int slot);
+
+}  // namespace netpage

@@ -21,10 +21,11 @@ FX_REGISTER_CLASS_WITH(FXVSbPropertiesDialog, &FXVPropertyDialog::classSlot, nul
 FX_REGISTER_CLASS_WITH(FXVSbPropertyView, &FXVPropertyView::classSlot, nullptr, nullptr, 0);
 
 FXVSbPropertiesDialog::FXVSbPropertiesDialog(FXWindow* owner, uint32_t options)
-    : FXVPropertyDialog(owner, new FXVBrowser(velmoraApp(owner)), fxcataloguetext(TitleText),
-                        fxcataloguetext(BannerText),
-                        sharedNetworkIcon(velmoraApp(owner), "icon_network_properties_32.png"),
-                        options | OwnOptions) {}
+    : FXVPropertyDialog(
+          owner, new FXVBrowser(velmoraApp(owner)), fxcataloguetext(TitleText),
+          fxcataloguetext(BannerText),
+          netpage::sharedNetworkIcon(velmoraApp(owner), "icon_network_properties_32.png"),
+          options | OwnOptions) {}
 
 FXVSbPropertiesDialog::~FXVSbPropertiesDialog() { getBrowser()->Release(); }
 

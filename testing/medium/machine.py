@@ -19,7 +19,7 @@ import time
 from pathlib import Path
 
 from pictures import crop, differences, read_picture
-from profiles import INPUT_MODULES, disk_arguments, disk_modules
+from profiles import INPUT_MODULES, NIC_ARGUMENTS, NIC_MODULES, disk_arguments, disk_modules
 
 QEMU = "qemu-system-x86_64"
 PR_SET_PDEATHSIG = 1
@@ -64,7 +64,8 @@ class Machine:
     from the start, has passed."""
 
     def __init__(self, kernel, initramfs, profile, disks=(), modules=(), gpm=False, timeout=30,
-                 payload_args=(), display=None, cmdline=(), workdir=None, memory_mib=256):
+                 payload_args=(), display=None, cmdline=(), workdir=None, memory_mib=256,
+                 nic=False):
         self.kernel = kernel
         self.initramfs = Path(initramfs)
         self.profile = profile
@@ -73,6 +74,9 @@ class Machine:
         if gpm:
             self.modules += [m for m in INPUT_MODULES if m not in self.modules]
         self.gpm = gpm
+        self.nic = nic
+        if nic:
+            self.modules += [m for m in NIC_MODULES if m not in self.modules]
         self.timeout = timeout
         self.payload_args = list(payload_args)
         self.display = display
@@ -129,6 +133,8 @@ class Machine:
         else:
             args += ["-display", "none"]
         args += disk_arguments(self.disks)
+        if self.nic:
+            args += list(NIC_ARGUMENTS)
         return args
 
     def start(self):

@@ -10,9 +10,14 @@
   medium.py run [--build DIR] [--profile 32] [--gtk] [--payload P]
                                         boot the best payload with the sample disks, shown on
                                         VNC at 127.0.0.1:5900 (or in a GTK window)
+  medium.py startup --initramfs F --work DIR [--profile 32]
+                                        boot the program once on the sample disks and print its
+                                        start-up time as a ratio to the kernel's boot
 """
 
 import argparse
+import os
+import re
 import subprocess
 import sys
 from pathlib import Path
@@ -33,6 +38,19 @@ PAYLOADS = (
     ("the probe", "testing/medium/medium_probe"),
 )
 PROBE_TARGET = "medium_probe"
+PROGRAM_TARGET = "velmora"
+# The program says CLOCK_BOOTTIME at its entry and after the main window's first full paint.
+STARTUP_LINE = r"^startup (\d+(?:\.\d+)?)$"
+# The target of the start-up benchmark: the program up no later than the kernel took to boot.
+STARTUP_TARGET_RATIO = 1.0
+
+
+def build_targets(build):
+    """The probe, and the program when the build tree has its target."""
+    listing = subprocess.run(["cmake", "--build", str(build), "--target", "help"],
+                             capture_output=True, text=True)
+    known = re.findall(r"^(\S+):", listing.stdout, re.MULTILINE)
+    return [PROBE_TARGET] + ([PROGRAM_TARGET] if PROGRAM_TARGET in known else [])
 
 
 def build_initramfs(out, payload, modules=()):
@@ -81,7 +99,8 @@ def _run(args):
     else:
         if not build.is_dir():
             sys.exit(f"medium: no build tree at {build}: run scripts/test first or pass --build")
-        subprocess.run(["cmake", "--build", str(build), "--target", PROBE_TARGET], check=True)
+        subprocess.run(["cmake", "--build", str(build), "--target", *build_targets(build)],
+                       check=True)
         chosen = best_payload(build)
     description, payload = chosen
     work = build / "medium-run"
@@ -93,7 +112,7 @@ def _run(args):
         print("medium: the screen is on VNC at 127.0.0.1:5900")
     machine = Machine(kernel, work / "initramfs.lz4", PROFILES[args.profile], disks, gpm=True,
                       timeout=args.timeout, display=display, workdir=work,
-                      memory_mib=LARGE_PAYLOAD_MIB)
+                      memory_mib=LARGE_PAYLOAD_MIB, nic=True)
     with machine:
         try:
             status = machine.wait_exit()
@@ -101,6 +120,28 @@ def _run(args):
             sys.exit(str(error))
     print(f"medium: the payload exited with {status}; serial log in {machine.serial_path}")
     return status
+
+
+def _startup(args):
+    """One boot of the program as the medium runs it: the time from its entry to the main
+    window's first full paint beside the kernel's boot, both on the guest's CLOCK_BOOTTIME (so
+    that a slow host stretches both alike)."""
+    kernel = kernel_cache.Kernel.load(initramfs.kernel_record(args.initramfs))
+    work = Path(args.work)
+    disks = sample_machine_disks(sample_disks.make(work / "disks"))
+    machine = Machine(kernel, args.initramfs, PROFILES[args.profile], disks, gpm=True,
+                      timeout=args.timeout, workdir=work, memory_mib=LARGE_PAYLOAD_MIB, nic=True)
+    with machine:
+        entry = float(machine.expect(STARTUP_LINE).group(1))
+        painted = float(machine.expect(STARTUP_LINE).group(1))
+    startup = painted - entry
+    ratio = startup / entry
+    verdict = "met" if ratio <= STARTUP_TARGET_RATIO else "missed"
+    print(f"kernel boot to the program's entry  {entry:8.3f} s")
+    print(f"entry to the main window painted    {startup:8.3f} s")
+    print(f"ratio {ratio:.3f} (target <= {STARTUP_TARGET_RATIO}: {verdict}); profile "
+          f"{args.profile}, load {os.getloadavg()[0]:.1f} on {os.cpu_count()} CPUs")
+    return 0
 
 
 def main(argv=None):
@@ -127,6 +168,11 @@ def main(argv=None):
     run.add_argument("--payload")
     run.add_argument("--gtk", action="store_true")
     run.add_argument("--timeout", type=int, default=3600)
+    startup = commands.add_parser("startup")
+    startup.add_argument("--initramfs", required=True)
+    startup.add_argument("--work", required=True)
+    startup.add_argument("--profile", choices=sorted(PROFILES), default="32")
+    startup.add_argument("--timeout", type=int, default=300)
     args = parser.parse_args(argv)
 
     try:
@@ -139,6 +185,8 @@ def main(argv=None):
             sample_disks.make(args.out)
         elif args.command == "boot":
             return _boot(args)
+        elif args.command == "startup":
+            return _startup(args)
         else:
             return _run(args)
     except (kernel_cache.CacheError, initramfs.InitramfsError, sample_disks.DiskError,

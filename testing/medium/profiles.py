@@ -32,6 +32,11 @@ HEADLESS = Profile("headless", True, ("-vga", "none"), framebuffer=False)
 # The mouse behind gpm; the keyboard and /dev/input/mice are built into the kernel.
 INPUT_MODULES = ("psmouse",)
 
+# A network card without a peer: the guest sees an Ethernet interface, eth0, that carries nothing
+# anywhere (the program's network pages need one to show).
+NIC_MODULES = ("virtio_pci", "virtio_net")
+NIC_ARGUMENTS = ("-device", "virtio-net-pci,mac=52:54:00:56:4d:01")
+
 INTERFACE_MODULES = {
     "virtio": ("virtio_pci", "virtio_blk"),
     "ahci": ("ahci", "sd_mod"),
@@ -41,8 +46,8 @@ INTERFACE_MODULES = {
 
 
 def all_modules():
-    """Every module a profile or a disk interface may ask for: one initramfs serves them all."""
-    names = set(INPUT_MODULES)
+    """Every module a profile, a disk interface or the network card may ask for: one initramfs serves them all."""
+    names = set(INPUT_MODULES) | set(NIC_MODULES)
     for profile in PROFILES.values():
         names.update(profile.modules)
     for modules in INTERFACE_MODULES.values():

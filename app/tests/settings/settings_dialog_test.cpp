@@ -15,14 +15,17 @@
 
 #include "app/settings/net_property_items.h"
 #include "app/settings/settings_dialog.h"
+#include "files/tests/private_network.h"
 #include "files/tests/share_root.h"
 #include "mounting/computer_entry.h"
 #include "mounting/linux_mount_manager.h"
+#include "testing/checker.h"
 #include "testing/temp_dir.h"
 #include "toolkit/app/event.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/text_field.h"
+#include "toolkit/layout/packer.h"
 #include "toolkit/text/catalogue_text.h"
 #include "toolkit/windows/root_window.h"
 #include "widgets/dialogs/message_box.h"
@@ -54,8 +57,8 @@ class BoxAnswer : public optest::Hand {
         auto* box = dynamic_cast<FXVMessageBoxImpl*>(child);
         if (box == nullptr || !box->isShown()) continue;
         ++answered;
-        box->handle(box->buttonFor(0x1),
-                    fxsel(MsgCommand, FXVMessageBoxImpl::IdButtonBase + 0x1), nullptr);
+        box->handle(box->buttonFor(0x1), fxsel(MsgCommand, FXVMessageBoxImpl::IdButtonBase + 0x1),
+                    nullptr);
         return;
       }
       arm();
@@ -143,6 +146,12 @@ class SettingsDialogTest : public optest::OperationTest {
   FXVInterfacePropertyItem* page(const char16_t* caption) {
     return dynamic_cast<FXVInterfacePropertyItem*>(show(caption));
   }
+  // The value label of one of the page's first three rows.
+  std::u16string rowValue(int32_t row) {
+    FXWindow* form = dialog->getView()->getPageFrame()->getFirst();
+    auto* label = dynamic_cast<FXLabel*>(form->childAtIndex(row * 2 + 1));
+    return label != nullptr ? optest::plain(label->getText()) : u"(none)";
+  }
   void accept() {
     dialog->handle(dialog->getAcceptButton(), fxsel(MsgCommand, kAcceptCommand), nullptr);
   }
@@ -164,8 +173,8 @@ class SettingsDialogTest : public optest::OperationTest {
         if (line == "argv bound") entries = {line};
         continue;
       }
-      for (const char* key : {"interface=", "ip=", "subnet=", "domain=", "router=", "dns=",
-                              "wins="})
+      for (const char* key :
+           {"interface=", "ip=", "subnet=", "domain=", "router=", "dns=", "wins="})
         if (!entries.empty() && entries.size() < 8 && line.rfind(std::string("env ") + key, 0) == 0)
           entries.push_back(line.substr(4));
     }
@@ -182,8 +191,16 @@ class SettingsDialogTest : public optest::OperationTest {
 };
 
 TEST_F(SettingsDialogTest, OneNetworkItemWithAPagePerInterface) {
-  for (const char* name : {"icon_network_cards.png", "icon_network_card_single.png",
-                           "icon_network_properties_32.png"})
+  // Hardware addresses come from the kernel: a pair of interfaces of the test's own.
+  const ftest::PrivateNetwork network;
+  const bool ownInterfaces =
+      network.failure().empty() &&
+      vtest::RunChecker({"ip", "link", "add", "eth0", "address", "02:00:00:00:00:01", "type",
+                         "veth", "peer", "name", "eth1", "address", "02:00:00:00:0a:02"})
+              .exit_code == 0;
+  vtest::WriteFileBytes(root->Path("etc/netdev"), "eth0 e1000 Intel PRO/1000 MT\neth1 veth\n");
+  for (const char* name :
+       {"icon_network_cards.png", "icon_network_card_single.png", "icon_network_properties_32.png"})
     addResource(name, vtest::ReadFileBytes(std::string(VELMORA_SETTINGS_ART) + "/" + name));
   makeDialog();
   EXPECT_NE(dialog->getBanner(), nullptr);
@@ -205,6 +222,11 @@ TEST_F(SettingsDialogTest, OneNetworkItemWithAPagePerInterface) {
 
     FXVInterfacePropertyItem* eth1 = page(u"eth1");
     ASSERT_NE(eth1, nullptr);
+    EXPECT_EQ(rowValue(0), u"veth") << "no description: the short one";
+    if (ownInterfaces) {
+      EXPECT_EQ(rowValue(1), u"02:00:00:00:0A:02");
+    }
+    EXPECT_EQ(rowValue(2), optest::plain(fxcataloguetext(608)));
     EXPECT_TRUE(eth1->getInfo().dhcp);
     for (int32_t field = 0; field < FXVInterfacePropertyItem::FieldCount; ++field)
       EXPECT_FALSE(eth1->getField(Field(field))->isEnabled()) << field;
@@ -213,6 +235,11 @@ TEST_F(SettingsDialogTest, OneNetworkItemWithAPagePerInterface) {
 
     FXVInterfacePropertyItem* eth0 = page(u"eth0");
     ASSERT_NE(eth0, nullptr);
+    EXPECT_EQ(rowValue(0), u"Intel PRO/1000 MT");
+    if (ownInterfaces) {
+      EXPECT_EQ(rowValue(1), u"02:00:00:00:00:01");
+    }
+    EXPECT_EQ(rowValue(2), optest::plain(fxcataloguetext(607)));
     EXPECT_FALSE(eth0->getInfo().dhcp) << "no lease: shown as not configured by DHCP";
     EXPECT_TRUE(eth0->getField(Field::AddressField)->isEnabled());
     EXPECT_EQ(eth0->getField(Field::AddressField)->getColumnCount(), 15);
@@ -242,18 +269,12 @@ TEST_F(SettingsDialogTest, OkWritesTheChangedInterfaceThroughTheShareProgram) {
     accept();
   });
   EXPECT_EQ(result, 1);
-  const std::vector<std::string> expected{"argv bound",
-                                          "interface=eth0",
-                                          "ip=192.0.2.40",
-                                          "subnet=255.255.255.0",
-                                          "domain=lab.example",
-                                          "router=192.0.2.1",
-                                          "dns=192.0.2.53",
-                                          "wins="};
+  const std::vector<std::string> expected{
+      "argv bound",         "interface=eth0",   "ip=192.0.2.40",  "subnet=255.255.255.0",
+      "domain=lab.example", "router=192.0.2.1", "dns=192.0.2.53", "wins="};
   EXPECT_EQ(lastBound(), expected);
   // Stopping eth0's client that held no lease is the only other run: eth1 keeps its lease.
-  for (const std::string& run : newRuns())
-    EXPECT_TRUE(run == "argv bound") << run;
+  for (const std::string& run : newRuns()) EXPECT_TRUE(run == "argv bound") << run;
 }
 
 TEST_F(SettingsDialogTest, UnchangedInterfacesAreNotAppliedAgain) {
