@@ -6,7 +6,7 @@
 #include <new>
 #include <utility>
 
-#include "toolkit/core/block_pool.h"
+#include "core/block_pool.h"
 #include "toolkit/text/unicode_string_module.h"
 
 namespace {

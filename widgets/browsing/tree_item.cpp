@@ -3,7 +3,7 @@
 #include <new>
 
 #include "appframe/browser/browser_item.h"
-#include "toolkit/core/block_pool.h"
+#include "core/block_pool.h"
 #include "toolkit/draw/icon.h"
 
 FX_REGISTER_CLASS(FXVTreeItem, FXTreeItem, nullptr);
