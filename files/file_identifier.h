@@ -33,6 +33,7 @@ class the_identifier : public file_identifier {
  private:
   struct record {
     std::atomic<uint32_t> count;
+    uint32_t bytes;  // the block's size, for the pool it goes back to
     const uint8_t* key;
     uint32_t key_length;
     const char16_t* name;  // points behind the record: the name, its terminator, then the key

@@ -84,9 +84,14 @@ FXUnicodeString fileTypeText(const FXVFileBrowserItem& item) {
   const std::u16string_view units = FXVFileBrowserItem::extensionOf(name);
   // A name without an extension is a "File".
   if (units.size() <= 1) return catalogue(911);
-  const FXUnicodeString pattern = catalogue(901);
-  if (last != nullptr && unitsOf(last->first.second) == units && last->first.first == pattern)
+  // The run's pattern is compared on the catalogue's own units: no text made per entry.
+  const char16_t* patternUnits = CatalogText(901);
+  const std::u16string_view patternView =
+      patternUnits != nullptr ? std::u16string_view(patternUnits) : std::u16string_view();
+  if (last != nullptr && unitsOf(last->first.second) == units &&
+      unitsOf(last->first.first) == patternView)
     return last->second;
+  const FXUnicodeString pattern = catalogue(901);
   FXUnicodeString extension = FXUnicodeString::fromUtf16N(units.data(), int32_t(units.size()));
   auto found = kept.find(Key(pattern, extension));
   if (found == kept.end()) {

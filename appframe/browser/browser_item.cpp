@@ -1,7 +1,7 @@
 #include "appframe/browser/browser_item.h"
 
 #include "appframe/browser/browser.h"
-#include "toolkit/core/block_pool.h"
+#include "core/block_pool.h"
 
 FX_REGISTER_ABSTRACT_CLASS(FXVBrowserItem, FXObject, nullptr);
 

@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "core/block_pool.h"
 #include "toolkit/text/unicode_string_module.h"
 
 namespace {
@@ -22,6 +23,11 @@ constinit EmptyText emptyText;
 
 constexpr char16_t kNoUnits[1] = {0};
 
+// Records are made and dropped on every thread, a large folder's listing makes one per entry
+// name: they come from one pool for all threads rather than the general heap. Trivially
+// destructible, so texts released by static destructors still find it.
+constinit FXBlockPool recordPool{true};
+
 // A record with its text in the same block: one allocation per text made, and a read of the text
 // follows the record's pointer into memory already at hand. Every record but the empty one is one.
 struct RecordBlock : FXUnicodeStringData {
@@ -30,6 +36,10 @@ struct RecordBlock : FXUnicodeStringData {
       : FXUnicodeStringData{FXHandleCount(1), &own}, own(std::forward<Args>(args)...) {}
   RecordBlock(const RecordBlock&) = delete;
   RecordBlock& operator=(const RecordBlock&) = delete;
+  static void* operator new(std::size_t size) { return recordPool.take(size); }
+  static void operator delete(void* block, std::size_t size) noexcept {
+    recordPool.give(block, size);
+  }
 
   icu::UnicodeString own;
 };

@@ -3,9 +3,18 @@
 #include <new>
 
 #include "appframe/browser/browser_item.h"
+#include "core/block_pool.h"
 #include "toolkit/draw/icon.h"
 
 FX_REGISTER_CLASS(FXVTreeItem, FXTreeItem, nullptr);
+
+namespace {
+
+// Nodes are made by the hundred thousand on the GUI thread and may die on a worker (a task's
+// reference): one pool for every thread.
+constinit FXBlockPool nodePool{true};
+
+}  // namespace
 
 FXVTreeItem::FXVTreeItem() = default;
 
@@ -17,9 +26,9 @@ FXVTreeItem::~FXVTreeItem() { delete browserItem; }
 // mismatch that cannot happen: a node is always made and freed through these two.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* FXVTreeItem::operator new(size_t size) { return ::operator new(size); }
+void* FXVTreeItem::operator new(size_t size) { return nodePool.take(size); }
 
-void FXVTreeItem::operator delete(void* block, size_t size) { ::operator delete(block, size); }
+void FXVTreeItem::operator delete(void* block, size_t size) { nodePool.give(block, size); }
 #pragma GCC diagnostic pop
 
 namespace {

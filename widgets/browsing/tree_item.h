@@ -23,7 +23,8 @@ class FXVTreeItem : public FXTreeItem,
   // Takes ownership of the item.
   explicit FXVTreeItem(FXVBrowserItem* item);
   ~FXVTreeItem() override;
-  // Nodes may die on the worker thread, so they bypass the toolkit's GUI-thread slot pool.
+  // Nodes may die on the worker thread, so they bypass the toolkit's GUI-thread slot pool for a
+  // pool that any thread may use.
   static void* operator new(size_t size);
   static void operator delete(void* block, size_t size);
 

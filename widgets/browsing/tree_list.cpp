@@ -196,6 +196,7 @@ void FXVTreeList::setHasItems(FXVTreeItem* node, bool hasItems) {
 }
 
 void FXVTreeList::replaceBrowserItem(FXVTreeItem* node, const FXVBrowserItem* item) {
+  mergedInOrder = nullptr;
   FXVBrowserItem* copy = item->clone();
   ScopedMutex hold(node->GetMutex());
   delete node->browserItem;
@@ -266,12 +267,14 @@ FXVTreeList::_taskManager* FXVTreeList::acquireManager() {
 }
 
 void FXVTreeList::removeChildNodes(FXVTreeItem* node, bool notify) {
+  mergedInOrder = nullptr;
   if (currentItem != node && holdsCurrent(node)) moveCurrentAbove();
   while (FXTreeItem* child = node->getFirst()) removeItem(child, notify);
   node->noteChildNodes();
 }
 
 void FXVTreeList::appendChild(FXVTreeItem* parentNode, FXVTreeItem* node) {
+  mergedInOrder = nullptr;
   addItemLast(parentNode, node, false);
   if (parentNode != nullptr) parentNode->noteChildNodes();
 }

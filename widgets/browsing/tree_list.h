@@ -224,4 +224,8 @@ class FXVTreeList : public FXTreeList {
   Mutex* managerLock = nullptr;                   // owned
   _taskManager* manager = nullptr;                // one reference
   uint32_t checkPropagation = PropagateToParent | PropagateToChildren;
+  // The node whose children a delivery's merge has just put in order: its expansion, within the
+  // same delivery, need not walk them again. Cleared when the delivery ends and by any change to
+  // the node's children.
+  FXVTreeItem* mergedInOrder = nullptr;
 };

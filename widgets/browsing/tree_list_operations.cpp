@@ -60,6 +60,7 @@ void FXVTreeList::updateChildren(FXVTreeItem* node, bool notify) {
 }
 
 void FXVTreeList::updateSelf(FXVTreeItem* node, const FXVBrowserItem* target, bool afterFill) {
+  mergedInOrder = nullptr;
   if (afterFill && target != nullptr) replaceBrowserItem(node, target);
   decorateItem(node);
   FXTreeItem* parentNode = node->getParent();
@@ -218,7 +219,7 @@ int32_t FXVTreeList::onExpanded(FXObject*, uint32_t, void* data) {
   }
   node->setExpanded(true);
   setHasItems(node, true);
-  sortChildren(node);
+  if (node != mergedInOrder) sortChildren(node);
   requestLayout();
   if (node == currentItem) {
     ensureItemVisible(node->getLast());
@@ -300,6 +301,7 @@ void FXVTreeList::mergeChildren(FXVTreeItem* node, std::vector<FXVBrowserItem*>&
   }
   node->noteChildNodes();
   sortChildren(node);
+  mergedInOrder = node;
 }
 
 void FXVTreeList::sortChildren(FXVTreeItem* node) {

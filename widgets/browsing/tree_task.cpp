@@ -322,6 +322,7 @@ void FXVTreeList::_taskManager::deliver(choreFilledParam* param) {
       if (task->target != nullptr) locateTarget(task);
     }
     tree->applyTask(task);
+    tree->mergedInOrder = nullptr;
     if (node->isValid() && node->isBusy()) {
       node->setBusy(false);
       tree->updateItem(node, true);

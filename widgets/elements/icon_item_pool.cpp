@@ -3,7 +3,7 @@
 
 #include <type_traits>
 
-#include "toolkit/core/block_pool.h"
+#include "core/block_pool.h"
 
 namespace {
 

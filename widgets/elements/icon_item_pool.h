@@ -1,6 +1,6 @@
 #pragma once
 // Memory for the icon list's many small objects (items, their cells and cell texts): a block pool
-// (toolkit/core/block_pool.h) per thread, as these objects live on the GUI thread.
+// (core/block_pool.h) per thread, as these objects live on the GUI thread.
 
 #include <cstddef>
 #include <cstdint>

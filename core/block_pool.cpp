@@ -1,5 +1,5 @@
 // The block pool: size classes, chunks and free stacks.
-#include "toolkit/core/block_pool.h"
+#include "core/block_pool.h"
 
 #include <sys/single_threaded.h>
 
