@@ -94,6 +94,7 @@ size_t ChunkReadAhead::HeldLength() const { return held_ ? held_->length : 0; }
 
 const uint8_t* ChunkReadAhead::Get(uint32_t chunk) {
   if (held_ && held_->chunk == chunk) return held_->decoded.get();
+  if (held_) Recycle(*held_);
   held_.reset();
   std::shared_ptr<Slot> slot = Take(chunk);
   // A window starts once two chunks are read one after the other.
@@ -261,10 +262,28 @@ void ChunkReadAhead::ReadChunk(uint32_t chunk, std::vector<uint8_t>& input) {
 }
 
 void ChunkReadAhead::Decode(Slot& slot, Compressor& decompressor,
-                            const std::vector<uint8_t>& input) const {
-  slot.decoded.reset(new uint8_t[chunks_.LargestDecoded()]);
+                            const std::vector<uint8_t>& input) {
+  slot.decoded = TakeBuffer();
   slot.length =
       chunks_.Decode(input.data(), chunks_.At(slot.chunk).size, slot.decoded.get(), decompressor);
+}
+
+std::unique_ptr<uint8_t[]> ChunkReadAhead::TakeBuffer() {
+  {
+    std::lock_guard hold(mutex_);
+    if (!spare_.empty()) {
+      std::unique_ptr<uint8_t[]> buffer = std::move(spare_.back());
+      spare_.pop_back();
+      return buffer;
+    }
+  }
+  return std::unique_ptr<uint8_t[]>(new uint8_t[chunks_.LargestDecoded()]);
+}
+
+// Only the reader's thread uses a decoded chunk once its worker has marked it decoded.
+void ChunkReadAhead::Recycle(Slot& slot) {
+  std::lock_guard hold(mutex_);
+  if (slot.decoded) spare_.push_back(std::move(slot.decoded));
 }
 
 // ---- Partition chunks ----

@@ -11,7 +11,10 @@
 // is then also the thread that may have to ask for a medium. The window reaches no further than
 // the volumes the medium holds ("GVBN"). Memory: the window holds at most Capacity() decoded
 // chunks (LargestDecoded bytes each, at most kWindowBytes in all unless one chunk is larger),
-// plus one coded chunk per worker.
+// plus one coded chunk per worker. The buffer of a chunk the reader is done with decodes a later
+// chunk: a fresh buffer for every chunk costs a page fault per page written, which took more
+// time than the inflating. A buffer is made only when no spare one is left, so the buffers never
+// outnumber the most chunks held at once.
 //
 // A failure of a chunk (damage, a read fault) is kept with that chunk and thrown when the reader
 // asks for it; a read fault also stops the window. Destruction drops the queued chunks at once
@@ -98,7 +101,9 @@ class ChunkReadAhead {
   uint32_t NextPresent(int64_t after) const;  // the chunk count when none
   uint32_t Reach(uint32_t chunk) const;       // the last chunk a window after chunk may hold
   void ReadChunk(uint32_t chunk, std::vector<uint8_t>& input);
-  void Decode(Slot& slot, Compressor& decompressor, const std::vector<uint8_t>& input) const;
+  void Decode(Slot& slot, Compressor& decompressor, const std::vector<uint8_t>& input);
+  std::unique_ptr<uint8_t[]> TakeBuffer();
+  void Recycle(Slot& slot);
 
   BackupImageOpener& opener_;
   const Chunks& chunks_;
@@ -113,6 +118,7 @@ class ChunkReadAhead {
   size_t readFront_ = 0;
   bool stopped_ = false;  // a read failed or the window is shutting down
   uint64_t decodes_ = 0;
+  std::vector<std::unique_ptr<uint8_t[]>> spare_;  // decoded buffers free for the next chunks
   std::shared_ptr<Slot> held_;
   int64_t lastChunk_ = -1;  // the chunk asked for last
   uint64_t servableStart_ = 0;

@@ -46,17 +46,47 @@ struct CodedChunk {
   const uint8_t* digest;
 };
 
-// A chunk ready to write: its bitmap and the stored clusters one after another.
+// A chunk ready to write: its bitmap and the stored clusters one after another. Its buffer
+// holds a fully stored chunk, so that any chunk may reuse it.
 struct DecodedChunk {
-  DecodedChunk(uint32_t chunkIndex, const uint8_t* bitmapBytes, size_t bitmapLength,
-               uint32_t sectorSize, size_t dataBytes)
-      : index(chunkIndex),
-        bitmap(bitmapBytes, bitmapBytes + bitmapLength),
-        data(sectorSize, dataBytes) {}
+  DecodedChunk(uint32_t sectorSize, size_t dataBytes) : data(sectorSize, dataBytes) {}
 
-  uint32_t index;
+  uint32_t index = 0;
   std::vector<uint8_t> bitmap;
   AlignedSectors data;
+};
+
+// Chunks the writers are done with, for the decoders to fill again: a fresh buffer for every
+// chunk costs a page fault per page decoded, more than the inflating itself. A chunk is made only
+// when none is spare, so there are never more than the most in flight at once, which the queues'
+// slots bound.
+class SpareChunks {
+ public:
+  SpareChunks(uint32_t sectorSize, size_t dataBytes)
+      : sectorSize_(sectorSize), dataBytes_(dataBytes) {}
+
+  std::unique_ptr<DecodedChunk> Take() {
+    {
+      ScopedMutex hold(lock_);
+      if (!spare_.empty()) {
+        std::unique_ptr<DecodedChunk> chunk = std::move(spare_.back());
+        spare_.pop_back();
+        return chunk;
+      }
+    }
+    return std::make_unique<DecodedChunk>(sectorSize_, dataBytes_);
+  }
+
+  void Give(std::unique_ptr<DecodedChunk> chunk) {
+    ScopedMutex hold(lock_);
+    spare_.push_back(std::move(chunk));
+  }
+
+ private:
+  const uint32_t sectorSize_;
+  const size_t dataBytes_;
+  Mutex lock_;
+  std::vector<std::unique_ptr<DecodedChunk>> spare_;
 };
 
 // Where the partition goes: partition sector s (grid sector s + grid offset) is written to
@@ -91,18 +121,20 @@ class WriteProgress {
 // One of a few writers: every chunk writes its own sectors, so they write side by side.
 class WriteThread : public JobQueue::Thread {
  public:
-  WriteThread(const ChunkGeometry& geometry, const WriteTarget& target, WriteProgress& progress)
-      : geometry_(geometry), target_(target), progress_(progress) {}
+  WriteThread(const ChunkGeometry& geometry, const WriteTarget& target, WriteProgress& progress,
+              SpareChunks& spare)
+      : geometry_(geometry), target_(target), progress_(progress), spare_(spare) {}
 
   void Process(void* job) override {
     std::unique_ptr<DecodedChunk> chunk(static_cast<DecodedChunk*>(job));
     progress_.Add(WriteRuns(*chunk));
+    spare_.Give(std::move(chunk));
   }
 
   void Discard(void* job) override { delete static_cast<DecodedChunk*>(job); }
 
   std::unique_ptr<JobQueue::Thread> Clone() override {
-    return std::make_unique<WriteThread>(geometry_, target_, progress_);
+    return std::make_unique<WriteThread>(geometry_, target_, progress_, spare_);
   }
 
  private:
@@ -153,15 +185,18 @@ class WriteThread : public JobQueue::Thread {
   ChunkGeometry geometry_;
   WriteTarget target_;
   WriteProgress& progress_;
+  SpareChunks& spare_;
 };
 
 class DecompressThread : public JobQueue::Thread {
  public:
-  DecompressThread(const ChunkGeometry& geometry, int coding, JobQueue& writeQueue)
+  DecompressThread(const ChunkGeometry& geometry, int coding, JobQueue& writeQueue,
+                   SpareChunks& spare)
       : geometry_(geometry),
         coding_(coding),
         decompressor_(CreateDecompressor(coding)),
-        writeQueue_(writeQueue) {}
+        writeQueue_(writeQueue),
+        spare_(spare) {}
 
   void Process(void* job) override {
     std::unique_ptr<CodedChunk> coded(static_cast<CodedChunk*>(job));
@@ -171,8 +206,9 @@ class DecompressThread : public JobQueue::Thread {
     const uint64_t clusters = Bitmap::CountSetBits(bitmap, 0, geometry_.clustersPerChunk);
     if (clusters == 0) throw Error(kImageCorrupted);
     const size_t expected = size_t(clusters * geometry_.sectorsPerCluster * geometry_.sectorSize);
-    auto decoded = std::make_unique<DecodedChunk>(coded->index, bitmap, geometry_.bitmapBytes,
-                                                  geometry_.sectorSize, expected);
+    std::unique_ptr<DecodedChunk> decoded = spare_.Take();
+    decoded->index = coded->index;
+    decoded->bitmap.assign(bitmap, bitmap + geometry_.bitmapBytes);
     const size_t length = decompressor_->Process(bitmap + geometry_.bitmapBytes,
                                                  coded->bytes.size() - geometry_.bitmapBytes,
                                                  decoded->data.data(), expected);
@@ -188,7 +224,7 @@ class DecompressThread : public JobQueue::Thread {
   void Discard(void* job) override { delete static_cast<CodedChunk*>(job); }
 
   std::unique_ptr<JobQueue::Thread> Clone() override {
-    return std::make_unique<DecompressThread>(geometry_, coding_, writeQueue_);
+    return std::make_unique<DecompressThread>(geometry_, coding_, writeQueue_, spare_);
   }
 
  private:
@@ -196,6 +232,7 @@ class DecompressThread : public JobQueue::Thread {
   int coding_;
   std::unique_ptr<Compressor> decompressor_;
   JobQueue& writeQueue_;
+  SpareChunks& spare_;
 };
 
 }  // namespace
@@ -240,14 +277,15 @@ void BackupImageReaderImp::InputStreamCopier::Copy(simpledisk& target, uint32_t 
   const size_t largestChunk = BitmapBytes() + CreateDecompressor(Coding())->Bound(ChunkDataBytes());
 
   WriteProgress written(progress, total);
+  SpareChunks spare(SectorSize(), ChunkDataBytes());  // outlives both queues' workers
   // Declared before the decompress queue, so destroyed after it: the decompress workers feed it
   // until they are joined.
   JobQueue writeQueue(
       std::make_unique<WriteThread>(
-          geometry, WriteTarget{&target, targetStart, fsSectors, GridOffset()}, written),
+          geometry, WriteTarget{&target, targetStart, fsSectors, GridOffset()}, written, spare),
       slots, Processor::CreateThread, WriterPool::WriterLimit());
-  JobQueue decompressQueue(std::make_unique<DecompressThread>(geometry, Coding(), writeQueue),
-                           slots);
+  JobQueue decompressQueue(
+      std::make_unique<DecompressThread>(geometry, Coding(), writeQueue, spare), slots);
   if (progress) progress(0, ProgressValue(total));
 
   const std::vector<const uint8_t*> digests = DigestsByChunk();

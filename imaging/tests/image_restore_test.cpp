@@ -528,8 +528,10 @@ TEST(ProcessorPartitionRestore, ReportsTheProcessorsFailure) {
 
 // A FAT16 volume of a few files made by mkfs.fat and mcopy, imaged through the FAT processor,
 // restored through it again: whole, it passes fsck.fat and holds the files; cancelled at any
-// point of the copy, the restore stops with the cancel while the stream is reading ahead.
-TEST(ProcessorPartitionRestore, ThroughTheFatProcessorWholeOrCancelledAtAnyPoint) {
+// point of the copy, the restore stops with the cancel while the stream is reading ahead; a
+// write that fails anywhere in the file's data, whichever of the writers makes it, fails the
+// restore, and the target is not flushed as if it were whole.
+TEST(ProcessorPartitionRestore, ThroughTheFatProcessorWholeCancelledOrFailedAtAnyPoint) {
   for (const char* tool : {"mkfs.fat", "mcopy", "fsck.fat", "cmp"})
     if (!vtest::HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   resizer::RegisterFATProcessors();
@@ -538,7 +540,9 @@ TEST(ProcessorPartitionRestore, ThroughTheFatProcessorWholeOrCancelledAtAnyPoint
   const std::string volume = dir / "volume.img", archive = dir / "volume.arc";
   const std::string target = dir / "target.img", file = dir / "DATA.BIN";
   vtest::WriteFileBytes(volume, std::string(size_t(kSectors) * kSectorSize, '\0'));
-  const std::vector<uint8_t> data = PatternedSectors(8192);
+  std::vector<uint8_t> data = PatternedSectors(8192);
+  // The pattern repeats every 256 sectors: each sector's number makes it one of a kind.
+  for (uint32_t s = 0; s < 8192; ++s) std::memcpy(&data[size_t(s) * kSectorSize], &s, sizeof s);
   vtest::WriteFileVector(file, data);
   for (const std::vector<std::string>& command :
        {std::vector<std::string>{"mkfs.fat", "-F", "16", "-s", "4", volume},
@@ -564,10 +568,12 @@ TEST(ProcessorPartitionRestore, ThroughTheFatProcessorWholeOrCancelledAtAnyPoint
   auto reader = OpenReader(std::make_unique<vtest::HostFile>(archive, true));
   ASSERT_TRUE(reader);
 
-  auto restore = [&](uint32_t cancelAfter) {
+  uint32_t flushes = 0;
+  auto restore = [&](uint32_t cancelAfter, uint32_t badSector = FileDisk::kAlways) {
     ResetProgress();
     vtest::WriteFileBytes(target, std::string(size_t(kSectors) * kSectorSize, '\0'));
     auto disk = FileDisk::OpenImage(target, kSectorSize);
+    if (badSector != FileDisk::kAlways) disk->FailWrites(badSector);
     resizer::CancelFlag cancel{0};
     PartitionParameters region = TargetBlock(*disk, 0, kSectors);
     region.cancelFlag = &cancel;
@@ -582,9 +588,11 @@ TEST(ProcessorPartitionRestore, ThroughTheFatProcessorWholeOrCancelledAtAnyPoint
     if (!result) {
       EXPECT_EQ(disk->written_before_last_flush(), disk->sectors_written());
     }
+    flushes = disk->flushes();
     return result;
   };
   ASSERT_EQ(Text(restore(0)), Text(nullptr));
+  const std::vector<uint8_t> whole = vtest::ReadFileVector(target);
   const vtest::CheckerResult sound = vtest::RunChecker({"fsck.fat", "-n", target});
   EXPECT_EQ(sound.exit_code, 0) << sound.out << sound.err;
   const vtest::CheckerResult copied =
@@ -602,6 +610,18 @@ TEST(ProcessorPartitionRestore, ThroughTheFatProcessorWholeOrCancelledAtAnyPoint
   for (uint32_t at : {1u, total / 4, total / 2}) {
     SCOPED_TRACE("cancelled at " + std::to_string(at) + " of " + std::to_string(total));
     EXPECT_EQ(restore(std::max(at, 1u)), resizer::kOperationCanceled);
+  }
+
+  // The file's data goes out in runs of several pieces, so the writer pool writes it.
+  const uint32_t dataSectors = uint32_t(data.size() / kSectorSize);
+  for (uint32_t fileSector : {0u, dataSectors / 2 + 3, dataSectors - 1}) {
+    const auto at = std::search(whole.begin(), whole.end(), data.begin() + fileSector * kSectorSize,
+                                data.begin() + (fileSector + 1) * kSectorSize);
+    ASSERT_NE(at, whole.end()) << "file sector " << fileSector << " is not on the target";
+    const auto badSector = uint32_t((at - whole.begin()) / kSectorSize);
+    SCOPED_TRACE("write of file sector " + std::to_string(fileSector) + " fails");
+    EXPECT_EQ(Text(restore(0, badSector)), Text(resizer::kWriteError));
+    EXPECT_EQ(flushes, 0u);
   }
 }
 
