@@ -82,14 +82,26 @@ void FXWindow::moveKeepingPixels(int32_t x, int32_t y) {
 }
 
 // The reshape reports the new size at the old place, and a shell takes a reported place for its
-// own: where the window goes is read before, or the move would keep the old place.
+// own: a place that only echoes where the platform window stood is not a new one, and the place
+// asked before the reshape holds. A window placed anew meanwhile (by its parent's layout) goes
+// where that put it.
 void FXWindow::givePlatformGeometry(uint8_t pending) {
-  if (grWindow() == nullptr) return;
+  GrWindow* window = grWindow();
+  if (window == nullptr) return;
+  int32_t askedX = 0, askedY = 0;
+  platformOrigin(askedX, askedY);
+  const int32_t oldX = window->rect().x1;
+  const int32_t oldY = window->rect().y1;
+  if (pending & FXWindowCore::ShapePending) reshapePlatformWindow();
+  window = grWindow();
+  if (!(pending & FXWindowCore::PlacePending) || window == nullptr) return;
   int32_t x = 0, y = 0;
   platformOrigin(x, y);
-  if (pending & FXWindowCore::ShapePending) reshapePlatformWindow();
-  GrWindow* window = grWindow();
-  if ((pending & FXWindowCore::PlacePending) && window != nullptr) window->move(x, y);
+  if (x == oldX && y == oldY) {
+    x = askedX;
+    y = askedY;
+  }
+  window->move(x, y);
 }
 
 void FXWindow::reshapePlatformWindow() {
