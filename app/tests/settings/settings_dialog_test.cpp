@@ -45,32 +45,6 @@ FXUnicodeString text(const std::string& utf8) {
   return FXUnicodeString::fromCodepageN(utf8.data(), int32_t(utf8.size()), "UTF-8");
 }
 
-// Answers the next message box with OK from inside its loop, and counts the boxes. It looks again
-// on a timer: applying runs the events while it is busy, which a chore queued again and again
-// would keep running.
-class BoxAnswer : public optest::Hand {
- public:
-  explicit BoxAnswer(FXApp* application) : application(application) {
-    action = [this] {
-      for (FXWindow* child = this->application->getRootWindow()->getFirst(); child != nullptr;
-           child = child->getNext()) {
-        auto* box = dynamic_cast<FXVMessageBoxImpl*>(child);
-        if (box == nullptr || !box->isShown()) continue;
-        ++answered;
-        box->handle(box->buttonFor(0x1), fxsel(MsgCommand, FXVMessageBoxImpl::IdButtonBase + 0x1),
-                    nullptr);
-        return;
-      }
-      arm();
-    };
-  }
-  // Before the action that may show a box.
-  void arm() { application->addTimeout(kRetryMs, this, 1); }
-
-  FXApp* application;
-  int answered = 0;
-};
-
 class SettingsDialogTest : public optest::OperationTest {
  protected:
   void SetUp() override {
@@ -335,7 +309,7 @@ TEST_F(SettingsDialogTest, AnInvalidFieldKeepsThePageAndIsSelected) {
       {Field::NetmaskField, "255.0.255.0"}, {Field::DomainField, "lab example"},
       {Field::DomainField, "lab\nexample"}, {Field::Wins2Field, "1.2.3.4.5"},
   };
-  BoxAnswer boxes(&application());
+  optest::BoxAnswer boxes(&application(), kRetryMs);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     makeDialog();
@@ -371,7 +345,7 @@ TEST_F(SettingsDialogTest, AnInvalidFieldKeepsThePageAndIsSelected) {
 
 TEST_F(SettingsDialogTest, AFailingShareProgramKeepsTheDialogOpen) {
   root->AddAnswer("bound", "eth0", "exit=3");
-  BoxAnswer boxes(&application());
+  optest::BoxAnswer boxes(&application(), kRetryMs);
   makeDialog();
   const int32_t result = run([&] {
     page(u"eth0")->getField(Field::AddressField)->setText(text("192.0.2.40"));

@@ -7,8 +7,10 @@
 #include "graphics/testing/png_golden.h"
 #include "graphics/testing/test_images.h"
 #include "toolkit/draw/png_image.h"
+#include "toolkit/windows/root_window.h"
 #include "toolkit/windows/window.h"
 #include "widgets/dialogs/message_art.h"
+#include "widgets/dialogs/message_box.h"
 
 namespace optest {
 
@@ -69,6 +71,30 @@ FXUnicodeString u16text(const char16_t* text) { return FXUnicodeString::fromUtf1
 
 std::u16string plain(const FXUnicodeString& text) {
   return std::u16string(text.array(), size_t(text.length()));
+}
+
+BoxAnswer::BoxAnswer(FXApp* application, uint32_t retryMs)
+    : application(application), retryMs(retryMs) {
+  action = [this] {
+    for (FXWindow* child = this->application->getRootWindow()->getFirst(); child != nullptr;
+         child = child->getNext()) {
+      auto* box = dynamic_cast<FXVMessageBoxImpl*>(child);
+      if (box == nullptr || !box->isShown()) continue;
+      ++answered;
+      box->handle(box->buttonFor(0x1), fxsel(MsgCommand, FXVMessageBoxImpl::IdButtonBase + 0x1),
+                  nullptr);
+      return;
+    }
+    arm();  // not shown yet: look again
+  };
+}
+
+void BoxAnswer::arm() {
+  if (retryMs == 0) {
+    application->addChore(this, 1);
+  } else {
+    application->addTimeout(retryMs, this, 1);
+  }
 }
 
 }  // namespace optest

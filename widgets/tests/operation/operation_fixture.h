@@ -30,6 +30,19 @@ class Hand : public FXObject {
   std::function<void()> action;
 };
 
+// Answers the next message box with OK from inside its loop, and counts the boxes. Until a box
+// shows it looks again at the next turn, or after `retryMs` when that is not 0: a caller that runs
+// the events while it is busy would keep a chore queued again and again running.
+class BoxAnswer : public Hand {
+ public:
+  explicit BoxAnswer(FXApp* application, uint32_t retryMs = 0);
+  // Queued before the action that may show a box.
+  void arm();
+  FXApp* application;
+  uint32_t retryMs;
+  int answered = 0;
+};
+
 // An item named by its text.
 class NamedItem : public FXVBrowserItem {
  public:

@@ -76,23 +76,6 @@ int32_t NumberItem::handleUnmapped(FXObject*, uint32_t selector, void*) {
   return 1;
 }
 
-BoxAnswer::BoxAnswer(FXApp* application) : application(application) {
-  action = [this] {
-    for (FXWindow* child = this->application->getRootWindow()->getFirst(); child != nullptr;
-         child = child->getNext()) {
-      auto* box = dynamic_cast<FXVMessageBoxImpl*>(child);
-      if (box == nullptr || !box->isShown()) continue;
-      ++answered;
-      box->handle(box->buttonFor(0x1), fxsel(MsgCommand, FXVMessageBoxImpl::IdButtonBase + 0x1),
-                  nullptr);
-      return;
-    }
-    arm();  // not shown yet: the next turn
-  };
-}
-
-void BoxAnswer::arm() { application->addChore(this, 1); }
-
 void PropertyTest::SetUp() {
   OperationTest::SetUp();
   RecordingItem::deleted = 0;

@@ -54,15 +54,7 @@ class NumberItem : public RecordingItem {
   int refusals = 0;
 };
 
-// Answers the next message box shown with OK from inside its loop; counts the boxes.
-class BoxAnswer : public optest::Hand {
- public:
-  explicit BoxAnswer(FXApp* application);
-  // Queued before the action that may show a box.
-  void arm();
-  FXApp* application;
-  int answered = 0;
-};
+using optest::BoxAnswer;
 
 class PropertyTest : public optest::OperationTest {
  protected:
