@@ -6,6 +6,7 @@
 #include "graphics/testing/headless_screen.h"
 #include "graphics/testing/png_golden.h"
 #include "graphics/testing/test_images.h"
+#include "toolkit/controls/button.h"
 #include "toolkit/draw/png_image.h"
 #include "toolkit/windows/root_window.h"
 #include "toolkit/windows/window.h"
