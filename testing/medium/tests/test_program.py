@@ -52,17 +52,17 @@ POINTER_BOX = POINTER_BACK + 40
 REST = (40, 470)
 ABOUT_BUTTON = (545, 72)
 # The settings' tree: the network item's expander, then its one child, eth0.
-NETWORK_EXPANDER = (97, 135)
-INTERFACE_ROW = (155, 153)
+NETWORK_EXPANDER = (97, 149)
+INTERFACE_ROW = (155, 167)
 # The parts of the screen that each step's golden covers, (x, y, width, height).
 MAIN_BOX = (0, 0, 640, 480)
 SETTINGS_BOX = (76, 46, 560, 428)
 # Parts of the settings that tell how far they came: their title and banner (the top of their
 # golden), the page's caption (drawn once the tree is filled) and the row under the network item
 # (drawn once it is expanded). A click before then would land on nothing.
-SETTINGS_BANNER = (76, 46, 560, 68)
-PAGE_CAPTION = (300, 128, 80, 14)
-INTERFACE_ROW_BOX = (130, 147, 50, 13)
+SETTINGS_BANNER = (76, 46, 560, 82)
+PAGE_CAPTION = (300, 142, 80, 14)
+INTERFACE_ROW_BOX = (130, 161, 50, 13)
 ABOUT_BOX = (188, 232, 334, 140)
 # The keys that open the settings: Alt takes the menu bar to its first title, Operations; Tools is
 # the third, and its pane holds the one entry.
