@@ -430,7 +430,8 @@ class FXWindow : public FXDrawable {
   // Gives the platform window the shape of getShapeRegion.
   void reshapePlatformWindow();
   // Reshapes and moves the platform window as `pending` (`FXWindowCore::ShapePending`,
-  // `PlacePending`) asks, to the place the window had before the reshape reported.
+  // `PlacePending`) asks: to the place asked for before the reshape, whose report at the old
+  // place may rewrite the window's own, unless a layout during that report placed it anew.
   void givePlatformGeometry(uint8_t pending);
   // A hidden platform window shows nothing to damage and a single-buffered one keeps no valid
   // region: a layout of a tree not yet shown skips the graphics layer's region work.
