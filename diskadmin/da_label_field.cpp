@@ -5,7 +5,6 @@
 #include "diskadmin/da_display_texts.h"
 #include "diskadmin/da_field_values.h"
 #include "diskadmin/da_items_engine.h"
-#include "toolkit/app/app.h"
 #include "toolkit/controls/text_field.h"
 
 namespace {
@@ -74,9 +73,8 @@ void FXVDaLabelField::updateFromTarget(uint32_t mask) {
 int32_t FXVDaLabelField::onTextVerify(FXObject*, uint32_t, void* data) {
   const auto* candidate = static_cast<const char16_t*>(data);
   const int32_t length = candidate != nullptr ? FXUnicodeString::fromUtf16(candidate).length() : 0;
-  if (length <= labelLimit()) return 0;
-  getApp()->beep();
-  return 1;
+  // Non-zero refuses the edit; the text field beeps.
+  return length > labelLimit() ? 1 : 0;
 }
 
 int32_t FXVDaLabelField::onTextChanged(FXObject*, uint32_t, void*) {
