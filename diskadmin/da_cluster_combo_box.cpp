@@ -79,9 +79,6 @@ void FXVDaClusterComboBox::listSizes() {
 }
 
 int32_t FXVDaClusterComboBox::onCmdChoose(FXObject*, uint32_t, void*) {
-  const int32_t index = getCurrentItem();
-  if (index < 0) return 1;
-  daCommand(da_cmd::kBlockSectorsWanted, diskadmin::itemValue(this, index));
-  diskadmin::tellFieldTarget(this);
+  diskadmin::commandCurrentValue(this, da_cmd::kBlockSectorsWanted);
   return 1;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "diskadmin/da_items_engine.h"
 #include "toolkit/controls/combo_box.h"
 
 namespace diskadmin {
@@ -24,6 +25,14 @@ inline int32_t itemValue(const FXComboBox* box, int32_t index) {
 inline void tellFieldTarget(FXWindow* field) {
   if (FXObject* target = field->getTarget())
     target->handle(field, fxsel(MsgChanged, field->getSelector()), nullptr);
+}
+
+// A choice of the box: the engine command `code` with the current item's value, then the notice.
+inline void commandCurrentValue(FXComboBox* box, int code) {
+  const int32_t index = box->getCurrentItem();
+  if (index < 0) return;
+  daCommand(code, itemValue(box, index));
+  tellFieldTarget(box);
 }
 
 }  // namespace diskadmin

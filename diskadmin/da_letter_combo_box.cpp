@@ -7,7 +7,6 @@
 #include "diskadmin/da_items_engine.h"
 #include "diskadmin/da_texts.h"
 
-using diskadmin::daCommand;
 using diskadmin::daQuery;
 
 namespace {
@@ -48,9 +47,6 @@ void FXVDaLetterComboBox::updateFromTarget(uint32_t mask) {
 }
 
 int32_t FXVDaLetterComboBox::onCmdChoose(FXObject*, uint32_t, void*) {
-  const int32_t index = getCurrentItem();
-  if (index < 0) return 1;
-  daCommand(da_cmd::kSetDriveLetter, diskadmin::itemValue(this, index));
-  diskadmin::tellFieldTarget(this);
+  diskadmin::commandCurrentValue(this, da_cmd::kSetDriveLetter);
   return 1;
 }

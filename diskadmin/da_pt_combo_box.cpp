@@ -5,7 +5,6 @@
 #include "diskadmin/da_items_engine.h"
 #include "diskadmin/da_texts.h"
 
-using diskadmin::daCommand;
 using diskadmin::daQuery;
 
 namespace {
@@ -38,9 +37,6 @@ void FXVDaPTComboBox::updateFromTarget(uint32_t) {
 }
 
 int32_t FXVDaPTComboBox::onCmdChoose(FXObject*, uint32_t, void*) {
-  const int32_t index = getCurrentItem();
-  if (index < 0) return 1;
-  daCommand(da_cmd::kWantPrimary, diskadmin::itemValue(this, index));
-  diskadmin::tellFieldTarget(this);
+  diskadmin::commandCurrentValue(this, da_cmd::kWantPrimary);
   return 1;
 }
