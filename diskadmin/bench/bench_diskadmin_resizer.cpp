@@ -7,15 +7,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "core/bench/side_by_side.h"
 #include "core/scoped_mutex.h"
 #include "disk/da_computer.h"
 #include "disk/da_engine.h"
@@ -168,6 +169,8 @@ struct Resizer {
   FXShell* shell = nullptr;
   FXVDaResizer* bar = nullptr;
   int32_t gripX = 0;
+  // The grip stands out of its first place.
+  bool out = false;
 };
 
 Resizer& resizer() {
@@ -176,9 +179,10 @@ Resizer& resizer() {
 }
 
 // One motion of the held left grip, out and back in turn; true when the segment moved.
-bool dragStep(Resizer& shown, bool out) {
+bool dragStep(Resizer& shown) {
   const uint32_t before = shown.bar->getStart();
-  shown.pointer(GrEventMotion, shown.gripX + (out ? kDragPixels : 0));
+  shown.out = !shown.out;
+  shown.pointer(GrEventMotion, shown.gripX + (shown.out ? kDragPixels : 0));
   return shown.bar->getStart() != before;
 }
 
@@ -200,9 +204,8 @@ struct BareCommands {
 void BM_ResizerDragStep(benchmark::State& state) {
   Resizer& shown = resizer();
   if (!engine().placed()) return state.SkipWithError("the pending create was not placed");
-  bool out = false;
   int64_t moved = 0;
-  for (auto _ : state) moved += dragStep(shown, out = !out);
+  for (auto _ : state) moved += dragStep(shown);
   state.counters["moved"] = double(moved) / double(state.iterations());
 }
 BENCHMARK(BM_ResizerDragStep)->Unit(benchmark::kMicrosecond);
@@ -216,42 +219,75 @@ void BM_BareStartAndSize(benchmark::State& state) {
 BENCHMARK(BM_BareStartAndSize)->Unit(benchmark::kMicrosecond);
 
 // Blocks of drag steps and of bare command pairs in alternation, so that both meet the same
-// load; the ratio of the medians is the step's cost in bare command pairs.
+// load; each block is timed by the wall clock and by this thread's CPU clock, which a machine
+// busy with other work disturbs less. The ratio of the medians is the step's cost in bare pairs.
+struct BlockTimes {
+  std::vector<double> wall;
+  std::vector<double> cpu;
+  void add(double wallMicros, double cpuMicros) {
+    wall.push_back(wallMicros);
+    cpu.push_back(cpuMicros);
+  }
+  static double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+  }
+};
+
+double threadCpuMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
+// Runs the block and adds its time per step.
+template <class Block>
+void timeBlock(int steps, BlockTimes& times, Block block) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  const double cpuStart = threadCpuMicros();
+  block();
+  const double cpu = threadCpuMicros() - cpuStart;
+  const std::chrono::duration<double, std::micro> wall = std::chrono::steady_clock::now() - wallStart;
+  times.add(wall.count() / steps, cpu / steps);
+}
+
 void BM_DragStepBesideBareCommands(benchmark::State& state) {
-  constexpr unsigned kRounds = 15;
-  constexpr int kStepsPerBlock = 400;
+  constexpr int kRounds = 41;
+  constexpr int kStepsPerBlock = 200;
   Resizer& shown = resizer();
   const BareCommands commands;
   if (!engine().placed()) return state.SkipWithError("the pending create was not placed");
-  bench::SideBySide result;
+  BlockTimes steps, bare;
+  int moved = 0;
   for (auto _ : state) {
-    result = bench::RunSideBySide(
-        kRounds,
-        {nullptr,
-         [&] {
-           int moved = 0;
-           for (int i = 0; i < kStepsPerBlock; ++i) moved += dragStep(shown, i % 2 == 0);
-           return moved == kStepsPerBlock ? std::string() : std::string("a step did not move");
-         }},
-        {nullptr, [&] {
-           for (int i = 0; i < kStepsPerBlock; ++i) commands(i % 2 == 0);
-           return std::string();
-         }});
+    for (int round = 0; round < kRounds; ++round) {
+      timeBlock(kStepsPerBlock, steps, [&] {
+        for (int i = 0; i < kStepsPerBlock; ++i) moved += dragStep(shown);
+      });
+      timeBlock(kStepsPerBlock, bare, [&] {
+        for (int i = 0; i < kStepsPerBlock; ++i) commands(i % 2 == 0);
+      });
+    }
   }
-  if (!result.failure.empty()) return state.SkipWithError(result.failure.c_str());
-  const double stepMicros = 1e6 * result.ours.medianSeconds / kStepsPerBlock;
-  const double bareMicros = 1e6 * result.tool.medianSeconds / kStepsPerBlock;
-  const double ratio = bareMicros > 0 ? stepMicros / bareMicros : 0;
-  state.counters["step us"] = stepMicros;
-  state.counters["bare us"] = bareMicros;
-  state.counters["ratio"] = ratio;
+  if (moved != kRounds * kStepsPerBlock) return state.SkipWithError("a drag step did not move");
+  const double stepWall = BlockTimes::median(steps.wall);
+  const double bareWall = BlockTimes::median(bare.wall);
+  const double stepCpu = BlockTimes::median(steps.cpu);
+  const double bareCpu = BlockTimes::median(bare.cpu);
+  const double wallRatio = bareWall > 0 ? stepWall / bareWall : 0;
+  const double cpuRatio = bareCpu > 0 ? stepCpu / bareCpu : 0;
+  state.counters["step us"] = stepWall;
+  state.counters["bare us"] = bareWall;
+  state.counters["ratio"] = wallRatio;
+  state.counters["CPU ratio"] = cpuRatio;
   double load[3] = {};
   getloadavg(load, 3);
   std::printf(
-      "\nresizer drag step %.1f us median (best %.1f), the two bare commands %.1f us (best "
-      "%.1f): ratio of medians %.2f (target: at most 3); load %.1f\n",
-      stepMicros, 1e6 * result.ours.minSeconds / kStepsPerBlock, bareMicros,
-      1e6 * result.tool.minSeconds / kStepsPerBlock, ratio, load[0]);
+      "\nresizer drag step %.1f us, the two bare commands %.1f us (medians of %d blocks of %d): "
+      "ratio %.2f by the wall clock, %.2f by the thread's CPU clock (%.1f and %.1f us); target: "
+      "at most 3; load %.1f\n",
+      stepWall, bareWall, kRounds, kStepsPerBlock, wallRatio, cpuRatio, stepCpu, bareCpu,
+      load[0]);
 }
 BENCHMARK(BM_DragStepBesideBareCommands)->Unit(benchmark::kMillisecond)->Iterations(1);
 
