@@ -11,11 +11,17 @@
 #include <vector>
 
 #include "disk/da_engine.h"
+#include "disk/stddisk.h"
+#include "diskadmin/da_items.h"
 #include "diskadmin/da_partition_property.h"
+#include "diskadmin/da_processor.h"
+#include "diskadmin/da_properties.h"
 #include "diskadmin/da_property_view.h"
 #include "diskadmin/tests/properties_fixture.h"
 #include "testing/checker.h"
 #include "testing/temp_dir.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/tree_list.h"
 
 namespace VELMORA_TEST_FILE {
 namespace {
@@ -191,6 +197,29 @@ TEST_F(PropertiesDiskTest, RowsAgreeWithTheCheckers) {
   }
 }
 
+TEST_F(PropertiesDiskTest, ADiskShowsItsOverviewWithTheDevicePages) {
+  if (!ready) return;
+  stddisk* disk = attachFourVolumes();
+  if (!browser) makeBrowser();
+  da_command(42, disk->handle);
+  da_command(50, 0);
+  std::unique_ptr<FXVBrowserItem> item(browser->findDaItemForEngineSelection());
+  ASSERT_NE(item, nullptr);
+  ASSERT_EQ(item->getKind(), FXVDaBrowserItem::KindDisk);
+  browser->setCurrentItem(item.get(), false);
+  FXVDaPropertyView* shown = openView();
+  std::vector<std::string> captions;
+  for (FXTreeItem* top = shown->getTree()->getFirstItem(); top != nullptr; top = top->getNext()) {
+    captions.push_back(ascii(top->getText()));
+    for (FXTreeItem* child = top->getFirst(); child != nullptr; child = child->getNext())
+      captions.push_back(ascii(child->getText()));
+  }
+  EXPECT_EQ(captions,
+            (std::vector<std::string>{datest::catalogueAscii(1946), datest::catalogueAscii(1928),
+                                      datest::catalogueAscii(1926)}));
+  EXPECT_EQ(watched->examinations, 0) << "a disk has no file system to examine";
+}
+
 // The progress bar without an examination: the view over a browser with no current item.
 class PropertyProgressTest : public datest::ViewsTest {
  protected:
@@ -228,6 +257,20 @@ TEST_F(PropertyProgressTest, TheEngineHoldsTheBarBack) {
     view->onCheckProgress(0, 0, c.done, c.total);
     EXPECT_EQ(view->getProgress(), c.expected) << c.done << "/" << c.total;
   }
+}
+
+TEST_F(PropertyProgressTest, TheOperationNeedsAnItem) {
+  makeBrowser();
+  FXVDaProcessor processor(browser.get(), nullptr, 0);
+  auto* properties = new FXVDaProperties(&processor);
+  auto* button = new FXButton(makeShell(200, 100), FXUnicodeString(), nullptr, nullptr, 0, 0, 0,
+                              0, 0, 0, 0, 0, 0, 0);
+  showShell();
+  properties->update(button, nullptr);
+  EXPECT_FALSE(button->isEnabled()) << "no current item and none given";
+  FXVDaComputer item;
+  properties->update(button, &item);
+  EXPECT_TRUE(button->isEnabled());
 }
 
 }  // namespace
