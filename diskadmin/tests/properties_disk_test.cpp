@@ -121,15 +121,26 @@ std::vector<Expected> fatRows(const std::string& volume, bool fat16) {
   return rows;
 }
 
-// The rows dumpe2fs reads: block size and counts, i-node size and counts.
-std::vector<Expected> extRows(const std::string& volume) {
-  const vtest::CheckerResult dumped = vtest::RunChecker({"dumpe2fs", "-h", volume});
-  EXPECT_EQ(dumped.exit_code, 0) << dumped.err;
-  const std::map<std::string, uint64_t> values = numbersByName(dumped.out, ':');
-  const auto value = [&values](const std::string& name) -> int64_t {
+// The "name: number" lines a checker prints, asked by name.
+class NamedNumbers {
+ public:
+  explicit NamedNumbers(const std::vector<std::string>& argv) {
+    const vtest::CheckerResult shown = vtest::RunChecker(argv);
+    EXPECT_EQ(shown.exit_code, 0) << argv[0] << ": " << shown.err;
+    values = numbersByName(shown.out, ':');
+  }
+  int64_t operator()(const std::string& name) const {
     EXPECT_TRUE(values.count(name)) << name;
     return values.count(name) ? int64_t(values.at(name)) : 0;
-  };
+  }
+
+ private:
+  std::map<std::string, uint64_t> values;
+};
+
+// The rows dumpe2fs reads: block size and counts, i-node size and counts.
+std::vector<Expected> extRows(const std::string& volume) {
+  const NamedNumbers value({"dumpe2fs", "-h", volume});
   const int64_t block = value("Block size");
   const int64_t inode = value("Inode size");
   return {
@@ -144,13 +155,7 @@ std::vector<Expected> extRows(const std::string& volume) {
 
 // The rows ntfsinfo reads: cluster size and count, MFT record size.
 std::vector<Expected> ntfsRows(const std::string& volume) {
-  const vtest::CheckerResult shown = vtest::RunChecker({"ntfsinfo", "-m", volume});
-  EXPECT_EQ(shown.exit_code, 0) << shown.err;
-  const std::map<std::string, uint64_t> values = numbersByName(shown.out, ':');
-  const auto value = [&values](const std::string& name) -> int64_t {
-    EXPECT_TRUE(values.count(name)) << name;
-    return values.count(name) ? int64_t(values.at(name)) : 0;
-  };
+  const NamedNumbers value({"ntfsinfo", "-m", volume});
   const int64_t cluster = value("Cluster Size");
   const int64_t clusters = value("Volume Size in Clusters");
   return {
