@@ -67,6 +67,7 @@ TEST_F(PropertiesDiskTest, AFirstOpenExaminesTheFileSystemOnce) {
                                       caption(1936)}));
   // Examined now: the used size instead of the not-examined text, and no problem.
   EXPECT_NE(row(Page::FileSystemPage, 1940, 4), caption(1921));
+  EXPECT_FALSE(rows(Page::ContentsPage).empty()) << "the counts of an examined volume";
   shown->updateFromTarget(FXVDaPropertyView::MaskRebuild);
   EXPECT_EQ(watched->examinations, 1) << "an examined volume is not examined again";
 }
@@ -99,6 +100,7 @@ TEST_F(PropertiesDiskTest, AZeroedFatIsAProblemAsFsckFindsOne) {
   EXPECT_NE(da_query(211), 0);
   EXPECT_EQ(da_query(24), 0);
   EXPECT_EQ(row(Page::FileSystemPage, 1940, 4), caption(1954));
+  EXPECT_TRUE(rows(Page::ContentsPage).empty()) << "a note instead of counts";
 }
 
 TEST_F(PropertiesDiskTest, OkDuringTheExaminationClosesTheDialogOnceItEnded) {
