@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,31 +107,42 @@ TEST_F(PropertiesDiskTest, AZeroedFatIsAProblemAsFsckFindsOne) {
 TEST_F(PropertiesDiskTest, OkDuringTheExaminationClosesTheDialogOnceItEnded) {
   if (!ready) return;
   stddisk* disk = attachFourVolumes();
-  pick(disk, kExt3.start);
-  FXVDaProcessor processor(browser.get(), nullptr, 0);
+  FXVDaProcessor processor(browser ? browser.get() : &makeBrowser(), nullptr, 0);
   auto* properties = new FXVDaProperties(&processor);
   bool openAfterOk = false;
   // The user's OK arrives while the engine examines, through the GUI as a click would.
   watched->beforeExamination = [this, &openAfterOk] {
-    struct Press {
-      bool* openAfterOk;
-    } press{&openAfterOk};
     da().callOnGuiThread(
         [](void* raw) -> int32_t {
           FXVDaPropertyView* running = FXVDaPropertyView::checkingView();
           if (running == nullptr) return 0;
           FXWindow* dialog = running->getShell();
           dialog->handle(running, fxsel(MsgCommand, FXDialogBox::IdAccept), nullptr);
-          *static_cast<Press*>(raw)->openAfterOk = dialog->isShown() && running->isClosing();
+          *static_cast<bool*>(raw) = dialog->isShown() && running->isClosing();
           return 0;
         },
-        &press);
+        &openAfterOk);
   };
-  EXPECT_EQ(properties->execute(nullptr), 1);
-  EXPECT_TRUE(openAfterOk) << "OK only asked the examination to stop";
-  EXPECT_EQ(watched->examinations, 1);
-  EXPECT_GE(watched->cancels, 1);
-  EXPECT_EQ(FXVDaPropertyView::checkingView(), nullptr);
+  // On the processor's current item, and on an item handed to the operation, which gets a
+  // browser of its own.
+  struct Case {
+    const Volume& volume;
+    bool handed;
+  } cases[] = {{kExt3, false}, {datest::kNtfs, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.volume.name);
+    pick(disk, c.volume.start);
+    std::unique_ptr<FXVBrowserItem> item(browser->getCurrentItem()->clone());
+    if (c.handed) browser->setCurrentItem(nullptr, false);
+    watched->examinations = 0;
+    watched->cancels = 0;
+    openAfterOk = false;
+    EXPECT_EQ(properties->execute(c.handed ? item.get() : nullptr), 1);
+    EXPECT_TRUE(openAfterOk) << "OK only asked the examination to stop";
+    EXPECT_EQ(watched->examinations, 1);
+    EXPECT_GE(watched->cancels, 1);
+    EXPECT_EQ(FXVDaPropertyView::checkingView(), nullptr);
+  }
 }
 
 }  // namespace
