@@ -16,13 +16,13 @@ const FXMapEntry kDirPreviewMap[] = {
     fxmapentry<&FXVFileDirPreview::onChoreCalcData>(MsgChore, FXVFileDirPreview::IdCalcData),
 };
 
-FXUnicodeString sizeText(uint64_t bytes) {
+}  // namespace
+
+FXUnicodeString previewSizeText(uint64_t bytes) {
   const double size = double(bytes);
   return FXUnicodeString::fromUnicodeString(
       Processor::FormatSize(size, Processor::ChooseSizeUnit(size, 0), -1));
 }
-
-}  // namespace
 
 FX_REGISTER_CLASS(FXVFileDirPreview, FXVFileDefaultPreview, kDirPreviewMap);
 
@@ -80,8 +80,8 @@ int32_t FXVFileDirPreview::calculate(void* argument) {
 int32_t FXVFileDirPreview::onChoreCalcData(FXObject*, uint32_t, void* data) {
   auto* record = static_cast<choreCalcData*>(static_cast<FXVelmoraApp::choreParam*>(data));
   if (record != nullptr && record->dir != nullptr && record->dir->last_error == 0) {
-    const MessageArg arguments[] = {MessageArg(sizeText(record->available)),
-                                    MessageArg(sizeText(record->total))};
+    const MessageArg arguments[] = {MessageArg(previewSizeText(record->available)),
+                                    MessageArg(previewSizeText(record->total))};
     spaceLabel->setText(formatMessage(fxcataloguetext(SpaceText), arguments, 2));
     spaceLabel->show();
   } else {

@@ -115,3 +115,6 @@ class FXVFilePreviewPanel : public FXVPreviewPanel {
   // A missing file item stands for its parent folder; other items are cloned.
   FXVBrowserItem* currentItem() override;
 };
+
+// A size as the previews show it: the unit chosen from bytes upward, automatic decimals.
+FXUnicodeString previewSizeText(uint64_t bytes);
