@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -42,6 +43,17 @@ std::u16string Catalogue(int32_t slot) { return Text16(fxcataloguetext(slot)); }
 // The laid-out text of the pane's details: the markup's text without its tags.
 std::u16string Shown(const Preview& pane) {
   return Text16(pane.getTextView()->getLayout()->getText());
+}
+
+// Whether the laid-out text is bold where the part begins.
+bool BoldAt(const Preview& pane, const std::u16string& part) {
+  const FXVTextLayout& layout = *pane.getTextView()->getLayout();
+  const size_t at = Text16(layout.getText()).find(part);
+  if (at == std::u16string::npos) return false;
+  const auto& styles = layout.getStyleMap();
+  auto style = styles.upper_bound(int32_t(at));
+  if (style == styles.begin()) return false;
+  return (std::prev(style)->second.flags & FXVTextLayout::Bold) != 0;
 }
 
 bool Contains(const std::u16string& text, const std::u16string& part) {
@@ -150,6 +162,7 @@ TEST_F(ArchivePreviewTest, AnUnprotectedArchiveShowsItsDetailsAndGraphAndIsDetac
   EXPECT_EQ(pane->getArchiveState(), Preview::StateOpened);
   const std::u16string shown = Shown(*pane);
   EXPECT_TRUE(Contains(shown, Utf16(comment))) << "the comment as written";
+  EXPECT_FALSE(BoldAt(*pane, Utf16(comment)));
   EXPECT_TRUE(pane->getTextView()->getLayout()->getObjects().empty()) << "no image was read";
   EXPECT_TRUE(Contains(shown, u"Created: ")) << std::string(shown.begin(), shown.end());
   EXPECT_TRUE(Contains(shown, u"Size: 1"));
@@ -187,6 +200,7 @@ TEST_F(ArchivePreviewTest, AProtectedArchiveIsNeverAttached) {
   EXPECT_TRUE(Contains(shown, Catalogue(Preview::NoCommentText)));
   EXPECT_FALSE(Contains(shown, u"Created:"));
   EXPECT_TRUE(Contains(shown, u"\n\n" + Catalogue(Preview::ProtectedText)));
+  EXPECT_TRUE(BoldAt(*pane, Catalogue(Preview::ProtectedText)));
   EXPECT_FALSE(pane->getGraphFrame()->isShown());
   EXPECT_EQ(pane->getGraphView()->groupCount(), 0u) << "never attached";
   EXPECT_EQ(selected(), before);
@@ -195,12 +209,19 @@ TEST_F(ArchivePreviewTest, AProtectedArchiveIsNeverAttached) {
 TEST_F(ArchivePreviewTest, ATextFileIsNoArchiveAndTheArchiveOpensAgainAfterIt) {
   MakeArchive(path("a"), u"disk.img", nullptr, "");
   vtest::WriteFileBytes(path("a/notes.txt"), "not an archive, just some words\n");
+  nametest::Recorder target;
+  browser->setTarget(&target, 7);
   EXPECT_EQ(point("a", "disk.img") & 0x70000, Preview::MarkArchive);
+  target.messages.clear();
   EXPECT_EQ(point("a", "notes.txt") & 0x70000, Preview::MarkNotArchive);
+  ASSERT_EQ(target.messages.size(), 1u) << "the browser's target hears of the refusal";
+  EXPECT_EQ(target.messages[0].type, 38u);
+  EXPECT_EQ(target.messages[0].id, 7u);
   EXPECT_EQ(Shown(*pane), Catalogue(Preview::NotArchiveText));
   EXPECT_FALSE(pane->getGraphFrame()->isShown());
   EXPECT_EQ(point("a", "disk.img") & 0x70000, Preview::MarkArchive);
   EXPECT_TRUE(pane->getGraphFrame()->isShown());
+  browser->setTarget(nullptr, 0);
 }
 
 TEST_F(ArchivePreviewTest, TheSamePathIsNotExaminedAgainButASameNamedFileElsewhereIs) {
@@ -222,11 +243,43 @@ TEST_F(ArchivePreviewTest, AVolumeOfASetShowsItsNumberAndTheSetsName) {
 
 TEST_F(ArchivePreviewTest, AMissingVolumeEndsThePreviewWithoutAsking) {
   MakeArchive(path("v"), u"set.img", nullptr, "", 400000);
+  EXPECT_EQ(DummyMultiFileArchiveCallBack().Ask(3, 0), DummyMultiFileArchiveCallBack::GiveUp);
   std::filesystem::remove(path("v/set3.img"));
   EXPECT_EQ(point("v", "set1.img") & 0x70000, Preview::MarkNotArchive);
   const std::u16string shown = Shown(*pane);
   EXPECT_TRUE(shown == Catalogue(Preview::NotArchiveText) ||
               shown == Catalogue(Preview::MissingVolumeText));
+}
+
+// Through the file browser's preview panel: the archive type's factory makes the pane, which
+// marks the current item; the browser's report of the item made current again reaches the panel,
+// whose next hand-over does not examine the file again.
+TEST_F(ArchivePreviewTest, ThePanelMakesThePaneAndTheMarkedItemIsNotExaminedAgain) {
+  MakeArchive(path("a"), u"disk.img", nullptr, "");
+  browser->addFileType({FXUnicodeString::fromUtf16(u"*.img"), nullptr, nullptr,
+                        makeBackupFilePreview, FileType::PlainFiles});
+  auto* panel = new FXVFilePreviewPanel(shell, browser, 0, 0, 0, 270, 400);
+  panel->create();
+  std::unique_ptr<FXVFileBrowserItem> file = item("a", "disk.img");
+  browser->setCurrentItem(file.get(), true);
+  settle();
+  advanceMs(FXVFilePreviewPanel::DelayMs);
+  settle();
+  auto* shownPane = dynamic_cast<Preview*>(panel->getPreview());
+  ASSERT_NE(shownPane, nullptr);
+  const auto* current = FXVFileBrowser::asFileItem(browser->getCurrentItem());
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->getFlags() & 0x70000, Preview::MarkArchive);
+  EXPECT_EQ(shownPane->getArchiveState(), Preview::StateOpened);
+  // The report of the marked item restarts the delay; the hand-over after it changes nothing.
+  EXPECT_TRUE(panel->isTimerPending());
+  const std::u16string shown = Shown(*shownPane);
+  advanceMs(FXVFilePreviewPanel::DelayMs);
+  settle();
+  EXPECT_EQ(panel->getPreview(), shownPane);
+  EXPECT_EQ(Shown(*shownPane), shown);
+  EXPECT_FALSE(panel->isTimerPending()) << "no endless re-examination";
+  EXPECT_EQ(da_query(da_qry::kCurrentComputer), engine.computerHandle());
 }
 
 TEST_F(ArchivePreviewTest, TheThreeCommentFormsReadAsText) {
