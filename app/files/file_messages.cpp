@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "app/files/literal_text.h"
 #include "appframe/velmora_app.h"
-#include "core/markup.h"
 #include "toolkit/text/catalogue_text.h"
 #include "toolkit/windows/root_window.h"
 #include "widgets/dialogs/message_arg.h"
@@ -29,8 +29,7 @@ uint32_t showFileMessage(FXWindow* owner, FXVelmoraApp* application, uint32_t ki
   std::vector<MessageArg> literal;
   literal.reserve(arguments.size());
   for (const FXUnicodeString& argument : arguments)
-    literal.emplace_back(
-        FXUnicodeString::fromUnicodeString(Processor::LiteralMarkup(argument.unicodeString())));
+    literal.emplace_back(literalMarkup(argument));
   params.text = formatMessage(fxcataloguetext(slot), literal.data(), int(literal.size()));
   return showMessageBox(params);
 }

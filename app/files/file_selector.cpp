@@ -8,7 +8,7 @@
 #include "app/files/file_messages.h"
 #include "app/files/file_name_field.h"
 #include "app/files/file_name_filter.h"
-#include "app/files/file_preview_hook.h"
+#include "app/files/file_preview.h"
 #include "app/files/selector_icons.h"
 #include "appframe/shell/explorer_button.h"
 #include "appframe/shell/explorer_toolbar.h"
@@ -17,6 +17,7 @@
 #include "mounting/computer_entry.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/label.h"
+#include "toolkit/controls/text_field.h"
 #include "toolkit/io/registry.h"
 #include "toolkit/layout/matrix.h"
 #include "toolkit/layout/packer.h"
@@ -104,7 +105,7 @@ FXVFileSelector::FXVFileSelector(FXComposite* parent, FXVFileBrowser* given, FXO
   if (style & StylePreview) {
     auto* previewFrame = new FXHorizontalFrame(splitter, 0x3800, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     previewFrame->setSettingsName(u"PreviewFrame");
-    addFilePreviewPanel(previewFrame, browser);
+    new FXVFilePreviewPanel(previewFrame, browser, 0x800, 0, 0, 270, 400);
   }
   buildBottomRow(column, options);
   flags |= FlagShown;
