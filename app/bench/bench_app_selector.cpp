@@ -10,6 +10,7 @@
 #include "app/files/file_browser.h"
 #include "app/files/file_selector.h"
 #include "appframe/velmora_app.h"
+#include "core/message_catalogue.h"
 #include "diskadmin/bench/window_copy_reference.h"
 #include "files/posix_dir.h"
 #include "graphics/event_wait.h"
@@ -29,6 +30,8 @@ constexpr uint32_t kSaveStyle = 0x67e;
 
 FXVelmoraApp& application() {
   static FXVelmoraApp* app = [] {
+    // The labels and buttons carry their real texts.
+    LoadMessageCatalogFile(VELMORA_MESSAGE_CATALOGUE);
     grtest::PrepareHeadlessScreen(kScreen);
     auto* made = new FXVelmoraApp;
     openDisplayWithDefaults(*made);
