@@ -73,8 +73,8 @@ class PositionLine {
 }  // namespace
 
 Ext2CopyBuffer::Ext2CopyBuffer(uint32_t sectorSize, uint32_t reservedTableBlocks,
-                               uint32_t blockBytes)
-    : bytes(std::max<size_t>(size_t{reservedTableBlocks} * 8196, kMinimumCopyBuffer)),
+                               uint32_t blockBytes, uint32_t minimumBytes)
+    : bytes(std::max<size_t>(size_t{reservedTableBlocks} * 8196, minimumBytes)),
       data(sectorSize, bytes),
       batch(static_cast<uint32_t>(bytes / (blockBytes + 4))),
       list(batch) {}
@@ -103,7 +103,8 @@ void Ext2fsProcessor::CopyTo(Ext2fsProcessor& t) {
   FindFoldLimit();
   if (newJournalBlocks != 0) PlaceNewJournal(t);
   const uint32_t staying = CountBlocksRewrittenInPlace();
-  Ext2CopyBuffer buffer(sectorSize, reservedInodeTableBlocks, BlockBytes());
+  Ext2CopyBuffer buffer(sectorSize, reservedInodeTableBlocks, BlockBytes(),
+                        BlockWriter::BufferUnits(t, disk, kMinimumCopyBuffer));
   CountSectorsToCopy(t, staying);
   WriteJournalBlocksHome(t, buffer);
   MoveDataOffTargetTables(t, buffer);

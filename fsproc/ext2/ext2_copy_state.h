@@ -62,8 +62,10 @@ struct Ext2CopyState {
 };
 
 // The copy's one buffer: batch blocks with their numbers in list, or the block writers' parts.
+// minimumBytes: the least it holds (a batch on one device, one for each part between two).
 struct Ext2CopyBuffer {
-  Ext2CopyBuffer(uint32_t sectorSize, uint32_t reservedTableBlocks, uint32_t blockBytes);
+  Ext2CopyBuffer(uint32_t sectorSize, uint32_t reservedTableBlocks, uint32_t blockBytes,
+                 uint32_t minimumBytes);
 
   size_t bytes;
   AlignedSectors data;

@@ -49,7 +49,8 @@ void NoResizeFSProcessor::Resize(FSProcessor& source) {
   progress(0, sectorsToCopy);
 
   const uint32_t blockBytes = sectorSize * blockSectors;
-  const uint32_t capacity = std::max(kBatchBytes / (blockBytes + 4), kMinimumBatch);
+  const uint32_t capacity = BlockWriter::BufferUnits(
+      *this, source.disk, std::max(kBatchBytes / (blockBytes + 4), kMinimumBatch));
   AlignedSectors buffer(sectorSize, size_t{capacity} * (blockBytes + 4));
   uint8_t* data = buffer.data();
   auto* list = reinterpret_cast<uint32_t*>(data + size_t{capacity} * blockBytes);

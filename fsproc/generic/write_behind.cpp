@@ -214,4 +214,9 @@ unsigned BlockWriter::PartCount(const FSProcessor& target, const simpledisk* dev
   return target.disk == device ? 1 : partsApart;
 }
 
+std::uint32_t BlockWriter::BufferUnits(const FSProcessor& target, const simpledisk* device,
+                                       std::uint32_t batchUnits) {
+  return batchUnits * PartCount(target, device);
+}
+
 }  // namespace resizer

@@ -119,6 +119,12 @@ class BlockWriter {
   static unsigned PartCount(const FSProcessor& target, const simpledisk* device,
                             unsigned partsApart = kPartsApart);
 
+  // The buffer of a copy whose one batch holds batchUnits: one batch on one device, a batch for
+  // each part between two devices, so that every part is a whole batch and reads and writes go
+  // in requests as long as on one device, while memory stays a few batches whatever the volume.
+  static std::uint32_t BufferUnits(const FSProcessor& target, const simpledisk* device,
+                                   std::uint32_t batchUnits);
+
   // The writers of the parts' runs; null when the target lies on the source device.
   WriterPool* Pool() const { return pool_.get(); }
 

@@ -284,12 +284,12 @@ void NTFSProcessor::CopyBatch(BlockWriter& writer, const uint32_t* units, uint32
 
 void NTFSProcessor::CopyApart() {
   NTFSProcessor& target = *copy->target;
-  const uint32_t parts = BlockWriter::PartCount(target, disk);
   const uint32_t batch = BatchUnits();
-  std::vector<uint32_t> blocks(size_t{batch} * parts);
-  AlignedSectors data(kSector, size_t{batch} * parts * target.ClusterBytes());
+  const uint32_t capacity = BlockWriter::BufferUnits(target, disk, batch);
+  std::vector<uint32_t> blocks(capacity);
+  AlignedSectors data(kSector, size_t{capacity} * target.ClusterBytes());
   BlockWriter writer;
-  writer.SetUp(blocks.data(), batch * parts, data.data(), target, disk);
+  writer.SetUp(blocks.data(), capacity, data.data(), target, disk);
   std::vector<uint32_t> units;
   units.reserve(batch);
   uint32_t recordsHandled = 0;

@@ -734,12 +734,12 @@ void NTFSProcessor::CopyGroups() {
   const uint32_t clusterBytes = target.ClusterBytes();
   uint32_t recordsHandled = 0;
   if (!Overlaps(*this, target)) {
-    const uint32_t batch = std::max(64u, kBatchBytes / (clusterBytes + 4 * g));
-    const uint32_t parts = BlockWriter::PartCount(target, disk);
-    std::vector<uint32_t> blocks(size_t{batch} * parts);
-    AlignedSectors data(kSector, size_t{batch} * parts * clusterBytes);
+    const uint32_t units = BlockWriter::BufferUnits(
+        target, disk, std::max(64u, kBatchBytes / (clusterBytes + 4 * g)));
+    std::vector<uint32_t> blocks(units);
+    AlignedSectors data(kSector, size_t{units} * clusterBytes);
     BlockWriter writer;
-    writer.SetUp(blocks.data(), batch * parts, data.data(), target, disk);
+    writer.SetUp(blocks.data(), units, data.data(), target, disk);
     for (uint32_t first = 0; first < groups;) {
       const uint32_t count = GroupBatch(first, writer.PartCapacity());
       recordsHandled +=

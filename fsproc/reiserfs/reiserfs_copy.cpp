@@ -109,7 +109,8 @@ class ReiserFSProcessor::BatchCopier {
 
 void ReiserFSProcessor::CopyAscending(ReiserFSProcessor& source, uint32_t firstCompact,
                                       const BlockFilter& filter, bool checkDownwards) {
-  const uint32_t capacity = BatchBlocks(BlockBytes(), superblockBlock);
+  const uint32_t capacity =
+      BlockWriter::BufferUnits(*this, source.disk, BatchBlocks(BlockBytes(), superblockBlock));
   std::vector<uint32_t> targets(capacity);
   std::vector<uint32_t> blocks(capacity);
   AlignedSectors data(sectorSize, size_t{capacity} * BlockBytes());

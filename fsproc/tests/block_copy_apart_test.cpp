@@ -221,6 +221,35 @@ TEST_P(BlockCopyApart, WritesTheBytesOfTheCopyOnOneDevice) {
   EXPECT_TRUE(writers.size() > 1 || !writers.contains(std::this_thread::get_id()));
 }
 
+// A write that fails half-way through the copy between two devices: the copy ends with the write
+// error, whichever writer met it and however many parts were still queued, and the target is not
+// flushed as a finished copy would be.
+TEST_P(BlockCopyApart, AWriteThatFailsHalfWayEndsTheCopyWithTheWriteError) {
+  const Kind& kind = GetParam();
+  const std::string volume = EmptyImage(dir / "volume.img", kind.sectors);
+  ASSERT_EQ(kind.make(volume, dir.path()), "");
+  auto source = vtest::FileDisk::OpenImage(volume, kSector, true);
+  ASSERT_TRUE(source);
+  // The sectors a sound copy writes, in the order the writers reach them.
+  std::vector<uint32_t> written;
+  {
+    auto target = vtest::FileDisk::OpenImage(EmptyImage(dir / "sound.img", 2 * kind.sectors));
+    ASSERT_TRUE(target);
+    target->on_device_op = [&](const vtest::FileDisk::Call& call, const void*) {
+      if (call.op == kSectorWrite) written.push_back(call.first);
+    };
+    ASSERT_EQ(Copy(*source, *target, kind.type, kind.sectors), "");
+  }
+  ASSERT_GT(written.size(), 2u);
+  std::sort(written.begin(), written.end());
+  auto target = vtest::FileDisk::OpenImage(EmptyImage(dir / "failed.img", 2 * kind.sectors));
+  ASSERT_TRUE(target);
+  target->FailWrites(written[written.size() / 2]);
+  EXPECT_EQ(Copy(*source, *target, kind.type, kind.sectors),
+            resizer::ErrorDescription(resizer::kWriteError));
+  EXPECT_EQ(target->flushes(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Processors, BlockCopyApart, testing::ValuesIn(kKinds),
                          [](const testing::TestParamInfo<Kind>& info) { return info.param.name; });
 
