@@ -4,18 +4,14 @@
 #include <cstdio>
 
 #include "app/files/file_browser.h"
+#include "app/files/file_messages.h"
 #include "appframe/velmora_app.h"
-#include "core/markup.h"
 #include "core/random_bytes.h"
 #include "files/dir_object.h"
-#include "toolkit/windows/root_window.h"
-#include "toolkit/text/catalogue_text.h"
-#include "widgets/dialogs/message_arg.h"
-#include "widgets/dialogs/message_box.h"
 
 namespace {
 
-enum : uint32_t { kErrorBox = 1, kQuestionBox = 3 };
+enum : uint32_t { kErrorBox = FileMessageError, kQuestionBox = FileMessageQuestion };
 enum : int32_t {
   kTextBadName = 791,
   kTextWriteProtected = 776,
@@ -43,24 +39,9 @@ bool nameIsFree(i_dir& directory, const char16_t* name) {
   return free;
 }
 
-// The owner, else the active window, else the root: a box always has a window to stand on.
-FXWindow* boxParent(FXWindow* owner, FXVelmoraApp* application) {
-  if (owner != nullptr || application == nullptr) return owner;
-  if (FXWindow* active = application->getActiveWindow(true)) return active;
-  return application->getRootWindow();
-}
-
 uint32_t showBox(FXWindow* owner, FXVelmoraApp* application, uint32_t kind, int32_t slot,
                  const FXUnicodeString& argument) {
-  FXVMessageBoxParams params;
-  params.parent = boxParent(owner, application);
-  if (params.parent == nullptr) return 0;
-  params.kind = kind;
-  // A path or folder name is shown as it is, never read as markup.
-  MessageArg arguments[] = {
-      MessageArg(FXUnicodeString::fromUnicodeString(Processor::LiteralMarkup(argument.unicodeString())))};
-  params.text = formatMessage(fxcataloguetext(slot), arguments, 1);
-  return showMessageBox(params);
+  return showFileMessage(owner, application, kind, slot, {argument});
 }
 
 bool isRemovableMedia(int32_t kind) {

@@ -3,10 +3,6 @@
 #include "app/files/file_browser_item.h"
 #include "toolkit/text/wildcard.h"
 
-// The preview panes come with the file previews; until then no pane is made.
-FXWindow* makeDefaultFilePreview(FXComposite*, FXVFileBrowser*) { return nullptr; }
-FXWindow* makeDirPreview(FXComposite*, FXVFileBrowser*) { return nullptr; }
-
 bool FileType::appliesToItem(const FXVFileBrowserItem& item) const {
   int32_t kind = item.kind();
   bool fits = (kind == FXVFileBrowserItem::KindFile && (appliesTo & PlainFiles)) ||

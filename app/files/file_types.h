@@ -8,17 +8,18 @@
 #include "toolkit/text/unicode_string.h"
 
 class FXIcon;
-class FXComposite;
-class FXWindow;
-class FXVFileBrowser;
+class FXVBrowser;
 class FXVFileBrowserItem;
+class FXVPreview;
+class FXVPreviewPanel;
 
-// Makes the preview pane for the browser's current item inside the preview panel.
-using FilePreviewFactory = FXWindow* (*)(FXComposite* panel, FXVFileBrowser* browser);
+// Makes the preview pane for the browser's current item inside the preview panel (the preview
+// framework's factory form; the browser is the file browser).
+using FilePreviewFactory = FXVPreview* (*)(FXVPreviewPanel* panel, FXVBrowser* browser);
 
-// The default preview factory and the directory preview's (made by the preview code).
-FXWindow* makeDefaultFilePreview(FXComposite* panel, FXVFileBrowser* browser);
-FXWindow* makeDirPreview(FXComposite* panel, FXVFileBrowser* browser);
+// The default preview factory and the directory preview's (app/files/file_preview.h).
+FXVPreview* makeDefaultFilePreview(FXVPreviewPanel* panel, FXVBrowser* browser);
+FXVPreview* makeDirPreview(FXVPreviewPanel* panel, FXVBrowser* browser);
 
 struct FileType {
   // What a type applies to.

@@ -165,6 +165,9 @@ class FXVBrowser : public FXVDocument, public FXVIterator, public Processor::Ref
   void Destroy() override { destroySelf(); }
 
   void setTarget(FXObject* object, uint32_t messageId);
+  // The target slot, for a view that takes it over for a while and gives it back.
+  FXObject* getTarget() const { return target; }
+  uint32_t getMessageId() const { return messageId; }
   void setMode(uint32_t newMode);
   uint32_t getMode() const { return mode; }
   void setProcessor(FXObject* object);

@@ -106,10 +106,18 @@ class FXVPreviewPanel : public FXComposite {
   int32_t onTimeout(FXObject* sender, uint32_t selector, void* data);
   int32_t onCmdActivate(FXObject* sender, uint32_t selector, void* data);
 
- private:
-  void replacePane(FXVPreviewFactory factory);
+ protected:
+  // For panels that choose their pane their own way: the pane, its factory and the delay timer.
   void dropPane();
   void dropTimer();
+  // Destroys the pane and makes the factory's (none for null); the panel asks for a layout.
+  void setPane(FXVPreviewFactory factory);
+  // Hands the pane the current item after the milliseconds (id IdDelay).
+  void startDelay(uint32_t milliseconds);
+  FXVPreviewFactory getCurrentFactory() const { return currentFactory; }
+
+ private:
+  void replacePane(FXVPreviewFactory factory);
   void handItem(const FXVBrowserItem* item, uint32_t mask);
 
   FXVPreview* preview = nullptr;

@@ -83,6 +83,20 @@ void FXVPreviewPanel::dropPane() {
   preview = nullptr;
 }
 
+void FXVPreviewPanel::setPane(FXVPreviewFactory factory) {
+  dropPane();
+  currentFactory = factory;
+  if (factory == nullptr) return;
+  preview = factory(this, browser);
+  if (flags & FlagCreated) preview->create();
+  requestLayout();
+}
+
+void FXVPreviewPanel::startDelay(uint32_t milliseconds) {
+  dropTimer();
+  timer = getApp()->addTimeout(milliseconds, this, IdDelay);
+}
+
 void FXVPreviewPanel::replacePane(FXVPreviewFactory factory) {
   currentFactory = factory;
   dropPane();
