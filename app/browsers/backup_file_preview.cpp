@@ -92,6 +92,11 @@ FXVBackupFilePreview::FXVBackupFilePreview(FXComposite* parent, FXVBrowser* brow
 
 FXVBackupFilePreview::~FXVBackupFilePreview() {
   detachArchive();
+  // The graph listens to the disk browser until it goes: it goes first.
+  if (graphFrame != nullptr) {
+    graphFrame->destroy();
+    delete graphFrame;
+  }
   if (diskBrowser != nullptr) diskBrowser->Release();
 }
 

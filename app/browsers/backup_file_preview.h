@@ -30,6 +30,8 @@ class FXVPreviewDaGraphView : public FXVDaGraphView {
 
   using FXVDaGraphView::update;
   void update(uint32_t mask) override { FXVDaGraphView::update(mask & ~RebuildBits); }
+  // The disks the graph shows, one group each.
+  size_t groupCount() const { return groups().size(); }
 };
 
 // The archive media's callback of the preview: nothing is asked on the GUI thread; every event
