@@ -100,7 +100,9 @@ def _archive(fsdrv, fsproc, archive, work):
     volume = Path(work) / "archived.img"
     _run(["mkfs.fat", "-C", "-F", "12", "-n", "ARCHIVED", str(volume), str(ARCHIVED_VOLUME_KIB)])
     _fill(fsdrv, volume, (ARCHIVED_FILE,), work)
-    _run([str(fsproc), "backup", str(volume), str(archive)])
+    # Written as a volume set of one volume, as the program writes archives into files: only a
+    # volume carries the header by which a file is known as an archive.
+    _run([str(fsproc), "backup", str(volume), str(archive), "--volume-size", str(16 * MIB)])
 
 
 def _place(disk, partition, image):

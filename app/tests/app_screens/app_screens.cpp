@@ -12,6 +12,7 @@
 // says "chosen PATH" and exits with 0; a cancelled dialog says "cancelled" and exits with 1.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/browsers/backup_file_preview.h"
@@ -205,12 +206,10 @@ void ScreensApp::reportPreview(uint32_t mark) {
     say("FAIL no archive preview");
     return;
   }
-  // The pane's children in the order it made them: name label, details frame, graph frame.
-  FXWindow* nameLabel = preview->getFirst();
-  FXWindow* details = nameLabel != nullptr ? nameLabel->getNext() : nullptr;
-  FXWindow* graph = details != nullptr ? details->getNext() : nullptr;
-  if (graph == nullptr) {
-    say("FAIL the archive preview lacks its frames");
+  FXWindow* details = preview->getInfoFrame();
+  FXWindow* graph = preview->getGraphFrame();
+  if (details == nullptr || graph == nullptr || !graph->isShown()) {
+    say("FAIL the archive preview shows no graph");
     return;
   }
   say("details " + box(*details));

@@ -10,7 +10,8 @@ VELMORA_UPDATE_GOLDENS set writes them instead, to be looked at before commit). 
 archive's row makes it current: after the preview's delay the archive preview opens it, marks it
 as an archive without a password (0x20000) and shows its details and the graph of its disks; the
 graph is compared with its golden (the details hold the time the archive was made, so they are
-only checked to be drawn). Enter accepts the archive: the tool says its path and exits with 0.
+only checked to be drawn). Tab, then Enter accepts the archive: the tool says its path and exits
+with 0.
 
 The setup cases have built the tool's initramfs and the disk into MEDIUM_BUILD.
 """
@@ -38,7 +39,7 @@ INITRAMFS = BUILD / "initramfs-app-screens.lz4"
 # The boot, the engine's start, the listings and a few screendumps under TCG on a loaded host.
 RUN_SECONDS = 2 * BOOT_SECONDS
 # Outside the dialog, which the screen's centre holds: no row or tool tip under the pointer.
-REST = (8, 470)
+REST = (40, 470)
 ROOT_ENTRIES = [name for name, _ in sample_disks.NTFS_ROOT] + \
     [name for name, _ in sample_disks.FAT32_ROOT] + [sample_disks.ARCHIVE]
 ARCHIVE_MARK = "0x20000"
@@ -107,6 +108,9 @@ class FileDialogAt32Bpp(unittest.TestCase):
             screen.expect_crop("graph", graph)
             screen.wait_until("the archive's details", lambda picture: drawn(picture, details))
 
+            # The click left the focus in the tree, whose Return is a command to the tree's own
+            # target; Tab takes it to the next field, where Enter reaches the default button.
+            machine.send_key("tab")
             machine.send_key("ret")
             chosen = machine.expect(r"^chosen (.*)$").group(1)
             self.assertTrue(chosen.endswith("\\" + sample_disks.ARCHIVE), chosen)
