@@ -19,13 +19,10 @@
 #include "app/browsing/dir_tree_list.h"
 #include "app/files/file_browser.h"
 #include "app/files/file_dialog.h"
+#include "app/program/program_entry.h"
 #include "app/program/stowline_app.h"
-#include "appframe/widget_creators.h"
-#include "core/device_guard.h"
 #include "mounting/computer_entry.h"
-#include "mounting/linux_mount_manager.h"
 #include "toolkit/windows/root_window.h"
-#include "widgets/dialogs/dialog_creators.h"
 
 namespace {
 
@@ -216,21 +213,10 @@ void ScreensApp::reportPreview(uint32_t mark) {
   say("graph " + box(*graph));
 }
 
-// Made once and never destroyed, as in the program.
-LinuxMountManager* mountManager = nullptr;
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The guest's disks are the harness's copies.
-  Processor::AllowAllBlockDevices();
-  mountManager = new LinuxMountManager;
-  registerDialogCreators(fxvWidgetCreators());
-  int32_t count = argc;
+  prepareProgram();
   ScreensApp application;
-  application.init(count, argv);
-  application.create();
-  const int32_t status = application.run();
-  application.exit(status);
-  return status;
+  return runProgram(application, argc, argv);
 }

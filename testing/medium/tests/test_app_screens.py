@@ -27,12 +27,11 @@ HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent))
 sys.path.insert(0, str(HERE))
 
-import pictures  # noqa: E402
 import sample_disks  # noqa: E402
 from machine import LARGE_PAYLOAD_MIB, Machine  # noqa: E402
 from profiles import PROFILES  # noqa: E402
 from test_medium import BOOT_SECONDS, disk, kernel, workdir  # noqa: E402
-from test_program import GOLDEN, SCREEN_SECONDS, Screen, drawn  # noqa: E402
+from test_program import GOLDEN, Screen, drawn  # noqa: E402
 
 BUILD = Path(os.environ.get("MEDIUM_BUILD", "."))
 INITRAMFS = BUILD / "initramfs-app-screens.lz4"
@@ -49,32 +48,11 @@ def numbers(text):
     return tuple(int(word) for word in text.split())
 
 
-class DialogScreen(Screen):
-    """The screen against the file dialog's goldens."""
-
-    def expect_crop(self, name, box):
-        golden = GOLDEN / f"app_screens_{name}_{self.depth}.png"
-        if os.environ.get("VELMORA_UPDATE_GOLDENS"):
-            time.sleep(SCREEN_SECONDS / 3)  # let the painting end
-            pictures.write_png(self.shown(box), golden)
-            return
-        expected = self.without_pointer(pictures.read_picture(golden), box)
-        give_up = time.monotonic() + SCREEN_SECONDS
-        while True:
-            shown = self.shown(box)
-            found = pictures.differences(shown, expected, self.bits)
-            if not found:
-                return
-            if time.monotonic() > give_up:
-                kept = self.machine.workdir / f"mismatch_{name}.png"
-                pictures.write_png(shown, kept)
-                self.machine.fail(f"the screen differs from {golden.name} (kept as {kept}): " +
-                                  "; ".join(found))
-            time.sleep(0.3)
-
-
 class FileDialogAt32Bpp(unittest.TestCase):
     depth, bits = 32, (8, 8, 8)
+
+    def golden(self, name):
+        return GOLDEN / f"app_screens_{name}_{self.depth}.png"
 
     def test_lists_both_partitions_previews_and_chooses_the_archive(self):
         started = time.monotonic()
@@ -95,17 +73,17 @@ class FileDialogAt32Bpp(unittest.TestCase):
                 self.assertIn(name, rows)
             ready = time.monotonic()
 
-            screen = DialogScreen(machine, self.depth, self.bits)
+            screen = Screen(machine, self.depth, self.bits)
             screen.point_to(*REST)
             for name in ROOT_ENTRIES:
-                screen.expect_crop("row_" + name, rows[name])
+                screen.expect_picture(self.golden("row_" + name), rows[name], name)
 
             screen.click_at(*archive)
             screen.point_to(*REST)
             self.assertEqual(machine.expect(r"^marked (0x[0-9a-f]+)$").group(1), ARCHIVE_MARK)
             details = numbers(machine.expect(r"^details (.*)$").group(1))
             graph = numbers(machine.expect(r"^graph (.*)$").group(1))
-            screen.expect_crop("graph", graph)
+            screen.expect_picture(self.golden("graph"), graph, "graph")
             screen.wait_until("the archive's details", lambda picture: drawn(picture, details))
 
             # The click left the focus in the tree, whose Return is a command to the tree's own
