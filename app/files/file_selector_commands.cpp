@@ -64,8 +64,11 @@ int32_t FXVFileSelector::onUpdNewFolder(FXObject* sender, uint32_t, void*) {
 }
 
 int32_t FXVFileSelector::onUpdDelete(FXObject* sender, uint32_t, void*) {
+  // A file just deleted keeps its kind: only an entry still there can be deleted.
   const FXVFileBrowserItem* current = browser->currentFileItem();
-  tellEnabled(sender, this, current != nullptr && current->kind() == FXVFileBrowserItem::KindFile);
+  tellEnabled(sender, this,
+              current != nullptr && current->kind() == FXVFileBrowserItem::KindFile &&
+                  current->exists());
   return 1;
 }
 
