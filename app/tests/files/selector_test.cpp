@@ -143,6 +143,23 @@ TEST_F(SelectorTest, SaveDialogProposesTheFirstFreeUntitledName) {
   EXPECT_EQ(currentName(), u"disk.vov(1)");
 }
 
+// The wizard's file page hands a folder (the location moves there) or a name of its own (kept
+// while no entry has it), with a suffix after the number.
+TEST_F(SelectorTest, UniqueNamesFollowAGivenFolderOrKeepAFreeName) {
+  nametest::MakeTree(folder.path(), {"sub/image.vov", "sub/image(1).vov"});
+  openOverFolder(kOpen);
+  std::unique_ptr<FXVFileBrowserItem> made(selector().makeUniqueItem(
+      Text(u"image"), Text(u".vov"), new FXVFileBrowserItem(folderDir.get(), Text(u"sub"), false)));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(Text16(made->text()), u"image(2).vov");
+  EXPECT_EQ(Text16(browser().getLocation()->getPath()), pathOf("sub/"));
+  posix_dir sub(folder / "sub");
+  made.reset(selector().makeUniqueItem(Text(u"image"), Text(u".vov"),
+                                       new FXVFileBrowserItem(&sub, Text(u"mine.vov"), false)));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(Text16(made->text()), u"mine.vov");
+}
+
 TEST_F(SelectorTest, AnUnlistableLocationGetsThePlainNameUnchecked) {
   nametest::MakeTree(folder.path(), {"untitled"});
   FXVFileBrowser* made = makeBrowser();
