@@ -36,17 +36,23 @@ function(velmora_program_resources out)
     ${dialog_art}/velmora.png ${program_art} PARENT_SCOPE)
 endfunction()
 
+# velmora_program_executable(<target> <source>...): a program built as the program is, with its
+# data archive "<target>.dat" beside it and without debug information (it would double the
+# medium's initramfs). The program itself, and the test tools that the medium boots in its place.
+function(velmora_program_executable target)
+  add_executable(${target} ${ARGN})
+  target_link_libraries(${target} PRIVATE velmora_app velmora_catalogue_startup)
+  velmora_program_resources(program_files)
+  velmora_resource_pack(${target} FILES ${program_files} ${VELMORA_FONT_FILE}
+    ${VELMORA_FONT_DIR}/fonts.xml ${VELMORA_KEYBOARD_FILE} ${VELMORA_MESSAGE_CATALOGUE})
+  add_dependencies(${target}_resource_pack graphics_fonts graphics_keyboard message_catalogue)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_STRIP} --strip-debug $<TARGET_FILE:${target}>
+    COMMENT "Stripping the debug information of ${target}")
+endfunction()
+
 macro(velmora_program)
   if(NOT VELMORA_TSAN)
-    add_executable(velmora program/main.cpp)
-    target_link_libraries(velmora PRIVATE velmora_app velmora_catalogue_startup)
-    velmora_program_resources(program_files)
-    velmora_resource_pack(velmora FILES ${program_files} ${VELMORA_FONT_FILE}
-      ${VELMORA_FONT_DIR}/fonts.xml ${VELMORA_KEYBOARD_FILE} ${VELMORA_MESSAGE_CATALOGUE})
-    add_dependencies(velmora_resource_pack graphics_fonts graphics_keyboard message_catalogue)
-    # Debug information would double the medium's initramfs.
-    add_custom_command(TARGET velmora POST_BUILD
-      COMMAND ${CMAKE_STRIP} --strip-debug $<TARGET_FILE:velmora>
-      COMMENT "Stripping the program's debug information")
+    velmora_program_executable(velmora program/main.cpp)
   endif()
 endmacro()

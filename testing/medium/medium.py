@@ -4,6 +4,8 @@
   medium.py fetch                       fetch the kernel and gpm into the cache
   medium.py initramfs --out F --payload P [--module M ...]
   medium.py disks --out DIR             make the sample disks
+  medium.py file-disk --out DIR --fsdrv P --fsproc P
+                                        make the file dialog's disk with the project's tools
   medium.py boot --initramfs F [--profile 32] [--disk IMAGE:INTERFACE[:SECTOR] ...]
                  [--module M ...] [--gpm] [--timeout S] [--arg A ...]
                                         boot an initramfs and exit with the payload's status
@@ -154,6 +156,10 @@ def main(argv=None):
     make.add_argument("--module", action="append", default=[])
     disks = commands.add_parser("disks")
     disks.add_argument("--out", required=True)
+    file_disk = commands.add_parser("file-disk")
+    file_disk.add_argument("--out", required=True)
+    file_disk.add_argument("--fsdrv", required=True)
+    file_disk.add_argument("--fsproc", required=True)
     boot = commands.add_parser("boot")
     boot.add_argument("--initramfs", required=True)
     boot.add_argument("--profile", choices=sorted(PROFILES), default="32")
@@ -183,6 +189,8 @@ def main(argv=None):
             build_initramfs(args.out, args.payload, args.module)
         elif args.command == "disks":
             sample_disks.make(args.out)
+        elif args.command == "file-disk":
+            sample_disks.make_file_disk(args.out, args.fsdrv, args.fsproc)
         elif args.command == "boot":
             return _boot(args)
         elif args.command == "startup":

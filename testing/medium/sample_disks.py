@@ -1,8 +1,15 @@
 """Sample disk images for the medium, made with the real tools: a blank disk, an MBR disk with a
 FAT32 and an ext2 partition (sfdisk, `mkfs.fat --offset`, `mke2fs -E offset=`), and a blank disk
-for 4096-byte sectors."""
+for 4096-byte sectors.
 
+The file dialog's disk is made apart (`make_file_disk`), since it needs two of the project's own
+tools: an MBR disk with an NTFS partition (mkntfs, its files copied in by the fsdrv tool) and a
+FAT32 partition holding an image archive that the fsproc tool's image builder made of a small FAT
+volume, at the time the disk is made."""
+
+import shutil
 import subprocess
+import tempfile
 from pathlib import Path
 
 MIB = 1024 * 1024
@@ -15,6 +22,18 @@ BLANK_4K = "blank-16m-4k.img"
 # (start sector, sectors, MBR type) of the partitioned disk; FAT32 needs 65525 clusters.
 FAT32_PART = (2048, 36 * MIB // SECTOR, "c")
 EXT2_PART = (2048 + 36 * MIB // SECTOR, 10 * MIB // SECTOR, "83")
+
+FILE_DISK = "ntfs-fat32-64m.img"
+# (start sector, sectors, MBR type): NTFS first, then the FAT32 partition that holds the archive.
+FILE_NTFS_PART = (2048, 20 * MIB // SECTOR, "7")
+FILE_FAT32_PART = (2048 + 20 * MIB // SECTOR, 36 * MIB // SECTOR, "c")
+# The roots' entries: (name, contents); a None content is a folder.
+NTFS_ROOT = (("Letters", None), ("Notes.txt", b"notes\n" * 300), ("Report.doc", b"report" * 2000))
+ARCHIVE = "Backup.vov"
+FAT32_ROOT = (("Readme.txt", b"the archive beside me is made anew with each disk\n"),)
+# What the archive holds: a FAT12 volume of its own with one file.
+ARCHIVED_VOLUME_KIB = 2048
+ARCHIVED_FILE = ("Photo.raw", bytes(range(256)) * 1024)
 
 
 class DiskError(RuntimeError):
@@ -56,3 +75,72 @@ def make(out_dir):
     _partitioned(paths[PARTITIONED])
     _blank(paths[BLANK_4K], 16 * MIB)
     return paths
+
+
+def _put(fsdrv, image, host, name):
+    _run([str(fsdrv), str(image), "put", str(host), "/" + name])
+
+
+def _mkdir(fsdrv, image, name):
+    _run([str(fsdrv), str(image), "mkdir", "/" + name])
+
+
+def _fill(fsdrv, image, entries, work):
+    for name, contents in entries:
+        if contents is None:
+            _mkdir(fsdrv, image, name)
+            continue
+        host = Path(work) / name
+        host.write_bytes(contents)
+        _put(fsdrv, image, host, name)
+
+
+def _archive(fsdrv, fsproc, archive, work):
+    """An image archive of a small FAT12 volume, made by the project's image builder."""
+    volume = Path(work) / "archived.img"
+    _run(["mkfs.fat", "-C", "-F", "12", "-n", "ARCHIVED", str(volume), str(ARCHIVED_VOLUME_KIB)])
+    _fill(fsdrv, volume, (ARCHIVED_FILE,), work)
+    # Written as a volume set of one volume, as the program writes archives into files: only a
+    # volume carries the header by which a file is known as an archive.
+    _run([str(fsproc), "backup", str(volume), str(archive), "--volume-size", str(16 * MIB)])
+
+
+def _place(disk, partition, image):
+    """Copies a partition's image into the disk at the partition's start."""
+    start, size, _ = partition
+    with open(image, "rb") as source, open(disk, "r+b") as target:
+        target.seek(start * SECTOR)
+        shutil.copyfileobj(source, target, MIB)
+    if Path(image).stat().st_size != size * SECTOR:
+        raise DiskError(f"{image} does not fill its partition")
+
+
+def make_file_disk(out_dir, fsdrv, fsproc):
+    """Makes the file dialog's disk in out_dir and returns its path. Each partition is made and
+    filled as a file of its own, then copied into the disk."""
+    out = Path(out_dir)
+    out.mkdir(parents=True, exist_ok=True)
+    path = out / FILE_DISK
+    _blank(path, 64 * MIB)
+    table = "label: dos\nlabel-id: 0x564d5246\n" + "".join(
+        f"start={start}, size={size}, type={kind}\n"
+        for start, size, kind in (FILE_NTFS_PART, FILE_FAT32_PART))
+    _run(["sfdisk", "--no-reread", "--no-tell-kernel", str(path)], input=table)
+    with tempfile.TemporaryDirectory(dir=out) as work:
+        ntfs = Path(work) / "ntfs.img"
+        start, size, _ = FILE_NTFS_PART
+        _blank(ntfs, size * SECTOR)
+        _run(["mkntfs", "-F", "-Q", "-q", "-L", "FILES", "-p", str(start), "-H", "255", "-S", "63",
+              str(ntfs)])
+        _fill(fsdrv, ntfs, NTFS_ROOT, work)
+        _place(path, FILE_NTFS_PART, ntfs)
+
+        fat32 = Path(work) / "fat32.img"
+        start, size, _ = FILE_FAT32_PART
+        _run(["mkfs.fat", "-C", "-F", "32", "-s", "1", "-i", "564d5246", "-n", "ARCHIVES",
+              "-h", str(start), str(fat32), str(size * SECTOR // 1024)])
+        _archive(fsdrv, fsproc, Path(work) / ARCHIVE, work)
+        _fill(fsdrv, fat32, FAT32_ROOT, work)
+        _put(fsdrv, fat32, Path(work) / ARCHIVE, ARCHIVE)
+        _place(path, FILE_FAT32_PART, fat32)
+    return path

@@ -112,7 +112,11 @@ class Screen(Pointer):
                 and drawn(picture, PAGE_CAPTION))
 
     def expect_golden(self, step, box):
-        golden = GOLDEN / f"program_{step}_{self.depth}.png"
+        self.expect_picture(GOLDEN / f"program_{step}_{self.depth}.png", box, step)
+
+    def expect_picture(self, golden, box, step):
+        """Waits until the part of the screen in box matches the golden; a mismatch is kept as
+        mismatch_<step>.png in the work folder."""
         if os.environ.get("VELMORA_UPDATE_GOLDENS"):
             time.sleep(SCREEN_SECONDS / 3)  # let the step's painting end
             pictures.write_png(self.shown(box), golden)
