@@ -213,27 +213,24 @@ void RawRestoreBesideGzip(benchmark::State& state) {
 BENCHMARK(RawRestoreBesideGzip)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The raw restore's writers beside the same restore with one writer, alternated on the same
-// archive and target: what the extra writers add. The second side runs in this process, so its
-// CPUs are not measured (shown as 0).
+// archive and target, both processes that end with sync of the target: what the extra writers
+// add.
 void RawRestorePoolBesideOneWriter(benchmark::State& state) {
   const Inputs& inputs = Files();
   if (!inputs.failure.empty()) {
     state.SkipWithError(inputs.failure.c_str());
     return;
   }
-  const BootDataLeftAlone bootData;
   const std::filesystem::path target = inputs.directory / "restored.img";
   auto fresh = FreshTarget(target);
   auto restoreWith = [&](unsigned writers) {
-    return [&inputs, &target, writers] {
-      resizer::WriterPool::SetWriterLimit(writers);
-      std::string failure = RestoreWholeItem(inputs.archive, target);
-      resizer::WriterPool::SetWriterLimit(0);
-      return failure;
-    };
+    const std::string command =
+        bench::OurSideCommand({"restore", inputs.archive, target, std::to_string(writers)}) +
+        " && sync -- " + bench::Quoted(target);
+    return [command] { return bench::ShellStep(command, "RestorePartition"); };
   };
-  const bench::SideBySide result =
-      bench::RunSideBySide(kRounds, {fresh, restoreWith(0)}, {fresh, restoreWith(1)});
+  const bench::SideBySide result = bench::RunSideBySide(kRounds, {fresh, restoreWith(0), true},
+                                                        {fresh, restoreWith(1), true});
   bench::ReportSideBySide(state,
                           {"raw restore of 1 GiB, writers beside one writer", kPartitionBytes / 1e6,
                            "RestorePartition (writers)", "RestorePartition (one writer)"},
@@ -244,12 +241,14 @@ BENCHMARK(RawRestorePoolBesideOneWriter)->Unit(benchmark::kMillisecond)->Iterati
 }  // namespace
 
 int main(int argc, char** argv) {
-  // "restore ARCHIVE TARGET": our side of the pair above, as a process.
+  // "restore ARCHIVE TARGET [WRITERS]": our side of the pairs above, as a process (WRITERS limits
+  // the restore's writers; 0: no limit).
   const std::vector<std::string> side = bench::SideWords(argc, argv);
-  if (side.size() == 3 && side[0] == "restore") {
+  if ((side.size() == 3 || side.size() == 4) && side[0] == "restore") {
     const BootDataLeftAlone bootData;
+    if (side.size() == 4) resizer::WriterPool::SetWriterLimit(unsigned(std::stoul(side[3])));
     return bench::SideExit(RestoreWholeItem(side[1], side[2]));
   }
-  if (!side.empty()) return bench::SideExit("restore ARCHIVE TARGET");
+  if (!side.empty()) return bench::SideExit("restore ARCHIVE TARGET [WRITERS]");
   return bench::RunBenchmarks(argc, argv, workDirectory);
 }
