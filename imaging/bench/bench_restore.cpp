@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr uint32_t kSectorSize = 512;
+constexpr uint32_t kSectorSize = bench::kVolumeSectorSize;  // the image file disk's
 constexpr size_t kPartitionBytes = size_t(1) << 30;
 constexpr uint32_t kFsSectors = uint32_t(kPartitionBytes / kSectorSize);
 constexpr unsigned kRounds = 5;
@@ -107,39 +107,6 @@ const Inputs& Files() {
   return inputs;
 }
 
-// An image file as the target disk, written with positioned I/O: the restore's writers write
-// side by side.
-class ImageFileDisk : public simpledisk {
- public:
-  explicit ImageFileDisk(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_WRONLY)) {
-    sector_size = kSectorSize;
-    last_sector = kFsSectors - 1;
-  }
-  ~ImageFileDisk() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool is_open() const { return fd_ >= 0; }
-
-  bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count,
-                 uint32_t& done) override {
-    done = 0;
-    if (op != kSectorWrite || uint64_t(first) + count > uint64_t(last_sector) + 1) return false;
-    const auto* bytes = static_cast<const char*>(buffer);
-    const size_t length = size_t(count) * kSectorSize;
-    const off_t offset = off_t(first) * kSectorSize;
-    for (size_t moved = 0; moved < length;) {
-      const ssize_t step = ::pwrite(fd_, bytes + moved, length - moved, offset + off_t(moved));
-      if (step <= 0) return false;
-      moved += size_t(step);
-    }
-    done = count;
-    return true;
-  }
-
- private:
-  int fd_;
-};
-
 resizer::ErrorText NoBootData(resizer::PartitionParameters&, resizer::FormatParameters&) {
   return nullptr;
 }
@@ -172,8 +139,9 @@ std::string RestoreWholeItem(const std::filesystem::path& archive,
                              const std::filesystem::path& target) {
   std::unique_ptr<BackupImageReader> reader;
   if (OpenBackupImageReader(OpenFile(archive, O_RDONLY), reader)) return "cannot open the archive";
-  ImageFileDisk disk(target);
-  if (!disk.is_open()) return "cannot open the target";
+  // Written with positioned I/O: the restore's writers write side by side.
+  bench::ImageFileDisk disk(target);
+  if (!disk.IsOpen()) return "cannot open the target";
   resizer::PartitionParameters block{};
   resizer::InitPartitionParameters(block);
   block.disk = &disk;

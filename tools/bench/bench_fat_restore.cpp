@@ -2,8 +2,8 @@
 // job on the same volume, run in alternation (see side_by_side.h):
 // - backup at compression code 5 into an archive file beside pigz -3 on every core compressing
 //   partclone.fat's raw image of the volume (made beforehand, so only the compression is timed
-//   on that side); both make their output durable (the builder fsyncs, the tool is followed by
-//   sync of its file);
+//   on that side); both run as processes (ours is this program run again) and make their output
+//   durable (the builder fsyncs, the tool is followed by sync of its file);
 // - restore of that archive through the FAT processor into a fresh image beside
 //   pigz -dc | partclone.fat -r from partclone's image compressed at level 3; pigz inflates on
 //   one thread. Both sides run as processes and end with sync of their target (ours has flushed
@@ -16,7 +16,7 @@
 //   1 MiB, as a buffering program in the pipe would give, and partclone runs with -f 1 (the
 //   least that does not spin a core): at most 1 s idle at the end;
 // - verification of the archive, a process as well, beside md5sum of the volume;
-// - the restore with its writer pool beside the same restore with one writer.
+// - the restore with its writer pool beside the same restore with one writer, both processes.
 // The volume: 1 GiB, 60 % full of files, a third text, a third program binaries of this machine,
 // a third random bytes; made once per run in a work directory beside this program with mkfs.fat
 // and mcopy. Everything is read from the page cache. Figures are MB of used data per second.
@@ -241,10 +241,10 @@ bool ExitedWell(pid_t child) {
          WEXITSTATUS(status) == 0;
 }
 
-// first | second as a shell runs them, but with a pipe of kPipeBytes between them, so that the
-// writer can run ahead while the reader writes; an empty text when both exit with 0.
 constexpr int kPipeBytes = 1 << 20;
 
+// first | second as a shell runs them, but with a pipe of kPipeBytes between them, so that the
+// writer can run ahead while the reader writes; an empty text when both exit with 0.
 std::string RunPipeline(const std::string& first, const std::string& second,
                         const std::string& what) {
   int ends[2];
