@@ -3,7 +3,8 @@
 // that both meet the same load and cache; reports the minimum and median wall time of each, the
 // CPUs each kept busy (CPU time over wall time, from getrusage: this process for ours unless it
 // runs as a process of its own, the children for the tool), the cores the run may use and the
-// ratio of the medians. Each run times the whole operation.
+// ratio of the medians, and the machine's load at the start and at the end. Each run times the
+// whole operation.
 
 #include <benchmark/benchmark.h>
 #include <sched.h>
@@ -29,6 +30,7 @@ struct SideBySide {
   SideFigures ours;
   SideFigures tool;
   std::string failure;  // empty when every run succeeded
+  double loadAtStart = 0;  // the machine's load average over a minute when the first run began
 
   // Median speed of ours over the tool's: above 1 when ours is faster.
   double Ratio() const {
@@ -70,10 +72,12 @@ struct TimedOperation {
   bool child = false;
 };
 
-// runs rounds of ours then the tool; stops at the first failure.
+// runs rounds of both sides, ours first in the even rounds and the tool first in the odd ones;
+// stops at the first failure.
 inline SideBySide RunSideBySide(unsigned rounds, const TimedOperation& ours,
                                 const TimedOperation& tool) {
   SideBySide result;
+  getloadavg(&result.loadAtStart, 1);
   std::vector<double> oursSeconds, toolSeconds;
   double oursCpu = 0, toolCpu = 0;
   auto timed = [&](const TimedOperation& operation, int who, std::vector<double>& seconds,
@@ -88,9 +92,15 @@ inline SideBySide RunSideBySide(unsigned rounds, const TimedOperation& ours,
     cpu += detail::CpuSeconds(who) - cpuBefore;
     return result.failure.empty();
   };
+  auto runOurs = [&] {
+    return timed(ours, ours.child ? RUSAGE_CHILDREN : RUSAGE_SELF, oursSeconds, oursCpu);
+  };
+  auto runTool = [&] { return timed(tool, RUSAGE_CHILDREN, toolSeconds, toolCpu); };
+  // Each side goes first in every other round, so that neither always meets what the other
+  // left behind (dirty pages still being written back, a cooler cache).
   for (unsigned round = 0; round < rounds; ++round) {
-    if (!timed(ours, ours.child ? RUSAGE_CHILDREN : RUSAGE_SELF, oursSeconds, oursCpu)) break;
-    if (!timed(tool, RUSAGE_CHILDREN, toolSeconds, toolCpu)) break;
+    const bool done = round % 2 == 0 ? runOurs() && runTool() : runTool() && runOurs();
+    if (!done) break;
   }
   result.ours = detail::Summarise(oursSeconds, oursCpu);
   result.tool = detail::Summarise(toolSeconds, toolCpu);
@@ -136,11 +146,12 @@ inline void ReportSideBySide(benchmark::State& state, const Comparison& comparis
     std::snprintf(goal, sizeof goal, " (goal: at least %.2f)", comparison.goal);
   std::printf(
       "\n%s, %.0f MB: %s %.0f MB/s best, %.0f median, %.1f CPUs; %s %.0f MB/s best, %.0f "
-      "median, %.1f CPUs; ratio of medians %.2f%s; load %.1f on %d cores allowed\n",
+      "median, %.1f CPUs; ratio of medians %.2f%s; load %.1f at the start, %.1f at the end, on "
+      "%d cores allowed\n",
       comparison.what, comparison.megabytes, comparison.ours, rate(result.ours.minSeconds),
       rate(result.ours.medianSeconds), result.ours.cpus, comparison.tool,
       rate(result.tool.minSeconds), rate(result.tool.medianSeconds), result.tool.cpus,
-      result.Ratio(), goal, load[0], cores);
+      result.Ratio(), goal, result.loadAtStart, load[0], cores);
 }
 
 }  // namespace bench

@@ -112,20 +112,61 @@ void BM_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy)->Apply(Sizes);
 
+// pixman's blt copies 16 and 32 bpp only and returns at once, having copied nothing, at 8 bpp; an
+// 8-bit copy goes through the source operator between two 8-bit images instead, which copies the
+// same bytes row by row.
+class PixmanCopy {
+ public:
+  PixmanCopy(Surface& source, Surface& target) : source_(source), target_(target) {
+    if (source.image.bytesPerPixel != 1) return;
+    const int stride = source.strideWords() * 4;
+    sourceImage_ = pixman_image_create_bits(PIXMAN_a8, source.image.width, source.image.height,
+                                            source.words.data(), stride);
+    targetImage_ = pixman_image_create_bits(PIXMAN_a8, target.image.width, target.image.height,
+                                            target.words.data(), stride);
+  }
+  ~PixmanCopy() {
+    if (sourceImage_) pixman_image_unref(sourceImage_);
+    if (targetImage_) pixman_image_unref(targetImage_);
+  }
+  PixmanCopy(const PixmanCopy&) = delete;
+  PixmanCopy& operator=(const PixmanCopy&) = delete;
+
+  // False when pixman refused the copy.
+  bool operator()() {
+    const int width = target_.image.width, height = target_.image.height;
+    if (sourceImage_) {
+      pixman_image_composite32(PIXMAN_OP_SRC, sourceImage_, nullptr, targetImage_, 0, 0, 0, 0, 0,
+                               0, width, height);
+      return true;
+    }
+    const int bpp = target_.image.bytesPerPixel * 8;
+    return pixman_blt(source_.words.data(), target_.words.data(), source_.strideWords(),
+                      target_.strideWords(), bpp, bpp, 0, 0, 0, 0, width, height);
+  }
+
+ private:
+  Surface& source_;
+  Surface& target_;
+  pixman_image_t* sourceImage_ = nullptr;
+  pixman_image_t* targetImage_ = nullptr;
+};
+
 void BM_PixmanBlt(benchmark::State& state) {
   Surface surface(int(state.range(0)), int(state.range(1)), int(state.range(2)));
   Surface source(int(state.range(0)), int(state.range(1)), int(state.range(2)));
-  const int bpp = int(state.range(2));
+  std::memset(source.words.data(), 0x5A, source.words.size() * 4);
+  PixmanCopy copy(source, surface);
   for (auto _ : state) {
-    // pixman copies only some depths (not 8 bpp) and returns at once for the others.
-    if (!pixman_blt(source.words.data(), surface.words.data(), source.strideWords(),
-                    surface.strideWords(), bpp, bpp, 0, 0, 0, 0, surface.image.width,
-                    surface.image.height)) {
+    if (!copy()) {
       state.SkipWithError("pixman does not copy at this depth");
       return;
     }
     benchmark::ClobberMemory();
   }
+  // The copy did the work timed: the target holds the source's bytes.
+  if (std::memcmp(surface.image.pixels, source.image.pixels, surface.bytes()) != 0)
+    state.SkipWithError("pixman's copy left other bytes");
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(surface.bytes()));
 }
 BENCHMARK(BM_PixmanBlt)->Apply(Sizes);

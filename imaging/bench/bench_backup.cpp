@@ -2,10 +2,11 @@
 // quarter text-like) imaged as one disk item into an archive file with compression methods 1 and
 // 5, beside gzip at the matching levels 1 and 3 compressing the same bytes from a file into a
 // file. A disk item is coded on the caller's thread and gzip is one thread, so the figures compare
-// the reading, packing and coding of one thread each. Our source is the bytes in memory, gzip's
-// the same bytes in the page cache. Both make their output durable (the builder fsyncs its
-// archive on close, gzip is followed by sync of its file); the sides run in alternation
-// (side_by_side.h). The files live in a work directory beside this program.
+// the reading, packing and coding of one thread each. Both sides are processes (ours is this
+// program run again) reading the same disk image file from the page cache, and both make their
+// output durable (the builder fsyncs its archive on close, gzip is followed by sync of its file);
+// the sides run in alternation (side_by_side.h). The files live in a work directory beside this
+// program.
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr uint32_t kSectorSize = 512;
+constexpr uint32_t kSectorSize = bench::kVolumeSectorSize;  // the image file disk's
 constexpr size_t kDiskBytes = size_t(1) << 30;
 constexpr unsigned kRounds = 5;
 
@@ -44,9 +45,12 @@ const bench::BytesFile* InputsOrSkip(benchmark::State& state) {
   return nullptr;
 }
 
-// The whole backup of the disk in memory into a new archive at path, closed (and so durable).
-std::string BackupDisk(const std::filesystem::path& path, int32_t method) {
-  bench::MemoryDisk disk(DiskBytes(), kSectorSize);
+// Our side, a process of its own as gzip is: the whole backup of the disk image file source into
+// a new archive at path, closed (and so durable).
+std::string BackupDisk(const std::filesystem::path& source, const std::filesystem::path& path,
+                       int32_t method) {
+  bench::ImageFileDisk disk(source, true);
+  if (!disk.IsOpen()) return "cannot open the disk image";
   resizer::DiskParameters parameters{};
   parameters.lastSector = disk.last_sector;
   parameters.sectorsPerTrack = 63;
@@ -79,9 +83,11 @@ void WholeDiskBackupBesideGzip(benchmark::State& state) {
   const std::filesystem::path gzipFile = inputs->directory.path() / "backup.gz";
   const std::string gzip = "gzip -" + std::to_string(level) + " -c " + bench::Quoted(inputs->path) +
                            " > " + bench::Quoted(gzipFile) + " && sync " + bench::Quoted(gzipFile);
-  const bench::SideBySide result =
-      bench::RunSideBySide(kRounds, {nullptr, [&] { return BackupDisk(archive, method); }},
-                           {nullptr, [&] { return bench::ShellStep(gzip, "gzip"); }});
+  const std::string ours =
+      bench::OurSideCommand({"backup", inputs->path, archive, std::to_string(method)});
+  const bench::SideBySide result = bench::RunSideBySide(
+      kRounds, {nullptr, [&] { return bench::ShellStep(ours, "backup"); }, true},
+      {nullptr, [&] { return bench::ShellStep(gzip, "gzip"); }});
   const std::string what = "whole-disk backup at method " + std::to_string(method);
   const std::string tool = "gzip -" + std::to_string(level);
   bench::ReportSideBySide(state, {what.c_str(), kDiskBytes / 1e6, "BackupHardDisk", tool.c_str()},
@@ -101,4 +107,10 @@ BENCHMARK(WholeDiskBackupBesideGzip)
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, workDirectory); }
+int main(int argc, char** argv) {
+  const std::vector<std::string> side = bench::SideWords(argc, argv);
+  if (side.empty()) return bench::RunBenchmarks(argc, argv, workDirectory);
+  if (side.size() != 4 || side[0] != "backup")
+    return bench::SideExit("backup DISK-IMAGE ARCHIVE METHOD");
+  return bench::SideExit(BackupDisk(side[1], side[2], int32_t(std::stol(side[3]))));
+}

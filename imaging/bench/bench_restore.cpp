@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr uint32_t kSectorSize = 512;
+constexpr uint32_t kSectorSize = bench::kVolumeSectorSize;  // the image file disk's
 constexpr size_t kPartitionBytes = size_t(1) << 30;
 constexpr uint32_t kFsSectors = uint32_t(kPartitionBytes / kSectorSize);
 constexpr unsigned kRounds = 5;
@@ -107,39 +107,6 @@ const Inputs& Files() {
   return inputs;
 }
 
-// An image file as the target disk, written with positioned I/O: the restore's writers write
-// side by side.
-class ImageFileDisk : public simpledisk {
- public:
-  explicit ImageFileDisk(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_WRONLY)) {
-    sector_size = kSectorSize;
-    last_sector = kFsSectors - 1;
-  }
-  ~ImageFileDisk() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool is_open() const { return fd_ >= 0; }
-
-  bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count,
-                 uint32_t& done) override {
-    done = 0;
-    if (op != kSectorWrite || uint64_t(first) + count > uint64_t(last_sector) + 1) return false;
-    const auto* bytes = static_cast<const char*>(buffer);
-    const size_t length = size_t(count) * kSectorSize;
-    const off_t offset = off_t(first) * kSectorSize;
-    for (size_t moved = 0; moved < length;) {
-      const ssize_t step = ::pwrite(fd_, bytes + moved, length - moved, offset + off_t(moved));
-      if (step <= 0) return false;
-      moved += size_t(step);
-    }
-    done = count;
-    return true;
-  }
-
- private:
-  int fd_;
-};
-
 resizer::ErrorText NoBootData(resizer::PartitionParameters&, resizer::FormatParameters&) {
   return nullptr;
 }
@@ -172,8 +139,9 @@ std::string RestoreWholeItem(const std::filesystem::path& archive,
                              const std::filesystem::path& target) {
   std::unique_ptr<BackupImageReader> reader;
   if (OpenBackupImageReader(OpenFile(archive, O_RDONLY), reader)) return "cannot open the archive";
-  ImageFileDisk disk(target);
-  if (!disk.is_open()) return "cannot open the target";
+  // Written with positioned I/O: the restore's writers write side by side.
+  bench::ImageFileDisk disk(target);
+  if (!disk.IsOpen()) return "cannot open the target";
   resizer::PartitionParameters block{};
   resizer::InitPartitionParameters(block);
   block.disk = &disk;
@@ -213,27 +181,24 @@ void RawRestoreBesideGzip(benchmark::State& state) {
 BENCHMARK(RawRestoreBesideGzip)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The raw restore's writers beside the same restore with one writer, alternated on the same
-// archive and target: what the extra writers add. The second side runs in this process, so its
-// CPUs are not measured (shown as 0).
+// archive and target, both processes that end with sync of the target: what the extra writers
+// add.
 void RawRestorePoolBesideOneWriter(benchmark::State& state) {
   const Inputs& inputs = Files();
   if (!inputs.failure.empty()) {
     state.SkipWithError(inputs.failure.c_str());
     return;
   }
-  const BootDataLeftAlone bootData;
   const std::filesystem::path target = inputs.directory / "restored.img";
   auto fresh = FreshTarget(target);
   auto restoreWith = [&](unsigned writers) {
-    return [&inputs, &target, writers] {
-      resizer::WriterPool::SetWriterLimit(writers);
-      std::string failure = RestoreWholeItem(inputs.archive, target);
-      resizer::WriterPool::SetWriterLimit(0);
-      return failure;
-    };
+    const std::string command =
+        bench::OurSideCommand({"restore", inputs.archive, target, std::to_string(writers)}) +
+        " && sync -- " + bench::Quoted(target);
+    return [command] { return bench::ShellStep(command, "RestorePartition"); };
   };
-  const bench::SideBySide result =
-      bench::RunSideBySide(kRounds, {fresh, restoreWith(0)}, {fresh, restoreWith(1)});
+  const bench::SideBySide result = bench::RunSideBySide(kRounds, {fresh, restoreWith(0), true},
+                                                        {fresh, restoreWith(1), true});
   bench::ReportSideBySide(state,
                           {"raw restore of 1 GiB, writers beside one writer", kPartitionBytes / 1e6,
                            "RestorePartition (writers)", "RestorePartition (one writer)"},
@@ -244,12 +209,14 @@ BENCHMARK(RawRestorePoolBesideOneWriter)->Unit(benchmark::kMillisecond)->Iterati
 }  // namespace
 
 int main(int argc, char** argv) {
-  // "restore ARCHIVE TARGET": our side of the pair above, as a process.
+  // "restore ARCHIVE TARGET [WRITERS]": our side of the pairs above, as a process (WRITERS limits
+  // the restore's writers; 0: no limit).
   const std::vector<std::string> side = bench::SideWords(argc, argv);
-  if (side.size() == 3 && side[0] == "restore") {
+  if ((side.size() == 3 || side.size() == 4) && side[0] == "restore") {
     const BootDataLeftAlone bootData;
+    if (side.size() == 4) resizer::WriterPool::SetWriterLimit(unsigned(std::stoul(side[3])));
     return bench::SideExit(RestoreWholeItem(side[1], side[2]));
   }
-  if (!side.empty()) return bench::SideExit("restore ARCHIVE TARGET");
+  if (!side.empty()) return bench::SideExit("restore ARCHIVE TARGET [WRITERS]");
   return bench::RunBenchmarks(argc, argv, workDirectory);
 }

@@ -1,11 +1,12 @@
 #pragma once
-// What the image engine's throughput benchmarks share: a disk served from bytes in memory, a
-// builder whose output is only counted, a work directory of their own beside the program, the
-// pieces for running the Debian tools they compare against, and main.
+// What the image engine's throughput benchmarks share: a disk served from bytes in memory, an
+// image file as a disk, a builder whose output is only counted, a work directory of their own
+// beside the program, the pieces for running the Debian tools they compare against, and main.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -41,6 +42,51 @@ class MemoryDisk : public simpledisk {
 
  private:
   const std::vector<uint8_t>& bytes_;
+};
+
+constexpr uint32_t kVolumeSectorSize = 512;
+
+// An image file as a sector device, read (and, unless read-only, written) with positioned I/O.
+class ImageFileDisk : public simpledisk {
+ public:
+  explicit ImageFileDisk(const std::filesystem::path& path, bool readOnly = false)
+      : fd_(::open(path.c_str(), readOnly ? O_RDONLY : O_RDWR)), readOnly_(readOnly) {
+    sector_size = kVolumeSectorSize;
+    const off_t size = fd_ < 0 ? 0 : ::lseek(fd_, 0, SEEK_END);
+    last_sector = size > 0 ? uint32_t(size / kVolumeSectorSize - 1) : 0;
+  }
+  ~ImageFileDisk() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  // Copies, formats and restores make their target durable, as the Debian tools beside them are
+  // made to with sync.
+  bool flush() override { return readOnly_ || ::fsync(fd_) == 0; }
+  bool IsOpen() const { return fd_ >= 0; }
+
+  bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count,
+                 uint32_t& done) override {
+    done = 0;
+    const bool write = op == kSectorWrite && !readOnly_;
+    if ((op != kSectorRead && !write) || uint64_t(first) + count > uint64_t(last_sector) + 1)
+      return false;
+    auto* bytes = static_cast<char*>(buffer);
+    const size_t length = size_t(count) * kVolumeSectorSize;
+    const off_t offset = off_t(first) * kVolumeSectorSize;
+    for (size_t moved = 0; moved < length;) {
+      char* const at = bytes + moved;
+      const off_t position = offset + off_t(moved);
+      const ssize_t step = write ? ::pwrite(fd_, at, length - moved, position)
+                                 : ::pread(fd_, at, length - moved, position);
+      if (step <= 0) return false;
+      moved += size_t(step);
+    }
+    done = count;
+    return true;
+  }
+
+ private:
+  int fd_;
+  bool readOnly_;
 };
 
 // A medium that keeps nothing but the count of bytes written to it.

@@ -104,5 +104,5 @@ BENCHMARK(JFSCopyBesidePartcloneDd)->Unit(benchmark::kMillisecond)->Iterations(1
 int main(int argc, char** argv) {
   resizer::RegisterJFSProcessor();
   resizer::RegisterXFSProcessor();
-  return bench::RunBenchmarks(argc, argv, workDirectory);
+  return bench::CopyBenchmarkMain(argc, argv, workDirectory);
 }

@@ -111,5 +111,5 @@ BENCHMARK(Ext3ShrinkBesideResize2fs)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char** argv) {
   resizer::RegisterExt3fsProcessor();
-  return bench::RunBenchmarks(argc, argv, workDirectory);
+  return bench::CopyBenchmarkMain(argc, argv, workDirectory);
 }

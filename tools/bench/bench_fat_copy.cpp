@@ -76,5 +76,5 @@ BENCHMARK(FatCopyBesidePartclone)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
   resizer::RegisterFATProcessors();
-  return bench::RunBenchmarks(argc, argv, workDirectory);
+  return bench::CopyBenchmarkMain(argc, argv, workDirectory);
 }

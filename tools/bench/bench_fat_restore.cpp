@@ -2,25 +2,30 @@
 // job on the same volume, run in alternation (see side_by_side.h):
 // - backup at compression code 5 into an archive file beside pigz -3 on every core compressing
 //   partclone.fat's raw image of the volume (made beforehand, so only the compression is timed
-//   on that side); both make their output durable (the builder fsyncs, the tool is followed by
-//   sync of its file);
+//   on that side); both run as processes (ours is this program run again) and make their output
+//   durable (the builder fsyncs, the tool is followed by sync of its file);
 // - restore of that archive through the FAT processor into a fresh image beside
 //   pigz -dc | partclone.fat -r from partclone's image compressed at level 3; pigz inflates on
 //   one thread. Both sides run as processes and end with sync of their target (ours has flushed
 //   it already);
-//   partclone's side runs at about half the rate partclone.fat -r reaches from an uncompressed
-//   image file, as a user's pipe does too: it reads the 64 KiB pipe 32-64 KiB at a time, so pigz
-//   and partclone take turns rather than overlap (the pipe's data phase is the sum of both), and
-//   it waits for its progress thread, which sleeps in 2 s steps, after the last write (0-2 s a
-//   run) before its fsync. Both are the tool's own way of working and stay in the figure;
+//   partclone's side is given the pace it can reach: through a shell's 64 KiB pipe partclone
+//   reads 32-64 KiB at a time and pigz waits whenever partclone writes, so the two take turns
+//   rather than overlap (about half the rate of partclone.fat -r from an uncompressed file), and
+//   after its last write partclone waits for its progress thread, which sleeps in steps of its
+//   refresh time (2 s unless -f says otherwise), before its fsync. So the pipe between them holds
+//   1 MiB, as a buffering program in the pipe would give, and partclone runs with -f 1 (the
+//   least that does not spin a core): at most 1 s idle at the end;
 // - verification of the archive, a process as well, beside md5sum of the volume;
-// - the restore with its writer pool beside the same restore with one writer.
+// - the restore with its writer pool beside the same restore with one writer, both processes.
 // The volume: 1 GiB, 60 % full of files, a third text, a third program binaries of this machine,
 // a third random bytes; made once per run in a work directory beside this program with mkfs.fat
 // and mcopy. Everything is read from the page cache. Figures are MB of used data per second.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -86,6 +91,17 @@ std::vector<uint8_t> BinaryBytes(uint64_t bytes) {
   return data;
 }
 
+// The whole backup of the FAT32 volume image into a new archive at path: open the volume, load
+// it, image its used clusters on every core, close (which makes the archive durable).
+std::string BackupVolume(const std::filesystem::path& volume, const std::filesystem::path& path) {
+  ImageFileDisk disk(volume, true);
+  resizer::PartitionParameters block = bench::WholeDisk(disk);
+  block.fsType = resizer::kFsFat32;
+  if (resizer::ErrorText failed = resizer::LoadPartitionParameters(block))
+    return resizer::ErrorDescription(failed);
+  return bench::BackupIntoFile(path, kCompressionCode, block, resizer::UnsetPartitionPlacement());
+}
+
 struct Inputs {
   bench::WorkDirectory work{workDirectory, "bench_fat_restore"};
   std::filesystem::path directory = work.path();
@@ -123,19 +139,8 @@ struct Inputs {
     return bench::MeasureUsedMegabytes(volume, resizer::kFsFat32, usedMegabytes);
   }
 
-  static resizer::PartitionParameters Volume(ImageFileDisk& disk) {
-    resizer::PartitionParameters record = bench::WholeDisk(disk);
-    record.fsType = resizer::kFsFat32;
-    return record;
-  }
-
-  // The whole backup: open the volume, load it, image its used clusters on every core, close.
   std::string MakeArchive(const std::filesystem::path& path) const {
-    ImageFileDisk disk(volume, true);
-    resizer::PartitionParameters block = Volume(disk);
-    if (resizer::ErrorText failed = resizer::LoadPartitionParameters(block))
-      return resizer::ErrorDescription(failed);
-    return bench::BackupIntoFile(path, kCompressionCode, block, resizer::UnsetPartitionPlacement());
+    return BackupVolume(volume, path);
   }
 
   std::string MakePartcloneImages() const {
@@ -178,15 +183,19 @@ resizer::ErrorText Check(BackupImageReader& reader) {
   return reader.CheckArchive(nullptr, nullptr);
 }
 
-// "restore ARCHIVE TARGET" or "verify ARCHIVE", our side of a pair run as a process.
+// "backup VOLUME ARCHIVE", "restore ARCHIVE TARGET [WRITERS]" or "verify ARCHIVE", our side of a
+// pair run as a process (WRITERS limits the restore's writer pool; 0: no limit).
 int RunSide(const std::vector<std::string>& words) {
-  if (words.size() == 3 && words[0] == "restore") {
+  if (words.size() == 3 && words[0] == "backup") return bench::SideExit(BackupVolume(words[1], words[2]));
+  if ((words.size() == 3 || words.size() == 4) && words[0] == "restore") {
+    if (words.size() == 4) resizer::WriterPool::SetWriterLimit(unsigned(std::stoul(words[3])));
     return bench::SideExit(WithReader(
         words[1], [&](BackupImageReader& reader) { return RestoreThroughFat(reader, words[2]); }));
   }
   if (words.size() == 2 && words[0] == "verify")
     return bench::SideExit(WithReader(words[1], Check));
-  return bench::SideExit("restore ARCHIVE TARGET | verify ARCHIVE");
+  return bench::SideExit(
+      "backup VOLUME ARCHIVE | restore ARCHIVE TARGET [WRITERS] | verify ARCHIVE");
 }
 
 void BackupBesidePigz(benchmark::State& state) {
@@ -198,8 +207,9 @@ void BackupBesidePigz(benchmark::State& state) {
   const std::string pigz = "pigz -p" + std::to_string(resizer::JobQueue::OnlineProcessors()) +
                            " -3 -c " + Quoted(inputs.partcloneRaw) + " > " + Quoted(gzip) +
                            " && sync " + Quoted(gzip);
+  const std::string ours = bench::OurSideCommand({"backup", inputs.volume, archive});
   const bench::SideBySide result =
-      bench::RunSideBySide(kRounds, {nullptr, [&] { return inputs.MakeArchive(archive); }},
+      bench::RunSideBySide(kRounds, {nullptr, [&] { return bench::ShellStep(ours, "backup"); }, true},
                            {nullptr, [&] { return bench::ShellStep(pigz, "pigz -3"); }});
   std::filesystem::remove(archive);
   std::filesystem::remove(gzip);
@@ -210,6 +220,49 @@ void BackupBesidePigz(benchmark::State& state) {
 }
 BENCHMARK(BackupBesidePigz)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A child running the shell command with its standard input from in and output to out (each
+// when not -1); -1 when it could not be started.
+pid_t SpawnShell(const std::string& command, int in, int out) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (in >= 0) posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
+  if (out >= 0) posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+  const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+  pid_t child = -1;
+  if (posix_spawn(&child, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+    child = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return child;
+}
+
+bool ExitedWell(pid_t child) {
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+constexpr int kPipeBytes = 1 << 20;
+
+// first | second as a shell runs them, but with a pipe of kPipeBytes between them, so that the
+// writer can run ahead while the reader writes; an empty text when both exit with 0.
+std::string RunPipeline(const std::string& first, const std::string& second,
+                        const std::string& what) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return "no pipe for " + what;
+  if (::fcntl(ends[1], F_SETPIPE_SZ, kPipeBytes) < kPipeBytes) {
+    ::close(ends[0]);
+    ::close(ends[1]);
+    return "no pipe of 1 MiB for " + what;
+  }
+  const pid_t writer = SpawnShell(first, -1, ends[1]);
+  const pid_t reader = SpawnShell(second, ends[0], -1);
+  ::close(ends[0]);
+  ::close(ends[1]);
+  const bool wrote = ExitedWell(writer);
+  const bool read = ExitedWell(reader);
+  return wrote && read ? "" : what + " failed";
+}
+
 void RestoreBesidePartclone(benchmark::State& state) {
   const Inputs* shared = bench::SourceOrSkip<Inputs>(state);
   if (!shared) return;
@@ -217,14 +270,15 @@ void RestoreBesidePartclone(benchmark::State& state) {
   const std::string synced = " && sync " + Quoted(inputs.target);
   const std::string ours =
       bench::OurSideCommand({"restore", inputs.archive, inputs.target}) + synced;
+  const std::string pigz = "pigz -dc " + Quoted(inputs.partcloneGzip);
   const std::string partclone =
-      WithTools("pigz -dc " + Quoted(inputs.partcloneGzip) + " | partclone.fat -q -r -s - -O " +
-                Quoted(inputs.target) + " -L " + Quoted(inputs.directory / "partclone.log")) +
+      WithTools("partclone.fat -q -f 1 -r -s - -O " + Quoted(inputs.target) + " -L " +
+                Quoted(inputs.directory / "partclone.log")) +
       " >/dev/null 2>&1" + synced;
   auto fresh = [&] { return inputs.FreshTarget(); };
   const bench::SideBySide result = bench::RunSideBySide(
       kRounds, {fresh, [&] { return bench::ShellStep(ours, "restore"); }, true},
-      {fresh, [&] { return bench::ShellStep(partclone, "pigz -dc | partclone.fat -r"); }});
+      {fresh, [&] { return RunPipeline(pigz, partclone, "pigz -dc | partclone.fat -r"); }});
   bench::ReportSideBySide(state,
                           {"FAT32 restore through the FAT processor", inputs.usedMegabytes,
                            "restore", "pigz -dc | partclone.fat -r", 6.0},
@@ -233,8 +287,7 @@ void RestoreBesidePartclone(benchmark::State& state) {
 BENCHMARK(RestoreBesidePartclone)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The restore's writer pool beside the same restore with one writer, alternated on the same
-// archive and target, both flushed: what the pool adds. The second side runs in this process,
-// so its CPUs are not measured (shown as 0).
+// archive and target, both processes that flush their target: what the pool adds.
 void RestorePoolBesideOneWriter(benchmark::State& state) {
   const Inputs* shared = bench::SourceOrSkip<Inputs>(state);
   if (!shared) return;
@@ -242,16 +295,13 @@ void RestorePoolBesideOneWriter(benchmark::State& state) {
   auto fresh = [&] { return inputs.FreshTarget(); };
   auto restoreWith = [&](unsigned writers) {
     return [&inputs, writers] {
-      resizer::WriterPool::SetWriterLimit(writers);
-      std::string failure = WithReader(inputs.archive, [&](BackupImageReader& reader) {
-        return RestoreThroughFat(reader, inputs.target);
-      });
-      resizer::WriterPool::SetWriterLimit(0);
-      return failure;
+      return bench::ShellStep(bench::OurSideCommand({"restore", inputs.archive, inputs.target,
+                                                     std::to_string(writers)}),
+                              "restore");
     };
   };
-  const bench::SideBySide result =
-      bench::RunSideBySide(kRounds, {fresh, restoreWith(0)}, {fresh, restoreWith(1)});
+  const bench::SideBySide result = bench::RunSideBySide(kRounds, {fresh, restoreWith(0), true},
+                                                        {fresh, restoreWith(1), true});
   bench::ReportSideBySide(state,
                           {"FAT32 restore, writer pool beside one writer", inputs.usedMegabytes,
                            "restore (pool)", "restore (one writer)"},

@@ -133,5 +133,5 @@ BENCHMARK(NtfsCopyTo512ByteClusters)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char** argv) {
   resizer::RegisterNTFSProcessor();
-  return bench::RunBenchmarks(argc, argv, workDirectory);
+  return bench::CopyBenchmarkMain(argc, argv, workDirectory);
 }

@@ -87,5 +87,5 @@ BENCHMARK(ReiserFSShrinkBesideResizeReiserfs)->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char** argv) {
   resizer::RegisterReiserFSProcessor();
-  return bench::RunBenchmarks(argc, argv, workDirectory);
+  return bench::CopyBenchmarkMain(argc, argv, workDirectory);
 }

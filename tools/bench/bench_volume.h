@@ -27,51 +27,6 @@
 
 namespace bench {
 
-constexpr uint32_t kVolumeSectorSize = 512;
-
-// An image file as a sector device, read (and, unless read-only, written) with positioned I/O.
-class ImageFileDisk : public simpledisk {
- public:
-  explicit ImageFileDisk(const std::filesystem::path& path, bool readOnly = false)
-      : fd_(::open(path.c_str(), readOnly ? O_RDONLY : O_RDWR)), readOnly_(readOnly) {
-    sector_size = kVolumeSectorSize;
-    const off_t size = fd_ < 0 ? 0 : ::lseek(fd_, 0, SEEK_END);
-    last_sector = size > 0 ? uint32_t(size / kVolumeSectorSize - 1) : 0;
-  }
-  ~ImageFileDisk() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  // Copies, formats and restores make their target durable, as the Debian tools beside them are
-  // made to with sync.
-  bool flush() override { return readOnly_ || ::fsync(fd_) == 0; }
-  bool IsOpen() const { return fd_ >= 0; }
-
-  bool sector_op(int32_t op, uint32_t first, void* buffer, uint32_t count,
-                 uint32_t& done) override {
-    done = 0;
-    const bool write = op == kSectorWrite && !readOnly_;
-    if ((op != kSectorRead && !write) || uint64_t(first) + count > uint64_t(last_sector) + 1)
-      return false;
-    auto* bytes = static_cast<char*>(buffer);
-    const size_t length = size_t(count) * kVolumeSectorSize;
-    const off_t offset = off_t(first) * kVolumeSectorSize;
-    for (size_t moved = 0; moved < length;) {
-      char* const at = bytes + moved;
-      const off_t position = offset + off_t(moved);
-      const ssize_t step = write ? ::pwrite(fd_, at, length - moved, position)
-                                 : ::pread(fd_, at, length - moved, position);
-      if (step <= 0) return false;
-      moved += size_t(step);
-    }
-    done = count;
-    return true;
-  }
-
- private:
-  int fd_;
-  bool readOnly_;
-};
-
 // An image file's sectors as a volume for a driver.
 class ImageVolume : public volume_device {
  public:
@@ -294,6 +249,24 @@ struct WholeCopy {
   uint8_t blockSectors = 0;  // other clusters for the target (0: the source's)
 };
 
+// Our side of a copy as a process of its own, as the tool's side is: this program run again with
+// "copy SOURCE TARGET TYPE BLOCK-SECTORS" (see CopyBenchmarkMain).
+inline std::string CopySideCommand(const WholeCopy& copy) {
+  return OurSideCommand({"copy", copy.source, copy.target, std::to_string(copy.type),
+                         std::to_string(copy.blockSectors)});
+}
+
+// main of a copy benchmark program, once its processors are registered: the copy side when this
+// process is one (CopySideCommand), else the benchmarks.
+inline int CopyBenchmarkMain(int argc, char** argv, std::filesystem::path& workDirectory) {
+  const std::vector<std::string> side = SideWords(argc, argv);
+  if (side.empty()) return RunBenchmarks(argc, argv, workDirectory);
+  if (side.size() != 5 || side[0] != "copy")
+    return SideExit("copy SOURCE TARGET TYPE BLOCK-SECTORS");
+  return SideExit(CopyWholeImage(side[1], side[2], uint32_t(std::stoul(side[3])),
+                                 uint8_t(std::stoul(side[4]))));
+}
+
 // The Debian tool's side: prepare makes its target untimed, command (a list of commands, whose
 // output is silenced whole) does the job and makes its output durable; both run with the sbin
 // folders on the path.
@@ -332,8 +305,10 @@ inline ToolCommand DdOfUsedSize(const std::filesystem::path& directory,
 // The goal beside dd: a copy of the used blocks at 70 % of dd's pace or better.
 constexpr double kShareOfDd = 0.70;
 
-// The copy and the tool in alternation, reported as comparison; a copy the checker rejects
-// fails the benchmark, since a fast copy only counts when it is a sound volume.
+// The copy and the tool in alternation, each a process of its own that ends with its target
+// durable (our flush fsyncs it; the tool's command syncs its file), reported as comparison; a
+// copy the checker rejects fails the benchmark, since a fast copy only counts when it is a sound
+// volume.
 inline void CopyBesideTool(benchmark::State& state, const WholeCopy& copy, const ToolCommand& tool,
                            const Comparison& comparison) {
   if (!ToolInstalled(tool.tool)) {
@@ -346,7 +321,7 @@ inline void CopyBesideTool(benchmark::State& state, const WholeCopy& copy, const
       {[&] {
          return MakeEmptyImage(copy.target, copy.targetBytes) ? "" : std::string("no target image");
        },
-       [&] { return CopyWholeImage(copy.source, copy.target, copy.type, copy.blockSectors); }},
+       [&] { return ShellStep(CopySideCommand(copy), "the copy"); }, true},
       {[&] { return ShellStep(WithTools(tool.prepare), "preparing " + tool.tool); },
        [&] { return ShellStep(WithTools(tool.command) + " >/dev/null 2>&1", tool.tool); }});
   if (result.failure.empty() &&
