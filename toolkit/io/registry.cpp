@@ -127,7 +127,7 @@ bool FXRegistry::write() {
     return false;
   }
   const FXUnicodeString temporary =
-      FXUnicodeString::concat(file, fxnative::decode("_" + std::to_string(fxgetpid())));
+      FXUnicodeString::concat(file, fxnative::decode(std::string("_").append(std::to_string(fxgetpid()))));
   if (!createExclusively(temporary)) return false;
   if (!writeTextFile(temporary)) {
     fxremove(temporary);
