@@ -1,0 +1,106 @@
+#include "diskadmin/tests/screens/screens_operations.h"
+
+#include "diskadmin/da_browser.h"
+#include "diskadmin/da_items.h"
+#include "diskadmin/da_processor.h"
+#include "diskadmin/tests/screens/screens_app.h"
+#include "diskadmin/tests/screens/screens_dialogs.h"
+#include "operations/engine_seam.h"
+
+namespace screens {
+namespace {
+
+constexpr int kRecording = 142;
+constexpr int kBeginCreate = 12;
+constexpr int kTargetDisk = 74;
+constexpr int kRequestedStart = 76;
+constexpr int kRequestedSize = 93;
+constexpr int kWantPrimary = 91;
+constexpr int kFsKind = 82;
+
+int command(int code, intptr_t value) { return DaProcessor::Engine().Command(code, value); }
+
+intptr_t query(int id) { return DaProcessor::Engine().Query(id); }
+
+}  // namespace
+
+ScreenOperation::ScreenOperation(uint32_t id, FXVDaProcessor* processor,
+                                 ScreensApp& application)
+    : FXVProcessorOperation(id, processor), application(application) {}
+
+int32_t ScreenOperation::update(FXObject* sender, void*) {
+  return enableSender(sender, currentHolder() != nullptr);
+}
+
+FXVDaProcessor& ScreenOperation::daProcessor() const {
+  return *static_cast<FXVDaProcessor*>(getProcessor());
+}
+
+const FXVDaHolder* ScreenOperation::currentHolder() const {
+  const auto* holder = daItemAs<FXVDaHolder>(daProcessor().getBrowser()->getCurrentItem());
+  return holder != nullptr && takesKind(holder->getKind()) ? holder : nullptr;
+}
+
+void ScreenOperation::finish() {
+  daProcessor().finishOperation();
+  application.reportBlocks();
+}
+
+bool CreateOperation::takesKind(int32_t kind) const {
+  return kind == FXVDaBrowserItem::KindUnallocated;
+}
+
+// A primary over the whole free region, which the dialog then edits.
+int32_t CreateOperation::execute(void*) {
+  const FXVDaHolder* region = currentHolder();
+  if (region == nullptr) return 0;
+  FXVDaProcessor& processor = daProcessor();
+  if (!processor.prepareCreate(region->disk, region->startSector)) return 0;
+  command(kRecording, 0);
+  command(kBeginCreate, 0);
+  command(kTargetDisk, region->disk);
+  command(kRequestedStart, region->startSector);
+  command(kRequestedSize, region->sizeSectors);
+  command(kWantPrimary, 1);
+  command(kFsKind, kFirstOfferedKind);
+  const bool accepted = runCreateDialog(application, processor);
+  if (accepted) processor.applyCreate();
+  finish();
+  return accepted ? 1 : 0;
+}
+
+bool ResizeOperation::takesKind(int32_t kind) const {
+  return kind == FXVDaBrowserItem::KindPrimary || kind == FXVDaBrowserItem::KindLogical;
+}
+
+// The partition keeps its own file system: the engine then offers the sizes it can resize to.
+int32_t ResizeOperation::execute(void*) {
+  const FXVDaHolder* partition = currentHolder();
+  if (partition == nullptr) return 0;
+  FXVDaProcessor& processor = daProcessor();
+  if (!processor.prepareResize(partition->partition)) {
+    finish();
+    return 0;
+  }
+  command(kFsKind, query(kFsKind));
+  const bool accepted = runResizeDialog(application, processor);
+  if (accepted) processor.applyResize();
+  finish();
+  return accepted ? 1 : 0;
+}
+
+bool DeleteOperation::takesKind(int32_t kind) const {
+  return kind == FXVDaBrowserItem::KindPrimary || kind == FXVDaBrowserItem::KindLogical;
+}
+
+int32_t DeleteOperation::execute(void*) {
+  const FXVDaHolder* partition = currentHolder();
+  if (partition == nullptr) return 0;
+  FXVDaProcessor& processor = daProcessor();
+  const bool prepared = processor.prepareDelete(partition->partition);
+  if (prepared) processor.applyDelete();
+  finish();
+  return prepared ? 1 : 0;
+}
+
+}  // namespace screens
