@@ -30,6 +30,7 @@
 #include "toolkit/core/message_types.h"
 #include "toolkit/layout/packer.h"
 #include "toolkit/windows/main_window.h"
+#include "widgets/elements/icon_list.h"
 #include "widgets/dialogs/dialog_creators.h"
 
 namespace {
@@ -129,11 +130,14 @@ int main(int argc, char** argv) {
   auto* column = new FXVerticalFrame(window, kFillBoth, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   auto* graph = new FXVDaGraphView(column, browser.get(), LayoutStretchX);
   graph->setTarget(&keys);
-  new FXVDaPartitionList(column, browser.get(), kFillBoth);
+  auto* list = new FXVDaPartitionList(column, browser.get(), kFillBoth);
+  list->pushViewMode(FXVIconList::ModeDetails);
   application.graph = graph;
   keys.window = window;
   window->create();
   window->showPlaced(FXTopWindow::PlaceAsIs);
+  graph->update(FXVBrowser::ChangeItems);
+  list->update(FXVBrowser::ChangeItems);
   graph->setFocus();
   application.reportBlocks();
   const int32_t status = application.runModalFor(window);

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include "core/system_root.h"
+#include "fsproc/generic/processor_groups.h"
+#include "diskadmin/da_browser.h"
 #include "diskadmin/da_codes.h"
+#include "diskadmin/da_graph_view.h"
 #include "diskadmin/da_texts.h"
 #include "diskadmin/pending_dialogs.h"
 #include "diskadmin/tests/screens/screens_report.h"
@@ -23,7 +26,10 @@ constexpr uint32_t kWithoutTime = 0x2000000;
 
 ScreensApp::ScreensApp()
     : FXVBackupApp(FXUnicodeString::fromUtf16(u"diskadmin_screens"),
-                   FXUnicodeString::fromUtf16(u"Velmora"), FXUnicodeString()) {}
+                   FXUnicodeString::fromUtf16(u"Velmora"), FXUnicodeString()) {
+  // The engine sizes, formats and resizes through the file-system processors.
+  RegisterFSProcessors();
+}
 
 uint32_t ScreensApp::engineStartFlags() { return kNoStartText | kNoSpeedTests; }
 
@@ -47,6 +53,8 @@ bool ScreensApp::showPendingDialog() {
 
 void ScreensApp::reportBlocks() {
   report = [this] {
+    // The browser tells its views in a chore of the turn after this hook: wait for it.
+    if (graph->daBrowser()->getPendingMask() != 0) return reportBlocks();
     sayBlocks(*graph);
     say("ready");
   };

@@ -6,6 +6,9 @@
 #include "diskadmin/tests/screens/screens_app.h"
 #include "diskadmin/tests/screens/screens_dialogs.h"
 #include "operations/engine_seam.h"
+using screens::say;
+#include "diskadmin/tests/screens/screens_report.h"
+#include <string>
 
 namespace screens {
 namespace {
@@ -17,10 +20,27 @@ constexpr int kRequestedStart = 76;
 constexpr int kRequestedSize = 93;
 constexpr int kWantPrimary = 91;
 constexpr int kFsKind = 82;
+constexpr int kLargestSize = 246;
+constexpr int kSelectPartition = 51;
+constexpr int kLockPartition = 117;
+constexpr int kExamine = 24;
+constexpr intptr_t kCylinderSectors = 16 * 63;
 
-int command(int code, intptr_t value) { return DaProcessor::Engine().Command(code, value); }
+int command(int code, intptr_t value) {
+  const int result = DaProcessor::Engine().Command(code, value);
+  say("debug command " + std::to_string(code) + " " + std::to_string(value) + " -> " +
+      std::to_string(result) + " error " + std::to_string(DaProcessor::Engine().Query(116)));
+  return result;
+}
 
 intptr_t query(int id) { return DaProcessor::Engine().Query(id); }
+
+void debugQueries(const char* what) {
+  std::string line = std::string("debug ") + what;
+  for (int id : {116, 223, 216, 217, 246, 247, 82, 211, 24, 51, 42, 67, 160})
+    line += " " + std::to_string(id) + "=" + std::to_string(query(id));
+  say(line);
+}
 
 }  // namespace
 
@@ -60,9 +80,16 @@ int32_t CreateOperation::execute(void*) {
   command(kBeginCreate, 0);
   command(kTargetDisk, region->disk);
   command(kRequestedStart, region->startSector);
-  command(kRequestedSize, region->sizeSectors);
   command(kWantPrimary, 1);
   command(kFsKind, kFirstOfferedKind);
+  // The region's start and end move to the engine's alignment: a cylinder places the partition,
+  // whose size then grows to the largest the engine allows there.
+  command(kRequestedSize, kCylinderSectors);
+  command(kRequestedSize, query(kLargestSize));
+  command(kFsKind, 9);
+  debugQueries("fat32");
+  command(kFsKind, kFirstOfferedKind);
+  debugQueries("create");
   const bool accepted = runCreateDialog(application, processor);
   if (accepted) processor.applyCreate();
   finish();
@@ -78,7 +105,14 @@ int32_t ResizeOperation::execute(void*) {
   const FXVDaHolder* partition = currentHolder();
   if (partition == nullptr) return 0;
   FXVDaProcessor& processor = daProcessor();
-  if (!processor.prepareResize(partition->partition)) {
+  // The file system examined first: only then does the engine know the sizes it can take.
+  command(kSelectPartition, partition->partition);
+  command(kLockPartition, 1);
+  application.runEngineCommand(kExamine, 1);
+  command(kLockPartition, 0);
+  const bool prepared = processor.prepareResize(partition->partition);
+  debugQueries("resize");
+  if (!prepared) {
     finish();
     return 0;
   }

@@ -22,9 +22,13 @@ std::string numbers(std::initializer_list<int64_t> values) {
 std::string describe(const FXVBrowserItem* item) {
   if (const auto* disk = daItemAs<FXVDaDisk>(item))
     return numbers({disk->getKind(), 0, 0, int64_t(disk->sectorCount)});
-  if (const auto* holder = daItemAs<FXVDaHolder>(item))
-    return numbers({holder->getKind(), holder->fsKind, int64_t(holder->startSector),
-                    int64_t(holder->sizeSectors)});
+  if (const auto* shown = daItemAs<FXVDaHolder>(item)) {
+    // The graph loads what it paints only; the file-system kind is read here.
+    FXVDaHolder holder(*shown);
+    holder.load();
+    return numbers({holder.getKind(), holder.fsKind, int64_t(holder.startSector),
+                    int64_t(holder.sizeSectors)});
+  }
   return numbers({item != nullptr ? item->getKind() : 0, 0, 0, 0});
 }
 

@@ -47,7 +47,6 @@ RUN_SECONDS = 2 * BOOT_SECONDS
 SECTOR = 512
 # Block kinds and file-system kinds as the program reports them.
 KIND_DISK, KIND_FREE = 2, 9
-FS_EXT2, FS_FAT32 = 4, 9
 BLANK_SECTORS = 32 * 1024 * 1024 // SECTOR
 PARTITIONED_SECTORS = 48 * 1024 * 1024 // SECTOR
 # How far the resizer's right handle is dragged to the left, in pixels.
@@ -145,7 +144,7 @@ class DiskadminScreens(unittest.TestCase):
             machine.send_key("ret")
 
             ext2 = self.block(machine, lambda b, disk: disk == PARTITIONED_SECTORS
-                              and b.fs_kind == FS_EXT2)
+                              and b.start == sample_disks.EXT2_PART[0])
             hand.click_at(*ext2.centre)
             machine.send_key("f2")
             machine.expect(r"^dialog (\d+) (\d+) (\d+) (\d+)$")
@@ -157,7 +156,7 @@ class DiskadminScreens(unittest.TestCase):
             machine.send_key("ret")
 
             fat32 = self.block(machine, lambda b, disk: disk == PARTITIONED_SECTORS
-                               and b.fs_kind == FS_FAT32)
+                               and b.start == sample_disks.FAT32_PART[0])
             hand.click_at(*fat32.centre)
             machine.send_key("delete")
             self.blocks(machine)
