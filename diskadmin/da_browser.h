@@ -81,9 +81,10 @@ class FXVDaBrowser : public FXVBrowser {
   // The icon slot as it stands, without loading; for tests.
   static FXIcon* peekSharedIcon(int32_t index);
 
-  // The item for the engine handles; the caller owns it. Null for no computer.
-  FXVBrowserItem* makeDaItem(intptr_t computer, intptr_t disk, intptr_t partition);
-  FXVBrowserItem* findDaItemForEngineSelection();
+  // The item for the engine handles; the caller owns it. Null for no computer. Static: the
+  // partition resizer finds its item without a browser.
+  static FXVBrowserItem* makeDaItem(intptr_t computer, intptr_t disk, intptr_t partition);
+  static FXVBrowserItem* findDaItemForEngineSelection();
   // Picks the item of the engine's current objects; with the flag makes it the location when it
   // can have children.
   void locateCurrentObject(bool makeLocation);

@@ -37,8 +37,10 @@ bool FXVFollowBox::dragTo(int32_t pointerX) {
       const uint32_t highest = end > minimumLength ? end - minimumLength : 0;
       v = std::min(v, highest);
       if (uint64_t(total) < uint64_t(end) + v - start) totalTooSmall(total - v);
+      // The end stays where it was, even when setStart moved it (a subclass may re-read both).
+      const uint32_t oldEnd = end;
       if (v == start || !setStart(v)) return false;
-      setEnd(end);
+      setEnd(oldEnd);
       return true;
     }
     case DragRight:
