@@ -23,6 +23,7 @@
 #include "diskadmin/da_graph_view.h"
 #include "diskadmin/da_partition_list.h"
 #include "diskadmin/da_processor.h"
+#include "diskadmin/da_properties.h"
 #include "diskadmin/tests/screens/screens_app.h"
 #include "diskadmin/tests/screens/screens_operations.h"
 #include "diskadmin/tests/screens/screens_report.h"
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
   new screens::CreateOperation(screens::IdCreate, processor.get(), application);
   new screens::ResizeOperation(screens::IdResize, processor.get(), application);
   new screens::DeleteOperation(screens::IdDelete, processor.get(), application);
+  new FXVDaProperties(processor.get());
   ScreenKeys keys(application, *processor);
 
   auto* window = new FXMainWindow(&application, FXUnicodeString::fromUtf16(u"Disks"), nullptr,

@@ -6,9 +6,6 @@
 #include "diskadmin/tests/screens/screens_app.h"
 #include "diskadmin/tests/screens/screens_dialogs.h"
 #include "operations/engine_seam.h"
-using screens::say;
-#include "diskadmin/tests/screens/screens_report.h"
-#include <string>
 
 namespace screens {
 namespace {
@@ -26,43 +23,27 @@ constexpr int kLockPartition = 117;
 constexpr int kExamine = 24;
 constexpr intptr_t kCylinderSectors = 16 * 63;
 
-int command(int code, intptr_t value) {
-  const int result = DaProcessor::Engine().Command(code, value);
-  say("debug command " + std::to_string(code) + " " + std::to_string(value) + " -> " +
-      std::to_string(result) + " error " + std::to_string(DaProcessor::Engine().Query(116)));
-  return result;
-}
+int command(int code, intptr_t value) { return DaProcessor::Engine().Command(code, value); }
 
 intptr_t query(int id) { return DaProcessor::Engine().Query(id); }
-
-void debugQueries(const char* what) {
-  std::string line = std::string("debug ") + what;
-  for (int id : {116, 223, 216, 217, 246, 247, 82, 211, 24, 51, 42, 67, 160})
-    line += " " + std::to_string(id) + "=" + std::to_string(query(id));
-  say(line);
-}
 
 }  // namespace
 
 ScreenOperation::ScreenOperation(uint32_t id, FXVDaProcessor* processor,
                                  ScreensApp& application)
-    : FXVProcessorOperation(id, processor), application(application) {}
+    : FXVDaOperation(id, processor), application(application) {}
 
 int32_t ScreenOperation::update(FXObject* sender, void*) {
   return enableSender(sender, currentHolder() != nullptr);
 }
 
-FXVDaProcessor& ScreenOperation::daProcessor() const {
-  return *static_cast<FXVDaProcessor*>(getProcessor());
-}
-
 const FXVDaHolder* ScreenOperation::currentHolder() const {
-  const auto* holder = daItemAs<FXVDaHolder>(daProcessor().getBrowser()->getCurrentItem());
+  const auto* holder = daItemAs<FXVDaHolder>(getDaProcessor()->getBrowser()->getCurrentItem());
   return holder != nullptr && takesKind(holder->getKind()) ? holder : nullptr;
 }
 
 void ScreenOperation::finish() {
-  daProcessor().finishOperation();
+  FXVDaOperation::finish();
   application.reportBlocks();
 }
 
@@ -74,7 +55,7 @@ bool CreateOperation::takesKind(int32_t kind) const {
 int32_t CreateOperation::execute(void*) {
   const FXVDaHolder* region = currentHolder();
   if (region == nullptr) return 0;
-  FXVDaProcessor& processor = daProcessor();
+  FXVDaProcessor& processor = *getDaProcessor();
   if (!processor.prepareCreate(region->disk, region->startSector)) return 0;
   command(kRecording, 0);
   command(kBeginCreate, 0);
@@ -86,11 +67,7 @@ int32_t CreateOperation::execute(void*) {
   // whose size then grows to the largest the engine allows there.
   command(kRequestedSize, kCylinderSectors);
   command(kRequestedSize, query(kLargestSize));
-  command(kFsKind, 9);
-  debugQueries("fat32");
-  command(kFsKind, kFirstOfferedKind);
-  debugQueries("create");
-  const bool accepted = runCreateDialog(application, processor);
+  const bool accepted = runCreateDialog(application, *this);
   if (accepted) processor.applyCreate();
   finish();
   return accepted ? 1 : 0;
@@ -104,20 +81,19 @@ bool ResizeOperation::takesKind(int32_t kind) const {
 int32_t ResizeOperation::execute(void*) {
   const FXVDaHolder* partition = currentHolder();
   if (partition == nullptr) return 0;
-  FXVDaProcessor& processor = daProcessor();
+  FXVDaProcessor& processor = *getDaProcessor();
   // The file system examined first: only then does the engine know the sizes it can take.
   command(kSelectPartition, partition->partition);
   command(kLockPartition, 1);
   application.runEngineCommand(kExamine, 1);
   command(kLockPartition, 0);
   const bool prepared = processor.prepareResize(partition->partition);
-  debugQueries("resize");
   if (!prepared) {
     finish();
     return 0;
   }
   command(kFsKind, query(kFsKind));
-  const bool accepted = runResizeDialog(application, processor);
+  const bool accepted = runResizeDialog(application, *this);
   if (accepted) processor.applyResize();
   finish();
   return accepted ? 1 : 0;
@@ -130,7 +106,7 @@ bool DeleteOperation::takesKind(int32_t kind) const {
 int32_t DeleteOperation::execute(void*) {
   const FXVDaHolder* partition = currentHolder();
   if (partition == nullptr) return 0;
-  FXVDaProcessor& processor = daProcessor();
+  FXVDaProcessor& processor = *getDaProcessor();
   const bool prepared = processor.prepareDelete(partition->partition);
   if (prepared) processor.applyDelete();
   finish();

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "appframe/processor.h"
+#include "diskadmin/da_operation.h"
 #include "diskadmin/da_graph_view.h"
 
 class FXVDaHolder;
@@ -26,19 +26,17 @@ enum : uint32_t {
 // File-system kind of the partitions the create dialog offers first.
 inline constexpr int32_t kFirstOfferedKind = 8;
 
-class ScreenOperation : public FXVProcessorOperation {
+class ScreenOperation : public FXVDaOperation {
  public:
   ScreenOperation(uint32_t id, FXVDaProcessor* processor, ScreensApp& application);
   int32_t update(FXObject* sender, void* data) override;
+  // The base's end of the operation; then the harness hears the graph's blocks anew.
+  void finish() override;
 
  protected:
   // The browser's current item when it is of one of the kinds the operation takes.
   const FXVDaHolder* currentHolder() const;
   virtual bool takesKind(int32_t kind) const = 0;
-  FXVDaProcessor& daProcessor() const;
-  // Drops what is left of the pending operation, unlocks, tells the browser; then the harness
-  // hears the graph's blocks anew.
-  void finish();
 
   ScreensApp& application;
 };

@@ -47,7 +47,10 @@ RUN_SECONDS = 2 * BOOT_SECONDS
 SECTOR = 512
 # Block kinds and file-system kinds as the program reports them.
 KIND_DISK, KIND_FREE = 2, 9
-BLANK_SECTORS = 32 * 1024 * 1024 // SECTOR
+# The blank disk's copy grows to 64 MiB: FAT32 takes at least 65525 clusters, which 32 MiB do not
+# hold.
+BLANK_BYTES = 64 * 1024 * 1024
+BLANK_SECTORS = BLANK_BYTES // SECTOR
 PARTITIONED_SECTORS = 48 * 1024 * 1024 // SECTOR
 # How far the resizer's right handle is dragged to the left, in pixels.
 DRAG_PIXELS = 60
@@ -90,6 +93,7 @@ class DiskadminScreens(unittest.TestCase):
     def writable_disks(self, work):
         blank = work / "blank.img"
         shutil.copyfile(BUILD / "disks" / sample_disks.BLANK, blank)
+        os.truncate(blank, BLANK_BYTES)
         made = run(["sfdisk", "--no-reread", "--no-tell-kernel", str(blank)], input="label: dos\n")
         self.assertEqual(made.returncode, 0, made.stderr)
         partitioned = work / "partitioned.img"
@@ -181,7 +185,9 @@ class DiskadminScreens(unittest.TestCase):
         self.check_partitioned(work, partitioned, ext2_before)
 
     def create_fields(self, machine):
-        """The create dialog's fields by keys: FAT32 from the file-system list."""
+        """The create dialog's fields by keys: the file-system list has the focus on FAT16, and
+        FAT32 stands just above it."""
+        machine.send_key("up")
 
     def check_blank(self, work, image):
         made, dump = partitions(image)
