@@ -8,7 +8,8 @@
 //
 // It talks to the harness in "@@" lines on its standard output: "block LINE KIND FSKIND START
 // SIZE X Y" for every block of the graph and then "ready", each time the window has settled;
-// "dialog X Y W H" once an operation dialog stands, "grip X Y" with the resizer's right handle;
+// "dialog X Y W H" once an operation dialog stands, "grip X Y" with the resizer's right handle and
+// "placed START SIZE" with the engine's placement of the partition when a drag of it ends;
 // "pending X Y W H" and "pending-text X Y W H" once the pending dialog stands; "commit N" with the
 // commit's result word; "partitions" ... "partitions end"; "FAIL ..." when it cannot go on.
 
@@ -119,12 +120,13 @@ int main(int argc, char** argv) {
   application.syncDiskEngine();
 
   auto browser = std::make_unique<FXVDaBrowser>(&application, nullptr, 0);
-  auto processor = std::make_unique<FXVDaProcessor>(browser.get(), nullptr, 0);
-  browser->setProcessor(processor.get());
-  new screens::CreateOperation(screens::IdCreate, processor.get(), application);
-  new screens::ResizeOperation(screens::IdResize, processor.get(), application);
-  new screens::DeleteOperation(screens::IdDelete, processor.get(), application);
-  new FXVDaProperties(processor.get());
+  // The browser owns its processor.
+  auto* processor = new FXVDaProcessor(browser.get(), nullptr, 0);
+  browser->setProcessor(processor);
+  new screens::CreateOperation(screens::IdCreate, processor, application);
+  new screens::ResizeOperation(screens::IdResize, processor, application);
+  new screens::DeleteOperation(screens::IdDelete, processor, application);
+  new FXVDaProperties(processor);
   ScreenKeys keys(application, *processor);
 
   auto* window = new FXMainWindow(&application, FXUnicodeString::fromUtf16(u"Disks"), nullptr,
@@ -145,7 +147,6 @@ int main(int argc, char** argv) {
   const int32_t status = application.runModalFor(window);
   window->destroy();
   delete window;
-  processor.reset();
   browser.reset();
   application.exit(0);
   return keys.committed && status == 0 ? 0 : 2;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "operations/engine_seam.h"
+
 #include "diskadmin/da_fs_combo_box.h"
 #include "diskadmin/da_label_field.h"
 #include "diskadmin/da_operation.h"
@@ -10,6 +12,7 @@
 #include "diskadmin/da_resizer.h"
 #include "diskadmin/da_spinner.h"
 #include "diskadmin/tests/screens/screens_app.h"
+#include "diskadmin/tests/screens/screens_engine.h"
 #include "diskadmin/tests/screens/screens_report.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/layout/matrix.h"
@@ -22,6 +25,8 @@
 namespace screens {
 namespace {
 
+using namespace engine;
+
 constexpr uint32_t kCentred = 4;
 // Every update a field knows: find the item, list the choices, read the values.
 constexpr uint32_t kEveryUpdate = 0x511;
@@ -29,10 +34,6 @@ constexpr uint32_t kFillX = LayoutStretchX;
 constexpr int32_t kSpinnerColumns = 12;
 // Size and free space in bytes with a unit, stepping by cylinders.
 constexpr uint32_t kBytesByCylinder = SpinnerSizeMode | SpinnerCylinderStep;
-constexpr int kRequestedSize = 93;
-constexpr int kComputedSize = 217;
-constexpr int kFsKind = 82;
-constexpr int kComputedStart = 216;
 // The resizer's drags: both grips and the whole segment.
 constexpr uint32_t kEveryDrag = FollowBoxLeftGrip | FollowBoxRightGrip | FollowBoxMoveSegment;
 
@@ -45,6 +46,18 @@ enum : uint32_t {
   IdResizer,
   IdFreeBefore,
   IdFreeAfter,
+};
+
+// The resizer, telling the harness where the engine placed the partition when a drag ends.
+class ReportingResizer : public FXVDaResizer {
+ public:
+  using FXVDaResizer::FXVDaResizer;
+  bool canRelease() override {
+    const bool released = FXVDaResizer::canRelease();
+    say("placed " + std::to_string(DaProcessor::Engine().Query(kComputedStart)) + " " +
+        std::to_string(DaProcessor::Engine().Query(kComputedSize)));
+    return released;
+  }
 };
 
 FXUnicodeString text(const char16_t* units) { return FXUnicodeString::fromUtf16(units); }
@@ -105,7 +118,7 @@ bool runResizeDialog(ScreensApp& application, FXVDaOperation& operation) {
   FXVDaOperationDialog dialog(application.getRootWindow(), text(u"Resize partition"),
                               text(u"Drag the partition's edges, or type its size."), nullptr,
                               &operation, 0);
-  auto* resizer = new FXVDaResizer(dialog.getContentFrame(), &dialog, IdResizer,
+  auto* resizer = new ReportingResizer(dialog.getContentFrame(), &dialog, IdResizer,
                                    kEveryDrag | kFillX);
   FXMatrix* rows = rowsOf(dialog);
   caption(rows, u"Free space before:");

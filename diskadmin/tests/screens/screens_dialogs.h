@@ -12,7 +12,8 @@ class ScreensApp;
 // The new partition's file system, primary or logical, label and size.
 bool runCreateDialog(ScreensApp& application, FXVDaOperation& operation);
 // The partition's place and size: the resizer and the size and free-space spinners. Also
-// reports "grip X Y", the centre of the resizer's right handle.
+// reports "grip X Y", the centre of the resizer's right handle, and "placed START SIZE" when a drag
+// ends.
 bool runResizeDialog(ScreensApp& application, FXVDaOperation& operation);
 
 }  // namespace screens

@@ -5,23 +5,13 @@
 #include "diskadmin/da_processor.h"
 #include "diskadmin/tests/screens/screens_app.h"
 #include "diskadmin/tests/screens/screens_dialogs.h"
+#include "diskadmin/tests/screens/screens_engine.h"
 #include "operations/engine_seam.h"
 
 namespace screens {
 namespace {
 
-constexpr int kRecording = 142;
-constexpr int kBeginCreate = 12;
-constexpr int kTargetDisk = 74;
-constexpr int kRequestedStart = 76;
-constexpr int kRequestedSize = 93;
-constexpr int kWantPrimary = 91;
-constexpr int kFsKind = 82;
-constexpr int kLargestSize = 246;
-constexpr int kSelectPartition = 51;
-constexpr int kLockPartition = 117;
-constexpr int kExamine = 24;
-constexpr intptr_t kCylinderSectors = 16 * 63;
+using namespace engine;
 
 int command(int code, intptr_t value) { return DaProcessor::Engine().Command(code, value); }
 
@@ -92,6 +82,7 @@ int32_t ResizeOperation::execute(void*) {
     finish();
     return 0;
   }
+  command(kRecording, 0);
   command(kFsKind, query(kFsKind));
   const bool accepted = runResizeDialog(application, *this);
   if (accepted) processor.applyResize();

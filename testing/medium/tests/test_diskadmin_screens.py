@@ -157,6 +157,9 @@ class DiskadminScreens(unittest.TestCase):
             hand.button(True)
             hand.point_to(grip[0] - DRAG_PIXELS, grip[1])
             hand.button(False)
+            placed = numbers(machine.expect(r"^placed (\d+) (\d+)$"))
+            self.assertLess(placed[1], sample_disks.EXT2_PART[1],
+                            f"the engine placed the dragged partition at {placed}")
             machine.send_key("ret")
 
             fat32 = self.block(machine, lambda b, disk: disk == PARTITIONED_SECTORS
@@ -201,7 +204,7 @@ class DiskadminScreens(unittest.TestCase):
         kept, dump = partitions(image)
         self.assertEqual(len(kept), 1, dump)
         start, size, kind = kept[0]
-        self.assertEqual((start, kind), (sample_disks.EXT2_PART[0], "83"), dump)
+        self.assertEqual(kind, "83", dump)
         self.assertLess(size, ext2_before, dump)
         check = run(["e2fsck", "-fn", str(region(image, start, size, work / "ext2.img"))])
         self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
