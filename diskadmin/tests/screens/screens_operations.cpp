@@ -63,7 +63,7 @@ int32_t CreateOperation::execute(void*) {
   return accepted ? 1 : 0;
 }
 
-bool ResizeOperation::takesKind(int32_t kind) const {
+bool PartitionOperation::takesKind(int32_t kind) const {
   return kind == FXVDaBrowserItem::KindPrimary || kind == FXVDaBrowserItem::KindLogical;
 }
 
@@ -88,10 +88,6 @@ int32_t ResizeOperation::execute(void*) {
   if (accepted) processor.applyResize();
   finish();
   return accepted ? 1 : 0;
-}
-
-bool DeleteOperation::takesKind(int32_t kind) const {
-  return kind == FXVDaBrowserItem::KindPrimary || kind == FXVDaBrowserItem::KindLogical;
 }
 
 int32_t DeleteOperation::execute(void*) {

@@ -50,22 +50,25 @@ class CreateOperation : public ScreenOperation {
   bool takesKind(int32_t kind) const override;
 };
 
-class ResizeOperation : public ScreenOperation {
+// An operation on a primary or logical partition.
+class PartitionOperation : public ScreenOperation {
  public:
   using ScreenOperation::ScreenOperation;
-  int32_t execute(void* data) override;
 
  protected:
   bool takesKind(int32_t kind) const override;
 };
 
-class DeleteOperation : public ScreenOperation {
+class ResizeOperation : public PartitionOperation {
  public:
-  using ScreenOperation::ScreenOperation;
+  using PartitionOperation::PartitionOperation;
   int32_t execute(void* data) override;
+};
 
- protected:
-  bool takesKind(int32_t kind) const override;
+class DeleteOperation : public PartitionOperation {
+ public:
+  using PartitionOperation::PartitionOperation;
+  int32_t execute(void* data) override;
 };
 
 }  // namespace screens
