@@ -11,7 +11,8 @@
 // "dialog X Y W H" once an operation dialog stands, "grip X Y" with the resizer's right handle and
 // "placed START SIZE" with the engine's placement of the partition when a drag of it ends;
 // "pending X Y W H" and "pending-text X Y W H" once the pending dialog stands; "commit N" with the
-// commit's result word; "partitions" ... "partitions end"; "FAIL ..." when it cannot go on.
+// commit's result word; "partitions" ... "partitions end"; "bye" once the engine is shut down;
+// "FAIL ..." when it cannot go on.
 
 #include <unistd.h>
 
@@ -149,5 +150,6 @@ int main(int argc, char** argv) {
   delete window;
   browser.reset();
   application.exit(0);
+  say("bye");
   return keys.committed && status == 0 ? 0 : 2;
 }

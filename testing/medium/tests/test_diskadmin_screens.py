@@ -52,8 +52,10 @@ KIND_DISK, KIND_FREE = 2, 9
 BLANK_BYTES = 64 * 1024 * 1024
 BLANK_SECTORS = BLANK_BYTES // SECTOR
 PARTITIONED_SECTORS = 48 * 1024 * 1024 // SECTOR
-# How far the resizer's right handle is dragged to the left, in pixels.
-DRAG_PIXELS = 60
+# How far the resizer's right handle is dragged to the left, in pixels: most of its bar. The engine
+# ends a partition on a cylinder of its geometry for the 48 MiB disk, 255 heads of 63 sectors, so
+# the ext2 partition can only end on the cylinder before the region's end or earlier.
+DRAG_PIXELS = 240
 # Where the pointer waits before a picture: the window's corner, clear of every dialog.
 ASIDE = (4, 470)
 BLOCK = r"^block (\d+) (\d+) (\d+) (\d+) (\d+) (\d+) (\d+)$"
