@@ -11,6 +11,7 @@
 
 #include "disk/da_ids.h"
 #include "diskadmin/da_cluster_combo_box.h"
+#include "diskadmin/da_display_texts.h"
 #include "diskadmin/da_fs_combo_box.h"
 #include "diskadmin/da_fs_group_box.h"
 #include "diskadmin/da_label_field.h"
@@ -18,6 +19,7 @@
 #include "diskadmin/da_pt_combo_box.h"
 #include "diskadmin/da_texts.h"
 #include "diskadmin/tests/operation_fixture.h"
+#include "operations/fs_manager.h"
 #include "toolkit/controls/radio_button.h"
 #include "toolkit/controls/text_field.h"
 
@@ -143,6 +145,35 @@ TEST_F(FieldsTest, FileSystemGroupDisablesTheKindsTheEngineRefuses) {
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.front(), std::make_pair(int(da_cmd::kFsType), intptr_t(8)));
   EXPECT_EQ(recorder.selectors, std::vector<uint32_t>{notice()});
+}
+
+// A processor whose manager offers the FAT kinds only.
+class FatOnlyProcessor : public FXVDaProcessor {
+ public:
+  using FXVDaProcessor::FXVDaProcessor;
+  DaProcessor::FsManager* customFsManager() override { return new FatOnly; }
+
+ private:
+  class FatOnly : public DaProcessor::FsManager {
+   public:
+    bool Offers(int kind) const override { return kind == 8 || kind == 9; }
+  };
+};
+
+TEST_F(FieldsTest, FileSystemFieldsOfferOnlyTheManagersKinds) {
+  acceptedKinds = {9, 8, 6, 4};
+  setPending(9, 0);
+  FatOnlyProcessor fatOnly(browser.get(), nullptr, 0);
+  auto* box = new FXVDaFSComboBox(frame, &fatOnly, &recorder, kFieldId, 0);
+  auto* group = new FXVDaFSGroupBox(frame, &fatOnly, FXUnicodeString(), &recorder, kFieldId, 0);
+  createHost();
+  box->updateFromTarget(0x1);
+  EXPECT_EQ(itemValues(*box), (std::vector<intptr_t>{9, 8}));
+  std::vector<uint32_t> ids;
+  for (FXWindow* child = group->getFirst(); child != nullptr; child = child->getNext())
+    if (dynamic_cast<FXRadioButton*>(child) != nullptr) ids.push_back(child->getSelector());
+  EXPECT_EQ(ids, (std::vector<uint32_t>{62 + 9, 62 + 8}));
+  EXPECT_EQ(datest::text(box->getItemText(0)), datest::text(fileSystemName(9)));
 }
 
 struct ClusterCase {
