@@ -95,6 +95,7 @@ bool FXVDaResizer::canRelease() {
 }
 
 void FXVDaResizer::drawSegment(FXPaintDevice* dc, int32_t x, int32_t y, int32_t w, int32_t h) {
+  if (item != nullptr && itemStale) refreshItem();
   const auto* holder = daItemAs<FXVDaHolder>(item);
   if (holder == nullptr) return FXVFollowBox::drawSegment(dc, x, y, w, h);
   // The rendered segment is only copied afterwards: a new width (a resized bar) renders again.
@@ -106,7 +107,11 @@ void FXVDaResizer::drawSegment(FXPaintDevice* dc, int32_t x, int32_t y, int32_t 
 
 void FXVDaResizer::updateFromTarget(uint32_t mask) {
   if (mask & UpdateItem) findItem();
-  if ((mask & UpdateBar) && item != nullptr) readBar();
+  if (!(mask & UpdateBar) || item == nullptr) return;
+  readBar();
+  // A drag step (0x400 alone) leaves the item to the next paint: a drag sends steps faster than
+  // the screen shows them.
+  if (mask & ~UpdateAfterStep & UpdateBar) refreshItem();
 }
 
 void FXVDaResizer::findItem() {
@@ -126,10 +131,26 @@ void FXVDaResizer::findItem() {
   }
   delete item;
   item = made;
+  itemStale = true;
 }
 
 void FXVDaResizer::readBar() {
   dropBarImage();
+  itemStale = true;
+  unitsPerStep = 1;
+  const intptr_t regionStart = engineAnswer(da_qry::kRegionStart);
+  total = uint32_t(engineAnswer(da_qry::kRegionSize));
+  start = uint32_t(engineAnswer(da_qry::kResultStart) - regionStart);
+  end = start + uint32_t(engineAnswer(da_qry::kResultSize));
+  minimumLength = uint32_t(engineAnswer(da_qry::kMinSize));
+  maximumLength = uint32_t(engineAnswer(da_qry::kMaxSize));
+  // The layout repaints what moved and, with this, the segment itself: not the whole bar.
+  segmentStale = true;
+  requestLayout();
+}
+
+void FXVDaResizer::refreshItem() {
+  itemStale = false;
   item->invalidate();
   item->load();
   followLargeDisk();
@@ -137,20 +158,19 @@ void FXVDaResizer::readBar() {
       item->kind == FXVDaBrowserItem::KindPrimary ? FXVDaBrowser::ColorPrimary
                                                   : FXVDaBrowser::ColorLogical;
   segmentColour = FXVDaBrowser::getDaColor(colourIndex);
-  unitsPerStep = 1;
   if (auto* holder = const_cast<FXVDaHolder*>(daItemAs<FXVDaHolder>(item))) {
     const auto bytes = double(holder->byteCount());
     holder->sizeUnit = Processor::ChooseSizeUnit(bytes, 0);
     holder->sizeDecimals = Processor::ChooseSizeDecimals(bytes, holder->sizeUnit, 1000);
   }
-  const intptr_t regionStart = engineAnswer(da_qry::kRegionStart);
-  total = uint32_t(engineAnswer(da_qry::kRegionSize));
-  start = uint32_t(engineAnswer(da_qry::kResultStart) - regionStart);
-  end = start + uint32_t(engineAnswer(da_qry::kResultSize));
-  minimumLength = uint32_t(engineAnswer(da_qry::kMinSize));
-  maximumLength = uint32_t(engineAnswer(da_qry::kMaxSize));
-  requestLayout();
-  update();
+}
+
+void FXVDaResizer::layout() {
+  FXVFollowBox::layout();
+  if (!segmentStale) return;
+  segmentStale = false;
+  updateRect(segmentX - leftHandle, border, segmentWidth + leftHandle + rightHandle,
+             height - 2 * border);
 }
 
 void FXVDaResizer::followLargeDisk() {

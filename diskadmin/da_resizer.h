@@ -46,6 +46,8 @@ class FXVDaResizer : public FXVFollowBox, public FXVDaBaseGraphView {
   void create() override;
   void destroy() override;
   void updateFromTarget(uint32_t mask) override;
+  // The bar's layout, then the segment repainted where it now stands when it was read anew.
+  void layout() override;
 
   virtual FXFont* getFont() { return font; }
 
@@ -60,6 +62,9 @@ class FXVDaResizer : public FXVFollowBox, public FXVDaBaseGraphView {
   bool step(int code, intptr_t value);
   void findItem();
   void readBar();
+  // The item read from the engine again, with what follows from it: colour, size unit, and
+  // whether the disk can be addressed.
+  void refreshItem();
   void dropBarImage();
   // A disk of 2^32 sectors or more holds values the engine's 32-bit commands cannot carry.
   void followLargeDisk();
@@ -69,4 +74,8 @@ class FXVDaResizer : public FXVFollowBox, public FXVDaBaseGraphView {
   FXImage* barImage = nullptr;
   uint32_t segmentColour = 0;
   bool disabledForLargeDisk = false;
+  // The segment was read from the engine since the last layout: its picture is to be redrawn.
+  bool segmentStale = false;
+  // The item has not been read since the engine last changed.
+  bool itemStale = false;
 };

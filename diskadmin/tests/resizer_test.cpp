@@ -172,6 +172,12 @@ TEST_F(ResizerTest, LeftHandleSendsStartThenSizeAndKeepsTheEnd) {
   EXPECT_EQ(pending.requestedSize, intptr_t(1000000 - resizer->getStart()));
 }
 
+TEST_F(ResizerTest, PictureAfterADrag) {
+  makeResizer();
+  drag(leftGripX(), leftGripX() + 60);
+  EXPECT_TRUE(windowMatches(resizer, "resizer_dragged"));
+}
+
 TEST_F(ResizerTest, AnInvalidStepKeepsTheBarAndTheReleasePutsTheStartBack) {
   makeResizer();
   pending.refusedFrom = kRegionStart + 1;
