@@ -6,23 +6,19 @@
 #include "diskadmin/da_properties_dialog.h"
 
 FXVDaProperties::FXVDaProperties(FXVDaProcessor* processor)
-    : FXVProcessorOperation(OperationId, processor) {}
-
-FXVDaProcessor* FXVDaProperties::daProcessor() const {
-  return static_cast<FXVDaProcessor*>(getProcessor());
-}
+    : FXVDaOperation(OperationId, processor) {}
 
 int32_t FXVDaProperties::update(FXObject* sender, void* data) {
   const bool hasItem =
-      data != nullptr || (daProcessor()->getBrowser() != nullptr &&
-                          daProcessor()->getBrowser()->getCurrentItem() != nullptr);
+      data != nullptr || (getDaProcessor()->getBrowser() != nullptr &&
+                          getDaProcessor()->getBrowser()->getCurrentItem() != nullptr);
   enableSender(sender, hasItem);
   return 1;
 }
 
 int32_t FXVDaProperties::execute(void* data) {
   auto* item = static_cast<const FXVBrowserItem*>(data);
-  FXVDaBrowser* own = daProcessor()->getBrowser();
+  FXVDaBrowser* own = getDaProcessor()->getBrowser();
   if (own == nullptr) return 1;
   FXVDaBrowser* browser = nullptr;
   if (item != nullptr) {
@@ -40,7 +36,7 @@ int32_t FXVDaProperties::execute(void* data) {
                                                       0, IconOptions, IconClearColour, true, 0)
                        : nullptr;
     auto* dialog =
-        new FXVDaPropertiesDialog(daProcessor()->dialogParent(), browser, FXUnicodeString(),
+        new FXVDaPropertiesDialog(getDaProcessor()->dialogParent(), browser, FXUnicodeString(),
                                   FXUnicodeString(), icon, DialogOptions);
     dialog->execute(Placement);
     delete dialog;
@@ -48,5 +44,3 @@ int32_t FXVDaProperties::execute(void* data) {
   browser->Release();
   return 1;
 }
-
-void FXVDaProperties::finish() { daProcessor()->finishOperation(); }

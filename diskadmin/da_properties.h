@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-#include "appframe/processor.h"
+#include "diskadmin/da_operation.h"
 
 class FXVDaProcessor;
 
-class FXVDaProperties : public FXVProcessorOperation {
+class FXVDaProperties : public FXVDaOperation {
  public:
   static constexpr uint32_t OperationId = 62;
   static constexpr char IconName[] = "icon_operation_show_properties_32.png";
@@ -25,8 +25,4 @@ class FXVDaProperties : public FXVProcessorOperation {
   int32_t execute(void* data) override;
   // Enables the sender exactly when there is an item.
   int32_t update(FXObject* sender, void* data) override;
-  // Ends the processor's pending operation.
-  virtual void finish();
-
-  FXVDaProcessor* daProcessor() const;
 };
