@@ -44,6 +44,12 @@ int32_t FXVelmoraApp::callOnGuiThread(int32_t (*function)(int32_t), int32_t argu
 
 void FXVelmoraApp::lockGui() { GrLockGui(); }
 void FXVelmoraApp::unlockGui(bool wake) { GrUnlockGui(wake); }
+void FXVelmoraApp::withGuiGivenUp(void (*work)()) {
+  const int levels = GrGiveUpGui();
+  work();
+  GrTakeBackGui(levels);
+}
+
 void FXVelmoraApp::wakeEventLoop() { GrWakeUp(); }
 
 bool FXVelmoraApp::peekEvent() {

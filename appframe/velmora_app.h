@@ -127,6 +127,9 @@ class FXVelmoraApp : public FXApp, public Processor::Progress {
   int32_t callOnGuiThread(int32_t (*function)(int32_t), int32_t argument);
   static void lockGui();
   static void unlockGui(bool wake);
+  // Runs work with the GUI lock given up as a wait gives it up: for work that waits for another
+  // thread which may itself wait for the lock.
+  static void withGuiGivenUp(void (*work)());
   static void wakeEventLoop();
   using FXApp::addChore;
   void addChore(FXObject* target, uint32_t selector, choreParam* parameter, void* data,

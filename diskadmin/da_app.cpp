@@ -54,7 +54,14 @@ void FXVDaApp::create() {
 
 void FXVDaApp::exit(int32_t code) {
   FXVelmoraApp::exit(code);
-  if (da_is_initialized()) da_shutdown();
+  if (!da_is_initialized()) return;
+  // The shutdown joins the engine's device-event thread, whose change notice reaches this
+  // application holding the GUI lock: on the GUI thread the lock is given up while it waits.
+  if (isGuiThread()) {
+    withGuiGivenUp(da_shutdown);
+  } else {
+    da_shutdown();
+  }
 }
 
 int32_t FXVDaApp::run() {

@@ -145,9 +145,7 @@ bool sleepForWakeUp(const std::optional<uint64_t>& deadline) {
   // A poll whose time is up takes a counted wake-up or ends, without giving up the GUI mutex or
   // asking the bells: a bell left rung ends the next sleep at once, which then looks again.
   if (deadline && pollTimeout(deadline) == 0) return takeWakeUp() != 0;
-  const int levels = levelsToRelease();
-  guiDepth -= levels;
-  for (int i = 0; i < levels; ++i) grScreen.guiMutex.unlock();
+  const int levels = GrGiveUpGui();
   const Doorbells& bells = doorbells();
   bool woken = true;
   int taken = -1;
@@ -231,6 +229,18 @@ void GrUnlockGui(bool wake) {
   if (wake) GrWakeUp();
   --guiDepth;
   grScreen.guiMutex.unlock();
+}
+
+int GrGiveUpGui() {
+  const int levels = levelsToRelease();
+  guiDepth -= levels;
+  for (int i = 0; i < levels; ++i) grScreen.guiMutex.unlock();
+  return levels;
+}
+
+void GrTakeBackGui(int levels) {
+  for (int i = 0; i < levels; ++i) grScreen.guiMutex.lock();
+  guiDepth += levels;
 }
 
 void GrPostInputEvent(const GrInputEvent& event) {

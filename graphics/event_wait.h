@@ -32,6 +32,10 @@ void GrNudgeWait();
 // Any thread other than the GUI thread, around work on GUI objects.
 void GrLockGui();
 void GrUnlockGui(bool wake);
+// The levels a wait would give up (all of them on the screen's owner), given up around a wait
+// for a thread that may need the GUI; answers the count to take back afterwards.
+int GrGiveUpGui();
+void GrTakeBackGui(int levels);
 
 // Test seam: queues a ready record that the wait delivers, in posting order, after pending exposes
 // and ahead of the mouse and the keys. A mouse record without a window gets the one under its
