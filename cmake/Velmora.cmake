@@ -219,9 +219,61 @@ function(velmora_source_signature out target path)
   list(APPEND signature "directory=${values}")
   get_target_property(linked ${target} LINK_LIBRARIES)
   velmora_interface_flags(flags ${linked})
+  velmora_flags_named_by(flags ${path} ${flags})
   list(APPEND signature "interface=${flags}")
   string(MD5 hash "${signature}")
   set(${out} ${hash} PARENT_SCOPE)
+endfunction()
+
+# The flags less the project's own definitions (VELMORA_...) that the source does not name and no
+# header of the project tests in a conditional: the paths that an interface library hands to the
+# programs linking it (the message catalogue, a fake tool) would otherwise keep a fixture that
+# never reads them from sharing its object between programs that do and do not link that library.
+# The shared object is compiled with every definition its programs get, so the code is the same:
+# a header that uses such a name as a value compiled only where it was defined, and two values of
+# one name would meet in the shared object's command line, where the redefinition is an error.
+function(velmora_flags_named_by out path)
+  velmora_header_conditions(header_names)
+  file(READ ${path} text)
+  set(kept)
+  foreach(flag ${ARGN})
+    if(flag MATCHES "^(VELMORA_[A-Za-z0-9_]*)(=.*)?$")
+      set(name ${CMAKE_MATCH_1})
+      string(FIND "${text}" "${name}" at)
+      if(at EQUAL -1 AND NOT name IN_LIST header_names)
+        continue()
+      endif()
+    endif()
+    list(APPEND kept "${flag}")
+  endforeach()
+  set(${out} "${kept}" PARENT_SCOPE)
+endfunction()
+
+# Every VELMORA_... name that a header or included fragment of the project tests in a
+# preprocessor conditional, read once.
+function(velmora_header_conditions out)
+  get_property(known GLOBAL PROPERTY VELMORA_HEADER_NAMES_READ)
+  if(NOT known)
+    file(GLOB_RECURSE headers LIST_DIRECTORIES false
+      ${PROJECT_SOURCE_DIR}/*.h ${PROJECT_SOURCE_DIR}/*.inc)
+    set(names)
+    foreach(header ${headers})
+      cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${header}" NORMALIZE generated)
+      if(generated)
+        continue()
+      endif()
+      file(STRINGS ${header} lines REGEX "^[ \t]*#[ \t]*(if|elif).*VELMORA_[A-Za-z0-9_]")
+      foreach(line ${lines})
+        string(REGEX MATCHALL "VELMORA_[A-Za-z0-9_]*" found "${line}")
+        list(APPEND names ${found})
+      endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES names)
+    set_property(GLOBAL PROPERTY VELMORA_HEADER_NAMES "${names}")
+    set_property(GLOBAL PROPERTY VELMORA_HEADER_NAMES_READ TRUE)
+  endif()
+  get_property(names GLOBAL PROPERTY VELMORA_HEADER_NAMES)
+  set(${out} "${names}" PARENT_SCOPE)
 endfunction()
 
 function(velmora_share_test_sources)

@@ -1,6 +1,6 @@
 #pragma once
 // The controls tests' fixture: the window fixture on this program's screen (8 bits per pixel and
-// the plain theme, or 32 bits and the XP theme, fixed when the program is built) with the
+// the plain theme, or 32 bits and the XP theme, fixed when the program is linked) with the
 // fixed-metric test font, unless a test asks for the shipped font. Input goes in as the mouse and
 // keyboard readers would put it: records posted to the graphics layer's queue, taken by the
 // application's loop.
@@ -14,15 +14,12 @@
 #include "toolkit/tests/windows/window_events_probe.h"
 #include "toolkit/windows/shell.h"
 
-#ifndef VELMORA_CONTROLS_BPP
-#define VELMORA_CONTROLS_BPP 8
-#endif
-
 namespace controlstest {
 
-inline constexpr bool kSkinnedLook = VELMORA_CONTROLS_BPP == 32;
-inline constexpr grtest::HeadlessMode kControlsScreen =
-    kSkinnedLook ? wintest::kScreen640x32 : wintest::kScreen640x8;
+// The look of this program's controls, chosen by the one source it links of controls_look_plain.cpp
+// and controls_look_skinned.cpp: the tests' own sources then compile once for both looks.
+extern const bool kSkinnedLook;
+extern const grtest::HeadlessMode kControlsScreen;
 
 // The toolkit's key codes that the tests press.
 inline constexpr int kSpace = 0x20;
