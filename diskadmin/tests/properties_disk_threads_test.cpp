@@ -76,18 +76,20 @@ TEST_F(PropertiesDiskTest, AFirstOpenExaminesTheFileSystemOnce) {
 TEST_F(PropertiesDiskTest, AZeroedFatIsAProblemAsFsckFindsOne) {
   if (!ready) return;
   const Volume& fat = kFat16;
-  stddisk* disk = engine.Disk("label: dos\nstart=2048, size=40960, type=6\n", 43008,
-                              [&fat](const std::string& image) {
-                                datest::makeFat(image, fat, "16");
-                                // A folder whose cluster chain the FAT no longer holds.
-                                datest::runTool({"mmd", "-i",
-                                     image + "@@" + std::to_string(uint64_t(fat.start) * 512),
-                                     "::/FOLDER"});
-                                // Both FATs: four reserved sectors, then two of 40.
-                                datest::runTool({"dd", "if=/dev/zero", "of=" + image, "bs=512",
-                                     "seek=" + std::to_string(fat.start + 4), "count=80",
-                                     "conv=notrunc", "status=none"});
-                              });
+  stddisk* disk = attachOffGui([&] {
+    return engine.Disk("label: dos\nstart=2048, size=40960, type=6\n", 43008,
+                       [&fat](const std::string& image) {
+                         datest::makeFat(image, fat, "16");
+                         // A folder whose cluster chain the FAT no longer holds.
+                         datest::runTool({"mmd", "-i",
+                                          image + "@@" + std::to_string(uint64_t(fat.start) * 512),
+                                          "::/FOLDER"});
+                         // Both FATs: four reserved sectors, then two of 40.
+                         datest::runTool({"dd", "if=/dev/zero", "of=" + image, "bs=512",
+                                          "seek=" + std::to_string(fat.start + 4), "count=80",
+                                          "conv=notrunc", "status=none"});
+                       });
+  });
   selectComputer();
   vtest::TempDir cuts;
   const std::string volume = datest::cutOut(engine.Image(0), fat, cuts / "zeroed.img");

@@ -6,6 +6,7 @@
 #include "disk/tests/disk_fixture.h"
 #include "diskadmin/da_partition_property.h"
 #include "diskadmin/da_texts.h"
+#include "graphics/event_wait.h"
 #include "testing/checker.h"
 #include "testing/machine_needs.h"
 #include "testing/temp_dir.h"
@@ -120,8 +121,17 @@ void PropertiesDiskTest::TearDown() {
   engine.TearDown();
 }
 
+stddisk* PropertiesDiskTest::attachOffGui(const std::function<stddisk*()>& attach) {
+  // Disks arrive off the GUI thread's lock in the program (the device events' thread); attaching
+  // them under it would take the callback stack's lock inside the GUI lock, the reverse of a commit.
+  const int levels = GrGiveUpGui();
+  stddisk* disk = attach();
+  GrTakeBackGui(levels);
+  return disk;
+}
+
 stddisk* PropertiesDiskTest::attachFourVolumes() {
-  stddisk* disk = engine.CopyDisk(sharedImage().path);
+  stddisk* disk = attachOffGui([this] { return engine.CopyDisk(sharedImage().path); });
   selectComputer();
   return disk;
 }

@@ -83,6 +83,7 @@ class PropertiesDiskTest : public ViewsScreenTest {
   void TearDown() override;
 
   // A copy of the four volumes' disk, attached to the test's computer.
+  stddisk* attachOffGui(const std::function<stddisk*()>& attach);
   stddisk* attachFourVolumes();
   void selectComputer();
   // Makes the holder at the start sector the browser's current item.

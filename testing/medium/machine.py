@@ -102,8 +102,10 @@ class Machine:
 
     def cmdline(self):
         # The kernel's self-tests of its crypto algorithms took a quarter of a boot under TCG; no
-        # boot here relies on them.
-        words = ["console=tty0", "console=ttyS0", "panic=-1", "quiet", "cryptomgr.notests"]
+        # boot here relies on them. Its check of the timer's IO-APIC route once stalled a boot for
+        # good under TCG on a loaded host ("8254 timer not connected"); a virtual timer needs none.
+        words = ["console=tty0", "console=ttyS0", "panic=-1", "quiet", "cryptomgr.notests",
+                 "no_timer_check"]
         words += list(self.profile.cmdline)
         if self.modules:
             words.append("medium.modules=" + ",".join(self.modules))
