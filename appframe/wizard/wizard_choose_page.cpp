@@ -12,8 +12,8 @@ namespace {
 
 using Page = FXVWizardChoosePage;
 
-constexpr uint32_t kFillBoth = 0xC00;
-constexpr uint32_t kMatrixOptions = 0x20C00;
+constexpr uint32_t kPageTopFill = 0xC00;
+constexpr uint32_t kPageTopMatrix = 0x20C00;
 
 const FXMapEntry kChoosePageMap[] = {
     fxmapentry<&Page::onChgReload>(MsgChanged, 0),
@@ -50,9 +50,9 @@ int32_t FXVWizardChoosePage::setup(const FXVWizardSetup& record) {
   if (FXVWizardPage::setup(record) == 0) return 0;
   FXComposite* top;
   if (record.flags & FXVWizardItemInfo::FlagPlainItemFrame)
-    top = new FXVerticalFrame(pageWindow, kFillBoth, 0, 0, 0, 0, 5, 5, 0, 0, 4, 4);
+    top = new FXVerticalFrame(pageWindow, kPageTopFill, 0, 0, 0, 0, 5, 5, 0, 0, 4, 4);
   else
-    top = new FXMatrix(pageWindow, 0, kMatrixOptions, 0, 0, 0, 0, 10, 10, 4, 4, 4, 4);
+    top = new FXMatrix(pageWindow, 0, kPageTopMatrix, 0, 0, 0, 0, 10, 10, 4, 4, 4, 4);
   FXComposite* current = top;
   FXWindow* focus = nullptr;
   int32_t index = 0;

@@ -7,6 +7,19 @@ namespace wizardtest {
 
 FXUnicodeString Text(const char16_t* units) { return FXUnicodeString::fromUtf16(units); }
 
+void Turn(FXApp& application) {
+  while (GrEventPending()) application.runOneEvent();
+  application.runWhileEvents(nullptr);
+}
+
+void ShowAtCorner(FXVWizardDialog& wizard) {
+  wizard.create();
+  wizard.position(0, 0, 640, 480);
+  wizard.showPlaced(FXTopWindow::PlaceAsIs);
+  wizard.layout();
+  Turn(*wizard.getApp());
+}
+
 RecordingWizard::RecordingWizard(FXWindow* owner)
     : FXVWizardDialog(owner, Text(u"Wizard"), nullptr, nullptr, nullptr, FXUnicodeString(),
                       FXUnicodeString(), WizardBackButton | WizardNextButton | WizardCancelButton,
@@ -36,16 +49,7 @@ void WizardPagesTest::TearDown() {
 
 void WizardPagesTest::start(FXVWizardDialog* shown) {
   wizard = shown;
-  wizard->create();
-  wizard->position(0, 0, 640, 480);
-  wizard->showPlaced(FXTopWindow::PlaceAsIs);
-  wizard->layout();
-  turn();
-}
-
-void WizardPagesTest::turn() {
-  while (GrEventPending()) app->runOneEvent();
-  app->runWhileEvents(nullptr);
+  ShowAtCorner(*wizard);
 }
 
 void WizardPagesTest::clickAndTurn(const FXWindow* window) {

@@ -12,6 +12,11 @@
 namespace wizardtest {
 
 FXUnicodeString Text(const char16_t* units);
+// The loop until no event is left.
+void Turn(FXApp& application);
+// Creates the wizard (which enters its first page), shows it at the screen's corner and lets the
+// loop lay it out and paint it.
+void ShowAtCorner(FXVWizardDialog& wizard);
 
 // Records the page notices as "change", "command", "update" and the last update's data.
 class RecordingWizard : public FXVWizardDialog {
@@ -29,11 +34,9 @@ class RecordingWizard : public FXVWizardDialog {
 class WizardPagesTest : public msgtest::MessageTest {
  protected:
   void TearDown() override;
-  // Creates the wizard (which enters its first page), shows it at the screen's corner and lets
-  // the loop lay it out and paint it.
+  // Shows the wizard at the screen's corner (see ShowAtCorner); the fixture deletes it.
   void start(FXVWizardDialog* shown);
-  // The loop until no event is left.
-  void turn();
+  void turn() { Turn(*app); }
   // The user clicks the window and the loop handles it.
   void clickAndTurn(const FXWindow* window);
 
