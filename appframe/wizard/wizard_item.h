@@ -58,7 +58,7 @@ class FXVWizardBaseItem {
   void setPadding(int32_t left, int32_t right, int32_t top, int32_t bottom);
   void setLayoutHints(int32_t verticalSpacing, int32_t horizontalSpacing);
   void setLayoutFlags(uint32_t options) { layoutOptions = options; }
-  void setWindowText(const char16_t* text) { windowText = text; }
+  void setWindowText(int32_t slot) { windowText = slot; }
 
   // Gives the subitems without a value pointer the item's, then numbers those of index -1 from
   // 49 - m down, m being the largest index given (at least 0), in list order.
@@ -82,6 +82,6 @@ class FXVWizardBaseItem {
   FXVWizardBaseSubitem* firstSubitem = nullptr;
   FXVWizardBaseSubitem* lastSubitem = nullptr;
   FXComposite* frame = nullptr;
-  // Entered in the shell's window-text table for the frame; null for none.
-  const char16_t* windowText = nullptr;
+  // Entered in the shell's window-text table for the frame: the catalogue slot of its text, 0 for none.
+  int32_t windowText = 0;
 };

@@ -57,7 +57,7 @@ class FXVWizardBaseSubitem {
   void* valuePointer;
   uint32_t captionFrameOptions = CaptionFrameOptions;
   int32_t focusFlag = 0;
-  // Entered in the shell's window-text table for the widget; null for none.
-  const char16_t* windowText = nullptr;
+  // Entered in the shell's window-text table for the widget: the catalogue slot of its text, 0 for none.
+  int32_t windowText = 0;
   FXVWizardBaseSubitem* next = nullptr;
 };
