@@ -3,6 +3,7 @@
 #include "wizards/framework/wizard_file_page.h"
 
 #include "app/files/file_browser.h"
+#include "appframe/wizard/wizard_button.h"
 #include "appframe/wizard/wizard_dialog.h"
 #include "appframe/wizard/wizard_item_info.h"
 #include "wizards/framework/wizard_file_selector.h"
