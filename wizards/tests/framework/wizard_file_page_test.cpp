@@ -36,11 +36,7 @@ class CountingFilePage : public FXVWizardFilePage {
   int32_t selectionChanges = 0;
 };
 
-}  // namespace VELMORA_TEST_FILE
-
-FX_REGISTER_CLASS(VELMORA_TEST_FILE::CountingFilePage, FXVWizardFilePage, nullptr);
-
-namespace VELMORA_TEST_FILE {
+FX_REGISTER_CLASS(CountingFilePage, FXVWizardFilePage, nullptr);
 
 class FilePageTest : public wizardtest::WizardPagesTest {
  protected:
