@@ -170,7 +170,7 @@ using ChoosePageDeathTest = ChoosePageTest;
 TEST_F(ChoosePageDeathTest, ASubitemIndexPastEightBitsIsRefused) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   radios->appendChild(new FXVWizardRadio(256, Text(u"Far"), FXUnicodeString(), 0, nullptr));
-  EXPECT_DEATH(start(recording), "index");
+  EXPECT_DEATH(start(recording), "out of range");
 }
 
 }  // namespace VELMORA_TEST_FILE
