@@ -19,6 +19,14 @@ constexpr uint32_t kScrollHolderOptions = 0x3C03;
 // The choice rows share this many pixels of spacing.
 constexpr int32_t kChooseSpread = 45;
 
+// A row or column frame with the item's options, paddings and spacings.
+template <typename Frame>
+FXComposite* makeItemFrame(const FXVWizardBaseItem& item, FXComposite* parent) {
+  return new Frame(parent, item.layoutOptions, 0, 0, 0, 0, item.leftPadding, item.rightPadding,
+                   item.topPadding, item.bottomPadding, item.horizontalSpacing,
+                   item.verticalSpacing);
+}
+
 }  // namespace
 
 FXVWizardChooseItem::FXVWizardChooseItem(FXVWizardBaseItem* previous, int32_t* valuePointer,
@@ -30,8 +38,7 @@ FXVWizardChooseItem::FXVWizardChooseItem(FXVWizardBaseItem* previous, int32_t* v
 }
 
 FXComposite* FXVWizardChooseItem::createFrame(FXComposite* parent) {
-  return new FXVerticalFrame(parent, layoutOptions, 0, 0, 0, 0, leftPadding, rightPadding,
-                             topPadding, bottomPadding, horizontalSpacing, verticalSpacing);
+  return makeItemFrame<FXVerticalFrame>(*this, parent);
 }
 
 void FXVWizardChooseItem::finishFrame(FXComposite* frame) {
@@ -47,8 +54,7 @@ FXVWizardHorizontalItem::FXVWizardHorizontalItem(FXVWizardBaseItem* previous,
 }
 
 FXComposite* FXVWizardHorizontalItem::createFrame(FXComposite* parent) {
-  return new FXHorizontalFrame(parent, layoutOptions, 0, 0, 0, 0, leftPadding, rightPadding,
-                               topPadding, bottomPadding, horizontalSpacing, verticalSpacing);
+  return makeItemFrame<FXHorizontalFrame>(*this, parent);
 }
 
 FXVWizardVerticalItem::FXVWizardVerticalItem(FXVWizardBaseItem* previous, int32_t* valuePointer,
@@ -58,8 +64,7 @@ FXVWizardVerticalItem::FXVWizardVerticalItem(FXVWizardBaseItem* previous, int32_
 }
 
 FXComposite* FXVWizardVerticalItem::createFrame(FXComposite* parent) {
-  return new FXVerticalFrame(parent, layoutOptions, 0, 0, 0, 0, leftPadding, rightPadding,
-                             topPadding, bottomPadding, horizontalSpacing, verticalSpacing);
+  return makeItemFrame<FXVerticalFrame>(*this, parent);
 }
 
 FXVWizardSwitcher::FXVWizardSwitcher(FXVWizardBaseItem* previous, int32_t* valuePointer,

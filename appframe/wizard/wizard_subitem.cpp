@@ -14,12 +14,14 @@ constexpr int32_t kSubitemCaptionPadding = 2;
 }  // namespace
 
 uint32_t wizardChoiceMessageId(int32_t itemIndex, int32_t subitemIndex) {
-  if (itemIndex < 0 || itemIndex > 255 || subitemIndex < 0 || subitemIndex > 255) {
+  const bool inBytes = itemIndex >= 0 && itemIndex <= 255 && subitemIndex >= 0 && subitemIndex <= 255;
+  const uint32_t id = WizardChoiceFirstId + (static_cast<uint32_t>(subitemIndex & 0xff) << 8 |
+                                             static_cast<uint32_t>(itemIndex & 0xff));
+  if (!inBytes || id > WizardChoiceLastId) {
     fxfatal("FXVWizardChoosePage::setup: item %d or subitem %d out of range.\n", itemIndex,
             subitemIndex);
   }
-  return WizardChoiceFirstId + (static_cast<uint32_t>(subitemIndex) << 8 |
-                                static_cast<uint32_t>(itemIndex));
+  return id;
 }
 
 FXVWizardBaseSubitem::FXVWizardBaseSubitem(int32_t index, const FXUnicodeString& caption,

@@ -14,7 +14,8 @@ class FXObject;
 class FXWindow;
 
 // Choice-page widgets are told apart by their message id: 10000 + (subitem << 8 | item). An
-// index above 255 would alias another control's id, so it is refused as misuse.
+// index outside 0..255 would alias another control's id, and an id past 40000 would never reach
+// the page: both are refused as misuse.
 inline constexpr uint32_t WizardChoiceFirstId = 10000;
 inline constexpr uint32_t WizardChoiceLastId = 40000;
 uint32_t wizardChoiceMessageId(int32_t itemIndex, int32_t subitemIndex);

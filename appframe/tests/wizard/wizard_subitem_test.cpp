@@ -49,7 +49,7 @@ TEST(WizardSubitemIds, MessageIdsCarryItemAndSubitemIndexes) {
     uint32_t id;
   };
   for (const Case& c : {Case{0, 0, 10000}, Case{3, 47, 10000 + (47 << 8) + 3},
-                        Case{255, 255, 10000 + 0xffff}}) {
+                        Case{255, 0, 10255}, Case{48, 117, 40000}}) {
     EXPECT_EQ(wizardChoiceMessageId(c.item, c.subitem), c.id) << c.item << "/" << c.subitem;
   }
 }
@@ -58,6 +58,9 @@ TEST(WizardSubitemIdsDeathTest, IndexesAbove255AreRefusedNotAliased) {
   EXPECT_DEATH(wizardChoiceMessageId(256, 0), "out of range");
   EXPECT_DEATH(wizardChoiceMessageId(0, 256), "out of range");
   EXPECT_DEATH(wizardChoiceMessageId(-1, 0), "out of range");
+  // Past the page's last id: such a control would never be heard.
+  EXPECT_DEATH(wizardChoiceMessageId(49, 117), "out of range");
+  EXPECT_DEATH(wizardChoiceMessageId(0, 118), "out of range");
 }
 
 TEST(WizardSubitemIndexes, UnnumberedSubitemsCountDownFromBelowFifty) {
