@@ -139,6 +139,7 @@ class FXVWizardDialog : public FXDialogBox {
   FXVerticalFrame* getBannerLayout() const { return bannerLayout; }
   const FXUnicodeString& getFirstText() const { return firstText; }
   const FXUnicodeString& getSecondText() const { return secondText; }
+  bool isNestedWizard() const { return parentWizard != nullptr; }
 
   int32_t onClose(FXObject* sender, uint32_t selector, void* data);
   int32_t onCmdHelpTopic(FXObject* sender, uint32_t selector, void* data);
@@ -195,7 +196,7 @@ class FXVWizardDialog : public FXDialogBox {
   void buildWidgets(uint32_t options);
   void buildButtons(FXComposite* strip, uint32_t options);
   void buildLayouts();
-  bool isNested() const { return parentWizard != nullptr; }
+  bool isNested() const { return isNestedWizard(); }
   FXShell* textShell();
   void setCommonButtonWidth();
   int32_t closeOrAccept();
