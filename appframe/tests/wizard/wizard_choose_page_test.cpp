@@ -36,6 +36,7 @@ class ChoosePageTest : public wizardtest::WizardPagesTest {
   void SetUp() override {
     WizardPagesTest::SetUp();
     recording = new RecordingWizard(owner);
+    wizard = recording;
     FXVWizardItemInfo first;
     first.id = 0;
     first.caption = Text(u"Choose a mode");
@@ -85,7 +86,7 @@ class ChoosePageTest : public wizardtest::WizardPagesTest {
 };
 
 TEST_F(ChoosePageTest, BuildsItsWidgetsFromTheItems) {
-  start(recording);
+  start(wizard);
   ASSERT_NE(page(), nullptr);
   // Free radios are numbered down from 49 less the largest index given, in list order.
   std::vector<int32_t> indexes;
@@ -110,16 +111,18 @@ TEST_F(ChoosePageTest, BuildsItsWidgetsFromTheItems) {
 }
 
 TEST_F(ChoosePageTest, ClicksReachTheVariablesAndTheWizard) {
-  start(recording);
+  start(wizard);
   // A new choice: the wizard hears of the change and the command, the description follows.
   clickAndTurn(radio(4));
   EXPECT_EQ(mode, 45);
   EXPECT_EQ(recording->log, (std::vector<std::string>{"change", "command"}));
   EXPECT_EQ(descriptionText(), u"Help &Z");
   EXPECT_EQ(static_cast<FXRadioButton*>(radio(3))->getCheck(), 0);
-  // The same choice again changes nothing: the change notice comes, the command does not.
+  // The same radio reporting again changes nothing: the change notice comes, the command not.
   recording->log.clear();
-  clickAndTurn(radio(4));
+  EXPECT_EQ(page()->handle(radio(4), fxsel(MsgCommand, radio(4)->getSelector()),
+                           reinterpret_cast<void*>(1)),
+            0);
   EXPECT_EQ(mode, 45);
   EXPECT_EQ(recording->log, (std::vector<std::string>{"change"}));
   // Another page's check, then Back: page 0 is built anew and shows what the variables keep.
@@ -142,12 +145,12 @@ TEST_F(ChoosePageTest, ClicksReachTheVariablesAndTheWizard) {
 }
 
 TEST_F(ChoosePageTest, UpdateRequestsCarryTheSubitemAndUnknownItemsAreAnswered) {
-  start(recording);
+  start(wizard);
   FXObject* target = radio(0)->getTarget();
   ASSERT_EQ(target, page());
-  recording->log.clear();
+  recording->updates = 0;
   EXPECT_EQ(target->handle(radio(0), fxsel(MsgUpdate, radio(0)->getSelector()), nullptr), 1);
-  EXPECT_EQ(recording->log, (std::vector<std::string>{"update"}));
+  EXPECT_EQ(recording->updates, 1);
   EXPECT_EQ(recording->updateData, radios->firstSubitem);
   // Item 7 does not exist: commands and changes are refused, the notices and updates are not.
   struct Case {
@@ -157,9 +160,11 @@ TEST_F(ChoosePageTest, UpdateRequestsCarryTheSubitemAndUnknownItemsAreAnswered) 
   const Case cases[] = {{MsgCommand, 0}, {MsgChanged, 0}, {MsgSelected, 1},
                         {MsgDeselected, 1}, {MsgUpdate, 1}};
   recording->log.clear();
+  recording->updates = 0;
   for (const Case& c : cases)
     EXPECT_EQ(target->handle(radio(0), fxsel(c.type, 10000 + 7), nullptr), c.answer) << c.type;
   EXPECT_TRUE(recording->log.empty());
+  EXPECT_EQ(recording->updates, 0);
   // A selection notice goes the way of a command, told to the wizard with its own type.
   EXPECT_EQ(target->handle(radio(0), fxsel(MsgSelected, radio(0)->getSelector()), nullptr), 1);
   EXPECT_EQ(recording->log, (std::vector<std::string>{"change"}));
@@ -170,7 +175,7 @@ using ChoosePageDeathTest = ChoosePageTest;
 TEST_F(ChoosePageDeathTest, ASubitemIndexPastEightBitsIsRefused) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   radios->appendChild(new FXVWizardRadio(256, Text(u"Far"), FXUnicodeString(), 0, nullptr));
-  EXPECT_DEATH(start(recording), "out of range");
+  EXPECT_DEATH(start(wizard), "out of range");
 }
 
 }  // namespace VELMORA_TEST_FILE

@@ -36,7 +36,7 @@ int32_t RecordingWizard::onPageCommand(FXObject*, int32_t, void*) {
 }
 
 int32_t RecordingWizard::onPageUpdate(FXObject*, int32_t, void* data) {
-  log.push_back("update");
+  ++updates;
   updateData = data;
   return 1;
 }

@@ -18,7 +18,8 @@ void Turn(FXApp& application);
 // loop lay it out and paint it.
 void ShowAtCorner(FXVWizardDialog& wizard);
 
-// Records the page notices as "change", "command", "update" and the last update's data.
+// Records the page's changes and commands as "change" and "command", and counts its update
+// requests (the loop's update pass asks every turn) with the last one's data.
 class RecordingWizard : public FXVWizardDialog {
  public:
   // Back, Next and Cancel, 640x480.
@@ -28,18 +29,20 @@ class RecordingWizard : public FXVWizardDialog {
   int32_t onPageUpdate(FXObject* sender, int32_t pageId, void* data) override;
 
   std::vector<std::string> log;
+  int32_t updates = 0;
   void* updateData = nullptr;
 };
 
 class WizardPagesTest : public msgtest::MessageTest {
  protected:
   void TearDown() override;
-  // Shows the wizard at the screen's corner (see ShowAtCorner); the fixture deletes it.
+  // Shows the wizard at the screen's corner (see ShowAtCorner).
   void start(FXVWizardDialog* shown);
   void turn() { Turn(*app); }
   // The user clicks the window and the loop handles it.
   void clickAndTurn(const FXWindow* window);
 
+  // Deleted by the fixture.
   FXVWizardDialog* wizard = nullptr;
 };
 

@@ -15,10 +15,14 @@
 #include "graphics/testing/headless_screen.h"
 #include "graphics/testing/memory_screen.h"
 #include "graphics/testing/png_golden.h"
+#include "toolkit/controls/label.h"
 
 namespace VELMORA_TEST_FILE {
 
 using wizardtest::Text;
+
+// The circle before the caption.
+constexpr uint32_t kRadio = IconBeforeText;
 
 class ChoosePageGoldenTest : public apptest::AppTest,
                              public ::testing::WithParamInterface<const char*> {
@@ -50,11 +54,14 @@ TEST_P(ChoosePageGoldenTest, TheChoicePageUnderItsBanner) {
   descriptor.help = Text(u"Choose the disks or partitions that the image will hold.");
   auto* group = new FXVWizardChooseItem(nullptr, &choice, Text(u"Back up:"));
   group->appendChild(new FXVWizardRadio(1, Text(u"&Whole disks"),
-                                        Text(u"Every partition and the boot record."), 0, nullptr));
+                                        Text(u"Every partition and the boot record."), kRadio,
+                                        nullptr));
   group->appendChild(new FXVWizardRadio(2, Text(u"&Partitions"),
-                                        Text(u"Only the partitions chosen next."), 0, nullptr));
+                                        Text(u"Only the partitions chosen next."), kRadio,
+                                        nullptr));
   group->appendChild(new FXVWizardRadio(3, Text(u"&Files and folders"),
-                                        Text(u"Only the files chosen next."), 0, nullptr));
+                                        Text(u"Only the files chosen next."), kRadio,
+                                        nullptr));
   auto* described = new FXVWizardChooseItem(group, &choice, FXUnicodeString());
   described->appendChild(new FXVWizardDescription(group, &choice, 0));
   descriptor.items = group;
