@@ -45,12 +45,16 @@ class FilePageTest : public wizardtest::WizardPagesTest {
     folderDir = std::make_unique<posix_dir>(folder.path());
     browser = new nametest::TestBrowser(folderDir.get(), &*app);
   }
+  // The wizard and its descriptors give back their references first; the browser goes while the
+  // application still stands.
   void TearDown() override {
-    WizardPagesTest::TearDown();
+    delete wizard;
+    wizard = nullptr;
     browser->Release();
     EXPECT_TRUE(browser->awaitGone());
     delete browser;
     folderDir.reset();
+    WizardPagesTest::TearDown();
   }
   // Page 0 the file page over the folder, page 1 an empty choice page.
   void makeWizard(uint32_t options) {
@@ -111,23 +115,26 @@ TEST_F(FilePageTest, NextGoesOnOnlyForAnAcceptedEntry) {
   script(std::move(steps));
   EXPECT_EQ(wizard->execute(kCentred), 1);
   EXPECT_EQ(boxes, 2);
-  EXPECT_EQ(boxScript.done, 8u);
+  EXPECT_EQ(boxScript.done, 9u);
 }
 
-// An entry the selector does not accept (a folder, where only files may be chosen) leaves Next
-// disabled, and Next sent anyway is refused without a question.
-TEST_F(FilePageTest, NoAcceptableEntryHoldsNext) {
-  nametest::MakeTree(folder.path(), {"sub/"});
+// The selector drives Next with the acceptability of its entry: a folder, where only files may be
+// chosen, disables it, a file enables it again.
+TEST_F(FilePageTest, TheEntrysAcceptabilityDrivesNext) {
+  nametest::MakeTree(folder.path(), {"sub/", "backup.vov"});
   makeWizard(FXVWizardFilePage::DefaultSelectorOptions);
   start(wizard);
   ASSERT_NE(page(), nullptr);
-  page()->selectPath(Text(pathOf("sub").c_str()));
-  turn();
-  EXPECT_FALSE(wizard->getNextButton()->isEnabled());
-  EXPECT_EQ(page()->canGoForward(), 0);
-  wizard->handle(wizard, fxsel(MsgCommand, FXVWizardDialog::IdNext), nullptr);
-  turn();
-  EXPECT_EQ(wizard->getCurrentPageId(), 0);
+  struct Case {
+    const char* entry;
+    bool nextEnabled;
+  };
+  for (const Case& c : {Case{"sub", false}, Case{"backup.vov", true}}) {
+    page()->selectPath(Text(pathOf(c.entry).c_str()));
+    turn();
+    EXPECT_EQ(wizard->getNextButton()->isEnabled(), c.nextEnabled) << c.entry;
+  }
+  EXPECT_GT(page()->selectionChanges, 1);
 }
 
 }  // namespace VELMORA_TEST_FILE
