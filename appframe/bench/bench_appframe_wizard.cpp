@@ -43,8 +43,8 @@ FXUnicodeString text(const std::u16string& units) { return FXUnicodeString::from
 struct WizardScene {
   FXVelmoraApp* app = nullptr;
   FXVWizardDialog* wizard = nullptr;
-  // The wizard's variables: one radio group and ten checks a page.
-  int32_t choices[2][kItemsPerPage] = {};
+  // The wizard's variables: a radio group's choice or a check's state, one a subitem.
+  int32_t choices[2][kSubitemsPerPage] = {};
 
   WizardScene() {
     grtest::PrepareHeadlessScreen(grtest::kHeadless32);
@@ -67,15 +67,15 @@ struct WizardScene {
     descriptor.help = text(u"Forty choices in four groups.");
     FXVWizardBaseItem* previous = nullptr;
     for (int32_t group = 0; group < kItemsPerPage; ++group) {
-      auto* item = new FXVWizardChooseItem(previous, &choices[page][group], FXUnicodeString());
+      int32_t* first = &choices[page][group * kSubitemsPerItem];
+      auto* item = new FXVWizardChooseItem(previous, first, FXUnicodeString());
       if (previous == nullptr) descriptor.items = item;
       for (int32_t row = 0; row < kSubitemsPerItem; ++row) {
         const FXUnicodeString caption = text(captionOf(page, group * kSubitemsPerItem + row));
         if (group % 2 == 0)
           item->appendChild(new FXVWizardRadio(row + 1, caption, FXUnicodeString(), 0, nullptr));
         else
-          item->appendChild(new FXVWizardCheck(row + 1, caption, FXUnicodeString(), 0,
-                                               &choices[page][group]));
+          item->appendChild(new FXVWizardCheck(row + 1, caption, FXUnicodeString(), 0, first + row));
       }
       previous = item;
     }
@@ -98,12 +98,25 @@ struct WizardScene {
   }
 };
 
+int32_t countWindows(FXWindow* window) {
+  int32_t count = 0;
+  for (FXWindow* child = window->getFirst(); child != nullptr; child = child->getNext())
+    count += 1 + countWindows(child);
+  return count;
+}
+
 void Fx_WizardNextBackChoicePages40(benchmark::State& state) {
   WizardScene& scene = WizardScene::instance();
   if (scene.wizard->getCurrentPageId() != 0) {
     state.SkipWithError("the wizard does not show its first page");
     return;
   }
+  scene.step(FXVWizardDialog::IdNext);
+  if (scene.wizard->getCurrentPageId() != 1 || countWindows(scene.wizard) < kSubitemsPerPage) {
+    state.SkipWithError("Next did not build the second page");
+    return;
+  }
+  scene.step(FXVWizardDialog::IdBack);
   for (auto _ : state) {
     scene.step(FXVWizardDialog::IdNext);
     scene.step(FXVWizardDialog::IdBack);
