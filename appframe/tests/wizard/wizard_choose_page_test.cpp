@@ -22,7 +22,7 @@
 
 namespace VELMORA_TEST_FILE {
 
-using wizardtest::RecordingWizard;
+using wizardtest::NoticeWizard;
 using wizardtest::Text;
 
 // Radios 1 and 2, then X, Y and Z numbered by the page; the help of each names it.
@@ -35,7 +35,7 @@ class ChoosePageTest : public wizardtest::WizardPagesTest {
   // vertical frame): a check over `checked`; page 2: no items.
   void SetUp() override {
     WizardPagesTest::SetUp();
-    recording = new RecordingWizard(owner);
+    recording = new NoticeWizard(owner);
     wizard = recording;
     FXVWizardItemInfo first;
     first.id = 0;
@@ -81,7 +81,7 @@ class ChoosePageTest : public wizardtest::WizardPagesTest {
 
   int32_t mode = 46;
   int32_t checked = 0;
-  RecordingWizard* recording = nullptr;
+  NoticeWizard* recording = nullptr;
   FXVWizardBaseItem* radios = nullptr;
 };
 

@@ -20,22 +20,22 @@ void ShowAtCorner(FXVWizardDialog& wizard) {
   Turn(*wizard.getApp());
 }
 
-RecordingWizard::RecordingWizard(FXWindow* owner)
+NoticeWizard::NoticeWizard(FXWindow* owner)
     : FXVWizardDialog(owner, Text(u"Wizard"), nullptr, nullptr, nullptr, FXUnicodeString(),
                       FXUnicodeString(), WizardBackButton | WizardNextButton | WizardCancelButton,
                       0, 0, 640, 480) {}
 
-int32_t RecordingWizard::onPageChange(FXObject*, int32_t, void*) {
+int32_t NoticeWizard::onPageChange(FXObject*, int32_t, void*) {
   log.push_back("change");
   return 1;
 }
 
-int32_t RecordingWizard::onPageCommand(FXObject*, int32_t, void*) {
+int32_t NoticeWizard::onPageCommand(FXObject*, int32_t, void*) {
   log.push_back("command");
   return 1;
 }
 
-int32_t RecordingWizard::onPageUpdate(FXObject*, int32_t, void* data) {
+int32_t NoticeWizard::onPageUpdate(FXObject*, int32_t, void* data) {
   ++updates;
   updateData = data;
   return 1;

@@ -20,10 +20,10 @@ void ShowAtCorner(FXVWizardDialog& wizard);
 
 // Records the page's changes and commands as "change" and "command", and counts its update
 // requests (the loop's update pass asks every turn) with the last one's data.
-class RecordingWizard : public FXVWizardDialog {
+class NoticeWizard : public FXVWizardDialog {
  public:
   // Back, Next and Cancel, 640x480.
-  explicit RecordingWizard(FXWindow* owner);
+  explicit NoticeWizard(FXWindow* owner);
   int32_t onPageChange(FXObject* sender, int32_t pageId, void* data) override;
   int32_t onPageCommand(FXObject* sender, int32_t pageId, void* data) override;
   int32_t onPageUpdate(FXObject* sender, int32_t pageId, void* data) override;

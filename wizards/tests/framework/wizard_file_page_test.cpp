@@ -58,7 +58,7 @@ class FilePageTest : public wizardtest::WizardPagesTest {
   }
   // Page 0 the file page over the folder, page 1 an empty choice page.
   void makeWizard(uint32_t options) {
-    wizard = new wizardtest::RecordingWizard(owner);
+    wizard = new wizardtest::NoticeWizard(owner);
     FXVWizardItemInfo filePage;
     filePage.id = 0;
     filePage.caption = Text(u"Where to");
