@@ -4,6 +4,7 @@
 
 #include "appframe/tests/wizard/wizard_fixture.h"
 #include "appframe/wizard/wizard_button.h"
+#include "appframe/wizard/wizard_item_kinds.h"
 #include "toolkit/layout/packer.h"
 
 namespace wiztest {
@@ -259,6 +260,27 @@ TEST_F(WizardNavigationTest, HelpButtonOnlyWithApplicationHelpAndThroughThePage)
   EXPECT_EQ(helpSeen.size(), 1u);
   EXPECT_EQ(std::count(script.commands.begin(), script.commands.end(), "help"), 2);
   wizard.destroy();
+}
+
+// The wizard deletes a choice page's items with its descriptor, unless told to keep them.
+TEST_F(WizardNavigationTest, ItemListsGoWithTheWizardUnlessKept) {
+  int32_t value = 0;
+  auto* owned = new FXVWizardVerticalItem(nullptr, &value, FXUnicodeString());
+  new FXVWizardVerticalItem(owned, &value, FXUnicodeString());
+  FXVWizardVerticalItem kept(nullptr, &value, FXUnicodeString());
+  {
+    RecordingWizard wizard(owner(), AllButtons);
+    FXVWizardItemInfo choice;
+    choice.id = 0;
+    choice.items = owned;
+    wizard.appendPage(choice);
+    choice.id = 1;
+    choice.items = &kept;
+    choice.flags = FXVWizardItemInfo::FlagKeepItems;
+    wizard.appendPage(choice);
+  }
+  // Leaks and double deletes are the sanitizers' to report.
+  SUCCEED();
 }
 
 }  // namespace
