@@ -262,6 +262,31 @@ TEST_F(WizardNavigationTest, HelpButtonOnlyWithApplicationHelpAndThroughThePage)
   wizard.destroy();
 }
 
+TEST_F(WizardNavigationTest, PagesNotifyTheHooksAndGetTheirWindowTexts) {
+  PageScript low, high;
+  low.windowText = 1799;
+  RecordingWizard wizard(owner(), AllButtons);
+  FXVWizardItemInfo descriptor;
+  descriptor.id = 3;
+  descriptor.windowTexts[5] = 1800;
+  descriptor.setUserData(&low, 0, &RecordingPage::classSlot);
+  wizard.appendPage(descriptor);
+  // The highest id a page notifies under (10000 + 10076) that the wizard still routes.
+  wizard.addPage(10001, 0, high);
+  wizard.create();
+  ASSERT_NE(low.page, nullptr);
+  EXPECT_EQ(wizard.lookupShellValue(low.setup.pageWindow), 1800);
+  EXPECT_EQ(wizard.handle(low.page, fxsel(MsgCommand, uint32_t(low.setup.messageId)), nullptr), 1);
+  wizard.forwardAnswers[4] = -10001;
+  press(wizard, 'N');
+  ASSERT_EQ(wizard.getCurrentPageId(), 10001);
+  EXPECT_EQ(high.setup.messageId, 20077);
+  EXPECT_EQ(wizard.handle(high.page, fxsel(MsgCommand, uint32_t(high.setup.messageId)), nullptr), 0);
+  EXPECT_EQ(std::count(wizard.calls.begin(), wizard.calls.end(), "command 3"), 1);
+  EXPECT_EQ(std::count(wizard.calls.begin(), wizard.calls.end(), "command 10001"), 0);
+  wizard.destroy();
+}
+
 // The wizard deletes a choice page's items with its descriptor, unless told to keep them.
 TEST_F(WizardNavigationTest, ItemListsGoWithTheWizardUnlessKept) {
   int32_t value = 0;
