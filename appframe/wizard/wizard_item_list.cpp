@@ -1,0 +1,3 @@
+#include "appframe/wizard/wizard_item_list.h"
+
+void deleteWizardItemList(FXVWizardBaseItem*) {}
