@@ -53,14 +53,8 @@ FXVWizardDialog::FXVWizardDialog(FXWindow* owner, const FXUnicodeString& title,
                                  const FXUnicodeString& secondText, uint32_t options, int32_t x,
                                  int32_t y, int32_t width, int32_t height, int32_t hSpacing,
                                  int32_t vSpacing)
-    : FXDialogBox(owner, title, options, x, y, width, height, 0, 0, 0, 0, hSpacing, vSpacing),
-      sideImage(sideImage),
-      bannerImage(bannerImage),
-      lowerSideImage(lowerSideImage),
-      firstText(firstText),
-      secondText(secondText),
-      activeWizard(this) {
-  construct(options);
+    : FXDialogBox(owner, title, options, x, y, width, height, 0, 0, 0, 0, hSpacing, vSpacing) {
+  construct(sideImage, bannerImage, lowerSideImage, firstText, secondText, options);
 }
 
 FXVWizardDialog::FXVWizardDialog(FXApp* application, const FXUnicodeString& title,
@@ -70,17 +64,19 @@ FXVWizardDialog::FXVWizardDialog(FXApp* application, const FXUnicodeString& titl
                                  int32_t y, int32_t width, int32_t height, int32_t hSpacing,
                                  int32_t vSpacing)
     : FXDialogBox(application, title, options, x, y, width, height, 0, 0, 0, 0, hSpacing,
-                  vSpacing),
-      sideImage(sideImage),
-      bannerImage(bannerImage),
-      lowerSideImage(lowerSideImage),
-      firstText(firstText),
-      secondText(secondText),
-      activeWizard(this) {
-  construct(options);
+                  vSpacing) {
+  construct(sideImage, bannerImage, lowerSideImage, firstText, secondText, options);
 }
 
-void FXVWizardDialog::construct(uint32_t options) {
+void FXVWizardDialog::construct(FXIcon* side, FXIcon* bannerPicture, FXIcon* lowerSide,
+                                const FXUnicodeString& first, const FXUnicodeString& second,
+                                uint32_t options) {
+  sideImage = side;
+  bannerImage = bannerPicture;
+  lowerSideImage = lowerSide;
+  firstText = first;
+  secondText = second;
+  activeWizard = this;
   if ((options & WizardNested) != 0 && getOwner() != nullptr) {
     parentWizard = static_cast<FXVWizardDialog*>(getOwner());
     takeParentWidgets();

@@ -159,9 +159,9 @@ class FXVWizardDialog : public FXDialogBox {
   // Fields in the order of the data model.
   FXVWizardItemInfo* pageList = nullptr;
   FXVWizardItemInfo* history = nullptr;
-  FXIcon* sideImage;
-  FXIcon* bannerImage;
-  FXIcon* lowerSideImage;
+  FXIcon* sideImage = nullptr;
+  FXIcon* bannerImage = nullptr;
+  FXIcon* lowerSideImage = nullptr;
   FXVWizardButton* cancelButton = nullptr;
   FXVWizardButton* nextButton = nullptr;
   FXVWizardButton* backButton = nullptr;
@@ -184,14 +184,15 @@ class FXVWizardDialog : public FXDialogBox {
   bool savedNextState = false;
   FXUnicodeString firstText;
   FXUnicodeString secondText;
-  FXVWizardDialog* activeWizard;
+  FXVWizardDialog* activeWizard = this;
   FXVWizardDialog* parentWizard = nullptr;
   int32_t minimumWidth = 450;
   int32_t minimumHeight = 350;
   int32_t highestPageId = 0;
 
  private:
-  void construct(uint32_t options);
+  void construct(FXIcon* side, FXIcon* bannerPicture, FXIcon* lowerSide,
+                 const FXUnicodeString& first, const FXUnicodeString& second, uint32_t options);
   void takeParentWidgets();
   void buildWidgets(uint32_t options);
   void buildButtons(FXComposite* strip, uint32_t options);

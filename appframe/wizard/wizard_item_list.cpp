@@ -1,3 +1,11 @@
 #include "appframe/wizard/wizard_item_list.h"
 
-void deleteWizardItemList(FXVWizardBaseItem*) {}
+#include "appframe/wizard/wizard_item.h"
+
+void deleteWizardItemList(FXVWizardBaseItem* first) {
+  while (first != nullptr) {
+    FXVWizardBaseItem* next = first->next;
+    delete first;
+    first = next;
+  }
+}

@@ -4,6 +4,7 @@
 
 #include "appframe/velmora_app.h"
 #include "appframe/wizard/wizard_button.h"
+#include "appframe/wizard/wizard_choose_page.h"
 #include "appframe/wizard/wizard_dialog.h"
 #include "appframe/wizard/wizard_page.h"
 #include "toolkit/app/app.h"
@@ -17,12 +18,6 @@
 namespace {
 
 using Info = FXVWizardItemInfo;
-
-// The class of kind-0 pages, registered by the choice page.
-const FXClassSlot* choosePageClass() {
-  static const FXClassSlot* slot = FXClassInfo::findByName("FXVWizardChoosePage");
-  return slot;
-}
 
 // The captions the buttons may show, widest first or not: all of them decide the common width.
 constexpr int CaptionSlots[] = {2578, 2581, 2577, 2582, 2579};
@@ -104,7 +99,7 @@ void FXVWizardDialog::updatePageFrame(FXVWizardItemInfo* descriptor) {
 
 FXVWizardPage* FXVWizardDialog::createPage(FXVWizardItemInfo* descriptor) {
   const FXClassSlot* slot =
-      descriptor->kind == Info::KindChoose ? choosePageClass() : descriptor->pageClass;
+      descriptor->kind == Info::KindChoose ? &FXVWizardChoosePage::classSlot : descriptor->pageClass;
   if (slot == nullptr) return nullptr;
   FXObject* made = FXClassInfo::makeInstance(slot);
   if (made == nullptr) return nullptr;

@@ -21,6 +21,8 @@ int32_t RecordingPage::setup(const FXVWizardSetup& record) {
   FXVWizardPage::setup(record);
   script->setup = record;
   script->commands.push_back("setup");
+  script->page = this;
+  if (script->windowText != 0) addWindowText(5, getPageWindow(), script->windowText);
   if (script->disableNextInSetup) getWizard()->getNextButton()->disable();
   return script->setupAnswer;
 }
@@ -55,6 +57,10 @@ bool RecordingWizard::canGoBack(int32_t targetId) {
 void RecordingWizard::onEnterPage(int32_t id) { calls.push_back("enter " + std::to_string(id)); }
 void RecordingWizard::onLeavePage(int32_t id) { calls.push_back("leave " + std::to_string(id)); }
 void RecordingWizard::onFinish() { calls.push_back("finish"); }
+int32_t RecordingWizard::onPageCommand(FXObject*, int32_t pageId, void*) {
+  calls.push_back("command " + std::to_string(pageId));
+  return 1;
+}
 
 void RecordingWizard::addPage(int32_t id, uint32_t flags, PageScript& script, int32_t parameter) {
   FXVWizardItemInfo descriptor;

@@ -15,6 +15,8 @@
 
 namespace wiztest {
 
+class RecordingPage;
+
 // What a recording page does and what happened to it; shared by every page of one descriptor.
 struct PageScript {
   bool disableNextInSetup = false;
@@ -23,8 +25,11 @@ struct PageScript {
   int32_t helpAnswer = 1;
   int32_t made = 0;
   int32_t deleted = 0;
+  // Entered in the window-text table under key 5 at setup when not 0.
+  int32_t windowText = 0;
   std::vector<std::string> commands;
   FXVWizardSetup setup{};
+  RecordingPage* page = nullptr;
 };
 
 // A page that records the wizard's commands in its script (the descriptor's user data pointer).
@@ -54,6 +59,7 @@ class RecordingWizard : public FXVWizardDialog {
   void onEnterPage(int32_t id) override;
   void onLeavePage(int32_t id) override;
   void onFinish() override;
+  int32_t onPageCommand(FXObject* sender, int32_t pageId, void* data) override;
 
   // Appends a kind-1 recording page with its script.
   void addPage(int32_t id, uint32_t flags, PageScript& script, int32_t parameter = 0);

@@ -4,7 +4,11 @@
 
 #include "appframe/tests/wizard/wizard_fixture.h"
 #include "appframe/wizard/wizard_button.h"
+#include "appframe/wizard/wizard_item_kinds.h"
+#include "core/message_catalogue.h"
 #include "toolkit/layout/packer.h"
+#include "toolkit/layout/switcher.h"
+#include "widgets/richtext/text_view.h"
 
 namespace wiztest {
 namespace {
@@ -259,6 +263,87 @@ TEST_F(WizardNavigationTest, HelpButtonOnlyWithApplicationHelpAndThroughThePage)
   EXPECT_EQ(helpSeen.size(), 1u);
   EXPECT_EQ(std::count(script.commands.begin(), script.commands.end(), "help"), 2);
   wizard.destroy();
+}
+
+TEST_F(WizardNavigationTest, PagesNotifyTheHooksAndGetTheirWindowTexts) {
+  PageScript low, high;
+  low.windowText = 1799;
+  RecordingWizard wizard(owner(), AllButtons);
+  FXVWizardItemInfo descriptor;
+  descriptor.id = 3;
+  descriptor.windowTexts[5] = 1800;
+  descriptor.setUserData(&low, 0, &RecordingPage::classSlot);
+  wizard.appendPage(descriptor);
+  // The highest id a page notifies under (10000 + 10076) that the wizard still routes.
+  wizard.addPage(10001, 0, high);
+  wizard.create();
+  ASSERT_NE(low.page, nullptr);
+  EXPECT_EQ(wizard.lookupShellValue(low.setup.pageWindow), 1800);
+  EXPECT_EQ(wizard.handle(low.page, fxsel(MsgCommand, uint32_t(low.setup.messageId)), nullptr), 1);
+  wizard.forwardAnswers[4] = -10001;
+  press(wizard, 'N');
+  ASSERT_EQ(wizard.getCurrentPageId(), 10001);
+  EXPECT_EQ(high.setup.messageId, 20077);
+  EXPECT_EQ(wizard.handle(high.page, fxsel(MsgCommand, uint32_t(high.setup.messageId)), nullptr), 0);
+  EXPECT_EQ(std::count(wizard.calls.begin(), wizard.calls.end(), "command 3"), 1);
+  EXPECT_EQ(std::count(wizard.calls.begin(), wizard.calls.end(), "command 10001"), 0);
+  wizard.destroy();
+}
+
+TEST_F(WizardNavigationTest, PageFlagsChooseTheNextCaptionLayoutAndColours) {
+  struct FrameCase {
+    uint32_t flags;
+    int nextCaption;
+    int32_t nextText;
+    int32_t switcherChild;
+  };
+  const FrameCase cases[] = {
+      {FXVWizardItemInfo::FlagNextCaptionFinish, 2579, 1789, 1},
+      {FXVWizardItemInfo::FlagNextCaptionAlt, 2582, 1793, 1},
+      {FXVWizardItemInfo::FlagKeepNextCaption, 2582, 1793, 1},
+      {FXVWizardItemInfo::FlagSideLayout, 2581, 1791, 0},
+      {FXVWizardItemInfo::FlagOwnColours, 2581, 1791, 1},
+  };
+  std::vector<PageScript> scripts(std::size(cases));
+  RecordingWizard wizard(owner(), AllButtons);
+  for (size_t i = 0; i < std::size(cases); ++i) wizard.addPage(int32_t(i), cases[i].flags, scripts[i]);
+  wizard.findPage(4)->colour1.setColor(0xff123456u);
+  wizard.create();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(wizard.getCurrentPageId(), int32_t(i));
+    FXVWizardButton expected(&wizard, FXUnicodeString::fromUtf16(CatalogText(cases[i].nextCaption)),
+                             nullptr, 0, 0, 2);
+    EXPECT_TRUE(wizard.getNextButton()->getText() == expected.getText());
+    EXPECT_EQ(wizard.lookupShellValue(wizard.getNextButton()), cases[i].nextText);
+    EXPECT_EQ(wizard.lookupShellValue(wizard.getCancelButton()), 1788);
+    EXPECT_EQ(wizard.getLayoutSwitcher()->getCurrent(), cases[i].switcherChild);
+    press(wizard, 'N');
+  }
+  // The own colour painted the banner text of page 4.
+  EXPECT_EQ(wizard.getTitleView()->getParent()->getBackColor().getColor(), 0xff123456u);
+  wizard.destroy();
+}
+
+// The wizard deletes a choice page's items with its descriptor, unless told to keep them.
+TEST_F(WizardNavigationTest, ItemListsGoWithTheWizardUnlessKept) {
+  int32_t value = 0;
+  auto* owned = new FXVWizardVerticalItem(nullptr, &value, FXUnicodeString());
+  new FXVWizardVerticalItem(owned, &value, FXUnicodeString());
+  FXVWizardVerticalItem kept(nullptr, &value, FXUnicodeString());
+  {
+    RecordingWizard wizard(owner(), AllButtons);
+    FXVWizardItemInfo choice;
+    choice.id = 0;
+    choice.items = owned;
+    wizard.appendPage(choice);
+    choice.id = 1;
+    choice.items = &kept;
+    choice.flags = FXVWizardItemInfo::FlagKeepItems;
+    wizard.appendPage(choice);
+  }
+  // Leaks and double deletes are the sanitizers' to report.
+  SUCCEED();
 }
 
 }  // namespace
