@@ -16,6 +16,7 @@
 #include "graphics/testing/memory_screen.h"
 #include "graphics/testing/png_golden.h"
 #include "toolkit/controls/label.h"
+#include "toolkit/windows/root_window.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -23,6 +24,13 @@ using wizardtest::Text;
 
 // The circle before the caption.
 constexpr uint32_t kRadio = IconBeforeText;
+
+void hideIndicators(FXWindow* window) {
+  for (FXWindow* child = window->getFirst(); child != nullptr; child = child->getNext()) {
+    if (dynamic_cast<apptest::IndicatorDouble*>(child) != nullptr) child->hide();
+    hideIndicators(child);
+  }
+}
 
 class ChoosePageGoldenTest : public apptest::AppTest,
                              public ::testing::WithParamInterface<const char*> {
@@ -66,6 +74,8 @@ TEST_P(ChoosePageGoldenTest, TheChoicePageUnderItsBanner) {
   described->appendChild(new FXVWizardDescription(group, &choice, 0));
   descriptor.items = group;
   wizard->appendPage(descriptor);
+  // The fixture's keyboard indicator sits in the screen's corner, over the Cancel button.
+  hideIndicators(app->getRootWindow());
   wizardtest::ShowAtCorner(*wizard);
   const std::unique_ptr<grtest::OwnedImage> screen = grtest::HeadlessScreenImage();
   EXPECT_TRUE(grtest::MatchesGolden(screen->image,
