@@ -14,6 +14,7 @@
 #include "appframe/wizard/wizard_dialog.h"
 #include "appframe/wizard/wizard_item_info.h"
 #include "appframe/wizard/wizard_item_kinds.h"
+#include "appframe/wizard/wizard_page.h"
 #include "appframe/wizard/wizard_subitem_choose.h"
 #include "graphics/context.h"
 #include "graphics/region.h"
@@ -22,6 +23,7 @@
 #include "toolkit/bench/memory_screen_app.h"
 #include "toolkit/draw/font.h"
 #include "toolkit/tests/open_display.h"
+#include "toolkit/windows/composite.h"
 #include "toolkit/windows/root_window.h"
 
 namespace {
@@ -88,9 +90,12 @@ struct WizardScene {
     UpdateAndShowTree(app->getRootWindow());
     MemoryScreenApp::paintExposes();
   }
+  // One step as the loop runs it: the command, one update pass (which lays out what asked for
+  // it) and the paint of the exposed areas.
   void step(uint32_t command) {
     wizard->handle(wizard, fxsel(MsgCommand, command), nullptr);
-    settle();
+    UpdateAndShowTree(app->getRootWindow());
+    MemoryScreenApp::paintExposes();
   }
   static WizardScene& instance() {
     static WizardScene* scene = new WizardScene;
@@ -105,6 +110,14 @@ int32_t countWindows(FXWindow* window) {
   return count;
 }
 
+// Whether every window of the page has a size: the update pass laid the new page out.
+bool laidOut(FXWindow* window) {
+  if (window->getWidth() <= 0 || window->getHeight() <= 0) return false;
+  for (FXWindow* child = window->getFirst(); child != nullptr; child = child->getNext())
+    if (!laidOut(child)) return false;
+  return true;
+}
+
 void Fx_WizardNextBackChoicePages40(benchmark::State& state) {
   WizardScene& scene = WizardScene::instance();
   if (scene.wizard->getCurrentPageId() != 0) {
@@ -112,7 +125,8 @@ void Fx_WizardNextBackChoicePages40(benchmark::State& state) {
     return;
   }
   scene.step(FXVWizardDialog::IdNext);
-  if (scene.wizard->getCurrentPageId() != 1 || countWindows(scene.wizard) < kSubitemsPerPage) {
+  if (scene.wizard->getCurrentPageId() != 1 || countWindows(scene.wizard) < kSubitemsPerPage ||
+      !laidOut(scene.wizard->currentPage()->getPageWindow())) {
     state.SkipWithError("Next did not build the second page");
     return;
   }
