@@ -103,6 +103,12 @@ TEST_F(ChoosePageTest, BuildsItsWidgetsFromTheItems) {
   for (int32_t n = 0; n < 5; ++n)
     EXPECT_EQ(static_cast<FXRadioButton*>(radio(n))->getCheck(), n == 3 ? 1 : 0) << n;
   EXPECT_EQ(descriptionText(), u"Help &Y");
+  // A variable changed by the wizard itself shows once the wizard tells the page.
+  mode = 1;
+  wizard->notifyPageChange();
+  EXPECT_EQ(static_cast<FXRadioButton*>(radio(0))->getCheck(), 1);
+  EXPECT_EQ(static_cast<FXRadioButton*>(radio(3))->getCheck(), 0);
+  EXPECT_EQ(descriptionText(), u"Help One");
   // A matrix holds the items, unless the descriptor asks for a plain vertical frame.
   EXPECT_STREQ(topFrameClass(), "FXMatrix");
   next();
