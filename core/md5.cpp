@@ -36,17 +36,19 @@ inline void Step(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, const uint8_t*
                         : kRound == 1 ? (5 * kStep + 1) % 16
                         : kRound == 2 ? (3 * kStep + 5) % 16
                                       : (7 * kStep) % 16;
-  uint32_t f;
+  // The constant and the message word go into a first, off the chain through b; in the second
+  // round the two halves of the selection are added apart (they share no set bit), so the half
+  // without b is summed before b is known.
+  a += kSine[kStep] + LoadLe<uint32_t>(block + 4 * kWord);
   if constexpr (kRound == 0)
-    f = d ^ (b & (c ^ d));
+    a += d ^ (b & (c ^ d));
   else if constexpr (kRound == 1)
-    f = c ^ (d & (b ^ c));
+    a += (c & ~d) + (b & d);
   else if constexpr (kRound == 2)
-    f = b ^ c ^ d;
+    a += b ^ c ^ d;
   else
-    f = c ^ (b | ~d);
-  a = b + std::rotl(a + f + kSine[kStep] + LoadLe<uint32_t>(block + 4 * kWord),
-                    kShift[kRound][kStep % 4]);
+    a += c ^ (b | ~d);
+  a = b + std::rotl(a, kShift[kRound][kStep % 4]);
 }
 
 // The four state words rotate by one place each step; four steps bring them back.
