@@ -109,18 +109,23 @@ std::string MakeNtfsImage(const vtest::TempDir& dir, const std::string& name, ui
 }
 
 bool RunInMount(const std::string& image, const std::string& script) {
+  return RunInMount(image, [&script](const std::filesystem::path& mount) {
+    const vtest::CheckerResult result =
+        vtest::RunChecker({"sh", "-c", "cd '" + mount.string() + "' && " + script}, {}, 300);
+    if (result.exit_code != 0) ADD_FAILURE() << "fill script failed: " << result.err << result.out;
+    return result.exit_code == 0;
+  });
+}
+
+bool RunInMount(const std::string& image,
+                const std::function<bool(const std::filesystem::path& mount)>& fill) {
   const std::string mount = image + ".mnt";
   std::filesystem::create_directories(mount);
   if (!RunTool({"ntfs-3g", image, mount})) return false;
-  const vtest::CheckerResult result =
-      vtest::RunChecker({"sh", "-c", "cd '" + mount + "' && " + script}, {}, 300);
+  const bool filled = fill(mount);
   const bool unmounted = RunTool({"umount", mount});
   std::filesystem::remove(mount);
-  if (result.exit_code != 0) {
-    ADD_FAILURE() << "fill script failed: " << result.err << result.out;
-    return false;
-  }
-  return unmounted;
+  return filled && unmounted;
 }
 
 Census TakeCensus(const std::string& image) {

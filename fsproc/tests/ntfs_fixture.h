@@ -7,6 +7,8 @@
 // when HaveNtfsTools() or CanMountNtfs() is false.
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,10 @@ std::string MakeNtfsImage(const vtest::TempDir& dir, const std::string& name, ui
                           uint32_t clusterBytes, const std::string& extraOptions = "");
 // Mounts image with ntfs-3g, runs script with sh inside the mount point, unmounts.
 bool RunInMount(const std::string& image, const std::string& script);
+// The same with fill, given the mount point, in place of the script: writes made in this process
+// where a script would start a tool for each.
+bool RunInMount(const std::string& image,
+                const std::function<bool(const std::filesystem::path& mount)>& fill);
 
 // What the mount shows: regular files (distinct inodes), directories (with the root) and the
 // bytes of the files' data.
