@@ -4,9 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -103,31 +101,21 @@ Outcome CopyVolume(const vtest::TempDir& dir, const std::string& image, uint8_t 
   return outcome;
 }
 
-// Random clusters for the fills below, each written by one call of its own (through the mount,
-// as a tool started for each write would).
+// Random clusters for the fills below, each written by a call of its own through the mount.
 class ClusterWriter {
  public:
   // Appends a cluster to path (opened and closed again, like ">>").
-  bool Append(const std::filesystem::path& path) { return Write(path, O_APPEND, 0); }
+  bool Append(const std::filesystem::path& path) {
+    return ntfs_test::WriteRandom(path, O_APPEND, 0, kBytes, random_);
+  }
   // Writes a cluster at cluster number at of path, leaving the rest as it is.
   bool WriteAt(const std::filesystem::path& path, uint64_t at) {
-    return Write(path, 0, at * kBytes);
+    return ntfs_test::WriteRandom(path, 0, at * kBytes, kBytes, random_);
   }
 
  private:
   static constexpr size_t kBytes = 4096;
-
-  bool Write(const std::filesystem::path& path, int flags, uint64_t offset) {
-    for (auto& word : cluster_) word = random_();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | flags, 0644);
-    if (fd < 0) return false;
-    const bool written = ::lseek(fd, off_t(offset), SEEK_SET) == off_t(offset) &&
-                         ::write(fd, cluster_.data(), kBytes) == ssize_t(kBytes);
-    return ::close(fd) == 0 && written;
-  }
-
   std::mt19937_64 random_{20};
-  std::array<uint64_t, kBytes / sizeof(uint64_t)> cluster_{};
 };
 
 // Two files written in turns, 4 KiB at a time, each in many runs: a sound copy into clusters 8
