@@ -2,10 +2,13 @@
 // a filled volume, and the copy must stop with that check's internal error (code 1), before it
 // writes anything where the value guards a plan made before the first write.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -98,29 +101,45 @@ Outcome CopyVolume(const vtest::TempDir& dir, const std::string& image, uint8_t 
   return outcome;
 }
 
+// Random clusters for the fills below, each written by a call of its own through the mount.
+class ClusterWriter {
+ public:
+  // Appends a cluster to path (opened and closed again, like ">>").
+  bool Append(const std::filesystem::path& path) {
+    return ntfs_test::WriteRandom(path, O_APPEND, 0, kBytes, random_);
+  }
+  // Writes a cluster at cluster number at of path, leaving the rest as it is.
+  bool WriteAt(const std::filesystem::path& path, uint64_t at) {
+    return ntfs_test::WriteRandom(path, 0, at * kBytes, kBytes, random_);
+  }
+
+ private:
+  static constexpr size_t kBytes = 4096;
+  std::mt19937_64 random_{20};
+};
+
 // Two files written in turns, 4 KiB at a time, each in many runs: a sound copy into clusters 8
 // times smaller passes every check.
-const char kInterleaveScript[] = R"(set -e
-i=0
-while [ $i -lt 300 ]; do
-  head -c 4096 /dev/urandom >> a
-  head -c 4096 /dev/urandom >> b
-  i=$((i + 1))
-done
-)";
+bool FillInterleaved(const std::filesystem::path& mount) {
+  ClusterWriter writer;
+  for (int i = 0; i < 300; ++i) {
+    if (!writer.Append(mount / "a") || !writer.Append(mount / "b")) return false;
+  }
+  return true;
+}
 
 // A file of 115 one-cluster pieces 17 to 26 clusters apart: its runlist fits its record at 4 KiB
 // clusters only, so a copy into 512-byte clusters spreads it over a new extension record under a
 // new attribute list.
-const char kPiecesScript[] = R"(set -e
-i=0
-at=0
-while [ $i -lt 115 ]; do
-  head -c 4096 /dev/urandom | dd of=pieces bs=4096 seek=$at conv=notrunc status=none
-  at=$((at + 17 + i % 10))
-  i=$((i + 1))
-done
-)";
+bool FillPieces(const std::filesystem::path& mount) {
+  ClusterWriter writer;
+  uint64_t at = 0;
+  for (int i = 0; i < 115; ++i) {
+    if (!writer.WriteAt(mount / "pieces", at)) return false;
+    at += 17 + i % 10;
+  }
+  return true;
+}
 
 TEST(NtfsCopyChecks, ACorruptedPlanValueStopsTheCopy) {
   if (!ntfs_test::CanMountNtfs()) GTEST_SKIP() << "ntfs-3g cannot mount here";
@@ -130,10 +149,10 @@ TEST(NtfsCopyChecks, ACorruptedPlanValueStopsTheCopy) {
   vtest::TempDir made;
   const std::string listed = ntfs_test::MakeNtfsImage(made, "listed.img", 48u << 20, 4096);
   ASSERT_FALSE(listed.empty());
-  ASSERT_TRUE(ntfs_test::RunInMount(listed, kInterleaveScript));
+  ASSERT_TRUE(ntfs_test::RunInMount(listed, FillInterleaved));
   const std::string pieces = ntfs_test::MakeNtfsImage(made, "pieces.img", 16u << 20, 4096);
   ASSERT_FALSE(pieces.empty());
-  ASSERT_TRUE(ntfs_test::RunInMount(pieces, kPiecesScript));
+  ASSERT_TRUE(ntfs_test::RunInMount(pieces, FillPieces));
   using V = CopyPlanValue;
   struct Case {
     const char* name;

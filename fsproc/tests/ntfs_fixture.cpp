@@ -1,5 +1,6 @@
 #include "fsproc/tests/ntfs_fixture.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -39,8 +40,9 @@ std::string Field(const std::string& text, const std::string& key) {
   return text.substr(start, text.find('\n', start) - start);
 }
 
-// The fill of FilledVolume, run inside the mount. Sizes are chosen so the volume stays small; the
-// last files are made while a filler takes the free space, so the MFT grows in fragments.
+// The fill of FilledVolume, run inside the mount in two parts. Sizes are chosen so the volume stays
+// small; the last files are made while a filler takes the free space, so the MFT grows in
+// fragments.
 const char kFillScript[] = R"(set -e
 mkdir -p big sub deep/er/still
 i=0
@@ -61,11 +63,11 @@ yes 'compressible text ' | head -c 200000 > packed/text.txt
 head -c 50000 /dev/urandom > pagefile.sys
 head -c 30000 /dev/urandom > hiberfil.sys
 head -c 20000 /dev/urandom > sub/pagefile.sys
-i=0
-while [ $i -lt 200 ]; do
-  head -c 600 /dev/urandom > big/more_$i.bin
-  i=$((i + 1))
-done
+)";
+// Between the two: big/more_<i>.bin for i below kMoreFiles, kMoreBytes random bytes each.
+constexpr int kMoreFiles = 200;
+constexpr size_t kMoreBytes = 600;
+const char kFillScriptEnd[] = R"(set -e
 rm -f big/entry_with_a_long_name_1*.txt
 free=$(df -B1 . | awk 'NR == 2 { print $4 }')
 head -c $((free - 4000000)) /dev/zero > filler
@@ -108,19 +110,42 @@ std::string MakeNtfsImage(const vtest::TempDir& dir, const std::string& name, ui
   return path;
 }
 
+namespace {
+
+bool RunScript(const std::filesystem::path& mount, const std::string& script) {
+  const vtest::CheckerResult result =
+      vtest::RunChecker({"sh", "-c", "cd '" + mount.string() + "' && " + script}, {}, 300);
+  if (result.exit_code != 0) ADD_FAILURE() << "fill script failed: " << result.err << result.out;
+  return result.exit_code == 0;
+}
+
+}  // namespace
+
 bool RunInMount(const std::string& image, const std::string& script) {
+  return RunInMount(
+      image, [&script](const std::filesystem::path& mount) { return RunScript(mount, script); });
+}
+
+bool WriteRandom(const std::filesystem::path& path, int flags, uint64_t offset, size_t count,
+                 std::mt19937_64& random) {
+  std::vector<uint64_t> words((count + 7) / 8);
+  for (auto& word : words) word = random();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | flags, 0644);
+  if (fd < 0) return false;
+  const bool written = ::lseek(fd, off_t(offset), SEEK_SET) == off_t(offset) &&
+                       ::write(fd, words.data(), count) == ssize_t(count);
+  return ::close(fd) == 0 && written;
+}
+
+bool RunInMount(const std::string& image,
+                const std::function<bool(const std::filesystem::path& mount)>& fill) {
   const std::string mount = image + ".mnt";
   std::filesystem::create_directories(mount);
   if (!RunTool({"ntfs-3g", image, mount})) return false;
-  const vtest::CheckerResult result =
-      vtest::RunChecker({"sh", "-c", "cd '" + mount + "' && " + script}, {}, 300);
+  const bool filled = fill(mount);
   const bool unmounted = RunTool({"umount", mount});
   std::filesystem::remove(mount);
-  if (result.exit_code != 0) {
-    ADD_FAILURE() << "fill script failed: " << result.err << result.out;
-    return false;
-  }
-  return unmounted;
+  return filled && unmounted;
 }
 
 Census TakeCensus(const std::string& image) {
@@ -249,7 +274,19 @@ const std::string& FilledVolume(uint32_t clusterBytes) {
   if (found != made.end()) return found->second;
   const std::string name = "filled_" + std::to_string(clusterBytes) + ".img";
   std::string image = MakeNtfsImage(dir, name, 48u << 20, clusterBytes);
-  if (!image.empty() && !RunInMount(image, kFillScript)) image.clear();
+  const auto fill = [](const std::filesystem::path& mount) {
+    if (!RunScript(mount, kFillScript)) return false;
+    std::mt19937_64 random(600);
+    for (int i = 0; i < kMoreFiles; ++i) {
+      const auto more = mount / "big" / ("more_" + std::to_string(i) + ".bin");
+      if (!WriteRandom(more, O_TRUNC, 0, kMoreBytes, random)) {
+        ADD_FAILURE() << "cannot write " << more;
+        return false;
+      }
+    }
+    return RunScript(mount, kFillScriptEnd);
+  };
+  if (!image.empty() && !RunInMount(image, fill)) image.clear();
   return made[clusterBytes] = image;
 }
 

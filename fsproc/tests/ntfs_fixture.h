@@ -1,13 +1,17 @@
 #pragma once
 // NTFS volumes for the tests, made at test time by the real tools: mkntfs builds the image,
-// ntfs-3g mounted through FUSE fills it by a shell script run inside the mount, and the byte
-// helpers damage it by hand. Images live in the caller's vtest::TempDir.
+// ntfs-3g mounted through FUSE fills it by a shell script run inside the mount (or by writes of
+// the test process where a script would start a tool per file), and the byte helpers damage it by
+// hand. Images live in the caller's vtest::TempDir.
 //
 // Helpers fail the running test (ADD_FAILURE) when a tool fails; callers skip with GTEST_SKIP
 // when HaveNtfsTools() or CanMountNtfs() is false.
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,14 @@ std::string MakeNtfsImage(const vtest::TempDir& dir, const std::string& name, ui
                           uint32_t clusterBytes, const std::string& extraOptions = "");
 // Mounts image with ntfs-3g, runs script with sh inside the mount point, unmounts.
 bool RunInMount(const std::string& image, const std::string& script);
+// The same with fill, given the mount point, in place of the script: writes made in this process
+// where a script would start a tool for each.
+bool RunInMount(const std::string& image,
+                const std::function<bool(const std::filesystem::path& mount)>& fill);
+// Writes count bytes from random at offset of path, opened with O_WRONLY | O_CREAT | flags and
+// closed again: the one write a tool started for it would make.
+bool WriteRandom(const std::filesystem::path& path, int flags, uint64_t offset, size_t count,
+                 std::mt19937_64& random);
 
 // What the mount shows: regular files (distinct inodes), directories (with the root) and the
 // bytes of the files' data.
