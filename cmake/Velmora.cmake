@@ -7,11 +7,34 @@ function(velmora_library name)
   add_library(velmora_${name} STATIC ${ARG_SOURCES})
   target_include_directories(velmora_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(velmora_${name} PUBLIC ${ARG_DEPS})
+  velmora_library_precompile(velmora_${name})
   if(VELMORA_UNITY)
     # The batches are cut once the folder has named its sets and lone sources.
     # (a deferred call expands its arguments when it runs: the name goes in as text).
     cmake_language(EVAL CODE "cmake_language(DEFER CALL velmora_library_batches velmora_${name})")
   endif()
+endfunction()
+
+# The standard headers that most library sources include, precompiled once for every library of
+# the tree: parsing them again in every batch and lone source was about a sixth of the libraries'
+# compile time. The libraries share one copy (their compile flags are the same); GCC refuses a
+# precompiled header made with other options, and -Winvalid-pch (added by CMake) turns that into
+# an error under -Werror.
+function(velmora_library_precompile target)
+  if(NOT VELMORA_TEST_PCH)
+    return()
+  endif()
+  if(NOT TARGET velmora_library_pch)
+    set(source ${PROJECT_BINARY_DIR}/velmora_library_pch.cpp)
+    if(NOT EXISTS ${source})
+      file(WRITE ${source} "// The libraries' precompiled headers are made from this target.\n")
+    endif()
+    add_library(velmora_library_pch OBJECT ${source})
+    target_precompile_headers(velmora_library_pch PRIVATE
+      <algorithm> <array> <atomic> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <limits>
+      <map> <memory> <mutex> <optional> <set> <span> <string> <string_view> <utility> <vector>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM velmora_library_pch)
 endfunction()
 
 # velmora_compile_alone(<sources>...): sources of this folder's library whose file-local names
