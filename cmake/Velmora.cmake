@@ -228,12 +228,19 @@ function(velmora_interface_flags out)
 endfunction()
 
 # How a program compiles one of its sources: two programs share the source's object only when
-# this is the same for both.
+# this is the same for both. The program's own definitions of the project's names count as the
+# interface ones do (velmora_flags_named_by): a path that one program's test file reads does not
+# keep the fixtures it shares with other programs apart.
 function(velmora_source_signature out target path)
   get_target_property(directory ${target} SOURCE_DIR)
   set(signature)
   foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS)
     get_target_property(values ${target} ${property})
+    if(NOT values)
+      set(values)  # unset and emptied by the filter below read alike
+    elseif(property STREQUAL "COMPILE_DEFINITIONS")
+      velmora_flags_named_by(values ${path} ${values})
+    endif()
     list(APPEND signature "${property}=${values}")
     get_source_file_property(values ${path} DIRECTORY ${directory} ${property})
     list(APPEND signature "source ${property}=${values}")
@@ -350,8 +357,13 @@ macro(velmora_test_support group)
   add_library(${name} OBJECT ${sources_${group}})
   list(GET users_${group} 0 model)
   get_target_property(model_directory ${model} SOURCE_DIR)
+  list(GET sources_${group} 0 first)
   foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS)
     get_target_property(values ${model} ${property})
+    if(property STREQUAL "COMPILE_DEFINITIONS" AND values)
+      # Only the definitions the sources read: those are the same in every program of the group.
+      velmora_flags_named_by(values ${first} ${values})
+    endif()
     if(values)
       set_target_properties(${name} PROPERTIES ${property} "${values}")
     endif()
