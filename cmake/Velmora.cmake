@@ -7,11 +7,40 @@ function(velmora_library name)
   add_library(velmora_${name} STATIC ${ARG_SOURCES})
   target_include_directories(velmora_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(velmora_${name} PUBLIC ${ARG_DEPS})
+  velmora_library_precompile(velmora_${name})
   if(VELMORA_UNITY)
     # The batches are cut once the folder has named its sets and lone sources.
     # (a deferred call expands its arguments when it runs: the name goes in as text).
     cmake_language(EVAL CODE "cmake_language(DEFER CALL velmora_library_batches velmora_${name})")
   endif()
+endfunction()
+
+# The standard headers that most library sources include, precompiled once for every library of
+# the tree: parsing them again in every batch and lone source was about a sixth of the libraries'
+# compile time. The libraries share one copy (their compile flags are the same); GCC refuses a
+# precompiled header made with other options, and -Winvalid-pch (added by CMake) turns that into
+# an error under -Werror.
+function(velmora_library_precompile target)
+  if(NOT VELMORA_TEST_PCH)
+    return()
+  endif()
+  if(NOT TARGET velmora_library_pch)
+    velmora_pch_library(velmora_library_pch "libraries'")
+    target_precompile_headers(velmora_library_pch PRIVATE
+      <algorithm> <array> <atomic> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <limits>
+      <map> <memory> <mutex> <optional> <set> <span> <string> <string_view> <utility> <vector>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM velmora_library_pch)
+endfunction()
+
+# velmora_pch_library(<name> <whose>): the object library, made from an empty source of the build
+# tree, whose precompiled header the targets named by <whose> reuse.
+function(velmora_pch_library name whose)
+  set(source ${PROJECT_BINARY_DIR}/${name}.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// The ${whose} precompiled headers are made from this target.\n")
+  endif()
+  add_library(${name} OBJECT ${source})
 endfunction()
 
 # velmora_compile_alone(<sources>...): sources of this folder's library whose file-local names
@@ -205,12 +234,19 @@ function(velmora_interface_flags out)
 endfunction()
 
 # How a program compiles one of its sources: two programs share the source's object only when
-# this is the same for both.
+# this is the same for both. The program's own definitions of the project's names count as the
+# interface ones do (velmora_flags_named_by): a path that one program's test file reads does not
+# keep the fixtures it shares with other programs apart.
 function(velmora_source_signature out target path)
   get_target_property(directory ${target} SOURCE_DIR)
   set(signature)
   foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS)
     get_target_property(values ${target} ${property})
+    if(NOT values)
+      set(values)  # unset and emptied by the filter below read alike
+    elseif(property STREQUAL "COMPILE_DEFINITIONS")
+      velmora_flags_named_by(values ${path} ${values})
+    endif()
     list(APPEND signature "${property}=${values}")
     get_source_file_property(values ${path} DIRECTORY ${directory} ${property})
     list(APPEND signature "source ${property}=${values}")
@@ -327,8 +363,13 @@ macro(velmora_test_support group)
   add_library(${name} OBJECT ${sources_${group}})
   list(GET users_${group} 0 model)
   get_target_property(model_directory ${model} SOURCE_DIR)
+  list(GET sources_${group} 0 first)
   foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS)
     get_target_property(values ${model} ${property})
+    if(property STREQUAL "COMPILE_DEFINITIONS" AND values)
+      # Only the definitions the sources read: those are the same in every program of the group.
+      velmora_flags_named_by(values ${first} ${values})
+    endif()
     if(values)
       set_target_properties(${name} PROPERTIES ${property} "${values}")
     endif()
@@ -400,11 +441,7 @@ function(velmora_test_precompile target)
     return()
   endif()
   if(NOT TARGET velmora_test_pch)
-    set(source ${PROJECT_BINARY_DIR}/velmora_test_pch.cpp)
-    if(NOT EXISTS ${source})
-      file(WRITE ${source} "// The test programs' precompiled headers are made from this target.\n")
-    endif()
-    add_library(velmora_test_pch OBJECT ${source})
+    velmora_pch_library(velmora_test_pch "test programs'")
     target_link_libraries(velmora_test_pch PRIVATE GTest::gtest GTest::gmock)
     target_include_directories(velmora_test_pch PRIVATE ${PROJECT_SOURCE_DIR})
     if(VELMORA_FAST_TESTS)
