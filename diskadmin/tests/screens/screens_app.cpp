@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "core/system_root.h"
+#include "graphics/input_event.h"
 #include "fsproc/generic/processor_groups.h"
 #include "diskadmin/da_browser.h"
 #include "diskadmin/da_codes.h"
@@ -43,12 +44,38 @@ FXVDaPendingDialog* ScreensApp::createPendingDialog() {
 
 bool ScreensApp::showPendingDialog() {
   if (!FXVBackupApp::showPendingDialog()) return false;
+  {
+    const std::lock_guard<std::mutex> hold(holdLock);
+    commitHeld = true;
+  }
   report = [this] {
     if (pendingDialog == nullptr) return;
     sayBox("pending", *pendingDialog);
     sayBox("pending-text", *pendingDialog->getTextView());
   };
   return true;
+}
+
+bool ScreensApp::beginCommit() {
+  {
+    // Off the GUI thread: the loop goes on painting and reporting while the commit waits.
+    std::unique_lock<std::mutex> hold(holdLock);
+    holdEnded.wait(hold, [this] { return !commitHeld; });
+  }
+  return FXVBackupApp::beginCommit();
+}
+
+void ScreensApp::dispatchEvent(GrInputEvent* event) {
+  if (event->code == GrEventKeyPress) {
+    std::unique_lock<std::mutex> hold(holdLock);
+    if (commitHeld) {
+      commitHeld = false;
+      hold.unlock();
+      holdEnded.notify_all();
+      return;
+    }
+  }
+  FXVBackupApp::dispatchEvent(event);
 }
 
 void ScreensApp::reportBlocks() {

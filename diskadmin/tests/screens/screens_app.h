@@ -3,8 +3,10 @@
 // engine start, a pending dialog without its time line (its picture does not depend on the clock)
 // and a report that runs once the loop has painted everything.
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 #include "diskadmin/backup_app.h"
 
@@ -23,6 +25,11 @@ class ScreensApp : public FXVBackupApp {
   bool showPendingDialog() override;
   // Runs the waiting report once every expose is painted and the frame buffer flushed.
   bool beforeWait() override;
+  // Holds the commit until a key is pressed: the harness photographs the pending dialog first,
+  // which a quick commit would otherwise close, or end the program, before the picture is taken.
+  bool beginCommit() override;
+  // The key that releases a held commit goes no further.
+  void dispatchEvent(GrInputEvent* event) override;
 
   // Once everything is painted: the graph's blocks, then "ready".
   void reportBlocks();
@@ -30,6 +37,11 @@ class ScreensApp : public FXVBackupApp {
   // Run by the loop the next time it runs out of work.
   std::function<void()> report;
   FXVDaGraphView* graph = nullptr;
+
+ private:
+  std::mutex holdLock;
+  std::condition_variable holdEnded;
+  bool commitHeld = false;
 };
 
 }  // namespace screens
