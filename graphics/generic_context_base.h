@@ -161,10 +161,14 @@ class GrGenericContextBase : public S, public GrArcRowsDrawer {
   }
 
   // Between two consecutive piece edges the same pieces cover every row: they are gathered once
-  // (in list order, so later ones still win) and stored across each row of that stretch.
+  // (in list order, so later ones still win) and stored across each row of that stretch. Each
+  // piece is handed to the stretches it spans only, so a fill clipped into many bands costs what
+  // it covers, not bands times pieces.
   void storePiecesByRows(const std::vector<ColourPiece>& pieces) {
     thread_local std::vector<int> edges;
     thread_local std::vector<RowRun> runs;
+    thread_local std::vector<RowRun> gathered;
+    thread_local std::vector<uint32_t> firsts;
     edges.clear();
     for (const ColourPiece& piece : pieces) {
       edges.push_back(piece.rect.y1);
@@ -172,28 +176,48 @@ class GrGenericContextBase : public S, public GrArcRowsDrawer {
     }
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    for (size_t e = 0; e + 1 < edges.size(); ++e) {
+    if (edges.size() < 2) return;
+    const size_t stretches = edges.size() - 1;
+    auto stretchOf = [](int y) {
+      return size_t(std::lower_bound(edges.begin(), edges.end(), y) - edges.begin());
+    };
+    // Counted, then placed: each stretch's runs lie together, in list order.
+    firsts.assign(stretches + 1, 0);
+    for (const ColourPiece& piece : pieces)
+      for (size_t e = stretchOf(piece.rect.y1), end = stretchOf(piece.rect.y2); e < end; ++e)
+        ++firsts[e + 1];
+    for (size_t e = 0; e < stretches; ++e) firsts[e + 1] += firsts[e];
+    gathered.resize(firsts[stretches]);
+    for (const ColourPiece& piece : pieces) {
+      const RowRun run{ptrdiff_t{piece.rect.x1} * S::bytesPerPixel,
+                       static_cast<uint32_t>(piece.rect.x2 - piece.rect.x1), piece.pixel};
+      for (size_t e = stretchOf(piece.rect.y1), end = stretchOf(piece.rect.y2); e < end; ++e)
+        gathered[firsts[e]++] = run;
+    }
+    // Placing moved each start to the next stretch's.
+    for (size_t e = stretches; e > 0; --e) firsts[e] = firsts[e - 1];
+    firsts[0] = 0;
+    for (size_t e = 0; e < stretches; ++e) {
       const int top = edges[e];
       const int bottom = edges[e + 1];
-      runs.clear();
+      runs.assign(gathered.begin() + firsts[e], gathered.begin() + firsts[e + 1]);
       bool pixelsOnly = true;
-      for (const ColourPiece& piece : pieces) {
-        if (piece.rect.y1 > top || piece.rect.y2 < bottom) continue;
-        const auto width = static_cast<uint32_t>(piece.rect.x2 - piece.rect.x1);
-        runs.push_back({ptrdiff_t{piece.rect.x1} * S::bytesPerPixel, width, piece.pixel});
-        pixelsOnly = pixelsOnly && width == 1;
-      }
+      for (const RowRun& run : runs) pixelsOnly = pixelsOnly && run.width == 1;
+      // Several runs (a gradient's bands, a fill around children) are stored on the stretch's
+      // first row only; the rows below get copies of what the runs covered there.
+      const int stored = runs.size() >= kRowCopyRuns ? top + 1 : bottom;
       if (pixelsOnly)
-        storeRows(runs, top, bottom, [this](uint8_t* at, const RowRun& run) {
+        storeRows(runs, top, stored, [this](uint8_t* at, const RowRun& run) {
           this->storePixel(at, run.pixel);
         });
       else
-        storeRows(runs, top, bottom, [this](uint8_t* at, const RowRun& run) {
+        storeRows(runs, top, stored, [this](uint8_t* at, const RowRun& run) {
           if (run.width == 1)
             this->storePixel(at, run.pixel);
           else
             this->fillRun(at, run.width, run.pixel);
         });
+      if (stored < bottom) copyCoveredRow(runs, top, stored, bottom);
     }
   }
   // One stretch's pieces as the rows see them: where each starts in a row, its width and pixel.
@@ -202,6 +226,29 @@ class GrGenericContextBase : public S, public GrArcRowsDrawer {
     uint32_t width;
     Pixel pixel;
   };
+  static constexpr size_t kRowCopyRuns = 4;
+  // Copies what the runs cover on row `from` to each row from `top` up to `bottom`: every row of a
+  // stretch gets the same runs, so the same pixels; what lies between the runs is left alone.
+  void copyCoveredRow(std::vector<RowRun>& runs, int from, int top, int bottom) {
+    std::sort(runs.begin(), runs.end(),
+              [](const RowRun& a, const RowRun& b) { return a.offset < b.offset; });
+    thread_local std::vector<std::pair<ptrdiff_t, ptrdiff_t>> covered;
+    covered.clear();
+    for (const RowRun& run : runs) {
+      const ptrdiff_t end = run.offset + ptrdiff_t{run.width} * S::bytesPerPixel;
+      if (!covered.empty() && run.offset <= covered.back().second)
+        covered.back().second = std::max(covered.back().second, end);
+      else
+        covered.emplace_back(run.offset, end);
+    }
+    const ptrdiff_t line = this->surfaceLineLength();
+    const uint8_t* const source = this->pixelAt(0, from);
+    uint8_t* row = this->pixelAt(0, top);
+    for (int y = top; y < bottom; ++y, row += line) {
+      for (const auto& [begin, end] : covered)
+        std::memcpy(row + begin, source + begin, size_t(end - begin));
+    }
+  }
   template <class Store>
   void storeRows(const std::vector<RowRun>& runs, int top, int bottom, Store store) {
     const ptrdiff_t line = this->surfaceLineLength();

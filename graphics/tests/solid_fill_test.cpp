@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,6 +132,14 @@ TEST(FastPaths, ColourRectFillsEqualFillingEachInTurn) {
       {{18, 0, 19, 9}, 0xE0E0E0},          {{1, 7, 18, 8}, 0x806040}, {{17, 1, 18, 8}, 0x806040},
       {{5, 5, 5, 9}, 0x00FF00},            {{-4, 3, 30, 4}, 0x0000FF}, {{9, -3, 10, 12}, 0xFF0000},
   };
+  // A gradient's bands: many runs a row, stored on the first row of each stretch and copied
+  // down, with gaps between them that keep what lay there.
+  const GrColourRect kBands[] = {
+      {{0, 1, 2, 8}, 0x102030}, {{2, 1, 4, 8}, 0x203040},  {{6, 1, 8, 8}, 0x304050},
+      {{8, 1, 9, 8}, 0x405060}, {{9, 2, 12, 6}, 0x506070}, {{12, 1, 15, 8}, 0x607080},
+      {{3, 4, 7, 5}, 0x708090}, {{20, 0, 23, 9}, 0x8090A0},
+  };
+  const std::span<const GrColourRect> kLists[] = {kFills, kBands};
   const uint8_t kStipple[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
   struct Mode {
     const char* name;
@@ -144,30 +153,33 @@ TEST(FastPaths, ColourRectFillsEqualFillingEachInTurn) {
                          {"inverting under a ring", &ring, false, 6}};
   for (const grtest::Format& format : grtest::kFormats) {
     for (const Mode& mode : kModes) {
-      SCOPED_TRACE(std::string(format.name) + " " + mode.name);
-      OwnedImage batched(format, kWidth, kHeight);
-      OwnedImage oneByOne(format, kWidth, kHeight);
-      for (OwnedImage* image : {&batched, &oneByOne}) {
-        image->fillBytes(7);
-        auto context = GrNewImageContext(image->image);
-        if (mode.clip != nullptr) context->setClipRegion(*mode.clip);
-        if (mode.stippled) context->setPattern(kStipple, 0, 0, 1);
-        context->setRasterOp(mode.rasterOp);
-        if (image == &batched) {
-          context->fillColourRects(kFills, std::size(kFills));
-        } else {
-          for (const GrColourRect& fill : kFills) {
-            context->setForeground(fill.colour);
-            if (fill.rect.x1 < fill.rect.x2 && fill.rect.y1 < fill.rect.y2)
-              context->fillRegion(regionOf({fill.rect}));
+      for (const std::span<const GrColourRect> list : kLists) {
+        SCOPED_TRACE(std::string(format.name) + " " + mode.name +
+                     (list.data() == kBands ? ", bands" : ", border"));
+        OwnedImage batched(format, kWidth, kHeight);
+        OwnedImage oneByOne(format, kWidth, kHeight);
+        for (OwnedImage* image : {&batched, &oneByOne}) {
+          image->fillBytes(7);
+          auto context = GrNewImageContext(image->image);
+          if (mode.clip != nullptr) context->setClipRegion(*mode.clip);
+          if (mode.stippled) context->setPattern(kStipple, 0, 0, 1);
+          context->setRasterOp(mode.rasterOp);
+          if (image == &batched) {
+            context->fillColourRects(list.data(), uint32_t(list.size()));
+          } else {
+            for (const GrColourRect& fill : list) {
+              context->setForeground(fill.colour);
+              if (fill.rect.x1 < fill.rect.x2 && fill.rect.y1 < fill.rect.y2)
+                context->fillRegion(regionOf({fill.rect}));
+            }
           }
+          // The foreground left behind, seen through one more point.
+          context->setPattern(kStipple, 0, 0, 0);
+          context->setRasterOp(4);
+          context->drawPoint(10, 4);
         }
-        // The foreground left behind, seen through one more point.
-        context->setPattern(kStipple, 0, 0, 0);
-        context->setRasterOp(4);
-        context->drawPoint(10, 4);
+        EXPECT_EQ(batched.bytes(), oneByOne.bytes());
       }
-      EXPECT_EQ(batched.bytes(), oneByOne.bytes());
     }
   }
 }

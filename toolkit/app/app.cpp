@@ -151,6 +151,7 @@ FXWindow* FXApp::getWindowAt(int32_t x, int32_t y) const { return core->getWindo
 
 icu::BreakIterator* FXApp::getWordBreakIterator() { return core->getWordBreakIterator(); }
 icu::BreakIterator* FXApp::getLineBreakIterator() { return core->getLineBreakIterator(); }
+FXLineBreakCache& FXApp::getLineBreakCache() { return core->getLineBreakCache(); }
 icu::BreakIterator* FXApp::getCharacterBreakIterator() {
   return core->getCharacterBreakIterator();
 }

@@ -17,6 +17,7 @@
 #include "toolkit/text/unicode_string.h"
 
 struct GrInputEvent;
+class FXLineBreakCache;
 class GrWindow;
 
 U_NAMESPACE_BEGIN
@@ -160,6 +161,8 @@ class FXApp : public FXObject {
   // Made on first request; none when ICU could not make them.
   icu::BreakIterator* getWordBreakIterator();
   icu::BreakIterator* getLineBreakIterator();
+  // The line-break opportunities already found in recent texts.
+  FXLineBreakCache& getLineBreakCache();
   icu::BreakIterator* getCharacterBreakIterator();
   icu::Collator* getCollator();
 

@@ -12,6 +12,7 @@
 
 #include "toolkit/app/event.h"
 #include "toolkit/app/invocation.h"
+#include "toolkit/app/line_break_cache.h"
 #include "toolkit/app/loop_queue.h"
 #include "toolkit/app/resource_table.h"
 #include "toolkit/app/signal_table.h"
@@ -229,6 +230,8 @@ class FXAppCore : public FXObject {
   icu::BreakIterator* getLineBreakIterator();
   icu::BreakIterator* getCharacterBreakIterator();
   icu::Collator* getCollator();
+  // What the line-break iterator found in recent texts.
+  FXLineBreakCache& getLineBreakCache() { return lineBreakCache; }
 
   FXApp* getApp() const { return application; }
   const FXUnicodeString& getAppName() const { return appName; }
@@ -356,6 +359,7 @@ class FXAppCore : public FXObject {
   // Each made on first request; the flag stays set when ICU failed and nothing was kept.
   icu::BreakIterator* wordBreaks = nullptr;
   icu::BreakIterator* lineBreaks = nullptr;
+  FXLineBreakCache lineBreakCache;
   icu::BreakIterator* characterBreaks = nullptr;
   icu::Collator* collator = nullptr;
   bool wordBreaksMade = false;

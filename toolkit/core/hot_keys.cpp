@@ -2,6 +2,9 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
+#include <string>
+
 #include "graphics/keyboard.h"
 #include "toolkit/text/unicode_string.h"
 
@@ -120,18 +123,27 @@ int32_t fxfindhotkeyoffset(const FXUnicodeString& text) {
 }
 
 FXUnicodeString fxhotkeyshowntext(const FXUnicodeString& text) {
-  FXUnicodeString shown;
   const int32_t length = text.length();
+  const char16_t* const units = text.array();
+  // Most captions have neither mark nor tab: they show as they are, sharing the text.
+  const char16_t* const end = units + length;
+  if (length > 0 && std::find_if(units, end, [](char16_t unit) {
+                      return unit == u'&' || unit == u'\t';
+                    }) == end)
+    return text;
+  std::u16string shown;
+  shown.reserve(size_t(length));
   for (int32_t at = 0; at < length; ++at) {
-    const char16_t unit = text.unitAt(at);
+    const char16_t unit = units[at];
     if (unit == u'\t') break;
     if (unit == u'&') {
-      if (at + 1 >= length || text.unitAt(at + 1) != u'&') continue;
+      if (at + 1 >= length || units[at + 1] != u'&') continue;
       ++at;
     }
-    shown.appendChar(unit);
+    shown.push_back(unit);
   }
-  return shown;
+  return shown.empty() ? FXUnicodeString()
+                       : FXUnicodeString::fromUtf16N(shown.data(), int32_t(shown.size()));
 }
 
 int32_t fxhotkeyshownoffset(const FXUnicodeString& text) {

@@ -1,6 +1,8 @@
 #include "toolkit/draw/theme_xp.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "toolkit/draw/image.h"
 #include "toolkit/draw/paint_device.h"
@@ -55,26 +57,31 @@ uint32_t gradientStep(uint32_t from, uint32_t to, int32_t i, int32_t n) {
 }
 
 // Bands along one axis: band i ends at start + length * i / n, so band 0 is empty; what the last
-// band leaves is filled in its colour.
+// band leaves is filled in its colour. The bands go down in one call, which stores them row by
+// row instead of a narrow column at a time; the last step's colour stays the foreground.
 void paintBands(FXPaintDevice& dc, const FXRectangle& area, bool vertical, uint32_t from,
                 uint32_t to) {
   const int32_t start = vertical ? area.y : area.x;
   const int32_t length = vertical ? area.h : area.w;
   const int32_t n = length >= 255 ? 255 : length;
-  auto band = [&](int32_t begin, int32_t end) {
+  if (n <= 0) return;
+  thread_local std::vector<FXColouredRect> bands;
+  bands.clear();
+  auto band = [&](int32_t begin, int32_t end, uint32_t colour) {
     if (vertical)
-      dc.paintRect(area.x, begin, area.w, end - begin);
+      bands.push_back({area.x, begin, area.w, end - begin, colour});
     else
-      dc.paintRect(begin, area.y, end - begin, area.h);
+      bands.push_back({begin, area.y, end - begin, area.h, colour});
   };
   int32_t previous = start;
   for (int32_t i = 0; i < n; ++i) {
-    dc.setForeColor(gradientStep(from, to, i, n));
     const int32_t end = start + length * i / n;
-    if (end > previous) band(previous, end);
+    if (end > previous) band(previous, end, gradientStep(from, to, i, n));
     previous = end;
   }
-  if (n > 0 && previous < start + length) band(previous, start + length);
+  // The last band, empty when the steps reached the end: it still leaves its colour.
+  band(previous, std::max(previous, start + length), gradientStep(from, to, n - 1, n));
+  dc.paintColouredRects(bands.data(), uint32_t(bands.size()));
 }
 
 int32_t depthOf(const FXPaintDevice& dc) {

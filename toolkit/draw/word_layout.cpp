@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "toolkit/app/app.h"
+#include "toolkit/app/line_break_cache.h"
 #include "toolkit/draw/font.h"
 #include "toolkit/text/unicode_string.h"
 
@@ -64,17 +65,26 @@ void FXWordLayout::splitWords(const char16_t* units, int32_t length) {
     if (start < length) appendWord(units, start, length);
     return;
   }
-  // The iterator keeps a reference to its text: it reads an alias of ours, dropped at the end.
-  const icu::UnicodeString alias(false, units, length);
-  breaks->setText(alias);
+  FXLineBreakCache& cache = application->getLineBreakCache();
+  const std::vector<int32_t>* known = cache.find(units, length);
+  if (known == nullptr) {
+    std::vector<int32_t> boundaries;
+    // The iterator keeps a reference to its text: it reads an alias of ours, dropped at the end.
+    const icu::UnicodeString alias(false, units, length);
+    breaks->setText(alias);
+    for (int32_t boundary = breaks->following(0); boundary != icu::BreakIterator::DONE;
+         boundary = breaks->next())
+      boundaries.push_back(boundary);
+    static const icu::UnicodeString nothing;
+    breaks->setText(nothing);
+    cache.store(units, length, std::move(boundaries));
+    known = cache.find(units, length);
+  }
   int32_t start = 0;
-  for (int32_t boundary = breaks->following(0); boundary != icu::BreakIterator::DONE;
-       boundary = breaks->next()) {
+  for (const int32_t boundary : *known) {
     appendWord(units, start, boundary);
     start = boundary;
   }
-  static const icu::UnicodeString nothing;
-  breaks->setText(nothing);
 }
 
 void FXWordLayout::appendWord(const char16_t* units, int32_t start, int32_t end) {

@@ -8,6 +8,7 @@
 
 #include "graphics/testing/headless_screen.h"
 #include "toolkit/app/app.h"
+#include "toolkit/app/line_break_cache.h"
 #include "toolkit/draw/font.h"
 #include "toolkit/text/unicode_string.h"
 
@@ -203,6 +204,31 @@ TEST_F(WordLayoutTest, WordsFollowTheNewText) {
     EXPECT_TRUE(layout->getLines().empty());
     EXPECT_EQ(layout->getHeight(), 0);
   }
+}
+
+// A text's breaks come from the application's cache the second time, the same as the iterator's;
+// the cache starts over once full and the breaks are found again.
+TEST_F(WordLayoutTest, KnownBreaksServeTheSameTextAgain) {
+  FXLineBreakCache& cache = application.getLineBreakCache();
+  cache.clear();
+  const FXUnicodeString text = utf16(u"well-known x");
+  auto ends = [&] {
+    auto layout = made(true);
+    layout->setText(text);
+    std::vector<int32_t> found;
+    for (const FXWordLayout::Word& word : layout->getWords()) found.push_back(word.end);
+    return found;
+  };
+  const std::vector<int32_t> expected{5, 11, 12};
+  EXPECT_EQ(ends(), expected);
+  ASSERT_NE(cache.find(text.array(), text.length()), nullptr);
+  EXPECT_EQ(ends(), expected);
+  auto other = made(true);
+  for (size_t i = 0; i < FXLineBreakCache::Capacity; ++i)
+    other->setText(utf16(u"t" + std::u16string(i % 7 + 1, u'a') + u" " +
+                         std::u16string(i / 7 + 1, u'b')));
+  EXPECT_EQ(cache.find(text.array(), text.length()), nullptr);
+  EXPECT_EQ(ends(), expected);
 }
 
 }  // namespace VELMORA_TEST_FILE
