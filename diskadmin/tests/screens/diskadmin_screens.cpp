@@ -10,8 +10,8 @@
 // SIZE X Y" for every block of the graph and then "ready", each time the window has settled;
 // "dialog X Y W H" once an operation dialog stands, "grip X Y" with the resizer's right handle and
 // "placed START SIZE" with the engine's placement of the partition when a drag of it ends;
-// "pending X Y W H" and "pending-text X Y W H" once the pending dialog stands (the commit waits for a
-// key, so that the dialog can be photographed first); "commit N" with the
+// "pending X Y W H" and "pending-text X Y W H" once the pending dialog stands (the commit waits at its
+// first operation for a key, so that the dialog can be photographed first); "commit N" with the
 // commit's result word; "partitions" ... "partitions end"; "bye" once the engine is shut down;
 // "FAIL ..." when it cannot go on.
 

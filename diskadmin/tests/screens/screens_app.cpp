@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <mutex>
+
 #include "core/system_root.h"
 #include "graphics/input_event.h"
 #include "fsproc/generic/processor_groups.h"
@@ -22,6 +24,15 @@ constexpr uint32_t kNoStartText = 0x200;
 constexpr uint32_t kNoSpeedTests = 0x800;
 // The pending dialog without its time line.
 constexpr uint32_t kWithoutTime = 0x2000000;
+
+// The commit's hold: one program, one hold.
+std::mutex holdLock;
+bool commitHeld = false;
+
+bool held() {
+  const std::lock_guard<std::mutex> hold(holdLock);
+  return commitHeld;
+}
 
 }  // namespace
 
@@ -56,22 +67,18 @@ bool ScreensApp::showPendingDialog() {
   return true;
 }
 
-bool ScreensApp::beginCommit() {
-  {
-    // Off the GUI thread: the loop goes on painting and reporting while the commit waits.
-    std::unique_lock<std::mutex> hold(holdLock);
-    holdEnded.wait(hold, [this] { return !commitHeld; });
-  }
-  return FXVBackupApp::beginCommit();
+void ScreensApp::onOperationStep(int32_t code) {
+  FXVBackupApp::onOperationStep(code);
+  // The step is told with the GUI held, as a question would be: run the loop here, as a modal
+  // loop does, so the dialog is painted and the key taken.
+  while (held()) runOneEvent();
 }
 
 void ScreensApp::dispatchEvent(GrInputEvent* event) {
   if (event->code == GrEventKeyPress) {
-    std::unique_lock<std::mutex> hold(holdLock);
+    const std::lock_guard<std::mutex> hold(holdLock);
     if (commitHeld) {
       commitHeld = false;
-      hold.unlock();
-      holdEnded.notify_all();
       return;
     }
   }

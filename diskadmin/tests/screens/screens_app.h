@@ -3,10 +3,8 @@
 // engine start, a pending dialog without its time line (its picture does not depend on the clock)
 // and a report that runs once the loop has painted everything.
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 
 #include "diskadmin/backup_app.h"
 
@@ -25,9 +23,10 @@ class ScreensApp : public FXVBackupApp {
   bool showPendingDialog() override;
   // Runs the waiting report once every expose is painted and the frame buffer flushed.
   bool beforeWait() override;
-  // Holds the commit until a key is pressed: the harness photographs the pending dialog first,
-  // which a quick commit would otherwise close, or end the program, before the picture is taken.
-  bool beginCommit() override;
+  // Holds the commit at its first operation until a key is pressed: the harness photographs the
+  // dialog with that operation's text first, which a quick commit would otherwise replace, or end
+  // the program, before the picture is taken. Called on the commit's worker.
+  void onOperationStep(int32_t code) override;
   // The key that releases a held commit goes no further.
   void dispatchEvent(GrInputEvent* event) override;
 
@@ -37,11 +36,6 @@ class ScreensApp : public FXVBackupApp {
   // Run by the loop the next time it runs out of work.
   std::function<void()> report;
   FXVDaGraphView* graph = nullptr;
-
- private:
-  std::mutex holdLock;
-  std::condition_variable holdEnded;
-  bool commitHeld = false;
 };
 
 }  // namespace screens

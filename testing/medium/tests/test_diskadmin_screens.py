@@ -173,7 +173,7 @@ class DiskadminScreens(unittest.TestCase):
             machine.send_key("f9")
             pending = numbers(machine.expect(r"^pending-text (\d+) (\d+) (\d+) (\d+)$"))
             self.expect_golden(machine, "pending", pending)
-            # The tool holds the commit until the picture is taken.
+            # The tool holds the commit at its first operation until the picture is taken.
             machine.send_key("spc")
             self.assertEqual(machine.expect(r"^commit (-?\d+)$").group(1), "0")
             listed = [line for line in (m.group(1) for m in machine.collect(
