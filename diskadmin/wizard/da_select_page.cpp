@@ -1,0 +1,298 @@
+// The selection page: built from its descriptor's user data over the disk browser, the size line
+// and Next from the browser's pick set, and the browser's change notices passed on to the
+// target the page took over.
+#include "diskadmin/wizard/da_select_page.h"
+
+#include <vector>
+
+#include "appframe/processor.h"
+#include "appframe/shell/explorer_button.h"
+#include "appframe/shell/explorer_toolbar.h"
+#include "appframe/shell/explorer_toolbar_panel.h"
+#include "appframe/wizard/wizard_button.h"
+#include "appframe/wizard/wizard_dialog.h"
+#include "appframe/wizard/wizard_item_info.h"
+#include "core/size_text.h"
+#include "diskadmin/da_browser.h"
+#include "diskadmin/da_color_control.h"
+#include "diskadmin/da_graph_view.h"
+#include "diskadmin/da_items.h"
+#include "diskadmin/da_partition_list.h"
+#include "diskadmin/da_texts.h"
+#include "toolkit/app/app.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/core/message_types.h"
+#include "toolkit/draw/embedded_art.h"
+#include "toolkit/layout/packer.h"
+#include "toolkit/text/catalogue_text.h"
+#include "widgets/richtext/text_view.h"
+
+extern const FXEmbeddedArt fxart_select_view_modes_16;
+extern const FXEmbeddedArt fxart_select_columns_16;
+
+namespace {
+
+constexpr uint32_t kFillBoth = 0xC00;
+constexpr uint32_t kLineFrameFillBoth = 0x3C00;
+constexpr uint32_t kUniformFillWidth = 0x10400;
+constexpr uint32_t kFillWidth = 0x400;
+constexpr uint32_t kDescriptionOptions = 0x100400;
+constexpr uint32_t kToolbarPanelOptions = 0x800004;
+constexpr uint32_t kToolbarButtonOptions = 0x2000000;
+constexpr int32_t kToolbarButtonPadding = 6;
+constexpr uint32_t kSizeLineLabelOptions = 0x100000;
+constexpr int32_t kSizeLinePadding = 2;
+constexpr int32_t kContentMargin = 4;
+constexpr int32_t kSpacing = 4;
+
+constexpr uint32_t kListOptions = 0x80000C00;
+constexpr uint32_t kListWideBit = 0x04000000;
+constexpr uint32_t kListDetailsBit = 0x00800000;
+constexpr int32_t kListViewMode = 2;
+constexpr uint32_t kPanelViewMode = 1;
+
+// The list's view-mode menu and column chooser.
+constexpr uint32_t kListViewModeMenu = 1078;
+constexpr uint32_t kListColumnChooser = 1079;
+
+// Catalogue slots.
+constexpr int32_t kSizeLineText = 1983;
+constexpr int32_t kViewModesCaption = 1493;
+constexpr int32_t kColumnsCaption = 1494;
+constexpr int32_t kPropertiesCaption = 405;
+constexpr int32_t kViewModesWindowText = 264;
+constexpr int32_t kColumnsWindowText = 270;
+constexpr int32_t kPropertiesWindowText = 271;
+
+// Keys of the page's windows in the shell's window-text table.
+constexpr int32_t kListKey = 1;
+constexpr int32_t kViewModesKey = 2;
+constexpr int32_t kColumnsKey = 3;
+constexpr int32_t kPropertiesKey = 4;
+
+constexpr uint32_t kPageIconOptions = 0x210;
+constexpr uint32_t kPageIconClearColour = 0xff000000;
+constexpr char kPropertiesIconName[] = "icon_operation_show_properties_16.png";
+
+// Automatic unit and decimals of the size line.
+constexpr int32_t kAutomaticUnit = 5;
+constexpr int32_t kAutomaticDecimals = -1;
+constexpr int32_t kSizeLineFont = 1;
+
+// Legend entries: primary, logical, unallocated.
+constexpr int32_t kLegendEntries = 3;
+
+FXIcon* builtInIcon(FXApp* application, const FXEmbeddedArt& art) {
+  if (application == nullptr) return nullptr;
+  return application->loadIcon(art.bytes, art.size, kPageIconOptions, kPageIconClearColour, 0);
+}
+
+FXIcon* resourceIcon(FXApp* application, const char* name) {
+  if (application == nullptr) return nullptr;
+  return application->loadIconShared(reinterpret_cast<const uint8_t*>(name), 0, kPageIconOptions,
+                                     kPageIconClearColour, 0);
+}
+
+bool processorHasProperties(const FXVDaBrowser* browser) {
+  const auto* processor = dynamic_cast<const FXVProcessor*>(browser->getProcessor());
+  return processor != nullptr &&
+         processor->hasOperation(FXVWizardDaSelectPage::PropertiesOperation);
+}
+
+}  // namespace
+
+static const FXMapEntry selectPageMap[] = {
+    fxmapentry<&FXVWizardDaSelectPage::onBrowserChange>(MsgChanged,
+                                                          FXVWizardDaSelectPage::IdBrowserChange),
+};
+FX_REGISTER_CLASS(FXVWizardDaSelectPage, FXVWizardPage, selectPageMap);
+
+FXVWizardDaSelectPage::UserData::UserData(FXVDaBrowser* given, uint32_t pageOptions,
+                                          const FXUnicodeString& text)
+    : browser(given), options(pageOptions), description(text) {
+  if (browser != nullptr) browser->AddRef();
+}
+
+FXVWizardDaSelectPage::UserData::~UserData() {
+  if (browser != nullptr) browser->Release();
+}
+
+void FXVWizardDaSelectPage::attachUserData(FXVWizardItemInfo& info, FXVDaBrowser* browser,
+                                           const FXUnicodeString& description, uint32_t options,
+                                           const FXClassSlot* pageClass) {
+  info.replaceUserData(new UserData(browser, options, description), pageClass);
+}
+
+uint32_t FXVWizardDaSelectPage::listOptionsFor(uint32_t pageOptions) {
+  uint32_t list = kListOptions;
+  if (pageOptions & OptionListWide) {
+    list |= kListWideBit;
+    if (pageOptions & OptionListDetails) list |= kListDetailsBit;
+  }
+  return list;
+}
+
+FXVWizardDaSelectPage::~FXVWizardDaSelectPage() { release(); }
+
+void FXVWizardDaSelectPage::setUserData(Processor::RefObject* data) {
+  auto* pageData = dynamic_cast<UserData*>(data);
+  if (pageData == nullptr) return;
+  browser = pageData->browser;
+  options = pageData->options;
+  description = pageData->description;
+}
+
+int32_t FXVWizardDaSelectPage::setup(const FXVWizardSetup& record) {
+  if (FXVWizardPage::setup(record) == 0) return 0;
+  if (browser == nullptr || pageWindow == nullptr) return 0;
+  content = new FXVerticalFrame(pageWindow, kFillBoth, 0, 0, 0, 0, kContentMargin, kContentMargin,
+                                kContentMargin, kContentMargin, kSpacing, kSpacing);
+  browser->AddRef();
+  browser->attachToApplication();
+  auto* text = new FXVTextView(content, nullptr, 0, kDescriptionOptions, 0, 0, 0, 0);
+  text->setMargins(0, 0, 0, 0);
+  text->setText(description);
+  if (options & OptionGraph)
+    buildGraph();
+  else
+    buildList();
+  if (options & OptionSizeLine) buildSizeLine();
+  if (options & OptionGraph) buildLegend();
+  return 1;
+}
+
+void FXVWizardDaSelectPage::buildGraph() {
+  auto* frame =
+      new FXHorizontalFrame(content, kLineFrameFillBoth, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  new FXVDaGraphView(frame, browser, kFillWidth);
+}
+
+void FXVWizardDaSelectPage::buildList() {
+  auto* column = new FXVerticalFrame(content, kFillBoth, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  auto* panel = new FXVExplorerToolbarPanel(column, kToolbarPanelOptions);
+  panel->setViewMode(kPanelViewMode);
+  auto* listFrame =
+      new FXHorizontalFrame(column, kLineFrameFillBoth, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  FXWindow* list = createList(listFrame);
+  if (auto* iconList = dynamic_cast<FXVIconList*>(list)) iconList->pushViewMode(kListViewMode);
+  if (list != nullptr) list->setSettingsName(ListSettingsName);
+  addWindowText(kListKey, list, 0);
+  buildToolbar(panel, list);
+}
+
+void FXVWizardDaSelectPage::buildToolbar(FXComposite* panel, FXWindow* list) {
+  FXApp* application = pageWindow->getApp();
+  auto* bar = new FXVExplorerToolbar(panel, browser, 0);
+  auto button = [&](int32_t caption, FXIcon* icon, FXObject* buttonTarget, uint32_t selector,
+                    int32_t key, int32_t windowText) {
+    auto* made = new FXVExplorerButton(bar, fxcataloguetext(caption), icon, icon, icon,
+                                       buttonTarget, selector, kToolbarButtonOptions, 0, 0, 0, 0,
+                                       kToolbarButtonPadding, kToolbarButtonPadding,
+                                       kToolbarButtonPadding, kToolbarButtonPadding);
+    addWindowText(key, made, windowText);
+  };
+  button(kViewModesCaption, builtInIcon(application, fxart_select_view_modes_16), list,
+         kListViewModeMenu, kViewModesKey, kViewModesWindowText);
+  button(kColumnsCaption, builtInIcon(application, fxart_select_columns_16), list,
+         kListColumnChooser, kColumnsKey, kColumnsWindowText);
+  if (processorHasProperties(browser))
+    button(kPropertiesCaption, resourceIcon(application, kPropertiesIconName),
+           browser->getProcessor(), PropertiesOperation, kPropertiesKey, kPropertiesWindowText);
+}
+
+void FXVWizardDaSelectPage::buildSizeLine() {
+  auto* line = new FXHorizontalFrame(content, 0, 0, 0, 0, 0, 0, 0, 0, 0, kSpacing, kSpacing);
+  auto* caption = new FXLabel(line, fxcataloguetext(kSizeLineText), nullptr,
+                              kSizeLineLabelOptions, 0, 0, 0, 0, kSizeLinePadding,
+                              kSizeLinePadding, kSizeLinePadding, kSizeLinePadding);
+  caption->setFont(pageWindow->getApp()->getFont(kSizeLineFont));
+  sizeLabel = new FXLabel(line, FXUnicodeString(), nullptr, kSizeLineLabelOptions, 0, 0, 0, 0,
+                          kSizeLinePadding, kSizeLinePadding, kSizeLinePadding, kSizeLinePadding);
+}
+
+void FXVWizardDaSelectPage::buildLegend() {
+  auto* legend = new FXHorizontalFrame(content, kUniformFillWidth, 0, 0, 0, 0, 0, 0, 0, 0,
+                                       kSpacing, kSpacing);
+  for (int32_t index = 0; index < kLegendEntries; ++index)
+    new FXVDaColorControl(legend, browser, index, kFillWidth);
+}
+
+FXWindow* FXVWizardDaSelectPage::createList(FXComposite* parent) {
+  return new FXVDaPartitionList(parent, browser, listOptionsFor(options));
+}
+
+void FXVWizardDaSelectPage::release() {
+  if (browser == nullptr) return;
+  onLeave();
+  browser->detachFromApplication();
+  browser->Release();
+  browser = nullptr;
+}
+
+void FXVWizardDaSelectPage::onShown() {
+  if (browser == nullptr) return;
+  if (browser->getTarget() != this) {
+    savedTarget = browser->getTarget();
+    savedMessageId = browser->getMessageId();
+  }
+  browser->setTarget(this, IdBrowserChange);
+  updateSelectionSize(nullptr);
+}
+
+void FXVWizardDaSelectPage::onLeave() {
+  if (browser == nullptr || browser->getTarget() != this) return;
+  browser->setTarget(savedTarget, savedMessageId);
+}
+
+void FXVWizardDaSelectPage::updateNextButton() {
+  if (wizard == nullptr || wizard->getNextButton() == nullptr || browser == nullptr) return;
+  if (browser->isItemStateEmpty(browser->getActivationSet()))
+    wizard->getNextButton()->disable();
+  else
+    wizard->getNextButton()->enable();
+}
+
+int32_t FXVWizardDaSelectPage::updateSelectionSize(void*) {
+  if ((options & OptionSizeLine) == 0 || browser == nullptr) return 1;
+  std::vector<FXVBrowserItem*> picked;
+  browser->getItemsInState(browser->getActivationSet(), picked);
+  // Each part fits 32 bits of sectors times the sector size; the sum needs 64 bits.
+  uint64_t usedBytes = 0;
+  for (FXVBrowserItem* item : picked) {
+    auto* holder = dynamic_cast<FXVDaHolder*>(item);
+    if (holder == nullptr || !FXVDaBrowserItem::isPartitionKind(holder->getKind())) continue;
+    if (!holder->isLoaded()) holder->load();
+    usedBytes += uint64_t(holder->usedSectors()) * holder->sectorSize;
+  }
+  if (sizeLabel != nullptr)
+    sizeLabel->setText(diskadmin::fromProcessorString(
+        Processor::FormatSize(double(usedBytes), kAutomaticUnit, kAutomaticDecimals)));
+  updateNextButton();
+  return 1;
+}
+
+bool FXVWizardDaSelectPage::refuseHugeDisk(const void* change) {
+  auto* item = static_cast<FXVBrowserItem*>(const_cast<void*>(change));
+  auto* disk = dynamic_cast<FXVDaDisk*>(item);
+  if (disk == nullptr) return false;
+  if (!disk->isLoaded()) disk->load();
+  if ((disk->flags & FXVDaBrowserItem::FlagHugeDisk) == 0) return false;
+  const int32_t set = browser->getActivationSet();
+  std::vector<FXVBrowserItem*> picked;
+  browser->getItemsInState(set, picked);
+  for (FXVBrowserItem* one : picked) {
+    if (one->relation(disk) != FXVBrowserItem::Same) continue;
+    browser->setItemState(set, disk, false, true);
+    return true;
+  }
+  return false;
+}
+
+int32_t FXVWizardDaSelectPage::onBrowserChange(FXObject* sender, uint32_t, void* data) {
+  if (data != nullptr && browser != nullptr) {
+    refuseHugeDisk(data);
+    updateSelectionSize(data);
+  }
+  if (savedTarget == nullptr) return 0;
+  return savedTarget->handle(sender, fxsel(MsgChanged, savedMessageId), data);
+}
