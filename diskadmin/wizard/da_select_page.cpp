@@ -3,6 +3,7 @@
 // target the page took over.
 #include "diskadmin/wizard/da_select_page.h"
 
+#include <memory>
 #include <vector>
 
 #include "appframe/processor.h"
@@ -104,6 +105,8 @@ bool processorHasProperties(const FXVDaBrowser* browser) {
 static const FXMapEntry selectPageMap[] = {
     fxmapentry<&FXVWizardDaSelectPage::onBrowserChange>(MsgChanged,
                                                           FXVWizardDaSelectPage::IdBrowserChange),
+    fxmapentry<&FXVWizardDaSelectPage::onChoreDropHugeDisks>(
+        MsgChore, FXVWizardDaSelectPage::IdDropHugeDisks),
 };
 FX_REGISTER_CLASS(FXVWizardDaSelectPage, FXVWizardPage, selectPageMap);
 
@@ -222,6 +225,8 @@ FXWindow* FXVWizardDaSelectPage::createList(FXComposite* parent) {
 }
 
 void FXVWizardDaSelectPage::release() {
+  if (dropChore && pageWindow != nullptr) pageWindow->getApp()->removeChore(dropChore);
+  dropChore = FXChore{};
   if (browser == nullptr) return;
   onLeave();
   browser->detachFromApplication();
@@ -244,9 +249,23 @@ void FXVWizardDaSelectPage::onLeave() {
   browser->setTarget(savedTarget, savedMessageId);
 }
 
+bool FXVWizardDaSelectPage::isHugeDisk(FXVBrowserItem* item) {
+  auto* disk = dynamic_cast<FXVDaDisk*>(item);
+  if (disk == nullptr) return false;
+  if (!disk->isLoaded()) disk->load();
+  return (disk->flags & FXVDaBrowserItem::FlagHugeDisk) != 0;
+}
+
+std::vector<FXVBrowserItem*> FXVWizardDaSelectPage::countedPicks() {
+  std::vector<FXVBrowserItem*> picked;
+  browser->getItemsInState(browser->getActivationSet(), picked);
+  std::erase_if(picked, isHugeDisk);
+  return picked;
+}
+
 void FXVWizardDaSelectPage::updateNextButton() {
   if (wizard == nullptr || wizard->getNextButton() == nullptr || browser == nullptr) return;
-  if (browser->isItemStateEmpty(browser->getActivationSet()))
+  if (countedPicks().empty())
     wizard->getNextButton()->disable();
   else
     wizard->getNextButton()->enable();
@@ -254,11 +273,9 @@ void FXVWizardDaSelectPage::updateNextButton() {
 
 int32_t FXVWizardDaSelectPage::updateSelectionSize(void*) {
   if ((options & OptionSizeLine) == 0 || browser == nullptr) return 1;
-  std::vector<FXVBrowserItem*> picked;
-  browser->getItemsInState(browser->getActivationSet(), picked);
   // Each part fits 32 bits of sectors times the sector size; the sum needs 64 bits.
   uint64_t usedBytes = 0;
-  for (FXVBrowserItem* item : picked) {
+  for (FXVBrowserItem* item : countedPicks()) {
     auto* holder = dynamic_cast<FXVDaHolder*>(item);
     if (holder == nullptr || !FXVDaBrowserItem::isPartitionKind(holder->getKind())) continue;
     if (!holder->isLoaded()) holder->load();
@@ -271,28 +288,26 @@ int32_t FXVWizardDaSelectPage::updateSelectionSize(void*) {
   return 1;
 }
 
-bool FXVWizardDaSelectPage::refuseHugeDisk(const void* change) {
-  auto* item = static_cast<FXVBrowserItem*>(const_cast<void*>(change));
-  auto* disk = dynamic_cast<FXVDaDisk*>(item);
-  if (disk == nullptr) return false;
-  if (!disk->isLoaded()) disk->load();
-  if ((disk->flags & FXVDaBrowserItem::FlagHugeDisk) == 0) return false;
-  const int32_t set = browser->getActivationSet();
-  std::vector<FXVBrowserItem*> picked;
-  browser->getItemsInState(set, picked);
-  for (FXVBrowserItem* one : picked) {
-    if (one->relation(disk) != FXVBrowserItem::Same) continue;
-    browser->setItemState(set, disk, false, true);
-    return true;
-  }
-  return false;
-}
-
 int32_t FXVWizardDaSelectPage::onBrowserChange(FXObject* sender, uint32_t, void* data) {
   if (data != nullptr && browser != nullptr) {
-    refuseHugeDisk(data);
+    if (!dropChore && isHugeDisk(static_cast<FXVBrowserItem*>(data)) && pageWindow != nullptr)
+      dropChore = pageWindow->getApp()->addChore(this, IdDropHugeDisks);
     updateSelectionSize(data);
   }
   if (savedTarget == nullptr) return 0;
   return savedTarget->handle(sender, fxsel(MsgChanged, savedMessageId), data);
+}
+
+int32_t FXVWizardDaSelectPage::onChoreDropHugeDisks(FXObject*, uint32_t, void*) {
+  dropChore = FXChore{};
+  if (browser == nullptr) return 1;
+  std::vector<FXVBrowserItem*> picked;
+  browser->getItemsInState(browser->getActivationSet(), picked);
+  for (FXVBrowserItem* item : picked) {
+    if (!isHugeDisk(item)) continue;
+    // The set deletes its member: the call works on a copy.
+    std::unique_ptr<FXVBrowserItem> copy(item->clone());
+    browser->setItemState(browser->getActivationSet(), copy.get(), false, true);
+  }
+  return 1;
 }

@@ -6,12 +6,15 @@
 // to the target it took over. Base of the backup and safehold selection pages. GUI thread.
 
 #include <cstdint>
+#include <vector>
 
 #include "appframe/wizard/wizard_page.h"
 #include "core/ref_object.h"
+#include "toolkit/app/loop_queue.h"
 #include "toolkit/text/unicode_string.h"
 
 class FXLabel;
+class FXVBrowserItem;
 class FXVDaBrowser;
 class FXVExplorerToolbar;
 class FXVWizardItemInfo;
@@ -31,6 +34,8 @@ class FXVWizardDaSelectPage : public FXVWizardPage {
   };
   // The change notice the page takes from its browser: type 38, id 0.
   static constexpr uint32_t IdBrowserChange = 0;
+  // The chore that takes disks too large to count out of the pick set.
+  static constexpr uint32_t IdDropHugeDisks = 1;
   // The settings name of the page's partition list.
   static constexpr char16_t ListSettingsName[] = u"selectpagelist";
   // The operation that the tool bar's properties button runs.
@@ -81,6 +86,10 @@ class FXVWizardDaSelectPage : public FXVWizardPage {
   FXVerticalFrame* getContent() const { return content; }
 
   int32_t onBrowserChange(FXObject* sender, uint32_t selector, void* data);
+  int32_t onChoreDropHugeDisks(FXObject* sender, uint32_t selector, void* data);
+
+  // A disk whose sectors do not fit the engine's 32-bit counts cannot be picked.
+  static bool isHugeDisk(FXVBrowserItem* item);
 
  protected:
   FXVDaBrowser* browser = nullptr;
@@ -97,7 +106,10 @@ class FXVWizardDaSelectPage : public FXVWizardPage {
   void buildToolbar(FXComposite* panel, FXWindow* list);
   void buildSizeLine();
   void buildLegend();
-  // A disk whose sectors do not fit the engine's 32-bit counts cannot be picked: it leaves the
-  // pick set at once. True when the item was taken out.
-  bool refuseHugeDisk(const void* change);
+  // The picks that count: every member of the pick set but disks too large to count.
+  std::vector<FXVBrowserItem*> countedPicks();
+
+  // Pending while a disk too large to count waits to leave the pick set: a member may not leave
+  // the set while the set still tells of its arrival.
+  FXChore dropChore{};
 };
