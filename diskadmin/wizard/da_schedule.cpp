@@ -11,24 +11,22 @@
 
 namespace {
 
-constexpr uint32_t kFrameKeptBits = 0xFBF;
+constexpr uint32_t kScheduleFrameKeptBits = 0xFBF;
 
 }  // namespace
 
 FXVWizardDASchedule::FXVWizardDASchedule(uint32_t options, uint8_t describeMode)
-    : FXVWizardBaseSubitem(-1, FXUnicodeString(), FXUnicodeString(), options, nullptr),
+    : FXVWizardDABaseSubitem(FXUnicodeString(), options),
       mode(describeMode) {}
 
 FXWindow* FXVWizardDASchedule::createWidget(FXComposite* parent, FXObject* target,
                                             uint32_t messageId) {
   if (widgetOptions & FrameStyleBits)
-    parent = new FXVerticalFrame(parent, (widgetOptions & kFrameKeptBits) | FrameStyleBits, 0, 0,
+    parent = new FXVerticalFrame(parent, (widgetOptions & kScheduleFrameKeptBits) | FrameStyleBits, 0, 0,
                                  0, 0, 0, 0, 0, 0, 0, 0);
   widget = new FXVTextView(parent, target, messageId, widgetOptions, 0, 0, 0, 0);
   return widget;
 }
-
-int32_t FXVWizardDASchedule::readValue(void*) { return 0; }
 
 int32_t FXVWizardDASchedule::initWidget() { return 0; }
 

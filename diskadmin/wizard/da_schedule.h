@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-#include "appframe/wizard/wizard_subitem.h"
+#include "diskadmin/wizard/da_wizard_subitem.h"
 
 class FXVTextView;
 
-class FXVWizardDASchedule : public FXVWizardBaseSubitem {
+class FXVWizardDASchedule : public FXVWizardDABaseSubitem {
  public:
   // Options with a frame style bit put the text in a frame of their own.
   static constexpr uint32_t FrameStyleBits = 0x3000;
@@ -18,8 +18,6 @@ class FXVWizardDASchedule : public FXVWizardBaseSubitem {
   FXVWizardDASchedule(uint32_t options, uint8_t mode);
 
   FXWindow* createWidget(FXComposite* parent, FXObject* target, uint32_t messageId) override;
-  // Nothing to read back: the page may always be left.
-  int32_t readValue(void* valuePointer) override;
   // The descriptions are shown once per page refresh, through writeValue.
   int32_t initWidget() override;
   void writeValue(int32_t flag) override;

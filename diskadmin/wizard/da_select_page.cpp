@@ -33,68 +33,68 @@ extern const FXEmbeddedArt fxart_select_columns_16;
 
 namespace {
 
-constexpr uint32_t kFillBoth = 0xC00;
-constexpr uint32_t kLineFrameFillBoth = 0x3C00;
-constexpr uint32_t kUniformFillWidth = 0x10400;
-constexpr uint32_t kFillWidth = 0x400;
-constexpr uint32_t kDescriptionOptions = 0x100400;
-constexpr uint32_t kToolbarPanelOptions = 0x800004;
-constexpr uint32_t kToolbarButtonOptions = 0x2000000;
-constexpr int32_t kToolbarButtonPadding = 6;
-constexpr uint32_t kSizeLineLabelOptions = 0x100000;
-constexpr int32_t kSizeLinePadding = 2;
-constexpr int32_t kContentMargin = 4;
-constexpr int32_t kSpacing = 4;
+constexpr uint32_t kSelectFillBoth = 0xC00;
+constexpr uint32_t kSelectLineFrameFillBoth = 0x3C00;
+constexpr uint32_t kSelectUniformFillWidth = 0x10400;
+constexpr uint32_t kSelectFillWidth = 0x400;
+constexpr uint32_t kSelectDescriptionOptions = 0x100400;
+constexpr uint32_t kSelectToolbarPanelOptions = 0x800004;
+constexpr uint32_t kSelectToolbarButtonOptions = 0x2000000;
+constexpr int32_t kSelectToolbarButtonPadding = 6;
+constexpr uint32_t kSelectSizeLineLabelOptions = 0x100000;
+constexpr int32_t kSelectSizeLinePadding = 2;
+constexpr int32_t kSelectContentMargin = 4;
+constexpr int32_t kSelectSpacing = 4;
 
-constexpr uint32_t kListOptions = 0x80000C00;
-constexpr uint32_t kListWideBit = 0x04000000;
-constexpr uint32_t kListDetailsBit = 0x00800000;
-constexpr int32_t kListViewMode = 2;
-constexpr uint32_t kPanelViewMode = 1;
+constexpr uint32_t kSelectListOptions = 0x80000C00;
+constexpr uint32_t kSelectListWideBit = 0x04000000;
+constexpr uint32_t kSelectListDetailsBit = 0x00800000;
+constexpr int32_t kSelectListViewMode = 2;
+constexpr uint32_t kSelectPanelViewMode = 1;
 
 // The list's view-mode menu and column chooser.
-constexpr uint32_t kListViewModeMenu = 1078;
-constexpr uint32_t kListColumnChooser = 1079;
+constexpr uint32_t kSelectListViewModeMenu = 1078;
+constexpr uint32_t kSelectListColumnChooser = 1079;
 
 // Catalogue slots.
-constexpr int32_t kSizeLineText = 1983;
-constexpr int32_t kViewModesCaption = 1493;
-constexpr int32_t kColumnsCaption = 1494;
-constexpr int32_t kPropertiesCaption = 405;
-constexpr int32_t kViewModesWindowText = 264;
-constexpr int32_t kColumnsWindowText = 270;
-constexpr int32_t kPropertiesWindowText = 271;
+constexpr int32_t kSelectSizeLineText = 1983;
+constexpr int32_t kSelectViewModesCaption = 1493;
+constexpr int32_t kSelectColumnsCaption = 1494;
+constexpr int32_t kSelectPropertiesCaption = 405;
+constexpr int32_t kSelectViewModesWindowText = 264;
+constexpr int32_t kSelectColumnsWindowText = 270;
+constexpr int32_t kSelectPropertiesWindowText = 271;
 
 // Keys of the page's windows in the shell's window-text table.
-constexpr int32_t kListKey = 1;
-constexpr int32_t kViewModesKey = 2;
-constexpr int32_t kColumnsKey = 3;
-constexpr int32_t kPropertiesKey = 4;
+constexpr int32_t kSelectListKey = 1;
+constexpr int32_t kSelectViewModesKey = 2;
+constexpr int32_t kSelectColumnsKey = 3;
+constexpr int32_t kSelectPropertiesKey = 4;
 
-constexpr uint32_t kPageIconOptions = 0x210;
-constexpr uint32_t kPageIconClearColour = 0xff000000;
-constexpr char kPropertiesIconName[] = "icon_operation_show_properties_16.png";
+constexpr uint32_t kSelectPageIconOptions = 0x210;
+constexpr uint32_t kSelectPageIconClearColour = 0xff000000;
+constexpr char kSelectPropertiesIconName[] = "icon_operation_show_properties_16.png";
 
 // Automatic unit and decimals of the size line.
-constexpr int32_t kAutomaticUnit = 5;
-constexpr int32_t kAutomaticDecimals = -1;
-constexpr int32_t kSizeLineFont = 1;
+constexpr int32_t kSelectAutomaticUnit = 5;
+constexpr int32_t kSelectAutomaticDecimals = -1;
+constexpr int32_t kSelectSizeLineFont = 1;
 
 // Legend entries: primary, logical, unallocated.
-constexpr int32_t kLegendEntries = 3;
+constexpr int32_t kSelectLegendEntries = 3;
 
-FXIcon* builtInIcon(FXApp* application, const FXEmbeddedArt& art) {
+FXIcon* selectPageBuiltInIcon(FXApp* application, const FXEmbeddedArt& art) {
   if (application == nullptr) return nullptr;
-  return application->loadIcon(art.bytes, art.size, kPageIconOptions, kPageIconClearColour, 0);
+  return application->loadIcon(art.bytes, art.size, kSelectPageIconOptions, kSelectPageIconClearColour, 0);
 }
 
-FXIcon* resourceIcon(FXApp* application, const char* name) {
+FXIcon* selectPageResourceIcon(FXApp* application, const char* name) {
   if (application == nullptr) return nullptr;
-  return application->loadIconShared(reinterpret_cast<const uint8_t*>(name), 0, kPageIconOptions,
-                                     kPageIconClearColour, 0);
+  return application->loadIconShared(reinterpret_cast<const uint8_t*>(name), 0, kSelectPageIconOptions,
+                                     kSelectPageIconClearColour, 0);
 }
 
-bool processorHasProperties(const FXVDaBrowser* browser) {
+bool selectPageHasProperties(const FXVDaBrowser* browser) {
   const auto* processor = dynamic_cast<const FXVProcessor*>(browser->getProcessor());
   return processor != nullptr &&
          processor->hasOperation(FXVWizardDaSelectPage::PropertiesOperation);
@@ -127,10 +127,10 @@ void FXVWizardDaSelectPage::attachUserData(FXVWizardItemInfo& info, FXVDaBrowser
 }
 
 uint32_t FXVWizardDaSelectPage::listOptionsFor(uint32_t pageOptions) {
-  uint32_t list = kListOptions;
+  uint32_t list = kSelectListOptions;
   if (pageOptions & OptionListWide) {
-    list |= kListWideBit;
-    if (pageOptions & OptionListDetails) list |= kListDetailsBit;
+    list |= kSelectListWideBit;
+    if (pageOptions & OptionListDetails) list |= kSelectListDetailsBit;
   }
   return list;
 }
@@ -148,11 +148,11 @@ void FXVWizardDaSelectPage::setUserData(Processor::RefObject* data) {
 int32_t FXVWizardDaSelectPage::setup(const FXVWizardSetup& record) {
   if (FXVWizardPage::setup(record) == 0) return 0;
   if (browser == nullptr || pageWindow == nullptr) return 0;
-  content = new FXVerticalFrame(pageWindow, kFillBoth, 0, 0, 0, 0, kContentMargin, kContentMargin,
-                                kContentMargin, kContentMargin, kSpacing, kSpacing);
+  content = new FXVerticalFrame(pageWindow, kSelectFillBoth, 0, 0, 0, 0, kSelectContentMargin, kSelectContentMargin,
+                                kSelectContentMargin, kSelectContentMargin, kSelectSpacing, kSelectSpacing);
   browser->AddRef();
   browser->attachToApplication();
-  auto* text = new FXVTextView(content, nullptr, 0, kDescriptionOptions, 0, 0, 0, 0);
+  auto* text = new FXVTextView(content, nullptr, 0, kSelectDescriptionOptions, 0, 0, 0, 0);
   text->setMargins(0, 0, 0, 0);
   text->setText(description);
   if (options & OptionGraph)
@@ -166,20 +166,20 @@ int32_t FXVWizardDaSelectPage::setup(const FXVWizardSetup& record) {
 
 void FXVWizardDaSelectPage::buildGraph() {
   auto* frame =
-      new FXHorizontalFrame(content, kLineFrameFillBoth, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  new FXVDaGraphView(frame, browser, kFillWidth);
+      new FXHorizontalFrame(content, kSelectLineFrameFillBoth, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  new FXVDaGraphView(frame, browser, kSelectFillWidth);
 }
 
 void FXVWizardDaSelectPage::buildList() {
-  auto* column = new FXVerticalFrame(content, kFillBoth, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  auto* panel = new FXVExplorerToolbarPanel(column, kToolbarPanelOptions);
-  panel->setViewMode(kPanelViewMode);
+  auto* column = new FXVerticalFrame(content, kSelectFillBoth, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  auto* panel = new FXVExplorerToolbarPanel(column, kSelectToolbarPanelOptions);
+  panel->setViewMode(kSelectPanelViewMode);
   auto* listFrame =
-      new FXHorizontalFrame(column, kLineFrameFillBoth, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+      new FXHorizontalFrame(column, kSelectLineFrameFillBoth, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   FXWindow* list = createList(listFrame);
-  if (auto* iconList = dynamic_cast<FXVIconList*>(list)) iconList->pushViewMode(kListViewMode);
+  if (auto* iconList = dynamic_cast<FXVIconList*>(list)) iconList->pushViewMode(kSelectListViewMode);
   if (list != nullptr) list->setSettingsName(ListSettingsName);
-  addWindowText(kListKey, list, 0);
+  addWindowText(kSelectListKey, list, 0);
   buildToolbar(panel, list);
 }
 
@@ -189,35 +189,35 @@ void FXVWizardDaSelectPage::buildToolbar(FXComposite* panel, FXWindow* list) {
   auto button = [&](int32_t caption, FXIcon* icon, FXObject* buttonTarget, uint32_t selector,
                     int32_t key, int32_t windowText) {
     auto* made = new FXVExplorerButton(bar, fxcataloguetext(caption), icon, icon, icon,
-                                       buttonTarget, selector, kToolbarButtonOptions, 0, 0, 0, 0,
-                                       kToolbarButtonPadding, kToolbarButtonPadding,
-                                       kToolbarButtonPadding, kToolbarButtonPadding);
+                                       buttonTarget, selector, kSelectToolbarButtonOptions, 0, 0, 0, 0,
+                                       kSelectToolbarButtonPadding, kSelectToolbarButtonPadding,
+                                       kSelectToolbarButtonPadding, kSelectToolbarButtonPadding);
     addWindowText(key, made, windowText);
   };
-  button(kViewModesCaption, builtInIcon(application, fxart_select_view_modes_16), list,
-         kListViewModeMenu, kViewModesKey, kViewModesWindowText);
-  button(kColumnsCaption, builtInIcon(application, fxart_select_columns_16), list,
-         kListColumnChooser, kColumnsKey, kColumnsWindowText);
-  if (processorHasProperties(browser))
-    button(kPropertiesCaption, resourceIcon(application, kPropertiesIconName),
-           browser->getProcessor(), PropertiesOperation, kPropertiesKey, kPropertiesWindowText);
+  button(kSelectViewModesCaption, selectPageBuiltInIcon(application, fxart_select_view_modes_16), list,
+         kSelectListViewModeMenu, kSelectViewModesKey, kSelectViewModesWindowText);
+  button(kSelectColumnsCaption, selectPageBuiltInIcon(application, fxart_select_columns_16), list,
+         kSelectListColumnChooser, kSelectColumnsKey, kSelectColumnsWindowText);
+  if (selectPageHasProperties(browser))
+    button(kSelectPropertiesCaption, selectPageResourceIcon(application, kSelectPropertiesIconName),
+           browser->getProcessor(), PropertiesOperation, kSelectPropertiesKey, kSelectPropertiesWindowText);
 }
 
 void FXVWizardDaSelectPage::buildSizeLine() {
-  auto* line = new FXHorizontalFrame(content, 0, 0, 0, 0, 0, 0, 0, 0, 0, kSpacing, kSpacing);
-  auto* caption = new FXLabel(line, fxcataloguetext(kSizeLineText), nullptr,
-                              kSizeLineLabelOptions, 0, 0, 0, 0, kSizeLinePadding,
-                              kSizeLinePadding, kSizeLinePadding, kSizeLinePadding);
-  caption->setFont(pageWindow->getApp()->getFont(kSizeLineFont));
-  sizeLabel = new FXLabel(line, FXUnicodeString(), nullptr, kSizeLineLabelOptions, 0, 0, 0, 0,
-                          kSizeLinePadding, kSizeLinePadding, kSizeLinePadding, kSizeLinePadding);
+  auto* line = new FXHorizontalFrame(content, 0, 0, 0, 0, 0, 0, 0, 0, 0, kSelectSpacing, kSelectSpacing);
+  auto* caption = new FXLabel(line, fxcataloguetext(kSelectSizeLineText), nullptr,
+                              kSelectSizeLineLabelOptions, 0, 0, 0, 0, kSelectSizeLinePadding,
+                              kSelectSizeLinePadding, kSelectSizeLinePadding, kSelectSizeLinePadding);
+  caption->setFont(pageWindow->getApp()->getFont(kSelectSizeLineFont));
+  sizeLabel = new FXLabel(line, FXUnicodeString(), nullptr, kSelectSizeLineLabelOptions, 0, 0, 0, 0,
+                          kSelectSizeLinePadding, kSelectSizeLinePadding, kSelectSizeLinePadding, kSelectSizeLinePadding);
 }
 
 void FXVWizardDaSelectPage::buildLegend() {
-  auto* legend = new FXHorizontalFrame(content, kUniformFillWidth, 0, 0, 0, 0, 0, 0, 0, 0,
-                                       kSpacing, kSpacing);
-  for (int32_t index = 0; index < kLegendEntries; ++index)
-    new FXVDaColorControl(legend, browser, index, kFillWidth);
+  auto* legend = new FXHorizontalFrame(content, kSelectUniformFillWidth, 0, 0, 0, 0, 0, 0, 0, 0,
+                                       kSelectSpacing, kSelectSpacing);
+  for (int32_t index = 0; index < kSelectLegendEntries; ++index)
+    new FXVDaColorControl(legend, browser, index, kSelectFillWidth);
 }
 
 FXWindow* FXVWizardDaSelectPage::createList(FXComposite* parent) {
@@ -283,7 +283,7 @@ int32_t FXVWizardDaSelectPage::updateSelectionSize(void*) {
   }
   if (sizeLabel != nullptr)
     sizeLabel->setText(diskadmin::fromProcessorString(
-        Processor::FormatSize(double(usedBytes), kAutomaticUnit, kAutomaticDecimals)));
+        Processor::FormatSize(double(usedBytes), kSelectAutomaticUnit, kSelectAutomaticDecimals)));
   updateNextButton();
   return 1;
 }
