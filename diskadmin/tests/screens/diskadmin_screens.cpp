@@ -13,10 +13,12 @@
 // "pending X Y W H" and "pending-text X Y W H" once the pending dialog stands (the commit waits at its
 // first operation for a key, so that the dialog can be photographed first); "commit N" with the
 // commit's result word; "partitions" ... "partitions end"; "bye" once the engine is shut down;
-// "FAIL ..." when it cannot go on.
+// "FAIL ..." when it cannot go on. After a commit that succeeded, and alone with "--page", it shows
+// the wizards' disk selection page (screens_page.h).
 
 #include <unistd.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -29,6 +31,7 @@
 #include "diskadmin/da_properties.h"
 #include "diskadmin/tests/screens/screens_app.h"
 #include "diskadmin/tests/screens/screens_operations.h"
+#include "diskadmin/tests/screens/screens_page.h"
 #include "diskadmin/tests/screens/screens_report.h"
 #include "toolkit/app/event.h"
 #include "toolkit/core/message_types.h"
@@ -129,6 +132,13 @@ int main(int argc, char** argv) {
   new screens::ResizeOperation(screens::IdResize, processor, application);
   new screens::DeleteOperation(screens::IdDelete, processor, application);
   new FXVDaProperties(processor);
+  if (argc > 1 && std::strcmp(argv[1], "--page") == 0) {
+    const int status = screens::runSelectPages(application, *browser);
+    browser.reset();
+    application.exit(0);
+    say("bye");
+    return status;
+  }
   ScreenKeys keys(application, *processor);
 
   auto* window = new FXMainWindow(&application, FXUnicodeString::fromUtf16(u"Disks"), nullptr,
@@ -149,6 +159,8 @@ int main(int argc, char** argv) {
   const int32_t status = application.runModalFor(window);
   window->destroy();
   delete window;
+  // After the commit the same boot walks the selection page over the disks as they now stand.
+  if (keys.committed && status == 0) screens::runSelectPages(application, *browser);
   browser.reset();
   application.exit(0);
   say("bye");

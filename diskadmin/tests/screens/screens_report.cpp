@@ -8,6 +8,8 @@
 #include "diskadmin/da_graph_view.h"
 #include "diskadmin/da_items.h"
 #include "toolkit/windows/window.h"
+#include "widgets/elements/icon_group.h"
+#include "widgets/elements/icon_list.h"
 
 namespace screens {
 namespace {
@@ -68,6 +70,24 @@ void sayBlocks(FXVDaGraphView& graph) {
       say("block" + numbers({lineIndex}) + describe(block->getItem()) + numbers({x, y}));
     }
     ++lineIndex;
+  }
+}
+
+void sayRows(FXVIconList& list) {
+  for (FXVIconGroup* group : list.iconGroups()) {
+    for (FXVTerminal* element : group->getElements()) {
+      FXVIconItem* row = fxviconitemof(element);
+      if (row == nullptr) continue;
+      FXVPoint centre{row->getWidth() / 2, row->getHeight() / 2};
+      row->toWindow(centre);
+      if (centre.y <= 0 || centre.y >= list.getHeight() ||
+          list.elementAt(centre.x, centre.y) != row)
+        continue;
+      int16_t x = int16_t(centre.x);
+      int16_t y = int16_t(centre.y);
+      list.translateToScreen(x, y);
+      say("row" + describe(row->getItem()) + numbers({x, y}));
+    }
   }
 }
 

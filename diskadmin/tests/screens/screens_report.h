@@ -7,6 +7,7 @@
 
 class FXWindow;
 class FXVDaGraphView;
+class FXVIconList;
 
 namespace screens {
 
@@ -18,6 +19,9 @@ void sayPoint(const char* what, const FXWindow& window, int32_t x, int32_t y);
 // "@@ block LINE KIND FSKIND START SIZE X Y" for each block of the graph (disk blocks give the
 // disk's sector count as SIZE), centres on the screen.
 void sayBlocks(FXVDaGraphView& graph);
+// "@@ row KIND FSKIND START SIZE X Y" for each row of the list shown whole, centres on the
+// screen.
+void sayRows(FXVIconList& list);
 // "@@ partitions", the kernel's partition list line by line, then "@@ partitions end".
 void sayKernelPartitions();
 

@@ -7,7 +7,13 @@ on writable copies of the sample disks (labels "medium" and "heavy"):
   with the mouse, and the dialog accepted;
 - its FAT32 partition is deleted by Delete;
 - F9 commits under the pending dialog; the program syncs, rescans and prints the kernel's
-  partition list, and the boot ends with status 0.
+  partition list;
+- then the wizards' disk selection page stands in a wizard over the disks as the commit left them,
+  first in graph mode, then in list mode: a partition picked by the mouse in each, the pick moved
+  by the keys (Tab, arrows, Space), each pick's size line and Next as the program reports them, a
+  screendump of each mode; Next on the list page ends the wizard and the boot ends with status 0.
+
+A second, short boot at 8 bpp shows the selection page alone ("--page") and walks it the same way.
 
 The operation dialog and the pending dialog are compared with small goldens
 (diskadmin/tests/golden/screens_<name>_32.png; VELMORA_UPDATE_GOLDENS set writes them instead, to
@@ -59,6 +65,10 @@ DRAG_PIXELS = 240
 # Where the pointer waits before a picture: the window's corner, clear of every dialog.
 ASIDE = (4, 470)
 BLOCK = r"^block (\d+) (\d+) (\d+) (\d+) (\d+) (\d+) (\d+)$"
+ROW = r"^row (\d+) (\d+) (\d+) (\d+) (\d+) (\d+)$"
+PICK = r"^pick (\d+) ([01]) (\S*)$"
+# Item kinds of partitions as the program reports them: primary and logical.
+PARTITION_KINDS = (10, 11)
 
 
 def run(argv, **kwargs):
@@ -178,6 +188,7 @@ class DiskadminScreens(unittest.TestCase):
             self.assertEqual(machine.expect(r"^commit (-?\d+)$").group(1), "0")
             listed = [line for line in (m.group(1) for m in machine.collect(
                 r"^  (.*)$", r"^partitions end$"))]
+            walk_select_page(self, machine, hand, work, "32")
             self.assertEqual(machine.wait_exit(), 0)
         total = time.monotonic() - began
         print(f"\ndiskadmin_screens: window up {up:.1f} s after qemu's start, boot {total:.1f} s",
@@ -212,6 +223,79 @@ class DiskadminScreens(unittest.TestCase):
         self.assertLess(size, ext2_before, dump)
         check = run(["e2fsck", "-fn", str(region(image, start, size, work / "ext2.img"))])
         self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
+
+
+def pick(machine):
+    """The program's report after a change of the pick: (count, Next enabled, size text)."""
+    match = machine.expect(PICK)
+    return int(match.group(1)), match.group(2) == "1", match.group(3)
+
+
+def page_shown(machine, pattern):
+    """The page's rows or blocks, Next's centre, the wizard's box, once page N stands."""
+    seen = []
+    machine.expect(r"^page \d+$", seen)
+    places = [numbers(m) for m in (re.search(pattern, line) for line in seen) if m]
+    next_button = [numbers(m) for m in (re.search(r"^next (\d+) (\d+)$", line) for line in seen)
+                   if m]
+    box = [numbers(m) for m in (re.search(r"^wizard (\d+) (\d+) (\d+) (\d+)$", line)
+                                for line in seen) if m]
+    return places, next_button[-1], box[-1]
+
+
+def photograph(test, machine, work, box, name):
+    """A screendump of the wizard, kept in the work folder: the page is drawn, not blank."""
+    time.sleep(1.0)
+    shown = pictures.crop(machine.screendump(f"{name}.ppm"), box)
+    pictures.write_png(shown, work / f"{name}.png")
+    colours = {bytes(shown.rgb[i:i + 3]) for i in range(0, len(shown.rgb), 3 * 97)}
+    test.assertGreater(len(colours), 6, f"{name}: the wizard looks blank")
+
+
+def walk_select_page(test, machine, hand, work, depth):
+    """Graph mode, then list mode: a partition by the mouse, the keys, Next."""
+    blocks, next_button, box = page_shown(machine, BLOCK)
+    partitions_shown = [b for b in blocks if b[1] in PARTITION_KINDS and b[4] > 0]
+    test.assertTrue(partitions_shown, blocks)
+    hand.click_at(*partitions_shown[0][5:7])
+    count, enabled, size = pick(machine)
+    test.assertEqual((count, enabled), (1, True))
+    test.assertNotEqual(size, "0_B")
+    # The graph moves its focus, and with it the pick, by the arrows.
+    machine.send_key("right")
+    count, enabled, _ = pick(machine)
+    test.assertGreaterEqual(count, 1)
+    photograph(test, machine, work, box, f"select_graph_{depth}")
+    hand.click_at(*next_button)
+
+    rows, next_button, box = page_shown(machine, ROW)
+    partition_rows = [r for r in rows if r[0] in PARTITION_KINDS and r[3] > 0]
+    test.assertTrue(partition_rows, rows)
+    # List and graph share the browser's pick: Next stays as the graph left it.
+    hand.click_at(*partition_rows[0][4:6])
+    count, enabled, size = pick(machine)
+    test.assertEqual((count, enabled), (1, True))
+    test.assertNotEqual(size, "0_B")
+    machine.send_key("tab")
+    machine.send_key("shift", "tab")
+    machine.send_key("down")
+    count, enabled, _ = pick(machine)
+    test.assertGreaterEqual(count, 1)
+    machine.send_key("spc")
+    photograph(test, machine, work, box, f"select_list_{depth}")
+    hand.click_at(*next_button)
+    test.assertGreaterEqual(int(machine.expect(r"^finish (\d+)$").group(1)), 0)
+
+
+class DiskadminSelectPage(unittest.TestCase):
+    def test_select_page_at_8_bpp(self):
+        work = workdir("diskadmin-select-page")
+        disks = [Disk(str(BUILD / "disks" / sample_disks.PARTITIONED), "ahci", snapshot=True)]
+        with Machine(kernel(), INITRAMFS, PROFILES["8"], disks, gpm=True, timeout=RUN_SECONDS,
+                     workdir=work, memory_mib=LARGE_PAYLOAD_MIB,
+                     payload_args=["--page"]) as machine:
+            walk_select_page(self, machine, Pointer(machine), work, "8")
+            self.assertEqual(machine.wait_exit(), 0)
 
 
 if __name__ == "__main__":
