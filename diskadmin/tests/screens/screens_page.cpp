@@ -7,7 +7,9 @@
 #include "appframe/wizard/wizard_dialog.h"
 #include "appframe/wizard/wizard_item_info.h"
 #include "diskadmin/da_browser.h"
+#include "diskadmin/da_graph_items.h"
 #include "diskadmin/da_graph_view.h"
+#include "diskadmin/da_items.h"
 #include "diskadmin/da_partition_list.h"
 #include "diskadmin/tests/screens/screens_app.h"
 #include "diskadmin/tests/screens/screens_report.h"
@@ -83,7 +85,10 @@ class PagesWizard : public FXVWizardDialog {
     const FXUnicodeString size = page != nullptr && page->getSizeLabel() != nullptr
                                      ? page->getSizeLabel()->getText()
                                      : FXUnicodeString();
-    say("pick " + std::to_string(picked.size()) + (next ? " 1 " : " 0 ") + narrow(size));
+    const auto* current = daItemAs<FXVDaHolder>(browser.getCurrentItem());
+    const uint32_t start = current != nullptr ? current->startSector : 0;
+    say("pick " + std::to_string(picked.size()) + (next ? " 1 " : " 0 ") + narrow(size) + " " +
+        std::to_string(start));
   }
 
  private:

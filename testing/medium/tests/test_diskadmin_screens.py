@@ -66,7 +66,7 @@ DRAG_PIXELS = 240
 ASIDE = (4, 470)
 BLOCK = r"^block (\d+) (\d+) (\d+) (\d+) (\d+) (\d+) (\d+)$"
 ROW = r"^row (\d+) (\d+) (\d+) (\d+) (\d+) (\d+)$"
-PICK = r"^pick (\d+) ([01]) (\S*)$"
+PICK = r"^pick (\d+) ([01]) (\S*) (\d+)$"
 # Item kinds of partitions as the program reports them: primary and logical.
 PARTITION_KINDS = (10, 11)
 
@@ -225,10 +225,14 @@ class DiskadminScreens(unittest.TestCase):
         self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
 
 
-def pick(machine):
-    """The program's report after a change of the pick: (count, Next enabled, size text)."""
-    match = machine.expect(PICK)
-    return int(match.group(1)), match.group(2) == "1", match.group(3)
+def settle(machine, wanted):
+    """Reads the program's pick reports, (count, Next enabled, size text, current start), until
+    one satisfies wanted: a click or key makes an item current before it picks it."""
+    while True:
+        match = machine.expect(PICK)
+        report = (int(match.group(1)), match.group(2) == "1", match.group(3), int(match.group(4)))
+        if wanted(report):
+            return report
 
 
 def page_shown(machine, pattern):
@@ -253,34 +257,34 @@ def photograph(test, machine, work, box, name):
 
 
 def walk_select_page(test, machine, hand, work, depth):
-    """Graph mode, then list mode: a partition by the mouse, the keys, Next."""
+    """Graph mode, then list mode: a partition by the mouse, then the keys, then Next."""
     blocks, next_button, box = page_shown(machine, BLOCK)
-    partitions_shown = [b for b in blocks if b[1] in PARTITION_KINDS and b[4] > 0]
-    test.assertTrue(partitions_shown, blocks)
-    hand.click_at(*partitions_shown[0][5:7])
-    count, enabled, size = pick(machine)
-    test.assertEqual((count, enabled), (1, True))
+    shown = [b for b in blocks if b[1] in PARTITION_KINDS and b[4] > 0]
+    test.assertTrue(shown, blocks)
+    first = shown[0]
+    hand.click_at(*first[5:7])
+    count, enabled, size, current = settle(machine, lambda r: r[0] >= 1)
+    test.assertEqual((count, enabled, current), (1, True, first[3]))
     test.assertNotEqual(size, "0_B")
-    # The graph moves its focus, and with it the pick, by the arrows.
+    # The arrows move the graph's focus to the next block, which becomes the pick.
     machine.send_key("right")
-    count, enabled, _ = pick(machine)
-    test.assertGreaterEqual(count, 1)
+    settle(machine, lambda r: r[3] != first[3] and r[0] >= 1 and r[1])
     photograph(test, machine, work, box, f"select_graph_{depth}")
     hand.click_at(*next_button)
 
     rows, next_button, box = page_shown(machine, ROW)
-    partition_rows = [r for r in rows if r[0] in PARTITION_KINDS and r[3] > 0]
-    test.assertTrue(partition_rows, rows)
-    # List and graph share the browser's pick: Next stays as the graph left it.
-    hand.click_at(*partition_rows[0][4:6])
-    count, enabled, size = pick(machine)
-    test.assertEqual((count, enabled), (1, True))
+    rows = [r for r in rows if r[0] in PARTITION_KINDS and r[3] > 0]
+    test.assertGreaterEqual(len(rows), 2, rows)
+    hand.click_at(*rows[0][4:6])
+    count, enabled, size, current = settle(machine, lambda r: r[3] == rows[0][2] and r[0] >= 1)
+    test.assertTrue(enabled)
     test.assertNotEqual(size, "0_B")
+    # Tab leaves the list and Shift+Tab comes back; Down moves the pick to the next row and Space
+    # keeps a pick.
     machine.send_key("tab")
     machine.send_key("shift", "tab")
     machine.send_key("down")
-    count, enabled, _ = pick(machine)
-    test.assertGreaterEqual(count, 1)
+    settle(machine, lambda r: r[3] != rows[0][2] and r[0] >= 1 and r[1])
     machine.send_key("spc")
     photograph(test, machine, work, box, f"select_list_{depth}")
     hand.click_at(*next_button)
