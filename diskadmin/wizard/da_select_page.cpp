@@ -250,41 +250,55 @@ void FXVWizardDaSelectPage::onLeave() {
 }
 
 bool FXVWizardDaSelectPage::isHugeDisk(FXVBrowserItem* item) {
-  auto* disk = dynamic_cast<FXVDaDisk*>(item);
+  auto* disk = const_cast<FXVDaDisk*>(daItemAs<FXVDaDisk>(item));
   if (disk == nullptr) return false;
   if (!disk->isLoaded()) disk->load();
   return (disk->flags & FXVDaBrowserItem::FlagHugeDisk) != 0;
 }
 
-std::vector<FXVBrowserItem*> FXVWizardDaSelectPage::countedPicks() {
-  std::vector<FXVBrowserItem*> picked;
+FXVWizardDaSelectPage::PickTotal FXVWizardDaSelectPage::totalPicks() {
+  PickTotal total;
+  picked.clear();
   browser->getItemsInState(browser->getActivationSet(), picked);
-  std::erase_if(picked, isHugeDisk);
-  return picked;
+  for (FXVBrowserItem* item : picked) {
+    // Nearly every pick is a partition: its class is asked once, without a cast's walk.
+    if (item->getClassInfo() == &FXVDaHolder::classSlot) {
+      auto* holder = static_cast<FXVDaHolder*>(item);
+      if (!holder->isLoaded()) holder->load();
+      // Each part fits 32 bits of sectors times the sector size; the sum needs 64 bits.
+      total.usedBytes += uint64_t(holder->usedSectors()) * holder->sectorSize;
+      total.counted = true;
+    } else if (!isHugeDisk(item)) {
+      total.counted = true;
+    }
+  }
+  return total;
+}
+
+void FXVWizardDaSelectPage::showNextEnabled(bool enabled) {
+  FXWindow* next = wizard != nullptr ? wizard->getNextButton() : nullptr;
+  if (next == nullptr || ((next->getFlags() & FXWindow::FlagEnabled) != 0) == enabled) return;
+  if (enabled)
+    next->enable();
+  else
+    next->disable();
 }
 
 void FXVWizardDaSelectPage::updateNextButton() {
-  if (wizard == nullptr || wizard->getNextButton() == nullptr || browser == nullptr) return;
-  if (countedPicks().empty())
-    wizard->getNextButton()->disable();
-  else
-    wizard->getNextButton()->enable();
+  if (browser != nullptr) showNextEnabled(totalPicks().counted);
 }
 
 int32_t FXVWizardDaSelectPage::updateSelectionSize(void*) {
   if ((options & OptionSizeLine) == 0 || browser == nullptr) return 1;
-  // Each part fits 32 bits of sectors times the sector size; the sum needs 64 bits.
-  uint64_t usedBytes = 0;
-  for (FXVBrowserItem* item : countedPicks()) {
-    auto* holder = dynamic_cast<FXVDaHolder*>(item);
-    if (holder == nullptr || !FXVDaBrowserItem::isPartitionKind(holder->getKind())) continue;
-    if (!holder->isLoaded()) holder->load();
-    usedBytes += uint64_t(holder->usedSectors()) * holder->sectorSize;
+  const PickTotal total = totalPicks();
+  // Formatting the size costs more than the sum: only a changed sum is shown anew.
+  if (sizeLabel != nullptr && (!sizeShown || total.usedBytes != shownBytes)) {
+    sizeLabel->setText(diskadmin::fromProcessorString(Processor::FormatSize(
+        double(total.usedBytes), kSelectAutomaticUnit, kSelectAutomaticDecimals)));
+    shownBytes = total.usedBytes;
+    sizeShown = true;
   }
-  if (sizeLabel != nullptr)
-    sizeLabel->setText(diskadmin::fromProcessorString(
-        Processor::FormatSize(double(usedBytes), kSelectAutomaticUnit, kSelectAutomaticDecimals)));
-  updateNextButton();
+  showNextEnabled(total.counted);
   return 1;
 }
 

@@ -106,8 +106,19 @@ class FXVWizardDaSelectPage : public FXVWizardPage {
   void buildToolbar(FXComposite* panel, FXWindow* list);
   void buildSizeLine();
   void buildLegend();
-  // The picks that count: every member of the pick set but disks too large to count.
-  std::vector<FXVBrowserItem*> countedPicks();
+  // The used bytes of the picked partitions, and whether anything that counts is picked (every
+  // pick but a disk too large to count).
+  struct PickTotal {
+    uint64_t usedBytes = 0;
+    bool counted = false;
+  };
+  PickTotal totalPicks();
+  void showNextEnabled(bool enabled);
+
+  // The pick set's members while they are summed, kept to spare an allocation each time.
+  std::vector<FXVBrowserItem*> picked;
+  uint64_t shownBytes = 0;
+  bool sizeShown = false;
 
   // Pending while a disk too large to count waits to leave the pick set: a member may not leave
   // the set while the set still tells of its arrival.
