@@ -276,8 +276,10 @@ FXVWizardDaSelectPage::PickTotal FXVWizardDaSelectPage::totalPicks() {
 }
 
 void FXVWizardDaSelectPage::showNextEnabled(bool enabled) {
-  FXWindow* next = wizard != nullptr ? wizard->getNextButton() : nullptr;
-  if (next == nullptr || ((next->getFlags() & FXWindow::FlagEnabled) != 0) == enabled) return;
+  // The wizard may hold its buttons while it switches pages: the call goes through whatever the
+  // button shows now.
+  FXVWizardButton* next = wizard != nullptr ? wizard->getNextButton() : nullptr;
+  if (next == nullptr) return;
   if (enabled)
     next->enable();
   else
