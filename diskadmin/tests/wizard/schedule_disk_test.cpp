@@ -82,5 +82,19 @@ TEST_F(ScheduleDiskTest, NothingPendingShowsAnEmptyText) {
   EXPECT_EQ(schedule.readValue(nullptr), 0);
 }
 
+TEST_F(ScheduleDiskTest, ADescriptionQuotingMarkupIsShownAsItIs) {
+  if (IsSkipped()) return;
+  // A label read from a disk may hold anything, markup included.
+  const std::u16string quoted = u"Label: <b>DATA</b> <image file=x.png>";
+  DaProcessor::SetDescriptionFlag(0);
+  DaProcessor::AddDescription(Processor::String(quoted.data(), int32_t(quoted.size())), 1);
+  FXVWizardDASchedule schedule(0, 0);
+  schedule.createWidget(makeShell(400, 300), nullptr, 0);
+  showShell();
+  schedule.writeValue(0);
+  EXPECT_EQ(shownText(schedule), quoted + u"\n");
+  EXPECT_EQ(DaProcessor::FirstDescription(), nullptr);
+}
+
 }  // namespace
 }  // namespace VELMORA_TEST_FILE

@@ -194,6 +194,22 @@ TEST_F(SelectPageTest, ADiskTooLargeToCountIsNotPicked) {
   EXPECT_TRUE(wizard->nextEnabled());
 }
 
+TEST_F(SelectPageTest, SizesBeyond32BitsOfSectorsAddUp) {
+  // Two partitions of 3 * 2^30 sectors each, wholly used: their sectors overflow 32 bits.
+  constexpr uint32_t kLarge = 0xC0000000u;
+  datest::ModelDisk& gaps = engine.disks[2];
+  gaps.answers[197] = 0xFFFFFFFE;
+  gaps.holders = {
+      datest::modelHolder(0x321, 0x421, 63, kLarge, {{231, 1}, {91, 1}, {65, 0x07}, {206, 0}}),
+      datest::modelHolder(0x323, 0x423, 63 + kLarge, kLarge,
+                          {{231, 1}, {91, 1}, {65, 0x07}, {206, 0}}),
+  };
+  show(Page::OptionSizeLine);
+  pick(*item(datest::kGapsDisk, 0x321), true);
+  pick(*item(datest::kGapsDisk, 0x323), true);
+  EXPECT_EQ(shownSize(), sizeText(2 * uint64_t(kLarge) * kSector));
+}
+
 TEST_F(SelectPageTest, PictureInGraphMode) {
   Page& page = show(Page::OptionGraph | Page::OptionSizeLine);
   pick(*item(datest::kMbrDisk, 0x301), true);
