@@ -13,6 +13,8 @@
 #include "disk/da_engine.h"
 #include "disk/da_ids.h"
 #include "disk/stddisk.h"
+#include "diskadmin/da_browser.h"
+#include "diskadmin/da_items.h"
 #include "diskadmin/da_resizer.h"
 #include "diskadmin/da_spinner.h"
 #include "diskadmin/tests/wizard/wizard_fixture.h"
@@ -143,6 +145,38 @@ TEST_F(SubitemsDiskTest, ThePageBuiltAgainOnTheNextVisitShowsTheEngine) {
   ASSERT_NE(size->widget, nullptr);
   expectEngineShown();
   EXPECT_EQ(da_query(da_qry::kResultSize) / kCylinder, 15000 / kCylinder + 1);
+}
+
+// The page's mask with 0x400: the bar always comes from the engine, the partition is found again
+// only with 0x11, and the item is read again (its colour) only with 0x100.
+TEST_F(SubitemsDiskTest, TheResizerTakesThePagesMask) {
+  driver().start();
+  FXVDaResizer* bar = resizer->resizer();
+  const auto* shownHolder = daItemAs<FXVDaHolder>(bar->getItem());
+  ASSERT_NE(shownHolder, nullptr);
+  EXPECT_EQ(shownHolder->disk, disk(kGapsDisk)->handle);
+  // The pending create moves to the blank disk.
+  const auto blank = int32_t(disk(1)->handle);
+  for (auto [code, value] : {std::pair{da_cmd::kSelectDisk, blank}, {da_cmd::kBeginCreate, 0},
+                             {da_cmd::kTargetDisk, blank}, {da_cmd::kRequestedStart, 63},
+                             {da_cmd::kRequestedSize, int32_t(10 * kCylinder)},
+                             {da_cmd::kWantPrimary, 1}, {da_cmd::kFsType, kFat16}})
+    da().runEngineCommand(code, value);
+  ASSERT_NE(da_query(da_qry::kRegionSize), int64_t(kRegionSize));
+  resizer->writeValue(0);
+  EXPECT_EQ(bar->getTotal(), uint32_t(da_query(da_qry::kRegionSize)));
+  EXPECT_EQ(daItemAs<FXVDaHolder>(bar->getItem())->disk, disk(kGapsDisk)->handle);
+  resizer->writeValue(0x11);
+  ASSERT_NE(daItemAs<FXVDaHolder>(bar->getItem()), nullptr);
+  EXPECT_EQ(daItemAs<FXVDaHolder>(bar->getItem())->disk, disk(1)->handle);
+  // A new primary colour reaches the bar with 0x100 only.
+  const uint32_t primary = FXVDaBrowser::getDaColor(FXVDaBrowser::ColorPrimary);
+  FXVDaBrowser::setDaColor(FXVDaBrowser::ColorPrimary, 0xff123456);
+  resizer->writeValue(0);
+  EXPECT_EQ(bar->getSegmentColour(), primary);
+  resizer->writeValue(0x100);
+  EXPECT_EQ(bar->getSegmentColour(), 0xff123456u);
+  FXVDaBrowser::setDaColor(FXVDaBrowser::ColorPrimary, primary);
 }
 
 TEST_F(SubitemsDiskTest, TheLabelFieldTakesTheLengthOfThePendingFileSystem) {
