@@ -44,7 +44,7 @@ class Recorder : public FXObject {
 class ResizeParamsTest : public dawiztest::ModelWizardTest {
  protected:
   void SetUp() override {
-    ModelWizardTest::SetUp();
+    dawiztest::ModelWizardTest::SetUp();
     engine.query_functions[kQueryPendingFsKind] = [this] { return intptr_t(pendingKind); };
   }
   FXVResizeParamsFS* makePanel(int32_t kind, FXObject* target) {

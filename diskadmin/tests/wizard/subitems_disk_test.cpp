@@ -44,7 +44,7 @@ class SubitemsDiskTest : public dawiztest::RealWizardTest {
   // A FAT16 primary of 10 cylinders begun at the region's start; page 0 holds the size (typed in
   // sectors), the free space before and after, the resizer and the label; page 1 nothing.
   void SetUp() override {
-    RealWizardTest::SetUp();
+    dawiztest::RealWizardTest::SetUp();
     if (IsSkipped()) return;
     const auto handle = int32_t(disk(kGapsDisk)->handle);
     for (auto [code, value] :

@@ -29,7 +29,7 @@ using dawiztest::Text;
 class ViewSubitemsTest : public dawiztest::ModelWizardTest {
  protected:
   void SetUp() override {
-    ModelWizardTest::SetUp();
+    dawiztest::ModelWizardTest::SetUp();
     FXVDaBrowser* shown = &makeBrowser();
     auto* lists = new FXVWizardChooseItem(nullptr, &itemValue, FXUnicodeString());
     partitions = new FXVWizardDaPartitionList(shown, 0);

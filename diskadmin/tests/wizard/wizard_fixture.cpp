@@ -104,24 +104,4 @@ FXVWizardChoosePage* WizardDriver::page() {
   return dynamic_cast<FXVWizardChoosePage*>(wizard->currentPage());
 }
 
-void RealWizardTest::TearDown() {
-  made.reset();
-  RealDisksTest::TearDown();
-}
-
-WizardDriver& RealWizardTest::driver() {
-  if (!made) made = std::make_unique<WizardDriver>(da());
-  return *made;
-}
-
-void ModelWizardTest::TearDown() {
-  made.reset();
-  ViewsTest::TearDown();
-}
-
-WizardDriver& ModelWizardTest::driver() {
-  if (!made) made = std::make_unique<WizardDriver>(da());
-  return *made;
-}
-
 }  // namespace dawiztest

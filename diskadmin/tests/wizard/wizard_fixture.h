@@ -5,6 +5,7 @@
 // GUI thread.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,24 +67,25 @@ class WizardDriver {
   PageWizard* wizard;
 };
 
-// The real engine's three disks with a wizard.
-class RealWizardTest : public datest::RealDisksTest {
+// A views fixture with a wizard, made on first use and deleted before the fixture's application.
+template <class Base>
+class WithWizard : public Base {
  protected:
-  void TearDown() override;
-  WizardDriver& driver();
+  void TearDown() override {
+    made.reset();
+    Base::TearDown();
+  }
+  WizardDriver& driver() {
+    if (!made) made = std::make_unique<WizardDriver>(this->da());
+    return *made;
+  }
 
  private:
   std::unique_ptr<WizardDriver> made;
 };
 
-// The scripted engine's three-disk model with a wizard.
-class ModelWizardTest : public datest::ViewsTest {
- protected:
-  void TearDown() override;
-  WizardDriver& driver();
-
- private:
-  std::unique_ptr<WizardDriver> made;
-};
+// The real engine's three disks, and the scripted engine's three-disk model.
+using RealWizardTest = WithWizard<datest::RealDisksTest>;
+using ModelWizardTest = WithWizard<datest::ViewsTest>;
 
 }  // namespace dawiztest
