@@ -4,6 +4,7 @@
 #include "diskadmin/da_texts.h"
 #include "disk/da_ids.h"
 #include "disk/fs_kind.h"
+#include "toolkit/app/app.h"
 #include "toolkit/controls/radio_button.h"
 #include "toolkit/controls/text/text.h"
 #include "toolkit/layout/group_box.h"
