@@ -8,6 +8,14 @@ constexpr int32_t kSpinnerPadding = 2;
 // Value, limits and step: everything.
 constexpr uint32_t kReadEverything = 0xFFFFFFFF;
 
+// The free-space spinners take no command or query of their own.
+template <class Spinner>
+FXVSpinnerDA* makeFreeSpinner(FXComposite* parent, int32_t columns, FXObject* target,
+                              uint32_t messageId, uint32_t options) {
+  return new Spinner(parent, columns, target, messageId, options, 0, 0, 0, 0, kSpinnerPadding,
+                     kSpinnerPadding, kSpinnerPadding, kSpinnerPadding);
+}
+
 }  // namespace
 
 FXVWizardDANumber::FXVWizardDANumber(int32_t command, int32_t query, const FXUnicodeString& caption,
@@ -40,9 +48,7 @@ FXVWizardDAFreeBefore::FXVWizardDAFreeBefore(const FXUnicodeString& caption, uin
 
 FXVSpinnerDA* FXVWizardDAFreeBefore::makeSpinner(FXComposite* parent, FXObject* target,
                                                  uint32_t messageId) {
-  return new FXVSpinnerDAFreeBefore(parent, columns, target, messageId, widgetOptions, 0, 0, 0, 0,
-                                    kSpinnerPadding, kSpinnerPadding, kSpinnerPadding,
-                                    kSpinnerPadding);
+  return makeFreeSpinner<FXVSpinnerDAFreeBefore>(parent, columns, target, messageId, widgetOptions);
 }
 
 FXVWizardDAFreeAfter::FXVWizardDAFreeAfter(const FXUnicodeString& caption, uint32_t widgetOptions)
@@ -50,7 +56,5 @@ FXVWizardDAFreeAfter::FXVWizardDAFreeAfter(const FXUnicodeString& caption, uint3
 
 FXVSpinnerDA* FXVWizardDAFreeAfter::makeSpinner(FXComposite* parent, FXObject* target,
                                                 uint32_t messageId) {
-  return new FXVSpinnerDAFreeAfter(parent, columns, target, messageId, widgetOptions, 0, 0, 0, 0,
-                                   kSpinnerPadding, kSpinnerPadding, kSpinnerPadding,
-                                   kSpinnerPadding);
+  return makeFreeSpinner<FXVSpinnerDAFreeAfter>(parent, columns, target, messageId, widgetOptions);
 }

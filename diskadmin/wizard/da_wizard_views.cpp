@@ -17,8 +17,15 @@ constexpr int32_t kLegendPadding = 4;
 // The lists' view mode in a wizard: details.
 constexpr int32_t kListViewMode = 2;
 
-FXPacker* listFrame(FXComposite* parent, uint32_t options) {
-  return new FXPacker(parent, options, 0, 0, 0, 0, 0, 0, 0, 0, kViewSpacing, kViewSpacing);
+// A list in a packer of its own, showing details; it reports through the browser only.
+template <class List>
+List* makeList(FXComposite* parent, uint32_t frameOptions, FXVDaBrowser* browser,
+               uint32_t options) {
+  auto* frame = new FXPacker(parent, frameOptions, 0, 0, 0, 0, 0, 0, 0, 0, kViewSpacing,
+                             kViewSpacing);
+  auto* list = new List(frame, browser, options);
+  list->pushViewMode(kListViewMode);
+  return list;
 }
 
 }  // namespace
@@ -27,9 +34,7 @@ FXVWizardDaPartitionList::FXVWizardDaPartitionList(FXVDaBrowser* browser, uint32
     : FXVWizardDaSubitem(browser, widgetOptions) {}
 
 FXWindow* FXVWizardDaPartitionList::createWidget(FXComposite* parent, FXObject*, uint32_t) {
-  auto* made = new FXVDaPartitionList(listFrame(parent, kPartitionListFrame), browser, widgetOptions);
-  made->pushViewMode(kListViewMode);
-  widget = made;
+  widget = makeList<FXVDaPartitionList>(parent, kPartitionListFrame, browser, widgetOptions);
   return widget;
 }
 
@@ -41,9 +46,7 @@ FXVWizardDaDiskList::FXVWizardDaDiskList(FXVDaBrowser* browser, uint32_t widgetO
     : FXVWizardDaSubitem(browser, widgetOptions) {}
 
 FXWindow* FXVWizardDaDiskList::createWidget(FXComposite* parent, FXObject*, uint32_t) {
-  auto* made = new FXVDaDiskList(listFrame(parent, kDiskListFrame), browser, widgetOptions);
-  made->pushViewMode(kListViewMode);
-  widget = made;
+  widget = makeList<FXVDaDiskList>(parent, kDiskListFrame, browser, widgetOptions);
   return widget;
 }
 

@@ -2,6 +2,7 @@
 
 #include "diskadmin/da_items_engine.h"
 #include "diskadmin/da_texts.h"
+#include "disk/da_ids.h"
 #include "disk/fs_kind.h"
 #include "toolkit/app/app.h"
 #include "toolkit/controls/radio_button.h"
@@ -13,9 +14,6 @@ namespace {
 const FXMapEntry resizeParamsMap[] = {
     fxmapentry<&FXVResizeParamsFS::onCmdKind>(MsgCommand, FXVResizeParamsFS::IdKind),
 };
-
-// The pending operation's file-system kind.
-constexpr int kQueryPendingFsKind = 164;
 
 struct KindTexts {
   int32_t caption;
@@ -61,7 +59,7 @@ FXVResizeParamsFS::FXVResizeParamsFS(FXComposite* parent, FXObject* target, uint
       kindTarget(target, &chosenKind, 0, KindDataType) {
   setTarget(target);
   setSelector(selector);
-  const int current = int(diskadmin::daQuery(kQueryPendingFsKind));
+  const int current = int(diskadmin::daQuery(da_qry::kPendingFsType));
   auto* inner = new FXVerticalFrame(this, kInnerFrame, 0, 0, 0, 0, kInnerLeft, kInnerRight,
                                     kInnerTop, kInnerBottom, kInnerHSpacing, kInnerVSpacing);
   for (int32_t kind = 0; kind < KindCount; ++kind) {
