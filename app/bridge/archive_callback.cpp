@@ -1,36 +1,26 @@
 // The archive media's questions, asked on the GUI thread.
 #include "app/bridge/archive_callback.h"
 
-#include <iterator>
 
 #include "app/program/stowline_app.h"
 #include "appframe/message_box_params.h"
 #include "appframe/widget_creators.h"
 #include "diskadmin/da_app.h"
 #include "diskadmin/pending_dialogs.h"
+#include "operations/sealbrook_backup.h"
 #include "toolkit/text/catalogue_text.h"
 #include "widgets/dialogs/message_arg.h"
 #include "widgets/dialogs/message_box.h"
 
 namespace {
 
-// The catalogue text of each event type 0 to 19; any other type has the last slot's.
-constexpr int32_t kEventTexts[] = {0,    2522, 2514, 2528, 2513, 2525, 2520, 2518, 2523, 2524, 2511,
-                                   2517, 2521, 2510, 2527, 2509, 2512, 2515, 2516, 2508};
-constexpr int32_t kOtherEventText = 2526;
-
-uint32_t showQuestion(FXVMessageBoxParams& request) {
+uint32_t askArchiveQuestion(FXVMessageBoxParams& request) {
   // The same box maker as the messenger's questions, when the program registered one.
   if (const auto& makeBox = fxvWidgetCreators().messageBox) return makeBox(request);
   return showMessageBox(request);
 }
 
 }  // namespace
-
-int32_t archiveEventText(int32_t type) {
-  if (type < 0 || type >= int32_t(std::size(kEventTexts))) return kOtherEventText;
-  return kEventTexts[type];
-}
 
 struct StowlineArchiveCallBack::Question {
   StowlineArchiveCallBack* callback;
@@ -41,7 +31,8 @@ struct StowlineArchiveCallBack::Question {
 StowlineArchiveCallBack::~StowlineArchiveCallBack() = default;
 
 void StowlineArchiveCallBack::eventText(int32_t type, FXUnicodeString& text) {
-  text = type == 0 ? FXUnicodeString() : fxcataloguetext(archiveEventText(type));
+  const int slot = Sealbrook::EventTextSlot(type);
+  text = slot == 0 ? FXUnicodeString() : fxcataloguetext(slot);
 }
 
 FXUnicodeString StowlineArchiveCallBack::eventPattern(int32_t type) {
@@ -77,7 +68,7 @@ int32_t StowlineArchiveCallBack::ask(uint32_t number, int32_t type) {
   const MessageArg argument(static_cast<unsigned int>(number));
   request.text = formatMessage(eventPattern(type), &argument, 1);
   request.buttons = Buttons;
-  const uint32_t answer = showQuestion(request);
+  const uint32_t answer = askArchiveQuestion(request);
   const int32_t result = answer == GoOnButton ? GoOn : GiveUp;
   if (result == GiveUp) {
     if (auto* stowline = dynamic_cast<StowlineApp*>(application)) stowline->setArchiveEventFlag(true);
