@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/markup.h"
 #include "core/message.h"
 #include "operations/catalogue_texts.h"
 #include "operations/partition_texts.h"
@@ -42,7 +43,8 @@ Processor::String ErrorQuestion(int partition, int code, intptr_t data) {
   if (code == kPartitionFailed && partition != 0) {
     Processor::String name;
     DaProcessor::PartitionText(name, partition);
-    return Formatted(kPartitionFailedText, name);
+    // A partition's name may hold its label: shown as written, never read as markup.
+    return Formatted(kPartitionFailedText, Processor::LiteralMarkup(name));
   }
   if (code == kReadFailed) return DaProcessor::CatalogTextOrEmpty(kReadFailedText);
   if (code == kSafeholdNoRoom) return DaProcessor::CatalogTextOrEmpty(kSafeholdNoRoomText);

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/markup.h"
 #include "disk/backup_sink.h"
 #include "files/posix_dir.h"
 #include "imaging/backup/backup_image_builder.h"
@@ -983,7 +984,7 @@ TEST_F(BackupJobTest, TheBackupCallbackAsksForEngineErrorsAndAlwaysForwards) {
   String partitionName;
   PartitionText(partitionName, 5);
   const ErrorRow rows[] = {
-      {5, 33, true, WithText(2073, partitionName)},
+      {5, 33, true, WithText(2073, Processor::LiteralMarkup(partitionName))},
       {0, 33, true, ErrorWords(33)},
       {5, 3, false, Slot(2043)},
       {5, 21, false, Slot(140)},
