@@ -17,7 +17,7 @@
 namespace archivetest {
 
 void MakeArchive(const std::string& folder, const std::u16string& name, const char* password,
-                 uint64_t volumeLimit) {
+                 const std::string& comment, uint64_t volumeLimit) {
   std::filesystem::create_directories(folder);
   auto disk = vtest::FileDisk::InMemory(kDiskSectors);
   const std::string pattern = vtest::PatternBytes(size_t(kDiskSectors) * 512, 5);
@@ -30,6 +30,9 @@ void MakeArchive(const std::string& folder, const std::u16string& name, const ch
             nullptr);
   if (password != nullptr) {
     ASSERT_TRUE(builder->SetPassword(password, uint32_t(strlen(password))));
+  }
+  if (!comment.empty()) {
+    ASSERT_EQ(builder->SetComment(comment.c_str()), nullptr);
   }
   const BackupImageBuilder::SectorRange whole{0, kDiskSectors};
   const resizer::ErrorText written = builder->BackupHardDisk(

@@ -15,8 +15,9 @@ inline constexpr uint32_t kDiskSectors = 2048;
 inline constexpr uint64_t kThreeVolumes = 400000;
 
 // Writes an archive of a 1 MiB disk as the volumes of name in folder (made when missing); no
-// password for null.
+// password for null, no comment when empty (else its bytes as the archive keeps them).
 void MakeArchive(const std::string& folder, const std::u16string& name, const char* password,
+                 const std::string& comment = "",
                  uint64_t volumeLimit = backupmedia::kNoVolumeLimit);
 
 // The engine over an empty computer of the test's own, started before the application.

@@ -17,6 +17,7 @@
 #include "files/posix_dir.h"
 #include "imaging/backup/backup_image_reader.h"
 #include "operations/engine_seam.h"
+#include "operations/tests/forwarding_engine.h"
 
 namespace VELMORA_TEST_FILE {
 namespace {
@@ -25,9 +26,9 @@ using archivetest::MakeArchive;
 using Call = std::pair<int, intptr_t>;
 
 // The real engine, each command and the computer query noted on the way.
-class RecordingEngine : public DaProcessor::EngineSeam {
+class RecordingEngine : public DaProcessor::testing::ForwardingEngine {
  public:
-  explicit RecordingEngine(DaProcessor::EngineSeam& real) : real(real) {}
+  using ForwardingEngine::ForwardingEngine;
   int Command(int code, intptr_t value) override {
     calls.emplace_back(code, value);
     return real.Command(code, value);
@@ -36,13 +37,6 @@ class RecordingEngine : public DaProcessor::EngineSeam {
     if (id == da_qry::kCurrentComputer) calls.emplace_back(-id, 0);
     return real.Query(id);
   }
-  void CommitJournal() override { real.CommitJournal(); }
-  DaProcessor::EngineHooks GetHooks() override { return real.GetHooks(); }
-  void SetHooks(const DaProcessor::EngineHooks& hooks) override { real.SetHooks(hooks); }
-  int DiskNumber(int disk) override { return real.DiskNumber(disk); }
-  int InitFlags() override { return real.InitFlags(); }
-  void UndoToMark() override { real.UndoToMark(); }
-  uint32_t DiskSectorSize(int disk) override { return real.DiskSectorSize(disk); }
 
   // The commands of the given codes (the query as its negative id), in order.
   std::vector<Call> only(std::initializer_list<int> codes) const {
@@ -53,7 +47,6 @@ class RecordingEngine : public DaProcessor::EngineSeam {
     return kept;
   }
 
-  DaProcessor::EngineSeam& real;
   std::vector<Call> calls;
 };
 
@@ -174,7 +167,7 @@ TEST_F(ArchiveSessionTest, ASecondOpenDetachesTheFirstAndAMissingFileLeavesTheSe
 }
 
 TEST_F(ArchiveSessionTest, AThreeVolumeArchiveOpensFromItsFirstVolume) {
-  MakeArchive(folder() + "/set", u"set.img", nullptr, archivetest::kThreeVolumes);
+  MakeArchive(folder() + "/set", u"set.img", nullptr, "", archivetest::kThreeVolumes);
   ASSERT_TRUE(std::filesystem::exists(folder() + "/set/set3.img"));
   posix_dir directory(folder() + "/set");
   ASSERT_TRUE(session->openFile(directory, FXUnicodeString::fromUtf16(u"set1.img")));
