@@ -10,12 +10,16 @@
 #include <vector>
 
 #include "app/bridge/archive_session.h"
+#include "app/files/file_browser_item.h"
+#include "app/tests/files/files_fixture.h"
 #include "app/tests/archive/archive_fixture.h"
 #include "disk/da_engine.h"
 #include "disk/da_ids.h"
 #include "diskadmin/tests/da_fixture.h"
 #include "files/posix_dir.h"
 #include "imaging/backup/backup_image_reader.h"
+#include "mounting/computer_entry.h"
+#include "mounting/linux_mount_manager.h"
 #include "operations/engine_seam.h"
 #include "operations/tests/forwarding_engine.h"
 
@@ -181,6 +185,33 @@ TEST_F(ArchiveSessionTest, MountWithCommitRunsTheBatch) {
   ASSERT_TRUE(open(u"safe.img"));
   EXPECT_EQ(session->mount(FXUnicodeString::fromUtf16(u"pw"), true), DaCommitDone);
   EXPECT_TRUE(session->isAttached());
+}
+
+// The file chosen in a wizard's chooser, by its full path through the computer directory: its
+// folder opened and its name left over, which opens the archive; a path outside gives nothing.
+TEST_F(ArchiveSessionTest, TheChosenItemGivesItsFolderAndNameForTheOpen) {
+  LinuxMountManager manager;
+  filestest::FolderDrive drive(u'F', folder());
+  i_dir* computer = GetComputerDirectory();
+  ASSERT_NE(computer, nullptr);
+  const char16_t* rest = u"F:\\open.img";
+  std::unique_ptr<i_dir> parent = computer->open_path(&rest);
+  ASSERT_NE(parent, nullptr);
+  const FXVFileBrowserItem chosen(parent.get(), FXUnicodeString::fromUtf16(u"open.img"), false);
+  ASSERT_EQ(datest::text(chosen.description()), u"F:\\open.img");
+
+  FXUnicodeString name = FXUnicodeString::fromUtf16(u"unchanged");
+  std::unique_ptr<i_dir> directory = openItemDirectory(chosen, name);
+  ASSERT_NE(directory, nullptr);
+  EXPECT_EQ(datest::text(name), u"open.img");
+  ASSERT_TRUE(session->openFile(*directory, name));
+  EXPECT_TRUE(session->isAttached());
+
+  posix_dir outside(folder());
+  const FXVFileBrowserItem local(&outside, FXUnicodeString::fromUtf16(u"open.img"), false);
+  name = FXUnicodeString::fromUtf16(u"unchanged");
+  EXPECT_EQ(openItemDirectory(local, name), nullptr) << datest::text(local.description()).size();
+  EXPECT_EQ(datest::text(name), u"unchanged");
 }
 
 }  // namespace
