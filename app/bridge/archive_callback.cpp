@@ -1,7 +1,6 @@
 // The archive media's questions, asked on the GUI thread.
 #include "app/bridge/archive_callback.h"
 
-
 #include "app/program/stowline_app.h"
 #include "appframe/message_box_params.h"
 #include "appframe/widget_creators.h"
