@@ -15,6 +15,7 @@
 #include "diskadmin/da_property_view.h"
 #include "diskadmin/tests/views_fixture.h"
 #include "operations/engine_seam.h"
+#include "operations/tests/forwarding_engine.h"
 
 class stddisk;
 
@@ -45,20 +46,11 @@ std::string catalogueAscii(int slot);
 
 // The engine the screens drive, counting the examinations and cancels asked of it and running a
 // step of the test's own just before the first examination.
-class WatchedEngine : public DaProcessor::EngineSeam {
+class WatchedEngine : public DaProcessor::testing::ForwardingEngine {
  public:
-  explicit WatchedEngine(DaProcessor::EngineSeam& real) : real(real) {}
+  using ForwardingEngine::ForwardingEngine;
   int Command(int code, intptr_t value) override;
-  intptr_t Query(int id) override { return real.Query(id); }
-  void CommitJournal() override { real.CommitJournal(); }
-  DaProcessor::EngineHooks GetHooks() override { return real.GetHooks(); }
-  void SetHooks(const DaProcessor::EngineHooks& hooks) override { real.SetHooks(hooks); }
-  int DiskNumber(int disk) override { return real.DiskNumber(disk); }
-  int InitFlags() override { return real.InitFlags(); }
-  void UndoToMark() override { real.UndoToMark(); }
-  uint32_t DiskSectorSize(int disk) override { return real.DiskSectorSize(disk); }
 
-  DaProcessor::EngineSeam& real;
   int examinations = 0;
   int cancels = 0;
   std::function<void()> beforeExamination;

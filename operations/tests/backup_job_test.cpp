@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/markup.h"
 #include "disk/backup_sink.h"
 #include "files/posix_dir.h"
 #include "imaging/backup/backup_image_builder.h"
@@ -24,7 +27,9 @@
 #include "operations/catalogue_texts.h"
 #include "operations/da_commit.h"
 #include "operations/da_holder.h"
+#include "operations/partition_texts.h"
 #include "operations/sealbrook_backup.h"
+#include "operations/sealbrook_backup_callback.h"
 #include "operations/tests/backup_texts_test.h"
 #include "operations/tests/scripted_engine.h"
 #include "operations/tests/test_messenger.h"
@@ -713,90 +718,334 @@ TEST_F(BackupJobTest, ExecuteNeedsAnOpenArchive) {
   EXPECT_FALSE(job.Execute(nullptr));
 }
 
-// The application's job: its engine flags, the callback it puts on the stack for the run, and
-// the media's events asked through its messenger.
-TEST_F(BackupJobTest, TheApplicationsJobAsksThroughItsMessenger) {
+// A folder target on a removable drive: its media are asked for.
+class RemovableTarget : public OpenTarget {
+ public:
+  using OpenTarget::OpenTarget;
+  bool IsRemovable() const override { return true; }
+};
+
+enum class Kind { kFolder, kRemovable, kTape, kRecorder, kSafehold };
+
+// What one question of the job looked like.
+struct Question {
+  uint32_t code;
+  int text;
+  String detail;
+  uint32_t flags;
+};
+
+String Slot(int slot) { return String(CatalogTextOrEmpty(slot)); }
+
+// The catalogue pattern with integer arguments, as the job fills its details.
+String WithNumbers(int slot, std::initializer_list<int64_t> numbers) {
+  std::vector<Processor::FormatArgument> arguments;
+  for (int64_t number : numbers) arguments.push_back(Processor::FormatArgument::Int64(number));
+  return FormatCatalogPattern(slot, arguments);
+}
+
+class SealbrookBackupTest : public BackupJobTest {
+ protected:
+  void Target(Kind kind) {
+    backupmedia::RecorderInfo device;
+    switch (kind) {
+      case Kind::kFolder: job.SetTarget(std::make_unique<OpenTarget>(log_)); break;
+      case Kind::kRemovable: job.SetTarget(std::make_unique<RemovableTarget>(log_)); break;
+      case Kind::kTape:
+        device.kind = backupmedia::kTapeDrive;
+        ASSERT_TRUE(job.SetTargetDevice(device, u"weekly"));
+        break;
+      case Kind::kRecorder:
+        device.kind = backupmedia::kCdRecorder;
+        ASSERT_TRUE(job.SetTargetDevice(device, u"weekly"));
+        break;
+      case Kind::kSafehold: ASSERT_TRUE(job.SetTargetSafehold()); break;
+    }
+  }
+
+  // The last medium back to 0 as at a run's start: a new volume on a fixed folder asks nothing
+  // and is still remembered.
+  void Restart() {
+    Target(Kind::kFolder);
+    const size_t before = messenger.Asked().size();
+    EXPECT_EQ(job.WriteEvent(0, 0), 0);
+    EXPECT_EQ(messenger.Asked().size(), before);
+    EXPECT_EQ(job.LastMedium(), 0u);
+  }
+
   Sealbrook::Backup job;
-  EXPECT_EQ(job.EngineFlags(), 0x18);
-  Fill(job);
   ScriptedMessenger messenger;
+};
+
+struct WriteRow {
+  const char* name;
+  Kind target;
+  bool overwrite;
+  int32_t number;
+  int32_t event;
+  uint32_t pressed;
+  int32_t answer;
+  // Null: nothing is asked.
+  std::optional<Question> question;
+};
+
+// Each row of the write side's table, on a job whose last medium was 0 (previous 0) unless the row
+// follows another with the same target.
+TEST_F(SealbrookBackupTest, TheWriteSideAsksByTargetAndEventRowByRow) {
+  using Processor::MakeMessageCode;
+  const WriteRow rows[] = {
+      {"safehold full", Kind::kSafehold, false, 1, 4, 0x20, 15,
+       Question{MakeMessageCode(100, 113), 141, Slot(140), 0x31}},
+      {"damaged tape: overwrite", Kind::kTape, false, 1, 13, 0x20, 0,
+       Question{MakeMessageCode(100, 110), 154, Slot(153), 0x20234}},
+      {"damaged tape: append", Kind::kTape, false, 1, 13, 0x200, 11,
+       Question{MakeMessageCode(100, 110), 154, Slot(153), 0x20234}},
+      {"damaged tape: cancel", Kind::kTape, false, 1, 13, 0x20000, 15,
+       Question{MakeMessageCode(100, 110), 154, Slot(153), 0x20234}},
+      {"tape in use, overwriting allowed", Kind::kTape, true, 1, 19, 0, 0, std::nullopt},
+      {"tape in use: append", Kind::kTape, false, 1, 19, 0x200, 11,
+       Question{MakeMessageCode(100, 109), 150, WithNumbers(149, {0, 0}), 0x20234}},
+      {"medium in use: yes", Kind::kFolder, false, 0, 19, 0x40, 0,
+       Question{MakeMessageCode(100, 108), 146, Slot(145), 0xd3}},
+      {"medium in use: no", Kind::kFolder, false, 0, 19, 0x80, 15,
+       Question{MakeMessageCode(100, 108), 146, Slot(145), 0xd3}},
+      {"no archive: retry", Kind::kFolder, false, 0, 11, 0x200, 0,
+       Question{MakeMessageCode(100, 112), 148, Slot(147), 0x20214}},
+      {"no archive: cancel", Kind::kFolder, false, 0, 11, 0x20000, 15,
+       Question{MakeMessageCode(100, 112), 148, Slot(147), 0x20214}},
+      {"new archive on the first medium", Kind::kFolder, false, 0, 17, 0, 0, std::nullopt},
+      {"new volume on a fixed folder", Kind::kFolder, false, 5, 0, 0, 0, std::nullopt},
+      {"first CD", Kind::kRecorder, false, 1, 0, 0x20, 0,
+       Question{MakeMessageCode(100, 3), 1239, Slot(1236), 0x20032}},
+      {"first tape", Kind::kTape, false, 1, 0, 0x20000, 15,
+       Question{MakeMessageCode(100, 3), 1239, Slot(1237), 0x20032}},
+      {"first tape, overwriting allowed", Kind::kTape, true, 1, 0, 0, 0, std::nullopt},
+      {"first removable medium", Kind::kRemovable, false, 1, 0, 0x20, 0,
+       Question{MakeMessageCode(100, 3), 1239, Slot(1238), 0x20032}},
+      {"other event on a fixed folder", Kind::kFolder, false, 3, 7, 0x200, 0,
+       Question{MakeMessageCode(4, 7), 2518, Slot(883), 0x20211}},
+      {"other event on a medium", Kind::kRemovable, false, 3, 7, 0x20000, 15,
+       Question{MakeMessageCode(4, 7), 2518, WithNumbers(2529, {3}), 0x20211}},
+      {"bare event on a medium", Kind::kRemovable, false, 3, 16, 0x200, 0,
+       Question{MakeMessageCode(4, 16), 2512, String(), 0x20211}},
+      {"unknown event", Kind::kFolder, false, 3, 25, 0x200, 0,
+       Question{MakeMessageCode(4, 25), 2526, Slot(883), 0x20211}},
+  };
   job.SetDelegate(&messenger);
+  for (const WriteRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    Restart();
+    Target(row.target);
+    job.SetTapeOverwriteAllowed(row.overwrite);
+    const size_t before = messenger.Asked().size();
+    messenger.answers = {row.pressed};
+    EXPECT_EQ(job.WriteEvent(row.number, row.event), row.answer);
+    EXPECT_EQ(job.LastMedium(), uint32_t(row.number));
+    const auto asked = messenger.Asked();
+    if (!row.question) {
+      EXPECT_EQ(asked.size(), before);
+      continue;
+    }
+    ASSERT_EQ(asked.size(), before + 1);
+    const Processor::Message& message = asked.back();
+    EXPECT_EQ(message.code, row.question->code);
+    EXPECT_EQ(message.text, Slot(row.question->text));
+    EXPECT_FALSE(message.text.isEmpty());
+    EXPECT_EQ(message.details, row.question->detail);
+    EXPECT_EQ(message.flags, row.question->flags);
+    EXPECT_EQ(message.customLabels, row.question->code == Processor::MakeMessageCode(100, 3)
+                                        ? Slot(1507)
+                                        : String());
+  }
+}
 
-  // A new volume on a fixed folder needs nobody.
-  EXPECT_EQ(job.WriteEvent(2, 0), 0);
-  EXPECT_TRUE(messenger.Asked().empty());
-  messenger.answers = {Processor::kButtonYes, Processor::kButtonNo, Processor::kButtonRetry, 0};
-  EXPECT_EQ(job.WriteEvent(0, 17), 0);
-  EXPECT_EQ(job.WriteEvent(0, 17), 17);
-  EXPECT_EQ(job.ReadEvent(1, 11), 0);
-  EXPECT_EQ(job.ReadEvent(1, 11), 11);
-  const auto asked = messenger.Asked();
-  ASSERT_EQ(asked.size(), 4u);
-  EXPECT_EQ(asked[0].text, job.EventText(17));
-  EXPECT_EQ(asked[2].text, job.EventText(11));
+// The new-medium question after the first names the previous medium in its detail, by device.
+TEST_F(SealbrookBackupTest, FollowingMediaNameThePreviousOne) {
+  const std::pair<Kind, int> kinds[] = {
+      {Kind::kRecorder, 1245}, {Kind::kTape, 1246}, {Kind::kRemovable, 1247}};
+  job.SetDelegate(&messenger);
+  for (auto [kind, detail] : kinds) {
+    SCOPED_TRACE(detail);
+    Restart();
+    Target(kind);
+    messenger.answers = {0x20, 0x20};
+    EXPECT_EQ(job.WriteEvent(1, 0), 0);
+    EXPECT_EQ(job.WriteEvent(2, 0), 0);
+    const Processor::Message next = messenger.Asked().back();
+    EXPECT_EQ(next.code, Processor::MakeMessageCode(100, 4));
+    EXPECT_EQ(next.text, Slot(1248));
+    EXPECT_EQ(next.details, WithNumbers(detail, {1}));
+    EXPECT_NE(next.details.indexOf(u"1"), -1);
+  }
+}
 
+TEST_F(SealbrookBackupTest, TheReadSideAsksWithTheEventsTextAndTheVolume) {
+  struct ReadRow {
+    int32_t event;
+    uint32_t pressed;
+    int32_t answer;
+    uint32_t flags;
+    String text;
+  };
+  const String volume = WithNumbers(2529, {1234});
+  const ReadRow rows[] = {
+      {17, 0x200, 0, 0x20204, WithNumbers(2519, {1234})},
+      {16, 0x20000, 15, 0x20201, Slot(2512)},
+      {25, 0x200, 0, 0x20201, Slot(2526) + volume},
+      {1, 0x20, 15, 0x20201, Slot(2522) + volume},
+  };
+  Target(Kind::kFolder);
+  job.SetDelegate(&messenger);
+  for (const ReadRow& row : rows) {
+    SCOPED_TRACE(row.event);
+    messenger.answers = {row.pressed};
+    EXPECT_EQ(job.ReadEvent(1234, row.event), row.answer);
+    const Processor::Message message = messenger.Asked().back();
+    EXPECT_EQ(message.code, 0u);
+    EXPECT_EQ(message.flags, row.flags);
+    EXPECT_EQ(message.text, row.text);
+    EXPECT_TRUE(message.details.isEmpty());
+  }
+}
+
+TEST_F(SealbrookBackupTest, EventTextsFollowTheApplicationsTable) {
+  const int slots[] = {0,    2522, 2514, 2528, 2513, 2525, 2520, 2518, 2523, 2524, 2511,
+                       2517, 2521, 2510, 2527, 2509, 2512, 2515, 2516, 2508};
   EXPECT_TRUE(job.EventText(0).isEmpty());
-  for (int event = 1; event <= 19; ++event) EXPECT_FALSE(job.EventText(event).isEmpty()) << event;
-  EXPECT_TRUE(job.EventText(20).isEmpty());
-
-  String text;
-  ASSERT_TRUE(job.TargetText(text));
-  EXPECT_NE(text.indexOf(u"/backups/job.vrk"), -1);
+  for (int event = 1; event <= 19; ++event) {
+    EXPECT_EQ(job.EventText(event), Slot(slots[event])) << event;
+    EXPECT_FALSE(job.EventText(event).isEmpty()) << event;
+  }
+  EXPECT_EQ(job.EventText(20), Slot(2526));
+  EXPECT_EQ(job.EventText(-1), Slot(2526));
+  EXPECT_EQ(job.EngineFlags(), 0x18);
 }
 
-// A tape that holds something else is overwritten only when the user allowed it or says so; a
-// new tape volume is asked for.
-TEST_F(BackupJobTest, TheApplicationsJobAsksBeforeOverwritingATape) {
-  Sealbrook::Backup job;
-  backupmedia::RecorderInfo tape;
-  tape.kind = backupmedia::kTapeDrive;
-  ASSERT_TRUE(job.SetTargetDevice(tape, u"weekly"));
-  ScriptedMessenger messenger;
-  job.SetDelegate(&messenger);
-  messenger.answers = {Processor::kButtonNo, Processor::kButtonYes, Processor::kButtonOk};
-  EXPECT_EQ(job.WriteEvent(1, 19), 19);
-  EXPECT_EQ(job.WriteEvent(1, 13), 0);
-  EXPECT_EQ(job.WriteEvent(2, 0), 0);
-  const auto asked = messenger.Asked();
-  ASSERT_EQ(asked.size(), 3u);
-  EXPECT_EQ(asked[0].text, asked[1].text);
-  EXPECT_NE(asked[2].text.indexOf(u"2"), -1) << "names the volume";
-
-  job.SetTapeOverwriteAllowed(true);
-  EXPECT_EQ(job.WriteEvent(1, 19), 0);
-  EXPECT_EQ(job.WriteEvent(1, 13), 0);
-  EXPECT_EQ(messenger.Asked().size(), 3u);
-}
-
-// The application's job words its target by kind; a tape is a device too.
-TEST_F(BackupJobTest, TheApplicationsJobWordsItsTargetByKind) {
-  Sealbrook::Backup job;
+// The target in words: the safehold, a device by kind with its name or vendor and the path on it,
+// and a folder by its own text.
+TEST_F(SealbrookBackupTest, TheTargetIsDescribedByKindDeviceAndPath) {
   String text;
   EXPECT_FALSE(job.TargetText(text));
-  const std::pair<uint32_t, int> devices[] = {{backupmedia::kTapeDrive, 2253},
-                                              {backupmedia::kCdRecorder, 2252}};
-  for (auto [kind, slot] : devices) {
-    backupmedia::RecorderInfo record;
-    record.kind = kind;
-    ASSERT_TRUE(job.SetTargetDevice(record, u"weekly"));
-    String location;
-    ASSERT_TRUE(job.TargetLocation(location));
-    ASSERT_TRUE(job.TargetText(text));
-    String expected(CatalogTextOrEmpty(slot));
-    expected.findAndReplace(u"{0}", location);
-    EXPECT_EQ(text, expected) << kind;
-  }
-  ASSERT_TRUE(job.SetTargetSafehold());
+  Target(Kind::kFolder);
   ASSERT_TRUE(job.TargetText(text));
-  EXPECT_EQ(text, String(CatalogTextOrEmpty(2254)));
+  EXPECT_EQ(text, String(u"/backups/job.vrk"));
+  Target(Kind::kSafehold);
+  ASSERT_TRUE(job.TargetText(text));
+  EXPECT_EQ(text, Slot(136));
+
+  backupmedia::RecorderInfo tape;
+  tape.kind = backupmedia::kTapeDrive;
+  const std::u16string path = u"/dev/nst0\\";
+  std::copy(path.begin(), path.end(), tape.drivePath.begin());
+  ASSERT_TRUE(job.SetTargetDevice(tape, u""));
+  ASSERT_TRUE(job.TargetText(text));
+  EXPECT_EQ(text, Slot(909) + u" (/dev/nst0)");
+
+  backupmedia::RecorderInfo recorder;
+  recorder.kind = backupmedia::kCdRecorder;
+  std::strcpy(recorder.vendor.data(), "ACME");
+  std::strcpy(recorder.product.data(), "Burner 9");
+  ASSERT_TRUE(job.SetTargetDevice(recorder, u"week.vrk"));
+  ASSERT_TRUE(job.TargetText(text));
+  EXPECT_EQ(text, Slot(877) + u" (ACME Burner 9)\\week.vrk");
+}
+
+// A commit that notes the error calls forwarded to it.
+class ForwardedCommit : public Commit {
+ public:
+  void OnOperationError(int disk, int partition, int command, int code, intptr_t text,
+                        uint8_t flag) override {
+    forwarded.push_back({disk, partition, command, code, int(text), int(flag)});
+  }
+  std::vector<std::vector<int>> forwarded;
+};
+
+String ErrorWords(int code) {
+  String text;
+  ErrorText(text, code, nullptr);
+  return text;
+}
+
+String WithText(int slot, const String& argument) {
+  std::vector<Processor::FormatArgument> arguments;
+  arguments.push_back(Processor::FormatArgument::Text(argument));
+  return FormatCatalogPattern(slot, arguments);
+}
+
+// The backup's callback tells the user of each engine error by its code, cancels when told to,
+// and always passes the call on unchanged.
+TEST_F(BackupJobTest, TheBackupCallbackAsksForEngineErrorsAndAlwaysForwards) {
+  struct ErrorRow {
+    int partition;
+    int code;
+    bool mayGoOn;
+    String text;  // before the go-on line
+  };
+  String partitionName;
+  PartitionText(partitionName, 5);
+  const ErrorRow rows[] = {
+      {5, 33, true, WithText(2073, Processor::LiteralMarkup(partitionName))},
+      {0, 33, true, ErrorWords(33)},
+      {5, 3, false, Slot(2043)},
+      {5, 21, false, Slot(140)},
+      {5, 4, true, Slot(2044)},
+      {5, 5, true, WithText(799, ErrorWords(5))},
+      {5, 30, false, WithText(799, ErrorWords(30))},
+      {5, 31, false, ErrorWords(31)},
+  };
+  for (const ErrorRow& row : rows) {
+    SCOPED_TRACE(row.code);
+    ForwardedCommit commit;
+    ScriptedMessenger messenger;
+    commit.SetDelegate(&messenger);
+    Sealbrook::BackupCallback callback(commit);
+    messenger.answers = {Processor::kButtonOk};
+    callback.OnOperationError(1, row.partition, 9, row.code, 0, row.mayGoOn ? 1 : 0);
+    ASSERT_EQ(messenger.Asked().size(), 1u);
+    const Processor::Message message = messenger.Asked()[0];
+    EXPECT_FALSE(row.text.isEmpty());
+    if (row.mayGoOn) {
+      EXPECT_EQ(message.text, row.text + Slot(759));
+      EXPECT_EQ(message.flags, 0x20034u);
+      EXPECT_EQ(message.code, 0u);
+    } else {
+      EXPECT_EQ(message.text, row.text);
+      EXPECT_EQ(message.flags, 0x11u);
+      EXPECT_EQ(message.code, Processor::MakeMessageCode(7, uint16_t(row.code)));
+    }
+    EXPECT_FALSE(commit.IsCancelled());
+    EXPECT_EQ(commit.forwarded,
+              (std::vector<std::vector<int>>{{1, row.partition, 9, row.code, 0, row.mayGoOn}}));
+  }
+}
+
+TEST_F(BackupJobTest, TheBackupCallbackCancelsOnARefusalOrTheEnginesCancel) {
+  ForwardedCommit commit;
+  ScriptedMessenger messenger;
+  commit.SetDelegate(&messenger);
+  Sealbrook::BackupCallback callback(commit);
+  messenger.answers = {Processor::kButtonCancel};
+  callback.OnOperationError(1, 5, 9, 12, 0, 1);
+  EXPECT_TRUE(commit.IsCancelled()) << "a skippable error refused";
+  callback.OnOperationError(1, 5, 9, 12, 0, 0);
+  EXPECT_EQ(messenger.Asked().size(), 1u) << "nothing asked once cancelled";
+  EXPECT_EQ(commit.forwarded.size(), 2u);
+
+  ForwardedCommit other;
+  other.SetDelegate(&messenger);
+  Sealbrook::BackupCallback second(other);
+  second.onError(1, 5, 9, 34, 0, 0);
+  EXPECT_TRUE(other.IsCancelled());
+  EXPECT_EQ(messenger.Asked().size(), 1u) << "the engine's cancel asks nothing";
+  EXPECT_EQ(other.forwarded.size(), 1u);
 }
 
 TEST_F(BackupJobTest, TheApplicationsJobRunsWithItsCallbackOnTheStack) {
   Commit commit;
   bool delegates_to_commit = false;
   engine_.command_effects[kRun] = [&](intptr_t sink) {
-    auto* delegator = dynamic_cast<CallbackDelegator*>(TopCallback());
-    delegates_to_commit = delegator != nullptr && &delegator->Delegate() == &commit;
+    auto* callback = dynamic_cast<Sealbrook::BackupCallback*>(TopCallback());
+    delegates_to_commit = callback != nullptr && &callback->Delegate() == &commit;
     delete reinterpret_cast<backup_sink*>(sink);
   };
   engine_.command_answers[kRun] = 1;

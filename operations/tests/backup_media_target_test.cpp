@@ -16,12 +16,14 @@
 #include "imaging/cdimage/tests/cd_image_test_support.h"
 #include "imaging/cdlist/tests/fake_recorder.h"
 #include "imaging/fwriter/multi_file_archive_reader.h"
+#include "imaging/tape/tape_archive_reader.h"
 #include "imaging/tape/tests/tape_scope.h"
 #include "imaging/tests/imaging_test_support.h"
 #include "imaging/tests/volume_set_test_support.h"
 #include "operations/backup_job.h"
 #include "operations/backup_target.h"
 #include "operations/catalogue_texts.h"
+#include "operations/sealbrook_backup.h"
 #include "operations/tests/scripted_engine.h"
 #include "operations/tests/scripted_job.h"
 #include "operations/tests/test_messenger.h"
@@ -171,6 +173,47 @@ TEST(BackupMediaTargets, ATapeTakesANewArchiveAndAnAppendedSession) {
   BackUp(appended, job, second, incremental);
   EXPECT_TRUE(incremental);
   EXPECT_EQ(marks(), 2u) << "the appended session ends with a file mark of its own";
+}
+
+// The application's job over a tape that holds another archive: after the first tape is taken,
+// the user's "append" (Retry) goes to the tape writer as 11, which looks at the tape again and
+// asks again; OK then writes over it.
+TEST(BackupMediaTargets, TheApplicationsJobAnswersAppendWith11OnATapeInUse) {
+  ScriptedEngine engine;
+  vtest::TapeScope scope;
+  vtest::TempDir temp;
+  SourceDisk first(temp, "first.img", 66);
+  SourceDisk second(temp, "second.img", 67);
+  Backup plain;
+  TargetTape earlier(scope.Record(), u"");
+  bool incremental = false;
+  BackUp(earlier, plain, first, incremental);
+
+  struct AnswerLog : Sealbrook::Backup {
+    int32_t WriteEvent(intptr_t argument, int32_t event) override {
+      const int32_t answer = Sealbrook::Backup::WriteEvent(argument, event);
+      answers.push_back({event, answer});
+      return answer;
+    }
+    std::vector<std::pair<int32_t, int32_t>> answers;
+  } job;
+  testing::ScriptedMessenger messenger;
+  job.SetDelegate(&messenger);
+  messenger.answers = {Processor::kButtonOk, Processor::kButtonRetry, Processor::kButtonOk,
+                       Processor::kButtonOk};
+  ASSERT_TRUE(job.SetTargetDevice(scope.Record(), u""));
+  incremental = false;
+  BackUp(*job.Target(), job, second, incremental);
+
+  const auto asked = messenger.Asked();
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[0].code, Processor::MakeMessageCode(100, 3)) << "the first tape";
+  EXPECT_EQ(asked[1].code, Processor::MakeMessageCode(100, 109));
+  EXPECT_EQ(asked[2].code, Processor::MakeMessageCode(100, 109));
+  const std::vector<std::pair<int32_t, int32_t>> answers = {{0, 0}, {19, 11}, {19, 0}};
+  EXPECT_EQ(job.answers, answers) << "OK, append, then write over it";
+  int32_t error = 0;
+  ExpectRestores(backupmedia::CreateTapeArchiveReader(scope.Record(), nullptr, error), {&second});
 }
 
 // A drive that cannot be opened: the job decides whether a new archive is tried, and the failure

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/browsers/backup_file_preview.h"
+#include "app/tests/archive/archive_fixture.h"
 #include "app/tests/files/name_field_fixture.h"
 #include "disk/da_engine.h"
 #include "disk/da_ids.h"
@@ -34,9 +35,9 @@ namespace VELMORA_TEST_FILE {
 namespace {
 
 using Preview = FXVBackupFilePreview;
+using archivetest::HeldEngine;
+using archivetest::MakeArchive;
 using nametest::Text16;
-
-constexpr uint32_t kDiskSectors = 2048;  // 1 MiB of random bytes: three volumes of 400 kB
 
 std::u16string Catalogue(int32_t slot) { return Text16(fxcataloguetext(slot)); }
 
@@ -71,41 +72,6 @@ std::string Bocu1(const std::string& utf8) {
   EXPECT_EQ(converted.exit_code, 0) << converted.err;
   return converted.out;
 }
-
-// Writes an archive of a 1 MiB disk as the volumes of `name` in the folder.
-void MakeArchive(const std::string& folder, const std::u16string& name, const char* password,
-                 const std::string& comment, uint64_t volumeLimit = backupmedia::kNoVolumeLimit) {
-  std::filesystem::create_directories(folder);
-  auto disk = vtest::FileDisk::InMemory(kDiskSectors);
-  const std::string random = vtest::PatternBytes(size_t(kDiskSectors) * 512, 5);
-  disk->Poke(0, std::vector<uint8_t>(random.begin(), random.end()));
-  posix_dir directory(folder);
-  std::unique_ptr<BackupImageBuilder> builder;
-  ASSERT_EQ(CreateBackupImageBuilder(backupmedia::CreateMultiFileArchiveWriter(
-                                         directory, name.c_str(), nullptr, volumeLimit),
-                                     builder),
-            nullptr);
-  if (password != nullptr) {
-    ASSERT_TRUE(builder->SetPassword(password, strlen(password)));
-  }
-  if (!comment.empty()) {
-    ASSERT_EQ(builder->SetComment(comment.c_str()), nullptr);
-  }
-  const BackupImageBuilder::SectorRange whole{0, kDiskSectors};
-  const resizer::ErrorText written = builder->BackupHardDisk(
-      vtest::TestDiskParameters(*disk), disk.get(), &whole, 1, nullptr, nullptr, true);
-  ASSERT_EQ(written, nullptr) << vtest::Text(written);
-  ASSERT_EQ(builder->Close(), nullptr);
-}
-
-// The engine over an empty computer of the test's own, started before the application.
-class HeldEngine : public dtest::ApplyTest {
- public:
-  using ApplyTest::SetUp;
-  using ApplyTest::TearDown;
-  void TestBody() override {}
-  intptr_t computerHandle() const { return computer_->handle; }
-};
 
 class ArchivePreviewTest : public nametest::FileBrowserTest {
  protected:
@@ -235,14 +201,14 @@ TEST_F(ArchivePreviewTest, TheSamePathIsNotExaminedAgainButASameNamedFileElsewhe
 }
 
 TEST_F(ArchivePreviewTest, AVolumeOfASetShowsItsNumberAndTheSetsName) {
-  MakeArchive(path("v"), u"set.img", nullptr, "", 400000);
+  MakeArchive(path("v"), u"set.img", nullptr, "", archivetest::kThreeVolumes);
   ASSERT_TRUE(std::filesystem::exists(path("v/set3.img")));
   EXPECT_EQ(point("v", "set2.img") & 0x70000, Preview::MarkArchive);
   EXPECT_TRUE(Contains(Shown(*pane), u"Volume 2: set.img"));
 }
 
 TEST_F(ArchivePreviewTest, AMissingVolumeEndsThePreviewWithoutAsking) {
-  MakeArchive(path("v"), u"set.img", nullptr, "", 400000);
+  MakeArchive(path("v"), u"set.img", nullptr, "", archivetest::kThreeVolumes);
   EXPECT_EQ(DummyMultiFileArchiveCallBack().Ask(3, 0), DummyMultiFileArchiveCallBack::GiveUp);
   std::filesystem::remove(path("v/set3.img"));
   EXPECT_EQ(point("v", "set1.img") & 0x70000, Preview::MarkNotArchive);
