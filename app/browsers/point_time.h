@@ -1,0 +1,14 @@
+#pragma once
+// The texts of a backup point's time: the engine panel's date format and the service panel's
+// local date and time. Both answer an empty text when nothing could be made. Any thread.
+
+#include <cstdint>
+
+#include "toolkit/text/unicode_string.h"
+
+// Seconds since 1970 in the core library's medium date format.
+FXUnicodeString pointDateText(intptr_t seconds);
+
+// Seconds since 1970 broken down as local time and formatted as "{0,date} {0,time}" in the
+// default locale.
+FXUnicodeString formatPointTime(uint32_t seconds);
