@@ -14,12 +14,12 @@ namespace {
 
 using DaProcessor::Engine;
 
-constexpr intptr_t kNoPoint = -1;
-constexpr intptr_t kAllPoints = -1;
-constexpr uint32_t kListOptions = 0xc00;
+constexpr intptr_t kPitsNoPoint = -1;
+constexpr intptr_t kPitsAllPoints = -1;
+constexpr uint32_t kPitsListOptions = 0xc00;
 
 // Only an archive named by a file or a tape has an icon worth the header.
-bool namesAnArchive(const FXVBrowser* subject) {
+bool pitsSubjectNamesArchive(const FXVBrowser* subject) {
   if (subject == nullptr) return false;
   return FXVFileBrowser::asFileItem(subject->getCurrentItem()) != nullptr;
 }
@@ -40,14 +40,11 @@ FXVPitsList::FXVPitsList(FXComposite* parent, FXVBrowser* subject, FXObject* tar
   setTarget(target);
   setSelector(messageId);
   parts.diskBrowser = makePitsDiskBrowser(this);
-  FXIcon* icon = namesAnArchive(subject) ? pitsHeaderIcon(subject) : nullptr;
-  buildPitsPanel(this, subject, icon, kListOptions, this, IdList, parts);
+  FXIcon* icon = pitsSubjectNamesArchive(subject) ? pitsHeaderIcon(subject) : nullptr;
+  buildPitsPanel(this, subject, icon, kPitsListOptions, this, IdList, parts);
 }
 
-FXVPitsList::~FXVPitsList() {
-  if (parts.diskBrowser != nullptr) parts.diskBrowser->Release();
-  parts.diskBrowser = nullptr;
-}
+FXVPitsList::~FXVPitsList() { releasePitsPanel(parts); }
 
 void FXVPitsList::create() {
   if (flags & FlagCreated) return;
@@ -56,14 +53,17 @@ void FXVPitsList::create() {
 }
 
 void FXVPitsList::fill() {
+  // The walk's own selection reports back before the list's current row follows it: that report
+  // would move the engine's cursor off the walk.
+  filling = true;
   const intptr_t remembered = Engine().Query(da_qry::kBackupSetFilter);
   Engine().Command(da_cmd::kPushValue, kStackMarker);
   Engine().Command(da_cmd::kPushValue, da_cmd::kSetBackupSetFilter);
-  Engine().Command(da_cmd::kSetBackupSetFilter, kAllPoints);
+  Engine().Command(da_cmd::kSetBackupSetFilter, kPitsAllPoints);
   for (;;) {
     Engine().Command(da_cmd::kNextBackupSet, 0);
     const intptr_t point = Engine().Query(da_qry::kBackupSetFilter);
-    if (point == kNoPoint) break;
+    if (point == kPitsNoPoint) break;
     rowWords.add(point);
     FXVIconItem* row = parts.list->addItem(pointDateText(Engine().Query(da_qry::kBackupSetTime)));
     if (point != remembered) continue;
@@ -71,6 +71,7 @@ void FXVPitsList::fill() {
     showComment();
   }
   Engine().Command(da_cmd::kPopValue, kStackMarker);
+  filling = false;
 }
 
 void FXVPitsList::showComment() {
@@ -80,7 +81,7 @@ void FXVPitsList::showComment() {
 
 int32_t FXVPitsList::onPointChanged(FXObject*, uint32_t, void*) {
   FXVIconItem* row = parts.list->getCurrentItem();
-  if (row == nullptr) return 1;
+  if (row == nullptr || filling) return 1;
   Engine().Command(da_cmd::kSetBackupSetFilter, intptr_t(rowWords.of(row)));
   showComment();
   tellPitsChanged(this, parts);

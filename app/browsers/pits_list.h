@@ -43,4 +43,5 @@ class FXVPitsList : public FXPacker {
   PitsPanelParts parts;
   FXVBrowser* subject = nullptr;
   PitsRowWords rowWords;
+  bool filling = false;
 };

@@ -15,34 +15,34 @@
 
 namespace {
 
-constexpr int32_t kDiskKind = 5;
-constexpr int32_t kIconSizeSmall = 0;
-constexpr int32_t kHeaderFont = 1;
-constexpr int32_t kListWidth = 200;
-constexpr int32_t kHeaderPadding = 2;
-constexpr uint32_t kRowOptions = 0x10c00;
-constexpr uint32_t kListColumnOptions = 0x3c00;
-constexpr uint32_t kRightColumnOptions = 0x63c00;
-constexpr uint32_t kUpperOptions = 0xc00;
-constexpr uint32_t kHeaderOptions = 0x108400;
-constexpr uint32_t kCommentOptions = 0x118c00;
-constexpr uint32_t kGraphFrameOptions = 0x1400;
-constexpr uint32_t kGraphOptions = 0xc00;
-constexpr uint32_t kColumnFlags = 0x1021;
-constexpr int32_t kAutomaticId = 0;
+constexpr int32_t kPitsDiskKind = 5;
+constexpr int32_t kPitsIconSizeSmall = 0;
+constexpr int32_t kPitsHeaderFont = 1;
+constexpr int32_t kPitsListWidth = 200;
+constexpr int32_t kPitsHeaderPadding = 2;
+constexpr uint32_t kPitsRowOptions = 0x10c00;
+constexpr uint32_t kPitsListColumnOptions = 0x3c00;
+constexpr uint32_t kPitsRightColumnOptions = 0x63c00;
+constexpr uint32_t kPitsUpperOptions = 0xc00;
+constexpr uint32_t kPitsHeaderOptions = 0x108400;
+constexpr uint32_t kPitsCommentOptions = 0x118c00;
+constexpr uint32_t kPitsGraphFrameOptions = 0x1400;
+constexpr uint32_t kPitsGraphOptions = 0xc00;
+constexpr uint32_t kPitsColumnFlags = 0x1021;
+constexpr int32_t kPitsAutomaticId = 0;
 
 }  // namespace
 
 FXVDaBrowser* makePitsDiskBrowser(FXComposite* panel) {
   auto* browser = new FXVDaBrowser(dynamic_cast<FXVelmoraApp*>(panel->getApp()), nullptr, 0);
   browser->setMode(0);
-  browser->setKindInSecondSet(kDiskKind, false, false);
+  browser->setKindInSecondSet(kPitsDiskKind, false, false);
   return browser;
 }
 
 FXIcon* pitsHeaderIcon(FXVBrowser* subject) {
   if (subject == nullptr || subject->getCurrentItem() == nullptr) return nullptr;
-  FXIcon* icon = subject->getItemIcon(subject->getCurrentItem(), kIconSizeSmall);
+  FXIcon* icon = subject->getItemIcon(subject->getCurrentItem(), kPitsIconSizeSmall);
   if (icon != nullptr) icon->create();
   return icon;
 }
@@ -50,23 +50,35 @@ FXIcon* pitsHeaderIcon(FXVBrowser* subject) {
 void buildPitsPanel(FXPacker* panel, FXVBrowser* subject, FXIcon* icon, uint32_t listOptions,
                     FXObject* listTarget, uint32_t listMessageId, PitsPanelParts& parts) {
   constexpr int32_t s = PitsPanelSpacing;
-  auto* row = new FXHorizontalFrame(panel, kRowOptions, 0, 0, 0, 0, 0, 0, 0, 0, s, s);
-  auto* left = new FXVerticalFrame(row, kListColumnOptions, 0, 0, kListWidth, 0, 0, 0, 0, 0, s, s);
-  auto* right = new FXVerticalFrame(row, kRightColumnOptions, 0, 0, 0, 0, 0, 0, 0, 0, s, s);
-  auto* upper = new FXVerticalFrame(right, kUpperOptions, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  auto* row = new FXHorizontalFrame(panel, kPitsRowOptions, 0, 0, 0, 0, 0, 0, 0, 0, s, s);
+  auto* left = new FXVerticalFrame(row, kPitsListColumnOptions, 0, 0, kPitsListWidth, 0, 0, 0, 0, 0, s, s);
+  auto* right = new FXVerticalFrame(row, kPitsRightColumnOptions, 0, 0, 0, 0, 0, 0, 0, 0, s, s);
+  auto* upper = new FXVerticalFrame(right, kPitsUpperOptions, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   FXUnicodeString name;
   if (subject != nullptr && subject->getCurrentItem() != nullptr)
     name = subject->getItemText(subject->getCurrentItem());
-  parts.header = new FXLabel(upper, name, icon, kHeaderOptions, 0, 0, 0, 0, kHeaderPadding,
-                             kHeaderPadding, kHeaderPadding, kHeaderPadding);
-  parts.header->setFont(panel->getApp()->getFont(kHeaderFont));
+  parts.header = new FXLabel(upper, name, icon, kPitsHeaderOptions, 0, 0, 0, 0, kPitsHeaderPadding,
+                             kPitsHeaderPadding, kPitsHeaderPadding, kPitsHeaderPadding);
+  parts.header->setFont(panel->getApp()->getFont(kPitsHeaderFont));
   parts.header->setBackColor(panel->getBackColor());
-  parts.comment = new FXVTextView(upper, nullptr, 0, kCommentOptions, 0, 0, 0, 0);
+  parts.comment = new FXVTextView(upper, nullptr, 0, kPitsCommentOptions, 0, 0, 0, 0);
   parts.comment->setBackColor(panel->getBackColor());
   parts.list = new FXVSimpleList(left, listOptions, listTarget, listMessageId);
-  parts.list->addColumn(fxcataloguetext(PitsColumnText), kColumnFlags, kAutomaticId);
-  auto* lower = new FXVerticalFrame(right, kGraphFrameOptions, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  parts.graph = new FXVDaGraphView(lower, parts.diskBrowser, kGraphOptions);
+  parts.list->addColumn(fxcataloguetext(PitsColumnText), kPitsColumnFlags, kPitsAutomaticId);
+  parts.graphFrame =
+      new FXVerticalFrame(right, kPitsGraphFrameOptions, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  parts.graph = new FXVDaGraphView(parts.graphFrame, parts.diskBrowser, kPitsGraphOptions);
+}
+
+void releasePitsPanel(PitsPanelParts& parts) {
+  if (parts.graphFrame != nullptr) {
+    parts.graphFrame->destroy();
+    delete parts.graphFrame;
+  }
+  parts.graphFrame = nullptr;
+  parts.graph = nullptr;
+  if (parts.diskBrowser != nullptr) parts.diskBrowser->Release();
+  parts.diskBrowser = nullptr;
 }
 
 FXUnicodeString pointCommentMarkup(const char* bytes) {

@@ -27,6 +27,7 @@ struct PitsPanelParts {
   FXVDaBrowser* diskBrowser = nullptr;
   FXLabel* header = nullptr;
   FXVDaGraphView* graph = nullptr;
+  FXPacker* graphFrame = nullptr;
 };
 
 // Packer options, paddings and spacings of both panels.
@@ -45,6 +46,9 @@ FXIcon* pitsHeaderIcon(FXVBrowser* subject);
 // Builds the frames, the header, the comment view, the list and the graph into the panel.
 void buildPitsPanel(FXPacker* panel, FXVBrowser* subject, FXIcon* icon, uint32_t listOptions,
                     FXObject* listTarget, uint32_t listMessageId, PitsPanelParts& parts);
+// The graph listens to the disk browser until it goes: the graph's frame goes first, then the
+// browser's reference.
+void releasePitsPanel(PitsPanelParts& parts);
 // The comment bytes of the engine's current point as markup: none gives catalogue text 220,
 // a comment's own text is literal.
 FXUnicodeString pointCommentMarkup(const char* bytes);

@@ -10,13 +10,13 @@
 
 namespace {
 
-constexpr int32_t kMediumStyle = 1;
-constexpr int32_t kFirstYear = 1900;
+constexpr int32_t kPointTimeMediumStyle = 1;
+constexpr int32_t kPointTimeFirstYear = 1900;
 
 }  // namespace
 
 FXUnicodeString pointDateText(intptr_t seconds) {
-  std::unique_ptr<Processor::DateFormat> format = Processor::CreateDateFormat(kMediumStyle);
+  std::unique_ptr<Processor::DateFormat> format = Processor::CreateDateFormat(kPointTimeMediumStyle);
   if (format == nullptr) return FXUnicodeString();
   Processor::String text;
   format->FormatSeconds(text, int32_t(seconds));
@@ -28,7 +28,7 @@ FXUnicodeString formatPointTime(uint32_t seconds) {
   std::tm local{};
   if (localtime_r(&when, &local) == nullptr) return FXUnicodeString();
   UErrorCode status = U_ZERO_ERROR;
-  icu::GregorianCalendar calendar(local.tm_year + kFirstYear, local.tm_mon, local.tm_mday,
+  icu::GregorianCalendar calendar(local.tm_year + kPointTimeFirstYear, local.tm_mon, local.tm_mday,
                                   local.tm_hour, local.tm_min, local.tm_sec, status);
   const UDate date = calendar.getTime(status);
   icu::MessageFormat pattern(icu::UnicodeString(u"{0,date} {0,time}"), status);
