@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <memory>
-#include <string>
 
 #include "appframe/velmora_app.h"
 #include "core/log.h"
+#include "core/message_catalogue.h"
 #include "diskadmin/da_items.h"
 #include "disk/da_ids.h"
 #include "toolkit/draw/embedded_art.h"
@@ -17,6 +17,9 @@
 extern const FXEmbeddedArt fxart_restore_overlay;
 
 namespace {
+
+// "The volume label could not be set."
+constexpr int kLabelNotSetText = 2075;
 
 bool isDisk(const FXVBrowserItem* item) {
   return item != nullptr && FXVDaBrowserItem::isDiskKind(item->getKind());
@@ -126,8 +129,10 @@ bool FXVDaRestoreBrowser::labelSafehold(const FXVBrowserItem* partition) {
   engine.CommitJournal();
   const intptr_t error = engine.Query(da_qry::kLastError);
   if (error == 0) return true;
-  Processor::LogMessageWithText(2, 0, 0, 0, u"The safehold label was not written: error {0}",
-                                Processor::String(std::to_string(error).c_str()));
+  // The wizard goes on; the log keeps the reason with the engine's error as the message number.
+  const char16_t* text = CatalogText(kLabelNotSetText);
+  Processor::LogMessage(Processor::kLogError, 0, uint16_t(error), 0, text != nullptr ? text : u"",
+                        nullptr, 0);
   return false;
 }
 

@@ -14,6 +14,8 @@
 #include "disk/da_ids.h"
 #include "disk/tests/apply_fixture.h"
 #include "diskadmin/da_items.h"
+#include "core/log.h"
+#include "operations/engine_seam.h"
 #include "operations/tests/fat_volume.h"
 #include "operations/volume_label.h"
 #include "testing/checker.h"
@@ -45,6 +47,47 @@ class HeldEngine : public dtest::ApplyTest {
   int InitFlags() const override { return ApplyTest::InitFlags() & ~kInitScanWithoutLocks; }
   intptr_t computerHandle() const { return computer_->handle; }
 };
+
+// The real engine, except that a commit fails with the error: it replays nothing and the next
+// error query answers the error.
+class FailingCommit : public DaProcessor::EngineSeam {
+ public:
+  explicit FailingCommit(intptr_t error) : real(DaProcessor::Engine()), error(error) {
+    DaProcessor::SetEngine(this);
+  }
+  ~FailingCommit() override { DaProcessor::SetEngine(nullptr); }
+
+  int Command(int code, intptr_t value) override { return real.Command(code, value); }
+  intptr_t Query(int id) override {
+    if (id == da_qry::kLastError && failed) return error;
+    return real.Query(id);
+  }
+  void CommitJournal() override { failed = true; }
+  DaProcessor::EngineHooks GetHooks() override { return real.GetHooks(); }
+  void SetHooks(const DaProcessor::EngineHooks& hooks) override { real.SetHooks(hooks); }
+  int DiskNumber(int disk) override { return real.DiskNumber(disk); }
+  int InitFlags() override { return real.InitFlags(); }
+  void FreeIdentifierText(const uint32_t* text) override { real.FreeIdentifierText(text); }
+  void UndoToMark() override { real.UndoToMark(); }
+  uint32_t DiskSectorSize(int disk) override { return real.DiskSectorSize(disk); }
+
+ private:
+  DaProcessor::EngineSeam& real;
+  intptr_t error;
+  bool failed = false;
+};
+
+struct Logged {
+  int32_t level;
+  uint16_t number;
+  std::u16string text;
+};
+std::vector<Logged> logged;
+
+void KeepLogged(int32_t level, uint16_t, uint16_t number, const char16_t* text, intptr_t,
+                intptr_t) {
+  logged.push_back({level, number, text});
+}
 
 class RestoreBrowserTest : public ::testing::Test {
  protected:
@@ -196,6 +239,24 @@ TEST_F(RestoreBrowserTest, ALabelBehindOperationsTheUserHasNotCommittedStaysQueu
   HeldEngine::CommitOnWorker();
   EXPECT_EQ(Label(kSafeholdStart, kSafeholdSectors), "VELMORA SH");
   EXPECT_EQ(Label(2048, 8192), "USERS");
+}
+
+TEST_F(RestoreBrowserTest, AFailedCommitIsLoggedAndCountsNoLabel) {
+  other->pushItem(Target(), false);
+  other->pushItem(Partition(0), true);
+  restore->pushItem(Partition(0), true);
+  logged.clear();
+  Processor::AddLogCallback16(KeepLogged);
+  {
+    FailingCommit failing(23);
+    EXPECT_FALSE(restore->fixSafeholdLabels(other));
+  }
+  Processor::RemoveLogCallback16(KeepLogged);
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_EQ(logged[0].level, Processor::kLogError);
+  EXPECT_EQ(logged[0].number, 23);
+  EXPECT_EQ(logged[0].text, u"The volume label could not be set.");
+  EXPECT_EQ(Label(kSafeholdStart, kSafeholdSectors), "OLDNAME");
 }
 
 TEST_F(RestoreBrowserTest, TheSelectedDiskIsFoundBeforeOtherSelectedItems) {
