@@ -1,7 +1,9 @@
 #include "app/browsers/pits_list.h"
 
 #include "app/browsers/point_time.h"
+#include "app/browsers/tape_items.h"
 #include "app/files/file_browser.h"
+#include "core/date_format.h"
 #include "appframe/browser/browser.h"
 #include "disk/da_ids.h"
 #include "diskadmin/da_browser.h"
@@ -21,7 +23,9 @@ constexpr uint32_t kPitsListOptions = 0xc00;
 // Only an archive named by a file or a tape has an icon worth the header.
 bool pitsSubjectNamesArchive(const FXVBrowser* subject) {
   if (subject == nullptr) return false;
-  return FXVFileBrowser::asFileItem(subject->getCurrentItem()) != nullptr;
+  const FXVBrowserItem* item = subject->getCurrentItem();
+  return FXVFileBrowser::asFileItem(item) != nullptr ||
+         dynamic_cast<const FXVTapeDriveItem*>(item) != nullptr;
 }
 
 const FXMapEntry kPitsListMap[] = {
@@ -60,12 +64,14 @@ void FXVPitsList::fill() {
   Engine().Command(da_cmd::kPushValue, kStackMarker);
   Engine().Command(da_cmd::kPushValue, da_cmd::kSetBackupSetFilter);
   Engine().Command(da_cmd::kSetBackupSetFilter, kPitsAllPoints);
+  const std::unique_ptr<Processor::DateFormat> format = pointDateFormat();
   for (;;) {
     Engine().Command(da_cmd::kNextBackupSet, 0);
     const intptr_t point = Engine().Query(da_qry::kBackupSetFilter);
     if (point == kPitsNoPoint) break;
     rowWords.add(point);
-    FXVIconItem* row = parts.list->addItem(pointDateText(Engine().Query(da_qry::kBackupSetTime)));
+    FXVIconItem* row = parts.list->addItem(
+        pointDateText(format.get(), Engine().Query(da_qry::kBackupSetTime)));
     if (point != remembered) continue;
     parts.list->selectItem(row, true);
     showComment();

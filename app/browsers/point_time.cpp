@@ -15,8 +15,15 @@ constexpr int32_t kPointTimeFirstYear = 1900;
 
 }  // namespace
 
+std::unique_ptr<Processor::DateFormat> pointDateFormat() {
+  return Processor::CreateDateFormat(kPointTimeMediumStyle);
+}
+
 FXUnicodeString pointDateText(intptr_t seconds) {
-  std::unique_ptr<Processor::DateFormat> format = Processor::CreateDateFormat(kPointTimeMediumStyle);
+  return pointDateText(pointDateFormat().get(), seconds);
+}
+
+FXUnicodeString pointDateText(const Processor::DateFormat* format, intptr_t seconds) {
   if (format == nullptr) return FXUnicodeString();
   Processor::String text;
   format->FormatSeconds(text, int32_t(seconds));
