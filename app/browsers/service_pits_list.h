@@ -48,6 +48,7 @@ class FXVServicePitsList : public FXPacker {
   FXVTextView* getComment() const { return parts.comment; }
   FXVDaBrowser* getDiskBrowser() const { return parts.diskBrowser; }
   FXLabel* getHeader() const { return parts.header; }
+  FXVDaGraphView* getGraph() const { return parts.graph; }
   ArchiveSession* getSession() const { return session; }
   rio_dir* getPlaceDirectory() const { return placeDirectory; }
 

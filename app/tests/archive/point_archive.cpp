@@ -50,7 +50,10 @@ std::string textOf(resizer::ErrorText error) {
   return error != nullptr ? std::string(error) : std::string();
 }
 
-std::string backUp(BackupImageBuilder& builder, simpledisk& disk) {
+}  // namespace
+
+std::string backUpSmallDisk(BackupImageBuilder& builder) {
+  ZeroDisk disk;
   const BackupImageBuilder::SectorRange whole{0, kDiskSectors};
   const resizer::ErrorText written = builder.BackupHardDisk(
       vtest::TestDiskParameters(disk), &disk, &whole, 1, nullptr, nullptr, true);
@@ -58,10 +61,7 @@ std::string backUp(BackupImageBuilder& builder, simpledisk& disk) {
   return textOf(builder.Close());
 }
 
-}  // namespace
-
 std::string writePointArchive(const std::string& path, int points) {
-  ZeroDisk disk;
   for (int point = 0; point < points; ++point) {
     std::unique_ptr<posix_file> file =
         openFile(path, point == 0 ? O_RDWR | O_CREAT | O_TRUNC : O_RDWR);
@@ -71,7 +71,7 @@ std::string writePointArchive(const std::string& path, int points) {
                                           ? CreateBackupImageBuilder(std::move(file), builder)
                                           : OpenBackupImageAppender(std::move(file), builder);
     if (opened != nullptr) return textOf(opened);
-    const std::string error = backUp(*builder, disk);
+    const std::string error = backUpSmallDisk(*builder);
     if (!error.empty()) return error;
   }
   return std::string();

@@ -6,11 +6,17 @@
 #include <cstdint>
 #include <string>
 
+class BackupImageBuilder;
+
 namespace pitstest {
 
 // Writes `points` backups of a 64-sector disk into the file at path (a new archive).
 // Answers the error text, empty on success.
 std::string writePointArchive(const std::string& path, int points);
+
+// Backs up a 64-sector disk of zeros through the builder and closes it; the error text, empty
+// on success.
+std::string backUpSmallDisk(BackupImageBuilder& builder);
 
 // Opens the archive at path as the engine's current computer (command 56); answers the
 // computer's handle, 0 when the engine refused it.
