@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/size_formats.h"
+#include "disk/da_journal.h"
+#include "fsproc/generic/processor_groups.h"
+#include "operations/tests/fat_volume.h"
 #include "testing/temp_dir.h"
 
 namespace locationtest {
@@ -20,6 +23,20 @@ void HeldApp::startWithIcons() {
 void HeldApp::stop() {
   Processor::FreeSizeFormats();
   HeldApplication::stop();
+}
+
+void MakeSafeholdComputer(std::optional<dtest::ImageComputer>& computer, uint32_t signature) {
+  const std::string table = "start=2048, size=8192, type=6\nstart=" +
+                            std::to_string(kSafeholdStart) +
+                            ", size=" + std::to_string(kSafeholdSectors) + ", type=bc\n";
+  RegisterFSProcessors();
+  computer.emplace(dtest::ImageComputer::kLocal);
+  ASSERT_NE(computer->AddDisk(table, signature, 0x80, kSafeholdDiskSectors), nullptr);
+  DaProcessor::testing::FormatFatVolume(computer->image(0), 2048, 8192, 16, "SOURCE");
+  DaProcessor::testing::FormatFatVolume(computer->image(0), kSafeholdStart, kSafeholdSectors, 32,
+                                        "VELMORA SH");
+  computer->Refresh();
+  da_refresh();
 }
 
 std::string ArtBytes(const std::string& name) {

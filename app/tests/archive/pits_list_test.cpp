@@ -114,9 +114,14 @@ TEST_F(PitsListTest, ListsEveryPointSelectsTheCurrentOneAndRestoresTheEngine) {
   EXPECT_LT(points[0], points[1]);
   EXPECT_LT(points[1], points[2]);
   EXPECT_EQ(points[2], last);
+  // Each row shows its own point's time.
   FXVSimpleList& list = *panel->getList();
-  for (FXVIconItem* row = list.firstItem(); row != nullptr; row = list.nextItem())
+  size_t at = 0;
+  for (FXVIconItem* row = list.firstItem(); row != nullptr; row = list.nextItem(), ++at) {
+    da_command(da_cmd::kSetBackupSetFilter, points[at]);
     EXPECT_EQ(Text16(row->getCellText(0)), Text16(pointDateText(da_query(da_qry::kBackupSetTime))));
+  }
+  da_command(da_cmd::kSetBackupSetFilter, last);
 
   // A panel made while the first point is current selects that one and puts it back.
   da_command(da_cmd::kSetBackupSetFilter, points[0]);

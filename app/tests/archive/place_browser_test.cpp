@@ -29,12 +29,7 @@ namespace {
 
 using locationtest::Text16;
 
-constexpr uint32_t kDiskSectors = 92160;
-constexpr uint32_t kSafeholdStart = 10240;
-constexpr uint32_t kSafeholdSectors = 73728;
-const char kTable[] =
-    "start=2048, size=8192, type=6\n"
-    "start=10240, size=73728, type=bc\n";
+using locationtest::kSafeholdSectors;
 
 std::u16string Prefix() { return kBackupPlacePrefix; }
 
@@ -52,14 +47,8 @@ class PlaceBrowserTest : public ::testing::Test {
   void SetUp() override {
     if (!vtest::HaveTool("mkfs.fat") || !dtest::HaveSfdisk())
       GTEST_SKIP() << "needs sfdisk and mkfs.fat";
-    RegisterFSProcessors();
-    computer.emplace(dtest::ImageComputer::kLocal);
-    ASSERT_NE(computer->AddDisk(kTable, 0x5eed0105, 0x80, kDiskSectors), nullptr);
-    DaProcessor::testing::FormatFatVolume(computer->image(0), 2048, 8192, 16, "SOURCE");
-    DaProcessor::testing::FormatFatVolume(computer->image(0), kSafeholdStart, kSafeholdSectors,
-                                          32, "VELMORA SH");
-    computer->Refresh();
-    da_refresh();
+    locationtest::MakeSafeholdComputer(computer, 0x5eed0105);
+    if (HasFatalFailure()) return;
     app.startWithIcons();
     browser = new FXVBackupPlaceBrowser(&app.application());
   }

@@ -42,12 +42,8 @@ namespace {
 using locationtest::Text16;
 using Record = backupmedia::ServicePartitionArchiveEntry;
 
-constexpr uint32_t kDiskSectors = 92160;
-constexpr uint32_t kSafeholdStart = 10240;
-constexpr uint32_t kSafeholdSectors = 73728;
 constexpr uint32_t kSourceSectors = 64;
 constexpr uint32_t kPanelId = 5;
-const char kTable[] = "start=2048, size=8192, type=6\nstart=10240, size=73728, type=bc\n";
 
 bool Contains(const std::u16string& text, const std::u16string& part) {
   return text.find(part) != std::u16string::npos;
@@ -58,14 +54,8 @@ class ServicePitsTest : public ::testing::Test {
   void SetUp() override {
     if (!vtest::HaveTool("mkfs.fat") || !dtest::HaveSfdisk())
       GTEST_SKIP() << "needs sfdisk and mkfs.fat";
-    RegisterFSProcessors();
-    computer.emplace(dtest::ImageComputer::kLocal);
-    ASSERT_NE(computer->AddDisk(kTable, 0x5eed0121, 0x80, kDiskSectors), nullptr);
-    DaProcessor::testing::FormatFatVolume(computer->image(0), 2048, 8192, 16, "SOURCE");
-    DaProcessor::testing::FormatFatVolume(computer->image(0), kSafeholdStart, kSafeholdSectors,
-                                          32, "VELMORA SH");
-    computer->Refresh();
-    da_refresh();
+    locationtest::MakeSafeholdComputer(computer, 0x5eed0121);
+    if (HasFatalFailure()) return;
     app.startWithIcons();
     browser = new FXVBackupPlaceBrowser(&app.application());
     std::unique_ptr<FXVBrowserIterator> walk(browser->createIterator(nullptr, 1));
