@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
+#include "app/browsers/point_time.h"
 #include "app/files/file_browser.h"
 #include "app/files/literal_text.h"
-#include "core/date_format.h"
 #include "disk/da_ids.h"
 #include "diskadmin/da_browser.h"
 #include "imaging/backup/backup_image_reader.h"
@@ -42,18 +42,6 @@ struct BrowserTarget : FXVBrowser {
     receiver->handle(nullptr, fxsel(kBrowserChangeMessage, id), nullptr);
   }
 };
-
-FXUnicodeString fromCore(const Processor::String& text) {
-  return FXUnicodeString::fromUnicodeString(text);
-}
-
-FXUnicodeString dateText(intptr_t seconds) {
-  std::unique_ptr<Processor::DateFormat> format = Processor::CreateDateFormat(1);
-  if (format == nullptr) return FXUnicodeString();
-  Processor::String text;
-  format->FormatSeconds(text, int32_t(seconds));
-  return fromCore(text);
-}
 
 // The name with room for the volume check's answer: ten digits more and the terminator.
 std::u16string checkedBuffer(const FXUnicodeString& name) {
@@ -232,7 +220,7 @@ bool FXVBackupFilePreview::attachAndDescribe(std::unique_ptr<BackupImageReader> 
   }
   archiveComputer = Engine().Query(da_qry::kCurrentComputer);
   diskBrowser->changed(kEverythingChanged);
-  date = dateText(Engine().Query(da_qry::kBackupSetTime));
+  date = pointDateText(Engine().Query(da_qry::kBackupSetTime));
   size = previewSizeText(imageReader->GetDataSize());
   graphView->FXVDaGraphView::update(kEverythingChanged);
   detachArchive();

@@ -32,7 +32,8 @@ function(velmora_program_resources out)
   velmora_settings_files(settings_files)
   set(dialog_art ${PROJECT_SOURCE_DIR}/widgets/dialogs/art)
   file(GLOB shell_art ${PROJECT_SOURCE_DIR}/appframe/shell/art/*.png)
-  set(${out} ${layout_files} ${settings_files} ${shell_art} ${dialog_art}/splash.png ${dialog_art}/banner.png
+  file(GLOB browser_icons ${PROJECT_SOURCE_DIR}/app/browsers/art/icon_*.png)
+  set(${out} ${layout_files} ${settings_files} ${shell_art} ${browser_icons} ${dialog_art}/splash.png ${dialog_art}/banner.png
     ${dialog_art}/velmora.png ${program_art} PARENT_SCOPE)
 endfunction()
 

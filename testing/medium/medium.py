@@ -191,6 +191,7 @@ def main(argv=None):
             sample_disks.make(args.out)
         elif args.command == "file-disk":
             sample_disks.make_file_disk(args.out, args.fsdrv, args.fsproc)
+            sample_disks.make_points_disk(args.out, args.fsdrv, args.fsproc)
         elif args.command == "boot":
             return _boot(args)
         elif args.command == "startup":

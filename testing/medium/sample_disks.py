@@ -30,6 +30,11 @@ FILE_FAT32_PART = (2048 + 20 * MIB // SECTOR, 36 * MIB // SECTOR, "c")
 # The roots' entries: (name, contents); a None content is a folder.
 NTFS_ROOT = (("Letters", None), ("Notes.txt", b"notes\n" * 300), ("Report.doc", b"report" * 2000))
 ARCHIVE = "Backup.vov"
+# The backup points' disk: the FAT32 partition with the archive, then an empty FAT32 safehold
+# (type bc, "VELMORA SH") that the points' tool fills in the guest with the safehold's writer.
+POINTS_DISK = "points-96m.img"
+POINTS_FAT32_PART = (2048, 36 * MIB // SECTOR, "c")
+POINTS_SAFEHOLD_PART = (2048 + 36 * MIB // SECTOR, 40 * MIB // SECTOR, "bc")
 FAT32_ROOT = (("Readme.txt", b"the archive beside me is made anew with each disk\n"),)
 # What the archive holds: a FAT12 volume of its own with one file.
 ARCHIVED_VOLUME_KIB = 2048
@@ -143,4 +148,32 @@ def make_file_disk(out_dir, fsdrv, fsproc):
         _fill(fsdrv, fat32, FAT32_ROOT, work)
         _put(fsdrv, fat32, Path(work) / ARCHIVE, ARCHIVE)
         _place(path, FILE_FAT32_PART, fat32)
+    return path
+
+
+def _fat32(work, name, partition, label):
+    image = Path(work) / name
+    start, size, _ = partition
+    _run(["mkfs.fat", "-C", "-F", "32", "-s", "1", "-n", label, "-h", str(start), str(image),
+          str(size * SECTOR // 1024)])
+    return image
+
+
+def make_points_disk(out_dir, fsdrv, fsproc):
+    """Makes the backup points' disk in out_dir and returns its path."""
+    out = Path(out_dir)
+    out.mkdir(parents=True, exist_ok=True)
+    path = out / POINTS_DISK
+    _blank(path, 96 * MIB)
+    table = "label: dos\nlabel-id: 0x564d5250\n" + "".join(
+        f"start={start}, size={size}, type={kind}\n"
+        for start, size, kind in (POINTS_FAT32_PART, POINTS_SAFEHOLD_PART))
+    _run(["sfdisk", "--no-reread", "--no-tell-kernel", str(path)], input=table)
+    with tempfile.TemporaryDirectory(dir=out) as work:
+        fat32 = _fat32(work, "fat32.img", POINTS_FAT32_PART, "ARCHIVES")
+        _archive(fsdrv, fsproc, Path(work) / ARCHIVE, work)
+        _put(fsdrv, fat32, Path(work) / ARCHIVE, ARCHIVE)
+        _place(path, POINTS_FAT32_PART, fat32)
+        _place(path, POINTS_SAFEHOLD_PART,
+               _fat32(work, "safehold.img", POINTS_SAFEHOLD_PART, "VELMORA SH"))
     return path

@@ -4,6 +4,8 @@
 // directory, with the archive file type whose preview is the archive preview, instead of the
 // main window.
 //
+// With the argument "--points" it runs the backup points' road instead (points_road.h).
+//
 // It reports on standard output (the serial line) in "@@" lines, once the drives are expanded
 // and their listings have arrived: "listed NAME" for every row of the tree, "row X Y W H NAME"
 // for the rows of the drives' entries (their screen boxes), "archive X Y" (the screen centre of
@@ -21,10 +23,21 @@
 #include "app/files/file_dialog.h"
 #include "app/program/program_entry.h"
 #include "app/program/stowline_app.h"
+#include "app/tests/app_screens/points_road.h"
+#include "app/tests/app_screens/screens_report.h"
 #include "mounting/computer_entry.h"
 #include "toolkit/windows/root_window.h"
 
 namespace {
+
+using screens::box;
+using screens::say;
+
+std::string utf8(const FXUnicodeString& text) {
+  std::string bytes;
+  text.unicodeString().toUTF8String(bytes);
+  return bytes;
+}
 
 // The open dialog: tool row, must exist, filter, preview (the program's style for opening).
 constexpr uint32_t kOpenStyle = 0x60c;
@@ -34,29 +47,9 @@ constexpr uint32_t kPlacement = 5;
 constexpr uint32_t kArchiveMarks = 0x10000 | 0x20000 | 0x40000;
 constexpr char16_t kArchivePattern[] = u"*.vov";
 constexpr char16_t kFilters[] = u"All files (*)\nArchives (*.vov)";
+constexpr char kPointsArgument[] = "--points";
 
-void say(const std::string& line) {
-  std::printf("@@ %s\n", line.c_str());
-  std::fflush(stdout);
-}
-
-std::string utf8(const FXUnicodeString& text) {
-  std::string bytes;
-  text.unicodeString().toUTF8String(bytes);
-  return bytes;
-}
-
-std::string box(const FXWindow& window, int32_t x, int32_t y, int32_t width, int32_t height) {
-  int16_t screenX = int16_t(x);
-  int16_t screenY = int16_t(y);
-  window.translateToScreen(screenX, screenY);
-  return std::to_string(screenX) + " " + std::to_string(screenY) + " " + std::to_string(width) +
-         " " + std::to_string(height);
-}
-
-std::string box(const FXWindow& window) {
-  return box(window, 0, 0, window.getWidth(), window.getHeight());
-}
+bool pointsRoad = false;
 
 // The first window below `top` (depth first) that is a T.
 template <class T>
@@ -98,6 +91,7 @@ int32_t ScreensApp::run() {
     say("FAIL the local computer did not open");
     return 1;
   }
+  if (pointsRoad) return runPointsRoad(*this);
   std::unique_ptr<i_dir> computer = OpenComputerDirectory();
   if (computer == nullptr) {
     say("FAIL no computer directory");
@@ -216,6 +210,11 @@ void ScreensApp::reportPreview(uint32_t mark) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The road's own argument stays away from the program's command line.
+  if (argc > 1 && std::string(argv[argc - 1]) == kPointsArgument) {
+    pointsRoad = true;
+    argv[--argc] = nullptr;
+  }
   prepareProgram();
   ScreensApp application;
   return runProgram(application, argc, argv);

@@ -13,7 +13,13 @@ graph is compared with its golden (the details hold the time the archive was mad
 only checked to be drawn). Tab, then Enter accepts the archive: the tool says its path and exits
 with 0.
 
-The setup cases have built the tool's initramfs and the disk into MEDIUM_BUILD.
+The backup points' boot: the tool with "--points" on the points' disk opens the archive made by
+the fsproc tool's image builder, shows its points, the chosen one's comment and the graph of its
+disks; then it fills the empty safehold with two backups by the safehold's own archive writer and
+shows the safehold's points, the last one chosen, and prints the chosen point. Both panels are
+screendumped into the run's folder and their graph and comment checked to be drawn.
+
+The setup cases have built the tool's initramfs and the disks into MEDIUM_BUILD.
 """
 
 import os
@@ -27,6 +33,7 @@ HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent))
 sys.path.insert(0, str(HERE))
 
+import pictures  # noqa: E402
 import sample_disks  # noqa: E402
 from machine import LARGE_PAYLOAD_MIB, Machine  # noqa: E402
 from profiles import PROFILES  # noqa: E402
@@ -95,6 +102,42 @@ class FileDialogAt32Bpp(unittest.TestCase):
             self.assertEqual(machine.wait_exit(), 0)
         print(f"boot to the listed dialog {ready - started:.1f} s, "
               f"whole boot {time.monotonic() - started:.1f} s", file=sys.stderr)
+
+
+class ArchivePointsAt32Bpp(unittest.TestCase):
+    depth, bits = 32, (8, 8, 8)
+
+    def test_shows_the_archives_and_the_safeholds_points(self):
+        started = time.monotonic()
+        with Machine(kernel(), INITRAMFS, PROFILES["32"],
+                     [disk(sample_disks.POINTS_DISK, "virtio")], payload_args=["--points"],
+                     timeout=RUN_SECONDS, workdir=workdir("app_screens_points32"),
+                     memory_mib=LARGE_PAYLOAD_MIB) as machine:
+            points = machine.expect(r"^points (\d+) (-?\d+)$")
+            self.assertEqual(int(points.group(1)), 1, "the archive holds one backup point")
+            self.assertNotEqual(int(points.group(2)), -1, "its point is chosen")
+            graph = numbers(machine.expect(r"^pointsgraph (.*)$").group(1))
+            comment = numbers(machine.expect(r"^pointscomment (.*)$").group(1))
+            screen = Screen(machine, self.depth, self.bits)
+            screen.wait_until("the archive's graph", lambda picture: drawn(picture, graph))
+            screen.wait_until("the point's comment", lambda picture: drawn(picture, comment))
+            pictures.write_png(machine.screendump(), machine.workdir / "archive_points.png")
+
+            self.assertEqual(int(machine.expect(r"^filled (\d+)$").group(1)), 2)
+            service = machine.expect(r"^service (\d+) (\d+)$")
+            self.assertEqual(int(service.group(1)), 2, "both safehold backups are listed")
+            self.assertNotEqual(int(service.group(2)), 0, "the last point is chosen")
+            graph = numbers(machine.expect(r"^servicegraph (.*)$").group(1))
+            comment = numbers(machine.expect(r"^servicecomment (.*)$").group(1))
+            chosen = machine.expect(r"^chosen point (-?\d+) time (\d+)$")
+            screen.wait_until("the safehold point's graph", lambda picture: drawn(picture, graph))
+            screen.wait_until("the safehold point's text", lambda picture: drawn(picture, comment))
+            pictures.write_png(machine.screendump(), machine.workdir / "safehold_points.png")
+            self.assertNotEqual(int(chosen.group(1)), -1)
+            self.assertEqual(chosen.group(2), service.group(2))
+            print(f"chosen point {chosen.group(1)} of {chosen.group(2)}", file=sys.stderr)
+            self.assertEqual(machine.wait_exit(), 0)
+        print(f"points boot {time.monotonic() - started:.1f} s", file=sys.stderr)
 
 
 if __name__ == "__main__":
