@@ -50,7 +50,7 @@ class FXVBrowserItemSet {
     Lock lock(mutex);
     // The members live apart on the heap: asking for one a few places ahead hides the wait for
     // each when the visitor reads them.
-    constexpr size_t ahead = 4;
+    constexpr size_t ahead = 8;
     const size_t count = items.size();
     for (size_t i = 0; i < count; ++i) {
       if (i + ahead < count) __builtin_prefetch(items[i + ahead]);
