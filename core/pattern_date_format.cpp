@@ -42,7 +42,7 @@ void CivilFromDays(int64_t days, Broken& out) {
   out.year = int32_t(year_of_era + era * 400 + (out.month <= 2 ? 1 : 0));
 }
 
-void AppendNumber(String& out, int32_t value, int32_t width) {
+void AppendPaddedNumber(String& out, int32_t value, int32_t width) {
   char16_t digits[12];
   int32_t length = 0;
   do {
@@ -187,13 +187,13 @@ void DateFormatPattern::AppendOwn(String& out, double date) const {
         break;
       case u'y':
         if (n == 2)
-          AppendNumber(out, when.year % 100, 2);
+          AppendPaddedNumber(out, when.year % 100, 2);
         else
-          AppendNumber(out, when.year, n);
+          AppendPaddedNumber(out, when.year, n);
         break;
       case u'M':
         if (n <= 2)
-          AppendNumber(out, when.month, n);
+          AppendPaddedNumber(out, when.month, n);
         else
           out.append((n == 3 ? short_months_ : long_months_)[size_t(when.month - 1)]);
         break;
@@ -204,19 +204,19 @@ void DateFormatPattern::AppendOwn(String& out, double date) const {
         out.append(am_pm_[when.hour < 12 ? 0 : 1]);
         break;
       case u'd':
-        AppendNumber(out, when.day, n);
+        AppendPaddedNumber(out, when.day, n);
         break;
       case u'H':
-        AppendNumber(out, when.hour, n);
+        AppendPaddedNumber(out, when.hour, n);
         break;
       case u'h':
-        AppendNumber(out, when.hour % 12 == 0 ? 12 : when.hour % 12, n);
+        AppendPaddedNumber(out, when.hour % 12 == 0 ? 12 : when.hour % 12, n);
         break;
       case u'm':
-        AppendNumber(out, when.minute, n);
+        AppendPaddedNumber(out, when.minute, n);
         break;
       default:  // u's'
-        AppendNumber(out, when.second, n);
+        AppendPaddedNumber(out, when.second, n);
         break;
     }
   }
