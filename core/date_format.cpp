@@ -46,6 +46,10 @@ int32_t DateFormatICU::FormatSeconds(String& out, int32_t seconds) const {
 int32_t DateFormatICU::FormatDate(char16_t* buffer, uint32_t capacity, double date) const {
   String text;
   FormatDate(text, date);
+  return CopyDateText(text, buffer, capacity);
+}
+
+int32_t CopyDateText(const String& text, char16_t* buffer, uint32_t capacity) {
   if (buffer == nullptr) return text.length();
   const int32_t copied =
       static_cast<int32_t>(std::min<uint32_t>(static_cast<uint32_t>(text.length()), capacity));
@@ -58,9 +62,13 @@ int32_t DateFormatICU::FormatDate(String& out, double date) const {
   return out.length();
 }
 
-std::unique_ptr<DateFormat> CreateDateFormat(int32_t style) {
-  return MakeDateFormat(
+std::unique_ptr<icu::DateFormat> CreateIcuDateTimeFormat(int32_t style) {
+  return std::unique_ptr<icu::DateFormat>(
       icu::DateFormat::createDateTimeInstance(StyleOfCode(style), icu::DateFormat::kMedium));
+}
+
+std::unique_ptr<DateFormat> CreateDateFormat(int32_t style) {
+  return std::make_unique<DateFormatICU>(CreateIcuDateTimeFormat(style));
 }
 
 std::unique_ptr<DateFormat> CreateDateOnlyFormat(int32_t style) {

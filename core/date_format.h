@@ -42,8 +42,14 @@ class DateFormatICU : public DateFormat {
 // Style codes: 0 short, 1 medium, 2 long, 3 full; any other code is short.
 // Date and time: the date in the given style, the time always medium.
 std::unique_ptr<DateFormat> CreateDateFormat(int32_t style);
+// ICU's own format behind CreateDateFormat.
+std::unique_ptr<icu::DateFormat> CreateIcuDateTimeFormat(int32_t style);
 std::unique_ptr<DateFormat> CreateDateOnlyFormat(int32_t style);
 std::unique_ptr<DateFormat> CreateTimeFormat(int32_t style);
+
+// The buffer forms' copy: the first min(length, capacity) units of text, no terminating zero
+// (none with a null buffer); answers the text's length.
+int32_t CopyDateText(const String& text, char16_t* buffer, uint32_t capacity);
 
 // Seconds since 1970 as an ICU date (milliseconds), passed through the local-time conversion.
 double SecondsToDate(int32_t seconds);

@@ -207,7 +207,11 @@ class FXVDaHolder : public FXVDaBrowserItem {
 
   // sectorSize times sizeSectors, and the used part (free clamped to the size), in 64 bits.
   uint64_t byteCount() const;
-  uint32_t usedSectors() const;
+  // Free space above the size (a file system that reports more than its partition holds) counts
+  // as all free rather than wrapping the used count.
+  uint32_t usedSectors() const {
+    return freeSectors >= sizeSectors ? 0 : sizeSectors - freeSectors;
+  }
 
   // The block of the bar graph in `block` (device frame): rendered into *cache when it holds no
   // image, then copied, with the selection strip, focus rectangle and check mark of the states.
@@ -222,6 +226,11 @@ class FXVDaHolder : public FXVDaBrowserItem {
   void graphTexts(const FXFont* font, int32_t room, FXUnicodeString& first,
                   FXUnicodeString& second) const;
 
+  // First, beside the base's flags in the item's first cache line: what a sum over many picked
+  // partitions reads of each.
+  uint32_t sizeSectors = 0;
+  uint32_t sectorSize = 0;
+  uint32_t freeSectors = 0;
   intptr_t computer = 0;
   intptr_t disk = 0;
   intptr_t partition = 0;  // allocated partitions only
@@ -236,11 +245,8 @@ class FXVDaHolder : public FXVDaBrowserItem {
   char16_t letterAfterB = 0;
   char16_t letterBeforeA = 0;
   char16_t letterBeforeB = 0;
-  uint32_t sizeSectors = 0;
   int32_t pendingValueA = 0;
   int32_t pendingValueB = 0;
-  uint32_t sectorSize = 0;
-  uint32_t freeSectors = 0;
   uint8_t typeByte = 0;
   int32_t fsKind = 0;
   int32_t sizeUnit = 0;

@@ -34,11 +34,11 @@ void FXVDaHolder::classify(DaProcessor::EngineSeam& engine) {
 
 FXVDaHolder::FXVDaHolder(const FXVDaHolder& other)
     : FXVDaBrowserItem(other),
+      sizeSectors(other.sizeSectors),
       computer(other.computer),
       disk(other.disk),
       partition(other.partition),
-      startSector(other.startSector),
-      sizeSectors(other.sizeSectors) {
+      startSector(other.startSector) {
   if (!other.isLoaded()) return;
   number = other.number;
   numberTextAfter = other.numberTextAfter;
@@ -92,8 +92,3 @@ void FXVDaHolder::selectInEngine() const { selectIn(DaProcessor::Engine()); }
 
 uint64_t FXVDaHolder::byteCount() const { return uint64_t(sectorSize) * sizeSectors; }
 
-// Free space above the size (a file system that reports more than its partition holds) counts
-// as all free rather than wrapping the used count.
-uint32_t FXVDaHolder::usedSectors() const {
-  return freeSectors >= sizeSectors ? 0 : sizeSectors - freeSectors;
-}

@@ -6,7 +6,7 @@
 #include <unicode/gregocal.h>
 #include <unicode/msgfmt.h>
 
-#include "core/date_format.h"
+#include "core/pattern_date_format.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr int32_t kPointTimeFirstYear = 1900;
 }  // namespace
 
 std::unique_ptr<Processor::DateFormat> pointDateFormat() {
-  return Processor::CreateDateFormat(kPointTimeMediumStyle);
+  return Processor::CreatePatternDateFormat(kPointTimeMediumStyle);
 }
 
 FXUnicodeString pointDateText(intptr_t seconds) {

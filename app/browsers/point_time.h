@@ -11,8 +11,8 @@ namespace Processor {
 class DateFormat;
 }
 
-// The core library's medium date format, made once for a list of points; null when none can be
-// made.
+// The core library's medium date format, made once for a list of points (written from the
+// locale's pattern where it can be, since a list formats many); null when none can be made.
 std::unique_ptr<Processor::DateFormat> pointDateFormat();
 // Seconds since 1970 in that format (an empty text without one).
 FXUnicodeString pointDateText(const Processor::DateFormat* format, intptr_t seconds);

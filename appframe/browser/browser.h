@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "appframe/browser/browser_item.h"
@@ -41,6 +42,34 @@ class FXVBrowserItemSet {
   FXVBrowserItem* first() const;
   // Copies of the member pointers; the set keeps ownership.
   std::vector<FXVBrowserItem*> members() const;
+  // Calls visitor(member) for each member in order, under the set's mutex and without a copy,
+  // until it answers false; answers whether the set had members. The visitor must not change
+  // this set, and must not wait on a thread that may be reading it.
+  template <typename Visit>
+  bool visit(Visit&& visitor) const {
+    Lock lock(mutex);
+    // The members live apart on the heap: asking for one a few places ahead hides the wait for
+    // each when the visitor reads them.
+    constexpr size_t ahead = 8;
+    const size_t count = items.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (i + ahead < count) __builtin_prefetch(items[i + ahead]);
+      if (!visitor(items[i])) break;
+    }
+    return count != 0;
+  }
+
+  // Holds a set's mutex for one scope.
+  class Lock {
+   public:
+    explicit Lock(Mutex& mutex) : mutex(mutex) { mutex.Lock(); }
+    ~Lock() { mutex.Unlock(); }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+   private:
+    Mutex& mutex;
+  };
 
  private:
   // The last-change record, the target message and the notice, after the mutex is released.
@@ -188,6 +217,12 @@ class FXVBrowser : public FXVDocument, public FXVIterator, public Processor::Ref
   FXVBrowserItem* getItemInState(int32_t set) const;
   bool isItemStateEmpty(int32_t set) const;
   bool getItemsInState(int32_t set, std::vector<FXVBrowserItem*>& list) const;
+  // getItemsInState without the copies, for a caller that walks a large set often: see
+  // FXVBrowserItemSet::visit for what the visitor may do.
+  template <typename Visit>
+  bool visitItemsInState(int32_t set, Visit&& visitor) const {
+    return sets[set]->visit(std::forward<Visit>(visitor));
+  }
   void setItemsInState(int32_t set, const std::vector<FXVBrowserItem*>& list, bool notify);
   void clearItemState(int32_t set, bool notify);
   void removeItem(const FXVBrowserItem* item, bool notify);

@@ -6,21 +6,7 @@
 
 #include "toolkit/core/message_types.h"
 
-namespace {
-
-// Holds a set's mutex for one scope.
-class SetLock {
- public:
-  explicit SetLock(Mutex& mutex) : mutex(mutex) { mutex.Lock(); }
-  ~SetLock() { mutex.Unlock(); }
-  SetLock(const SetLock&) = delete;
-  SetLock& operator=(const SetLock&) = delete;
-
- private:
-  Mutex& mutex;
-};
-
-}  // namespace
+using SetLock = FXVBrowserItemSet::Lock;
 
 FXVBrowserItemSet::~FXVBrowserItemSet() {
   for (FXVBrowserItem* item : items) delete item;

@@ -256,17 +256,39 @@ bool FXVWizardDaSelectPage::isHugeDisk(FXVBrowserItem* item) {
   return (disk->flags & FXVDaBrowserItem::FlagHugeDisk) != 0;
 }
 
+namespace {
+
+// Each part fits 32 bits of sectors times the sector size; the sum needs 64 bits.
+uint64_t usedBytes(const FXVDaHolder& holder) {
+  return uint64_t(holder.usedSectors()) * holder.sectorSize;
+}
+
+}  // namespace
+
 FXVWizardDaSelectPage::PickTotal FXVWizardDaSelectPage::totalPicks() {
   PickTotal total;
-  picked.clear();
-  browser->getItemsInState(browser->getActivationSet(), picked);
-  for (FXVBrowserItem* item : picked) {
-    // Nearly every pick is a partition: its class is asked once, without a cast's walk.
+  unsummed.clear();
+  // Loaded partitions, nearly every pick, are summed in place under the set's lock, their class
+  // asked once without a cast's walk. The rest waits until the lock is let go: loading calls the
+  // engine, and no engine call is made under a set's lock, which another thread may be waiting
+  // for while it holds the engine. Only this thread changes the set: its members outlive the walk.
+  browser->visitItemsInState(browser->getActivationSet(), [&](FXVBrowserItem* item) {
+    const auto* holder = item->getClassInfo() == &FXVDaHolder::classSlot
+                             ? static_cast<const FXVDaHolder*>(item)
+                             : nullptr;
+    if (holder != nullptr && holder->isLoaded()) {
+      total.usedBytes += usedBytes(*holder);
+      total.counted = true;
+    } else {
+      unsummed.push_back(item);
+    }
+    return true;
+  });
+  for (FXVBrowserItem* item : unsummed) {
     if (item->getClassInfo() == &FXVDaHolder::classSlot) {
       auto* holder = static_cast<FXVDaHolder*>(item);
-      if (!holder->isLoaded()) holder->load();
-      // Each part fits 32 bits of sectors times the sector size; the sum needs 64 bits.
-      total.usedBytes += uint64_t(holder->usedSectors()) * holder->sectorSize;
+      holder->load();
+      total.usedBytes += usedBytes(*holder);
       total.counted = true;
     } else if (!isHugeDisk(item)) {
       total.counted = true;

@@ -115,8 +115,9 @@ class FXVWizardDaSelectPage : public FXVWizardPage {
   PickTotal totalPicks();
   void showNextEnabled(bool enabled);
 
-  // The pick set's members while they are summed, kept to spare an allocation each time.
-  std::vector<FXVBrowserItem*> picked;
+  // The picks not summed during the walk of the set (disks, partitions not loaded yet), kept
+  // to spare an allocation each time.
+  std::vector<FXVBrowserItem*> unsummed;
   uint64_t shownBytes = 0;
   bool sizeShown = false;
 

@@ -14,6 +14,7 @@
 #include "app/files/file_browser_item.h"
 #include "app/tests/archive/point_archive.h"
 #include "app/tests/files/name_field_fixture.h"
+#include "core/date_format.h"
 #include "disk/da_engine.h"
 #include "disk/da_ids.h"
 #include "disk/tests/apply_fixture.h"
@@ -114,12 +115,15 @@ TEST_F(PitsListTest, ListsEveryPointSelectsTheCurrentOneAndRestoresTheEngine) {
   EXPECT_LT(points[0], points[1]);
   EXPECT_LT(points[1], points[2]);
   EXPECT_EQ(points[2], last);
-  // Each row shows its own point's time.
+  // Each row shows its own point's time, as ICU's own medium format writes it.
+  const std::unique_ptr<Processor::DateFormat> icu = Processor::CreateDateFormat(1);
   FXVSimpleList& list = *panel->getList();
   size_t at = 0;
   for (FXVIconItem* row = list.firstItem(); row != nullptr; row = list.nextItem(), ++at) {
     da_command(da_cmd::kSetBackupSetFilter, points[at]);
-    EXPECT_EQ(Text16(row->getCellText(0)), Text16(pointDateText(da_query(da_qry::kBackupSetTime))));
+    Processor::String expected;
+    icu->FormatSeconds(expected, int32_t(da_query(da_qry::kBackupSetTime)));
+    EXPECT_EQ(Text16(row->getCellText(0)), Text16(FXUnicodeString::fromUnicodeString(expected)));
   }
   da_command(da_cmd::kSetBackupSetFilter, last);
 

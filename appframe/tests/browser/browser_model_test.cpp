@@ -191,6 +191,20 @@ TEST_F(BrowserModelTest, SetsKeepClonesComparedByRelation) {
   ASSERT_EQ(members.size(), 2u);
   EXPECT_EQ(browsertest::PathOf(members[0]), u"/a");
   EXPECT_EQ(browsertest::PathOf(members[1]), u"/c");
+  // A visit walks the same members in the same order, and stops when told to.
+  std::vector<FXVBrowserItem*> visited;
+  EXPECT_TRUE(browser->visitItemsInState(FXVBrowser::SetChecked, [&](FXVBrowserItem* member) {
+    visited.push_back(member);
+    return true;
+  }));
+  EXPECT_EQ(visited, members);
+  int seen = 0;
+  browser->visitItemsInState(FXVBrowser::SetChecked, [&](FXVBrowserItem*) { return ++seen < 1; });
+  EXPECT_EQ(seen, 1);
+  EXPECT_FALSE(browser->visitItemsInState(FXVBrowser::SetHidden, [](FXVBrowserItem*) {
+    ADD_FAILURE() << "an empty set has nothing to visit";
+    return true;
+  }));
 
   // The default relation knows only the object itself.
   FXVBrowserItem plain;

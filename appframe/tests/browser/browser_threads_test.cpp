@@ -39,6 +39,13 @@ TEST_F(BrowserTest, AReaderThreadSeesWholeSetsAndNoticesStayOnTheGuiThread) {
       // The set's size is read under its lock; the items themselves are the GUI thread's.
       size_t count = browser->getItemsInState(FXVBrowser::SetSelected, members) ? members.size() : 0;
       EXPECT_LE(count, 2u);
+      // A visit reads the members themselves: under the lock none of them can be deleted.
+      size_t visited = 0;
+      browser->visitItemsInState(FXVBrowser::SetSelected, [&](FXVBrowserItem* member) {
+        visited += browsertest::PathOf(member).empty() ? 0 : 1;
+        return true;
+      });
+      EXPECT_LE(visited, 2u);
       browser->isSelected(&a);
       ++reads;
     }
