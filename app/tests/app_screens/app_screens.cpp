@@ -25,6 +25,7 @@
 #include "app/program/stowline_app.h"
 #include "app/tests/app_screens/points_road.h"
 #include "app/tests/app_screens/screens_report.h"
+#include "graphics/input_event.h"
 #include "mounting/computer_entry.h"
 #include "toolkit/windows/root_window.h"
 
@@ -67,6 +68,7 @@ class ScreensApp : public StowlineApp {
 
  protected:
   bool beforeWait() override;
+  void dispatchEvent(GrInputEvent* event) override;
 
  private:
   // Expands the computer, then every drive once the tree shows them; true when done.
@@ -114,6 +116,15 @@ int32_t ScreensApp::run() {
   dialog = nullptr;
   browser->Release();
   return chosen ? 0 : 1;
+}
+
+// On the points road a key press only ends the hold of the panel shown.
+void ScreensApp::dispatchEvent(GrInputEvent* event) {
+  if (pointsRoad && event->code == GrEventKeyPress) {
+    pointsRoadKeyPressed();
+    return;
+  }
+  StowlineApp::dispatchEvent(event);
 }
 
 bool ScreensApp::beforeWait() {

@@ -2,7 +2,8 @@
 // "pointsgraph X Y W H" and "pointscomment X Y W H" once the panel is painted; the safehold's
 // writer adds two backups ("filled N"); "service N T" with "servicegraph X Y W H" and
 // "servicecomment X Y W H"; "chosen point P time T"; then the tool exits with 0. After each
-// panel the tool keeps it on the screen for the harness's screendump.
+// panel the tool keeps it on the screen until a key press: the harness presses one once it has
+// taken its screendump, however slowly a busy host lets it get there.
 
 #include "app/tests/app_screens/points_road.h"
 
@@ -45,7 +46,11 @@ constexpr int kSafeholdBackups = 2;
 // page.
 constexpr uint32_t kFillOptions = 0xc00;
 // Long enough for the harness's screendumps under TCG.
-constexpr auto kShownFor = std::chrono::seconds(6);
+// A harness that never presses a key does not hang the boot.
+constexpr auto kLongestHold = std::chrono::seconds(120);
+
+// Set by the tool's key press, cleared when a panel is shown.
+bool keyPressed = false;
 
 int rowCount(FXVSimpleList& list) {
   int rows = 0;
@@ -71,8 +76,9 @@ FXComposite* makeShell(StowlineApp& application) {
   return shell;
 }
 
-// Lays out and paints the panel, then leaves it on the screen for a while.
+// Lays out and paints the panel; the hold that follows waits for a new key press.
 void showPanel(StowlineApp& application, FXWindow& panel) {
+  keyPressed = false;
   panel.position(0, 0, kWidth, kHeight);
   for (int turn = 0; turn < 8; ++turn) {
     application.runWhileEvents(nullptr);
@@ -81,11 +87,12 @@ void showPanel(StowlineApp& application, FXWindow& panel) {
 }
 
 void holdScreen(StowlineApp& application) {
-  const auto end = std::chrono::steady_clock::now() + kShownFor;
-  while (std::chrono::steady_clock::now() < end) {
+  const auto end = std::chrono::steady_clock::now() + kLongestHold;
+  while (!keyPressed && std::chrono::steady_clock::now() < end) {
     application.runWhileEvents(nullptr);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+  if (!keyPressed) say("FAIL no key ended the hold");
 }
 
 bool showArchivePoints(StowlineApp& application, ArchiveSession& session) {
@@ -170,6 +177,8 @@ bool showSafeholdPoints(StowlineApp& application) {
 }
 
 }  // namespace
+
+void pointsRoadKeyPressed() { keyPressed = true; }
 
 int32_t runPointsRoad(StowlineApp& application) {
   ArchiveSession session(&application);

@@ -9,3 +9,6 @@ class StowlineApp;
 
 // Runs the road after the local computer is open; answers the tool's exit code.
 int32_t runPointsRoad(StowlineApp& application);
+
+// The tool's key press: ends the hold of the panel on the screen.
+void pointsRoadKeyPressed();

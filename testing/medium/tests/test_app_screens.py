@@ -122,6 +122,8 @@ class ArchivePointsAt32Bpp(unittest.TestCase):
             screen.wait_until("the archive's graph", lambda picture: drawn(picture, graph))
             screen.wait_until("the point's comment", lambda picture: drawn(picture, comment))
             pictures.write_png(machine.screendump(), machine.workdir / "archive_points.png")
+            # The tool holds each panel until a key says the picture is taken.
+            machine.send_key("spc")
 
             self.assertEqual(int(machine.expect(r"^filled (\d+)$").group(1)), 2)
             service = machine.expect(r"^service (\d+) (\d+)$")
@@ -133,6 +135,7 @@ class ArchivePointsAt32Bpp(unittest.TestCase):
             screen.wait_until("the safehold point's graph", lambda picture: drawn(picture, graph))
             screen.wait_until("the safehold point's text", lambda picture: drawn(picture, comment))
             pictures.write_png(machine.screendump(), machine.workdir / "safehold_points.png")
+            machine.send_key("spc")
             self.assertNotEqual(int(chosen.group(1)), -1)
             self.assertEqual(chosen.group(2), service.group(2))
             print(f"chosen point {chosen.group(1)} of {chosen.group(2)}", file=sys.stderr)
