@@ -11,6 +11,8 @@
 #include "fsproc/generic/bitmap.h"
 #include "fsproc/generic/number_array.h"
 #include "fsproc/generic/processor_factory.h"
+#include "fsproc/hpfs/hpfs_processor.h"
+#include "fsproc/swap/linux_swap_processor.h"
 #include "fsproc/tests/recording_disk.h"
 #include "fsproc/tests/thrown_message.h"
 #include "testing/snapshot_double.h"
@@ -435,7 +437,35 @@ std::unique_ptr<FSProcessor> MakeHpfs() {
   return std::make_unique<FrameProcessor>(resizer::kFsHpfs);
 }
 
+bool HasCreator(int64_t code) {
+  try {
+    return resizer::CreateFSProcessor(code) != nullptr;
+  } catch (const resizer::InvalidFileSystem&) {
+    return false;
+  }
+}
+
+// Registrations are process-wide and other cases make them: the kinds this case checks start
+// without a creator and get back the real one they had, whatever order the cases run in.
+class CreatorsCleared {
+ public:
+  CreatorsCleared()
+      : hpfs(HasCreator(resizer::kFsHpfs)), swap(HasCreator(resizer::kFsLinuxSwap)) {
+    resizer::SetFSProcessorCreator(resizer::kFsHpfs, nullptr);
+    resizer::SetFSProcessorCreator(resizer::kFsLinuxSwap, nullptr);
+  }
+  ~CreatorsCleared() {
+    if (hpfs) resizer::RegisterHPFSProcessor();
+    if (swap) resizer::RegisterLinuxSwapProcessor();
+  }
+
+ private:
+  bool hpfs;
+  bool swap;
+};
+
 TEST(ProcessorFactory, CreatesRegisteredTypesOnly) {
+  const CreatorsCleared cleared;
   resizer::SetFSProcessorCreator(resizer::kFsHpfs, MakeHpfs);
   std::unique_ptr<FSProcessor> created = resizer::CreateFSProcessor(resizer::kFsHpfs);
   ASSERT_NE(created, nullptr);
