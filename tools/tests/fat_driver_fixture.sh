@@ -59,7 +59,7 @@ same_tree() {
 # 255-character name, empty files, sizes around cluster edges, multi-MiB files, a directory of
 # ENTRIES entries and a deep tree.
 generated_tree() {
-  local dir=$1 entries=$2 i
+  local dir=$1 entries=$2 i files=()
   rm -rf "$dir" && mkdir -p "$dir/big dir" "$dir/twins/one" "$dir/twins/two"
   echo "a plus b" >"$dir/a+b.txt"
   echo "profile" >"$dir/.profile"
@@ -73,10 +73,10 @@ generated_tree() {
   printf '%0255d' 0 | tr 0 n >name.txt
   echo "long" >"$dir/$(cat name.txt)"
   for size in 511 512 513 2047 2048 2049 4095 4096 4097 32767 32768 32769 65536 65537; do
-    random_bytes "$size" >"$dir/edge_$size.bin"
+    files+=("$size" "$dir/edge_$size.bin")
   done
-  random_bytes 3145728 >"$dir/three mebibytes.bin"
-  random_bytes 1048583 >"$dir/big dir/one mebibyte and seven.bin"
+  random_files "${files[@]}" 3145728 "$dir/three mebibytes.bin" \
+    1048583 "$dir/big dir/one mebibyte and seven.bin"
   for ((i = 0; i < entries; i++)); do echo "$i" >"$dir/big dir/entry number $i.txt"; done
   local deep=$dir/deep
   for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do deep=$deep/level$i; done

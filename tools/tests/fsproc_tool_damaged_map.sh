@@ -15,7 +15,9 @@ enter_scratch "$scratch"
 truncate -s 2M v.img
 mkfs.fat -F 12 v.img >/dev/null
 mkdir files
-for i in $(seq 1 35); do random_bytes $((i * 997)) >"files/F$i.BIN"; done
+files=()
+for i in $(seq 1 35); do files+=($((i * 997)) "files/F$i.BIN"); done
+random_files "${files[@]}"
 mcopy -i v.img files/* ::/
 "$fsproc" backup v.img good.arc --sector-copy --method 1 --chunk-size 4096 >backup.txt 2>&1 ||
   fail "backup: $(cat backup.txt)"

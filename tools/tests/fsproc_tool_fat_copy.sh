@@ -8,7 +8,7 @@ set -euo pipefail
 source "$(dirname "$0")/shell_test_lib.sh"
 fsproc=$1 scratch=$2
 export MTOOLS_SKIP_CHECK=1
-needs mkfs.fat fsck.fat mcopy mmd mdel truncate diff dd head
+needs mkfs.fat fsck.fat mcopy mmd mdel truncate diff dd head python3
 enter_scratch "$scratch"
 
 # The files every source gets: long names, a deep tree, an empty file and directory, files of
@@ -19,7 +19,9 @@ make_tree() {
   random_bytes 1500000 >"tree/Deep dir/level two/level three/Large long-named file.dat"
   random_bytes 513 >"tree/Deep dir/Odd size.bin"
   : >tree/EMPTY.TXT
-  for i in $(seq 1 40); do random_bytes $((i * 777)) >"tree/DOCS/File number $i.txt"; done
+  local i files=()
+  for i in $(seq 1 40); do files+=($((i * 777)) "tree/DOCS/File number $i.txt"); done
+  random_files "${files[@]}"
   rm -rf gone && mkdir gone
   for i in $(seq 1 30); do echo "$i" >"gone/GONE$i.TXT"; done
 }

@@ -10,17 +10,18 @@
 set -euo pipefail
 source "$(dirname "$0")/shell_test_lib.sh"
 fsproc=$1 scratch=$2
-needs mkfs.fat fsck.fat mcopy mlabel mkswap truncate diff
+needs mkfs.fat fsck.fat mcopy mlabel mkswap truncate diff python3
 enter_scratch "$scratch"
 
 # make_tree DIR: files of several sizes, nested directories, long names.
 make_tree() {
-  local dir=$1 i
+  local dir=$1 i files=()
   mkdir -p "$dir/docs/deeper" "$dir/Mixed Case Folder"
   random_bytes 150000 >"$dir/large.bin"
   random_bytes 3000 >"$dir/docs/small.txt"
   random_bytes 70000 >"$dir/docs/deeper/medium.dat"
-  for i in $(seq 1 30); do random_bytes $((i * 97)) >"$dir/Mixed Case Folder/a long file name $i.txt"; done
+  for i in $(seq 1 30); do files+=($((i * 97)) "$dir/Mixed Case Folder/a long file name $i.txt"); done
+  random_files "${files[@]}"
 }
 # volume IMAGE SIZE TREE mkfs.fat-options...: a volume filled with the tree by mtools.
 volume() {
@@ -80,7 +81,9 @@ truncate -s 16M dots.img
 checked dots.img twelve _ twelve TWELVE
 
 # A second volume whose root is full still has room for "." and ".." as a folder.
-mkdir -p full && for i in $(seq 1 16); do random_bytes 600 >"full/f$i.bin"; done
+files=()
+mkdir -p full && for i in $(seq 1 16); do files+=(600 "full/f$i.bin"); done
+random_files "${files[@]}"
 volume fullroot.img 1M full -F 12 -r 16
 truncate -s 16M fullmerge.img
 "$fsproc" merge f12.img fullroot.img fullmerge.img --folder full --type 8 --block-sectors 1 \

@@ -28,8 +28,9 @@ ntfs_volume() {
   mkntfs -F -Q -q -c "$cluster" "$image" >/dev/null 2>&1 || fail "mkntfs $image"
   mount_ntfs "$image" mnt
   mkdir -p "mnt/a folder/deeper" mnt/packed
-  local i
-  for i in $(seq 1 150); do random_bytes $((i * 97)) >"mnt/a folder/file number $i"; done
+  local i files=()
+  for i in $(seq 1 150); do files+=($((i * 97)) "mnt/a folder/file number $i"); done
+  random_files "${files[@]}"
   for i in $(seq 1 20); do echo "small $i" >"mnt/a folder/deeper/s$i"; done
   random_bytes 700000 >mnt/big
   echo "linked" >mnt/linked && ln mnt/linked "mnt/a folder/second name"

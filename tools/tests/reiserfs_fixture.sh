@@ -7,15 +7,12 @@
 # directories, symbolic links, devices, FIFOs, hard links, and files under gone/ that the fill
 # deletes again.
 make_tree() {
-  local dir=$1 i
+  local dir=$1 i files=()
   mkdir -p "$dir/docs/deep/deeper" "$dir/gone" "$dir/dev"
-  for i in $(seq 1 150); do
-    random_bytes $((i * 37 % 3000 + 1)) >"$dir/docs/tail$i"
-  done
-  random_bytes 700000 >"$dir/large"
-  random_bytes 1300000 >"$dir/docs/deep/larger"
-  random_bytes 9000 >"$dir/docs/deep/deeper/medium"
-  for i in $(seq 1 30); do random_bytes 20000 >"$dir/gone/file$i"; done
+  for i in $(seq 1 150); do files+=($((i * 37 % 3000 + 1)) "$dir/docs/tail$i"); done
+  files+=(700000 "$dir/large" 1300000 "$dir/docs/deep/larger" 9000 "$dir/docs/deep/deeper/medium")
+  for i in $(seq 1 30); do files+=(20000 "$dir/gone/file$i"); done
+  random_files "${files[@]}"
   ln "$dir/large" "$dir/docs/large-link"
   ln "$dir/docs/tail7" "$dir/docs/deep/tail7-link"
   ln "$dir/docs/tail7" "$dir/tail7-again"

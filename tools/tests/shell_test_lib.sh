@@ -60,6 +60,24 @@ trap 'status=$?; if [[ $status -ne 0 && $status -ne 77 ]]; then
 # random_bytes COUNT: COUNT bytes of the seed's next stream (AES-CTR over zeros keeps the length).
 random_bytes() {
   random_stream=$((random_stream + 1))
-  head -c "$1" /dev/zero |
-    openssl enc -aes-128-ctr -nosalt -pbkdf2 -iter 1 -pass "pass:$random_seed.$random_stream"
+  stream_bytes "$random_stream" "$1"
+}
+stream_bytes() {
+  head -c "$2" /dev/zero |
+    openssl enc -aes-128-ctr -nosalt -pbkdf2 -iter 1 -pass "pass:$random_seed.$1"
+}
+
+# random_files SIZE FILE [SIZE FILE]...: the seed's next stream cut into the files in turn. A
+# generator start costs more than the bytes of a small file: a fixture of many files makes one.
+random_files() {
+  local total=0 i
+  for ((i = 1; i < $#; i += 2)); do total=$((total + ${!i})); done
+  random_stream=$((random_stream + 1))
+  stream_bytes "$random_stream" "$total" | python3 -c '
+import sys
+args = sys.argv[1:]
+for size, name in zip(args[::2], args[1::2]):
+    data = sys.stdin.buffer.read(int(size))
+    if len(data) != int(size): sys.exit(f"random_files: {name} got {len(data)} of {size} bytes")
+    with open(name, "wb") as f: f.write(data)' "$@"
 }

@@ -20,6 +20,14 @@ cmp -s a.bin b.bin || fail "one seed gave two different draws"
 ! cmp -s a.bin c.bin || fail "two seeds gave the same draw"
 ! cmp -s <(head -c 513 a.bin) <(tail -c 513 a.bin) || fail "two streams of a seed are equal"
 
+# random_files cuts one stream into its files in turn; the next draw takes the stream after it.
+VELMORA_SEED=42 bash -c "set -euo pipefail; source '$lib'; random_files 100000 d.bin 13 e.bin
+  random_bytes 7" >f.bin
+VELMORA_SEED=42 bash -c "set -euo pipefail; source '$lib'; random_bytes 100013" >whole.bin
+cmp -s <(cat d.bin e.bin) whole.bin || fail "random_files: the files are not one stream in turn"
+[ "$(stat -c %s e.bin)" = 13 ] || fail "random_files: the last file has $(stat -c %s e.bin) bytes"
+cmp -s f.bin <(tail -c 513 a.bin | head -c 7) || fail "random_files: the next draw took its stream"
+
 rc=0
 VELMORA_SEED=7 bash -c "set -euo pipefail; source '$lib'; random_bytes 10 >/dev/null; fail boom" \
   2>err.txt || rc=$?
