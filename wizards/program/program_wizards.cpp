@@ -1,0 +1,5 @@
+// Every wizard the main window opens, added by its own registration function.
+
+#include "app/program/program_wizards.h"
+
+void registerProgramWizards() {}
