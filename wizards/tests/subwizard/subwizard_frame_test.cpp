@@ -155,8 +155,8 @@ TEST_F(SubwizardTest, TheLocationBrowserIsBuiltWithPlacesAndTapesAttached) {
     EXPECT_EQ(browser->getMode(), 2u);
     EXPECT_EQ(browser->getCurrentItem(), nullptr);
     ASSERT_EQ(browser->getFilters().size(), 2u);
-    EXPECT_EQ(text16(browser->getFilters()[0].description), u"Image archives (*.vov)");
-    const FileType* archives = browser->findFileTypeByPattern(Text(u"*.vov"));
+    EXPECT_EQ(text16(browser->getFilters()[0].description), u"Image archives (*.vrk)");
+    const FileType* archives = browser->findFileTypeByPattern(Text(u"*.vrk"));
     ASSERT_NE(archives, nullptr);
     EXPECT_EQ(archives->previewFactory, &makeBackupFilePreview);
     EXPECT_EQ(browser->getTarget(), frame.get());
