@@ -14,30 +14,22 @@
 #include "mounting/computer_entry.h"
 #include "toolkit/app/app.h"
 #include "toolkit/controls/label.h"
+#include "toolkit/draw/icon.h"
 #include "toolkit/text/catalogue_text.h"
+#include "wizards/art/wizard_art.h"
 
 namespace subwizard {
 
 // The history of recently used locations, in the settings.
 constexpr char16_t kHistoryKey[] = u"FileHistory";
-// The pictures, from the resources by name.
 constexpr char kBannerPicture[] = "banner_url.png";
-constexpr char kArchiveTypePicture[] = "archive_type.png";
-constexpr uint32_t kBannerOptions = 24;
-constexpr uint32_t kPictureClearColour = 0xFF000000;
+constexpr uint32_t kArchiveIconClearColour = 0xFF000000;
 // The location browser's selection mode: a newly current item joins the selection.
 constexpr uint32_t kLocationMode = 2;
 
 FXVelmoraApp* velmoraOf(FXApp* application) {
   auto* velmora = dynamic_cast<FXVelmoraApp*>(application);
   return velmora != nullptr ? velmora : FXVelmoraApp::current();
-}
-
-// The application keeps the picture; null when the resource is missing.
-FXIcon* resourceIcon(FXVelmoraApp* application, const char* name, uint32_t options) {
-  if (application == nullptr) return nullptr;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(name);
-  return application->getResourceIcon(bytes, 0, options, kPictureClearColour, true, 0);
 }
 
 }  // namespace subwizard
@@ -57,8 +49,7 @@ FXVSubwizardDialog::FXVSubwizardDialog(FXWindow* owner, uint32_t flags)
                       FXUnicodeString(), frameStyle(owner, flags), 10, 10, 500, 400, 4, 4),
       subwizardFlags(flags) {
   try {
-    setBannerImage(subwizard::resourceIcon(subwizard::velmoraOf(getApp()),
-                                           subwizard::kBannerPicture, subwizard::kBannerOptions));
+    setBannerImage(loadWizardPicture(getApp(), subwizard::kBannerPicture));
     locationBrowser = createLocationBrowser();
   } catch (...) {
     releaseBrowsers();
@@ -77,6 +68,8 @@ void FXVSubwizardDialog::releaseBrowsers() {
   placeBrowser = nullptr;
   tapeBrowser = nullptr;
   tapeParentItem.reset();
+  if (archiveIcon != nullptr) getApp()->releaseObject(archiveIcon);
+  archiveIcon = nullptr;
 }
 
 FXVSelectDriveBrowser* FXVSubwizardDialog::createLocationBrowser() {
@@ -98,7 +91,9 @@ FXVSelectDriveBrowser* FXVSubwizardDialog::createLocationBrowser() {
   FileType archives;
   archives.pattern = FXUnicodeString::fromUtf16(u"*");
   archives.pattern += fxcataloguetext(kArchiveExtensionText);
-  archives.icon = subwizard::resourceIcon(application, subwizard::kArchiveTypePicture, 0);
+  archiveIcon = getApp()->loadIcon(fxart_archive_file_icon.bytes, fxart_archive_file_icon.size, 0,
+                                   subwizard::kArchiveIconClearColour, 0);
+  archives.icon = archiveIcon;
   archives.previewFactory = makeBackupFilePreview;
   browser->addFileType(archives);
   browser->setCurrentItem(nullptr, false);

@@ -17,6 +17,7 @@
 #include "diskadmin/da_items.h"
 #include "operations/callback.h"
 #include "operations/engine_seam.h"
+#include "toolkit/io/registry.h"
 #include "toolkit/io/settings.h"
 #include "toolkit/text/catalogue_text.h"
 #include "widgets/dialogs/message_box.h"

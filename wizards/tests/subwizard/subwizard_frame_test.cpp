@@ -27,10 +27,12 @@
 #include "mounting/computer_entry.h"
 #include "mounting/linux_mount_manager.h"
 #include "testing/temp_dir.h"
+#include "toolkit/draw/icon.h"
 #include "toolkit/io/settings.h"
 #include "toolkit/text/catalogue_text.h"
 #include "wizards/archive/da_subwizard_dialog.h"
 #include "wizards/archive/subwizard_dialog.h"
+#include "wizards/tests/art/wizard_art_fixture.h"
 
 namespace VELMORA_TEST_FILE {
 
@@ -66,6 +68,13 @@ const FXMapEntry routingWizardMap[] = {
                                                   FXVSubwizardDialog::IdLocationChanged),
 };
 FX_REGISTER_ABSTRACT_CLASS(RoutingWizard, FXVSubwizardDialog, routingWizardMap);
+
+// The frame with its pictures in sight.
+class PictureWizard : public FXVSubwizardDialog {
+ public:
+  using FXVSubwizardDialog::FXVSubwizardDialog;
+  FXIcon* lowerSide() const { return lowerSideImage; }
+};
 
 // The frame without a map of its own: every page-range notice goes to onPageChange.
 class PlainWizard : public FXVSubwizardDialog {
@@ -159,9 +168,20 @@ TEST_F(SubwizardTest, TheLocationBrowserIsBuiltWithPlacesAndTapesAttached) {
     const FileType* archives = browser->findFileTypeByPattern(Text(u"*.vrk"));
     ASSERT_NE(archives, nullptr);
     EXPECT_EQ(archives->previewFactory, &makeBackupFilePreview);
+    ASSERT_NE(archives->icon, nullptr);
+    EXPECT_EQ(archives->icon->getWidth(), 16);
+    EXPECT_EQ(archives->icon->getHeight(), 48);
     EXPECT_EQ(browser->getTarget(), frame.get());
     EXPECT_EQ(browser->getMessageId(), FXVSubwizardDialog::IdLocationChanged);
   }
+}
+
+// The second banner picture is the drawn "banner_url.png" from the resources.
+TEST_F(SubwizardTest, TheFrameShowsTheLocationBanner) {
+  wizardtest::CopyWizardArt(resources.path());
+  std::unique_ptr<PictureWizard> frame(new PictureWizard(owner, 0x4));
+  ASSERT_NE(frame->lowerSide(), nullptr);
+  EXPECT_GT(frame->lowerSide()->getWidth(), 0);
 }
 
 // Without the program's mount manager there is no computer root, so no folder 138: no tape
