@@ -18,7 +18,6 @@
 #include "operations/callback.h"
 #include "operations/engine_seam.h"
 #include "toolkit/io/registry.h"
-#include "toolkit/io/settings.h"
 #include "toolkit/text/catalogue_text.h"
 #include "widgets/dialogs/message_box.h"
 #include "wizards/framework/wizard_file_selector.h"
@@ -81,6 +80,15 @@ intptr_t partitionOfFolder(i_dir* folder) {
   return engine.Query(kQueryPartition);
 }
 
+// The name after the path's last separator.
+FXUnicodeString lastComponent(const FXUnicodeString& path) {
+  const std::u16string_view units(path.text(), size_t(path.length()));
+  const size_t separator = units.find_last_of(u"/\\");
+  if (separator == std::u16string_view::npos) return path;
+  return FXUnicodeString::fromUtf16N(units.data() + separator + 1,
+                                     int32_t(units.size() - separator - 1));
+}
+
 bool hasNoExtension(const FXUnicodeString& name) {
   const std::u16string_view extension = FXVFileBrowserItem::extensionOf(name);
   return extension.data() == nullptr || extension.empty();
@@ -140,13 +148,12 @@ void FXVBackupFilePage::restoreLastFile() {
   if (path.empty()) return;
   std::unique_ptr<FXVBrowserItem> item(fileBrowser->findItemByPath(fileBrowser->getRootItem(), path));
   if (item == nullptr) return;
-  // A file's location is its folder; the safehold, a tape or a folder is a location itself.
-  const FXVFileBrowserItem* file = FXVFileBrowser::asFileItem(item.get());
-  if (file != nullptr && !file->isContainer() && file->getDir() != nullptr)
-    fileBrowser->setLocationDir(file->getDir(), true);
-  else
-    fileBrowser->setLocation(item.get(), true);
-  if ((selectorOptions & OptionSelectLastFile) != 0) fileBrowser->selectItem(item.get(), 0, 0, true);
+  // The path leads to the folder (or the place) that holds the last file.
+  fileBrowser->setLocation(item.get(), true);
+  if ((selectorOptions & OptionSelectLastFile) == 0) return;
+  std::unique_ptr<FXVBrowserItem> entry;
+  if (item->isContainer()) entry.reset(fileBrowser->lookupChild(item.get(), lastComponent(path)));
+  fileBrowser->selectItem(entry != nullptr ? entry.get() : item.get(), 0, 0, true);
 }
 
 void FXVBackupFilePage::analyseOnWorker(FXVBrowserItem* item) {

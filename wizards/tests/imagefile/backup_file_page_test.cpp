@@ -8,7 +8,7 @@
 
 #include "app/files/file_browser.h"
 #include "appframe/wizard/wizard_button.h"
-#include "toolkit/io/settings.h"
+#include "toolkit/io/registry.h"
 #include "wizards/imagefile/create_image_file_page.h"
 #include "wizards/tests/imagefile/file_page_fixture.h"
 

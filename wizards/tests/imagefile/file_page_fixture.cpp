@@ -1,7 +1,8 @@
 #include "wizards/tests/imagefile/file_page_fixture.h"
 
 #include "appframe/wizard/wizard_item_info.h"
-#include "toolkit/io/settings.h"
+#include "appframe/wizard/wizard_button.h"
+#include "toolkit/io/registry.h"
 
 namespace filepagetest {
 
