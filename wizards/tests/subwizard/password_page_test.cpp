@@ -78,7 +78,10 @@ class PasswordPageTest : public wizardtest::WizardPagesTest {
     FXVWizardItemInfo page;
     page.id = 0;
     page.caption = Text(u"Password");
-    if (withData)
+    if (withData && flags == kSingleSecond)
+      // The framework's plain form of the same user data.
+      page.setUserData(&password, intptr_t(flags), &FXVPasswordPage::classSlot);
+    else if (withData)
       FXVPasswordPage::declare(page, &password, flags);
     else
       page.replaceUserData(nullptr, &FXVPasswordPage::classSlot);
