@@ -27,6 +27,11 @@ constexpr uint32_t kArchiveIconClearColour = 0xFF000000;
 // The location browser's selection mode: a newly current item joins the selection.
 constexpr uint32_t kLocationMode = 2;
 
+// Gives a browser's reference back when building it fails half way.
+struct ReleaseBrowser {
+  void operator()(FXVBrowser* browser) const { browser->Release(); }
+};
+
 FXVelmoraApp* velmoraOf(FXApp* application) {
   auto* velmora = dynamic_cast<FXVelmoraApp*>(application);
   return velmora != nullptr ? velmora : FXVelmoraApp::current();
@@ -75,13 +80,15 @@ void FXVSubwizardDialog::releaseBrowsers() {
 FXVSelectDriveBrowser* FXVSubwizardDialog::createLocationBrowser() {
   FXVelmoraApp* application = subwizard::velmoraOf(getApp());
   i_dir* root = GetComputerDirectory();
-  auto* browser = new FXVSelectDriveBrowser(root, application, this, IdLocationChanged);
+  std::unique_ptr<FXVSelectDriveBrowser, subwizard::ReleaseBrowser> browser(
+      new FXVSelectDriveBrowser(root, application, this, IdLocationChanged));
   FXVFileBrowserItem rootItem(root);
 
   const uint32_t placeMode = (subwizardFlags & PlacesDelegateAll) ? PlaceModeAll : PlaceModeDefault;
   placeBrowser = new FXVBackupPlaceBrowser(application);
   browser->attachBrowser(&rootItem, placeBrowser->getRootItem(), placeBrowser, placeMode);
-  if ((subwizardFlags & NoTapeDrives) == 0 && root != nullptr) attachTapeBrowser(browser, root);
+  if ((subwizardFlags & NoTapeDrives) == 0 && root != nullptr)
+    attachTapeBrowser(browser.get(), root);
 
   browser->setKindMask(LocationFilterMode);
   browser->setHistorySection(FXUnicodeString::fromUtf16(subwizard::kHistoryKey));
@@ -97,7 +104,7 @@ FXVSelectDriveBrowser* FXVSubwizardDialog::createLocationBrowser() {
   archives.previewFactory = makeBackupFilePreview;
   browser->addFileType(archives);
   browser->setCurrentItem(nullptr, false);
-  return browser;
+  return browser.release();
 }
 
 void FXVSubwizardDialog::attachTapeBrowser(FXVSelectDriveBrowser* browser, i_dir* root) {
