@@ -85,7 +85,7 @@ class SavedSettings {
   SavedSettings& operator=(const SavedSettings&) = delete;
 };
 
-uint32_t showBox(FXVMessageBoxParams& request) {
+uint32_t showMoverBox(FXVMessageBoxParams& request) {
   if (const auto& makeBox = fxvWidgetCreators().messageBox) return makeBox(request);
   return showMessageBox(request);
 }
@@ -96,7 +96,7 @@ void tellUser(FXWindow* parent, int text, int caption) {
   request.kind = 1;
   request.text = diskadmin::catalogue(text);
   if (caption != 0) request.caption = diskadmin::catalogue(caption);
-  showBox(request);
+  showMoverBox(request);
 }
 
 FXVDaApp* daApp(FXApp* application) { return dynamic_cast<FXVDaApp*>(application); }
@@ -348,7 +348,7 @@ bool FXVMoverWizard::confirmLinuxWarning(FXWindow* owner) {
   request.settingKey = FXUnicodeString::fromUtf16(u"LinuxWarning");
   request.buttons = kFirstOfTwoSecondDefault;
   // The box maker keeps the don't-show-again answer and answers 1 without showing.
-  return (showBox(request) & 0x1) != 0;
+  return (showMoverBox(request) & 0x1) != 0;
 }
 
 int32_t FXVMoverWizard::commitJournal(intptr_t source, intptr_t target) {

@@ -1,0 +1,86 @@
+// An error report during the wizard's commit, from the commit's worker: the replay is asked to
+// stop at once and runs no later step, and the machine is halted only after the commit returned.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "disk/da_ids.h"
+#include "graphics/testing/command_recorder.h"
+#include "operations/callback.h"
+#include "wizards/mover/mover_callback.h"
+#include "wizards/tests/mover/mover_fixture.h"
+
+namespace VELMORA_TEST_FILE {
+namespace {
+
+using DaProcessor::EngineHooks;
+using DaProcessor::testing::ScriptedEngine;
+
+constexpr int kSource = 0x200;
+constexpr int kTarget = 0x210;
+constexpr int kWipe = 35;
+
+class PowerOffTest : public movertest::MoverTest {
+ protected:
+  void SetUp() override {
+    MoverTest::SetUp();
+    grtest::ClearRecordedCommands();
+  }
+  // Replays the journal on a worker as the commit does; the events in order.
+  void commit() {
+    onWorker([&] {
+      engine.CommitJournal();
+      haltsWhenCommitReturned = grtest::RecordedCommands().size();
+    });
+  }
+  size_t haltsWhenCommitReturned = 99;
+  std::atomic<bool> wipeRan{false};
+};
+
+TEST_F(PowerOffTest, ErrorDuringTheCommitHaltsOnlyAfterItReturned) {
+  struct Case {
+    const char* what;
+    int kind;
+    bool halts;
+  };
+  for (const Case& c : {Case{"a failed copy", 9, true}, Case{"kind 24", 24, false}}) {
+    SCOPED_TRACE(c.what);
+    grtest::ClearRecordedCommands();
+    wipeRan = false;
+    FXVMoverCallback fresh(&da());
+    DaProcessor::PushCallback(&fresh);
+    fresh.activate(kSource, kTarget);
+    engine.journal = {
+        ScriptedEngine::Entry{10,
+                              [&](const EngineHooks& hooks) {
+                                hooks.error(kTarget, 0x300, c.kind, 17,
+                                            reinterpret_cast<intptr_t>("write failed"), 0);
+                              }},
+        ScriptedEngine::Entry{kWipe, [&](const EngineHooks&) { wipeRan = true; }},
+    };
+    engine.ClearCommands();
+    commit();
+    const std::vector<movertest::Sent> sent = engine.Commands();
+    const bool cancelled =
+        std::find(sent.begin(), sent.end(), movertest::Sent(da_cmd::kCancel, 1)) != sent.end();
+    EXPECT_EQ(cancelled, c.halts);
+    // The wipe after the failing step never runs once the halt is due.
+    EXPECT_EQ(wipeRan.load(), !c.halts);
+    EXPECT_EQ(haltsWhenCommitReturned, 0u);
+    EXPECT_EQ(fresh.powerOffAfterCommit(), c.halts);
+    EXPECT_EQ(grtest::RecordedCommands(),
+              c.halts ? std::vector<std::string>{"halt"} : std::vector<std::string>{});
+    if (c.halts) {
+      ASSERT_FALSE(askedBoxes().empty());
+      EXPECT_NE(askedBoxes().back().text.find(u"write failed"), std::u16string::npos);
+    }
+    DaProcessor::PopCallback(&fresh);
+  }
+}
+
+}  // namespace
+}  // namespace VELMORA_TEST_FILE
