@@ -62,6 +62,8 @@ TEST_F(PowerOffTest, ErrorDuringTheCommitHaltsOnlyAfterItReturned) {
                               }},
         ScriptedEngine::Entry{kWipe, [&](const EngineHooks&) { wipeRan = true; }},
     };
+    // A fresh commit starts without the previous one's cancel request.
+    engine.Command(da_cmd::kCancel, 0);
     engine.ClearCommands();
     commit();
     const std::vector<movertest::Sent> sent = engine.Commands();
