@@ -41,14 +41,17 @@ class PowerOffTest : public movertest::MoverTest {
   std::atomic<bool> wipeRan{false};
 };
 
-TEST_F(PowerOffTest, ErrorDuringTheCommitHaltsOnlyAfterItReturned) {
-  struct Case {
-    const char* what;
-    int kind;
-    bool halts;
-  };
-  for (const Case& c : {Case{"a failed copy", 9, true}, Case{"kind 24", 24, false}}) {
-    SCOPED_TRACE(c.what);
+struct Case {
+  int kind;
+  bool halts;
+};
+
+// One commit per test: the application keeps a cancel request until its next commit begins.
+class PowerOffCase : public PowerOffTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(PowerOffCase, HaltsOnlyAfterTheCommitReturned) {
+  {
+    const Case c = GetParam();
     grtest::ClearRecordedCommands();
     wipeRan = false;
     FXVMoverCallback fresh(&da());
@@ -62,8 +65,6 @@ TEST_F(PowerOffTest, ErrorDuringTheCommitHaltsOnlyAfterItReturned) {
                               }},
         ScriptedEngine::Entry{kWipe, [&](const EngineHooks&) { wipeRan = true; }},
     };
-    // A fresh commit starts without the previous one's cancel request.
-    engine.Command(da_cmd::kCancel, 0);
     engine.ClearCommands();
     commit();
     const std::vector<movertest::Sent> sent = engine.Commands();
@@ -83,6 +84,13 @@ TEST_F(PowerOffTest, ErrorDuringTheCommitHaltsOnlyAfterItReturned) {
     DaProcessor::PopCallback(&fresh);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PowerOffCase,
+                         ::testing::Values(Case{9, true}, Case{24, false}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return info.param.halts ? std::string("FailedCopy")
+                                                   : std::string("Kind24");
+                         });
 
 }  // namespace
 }  // namespace VELMORA_TEST_FILE
