@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "disk/da_ids.h"
+#include "diskadmin/da_app.h"
 #include "graphics/testing/command_recorder.h"
 #include "operations/callback.h"
 #include "wizards/mover/mover_callback.h"
@@ -83,6 +84,33 @@ TEST_P(PowerOffCase, HaltsOnlyAfterTheCommitReturned) {
     }
     DaProcessor::PopCallback(&fresh);
   }
+}
+
+// The wizard's Finish through the application's commit: the failing step ends the replay, the
+// wipe queued after it never starts, and the box and the halt come once `commit` returned.
+TEST_F(PowerOffTest, FinishPowersOffAfterTheApplicationsCommit) {
+  engine.queries[36] = 0x100;
+  engine.queries[201] = 2;
+  ASSERT_TRUE(wizard().startWizard());
+  size_t haltsDuringCommit = 99;
+  engine.journal = {
+      ScriptedEngine::Entry{10,
+                            [&](const EngineHooks& hooks) {
+                              hooks.error(kTarget, 0x300, 9, 17,
+                                          reinterpret_cast<intptr_t>("write failed"), 0);
+                              haltsDuringCommit = grtest::RecordedCommands().size();
+                            }},
+      ScriptedEngine::Entry{kWipe, [&](const EngineHooks&) { wipeRan = true; }},
+  };
+  const size_t boxesBefore = askedBoxes().size();
+  EXPECT_NE(wizard().commitJournal(0, kTarget), DaCommitDone);
+  EXPECT_EQ(haltsDuringCommit, 0u);
+  EXPECT_EQ(engine.entries_started, 1);
+  EXPECT_FALSE(wipeRan.load());
+  EXPECT_EQ(grtest::RecordedCommands(), std::vector<std::string>{"halt"});
+  ASSERT_GT(askedBoxes().size(), boxesBefore);
+  EXPECT_NE(askedBoxes().back().text.find(u"write failed"), std::u16string::npos);
+  wizard().destroy();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PowerOffCase,
