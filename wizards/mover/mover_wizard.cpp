@@ -279,9 +279,12 @@ intptr_t FXVMoverWizard::workDisk() const {
 }
 
 bool FXVMoverWizard::isDiskEmpty(intptr_t disk) {
-  SavedSettings saved{diskadmin::SavedDisk, diskadmin::SavedCursorDisk,
-                      diskadmin::SavedPartition};
+  SavedSettings saved{diskadmin::SavedDisk, diskadmin::SavedCursorDisk, diskadmin::SavedPartition,
+                      da_cmd::kListComputerFilter};
   daCommand(da_cmd::kSelectDisk, disk);
+  // The cursor keeps to the disk only inside its computer's filter; without it the walk would
+  // see every disk's partitions.
+  daCommand(da_cmd::kListComputerFilter, daQuery(diskadmin::QueryComputer));
   daCommand(da_cmd::kListDiskFilter, disk);
   if (daQuery(kQueryLayoutLetter) != 0) return false;
   daCommand(da_cmd::kSelectPartition, 0);
