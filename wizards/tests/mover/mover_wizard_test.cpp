@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "disk/da_ids.h"
+#include "toolkit/windows/root_window.h"
 #include "wizards/mover/mover_callback.h"
 #include "wizards/tests/mover/mover_fixture.h"
 
@@ -170,6 +171,37 @@ TEST_F(MoverTest, EndPagesOnlyClose) {
   wizard().onEnterPage(FXVMoverWizard::StepSummary);
   EXPECT_FALSE(wizard().commitsOnFinish());
   EXPECT_TRUE(wizard().canFinish());
+}
+
+}  // namespace
+}  // namespace VELMORA_TEST_FILE
+
+namespace VELMORA_TEST_FILE {
+namespace {
+
+// Every shared page as a step of its own, so each can be entered.
+class EveryPage : public FXVMoverWizard {
+ public:
+  explicit EveryPage(FXWindow* owner)
+      : FXVMoverWizard(owner, FXUnicodeString(), nullptr, nullptr, nullptr) {}
+  int32_t mapPageId(int32_t step) override {
+    return step >= PageLoop && step <= PageNothingQueued ? step : FXVMoverWizard::mapPageId(step);
+  }
+};
+
+TEST_F(MoverTest, EverySharedPageShows) {
+  EveryPage pages(da().getRootWindow());
+  pages.create();
+  for (int32_t id = FXVMoverWizard::PageLoop; id <= FXVMoverWizard::PageNothingQueued; ++id) {
+    SCOPED_TRACE(id);
+    pages.switchToPage(id);
+    EXPECT_EQ(pages.getCurrentPageId(), id);
+    ASSERT_NE(pages.findPage(id), nullptr);
+    EXPECT_NE(pages.findPage(id)->pageWindow, nullptr);
+  }
+  // The loop page's notice is the item the loop shows from its second pass on.
+  EXPECT_NE(pages.noticeItem, nullptr);
+  pages.destroy();
 }
 
 }  // namespace
