@@ -5,8 +5,8 @@
 
 #include "appframe/browser/browser_item.h"
 #include "appframe/message_box_params.h"
-#include "appframe/wizard/wizard_button.h"
 #include "appframe/widget_creators.h"
+#include "appframe/wizard/wizard_button.h"
 #include "disk/da_ids.h"
 #include "diskadmin/da_app.h"
 #include "diskadmin/da_browser.h"
@@ -110,12 +110,11 @@ static const FXMapEntry moverWizardMap[] = {
 };
 FX_REGISTER_ABSTRACT_CLASS(FXVMoverWizard, FXVWizardDialog, moverWizardMap);
 
-FXVMoverWizard::FXVMoverWizard(FXWindow* owner, const FXUnicodeString& title,
-                               FXIcon* bannerImage, FXIcon* sideImage, FXIcon* linkImage)
-    : FXVWizardDialog(owner, title, bannerImage, sideImage, linkImage, FXUnicodeString(),
-                      FXUnicodeString(),
-                      owner->getApp()->hasHelp() ? kStyleWithHelp : kStyleWithoutHelp, 10, 10,
-                      500, 400, 4, 4) {
+FXVMoverWizard::FXVMoverWizard(FXWindow* owner, const FXUnicodeString& title, FXIcon* bannerImage,
+                               FXIcon* sideImage, FXIcon* linkImage)
+    : FXVWizardDialog(
+          owner, title, bannerImage, sideImage, linkImage, FXUnicodeString(), FXUnicodeString(),
+          owner->getApp()->hasHelp() ? kStyleWithHelp : kStyleWithoutHelp, 10, 10, 500, 400, 4, 4) {
   loadStaticData();
   callback = std::make_unique<FXVMoverCallback>(daApp(getApp()));
   const StaticData& data = staticData();
@@ -184,11 +183,16 @@ const FXUnicodeString& FXVMoverWizard::fsKindHelp(int32_t row) {
 
 int32_t FXVMoverWizard::mapPageId(int32_t step) {
   switch (step) {
-    case StepWelcome: return PageWelcome;
-    case StepSummary: return PageSummary;
-    case StepLayoutFailed: return PageLayoutFailed;
-    case StepNothingQueued: return PageNothingQueued;
-    default: return AfterLast;
+    case StepWelcome:
+      return PageWelcome;
+    case StepSummary:
+      return PageSummary;
+    case StepLayoutFailed:
+      return PageLayoutFailed;
+    case StepNothingQueued:
+      return PageNothingQueued;
+    default:
+      return AfterLast;
   }
 }
 

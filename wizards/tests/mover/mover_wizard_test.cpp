@@ -25,7 +25,7 @@ TEST_F(MoverTest, StepsShowTheirPages) {
     int32_t step;
     int32_t page;
   };
-  const Case cases[] = {{0, 0},       {1, 10},      {2, 11},       {3, 12},
+  const Case cases[] = {{0, 0},       {1, 10},       {2, 11},       {3, 12},
                         {4, INT_MAX}, {-1, INT_MAX}, {-7, INT_MAX}, {12, INT_MAX}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
