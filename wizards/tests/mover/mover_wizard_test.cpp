@@ -206,3 +206,22 @@ TEST_F(MoverTest, EverySharedPageShows) {
 
 }  // namespace
 }  // namespace VELMORA_TEST_FILE
+
+namespace VELMORA_TEST_FILE {
+namespace {
+
+TEST_F(MoverTest, LinuxWarningGoesOnOnlyWithTheFirstButton) {
+  for (uint32_t pressed : {1u, 2u}) {
+    SCOPED_TRACE(pressed);
+    answerBox = [&](const datest::AskedBox&) { return pressed; };
+    EXPECT_EQ(wizard().confirmLinuxWarning(&wizard()), pressed == 1);
+    const datest::AskedBox box = askedBoxes().back();
+    EXPECT_EQ(box.kind, 12u);
+    EXPECT_EQ(box.buttons, 0x10000003u);
+    EXPECT_EQ(box.key, u"LinuxWarning");
+    EXPECT_EQ(box.text, datest::catalogueText(1304));
+  }
+}
+
+}  // namespace
+}  // namespace VELMORA_TEST_FILE
