@@ -7,6 +7,9 @@
 #include "appframe/message_box_params.h"
 #include "appframe/widget_creators.h"
 #include "appframe/wizard/wizard_button.h"
+#include "appframe/wizard/wizard_item_info.h"
+#include "appframe/wizard/wizard_page.h"
+#include "toolkit/layout/packer.h"
 #include "disk/da_ids.h"
 #include "diskadmin/da_app.h"
 #include "diskadmin/da_browser.h"
@@ -130,6 +133,13 @@ FXVMoverWizard::FXVMoverWizard(FXWindow* owner, const FXUnicodeString& title, FX
 }
 
 FXVMoverWizard::~FXVMoverWizard() {
+  // The pages' views hold the browsers: they go before the browsers are released.
+  for (FXVWizardItemInfo* entry = pageList; entry != nullptr; entry = entry->next) {
+    delete entry->pageWindow;
+    entry->pageWindow = nullptr;
+    delete entry->pageObject;
+    entry->pageObject = nullptr;
+  }
   records.clear();
   attentionIcon.reset();
   callback.reset();

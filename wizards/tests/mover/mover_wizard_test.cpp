@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <vector>
 
 #include "disk/da_ids.h"
@@ -190,7 +191,8 @@ class EveryPage : public FXVMoverWizard {
 };
 
 TEST_F(MoverTest, EverySharedPageShows) {
-  EveryPage pages(da().getRootWindow());
+  auto owned = std::make_unique<EveryPage>(da().getRootWindow());
+  EveryPage& pages = *owned;
   pages.create();
   for (int32_t id = FXVMoverWizard::PageLoop; id <= FXVMoverWizard::PageNothingQueued; ++id) {
     SCOPED_TRACE(id);
@@ -201,7 +203,9 @@ TEST_F(MoverTest, EverySharedPageShows) {
   }
   // The loop page's notice is the item the loop shows from its second pass on.
   EXPECT_NE(pages.noticeItem, nullptr);
-  pages.destroy();
+  // The wizard goes while a page with the browsers' views is up.
+  pages.switchToPage(FXVMoverWizard::PageTargetDisk);
+  owned.reset();
 }
 
 }  // namespace
