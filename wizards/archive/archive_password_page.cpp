@@ -1,7 +1,9 @@
 #include "wizards/archive/archive_password_page.h"
 
 #include "app/bridge/archive_session.h"
+#include "toolkit/text/catalogue_text.h"
 #include "wizards/archive/archive_wizard.h"
+#include "wizards/archive/wizard_box.h"
 
 FX_REGISTER_CLASS(FXVArchivePasswordPage, FXVPasswordPage, nullptr);
 
@@ -17,6 +19,6 @@ bool FXVArchivePasswordPage::validate(const FXUnicodeString& text) {
   FXVArchiveWizard* owner = archiveWizard();
   ArchiveSession* session = owner != nullptr ? owner->getSession() : nullptr;
   if (session != nullptr && session->checkPassword(text)) return true;
-  showError(kWrongPasswordText);
+  showWizardError(getPageWindow(), fxcataloguetext(kWrongPasswordText));
   return false;
 }
