@@ -347,12 +347,15 @@ TEST_F(ArchiveFileTest, NextFollowsTheLocation) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     choose(c.item);
-    if (c.item == nullptr) wizard->onLocationChanged(nullptr, 0, nullptr);
     EXPECT_EQ(wizard->getNextButton()->isEnabled(), c.enabled);
   }
   EXPECT_TRUE(wizard->isAcceptableArchiveFile(folderItem.get(), false) == false);
   EXPECT_TRUE(wizard->isAcceptableArchiveFile(marked.get(), false));
   EXPECT_FALSE(wizard->isAcceptableArchiveFile(nullptr, true));
+  for (int32_t kind : {int32_t(FXVFileBrowserItem::KindFixed),
+                       int32_t(FXVFileBrowserItem::KindNetworkDrive),
+                       FXVArchiveWizard::kTapeLocationKind})
+    EXPECT_TRUE(wizard->acceptsLocation(kind)) << kind;
 }
 
 // The password page asks the archive: a wrong password gives 831 and the page stays with nothing
