@@ -3,7 +3,6 @@
 #include "app/bridge/archive_session.h"
 #include "toolkit/text/catalogue_text.h"
 #include "wizards/archive/archive_wizard.h"
-#include "wizards/archive/wizard_box.h"
 
 FX_REGISTER_CLASS(FXVArchivePasswordPage, FXVPasswordPage, nullptr);
 
@@ -19,6 +18,6 @@ bool FXVArchivePasswordPage::validate(const FXUnicodeString& text) {
   FXVArchiveWizard* owner = archiveWizard();
   ArchiveSession* session = owner != nullptr ? owner->getSession() : nullptr;
   if (session != nullptr && session->checkPassword(text)) return true;
-  showWizardError(getPageWindow(), fxcataloguetext(kWrongPasswordText));
+  showError(fxcataloguetext(kWrongPasswordText));
   return false;
 }
