@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -533,6 +534,25 @@ TEST(SafeholdEntryNamesTest, OnlyPlainNamesAreKept) {
   EXPECT_EQ(wizardarchive::EntryName(kept[0]), u"AAA.VRK");
   EXPECT_EQ(wizardarchive::EntryName(kept[1]), u"AAC.VRK");
   EXPECT_EQ(kept[1].time, 8u);
+}
+
+// The registry: the wizard only as a base of others, the page made by name with nothing set.
+TEST(ArchiveWizardClassesTest, AreRegisteredUnderTheirNames) {
+  const FXClassSlot* wizardSlot = FXClassInfo::findByName("FXVArchiveWizard");
+  ASSERT_EQ(wizardSlot, &FXVArchiveWizard::classSlot);
+  EXPECT_EQ(wizardSlot->record->getBaseClass(), &FXVSubwizardDialog::classSlot);
+  EXPECT_EQ(FXClassInfo::makeInstance(wizardSlot), nullptr);
+
+  const FXClassSlot* pageSlot = FXClassInfo::findByName("FXVArchivePasswordPage");
+  ASSERT_EQ(pageSlot, &FXVArchivePasswordPage::classSlot);
+  EXPECT_EQ(pageSlot->record->getBaseClass(), &FXVPasswordPage::classSlot);
+  std::unique_ptr<FXObject> made(FXClassInfo::makeInstance(pageSlot));
+  auto* page = dynamic_cast<FXVArchivePasswordPage*>(made.get());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->getPasswordText(), nullptr);
+  EXPECT_EQ(page->getFlags(), 0u);
+  EXPECT_EQ(page->getPasswordField(), nullptr);
+  EXPECT_EQ(page->getConfirmField(), nullptr);
 }
 
 }  // namespace
