@@ -1,0 +1,114 @@
+// The partition creation loop over the real engine on file-backed disks: passes over the blank
+// disk whose partitions land in the engine's model behind the loop's mark, and a disk without
+// free space, whose loop check box is cleared and disabled.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "appframe/wizard/wizard_subitem_choose.h"
+#include "disk/da_ids.h"
+#include "disk/stddisk.h"
+#include "operations/engine_seam.h"
+#include "toolkit/windows/shell.h"
+#include "wizards/tests/moverloop/loop_fixture.h"
+
+namespace VELMORA_TEST_FILE {
+namespace {
+
+using looptest::LoopDiskTest;
+
+struct Made {
+  int32_t kind;
+  uint32_t size;
+};
+
+// The partitions on the disk as the engine's model has them now, in disk order.
+std::vector<Made> partitionsOn(intptr_t disk) {
+  auto& engine = DaProcessor::Engine();
+  std::vector<Made> found;
+  engine.Command(da_cmd::kPushValue, kStackMarker);
+  engine.Command(da_cmd::kPushValue, da_cmd::kSelectDisk);
+  engine.Command(da_cmd::kPushValue, da_cmd::kListDiskFilter);
+  engine.Command(da_cmd::kPushValue, da_cmd::kSelectPartition);
+  engine.Command(da_cmd::kSelectDisk, disk);
+  engine.Command(da_cmd::kListDiskFilter, disk);
+  engine.Command(da_cmd::kSelectPartition, 0);
+  for (;;) {
+    engine.Command(da_cmd::kNextViewNode, 0);
+    if (engine.Query(da_qry::kCurrentPartition) == 0) break;
+    if (engine.Query(da_qry::kIsPartition) != 0)
+      found.push_back({int32_t(engine.Query(da_qry::kFsType)), uint32_t(engine.Query(da_qry::kSize))});
+  }
+  engine.Command(da_cmd::kPopValue, kStackMarker);
+  return found;
+}
+
+// One pass from the loop page to its end, as Next takes it; the answer of the last step.
+bool pass(looptest::LoopWizard& wizard, int32_t kind, uint32_t sectors, const char16_t* label) {
+  wizard.loopEnterPage(looptest::kLoopStep);
+  if (wizard.createPartition == 0) return false;
+  if (!wizard.forward(looptest::kLoopStep, looptest::kFreeRegionStep)) return false;
+  wizard.loopEnterPage(looptest::kFreeRegionStep);
+  if (!wizard.forward(looptest::kFreeRegionStep, looptest::kFsKindStep)) return false;
+  wizard.fsKind = kind;
+  if (!wizard.forward(looptest::kFsKindStep, looptest::kTypeStep)) return false;
+  wizard.primary = 1;
+  if (!wizard.forward(looptest::kTypeStep, looptest::kSizeStep)) return false;
+  DaProcessor::Engine().Command(da_cmd::kRequestedSize, sectors);
+  int32_t step = looptest::kSizeStep;
+  if (wizard.labelLength != 0) {
+    if (!wizard.forward(step, looptest::kLabelStep)) return false;
+    wizard.labelText = FXUnicodeString::fromUtf16(label);
+    step = looptest::kLabelStep;
+  }
+  return wizard.forward(step, looptest::kLoopStep);
+}
+
+TEST_F(LoopDiskTest, PassesQueueTheirPartitionsOnTheBlankDisk) {
+  const intptr_t blank = disk(1)->handle;
+  wizard().rememberStep(-1);
+  ASSERT_TRUE(wizard().forward(looptest::kBeforeLoopStep, looptest::kLoopStep));
+  EXPECT_EQ(wizard().workDisk(), 0) << "the target disk was not chosen";
+  ASSERT_TRUE(wizard().beginPartitionLoop(blank));
+  EXPECT_EQ(wizard().workDisk(), blank);
+  ASSERT_TRUE(pass(wizard(), 9, 20000, u"LOOPFAT"));
+  EXPECT_EQ(wizard().queueStatus.status, FXVMoverWizard::QueueQueued);
+  EXPECT_EQ(wizard().loopCount, 1);
+  ASSERT_TRUE(pass(wizard(), 10, 8000, nullptr));
+  EXPECT_EQ(wizard().labelLength, 0);
+  EXPECT_EQ(wizard().queueStatus.status, FXVMoverWizard::QueueQueued);
+  EXPECT_EQ(wizard().loopCount, 2);
+  const std::vector<Made> made = partitionsOn(blank);
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(made[0].kind, 9);
+  EXPECT_EQ(made[1].kind, 10);
+  // Space is left: the next visit offers one more.
+  wizard().loopEnterPage(looptest::kLoopStep);
+  EXPECT_EQ(wizard().freeRegionFound, 1);
+}
+
+TEST_F(LoopDiskTest, ADiskWithoutFreeSpaceClearsAndDisablesTheLoopBox) {
+  ASSERT_TRUE(wizard().beginPartitionLoop(disk(0)->handle));
+  wizard().createPartition = 1;
+  FXShell* holder = new FXShell(&da(), 0, 0, 0, 200, 100);
+  FXVWizardCheck box(0, FXUnicodeString::fromUtf16(u"More"), FXUnicodeString(), 0x100028,
+                     &wizard().createPartition);
+  box.createWidget(holder, nullptr, 0);
+  holder->create();
+  box.writeValue(0);
+  wizard().loopEnterPage(looptest::kLoopStep);
+  EXPECT_EQ(wizard().freeRegionFound, 0);
+  wizard().loopPageUpdate(box.widget, looptest::kLoopStep, &box);
+  EXPECT_EQ(wizard().createPartition, 0);
+  EXPECT_FALSE(box.widget->isEnabled());
+  box.readValue(&wizard().createPartition);
+  EXPECT_EQ(wizard().createPartition, 0);
+  EXPECT_EQ(wizard().nextPageId(looptest::kLoopStep), looptest::kAfterLoopStep);
+  delete holder;
+}
+
+}  // namespace
+}  // namespace VELMORA_TEST_FILE
