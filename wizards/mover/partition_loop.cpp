@@ -63,7 +63,8 @@ bool FXVMoverWizard::beginPartitionLoop(intptr_t disk) {
 // The first region that can take a partition and is placed as the engine likes best; failing
 // that, a region that can take one at all, which the user must confirm by ticking the check box.
 void FXVMoverWizard::selectFreeRegion() {
-  selectDiskForWalk(workDisk());
+  const intptr_t disk = workDisk();
+  selectDiskForWalk(disk);
   freeRegionFound = 0;
   intptr_t firstUsable = 0;
   bool preferred = false;
@@ -71,6 +72,8 @@ void FXVMoverWizard::selectFreeRegion() {
     loopCommand(da_cmd::kNextViewNode, 0);
     const intptr_t entry = loopQuery(da_qry::kCurrentPartition);
     if (entry == 0) break;
+    // The engine's walk goes on through the other disks' entries: only the work disk's count.
+    if (loopQuery(da_qry::kCurrentDisk) != disk) continue;
     if (loopQuery(da_qry::kIsFree) == 0 || loopQuery(da_qry::kFreeUsable) == 0) continue;
     freeRegionFound = 1;
     if (firstUsable == 0) firstUsable = entry;
@@ -82,6 +85,7 @@ void FXVMoverWizard::selectFreeRegion() {
   }
   if (freeRegionFound == 0) {
     createPartition = 0;
+    selectDiskForWalk(disk);
   } else {
     // A region remembered from an earlier pass may be gone: select one that is on the disk now.
     if (!preferred) freeRegion = firstUsable;

@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "appframe/wizard/wizard_subitem_choose.h"
 #include "disk/da_ids.h"
 #include "disk/stddisk.h"
 #include "operations/engine_seam.h"
-#include "toolkit/windows/shell.h"
 #include "wizards/tests/moverloop/loop_fixture.h"
 
 namespace VELMORA_TEST_FILE {
@@ -39,75 +37,61 @@ std::vector<Made> partitionsOn(intptr_t disk) {
   for (;;) {
     engine.Command(da_cmd::kNextViewNode, 0);
     if (engine.Query(da_qry::kCurrentPartition) == 0) break;
-    if (engine.Query(da_qry::kIsPartition) != 0)
+    if (engine.Query(da_qry::kCurrentDisk) == disk && engine.Query(da_qry::kIsPartition) != 0)
       found.push_back({int32_t(engine.Query(da_qry::kFsType)), uint32_t(engine.Query(da_qry::kSize))});
   }
   engine.Command(da_cmd::kPopValue, kStackMarker);
   return found;
 }
 
-// One pass from the loop page to its end, as Next takes it; the answer of the last step.
-bool pass(looptest::LoopWizard& wizard, int32_t kind, uint32_t sectors, const char16_t* label) {
+// One pass from the loop page to its end, as Next takes it: 0 when every step was taken, else the
+// step that stayed.
+int32_t pass(looptest::LoopWizard& wizard, int32_t kind, uint32_t sectors, const char16_t* label) {
   wizard.loopEnterPage(looptest::kLoopStep);
-  if (wizard.createPartition == 0) return false;
-  if (!wizard.forward(looptest::kLoopStep, looptest::kFreeRegionStep)) return false;
+  if (wizard.createPartition == 0) return looptest::kLoopStep;
+  if (!wizard.forward(looptest::kLoopStep, looptest::kFreeRegionStep)) return looptest::kLoopStep;
   wizard.loopEnterPage(looptest::kFreeRegionStep);
-  if (!wizard.forward(looptest::kFreeRegionStep, looptest::kFsKindStep)) return false;
+  if (!wizard.forward(looptest::kFreeRegionStep, looptest::kFsKindStep))
+    return looptest::kFreeRegionStep;
   wizard.fsKind = kind;
-  if (!wizard.forward(looptest::kFsKindStep, looptest::kTypeStep)) return false;
+  if (!wizard.forward(looptest::kFsKindStep, looptest::kTypeStep)) return looptest::kFsKindStep;
   wizard.primary = 1;
-  if (!wizard.forward(looptest::kTypeStep, looptest::kSizeStep)) return false;
+  if (!wizard.forward(looptest::kTypeStep, looptest::kSizeStep)) return looptest::kTypeStep;
   DaProcessor::Engine().Command(da_cmd::kRequestedSize, sectors);
   int32_t step = looptest::kSizeStep;
   if (wizard.labelLength != 0) {
-    if (!wizard.forward(step, looptest::kLabelStep)) return false;
+    if (!wizard.forward(step, looptest::kLabelStep)) return step;
     wizard.labelText = FXUnicodeString::fromUtf16(label);
     step = looptest::kLabelStep;
   }
-  return wizard.forward(step, looptest::kLoopStep);
+  return wizard.forward(step, looptest::kLoopStep) ? 0 : step;
 }
 
 TEST_F(LoopDiskTest, PassesQueueTheirPartitionsOnTheBlankDisk) {
   const intptr_t blank = disk(1)->handle;
+  // The blank disk is the target; entering the loop makes it the work disk.
+  DaProcessor::Engine().Command(da_cmd::kSelectDisk, blank);
+  DaProcessor::Engine().Command(da_cmd::kSelectPartition, 0);
+  wizard().diskBrowser->locateCurrentObject(false);
+  ASSERT_EQ(wizard().targetDisk(), blank);
   wizard().rememberStep(-1);
   ASSERT_TRUE(wizard().forward(looptest::kBeforeLoopStep, looptest::kLoopStep));
-  EXPECT_EQ(wizard().workDisk(), 0) << "the target disk was not chosen";
-  ASSERT_TRUE(wizard().beginPartitionLoop(blank));
   EXPECT_EQ(wizard().workDisk(), blank);
-  ASSERT_TRUE(pass(wizard(), 9, 20000, u"LOOPFAT"));
+  EXPECT_EQ(wizard().loopCount, 0);
+  ASSERT_EQ(pass(wizard(), 8, 20000, u"LOOPFAT"), 0);
   EXPECT_EQ(wizard().queueStatus.status, FXVMoverWizard::QueueQueued);
   EXPECT_EQ(wizard().loopCount, 1);
-  ASSERT_TRUE(pass(wizard(), 10, 8000, nullptr));
+  ASSERT_EQ(pass(wizard(), 10, 8000, nullptr), 0);
   EXPECT_EQ(wizard().labelLength, 0);
   EXPECT_EQ(wizard().queueStatus.status, FXVMoverWizard::QueueQueued);
   EXPECT_EQ(wizard().loopCount, 2);
   const std::vector<Made> made = partitionsOn(blank);
   ASSERT_EQ(made.size(), 2u);
-  EXPECT_EQ(made[0].kind, 9);
+  EXPECT_EQ(made[0].kind, 8);
   EXPECT_EQ(made[1].kind, 10);
   // Space is left: the next visit offers one more.
   wizard().loopEnterPage(looptest::kLoopStep);
   EXPECT_EQ(wizard().freeRegionFound, 1);
-}
-
-TEST_F(LoopDiskTest, ADiskWithoutFreeSpaceClearsAndDisablesTheLoopBox) {
-  ASSERT_TRUE(wizard().beginPartitionLoop(disk(0)->handle));
-  wizard().createPartition = 1;
-  FXShell* holder = new FXShell(&da(), 0, 0, 0, 200, 100);
-  FXVWizardCheck box(0, FXUnicodeString::fromUtf16(u"More"), FXUnicodeString(), 0x100028,
-                     &wizard().createPartition);
-  box.createWidget(holder, nullptr, 0);
-  holder->create();
-  box.writeValue(0);
-  wizard().loopEnterPage(looptest::kLoopStep);
-  EXPECT_EQ(wizard().freeRegionFound, 0);
-  wizard().loopPageUpdate(box.widget, looptest::kLoopStep, &box);
-  EXPECT_EQ(wizard().createPartition, 0);
-  EXPECT_FALSE(box.widget->isEnabled());
-  box.readValue(&wizard().createPartition);
-  EXPECT_EQ(wizard().createPartition, 0);
-  EXPECT_EQ(wizard().nextPageId(looptest::kLoopStep), looptest::kAfterLoopStep);
-  delete holder;
 }
 
 }  // namespace

@@ -41,11 +41,15 @@ int32_t LoopWizard::onPageUpdate(FXObject* sender, int32_t step, void* data) {
 bool LoopWizard::forward(int32_t from, int32_t to) {
   currentPageId = from;
   if (loopCanGoForward(from, to) == 0) return false;
-  const FXVWizardItemInfo* left = findPage(from);
-  if (left != nullptr && (left->flags & FXVWizardItemInfo::FlagAnchor) != 0)
+  // The frame remembers the step left when its page is an anchor, keeps it over transient pages.
+  if (const FXVWizardItemInfo* left = findPage(from)) {
+    if ((left->flags & FXVWizardItemInfo::FlagAnchor) != 0)
+      anchorPageId = from;
+    else if ((left->flags & FXVWizardItemInfo::FlagTransient) == 0)
+      anchorPageId = -1;
+  } else if (from == kLoopStep) {
     anchorPageId = from;
-  else if (left == nullptr || (left->flags & FXVWizardItemInfo::FlagTransient) == 0)
-    anchorPageId = -1;
+  }
   currentPageId = to;
   return true;
 }

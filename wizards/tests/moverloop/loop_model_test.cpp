@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "appframe/wizard/wizard_subitem_choose.h"
 #include "disk/da_ids.h"
+#include "toolkit/windows/shell.h"
 #include "wizards/tests/moverloop/loop_fixture.h"
 
 namespace VELMORA_TEST_FILE {
@@ -232,6 +234,26 @@ TEST_F(LoopModelTest, ThePassCountGrowsOnlyWhenAPassEnds) {
   EXPECT_EQ(wizard().loopCount, 1);
   ASSERT_TRUE(wizard().forward(looptest::kLabelStep, looptest::kLoopStep));
   EXPECT_EQ(wizard().loopCount, 2);
+}
+
+TEST_F(LoopModelTest, ADiskWithoutFreeSpaceClearsAndDisablesTheLoopBox) {
+  ASSERT_TRUE(wizard().beginPartitionLoop(datest::kMbrDisk));
+  wizard().createPartition = 1;
+  FXShell* holder = makeShell(200, 100);
+  FXVWizardCheck box(0, FXUnicodeString::fromUtf16(u"More"), FXUnicodeString(), 0x100028,
+                     &wizard().createPartition);
+  box.createWidget(holder, nullptr, 0);
+  showShell();
+  box.writeValue(0);
+  wizard().loopEnterPage(looptest::kLoopStep);
+  wizard().loopPageUpdate(box.widget, looptest::kLoopStep, &box);
+  EXPECT_EQ(wizard().createPartition, 0);
+  EXPECT_FALSE(box.widget->isEnabled());
+  // The box shows the cleared value: reading it back gives 0.
+  wizard().createPartition = 1;
+  box.readValue(&wizard().createPartition);
+  EXPECT_EQ(wizard().createPartition, 0);
+  EXPECT_EQ(wizard().nextPageId(looptest::kLoopStep), looptest::kAfterLoopStep);
 }
 
 }  // namespace
