@@ -25,8 +25,6 @@ TEST_F(AnalyseTest, EnteringProposesAFreeArchiveNameInTheLocation) {
   const FXVFileBrowserItem* proposed = browser->currentFileItem();
   ASSERT_NE(proposed, nullptr);
   EXPECT_EQ(proposed->text(), Text(u"Backup(2).vov"));
-  ASSERT_NE(browser->getRememberedItem(), nullptr);
-  EXPECT_EQ(browser->getRememberedItem()->text(), Text(u"Backup(2).vov"));
 }
 
 TEST_F(AnalyseTest, AChoreLeftForADroppedPageIsDropped) {

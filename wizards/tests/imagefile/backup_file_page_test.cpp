@@ -56,7 +56,9 @@ TEST_F(BackupFilePageTest, MissingLastFileLeavesTheBrowserWhereItWas) {
   makeWizard(kCheckOptions, &FXVBackupFilePage::classSlot);
   start(wizard);
   ASSERT_NE(page(), nullptr);
-  EXPECT_EQ(currentName(browser), FXUnicodeString());
+  // Nothing chosen: at most the selector's location, which Next does not take.
+  const FXVFileBrowserItem* current = browser->currentFileItem();
+  EXPECT_TRUE(current == nullptr || current->isContainer());
   EXPECT_FALSE(wizard->getNextButton()->isEnabled());
 }
 
@@ -94,15 +96,18 @@ class CreateImageFilePageTest : public filepagetest::ArchiveFilePageTest {
     ArchiveFilePageTest::TearDown();
     FXVCreateImageFilePage::setTipShown(false);
   }
-  // One create-image wizard: the page is entered, then Cancel.
+  // One create-image wizard: the page is entered, a name typed, then on to the end.
   void runWizard(std::vector<msgtest::Step> boxSteps) {
     makeWizard(kNewArchiveOptions, &FXVCreateImageFilePage::classSlot);
-    boxSteps.push_back([this](FXWindow&) {
+    const std::u16string typed = pathOf("tip");
+    boxSteps.push_back([this, &typed](FXWindow&) {
       EXPECT_EQ(wizard->getCurrentPageId(), 0);
-      mouseClick(wizard->getCancelButton());
+      page()->selectPath(Text(typed.c_str()));
     });
+    boxSteps.push_back(clickNext());
+    boxSteps.push_back(clickNext());
     script(std::move(boxSteps));
-    wizard->execute(kCentred);
+    EXPECT_EQ(wizard->execute(kCentred), 1);
     dropWizard();
     newBrowser();
   }

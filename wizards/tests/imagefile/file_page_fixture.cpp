@@ -17,6 +17,8 @@ void ArchiveFilePageTest::SetUp() {
 void ArchiveFilePageTest::newBrowser() {
   browser = new nametest::TestBrowser(folderDir.get(), &*app);
   browser->setHistorySection(Text(u"FileHistory"));
+  // As the wizards build their location browser: the history read back.
+  browser->loadHistory();
 }
 
 void ArchiveFilePageTest::dropWizard() {
