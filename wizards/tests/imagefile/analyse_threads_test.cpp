@@ -15,7 +15,8 @@ constexpr uint32_t kAnalyseOptions = 0x640;
 class AnalyseTest : public filepagetest::ArchiveFilePageTest {};
 
 TEST_F(AnalyseTest, EnteringProposesAFreeArchiveNameInTheLocation) {
-  nametest::MakeTree(folder.path(), {"Backup.vov", "Backup(1).vov"});
+  using filepagetest::ArchiveFile;
+  nametest::MakeTree(folder.path(), {ArchiveFile("Backup"), ArchiveFile("Backup(1)")});
   browser->setLocationDir(folderDir.get(), false);
   makeWizard(kAnalyseOptions, &FXVBackupFilePage::classSlot);
   start(wizard);
@@ -24,7 +25,7 @@ TEST_F(AnalyseTest, EnteringProposesAFreeArchiveNameInTheLocation) {
   for (int turns = 0; turns < 20 && browser->currentFileItem() == nullptr; ++turns) turn();
   const FXVFileBrowserItem* proposed = browser->currentFileItem();
   ASSERT_NE(proposed, nullptr);
-  EXPECT_EQ(proposed->text(), Text(u"Backup(2).vov"));
+  EXPECT_EQ(proposed->text(), Text(filepagetest::Archive(u"Backup(2)").c_str()));
 }
 
 TEST_F(AnalyseTest, AChoreLeftForADroppedPageIsDropped) {

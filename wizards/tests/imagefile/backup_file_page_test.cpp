@@ -14,6 +14,8 @@
 
 namespace VELMORA_TEST_FILE {
 
+using filepagetest::Archive;
+using filepagetest::ArchiveFile;
 using wizardtest::Text;
 
 // The check-image wizard's options: the last file selected, an existing file only.
@@ -30,13 +32,13 @@ FXUnicodeString currentName(FXVFileBrowser* browser) {
 }
 
 TEST_F(BackupFilePageTest, LastFileAndHistoryLastIntoTheNextWizard) {
-  nametest::MakeTree(folder.path(), {"first.vov", "second.vov"});
+  nametest::MakeTree(folder.path(), {ArchiveFile("first"), ArchiveFile("second")});
   makeWizard(kCheckOptions, &FXVBackupFilePage::classSlot);
-  script({[this](FXWindow&) { page()->selectPath(Text(pathOf("second.vov").c_str())); },
+  script({[this](FXWindow&) { page()->selectPath(Text(pathOf(ArchiveFile("second")).c_str())); },
           clickNext(), clickNext()});
   EXPECT_EQ(wizard->execute(kCentred), 1);
-  EXPECT_EQ(setting(u"SETTINGS", u"LastFile"), Text(pathOf("second.vov").c_str()));
-  EXPECT_EQ(setting(u"FileHistory", u"0"), Text(pathOf("second.vov").c_str()));
+  EXPECT_EQ(setting(u"SETTINGS", u"LastFile"), Text(pathOf(ArchiveFile("second")).c_str()));
+  EXPECT_EQ(setting(u"FileHistory", u"0"), Text(pathOf(ArchiveFile("second")).c_str()));
   dropWizard();
 
   // A new wizard with a new browser: the page goes back to the file.
@@ -44,15 +46,15 @@ TEST_F(BackupFilePageTest, LastFileAndHistoryLastIntoTheNextWizard) {
   makeWizard(kCheckOptions, &FXVBackupFilePage::classSlot);
   start(wizard);
   ASSERT_NE(page(), nullptr);
-  EXPECT_EQ(currentName(browser), Text(u"second.vov"));
+  EXPECT_EQ(currentName(browser), Text(Archive(u"second").c_str()));
   EXPECT_TRUE(wizard->getNextButton()->isEnabled());
   EXPECT_FALSE(browser->getHistory().empty());
-  EXPECT_EQ(browser->getHistory().front(), Text(pathOf("second.vov").c_str()));
+  EXPECT_EQ(browser->getHistory().front(), Text(pathOf(ArchiveFile("second")).c_str()));
 }
 
 TEST_F(BackupFilePageTest, MissingLastFileLeavesTheBrowserWhereItWas) {
   app->getRegistry()->writeStringEntry(Text(u"SETTINGS"), Text(u"LastFile"),
-                                       Text(pathOf("gone/away.vov").c_str()));
+                                       Text(pathOf("gone/" + ArchiveFile("away")).c_str()));
   makeWizard(kCheckOptions, &FXVBackupFilePage::classSlot);
   start(wizard);
   ASSERT_NE(page(), nullptr);
@@ -63,23 +65,23 @@ TEST_F(BackupFilePageTest, MissingLastFileLeavesTheBrowserWhereItWas) {
 }
 
 // A typed name without an extension chooses the archive of that name; one with an extension, or
-// a name that is only an extension, stays as typed (".vov" itself is an extension).
+// a number after a dot, stays as typed.
 TEST_F(BackupFilePageTest, TypedNameGetsTheArchiveExtension) {
   struct Case {
-    const char16_t* typed;
-    const char16_t* chosen;
+    std::u16string typed;
+    std::u16string chosen;
   };
-  const Case cases[] = {{u"monday", u"monday.vov"},
+  const Case cases[] = {{u"monday", Archive(u"monday")},
                         {u"monday.img", u"monday.img"},
                         {u"week.2", u"week.2"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.typed, c.typed + std::char_traits<char16_t>::length(c.typed)));
+    SCOPED_TRACE(std::string(c.typed.begin(), c.typed.end()));
     makeWizard(kNewArchiveOptions, &FXVBackupFilePage::classSlot);
     const std::u16string typed = pathOf("") + c.typed;
     script({[this, &typed](FXWindow&) { page()->selectPath(Text(typed.c_str())); }, clickNext(),
             clickNext()});
     EXPECT_EQ(wizard->execute(kCentred), 1);
-    EXPECT_EQ(currentName(browser), Text(c.chosen));
+    EXPECT_EQ(currentName(browser), Text(c.chosen.c_str()));
     EXPECT_EQ(setting(u"SETTINGS", u"LastFile"), Text((pathOf("") + c.chosen).c_str()));
     dropWizard();
     newBrowser();
