@@ -156,7 +156,8 @@ void FXVBackupFilePage::onShown() {
 bool FXVBackupFilePage::nothingChosen() const {
   const FXVBrowserItem* current = fileBrowser->getCurrentItem();
   const FXVBrowserItem* location = fileBrowser->getLocation();
-  return current == nullptr || (location != nullptr && current->relation(location) == FXVBrowserItem::Same);
+  return current == nullptr ||
+         (location != nullptr && current->relation(location) == FXVBrowserItem::Same);
 }
 
 void FXVBackupFilePage::restoreLastFile() {
