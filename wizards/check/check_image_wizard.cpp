@@ -19,7 +19,7 @@
 #include "widgets/dialogs/message_box.h"
 #include "wizards/archive/archive_password_page.h"
 #include "wizards/check/check_run.h"
-#include "wizards/imagefile/backup_file_page.h"
+#include "wizards/framework/wizard_file_page.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ enum : int {
   kSummaryHint = 1909,
   kNextText = 2555,
   kSummaryCaption = 2585,
-  kTitle = 2586,
+  kCheckTitle = 2586,
   kWelcomeText = 2587,
   kFileDescription = 2498,
   kFileCaption = 2499,
@@ -40,7 +40,7 @@ enum : int {
   kPasswordCaption = 2503,
 };
 
-constexpr int32_t kHelpTopic = 100500;
+constexpr int32_t kCheckHelpTopic = 100500;
 constexpr int32_t kFileHelpTopic = 100510;
 constexpr int32_t kPasswordHelpTopic = 100060;
 // The steps between the file page and the summary that have no page here.
@@ -49,12 +49,10 @@ constexpr int32_t kSkippedTo = 7;
 // The file page's selector mode.
 constexpr uint32_t kFileSelectorMode = 0x609;
 // The password page's single entry.
-constexpr intptr_t kSingleEntry = 1;
+constexpr uint32_t kSingleEntry = 1;
 // The engine's start: the engine and the local computer.
 constexpr uint32_t kOpenComputerFlags = 3;
-// The kind code a tape drive is asked with.
-constexpr int32_t kTapeMediaKind = 135;
-constexpr uint32_t kErrorBox = 1;
+constexpr uint32_t kCheckErrorBox = 1;
 constexpr uint32_t kWelcomeOptions = 0x100c00;
 constexpr uint32_t kFootOptions = 0x100400;
 constexpr uint32_t kResultOptions = 0x3c00;
@@ -62,15 +60,14 @@ constexpr uint32_t kFootLayout = 0x400;
 constexpr uint32_t kWelcomeFlags = 0x20001;
 constexpr uint32_t kSummaryFlags = 0x20011;
 constexpr uint32_t kArchivePageFlags = 0x80000;
-constexpr uint32_t kNested = 0x1;
 
-FXIcon* sharedIcon(FXApp* application, const char* name) {
+FXIcon* checkPicture(FXApp* application, const char* name) {
   return application->loadIconShared(reinterpret_cast<const uint8_t*>(name), 0, 24, 0xFF000000,
                                      0);
 }
 
 // A text view on top and a hint below it, as the welcome and summary pages show them.
-FXVWizardBaseItem* textPage(const FXUnicodeString& caption, FXVWizardTextView* top,
+FXVWizardBaseItem* checkTextPage(const FXUnicodeString& caption, FXVWizardTextView* top,
                             FXVWizardTextView* foot) {
   auto* column = new FXVWizardVerticalItem(nullptr, nullptr, caption);
   column->appendChild(top);
@@ -81,19 +78,19 @@ FXVWizardBaseItem* textPage(const FXUnicodeString& caption, FXVWizardTextView* t
 }
 
 // Wait cursor and busy state for the time of a page decision.
-class BusyDecision {
+class CheckDecisionBusy {
  public:
-  explicit BusyDecision(FXApp* application)
+  explicit CheckDecisionBusy(FXApp* application)
       : application(application), velmora(dynamic_cast<FXVelmoraApp*>(application)) {
     application->beginWaitCursor();
     if (velmora != nullptr) token = velmora->beginBusy();
   }
-  ~BusyDecision() {
+  ~CheckDecisionBusy() {
     if (velmora != nullptr) velmora->endBusy(token);
     application->endWaitCursor();
   }
-  BusyDecision(const BusyDecision&) = delete;
-  BusyDecision& operator=(const BusyDecision&) = delete;
+  CheckDecisionBusy(const CheckDecisionBusy&) = delete;
+  CheckDecisionBusy& operator=(const CheckDecisionBusy&) = delete;
 
  private:
   FXApp* application;
@@ -102,14 +99,14 @@ class BusyDecision {
 };
 
 // Keeps a callback on the engine's callback stack for a scope, whichever way it is left.
-class PushedCallback {
+class CheckCallbackScope {
  public:
-  explicit PushedCallback(FXVDaApp* application) : callback(application) {
+  explicit CheckCallbackScope(FXVDaApp* application) : callback(application) {
     DaProcessor::PushCallback(&callback);
   }
-  ~PushedCallback() { DaProcessor::PopCallback(&callback); }
-  PushedCallback(const PushedCallback&) = delete;
-  PushedCallback& operator=(const PushedCallback&) = delete;
+  ~CheckCallbackScope() { DaProcessor::PopCallback(&callback); }
+  CheckCallbackScope(const CheckCallbackScope&) = delete;
+  CheckCallbackScope& operator=(const CheckCallbackScope&) = delete;
 
  private:
   FXVDaCallback callback;
@@ -121,27 +118,27 @@ FX_REGISTER_ABSTRACT_CLASS(FXVCheckImageWizard, FXVArchiveWizard, nullptr);
 
 FXVCheckImageWizard::FXVCheckImageWizard(FXWindow* owner, uint32_t subwizardFlags)
     : FXVArchiveWizard(owner, subwizardFlags) {
-  setTitle(diskadmin::catalogue(kTitle));
+  setTitle(diskadmin::catalogue(kCheckTitle));
   FXApp* application = getApp();
-  setSideIcon(sharedIcon(application, "banner_check.png"));
-  setBannerIcon(sharedIcon(application, "image_check.png"));
-  setBannerImage(sharedIcon(application, "banner_url.png"));
+  setSideIcon(checkPicture(application, "banner_check.png"));
+  setBannerIcon(checkPicture(application, "image_check.png"));
+  setBannerImage(checkPicture(application, "banner_url.png"));
   setSettingsName(u"CheckImageWizard");
-  setHelpTopic(kHelpTopic);
+  setHelpTopic(kCheckHelpTopic);
   declarePages();
 }
 
 FXVCheckImageWizard::~FXVCheckImageWizard() = default;
 
 void FXVCheckImageWizard::declarePages() {
-  const bool alone = (subwizardFlags & kNested) == 0;
+  const bool alone = (subwizardFlags & SubwizardNested) == 0;
   if (alone) {
     FXVWizardItemInfo welcome;
     welcome.id = PageWelcome;
     welcome.kind = FXVWizardItemInfo::KindChoose;
     welcome.flags = kWelcomeFlags;
     welcome.items =
-        textPage(FXUnicodeString(), new FXVWizardTextView(diskadmin::catalogue(kWelcomeText), kWelcomeOptions),
+        checkTextPage(FXUnicodeString(), new FXVWizardTextView(diskadmin::catalogue(kWelcomeText), kWelcomeOptions),
                  new FXVWizardTextView(diskadmin::catalogue(kNextText), kFootOptions));
     appendPage(welcome);
 
@@ -151,7 +148,7 @@ void FXVCheckImageWizard::declarePages() {
     summary.flags = kSummaryFlags;
     summary.caption = diskadmin::catalogue(kSummaryCaption);
     resultView = new FXVWizardTextView(FXUnicodeString(), kResultOptions);
-    summary.items = textPage(summary.caption, resultView,
+    summary.items = checkTextPage(summary.caption, resultView,
                              new FXVWizardTextView(diskadmin::catalogue(kSummaryHint), kFootOptions));
     appendPage(summary);
   }
@@ -162,7 +159,7 @@ void FXVCheckImageWizard::declarePages() {
   file.caption = diskadmin::catalogue(kFileCaption);
   file.help = diskadmin::catalogue(kFileDescription);
   file.helpTopic = kFileHelpTopic;
-  file.setFileUserData(locationBrowser, kFileSelectorMode, &FXVBackupFilePage::classSlot);
+  file.setFileUserData(locationBrowser, kFileSelectorMode, &FXVWizardFilePage::classSlot);
   appendPage(file);
 
   FXVWizardItemInfo passwordPage;
@@ -171,7 +168,8 @@ void FXVCheckImageWizard::declarePages() {
   passwordPage.caption = diskadmin::catalogue(kPasswordCaption);
   passwordPage.help = diskadmin::catalogue(kPasswordDescription);
   passwordPage.helpTopic = kPasswordHelpTopic;
-  passwordPage.setUserData(&password, kSingleEntry, &FXVArchivePasswordPage::classSlot);
+  FXVPasswordPage::declare(passwordPage, &password, kSingleEntry,
+                           &FXVArchivePasswordPage::classSlot);
   appendPage(passwordPage);
 }
 
@@ -182,7 +180,7 @@ int32_t FXVCheckImageWizard::nextPageId(int32_t id) {
 }
 
 int32_t FXVCheckImageWizard::canGoForward(int32_t nextId) {
-  BusyDecision busy(getApp());
+  CheckDecisionBusy busy(getApp());
   return decideForward(nextId);
 }
 
@@ -209,11 +207,11 @@ int32_t FXVCheckImageWizard::leaveFilePage(int32_t nextId) {
   if (!isBackupPlace()) {
     int32_t kind = -1;
     if (FXVFileBrowserItem* item = locationBrowser->currentFileItem()) kind = item->mediaKind();
-    else if (isTapeDrive()) kind = kTapeMediaKind;
+    else if (isTapeDrive()) kind = kTapeLocationKind;
     if (kind != -1 && !acceptsLocation(kind)) {
       FXVMessageBoxParams request;
       request.parent = this;
-      request.kind = kErrorBox;
+      request.kind = kCheckErrorBox;
       request.text = diskadmin::catalogue(kLocationRefused);
       showMessageBox(request);
       return 0;
@@ -240,7 +238,7 @@ void FXVCheckImageWizard::composeSummary() {
 
 bool FXVCheckImageWizard::canGoBack(int32_t targetId) {
   if (targetId == PageFile) {
-    BusyDecision busy(getApp());
+    CheckDecisionBusy busy(getApp());
     closeArchive();
   }
   return true;
@@ -257,7 +255,7 @@ int32_t FXVCheckImageWizard::runCheck() {
   auto* application = dynamic_cast<FXVBackupApp*>(getApp());
   checkAnswer = checkimage::CheckFailed;
   if (application == nullptr) return checkAnswer;
-  PushedCallback pushed(application);
+  CheckCallbackScope pushed(application);
   hide();
   if (locationBrowser->getCurrentItem() == nullptr) return checkAnswer;
   checkAnswer = isBackupPlace() ? checkSafehold() : checkChosenArchive();
@@ -279,7 +277,7 @@ int32_t FXVCheckImageWizard::checkSafehold() {
     if (names.empty()) {
       FXVMessageBoxParams request;
       request.parent = getOwner();
-      request.kind = kErrorBox;
+      request.kind = kCheckErrorBox;
       request.text = diskadmin::catalogue(kSafeholdEmpty);
       showMessageBox(request);
       return checkimage::CheckFailed;

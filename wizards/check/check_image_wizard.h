@@ -19,7 +19,7 @@ class FXVCheckImageWizard : public FXVArchiveWizard {
   // when the chosen archive needs one.
   enum : int32_t { PageWelcome = 1, PageFile = 3, PagePassword = 6, PageSummary = 8 };
   // Sub-wizard flag: open directly on the summary page.
-  static constexpr uint32_t OpenOnSummary = 0x8;
+  static constexpr uint32_t OpenOnSummary = SubwizardSummary;
 
   FXVCheckImageWizard(FXWindow* owner, uint32_t subwizardFlags);
   ~FXVCheckImageWizard() override;
@@ -41,9 +41,6 @@ class FXVCheckImageWizard : public FXVArchiveWizard {
   FXVWizardTextView* getResultView() const { return resultView; }
   // runCheck's last answer, -1 before the first run.
   int32_t getCheckAnswer() const { return checkAnswer; }
-
- protected:
-  FXVCheckImageWizard() = default;
 
  private:
   void declarePages();
