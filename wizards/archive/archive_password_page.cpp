@@ -1,6 +1,7 @@
 #include "wizards/archive/archive_password_page.h"
 
 #include "app/bridge/archive_session.h"
+#include "toolkit/text/catalogue_text.h"
 #include "wizards/archive/archive_wizard.h"
 
 FX_REGISTER_CLASS(FXVArchivePasswordPage, FXVPasswordPage, nullptr);
@@ -17,6 +18,6 @@ bool FXVArchivePasswordPage::validate(const FXUnicodeString& text) {
   FXVArchiveWizard* owner = archiveWizard();
   ArchiveSession* session = owner != nullptr ? owner->getSession() : nullptr;
   if (session != nullptr && session->checkPassword(text)) return true;
-  showError(kWrongPasswordText);
+  showError(fxcataloguetext(kWrongPasswordText));
   return false;
 }

@@ -16,7 +16,7 @@
 #include "diskadmin/da_texts.h"
 #include "operations/backup_place.h"
 #include "operations/callback.h"
-#include "widgets/dialogs/message_box.h"
+#include "toolkit/windows/root_window.h"
 #include "wizards/archive/archive_password_page.h"
 #include "wizards/check/check_run.h"
 #include "wizards/framework/wizard_file_page.h"
@@ -209,11 +209,7 @@ int32_t FXVCheckImageWizard::leaveFilePage(int32_t nextId) {
     if (FXVFileBrowserItem* item = locationBrowser->currentFileItem()) kind = item->mediaKind();
     else if (isTapeDrive()) kind = kTapeLocationKind;
     if (kind != -1 && !acceptsLocation(kind)) {
-      FXVMessageBoxParams request;
-      request.parent = this;
-      request.kind = kCheckErrorBox;
-      request.text = diskadmin::catalogue(kLocationRefused);
-      showMessageBox(request);
+      checkimage::showCheckMessage(this, kCheckErrorBox, diskadmin::catalogue(kLocationRefused));
       return 0;
     }
     if (!selectArchive()) return 0;
@@ -251,6 +247,11 @@ void FXVCheckImageWizard::onPageShown(int32_t id) {
 
 void FXVCheckImageWizard::onFinish() { runCheck(); }
 
+FXWindow* FXVCheckImageWizard::boxParent() {
+  if (getOwner() != nullptr) return getOwner();
+  return getApp()->getRootWindow();
+}
+
 int32_t FXVCheckImageWizard::runCheck() {
   auto* application = dynamic_cast<FXVBackupApp*>(getApp());
   checkAnswer = checkimage::CheckFailed;
@@ -275,11 +276,8 @@ int32_t FXVCheckImageWizard::checkSafehold() {
   if (root != nullptr) {
     const std::vector<FXUnicodeString> names = checkimage::safeholdArchiveNames(*root);
     if (names.empty()) {
-      FXVMessageBoxParams request;
-      request.parent = getOwner();
-      request.kind = kCheckErrorBox;
-      request.text = diskadmin::catalogue(kSafeholdEmpty);
-      showMessageBox(request);
+      checkimage::showCheckMessage(boxParent(), kCheckErrorBox,
+                                   diskadmin::catalogue(kSafeholdEmpty));
       return checkimage::CheckFailed;
     }
     const checkimage::SafeholdCheck check =
@@ -288,7 +286,7 @@ int32_t FXVCheckImageWizard::checkSafehold() {
     outcome.skipped = check.skipped();
     outcome.nothingMounted = check.mounted == 0;
   }
-  return checkimage::reportCheck(application, getOwner(), outcome);
+  return checkimage::reportCheck(application, boxParent(), outcome);
 }
 
 int32_t FXVCheckImageWizard::checkChosenArchive() {
@@ -300,5 +298,5 @@ int32_t FXVCheckImageWizard::checkChosenArchive() {
   } else {
     outcome.result = session->mount(password, true);
   }
-  return checkimage::reportCheck(application, getOwner(), outcome);
+  return checkimage::reportCheck(application, boxParent(), outcome);
 }

@@ -48,6 +48,8 @@ class FXVCheckImageWizard : public FXVArchiveWizard {
   int32_t leaveFilePage(int32_t nextId);
   // The summary of what will be checked, into the result view.
   void composeSummary();
+  // The owner window, over which the run's boxes stand (the root without one).
+  FXWindow* boxParent();
   int32_t checkSafehold();
   int32_t checkChosenArchive();
 

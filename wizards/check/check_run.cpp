@@ -7,6 +7,7 @@
 #include "app/bridge/archive_session.h"
 #include "app/program/stowline_app.h"
 #include "appframe/message_box_params.h"
+#include "appframe/widget_creators.h"
 #include "core/string.h"
 #include "disk/da_ids.h"
 #include "diskadmin/backup_app.h"
@@ -30,13 +31,6 @@ enum : int {
 };
 enum : uint32_t { kErrorBox = 1, kInformationBox = 2 };
 
-void showBox(FXWindow* parent, uint32_t kind, const FXUnicodeString& text) {
-  FXVMessageBoxParams request;
-  request.parent = parent;
-  request.kind = kind;
-  request.text = text;
-  showMessageBox(request);
-}
 
 // The archive callback raised the flag: the user has seen what stopped the run and answered.
 bool takeArchiveEvent(FXVDaApp& application) {
@@ -62,6 +56,16 @@ FXUnicodeString successText(const CheckOutcome& outcome) {
 }
 
 }  // namespace
+
+uint32_t showCheckMessage(FXWindow* parent, uint32_t kind, const FXUnicodeString& text) {
+  FXVMessageBoxParams request;
+  request.parent = parent;
+  request.kind = kind;
+  request.text = text;
+  // The program's box maker, when one is registered, as for the engine's questions.
+  if (const auto& makeBox = fxvWidgetCreators().messageBox) return makeBox(request);
+  return showMessageBox(request);
+}
 
 std::vector<FXUnicodeString> safeholdArchiveNames(i_dir& root) {
   backupmedia::ServicePartitionArchivesHold state(
@@ -118,21 +122,21 @@ FXUnicodeString engineErrorText(FXVDaApp* application, int32_t result) {
 int32_t reportCheck(FXVDaApp& application, FXWindow* parent, const CheckOutcome& outcome) {
   if (takeArchiveEvent(application)) return CheckFailed;
   if (outcome.opened && outcome.safehold && outcome.nothingMounted) {
-    showBox(parent, kErrorBox, diskadmin::catalogue(kSafeholdNothingMounted));
+    showCheckMessage(parent, kErrorBox, diskadmin::catalogue(kSafeholdNothingMounted));
     return CheckFailed;
   }
   if (outcome.opened && outcome.result == 0) {
-    showBox(parent, kInformationBox, successText(outcome));
+    showCheckMessage(parent, kInformationBox, successText(outcome));
     return CheckSucceeded;
   }
   if (outcome.opened && outcome.result == ArchiveSession::WrongPassword) {
-    showBox(parent, kErrorBox,
+    showCheckMessage(parent, kErrorBox,
             diskadmin::catalogue(outcome.safehold ? kSafeholdNotChecked : kWrongPassword));
     return CheckFailed;
   }
   const FXUnicodeString text =
       engineErrorText(outcome.opened ? &application : nullptr, outcome.result);
-  if (!text.empty()) showBox(parent, kErrorBox, text);
+  if (!text.empty()) showCheckMessage(parent, kErrorBox, text);
   clearArchiveEvent(application);
   return CheckFailed;
 }

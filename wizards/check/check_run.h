@@ -43,6 +43,9 @@ struct CheckOutcome {
   bool nothingMounted = false;
 };
 
+// A message box of the check over parent (which must not be null); its answer.
+uint32_t showCheckMessage(FXWindow* parent, uint32_t kind, const FXUnicodeString& text);
+
 // Answers of the report.
 inline constexpr int32_t CheckFailed = 0;
 inline constexpr int32_t CheckSucceeded = 1;
