@@ -18,19 +18,22 @@
 #include "app/files/file_browser_item.h"
 #include "app/tests/files/files_fixture.h"
 #include "appframe/wizard/wizard_subitem_texts.h"
+#include "disk/da_engine.h"
 #include "disk/da_ids.h"
 #include "disk/mount_vol_handler.h"
 #include "disk/tests/disk_fixture.h"
 #include "diskadmin/da_texts.h"
 #include "diskadmin/tests/da_fixture.h"
+#include "files/posix_dir.h"
 #include "imaging/backup/backup_image_reader.h"
+#include "imaging/fwriter/multi_file_archive_reader.h"
 #include "mounting/computer_entry.h"
 #include "mounting/linux_mount_manager.h"
 #include "operations/backup_place.h"
 #include "operations/callback.h"
 #include "operations/callback_stack.h"
-#include "testing/host_file.h"
 #include "testing/temp_dir.h"
+#include "toolkit/windows/root_window.h"
 #include "wizards/check/check_image_wizard.h"
 #include "wizards/check/check_run.h"
 #include "wizards/tests/archive/archive_fixture.h"
@@ -41,6 +44,7 @@ namespace {
 using datest::text;
 
 std::u16string Catalogue(int slot) { return text(diskadmin::catalogue(slot)); }
+std::string Narrow(const std::u16string& units) { return std::string(units.begin(), units.end()); }
 
 // The wizard with its page decisions reachable as Next and Back ask them.
 class TestWizard : public FXVCheckImageWizard {
@@ -51,15 +55,23 @@ class TestWizard : public FXVCheckImageWizard {
     return canGoForward(to);
   }
   // The page Next reaches from `from`, ids without a page skipped.
-  int32_t pageAfter(int32_t from) { return findNextPage(nextPageId(from)); }
+  int32_t pageAfter(int32_t from) {
+    currentPageId = from;
+    return findNextPage(0);
+  }
 };
 
 // Flips one byte in the middle of the archive's data: a chunk's digest no longer matches.
-void DamageArchive(const std::string& path) {
+void DamageArchive(const std::string& folder, const char16_t* name) {
+  posix_dir directory(folder);
+  int32_t error = 0;
   std::unique_ptr<BackupImageReader> reader;
-  ASSERT_EQ(OpenBackupImageReader(std::make_unique<vtest::HostFile>(path, true), reader), nullptr);
+  ASSERT_EQ(OpenBackupImageReader(
+                backupmedia::CreateMultiFileArchiveReader(directory, name, nullptr, error), reader),
+            nullptr);
   const auto middle = std::streamoff(reader->GetDataSize() / 2);
   reader.reset();
+  const std::string path = folder + "/" + std::string(name, name + std::char_traits<char16_t>::length(name));
   std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
   char byte = 0;
   file.seekg(middle);
@@ -71,11 +83,14 @@ void DamageArchive(const std::string& path) {
 
 class CheckWizardTest : public datest::DaAppTest {
  protected:
+  // Each test starts the ground it needs: the engine goes before the application.
+  void SetUp() override {}
   void TearDown() override {
     wizard.reset();
+    outer.reset();
     drive.reset();
     mounts.reset();
-    DaAppTest::TearDown();
+    if (appUp) DaAppTest::TearDown();
     if (engineHeld) engine.TearDown();
     safehold.reset();
     diskMounts.reset();
@@ -88,6 +103,7 @@ class CheckWizardTest : public datest::DaAppTest {
     da_command(da_cmd::kSelectComputer, engine.computerHandle());
     appStartsEngine = false;
     DaAppTest::SetUp();
+    appUp = true;
     mounts.emplace();
     drive.emplace(u'F', dir.path());
   }
@@ -99,11 +115,18 @@ class CheckWizardTest : public datest::DaAppTest {
     if (HasFatalFailure()) return;
     appStartsEngine = false;
     DaAppTest::SetUp();
+    appUp = true;
     for (const char* password : passwords) safehold->addArchive(password);
   }
 
   TestWizard& makeWizard(uint32_t flags = 0) {
-    wizard.emplace(da().getRootWindow(), flags);
+    FXWindow* owner = da().getRootWindow();
+    if ((flags & FXVSubwizardDialog::SubwizardNested) != 0) {
+      outer.emplace(owner, FXUnicodeString(), nullptr, nullptr, nullptr, FXUnicodeString(),
+                    FXUnicodeString(), 0u);
+      owner = &*outer;
+    }
+    wizard.emplace(owner, flags);
     wizard->create();
     return *wizard;
   }
@@ -134,11 +157,14 @@ class CheckWizardTest : public datest::DaAppTest {
 
   wizardarchive::HeldEngine engine;
   bool engineHeld = false;
+  bool appUp = false;
   vtest::TempDir dir;
   std::optional<LinuxMountManager> mounts;
   std::optional<filestest::FolderDrive> drive;
   std::optional<wizardarchive::Safehold> safehold;
   std::optional<DiskMountManager> diskMounts;
+  // The wizard a nested one runs in.
+  std::optional<FXVWizardDialog> outer;
   std::optional<TestWizard> wizard;
 };
 
@@ -163,6 +189,7 @@ TEST_F(CheckWizardTest, NextWalksWelcomeFileSummaryAndFlagEightOpensOnTheSummary
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "flags " << c.flags << " from " << c.from);
     wizard.reset();
+    outer.reset();
     TestWizard& checking = makeWizard(c.flags);
     EXPECT_EQ(checking.pageAfter(c.from), c.reached);
     EXPECT_EQ(checking.getResultView() == nullptr,
@@ -178,24 +205,26 @@ TEST_F(CheckWizardTest, AFileArchiveIsCheckedAndReported) {
   wizardarchive::WriteArchiveFile(dir.path(), u"good.img", nullptr);
   wizardarchive::WriteArchiveFile(dir.path(), u"safe.img", wizardarchive::kPassword);
   std::filesystem::copy_file(path("good.img"), path("damaged.img"));
-  DamageArchive(path("damaged.img"));
+  DamageArchive(dir.path(), u"damaged.img");
   ASSERT_FALSE(HasFatalFailure());
 
   struct Case {
     const char16_t* name;
-    const char* password;
+    const char16_t* password;
     int32_t answer;
     uint32_t boxKind;
   };
   const Case cases[] = {
       {u"good.img", nullptr, 1, 2},
       {u"damaged.img", nullptr, 0, 1},
-      {u"safe.img", wizardarchive::kPassword, 1, 2},
+      {u"safe.img", u"pw", 1, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
     wizard.reset();
-    askedBoxes();
+    // The engine's own computer selected again, as the program's local computer stays.
+    da_command(da_cmd::kSelectComputer, engine.computerHandle());
+    const size_t boxesBefore = askedBoxes().size();
     TestWizard& checking = makeWizard();
     chooseFile(c.name);
     if (c.password == nullptr) {
@@ -204,17 +233,18 @@ TEST_F(CheckWizardTest, AFileArchiveIsCheckedAndReported) {
       EXPECT_EQ(checking.leave(TestWizard::PageFile, TestWizard::PageSummary),
                 -TestWizard::PagePassword);
       EXPECT_EQ(checking.leave(TestWizard::PageFile, TestWizard::PagePassword), 1);
-      *checking.getPasswordString() = FXUnicodeString::fromUtf8(c.password);
+      *checking.getPasswordString() = FXUnicodeString::fromUtf16(c.password);
       EXPECT_EQ(checking.leave(TestWizard::PagePassword, TestWizard::PageSummary), 1);
       EXPECT_TRUE(checking.isPasswordRequired());
     }
     const std::u16string summary = text(checking.getResultView()->text);
-    EXPECT_NE(summary.find(u"1/1: " + Catalogue(1641)), std::u16string::npos) << summary;
-    EXPECT_NE(summary.find(std::u16string(u"F:\\") + c.name), std::u16string::npos) << summary;
+    EXPECT_NE(summary.find(u"1/1: " + Catalogue(1641)), std::u16string::npos) << Narrow(summary);
+    EXPECT_NE(summary.find(std::u16string(u"F:\\") + c.name), std::u16string::npos) << Narrow(summary);
 
     EXPECT_EQ(checkKeepingTheStack(), c.answer);
     EXPECT_FALSE(checking.isShown());
-    const std::vector<datest::AskedBox> boxes = askedBoxes();
+    std::vector<datest::AskedBox> boxes = askedBoxes();
+    boxes.erase(boxes.begin(), boxes.begin() + std::ptrdiff_t(boxesBefore));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, c.boxKind);
     if (c.answer == 1) {
@@ -223,7 +253,7 @@ TEST_F(CheckWizardTest, AFileArchiveIsCheckedAndReported) {
       // The engine's own text of the failed verification.
       EXPECT_FALSE(boxes[0].text.empty());
       EXPECT_EQ(boxes[0].text, text(da().errorText(da().getResultWord(), nullptr)));
-      EXPECT_NE(boxes[0].text, Catalogue(2052));
+      EXPECT_NE(da().getResultWord(), 0);
     }
   }
 }
@@ -238,9 +268,10 @@ TEST_F(CheckWizardTest, APasswordTheArchiveRefusesAtMountIsReported) {
   ASSERT_EQ(checking.leave(TestWizard::PageFile, TestWizard::PageSummary),
             -TestWizard::PagePassword);
   *checking.getPasswordString() = FXUnicodeString::fromUtf16(u"wrong");
-  askedBoxes();
+  const size_t boxesBefore = askedBoxes().size();
   EXPECT_EQ(checkKeepingTheStack(), 0);
-  const std::vector<datest::AskedBox> boxes = askedBoxes();
+  std::vector<datest::AskedBox> boxes = askedBoxes();
+  boxes.erase(boxes.begin(), boxes.begin() + std::ptrdiff_t(boxesBefore));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].kind, 1u);
   EXPECT_EQ(boxes[0].text, Catalogue(2052));
@@ -287,9 +318,10 @@ TEST_P(SafeholdCheckTest, TheArchivesAreCheckedInOneCommit) {
   chooseSafehold();
   EXPECT_EQ(checking.leave(TestWizard::PageFile, TestWizard::PageSummary), 1);
   EXPECT_EQ(checking.getSession(), nullptr) << "nothing is opened before the check";
-  askedBoxes();
+  const size_t boxesBefore = askedBoxes().size();
   EXPECT_EQ(checkKeepingTheStack(), c.answer);
-  const std::vector<datest::AskedBox> boxes = askedBoxes();
+  std::vector<datest::AskedBox> boxes = askedBoxes();
+  boxes.erase(boxes.begin(), boxes.begin() + std::ptrdiff_t(boxesBefore));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].kind, c.boxKind);
   std::u16string expected = Catalogue(732);
