@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -162,7 +163,7 @@ class CheckWizardTest : public datest::DaAppTest {
   std::optional<LinuxMountManager> mounts;
   std::optional<filestest::FolderDrive> drive;
   std::optional<wizardarchive::Safehold> safehold;
-  std::optional<DiskMountManager> diskMounts;
+  std::optional<LinuxMountManager> diskMounts;
   // The wizard a nested one runs in.
   std::optional<FXVWizardDialog> outer;
   std::optional<TestWizard> wizard;
@@ -256,6 +257,45 @@ TEST_F(CheckWizardTest, AFileArchiveIsCheckedAndReported) {
       EXPECT_NE(da().getResultWord(), 0);
     }
   }
+}
+
+// The run a user makes: Next from the welcome page, the archive chosen on the file page, Next to
+// the summary, Next to check; the wizard ends with the result box answered.
+TEST_F(CheckWizardTest, NextWalksFromWelcomeToTheCheck) {
+  if (!wizardarchive::HaveSourceTools()) GTEST_SKIP() << "needs sfdisk, mkfs.fat and mke2fs";
+  // The welcome page's Next opens the local computer: the safehold's computer is one.
+  startWithSafehold({});
+  ASSERT_FALSE(HasFatalFailure());
+  drive.emplace(u'F', dir.path());
+  wizardarchive::WriteArchiveFile(dir.path(), u"good.img", nullptr);
+  TestWizard& checking = makeWizard();
+  std::vector<int32_t> pages;
+  struct Walker : FXObject {
+    int32_t handleUnmapped(FXObject*, uint32_t, void*) override { return step() ? 1 : 0; }
+    std::function<bool()> step;
+  } walker;
+  int32_t steps = 0;
+  walker.step = [&] {
+    if (da().getModalWindow() != &checking || ++steps > 20) {
+      if (steps > 20) da().stopModal(&checking, 0);
+      return true;
+    }
+    pages.push_back(checking.getCurrentPageId());
+    if (checking.getCurrentPageId() == TestWizard::PageFile) chooseFile(u"good.img");
+    checking.handle(&checking, fxsel(MsgCommand, FXVWizardDialog::IdNext), nullptr);
+    if (da().getModalWindow() == &checking) da().addChore(&walker, 1, nullptr, nullptr, false);
+    return true;
+  };
+  const size_t boxesBefore = askedBoxes().size();
+  da().addChore(&walker, 1, nullptr, nullptr, false);
+  checking.execute(4);
+  EXPECT_EQ(pages, (std::vector<int32_t>{TestWizard::PageWelcome, TestWizard::PageFile,
+                                         TestWizard::PageSummary}));
+  EXPECT_EQ(checking.getCheckAnswer(), 1);
+  std::vector<datest::AskedBox> boxes = askedBoxes();
+  boxes.erase(boxes.begin(), boxes.begin() + std::ptrdiff_t(boxesBefore));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, Catalogue(156));
 }
 
 // A password that does not open the archive at mount (the page was passed by): 2052, answer 0.
