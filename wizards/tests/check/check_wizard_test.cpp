@@ -326,7 +326,6 @@ TEST_F(CheckWizardTest, BackToTheFilePageClosesTheArchive) {
   TestWizard& checking = makeWizard();
   chooseFile(u"one.img");
   ASSERT_EQ(checking.leave(TestWizard::PageFile, TestWizard::PageSummary), 1);
-  const intptr_t first = checking.getArchiveComputer();
   ASSERT_NE(checking.getSession(), nullptr);
   EXPECT_TRUE(checking.canGoBack(TestWizard::PageFile));
   EXPECT_EQ(checking.getSession(), nullptr);
@@ -334,7 +333,6 @@ TEST_F(CheckWizardTest, BackToTheFilePageClosesTheArchive) {
   ASSERT_EQ(checking.leave(TestWizard::PageFile, TestWizard::PageSummary), 1);
   EXPECT_NE(checking.getSession(), nullptr);
   EXPECT_NE(text(checking.getResultView()->text).find(u"two.img"), std::u16string::npos);
-  (void)first;
 }
 
 // Every archive of the safehold in one commit: a protected one is left out and counted, and a
