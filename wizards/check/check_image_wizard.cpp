@@ -19,7 +19,8 @@
 #include "toolkit/windows/root_window.h"
 #include "wizards/archive/archive_password_page.h"
 #include "wizards/check/check_run.h"
-#include "wizards/framework/wizard_file_page.h"
+#include "wizards/art/wizard_art.h"
+#include "wizards/imagefile/backup_file_page.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ constexpr uint32_t kFileSelectorMode = 0x609;
 // The password page's single entry.
 constexpr uint32_t kSingleEntry = 1;
 // The engine's start: the engine and the local computer.
-constexpr uint32_t kOpenComputerFlags = 3;
+constexpr uint32_t kCheckOpenComputerFlags = 3;
 constexpr uint32_t kCheckErrorBox = 1;
 constexpr uint32_t kWelcomeOptions = 0x100c00;
 constexpr uint32_t kFootOptions = 0x100400;
@@ -60,11 +61,6 @@ constexpr uint32_t kFootLayout = 0x400;
 constexpr uint32_t kWelcomeFlags = 0x20001;
 constexpr uint32_t kSummaryFlags = 0x20011;
 constexpr uint32_t kArchivePageFlags = 0x80000;
-
-FXIcon* checkPicture(FXApp* application, const char* name) {
-  return application->loadIconShared(reinterpret_cast<const uint8_t*>(name), 0, 24, 0xFF000000,
-                                     0);
-}
 
 // A text view on top and a hint below it, as the welcome and summary pages show them.
 FXVWizardBaseItem* checkTextPage(const FXUnicodeString& caption, FXVWizardTextView* top,
@@ -120,9 +116,9 @@ FXVCheckImageWizard::FXVCheckImageWizard(FXWindow* owner, uint32_t subwizardFlag
     : FXVArchiveWizard(owner, subwizardFlags) {
   setTitle(diskadmin::catalogue(kCheckTitle));
   FXApp* application = getApp();
-  setSideIcon(checkPicture(application, "banner_check.png"));
-  setBannerIcon(checkPicture(application, "image_check.png"));
-  setBannerImage(checkPicture(application, "banner_url.png"));
+  setSideIcon(loadWizardPicture(application, "banner_check.png"));
+  setBannerIcon(loadWizardPicture(application, "image_check.png"));
+  setBannerImage(loadWizardPicture(application, "banner_url.png"));
   setSettingsName(u"CheckImageWizard");
   setHelpTopic(kCheckHelpTopic);
   declarePages();
@@ -159,7 +155,8 @@ void FXVCheckImageWizard::declarePages() {
   file.caption = diskadmin::catalogue(kFileCaption);
   file.help = diskadmin::catalogue(kFileDescription);
   file.helpTopic = kFileHelpTopic;
-  file.setFileUserData(locationBrowser, kFileSelectorMode, &FXVWizardFilePage::classSlot);
+  file.replaceUserData(new FXVBackupFilePage::UserData(locationBrowser, nullptr, kFileSelectorMode),
+                       &FXVBackupFilePage::classSlot);
   appendPage(file);
 
   FXVWizardItemInfo passwordPage;
@@ -188,7 +185,7 @@ int32_t FXVCheckImageWizard::decideForward(int32_t nextId) {
   switch (currentPageId) {
     case PageWelcome: {
       auto* application = dynamic_cast<FXVDaApp*>(getApp());
-      return application == nullptr || application->openComputerWithProgress(kOpenComputerFlags)
+      return application == nullptr || application->openComputerWithProgress(kCheckOpenComputerFlags)
                  ? 1
                  : 0;
     }
