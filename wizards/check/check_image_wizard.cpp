@@ -18,8 +18,8 @@
 #include "operations/callback.h"
 #include "toolkit/windows/root_window.h"
 #include "wizards/archive/archive_password_page.h"
-#include "wizards/check/check_run.h"
 #include "wizards/art/wizard_art.h"
+#include "wizards/check/check_run.h"
 #include "wizards/imagefile/backup_file_page.h"
 
 namespace {
@@ -64,7 +64,7 @@ constexpr uint32_t kArchivePageFlags = 0x80000;
 
 // A text view on top and a hint below it, as the welcome and summary pages show them.
 FXVWizardBaseItem* checkTextPage(const FXUnicodeString& caption, FXVWizardTextView* top,
-                            FXVWizardTextView* foot) {
+                                 FXVWizardTextView* foot) {
   auto* column = new FXVWizardVerticalItem(nullptr, nullptr, caption);
   column->appendChild(top);
   auto* footRow = new FXVWizardHorizontalItem(column, nullptr, FXUnicodeString());
@@ -134,8 +134,9 @@ void FXVCheckImageWizard::declarePages() {
     welcome.kind = FXVWizardItemInfo::KindChoose;
     welcome.flags = kWelcomeFlags;
     welcome.items =
-        checkTextPage(FXUnicodeString(), new FXVWizardTextView(diskadmin::catalogue(kWelcomeText), kWelcomeOptions),
-                 new FXVWizardTextView(diskadmin::catalogue(kNextText), kFootOptions));
+        checkTextPage(FXUnicodeString(),
+                      new FXVWizardTextView(diskadmin::catalogue(kWelcomeText), kWelcomeOptions),
+                      new FXVWizardTextView(diskadmin::catalogue(kNextText), kFootOptions));
     appendPage(welcome);
 
     FXVWizardItemInfo summary;
@@ -144,8 +145,9 @@ void FXVCheckImageWizard::declarePages() {
     summary.flags = kSummaryFlags;
     summary.caption = diskadmin::catalogue(kSummaryCaption);
     resultView = new FXVWizardTextView(FXUnicodeString(), kResultOptions);
-    summary.items = checkTextPage(summary.caption, resultView,
-                             new FXVWizardTextView(diskadmin::catalogue(kSummaryHint), kFootOptions));
+    summary.items =
+        checkTextPage(summary.caption, resultView,
+                      new FXVWizardTextView(diskadmin::catalogue(kSummaryHint), kFootOptions));
     appendPage(summary);
   }
 
@@ -185,7 +187,8 @@ int32_t FXVCheckImageWizard::decideForward(int32_t nextId) {
   switch (currentPageId) {
     case PageWelcome: {
       auto* application = dynamic_cast<FXVDaApp*>(getApp());
-      return application == nullptr || application->openComputerWithProgress(kCheckOpenComputerFlags)
+      return application == nullptr ||
+                     application->openComputerWithProgress(kCheckOpenComputerFlags)
                  ? 1
                  : 0;
     }
@@ -203,8 +206,10 @@ int32_t FXVCheckImageWizard::leaveFilePage(int32_t nextId) {
   if (nextId == PagePassword) return 1;
   if (!isBackupPlace()) {
     int32_t kind = -1;
-    if (FXVFileBrowserItem* item = locationBrowser->currentFileItem()) kind = item->mediaKind();
-    else if (isTapeDrive()) kind = kTapeLocationKind;
+    if (FXVFileBrowserItem* item = locationBrowser->currentFileItem())
+      kind = item->mediaKind();
+    else if (isTapeDrive())
+      kind = kTapeLocationKind;
     if (kind != -1 && !acceptsLocation(kind)) {
       checkimage::showCheckMessage(this, kCheckErrorBox, diskadmin::catalogue(kLocationRefused));
       return 0;
@@ -220,11 +225,13 @@ void FXVCheckImageWizard::composeSummary() {
   if (resultView == nullptr) return;
   FXVBrowserItem* item = locationBrowser->getCurrentItem();
   FXUnicodeString name;
-  if (auto* file = locationBrowser->currentFileItem()) name = file->description();
-  else if (item != nullptr) name = locationBrowser->getItemText(item);
-  FXUnicodeString text = diskadmin::pattern(
-      kSummaryStep, {MessageArg(1), MessageArg(1), MessageArg(0),
-                     MessageArg(diskadmin::catalogue(kVerifyArchive))});
+  if (auto* file = locationBrowser->currentFileItem())
+    name = file->description();
+  else if (item != nullptr)
+    name = locationBrowser->getItemText(item);
+  FXUnicodeString text =
+      diskadmin::pattern(kSummaryStep, {MessageArg(1), MessageArg(1), MessageArg(0),
+                                        MessageArg(diskadmin::catalogue(kVerifyArchive))});
   text += diskadmin::pattern(kSummaryArchive, {MessageArg(literalMarkup(name))});
   resultView->setText(text);
 }

@@ -72,7 +72,8 @@ void DamageArchive(const std::string& folder, const char16_t* name) {
             nullptr);
   const auto middle = std::streamoff(reader->GetDataSize() / 2);
   reader.reset();
-  const std::string path = folder + "/" + std::string(name, name + std::char_traits<char16_t>::length(name));
+  const std::string path =
+      folder + "/" + std::string(name, name + std::char_traits<char16_t>::length(name));
   std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
   char byte = 0;
   file.seekg(middle);
@@ -240,7 +241,8 @@ TEST_F(CheckWizardTest, AFileArchiveIsCheckedAndReported) {
     }
     const std::u16string summary = text(checking.getResultView()->text);
     EXPECT_NE(summary.find(u"1/1: " + Catalogue(1641)), std::u16string::npos) << Narrow(summary);
-    EXPECT_NE(summary.find(std::u16string(u"F:\\") + c.name), std::u16string::npos) << Narrow(summary);
+    EXPECT_NE(summary.find(std::u16string(u"F:\\") + c.name), std::u16string::npos)
+        << Narrow(summary);
 
     EXPECT_EQ(checkKeepingTheStack(), c.answer);
     EXPECT_FALSE(checking.isShown());
@@ -370,12 +372,15 @@ TEST_P(SafeholdCheckTest, TheArchivesAreCheckedInOneCommit) {
   EXPECT_EQ(boxes[0].text, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Safeholds, SafeholdCheckTest,
-    ::testing::Values(SafeholdCase{"OneOpenOneProtected", {nullptr, wizardarchive::kPassword}, 1, 2},
-                      SafeholdCase{"ProtectedOnly", {wizardarchive::kPassword}, 0, 1},
-                      SafeholdCase{"Empty", {}, 0, 1}),
-    [](const ::testing::TestParamInfo<SafeholdCase>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Safeholds, SafeholdCheckTest,
+                         ::testing::Values(
+                             SafeholdCase{
+                                 "OneOpenOneProtected", {nullptr, wizardarchive::kPassword}, 1, 2},
+                             SafeholdCase{"ProtectedOnly", {wizardarchive::kPassword}, 0, 1},
+                             SafeholdCase{"Empty", {}, 0, 1}),
+                         [](const ::testing::TestParamInfo<SafeholdCase>& info) {
+                           return std::string(info.param.what);
+                         });
 
 }  // namespace
 }  // namespace VELMORA_TEST_FILE
