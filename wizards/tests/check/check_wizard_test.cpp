@@ -224,7 +224,7 @@ TEST_F(CheckWizardTest, AFileArchiveIsCheckedAndReported) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
     wizard.reset();
-    // The engine's own computer selected again, as the program's local computer stays.
+    // Closing an archive selects the local computer, which this engine has not: its own instead.
     da_command(da_cmd::kSelectComputer, engine.computerHandle());
     const size_t boxesBefore = askedBoxes().size();
     TestWizard& checking = makeWizard();
@@ -319,21 +319,36 @@ TEST_F(CheckWizardTest, APasswordTheArchiveRefusesAtMountIsReported) {
   EXPECT_EQ(boxes[0].text, Catalogue(2052));
 }
 
-// Back from the summary to the file page closes the archive; choosing another opens that one.
+// Back to the file page closes the archive, from the summary or the password page; choosing
+// another opens that one.
 TEST_F(CheckWizardTest, BackToTheFilePageClosesTheArchive) {
   if (!wizardarchive::HaveSourceTools()) GTEST_SKIP() << "needs sfdisk, mkfs.fat and mke2fs";
   startWithFolder();
   wizardarchive::WriteArchiveFile(dir.path(), u"one.img", nullptr);
   wizardarchive::WriteArchiveFile(dir.path(), u"two.img", nullptr);
+  wizardarchive::WriteArchiveFile(dir.path(), u"safe.img", wizardarchive::kPassword);
   TestWizard& checking = makeWizard();
   chooseFile(u"one.img");
   ASSERT_EQ(checking.leave(TestWizard::PageFile, TestWizard::PageSummary), 1);
   ASSERT_NE(checking.getSession(), nullptr);
   EXPECT_TRUE(checking.canGoBack(TestWizard::PageFile));
   EXPECT_EQ(checking.getSession(), nullptr);
+  da_command(da_cmd::kSelectComputer, engine.computerHandle());
   chooseFile(u"two.img");
   ASSERT_EQ(checking.leave(TestWizard::PageFile, TestWizard::PageSummary), 1);
   EXPECT_NE(checking.getSession(), nullptr);
+  EXPECT_TRUE(checking.canGoBack(TestWizard::PageFile));
+  // Closing an archive selects the local computer, which this engine has not: its own instead.
+  da_command(da_cmd::kSelectComputer, engine.computerHandle());
+  chooseFile(u"safe.img");
+  EXPECT_EQ(checking.leave(TestWizard::PageFile, TestWizard::PageSummary),
+            -TestWizard::PagePassword);
+  // Back from the password page: the protected archive is closed, and the next one opens.
+  EXPECT_TRUE(checking.canGoBack(TestWizard::PageFile));
+  EXPECT_FALSE(checking.isPasswordRequired());
+  da_command(da_cmd::kSelectComputer, engine.computerHandle());
+  chooseFile(u"two.img");
+  EXPECT_EQ(checking.leave(TestWizard::PageFile, TestWizard::PageSummary), 1);
   EXPECT_NE(text(checking.getResultView()->text).find(u"two.img"), std::u16string::npos);
 }
 
