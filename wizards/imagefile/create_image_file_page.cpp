@@ -2,6 +2,7 @@
 #include "wizards/imagefile/create_image_file_page.h"
 
 #include "appframe/message_box_params.h"
+#include "appframe/wizard/wizard_dialog.h"
 #include "toolkit/text/catalogue_text.h"
 #include "widgets/dialogs/message_box.h"
 
