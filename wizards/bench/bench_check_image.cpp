@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bridge/archive_session.h"
 #include "app/browsing/select_drive_browser.h"
 #include "app/files/file_browser_item.h"
 #include "appframe/message_box_params.h"
@@ -37,6 +38,7 @@
 #include "imaging/bench/bench_support.h"
 #include "imaging/bench/mixed_data.h"
 #include "imaging/fwriter/multi_file_archive_reader.h"
+#include "imaging/fwriter/multi_file_archive_writer.h"
 #include "mounting/computer_entry.h"
 #include "mounting/linux_mount_manager.h"
 #include "toolkit/tests/open_display.h"
@@ -48,7 +50,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t kSectorSize = 512;
-constexpr size_t kDataBytes = size_t(256) << 20;
+constexpr uint32_t kPartitionStart = 2048;
+// Three quarters text-like (coded to about a quarter), a quarter random (stored): an archive of
+// about 256 MiB whose check inflates and hashes what a backup of used disks holds.
+constexpr size_t kDataBytes = size_t(576) << 20;
 constexpr int32_t kCompressionCode = 5;
 constexpr unsigned kRounds = 5;
 constexpr char16_t kArchiveName[] = u"check.img";
@@ -69,9 +74,28 @@ resizer::DiskParameters PlainDisk(const simpledisk& disk) {
   return parameters;
 }
 
+// One Linux partition from sector 2048 to the end, in a table of the disk's first sector, the
+// sectors before it zero: the partition holds no file system it knows, so the builder copies it
+// sector by sector.
+void WritePartitionTable(std::vector<uint8_t>& disk) {
+  std::fill(disk.begin(), disk.begin() + kPartitionStart * kSectorSize, uint8_t(0));
+  const uint32_t sectors = uint32_t(disk.size() / kSectorSize) - kPartitionStart;
+  uint8_t* entry = disk.data() + 446;
+  const uint8_t chs[3] = {0xfe, 0xff, 0xff};
+  std::copy(chs, chs + 3, entry + 1);
+  entry[4] = 0x83;
+  std::copy(chs, chs + 3, entry + 5);
+  for (int i = 0; i < 4; ++i) {
+    entry[8 + i] = uint8_t(kPartitionStart >> (8 * i));
+    entry[12 + i] = uint8_t(sectors >> (8 * i));
+  }
+  disk[510] = 0x55;
+  disk[511] = 0xaa;
+}
+
 struct Archive {
   bench::WorkDirectory work{workDirectory, "bench_check_image"};
-  fs::path folder = work.path();
+  fs::path folder = fs::absolute(work.path());
   uint64_t bytes = 0;
   std::string failure;
 
@@ -80,10 +104,17 @@ struct Archive {
       failure = "cannot make the work directory";
       return;
     }
-    const std::vector<uint8_t> source = bench::MixedBytes(kDataBytes, {bench::Fill::kRandom});
+    std::vector<uint8_t> source = bench::MixedBytes(
+        kDataBytes,
+        {bench::Fill::kText, bench::Fill::kText, bench::Fill::kText, bench::Fill::kRandom});
+    WritePartitionTable(source);
     bench::MemoryDisk disk(source, kSectorSize);
+    // The volume set the wizard opens: one volume, as the file target writes it.
+    posix_dir directory(folder.string());
     std::unique_ptr<BackupImageBuilder> builder =
-        bench::ArchiveFileBuilder(folder / "check.img", kCompressionCode);
+        bench::BuilderInto(backupmedia::CreateMultiFileArchiveWriter(
+                               directory, kArchiveName, nullptr, backupmedia::kNoVolumeLimit),
+                           kCompressionCode);
     if (!builder) {
       failure = "cannot create the archive";
       return;
@@ -168,23 +199,35 @@ Ground& TheGround() {
   return ground;
 }
 
-// The wizard's road: a new wizard over the main window's place, the archive file as the location
-// browser's current item, its run.
-std::string CheckThroughTheWizard() {
+// The wizard's road, prepared untimed: a new wizard over the main window's place with the
+// archive file as the location browser's current item. Timed: its run.
+std::unique_ptr<FXVCheckImageWizard> preparedWizard;
+
+std::string PrepareWizard() {
   Ground& ground = TheGround();
-  FXVCheckImageWizard wizard(ground.application->getRootWindow(), 0);
-  wizard.create();
+  preparedWizard = std::make_unique<FXVCheckImageWizard>(ground.application->getRootWindow(), 0);
+  preparedWizard->create();
   const char16_t* rest = u"F:\\";
   std::unique_ptr<i_dir> folder = GetComputerDirectory()->open_path(&rest);
   if (folder == nullptr) return "drive F does not open";
   const FXVFileBrowserItem item(folder.get(), FXUnicodeString::fromUtf16(kArchiveName), false);
-  wizard.getLocationBrowser()->setCurrentItem(&item, false);
+  preparedWizard->getLocationBrowser()->setCurrentItem(&item, false);
+  return "";
+}
+
+std::string CheckThroughTheWizard() {
+  Ground& ground = TheGround();
   ground.lastBoxKind = 0;
-  const int32_t answer = wizard.runCheck();
-  wizard.destroy();
+  const int32_t answer = preparedWizard->runCheck();
   if (answer != 1)
     return "the wizard's check failed (box kind " + std::to_string(ground.lastBoxKind) + ")";
   return "";
+}
+
+void ForgetWizard() {
+  if (preparedWizard == nullptr) return;
+  preparedWizard->destroy();
+  preparedWizard.reset();
 }
 
 // The reference: the same volume reader and the archive computer's verification, directly.
@@ -214,16 +257,30 @@ void CheckImageWizardBesideDirectVerification(benchmark::State& state) {
     state.SkipWithError(archive.failure.c_str());
     return;
   }
-  TheGround();
+  Ground& ground = TheGround();
+  {
+    // The wizard's road stops at a message box when the archive does not attach: fail first.
+    ArchiveSession probe(ground.application);
+    posix_dir folder(archive.folder.string());
+    if (!probe.openFile(folder, FXUnicodeString::fromUtf16(kArchiveName)) || !probe.isAttached()) {
+      state.SkipWithError("the engine does not attach the archive");
+      return;
+    }
+  }
   double loadAtStart = 0;
   getloadavg(&loadAtStart, 1);
   std::vector<double> wizardSeconds, directSeconds;
   std::string failure;
   auto timed = [&](std::string (*run)(), std::vector<double>& seconds) {
+    if (run == CheckThroughTheWizard) {
+      failure = PrepareWizard();
+      if (!failure.empty()) return false;
+    }
     const auto start = std::chrono::steady_clock::now();
     failure = run();
     seconds.push_back(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    ForgetWizard();
     return failure.empty();
   };
   // Each side goes first in every other round.
