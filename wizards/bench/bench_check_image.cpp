@@ -1,10 +1,12 @@
-// The check-image wizard's check of a 256 MiB archive file: the wizard's run (the archive opened
-// from drive F, mounted, verified in the application's commit on a worker while the GUI thread
-// dispatches, the result box answered at once) beside the same archive verified directly by the
-// archive computer's verification (ReaderArchive::VerifyArchive over the same volume reader),
-// alternated round by round in one process. The archive holds 256 MiB of random bytes imaged
-// with compression code 5, so it is about as large as its data. Goal: the wizard's median at
-// least 0.95 times as fast as the direct one.
+// The check-image wizard's check of an archive file of about 256 MiB: the wizard's run (the
+// archive opened from drive F, mounted, verified in the application's commit on a worker while
+// the GUI thread dispatches, the result box answered at once) beside the same archive verified
+// directly by the archive computer's verification (ReaderArchive::VerifyArchive, what the
+// engine's check runs, over the same volume reader), alternated round by round in one process.
+// The archive holds a disk's table and one partition copied sector by sector with chunk digests:
+// 672 MiB, three quarters text-like (coded small) and a quarter random (stored). The wizard is
+// made outside the timing. Goal: the wizard's median at least 0.95 times as fast as the direct
+// one.
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +41,7 @@
 #include "imaging/bench/mixed_data.h"
 #include "imaging/fwriter/multi_file_archive_reader.h"
 #include "imaging/fwriter/multi_file_archive_writer.h"
+#include "imaging/tests/partition_archive_fixture.h"
 #include "mounting/computer_entry.h"
 #include "mounting/linux_mount_manager.h"
 #include "toolkit/tests/open_display.h"
@@ -53,9 +56,9 @@ constexpr uint32_t kSectorSize = 512;
 constexpr uint32_t kPartitionStart = 2048;
 // Three quarters text-like (coded to about a quarter), a quarter random (stored): an archive of
 // about 256 MiB whose check inflates and hashes what a backup of used disks holds.
-constexpr size_t kDataBytes = size_t(576) << 20;
+constexpr size_t kDataBytes = size_t(672) << 20;
 constexpr int32_t kCompressionCode = 5;
-constexpr unsigned kRounds = 5;
+constexpr unsigned kRounds = 11;
 constexpr char16_t kArchiveName[] = u"check.img";
 constexpr double kGoal = 0.95;
 
@@ -119,9 +122,24 @@ struct Archive {
       failure = "cannot create the archive";
       return;
     }
-    const BackupImageBuilder::SectorRange whole{0, disk.last_sector + 1};
+    // The disk item (its table) and its partition sector by sector, as a partition item with
+    // chunk digests.
+    const BackupImageBuilder::SectorRange table{0, kPartitionStart};
     if (resizer::ErrorText failed =
-            builder->BackupHardDisk(PlainDisk(disk), &disk, &whole, 1, nullptr, nullptr, false)) {
+            builder->BackupHardDisk(PlainDisk(disk), &disk, &table, 1, nullptr, nullptr, false)) {
+      failure = resizer::ErrorDescription(failed);
+      return;
+    }
+    const uint32_t partitionSectors = disk.last_sector + 1 - kPartitionStart;
+    const std::vector<uint8_t> partitionBytes(
+        source.begin() + std::ptrdiff_t(kPartitionStart) * kSectorSize, source.end());
+    bench::MemoryDisk partition(partitionBytes, kSectorSize);
+    resizer::PartitionParameters block = vtest::RawPartitionBlock(kSectorSize, partitionSectors);
+    block.disk = &partition;
+    resizer::PartitionPlacement placement = resizer::UnsetPartitionPlacement();
+    placement.sectorCopy = 1;
+    if (resizer::ErrorText failed =
+            builder->BackupPartitionDirect(block, placement, nullptr, false)) {
       failure = resizer::ErrorDescription(failed);
       return;
     }
