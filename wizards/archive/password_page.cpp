@@ -3,6 +3,7 @@
 #include <string>
 
 #include "appframe/message_box_params.h"
+#include "appframe/widget_creators.h"
 #include "core/md5_crypt.h"
 #include "operations/backup_job.h"
 #include "toolkit/controls/label.h"
@@ -156,6 +157,10 @@ void FXVPasswordPage::showError(const FXUnicodeString& text) {
   request.parent = pageWindow;
   request.kind = passwordpage::kErrorKind;
   request.text = text;
+  if (const auto& makeBox = fxvWidgetCreators().messageBox) {
+    makeBox(request);
+    return;
+  }
   showMessageBox(request);
 }
 
