@@ -2,4 +2,8 @@
 
 #include "app/program/program_wizards.h"
 
-void registerProgramWizards() {}
+#include "wizards/adddisk/add_disk_wizard.h"
+
+void registerProgramWizards() {
+  registerAddDiskWizard();
+}
