@@ -67,7 +67,6 @@ FXVAddDiskWizard::FXVAddDiskWizard(FXWindow* owner)
                      loadPicture(owner, "banner_add_hdd.png"),
                      loadPicture(owner, "image_operation_disk_add.png"),
                      loadPicture(owner, "banner_url.png")) {
-  setWizardName(FXUnicodeString::fromCodepageN(WizardName, 13, "UTF-8"));
   setHelpTopic(HelpTopic);
   addWelcomePage();
 }
@@ -180,7 +179,12 @@ bool FXVAddDiskWizard::canGoBack(int32_t targetStep) {
   const int32_t step = getCurrentPageId();
   // Back from the loop page takes the loop's group out; back to the free-region page closes the
   // pending operation.
-  if (isLoopStep(step) || isLoopStep(targetStep)) loopCanGoBack(step, targetStep);
+  if (step == StepLoop) {
+    rollBackToMark(MarkLoopEntered);
+    loopCount = 0;
+    freeRegion = 0;
+  }
+  if (targetStep == StepFreeRegion) DaProcessor::Engine().Command(da_cmd::kFinishPending, 0);
   if (targetStep == StepWelcome) {
     getApp()->beginWaitCursor();
     da_refresh();

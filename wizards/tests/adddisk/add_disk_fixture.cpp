@@ -5,6 +5,7 @@
 #include "appframe/wizard/wizard_item.h"
 #include "appframe/wizard/wizard_item_info.h"
 #include "appframe/wizard/wizard_subitem.h"
+#include "appframe/wizard/wizard_subitem_choose.h"
 #include "disk/da_engine.h"
 #include "disk/da_ids.h"
 #include "disk/fs_kind.h"
@@ -20,6 +21,7 @@
 #include "toolkit/controls/text_field.h"
 #include "toolkit/core/key_codes.h"
 #include "toolkit/tests/open_display.h"
+#include "toolkit/windows/root_window.h"
 #include "toolkit/windows/top_window.h"
 #include "wizards/adddisk/add_disk_wizard.h"
 
@@ -180,7 +182,8 @@ FXVWizardBaseSubitem* AddDiskTest::findSubitem(
 
 void AddDiskTest::chooseRadio(int32_t value) {
   FXVWizardBaseSubitem* radio = findSubitem([value](FXVWizardBaseSubitem& subitem) {
-    return subitem.index == value && subitem.widget != nullptr && subitem.caption.length() > 0;
+    return subitem.index == value && subitem.widget != nullptr &&
+           dynamic_cast<FXVWizardRadio*>(&subitem) != nullptr;
   });
   ASSERT_NE(radio, nullptr) << "radio " << value << " on step " << step();
   click(radio->widget);

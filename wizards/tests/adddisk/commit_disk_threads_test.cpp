@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "appframe/wizard/wizard_subitem.h"
 #include "core/message_catalogue.h"
 #include "disk/tests/disk_fixture.h"
 #include "testing/checker.h"
