@@ -20,11 +20,11 @@ constexpr uint32_t kRetryButton = 0x40;
 constexpr uint32_t kSkipButton = 0x80;
 constexpr uint32_t kSkipAllButton = 0x100;
 
-FXWindow* dialogParentOf(FXVDaApp* app) {
+FXWindow* moverDialogParent(FXVDaApp* app) {
   return app != nullptr ? app->getActiveWindow(true) : nullptr;
 }
 
-uint32_t showBox(FXWindow* parent, const FXUnicodeString& text, uint32_t buttons) {
+uint32_t askMoverBox(FXWindow* parent, const FXUnicodeString& text, uint32_t buttons) {
   FXVMessageBoxParams request;
   request.parent = parent;
   request.kind = kErrorBox;
@@ -52,9 +52,9 @@ int FXVMoverCallback::OnSectorError(int disk, int operation, int sector, int ext
   if (pattern == 0) return FXVDaCallback::OnSectorError(disk, operation, sector, extra);
   // Unlike the general question these name the disk by the handle the engine passed.
   const FXUnicodeString text = diskadmin::pattern(pattern, {disk, sector});
-  if (getApp() == nullptr) return wizards::diskErrorAnswer(showBox(nullptr, text, kDiskErrorButtons));
+  if (getApp() == nullptr) return wizards::diskErrorAnswer(askMoverBox(nullptr, text, kDiskErrorButtons));
   FXVDaApp::QuestionScope scope(*getApp());
-  return wizards::diskErrorAnswer(showBox(dialogParentOf(getApp()), text, kDiskErrorButtons));
+  return wizards::diskErrorAnswer(askMoverBox(moverDialogParent(getApp()), text, kDiskErrorButtons));
 }
 
 int FXVMoverCallback::OnLockFailed(int partition, int lockFlags, intptr_t detail) {
@@ -106,7 +106,7 @@ bool FXVMoverCallback::powerOffAfterCommit() {
     recorded = powerOff;
   }
   const FXUnicodeString detail = diskadmin::fromCodePage(recorded.detail.c_str());
-  showBox(dialogParentOf(getApp()), diskadmin::pattern(PowerOffText, {recorded.code, detail}), 0);
+  askMoverBox(moverDialogParent(getApp()), diskadmin::pattern(PowerOffText, {recorded.code, detail}), 0);
   ::sync();
   if (getApp() != nullptr) getApp()->powerOff();
   else GrHalt();

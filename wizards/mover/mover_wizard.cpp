@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "appframe/browser/browser_item.h"
 #include "appframe/message_box_params.h"
 #include "appframe/widget_creators.h"
 #include "disk/da_ids.h"
@@ -85,7 +86,7 @@ class SavedSettings {
   SavedSettings& operator=(const SavedSettings&) = delete;
 };
 
-uint32_t showBox(FXVMessageBoxParams& request) {
+uint32_t showMoverBox(FXVMessageBoxParams& request) {
   if (const auto& makeBox = fxvWidgetCreators().messageBox) return makeBox(request);
   return showMessageBox(request);
 }
@@ -96,7 +97,7 @@ void tellUser(FXWindow* parent, int text, int caption) {
   request.kind = 1;
   request.text = diskadmin::catalogue(text);
   if (caption != 0) request.caption = diskadmin::catalogue(caption);
-  showBox(request);
+  showMoverBox(request);
 }
 
 FXVDaApp* daApp(FXApp* application) { return dynamic_cast<FXVDaApp*>(application); }
@@ -216,7 +217,7 @@ bool FXVMoverWizard::canFinish() { return true; }
 
 bool FXVMoverWizard::startWizard() {
   FXVDaApp* app = daApp(getApp());
-  if (app != nullptr && !app->openComputer(kComputerWithProgress)) return false;
+  if (app != nullptr && !app->openComputerWithProgress(kComputerWithProgress)) return false;
   if (callbackPushed == 0) {
     callbackPushed = 1;
     DaProcessor::PushCallback(callback.get());
@@ -317,22 +318,20 @@ bool FXVMoverWizard::isHugeDisk(const FXVBrowserItem* item) {
 
 bool FXVMoverWizard::disableHugeDisks(FXVDaBrowser* browser) {
   if (browser == nullptr) return false;
-  const FXVBrowserItem* parent = browser->getLocation();
-  if (parent == nullptr) parent = browser->getRootItem();
-  if (parent == nullptr) return false;
   bool disabled = false;
   bool currentDisabled = false;
-  FXVBrowserIterator* children = browser->createIterator(parent, 0);
-  if (children == nullptr) return false;
-  for (children->first(); children->isValid(); children->next()) {
-    const FXVBrowserItem* item = children->current();
-    if (!isHugeDisk(item)) continue;
+  // The computer's disks.
+  std::unique_ptr<FXVBrowserIterator> disks(browser->createIterator(nullptr, 1));
+  if (!disks) return false;
+  for (; disks->isValid(); disks->next()) {
+    const FXVBrowserItem* item = disks->current();
+    if (item == nullptr || !isHugeDisk(item)) continue;
     browser->setItemEnabled(item, false, true);
     disabled = true;
-    const auto* current = browser->getCurrentItem();
+    const FXVBrowserItem* current = browser->getCurrentItem();
     if (current != nullptr && diskOf(current) == diskOf(item)) currentDisabled = true;
   }
-  children->release();
+  disks.reset();
   if (currentDisabled) {
     browser->setCurrentItem(nullptr, true);
     tellUser(this, HugeDiskText, 0);
@@ -348,7 +347,7 @@ bool FXVMoverWizard::confirmLinuxWarning(FXWindow* owner) {
   request.settingKey = FXUnicodeString::fromUtf16(u"LinuxWarning");
   request.buttons = kFirstOfTwoSecondDefault;
   // The box maker keeps the don't-show-again answer and answers 1 without showing.
-  return (showBox(request) & 0x1) != 0;
+  return (showMoverBox(request) & 0x1) != 0;
 }
 
 int32_t FXVMoverWizard::commitJournal(intptr_t source, intptr_t target) {

@@ -77,7 +77,7 @@ class FXVMoverWizard : public FXVWizardDialog {
   // Disks of this many sectors or more cannot take the wizard's partitions.
   static constexpr uint64_t LargestTargetSectors = uint64_t(1) << 32;
   // The message shown for such a disk.
-  static constexpr int32_t HugeDiskText = 2648;
+  static constexpr int32_t HugeDiskText = 2026;
 
   // The banner, side and link images are the subclass's; not owned.
   FXVMoverWizard(FXWindow* owner, const FXUnicodeString& title, FXIcon* bannerImage,
