@@ -5,6 +5,7 @@
 
 #include "appframe/browser/browser_item.h"
 #include "appframe/message_box_params.h"
+#include "appframe/wizard/wizard_button.h"
 #include "appframe/widget_creators.h"
 #include "disk/da_ids.h"
 #include "diskadmin/da_app.h"
@@ -211,6 +212,7 @@ bool FXVMoverWizard::canGoBack(int32_t) {
 void FXVMoverWizard::onEnterPage(int32_t step) {
   // Finish on an end page only closes the wizard.
   if (step == StepLayoutFailed || step == StepNothingQueued) commitOnFinish = 0;
+  if (step == StepSummary && canFinish() && getNextButton() != nullptr) getNextButton()->enable();
 }
 
 bool FXVMoverWizard::canFinish() { return true; }
@@ -279,9 +281,12 @@ intptr_t FXVMoverWizard::workDisk() const {
 }
 
 bool FXVMoverWizard::isDiskEmpty(intptr_t disk) {
-  SavedSettings saved{diskadmin::SavedDisk, diskadmin::SavedCursorDisk,
-                      diskadmin::SavedPartition};
+  SavedSettings saved{diskadmin::SavedDisk, diskadmin::SavedCursorDisk, diskadmin::SavedPartition,
+                      da_cmd::kListComputerFilter};
   daCommand(da_cmd::kSelectDisk, disk);
+  // The cursor keeps to the disk only inside its computer's filter; without it the walk would
+  // see every disk's partitions.
+  daCommand(da_cmd::kListComputerFilter, daQuery(diskadmin::QueryComputer));
   daCommand(da_cmd::kListDiskFilter, disk);
   if (daQuery(kQueryLayoutLetter) != 0) return false;
   daCommand(da_cmd::kSelectPartition, 0);

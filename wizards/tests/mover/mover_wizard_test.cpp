@@ -122,7 +122,16 @@ TEST_F(MoverTest, DiskTests) {
   int steps = 0;
   engine.command_effects[da_cmd::kNextViewNode] = [&](intptr_t) { ++steps; };
   engine.query_functions[50] = [&]() -> intptr_t { return steps <= 2 ? 0x500 + steps : 0; };
+  engine.queries[36] = 0x100;
+  take();
   EXPECT_TRUE(wizard().isDiskEmpty(kDisk));
+  // The walk keeps to the disk: its computer's filter is set with the disk's.
+  const std::vector<Sent> walked = take();
+  EXPECT_NE(std::find(walked.begin(), walked.end(), Sent(da_cmd::kListComputerFilter, 0x100)),
+            walked.end());
+  EXPECT_NE(std::find(walked.begin(), walked.end(), Sent(da_cmd::kListDiskFilter, kDisk)),
+            walked.end());
+  EXPECT_EQ(walked.back(), Sent(da_cmd::kPopValue, 139));
   // A partition after the first region.
   steps = 0;
   engine.query_functions[231] = [&]() -> intptr_t { return steps == 2 ? 1 : 0; };
