@@ -107,6 +107,13 @@ TEST_F(AddDiskCommitTest, ABlankDiskGetsLabelledFat32Ext2AndSwap) {
 
   ASSERT_FALSE(boxes().empty());
   EXPECT_EQ(boxes().back().text, std::u16string(CatalogText(FXVAddDiskWizard::PreparedText)));
+  // sfdisk's dump lists the three partitions and nothing else.
+  const vtest::CheckerResult dump = vtest::RunChecker({"sfdisk", "-d", image(1)});
+  ASSERT_EQ(dump.exit_code, 0) << dump.err;
+  size_t lines = 0;
+  for (size_t at = dump.out.find("start="); at != std::string::npos; at = dump.out.find("start=", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 3u) << dump.out;
   const std::vector<dtest::listed> made = dataPartitions(image(1));
   ASSERT_EQ(made.size(), 3u);
   EXPECT_TRUE(made[0].type == 0x0b || made[0].type == 0x0c) << int(made[0].type);
