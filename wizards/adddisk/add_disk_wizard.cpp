@@ -1,5 +1,7 @@
 #include "wizards/adddisk/add_disk_wizard.h"
 
+#include <type_traits>
+
 #include "app/program/verb_handlers.h"
 #include "appframe/velmora_app.h"
 #include "appframe/widget_creators.h"
@@ -50,6 +52,26 @@ bool isConfirmStep(int32_t step) {
   return step == FXVAddDiskWizard::StepConfirm || step == FXVAddDiskWizard::StepConfirmLayoutB;
 }
 
+// A step's engine work runs with the GUI lock given up: the engine asks its callbacks holding its
+// callback stack, and a commit's worker takes that stack before the GUI lock, so the GUI thread
+// must not take the stack while it holds the GUI. The work itself stays on the GUI thread.
+template <typename Work>
+auto withEngineBesideGui(Work&& work) {
+  using Body = std::remove_reference_t<Work>;
+  using Result = decltype(work());
+  static thread_local Body* pending = nullptr;
+  static thread_local Result* answer = nullptr;
+  Result result{};
+  Body* const outerWork = pending;
+  Result* const outerAnswer = answer;
+  pending = &work;
+  answer = &result;
+  FXVelmoraApp::withGuiGivenUp([] { *answer = (*pending)(); });
+  pending = outerWork;
+  answer = outerAnswer;
+  return result;
+}
+
 // The application's busy state around a step's engine work.
 class BusyScope {
  public:
@@ -91,7 +113,7 @@ void FXVAddDiskWizard::addWelcomePage() {
   appendPage(page);
 }
 
-int32_t FXVAddDiskWizard::nextPageId(int32_t step) {
+int32_t FXVAddDiskWizard::nextStep(int32_t step) {
   switch (step) {
     case BeforeFirst:
       return StepWelcome;
@@ -132,8 +154,26 @@ int32_t FXVAddDiskWizard::mapPageId(int32_t step) {
 int32_t FXVAddDiskWizard::canGoForward(int32_t targetStep) {
   BusyScope busy(getApp());
   const int32_t step = getCurrentPageId();
-  if (!leaveStep(step)) return 0;
-  return enterStep(step, targetStep) ? 1 : 0;
+  return withEngineBesideGui([&] { return leaveStep(step) && enterStep(step, targetStep) ? 1 : 0; });
+}
+
+int32_t FXVAddDiskWizard::nextPageId(int32_t step) {
+  return withEngineBesideGui([&] { return nextStep(step); });
+}
+
+void FXVAddDiskWizard::onEnterPage(int32_t step) {
+  withEngineBesideGui([&] {
+    enterPage(step);
+    return true;
+  });
+}
+
+int32_t FXVAddDiskWizard::onPageUpdate(FXObject* sender, int32_t step, void* data) {
+  return withEngineBesideGui([&] { return updatePageControl(sender, step, data); });
+}
+
+bool FXVAddDiskWizard::canGoBack(int32_t targetStep) {
+  return withEngineBesideGui([&] { return goBack(targetStep); });
 }
 
 bool FXVAddDiskWizard::leaveStep(int32_t step) {
@@ -160,7 +200,7 @@ void FXVAddDiskWizard::showChosenDiskInWorkBrowser() {
   workBrowser->setLocation(diskBrowser->getCurrentItem(), false);
 }
 
-void FXVAddDiskWizard::onEnterPage(int32_t step) {
+void FXVAddDiskWizard::enterPage(int32_t step) {
   if (step == StepDisk) {
     if (workDisk() == 0) showChosenDiskInWorkBrowser();
     auto& engine = DaProcessor::Engine();
@@ -171,7 +211,7 @@ void FXVAddDiskWizard::onEnterPage(int32_t step) {
   FXVMoverWizard::onEnterPage(step);
 }
 
-int32_t FXVAddDiskWizard::onPageUpdate(FXObject* sender, int32_t step, void* data) {
+int32_t FXVAddDiskWizard::updatePageControl(FXObject* sender, int32_t step, void* data) {
   FXVWizardButton* next = getNextButton();
   if (step == StepDisk || isConfirmStep(step)) {
     const bool ready = step == StepDisk ? targetDisk() > 0 : confirmed == 1;
@@ -182,7 +222,7 @@ int32_t FXVAddDiskWizard::onPageUpdate(FXObject* sender, int32_t step, void* dat
   return FXVMoverWizard::onPageUpdate(sender, step, data);
 }
 
-bool FXVAddDiskWizard::canGoBack(int32_t targetStep) {
+bool FXVAddDiskWizard::goBack(int32_t targetStep) {
   const int32_t step = getCurrentPageId();
   // Back from the loop page takes the loop's group out; back to the free-region page closes the
   // pending operation.
