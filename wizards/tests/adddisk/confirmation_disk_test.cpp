@@ -2,14 +2,17 @@
 // asks for confirmation (page 8, page 9 for a disk of layout letter B) and Next waits for the
 // answer yes; an empty disk goes straight to the loop page; Back from the loop page to the
 // confirmation takes the partitions' deletion out of the journal, as the engine's operation list
-// (commands 123 and 124) shows. On the loop, the label page follows the size page only for file
-// systems that have labels.
+// (commands 123 and 124) shows; a loop left with nothing queued ends on the page whose Finish
+// commits nothing. On the loop, the label page follows the size page only for file systems that
+// have labels.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "appframe/wizard/wizard_subitem.h"
 #include "disk/tests/disk_fixture.h"
 #include "wizards/adddisk/add_disk_wizard.h"
 #include "wizards/tests/adddisk/add_disk_fixture.h"
@@ -90,6 +93,35 @@ TEST_F(AddDiskTest, AnEmptyDiskGoesStraightToTheLoopWithNothingToCommit) {
   EXPECT_FALSE(FXVAddDiskWizard::journalHoldsOperation());
   back();
   EXPECT_EQ(step(), FXVAddDiskWizard::StepDisk);
+}
+
+// Leaving the loop with nothing queued leads to the end page; Finish there only closes the wizard.
+TEST_F(AddDiskTest, AnEmptyLoopEndsOnThePageThatCommitsNothing) {
+  addDisk(kDiskSectors, "label: dos\nstart=2048, size=65536, type=83\n");
+  addDisk(kDiskSectors, "");
+  startApplication();
+  openWizard();
+  next();
+  next();
+  ASSERT_EQ(step(), FXVAddDiskWizard::StepLoop);
+  FXVWizardBaseSubitem* box = findSubitem([this](FXVWizardBaseSubitem& subitem) {
+    return subitem.valuePointer == &wizard().createPartition && subitem.widget != nullptr;
+  });
+  ASSERT_NE(box, nullptr);
+  click(box->widget);
+  ASSERT_EQ(wizard().createPartition, 0);
+  next();
+  ASSERT_EQ(step(), FXVAddDiskWizard::StepNothingQueued);
+  EXPECT_FALSE(wizard().commitsOnFinish());
+  next();
+  EXPECT_EQ(step(), FXVAddDiskWizard::AfterLast);
+  EXPECT_EQ(da().dialogsMade, 0);
+  EXPECT_TRUE(boxes().empty());
+  // The blank disk did not even get a partition table.
+  std::ifstream blank(image(1), std::ios::binary);
+  std::string first(512, '\1');
+  blank.read(first.data(), std::streamsize(first.size()));
+  EXPECT_EQ(first, std::string(512, '\0'));
 }
 
 struct LabelCase {
