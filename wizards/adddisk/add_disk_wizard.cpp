@@ -18,6 +18,8 @@
 
 FX_REGISTER_CLASS_WITH(FXVAddDiskWizard, &FXVMoverWizard::classSlot, nullptr, nullptr, 0);
 
+// File-local helpers under a name of their own: the folder's unity batches join the wizards' files.
+namespace add_disk {
 namespace {
 
 // The pictures' load options and transparent colour.
@@ -90,25 +92,28 @@ class BusyScope {
 };
 
 }  // namespace
+}  // namespace add_disk
 
 FXVAddDiskWizard::FXVAddDiskWizard(FXWindow* owner)
     : FXVMoverWizard(owner, diskadmin::catalogue(TitleText),
-                     loadPicture(owner, "banner_add_hdd.png"),
-                     loadPicture(owner, "image_operation_disk_add.png"),
-                     loadPicture(owner, "banner_url.png")) {
+                     add_disk::loadPicture(owner, "banner_add_hdd.png"),
+                     add_disk::loadPicture(owner, "image_operation_disk_add.png"),
+                     add_disk::loadPicture(owner, "banner_url.png")) {
   setHelpTopic(HelpTopic);
   addWelcomePage();
 }
 
 void FXVAddDiskWizard::addWelcomePage() {
   auto* welcome = new FXVWizardVerticalItem(nullptr, nullptr, FXUnicodeString());
-  welcome->appendChild(new FXVWizardTextView(diskadmin::catalogue(WelcomeText), kWelcomeTextOptions));
+  welcome->appendChild(
+      new FXVWizardTextView(diskadmin::catalogue(WelcomeText), add_disk::kWelcomeTextOptions));
   auto* line = new FXVWizardHorizontalItem(welcome, nullptr, FXUnicodeString());
-  line->setLayoutFlags(kWelcomeLineLayout);
-  line->appendChild(new FXVWizardTextView(diskadmin::catalogue(WelcomeLineText), kWelcomeLineOptions));
+  line->setLayoutFlags(add_disk::kWelcomeLineLayout);
+  line->appendChild(
+      new FXVWizardTextView(diskadmin::catalogue(WelcomeLineText), add_disk::kWelcomeLineOptions));
   FXVWizardItemInfo page;
   page.id = PageWelcome;
-  page.flags = kWelcomeFlags;
+  page.flags = add_disk::kWelcomeFlags;
   page.items = welcome;
   appendPage(page);
 }
@@ -130,7 +135,7 @@ int32_t FXVAddDiskWizard::nextStep(int32_t step) {
     default:
       break;
   }
-  if (!isLoopStep(step)) return AfterLast;
+  if (!add_disk::isLoopStep(step)) return AfterLast;
   // The journal is only asked when the loop ends.
   const bool ends = step == StepLoop && createPartition == 0;
   return loopNextStep(step, ends && journalHoldsOperation() ? StepSummary : StepNothingQueued);
@@ -147,33 +152,34 @@ int32_t FXVAddDiskWizard::mapPageId(int32_t step) {
     default:
       break;
   }
-  if (isLoopStep(step)) return PageLoop + (step - StepLoop);
+  if (add_disk::isLoopStep(step)) return PageLoop + (step - StepLoop);
   return FXVMoverWizard::mapPageId(step);
 }
 
 int32_t FXVAddDiskWizard::canGoForward(int32_t targetStep) {
-  BusyScope busy(getApp());
+  add_disk::BusyScope busy(getApp());
   const int32_t step = getCurrentPageId();
-  return withEngineBesideGui([&] { return leaveStep(step) && enterStep(step, targetStep) ? 1 : 0; });
+  return add_disk::withEngineBesideGui(
+      [&] { return leaveStep(step) && enterStep(step, targetStep) ? 1 : 0; });
 }
 
 int32_t FXVAddDiskWizard::nextPageId(int32_t step) {
-  return withEngineBesideGui([&] { return nextStep(step); });
+  return add_disk::withEngineBesideGui([&] { return nextStep(step); });
 }
 
 void FXVAddDiskWizard::onEnterPage(int32_t step) {
-  withEngineBesideGui([&] {
+  add_disk::withEngineBesideGui([&] {
     enterPage(step);
     return true;
   });
 }
 
 int32_t FXVAddDiskWizard::onPageUpdate(FXObject* sender, int32_t step, void* data) {
-  return withEngineBesideGui([&] { return updatePageControl(sender, step, data); });
+  return add_disk::withEngineBesideGui([&] { return updatePageControl(sender, step, data); });
 }
 
 bool FXVAddDiskWizard::canGoBack(int32_t targetStep) {
-  return withEngineBesideGui([&] { return goBack(targetStep); });
+  return add_disk::withEngineBesideGui([&] { return goBack(targetStep); });
 }
 
 bool FXVAddDiskWizard::leaveStep(int32_t step) {
@@ -182,7 +188,7 @@ bool FXVAddDiskWizard::leaveStep(int32_t step) {
     DaProcessor::Engine().Command(da_cmd::kSelectDisk, targetDisk());
     showChosenDiskInWorkBrowser();
   }
-  if (isConfirmStep(step)) {
+  if (add_disk::isConfirmStep(step)) {
     const intptr_t disk = targetDisk();
     if (confirmed == 1 && !isDiskEmpty(disk) && !clearDisk(disk)) return false;
   }
@@ -192,7 +198,8 @@ bool FXVAddDiskWizard::leaveStep(int32_t step) {
 bool FXVAddDiskWizard::enterStep(int32_t step, int32_t targetStep) {
   if (targetStep == StepDisk) diskBrowser->resetKindFilter(true, false);
   // The loop's own pages, and the loop page entered from the disk or a confirmation.
-  if (isLoopStep(step) || isLoopStep(targetStep)) return loopCanGoForward(step, targetStep) != 0;
+  if (add_disk::isLoopStep(step) || add_disk::isLoopStep(targetStep))
+    return loopCanGoForward(step, targetStep) != 0;
   return true;
 }
 
@@ -207,18 +214,18 @@ void FXVAddDiskWizard::enterPage(int32_t step) {
     engine.Command(da_cmd::kSelectDisk, workDisk());
     engine.Command(da_cmd::kListDiskFilter, workDisk());
   }
-  if (isLoopStep(step)) loopEnterPage(step);
+  if (add_disk::isLoopStep(step)) loopEnterPage(step);
   FXVMoverWizard::onEnterPage(step);
 }
 
 int32_t FXVAddDiskWizard::updatePageControl(FXObject* sender, int32_t step, void* data) {
   FXVWizardButton* next = getNextButton();
-  if (step == StepDisk || isConfirmStep(step)) {
+  if (step == StepDisk || add_disk::isConfirmStep(step)) {
     const bool ready = step == StepDisk ? targetDisk() > 0 : confirmed == 1;
     if (next != nullptr) ready ? next->enable() : next->disable();
     return 1;
   }
-  if (isLoopStep(step)) return loopPageUpdate(sender, step, data);
+  if (add_disk::isLoopStep(step)) return loopPageUpdate(sender, step, data);
   return FXVMoverWizard::onPageUpdate(sender, step, data);
 }
 
@@ -226,14 +233,15 @@ bool FXVAddDiskWizard::goBack(int32_t targetStep) {
   const int32_t step = getCurrentPageId();
   // Back from the loop page takes the loop's group out; back to the free-region page closes the
   // pending operation.
-  if (isLoopStep(step) || isLoopStep(targetStep)) loopCanGoBack(step, targetStep);
+  if (add_disk::isLoopStep(step) || add_disk::isLoopStep(targetStep))
+    loopCanGoBack(step, targetStep);
   if (targetStep == StepWelcome) {
     getApp()->beginWaitCursor();
     da_refresh();
     getApp()->endWaitCursor();
   }
   // The disk's partitions come back.
-  if (isConfirmStep(targetStep) && confirmed == 1) rollBackToMark(MarkDiskCleared);
+  if (add_disk::isConfirmStep(targetStep) && confirmed == 1) rollBackToMark(MarkDiskCleared);
   FXVMoverWizard::canGoBack(targetStep);
   return true;
 }
@@ -244,14 +252,14 @@ void FXVAddDiskWizard::onFinish() {
   if (commitJournal(0, targetDisk()) != 0) return;
   FXVMessageBoxParams box;
   box.parent = getOwner();
-  box.kind = kInformationBox;
+  box.kind = add_disk::kInformationBox;
   box.text = diskadmin::catalogue(PreparedText);
   const bool restart = DaProcessor::Engine().Query(da_qry::kNeedsRestart) != 0;
   if (restart) {
     box.text.append(FXUnicodeString::fromUtf16(u"\n\n"));
     box.text.append(diskadmin::catalogue(RestartText));
   }
-  showBox(box);
+  add_disk::showBox(box);
   if (restart) getApp()->haltSystem();
 }
 

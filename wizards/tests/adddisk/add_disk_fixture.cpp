@@ -201,8 +201,9 @@ void AddDiskTest::setSizeBytes(int64_t bytes) {
 }
 
 void AddDiskTest::typeLabel(const std::u16string& label) {
-  FXVWizardBaseSubitem* field = findSubitem(
-      [](FXVWizardBaseSubitem& subitem) { return dynamic_cast<FXTextField*>(subitem.widget) != nullptr; });
+  FXVWizardBaseSubitem* field = findSubitem([](FXVWizardBaseSubitem& subitem) {
+    return dynamic_cast<FXTextField*>(subitem.widget) != nullptr;
+  });
   ASSERT_NE(field, nullptr) << "no label field on step " << step();
   auto* text = static_cast<FXTextField*>(field->widget);
   click(text);

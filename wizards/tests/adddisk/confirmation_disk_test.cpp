@@ -156,7 +156,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LabelPageTest,
                                            LabelCase{10, FXVAddDiskWizard::StepLoop},
                                            LabelCase{9, FXVAddDiskWizard::StepLabel},
                                            LabelCase{4, FXVAddDiskWizard::StepLabel}),
-                         [](const auto& info) { return "Kind" + std::to_string(info.param.fsKind); });
+                         [](const auto& info) {
+                           return "Kind" + std::to_string(info.param.fsKind);
+                         });
 
 }  // namespace
 }  // namespace VELMORA_TEST_FILE
