@@ -73,12 +73,7 @@ void AddDiskTest::SetUp() {
 }
 
 void AddDiskTest::TearDown() {
-  if (wizard_ != nullptr) {
-    wizard_->destroy();
-    delete wizard_;
-    wizard_ = nullptr;
-    turn();
-  }
+  closeWizard();
   if (applicationUp) {
     application_->destroy();
     application_.reset();
@@ -124,6 +119,14 @@ FXVAddDiskWizard& AddDiskTest::openWizard() {
   wizard_->layout();
   turn();
   return *wizard_;
+}
+
+void AddDiskTest::closeWizard() {
+  if (wizard_ == nullptr) return;
+  wizard_->destroy();
+  delete wizard_;
+  wizard_ = nullptr;
+  turn();
 }
 
 int32_t AddDiskTest::step() const { return wizard_->getCurrentPageId(); }

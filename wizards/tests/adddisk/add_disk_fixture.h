@@ -50,6 +50,8 @@ class AddDiskTest : public apptest::AppTest {
   // The wizard, created and shown at the screen's corner on its welcome page.
   FXVAddDiskWizard& openWizard();
   FXVAddDiskWizard& wizard() { return *wizard_; }
+  // Destroys and deletes the wizard, as the verb does when it returns.
+  void closeWizard();
   int32_t step() const;
   bool nextEnabled() const;
   void next();

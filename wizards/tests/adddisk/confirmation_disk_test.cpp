@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "appframe/wizard/wizard_button.h"
 #include "appframe/wizard/wizard_subitem.h"
 #include "disk/tests/disk_fixture.h"
 #include "wizards/adddisk/add_disk_wizard.h"
@@ -122,6 +123,26 @@ TEST_F(AddDiskTest, AnEmptyLoopEndsOnThePageThatCommitsNothing) {
   std::string first(512, '\1');
   blank.read(first.data(), std::streamsize(first.size()));
   EXPECT_EQ(first, std::string(512, '\0'));
+}
+
+// Cancel on the loop page leaves nothing behind that a second opening would see: it preselects
+// the second disk again and goes from it straight to the loop.
+TEST_F(AddDiskTest, ASecondOpeningAfterCancelOnTheLoopStartsAfresh) {
+  addDisk(kDiskSectors, "label: dos\nstart=2048, size=65536, type=83\n");
+  stddisk* blank = addDisk(kDiskSectors, "");
+  startApplication();
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening);
+    openWizard();
+    next();
+    ASSERT_EQ(step(), FXVAddDiskWizard::StepDisk);
+    EXPECT_EQ(wizard().targetDisk(), intptr_t(blank->handle));
+    next();
+    ASSERT_EQ(step(), FXVAddDiskWizard::StepLoop);
+    click(wizard().getCancelButton());
+    EXPECT_FALSE(FXVAddDiskWizard::journalHoldsOperation());
+    closeWizard();
+  }
 }
 
 struct LabelCase {
