@@ -234,6 +234,9 @@ bool FXVMoverWizard::canFinish() { return true; }
 bool FXVMoverWizard::startWizard() {
   FXVDaApp* app = daApp(getApp());
   if (app != nullptr && !app->openComputerWithProgress(kComputerWithProgress)) return false;
+  // The first wizard of a run may have made its browsers before the computer was attached.
+  for (FXVDaBrowser* browser : {sourceBrowser, diskBrowser, workBrowser})
+    if (browser != nullptr) browser->rootAtCurrentComputer();
   if (callbackPushed == 0) {
     callbackPushed = 1;
     DaProcessor::PushCallback(callback.get());

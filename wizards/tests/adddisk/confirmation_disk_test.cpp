@@ -9,12 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "appframe/wizard/wizard_button.h"
 #include "appframe/wizard/wizard_subitem.h"
+#include "appframe/browser/browser_item.h"
+#include "disk/da_engine.h"
+#include "disk/da_ids.h"
 #include "disk/tests/disk_fixture.h"
+#include "diskadmin/da_browser.h"
 #include "wizards/adddisk/add_disk_wizard.h"
 #include "wizards/tests/adddisk/add_disk_fixture.h"
 
@@ -143,6 +148,25 @@ TEST_F(AddDiskTest, ASecondOpeningAfterCancelOnTheLoopStartsAfresh) {
     EXPECT_FALSE(FXVAddDiskWizard::journalHoldsOperation());
     closeWizard();
   }
+}
+
+// The program starts its engine without a computer: the first wizard is made before Next on its
+// welcome page attaches one. Its disk page still lists every disk of that computer.
+TEST_F(AddDiskTest, AWizardMadeBeforeTheComputerIsAttachedListsItsDisks) {
+  addDisk(kDiskSectors, "label: dos\nstart=2048, size=65536, type=83\n");
+  stddisk* blank = addDisk(kDiskSectors, "");
+  startApplication();
+  da_command(da_cmd::kSelectComputer, 0);
+  ASSERT_EQ(da_query(da_qry::kCurrentComputer), 0);
+  openWizard();
+  next();
+  ASSERT_EQ(step(), FXVAddDiskWizard::StepDisk);
+  EXPECT_EQ(wizard().targetDisk(), intptr_t(blank->handle));
+  std::unique_ptr<FXVBrowserIterator> disks(wizard().getDiskBrowser()->createIterator(nullptr, 1));
+  ASSERT_NE(disks, nullptr);
+  int listed = 0;
+  for (; disks->isValid(); disks->next()) ++listed;
+  EXPECT_EQ(listed, 2);
 }
 
 struct LabelCase {
