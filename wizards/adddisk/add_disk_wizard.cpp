@@ -185,6 +185,8 @@ bool FXVAddDiskWizard::canGoBack(int32_t targetStep) {
 bool FXVAddDiskWizard::leaveStep(int32_t step) {
   if (step == StepWelcome) return startWizard();
   if (step == StepDisk) {
+    // The disk views tell only their browser of a change, so Next is not always disabled in time.
+    if (targetDisk() <= 0) return false;
     DaProcessor::Engine().Command(da_cmd::kSelectDisk, targetDisk());
     showChosenDiskInWorkBrowser();
   }

@@ -245,11 +245,15 @@ bool FXVMoverWizard::startWizard() {
     tellUser(this, kTooFewDisksText, kTooFewDisksCaption);
     return false;
   }
+  // A partition left current (the main window's choice, an earlier wizard's loop) would make the
+  // located object that partition instead of the disk.
   if (sourceBrowser != nullptr) {
     daCommand(da_cmd::kSelectNthDisk, 1);
+    daCommand(da_cmd::kSelectPartition, 0);
     sourceBrowser->locateCurrentObject(false);
   }
   daCommand(da_cmd::kSelectNthDisk, 2);
+  daCommand(da_cmd::kSelectPartition, 0);
   diskBrowser->locateCurrentObject(false);
   disableHugeDisks(diskBrowser);
   return true;

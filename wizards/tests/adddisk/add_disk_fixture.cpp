@@ -55,6 +55,7 @@ class AddDiskTest::Engine : public dtest::ApplyTest {
  public:
   using ApplyTest::Disk;
   using ApplyTest::Image;
+  using ApplyTest::Partitions;
   using ApplyTest::Region;
   using ApplyTest::SetUp;
   using ApplyTest::TearDown;
@@ -107,6 +108,8 @@ void AddDiskTest::startApplication() {
 }
 
 std::string AddDiskTest::image(int index) const { return engine->Image(index); }
+
+std::vector<holder*> AddDiskTest::partitionsOf(stddisk* disk) { return Engine::Partitions(disk); }
 
 std::string AddDiskTest::region(int index, uint32_t start, uint32_t size) {
   return engine->Region(index, start, size);

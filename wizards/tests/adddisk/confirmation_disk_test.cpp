@@ -18,6 +18,7 @@
 #include "appframe/browser/browser_item.h"
 #include "disk/da_engine.h"
 #include "disk/da_ids.h"
+#include "disk/holder.h"
 #include "disk/tests/disk_fixture.h"
 #include "diskadmin/da_browser.h"
 #include "wizards/adddisk/add_disk_wizard.h"
@@ -167,6 +168,31 @@ TEST_F(AddDiskTest, AWizardMadeBeforeTheComputerIsAttachedListsItsDisks) {
   int listed = 0;
   for (; disks->isValid(); disks->next()) ++listed;
   EXPECT_EQ(listed, 2);
+}
+
+// A partition left current in the engine (the main window's choice, or a cancelled wizard's loop)
+// does not change which disk the wizard preselects; without a chosen disk Next stays on the page.
+TEST_F(AddDiskTest, APartitionCurrentInTheEngineLeavesTheSecondDiskPreselected) {
+  stddisk* partitioned = addDisk(kDiskSectors, "label: dos\nstart=2048, size=65536, type=83\n");
+  stddisk* blank = addDisk(kDiskSectors, "");
+  startApplication();
+  const std::vector<holder*> partitions = partitionsOf(partitioned);
+  ASSERT_FALSE(partitions.empty());
+  da_command(da_cmd::kSelectPartitionByHandle, partitions.front()->get_handle());
+  ASSERT_NE(da_query(da_qry::kCurrentPartition), 0);
+  openWizard();
+  next();
+  ASSERT_EQ(step(), FXVAddDiskWizard::StepDisk);
+  EXPECT_EQ(wizard().targetDisk(), intptr_t(blank->handle));
+  EXPECT_TRUE(nextEnabled());
+  // Without a chosen disk Next stays.
+  wizard().getDiskBrowser()->setCurrentItem(nullptr, true);
+  ASSERT_EQ(wizard().targetDisk(), 0);
+  next();
+  EXPECT_EQ(step(), FXVAddDiskWizard::StepDisk);
+  wizard().getDiskBrowser()->locateCurrentObject(false);
+  next();
+  EXPECT_EQ(step(), FXVAddDiskWizard::StepLoop);
 }
 
 struct LabelCase {
