@@ -4,7 +4,6 @@
 
 #include "app/program/verb_handlers.h"
 #include "appframe/velmora_app.h"
-#include "appframe/widget_creators.h"
 #include "appframe/wizard/wizard_button.h"
 #include "appframe/wizard/wizard_item_info.h"
 #include "appframe/wizard/wizard_item_kinds.h"
@@ -14,7 +13,8 @@
 #include "diskadmin/da_texts.h"
 #include "operations/engine_seam.h"
 #include "toolkit/app/app.h"
-#include "widgets/dialogs/message_box.h"
+#include "wizards/art/wizard_art.h"
+#include "wizards/framework/wizard_box.h"
 
 FX_REGISTER_CLASS_WITH(FXVAddDiskWizard, &FXVMoverWizard::classSlot, nullptr, nullptr, 0);
 
@@ -23,8 +23,6 @@ namespace add_disk {
 namespace {
 
 // The pictures' load options and transparent colour.
-constexpr uint32_t kPictureOptions = 24;
-constexpr uint32_t kPictureClearColour = 0xFF000000;
 // The welcome page: its flags, its texts' options and the second line's layout.
 constexpr uint32_t kWelcomeFlags = 0x20001;
 constexpr uint32_t kWelcomeTextOptions = 0x100C00;
@@ -35,15 +33,8 @@ constexpr uint32_t kInformationBox = 2;
 
 // A picture of the program's resources by name; none when it is missing.
 FXIcon* loadPicture(FXWindow* owner, const char* name) {
-  if (owner == nullptr || owner->getApp() == nullptr) return nullptr;
-  return owner->getApp()->loadIconShared(reinterpret_cast<const uint8_t*>(name), 0, kPictureOptions,
-                                     kPictureClearColour, 0);
-}
-
-// Through the widgets' box maker, which the program installs and the tests replace.
-uint32_t showBox(FXVMessageBoxParams& request) {
-  if (const auto& makeBox = fxvWidgetCreators().messageBox) return makeBox(request);
-  return showMessageBox(request);
+  if (owner == nullptr) return nullptr;
+  return loadWizardPicture(owner->getApp(), name);
 }
 
 bool isLoopStep(int32_t step) {
@@ -261,7 +252,7 @@ void FXVAddDiskWizard::onFinish() {
     box.text.append(FXUnicodeString::fromUtf16(u"\n\n"));
     box.text.append(diskadmin::catalogue(RestartText));
   }
-  add_disk::showBox(box);
+  showWizardBox(box);
   if (restart) getApp()->haltSystem();
 }
 

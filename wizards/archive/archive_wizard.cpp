@@ -17,7 +17,7 @@
 #include "operations/engine_seam.h"
 #include "toolkit/text/catalogue_text.h"
 #include "widgets/dialogs/message_arg.h"
-#include "wizards/archive/wizard_box.h"
+#include "wizards/framework/wizard_box.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "toolkit/text/catalogue_text.h"
 #include "widgets/dialogs/message_arg.h"
 #include "widgets/richtext/text_view.h"
-#include "wizards/archive/wizard_box.h"
+#include "wizards/framework/wizard_box.h"
 
 namespace passwordpage {
 

@@ -15,7 +15,7 @@
 #include "imaging/servpart/service_partition_name.h"
 #include "operations/engine_seam.h"
 #include "operations/partition_texts.h"
-#include "wizards/archive/wizard_box.h"
+#include "wizards/framework/wizard_box.h"
 
 namespace checkimage {
 namespace {

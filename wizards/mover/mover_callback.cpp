@@ -3,13 +3,12 @@
 #include <unistd.h>
 
 #include "appframe/message_box_params.h"
-#include "appframe/widget_creators.h"
 #include "disk/da_ids.h"
 #include "diskadmin/da_app.h"
 #include "diskadmin/da_texts.h"
 #include "graphics/screen.h"
 #include "operations/engine_seam.h"
-#include "widgets/dialogs/message_box.h"
+#include "wizards/framework/wizard_box.h"
 #include "wizards/safehold/manage_wizard_callback.h"
 
 namespace {
@@ -30,9 +29,7 @@ uint32_t askMoverBox(FXWindow* parent, const FXUnicodeString& text, uint32_t but
   request.kind = kErrorBox;
   request.text = text;
   request.buttons = buttons;
-  // The program's one box maker when it registered one.
-  if (const auto& makeBox = fxvWidgetCreators().messageBox) return makeBox(request);
-  return showMessageBox(request);
+  return showWizardBox(request);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include "appframe/browser/browser_item.h"
 #include "appframe/message_box_params.h"
-#include "appframe/widget_creators.h"
 #include "appframe/wizard/wizard_button.h"
 #include "appframe/wizard/wizard_item_info.h"
 #include "appframe/wizard/wizard_page.h"
@@ -19,7 +18,7 @@
 #include "files/resource_store.h"
 #include "operations/callback.h"
 #include "toolkit/draw/png_image.h"
-#include "widgets/dialogs/message_box.h"
+#include "wizards/framework/wizard_box.h"
 #include "wizards/mover/mover_callback.h"
 #include "wizards/mover/resize_partition_info.h"
 #include "wizards/safehold/journal_probe.h"
@@ -90,18 +89,13 @@ class SavedSettings {
   SavedSettings& operator=(const SavedSettings&) = delete;
 };
 
-uint32_t showMoverBox(FXVMessageBoxParams& request) {
-  if (const auto& makeBox = fxvWidgetCreators().messageBox) return makeBox(request);
-  return showMessageBox(request);
-}
-
 void tellUser(FXWindow* parent, int text, int caption) {
   FXVMessageBoxParams request;
   request.parent = parent;
   request.kind = 1;
   request.text = diskadmin::catalogue(text);
   if (caption != 0) request.caption = diskadmin::catalogue(caption);
-  showMoverBox(request);
+  showWizardBox(request);
 }
 
 FXVDaApp* daApp(FXApp* application) { return dynamic_cast<FXVDaApp*>(application); }
@@ -373,7 +367,7 @@ bool FXVMoverWizard::confirmLinuxWarning(FXWindow* owner) {
   request.settingKey = FXUnicodeString::fromUtf16(u"LinuxWarning");
   request.buttons = kFirstOfTwoSecondDefault;
   // The box maker keeps the don't-show-again answer and answers 1 without showing.
-  return (showMoverBox(request) & 0x1) != 0;
+  return (showWizardBox(request) & 0x1) != 0;
 }
 
 int32_t FXVMoverWizard::commitJournal(intptr_t source, intptr_t target) {

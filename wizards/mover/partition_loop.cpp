@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "appframe/message_box_params.h"
-#include "appframe/widget_creators.h"
 #include "appframe/wizard/wizard_button.h"
 #include "appframe/wizard/wizard_item.h"
 #include "appframe/wizard/wizard_subitem_choose.h"
@@ -20,7 +19,7 @@
 #include "operations/engine_seam.h"
 #include "operations/volume_label.h"
 #include "toolkit/app/app.h"
-#include "widgets/dialogs/message_box.h"
+#include "wizards/framework/wizard_box.h"
 #include "wizards/mover/mover_wizard.h"
 
 namespace {
@@ -46,8 +45,7 @@ uint32_t showNoPlaceBox(FXWindow* parent) {
   request.kind = 1;
   request.text = diskadmin::catalogue(kNoPlaceText);
   request.caption = diskadmin::catalogue(kNoPlaceCaption);
-  const auto& makeBox = fxvWidgetCreators().messageBox;
-  return makeBox ? makeBox(request) : showMessageBox(request);
+  return showWizardBox(request);
 }
 
 }  // namespace

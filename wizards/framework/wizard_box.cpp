@@ -1,4 +1,4 @@
-#include "wizards/archive/wizard_box.h"
+#include "wizards/framework/wizard_box.h"
 
 #include "appframe/widget_creators.h"
 #include "widgets/dialogs/message_box.h"
