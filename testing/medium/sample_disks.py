@@ -47,7 +47,7 @@ ARCHIVED_FILE = ("Photo.raw", bytes(range(256)) * 1024)
 # byte flipped inside a data chunk, both made by the fsproc tool's image builder.
 CHECK_DISK = "archives-48m.img"
 CHECK_FAT32_PART = (2048, 36 * MIB // SECTOR, "c")
-ARCHIVE_EXTENSION = ".vov"
+ARCHIVE_EXTENSION = ".vrk"
 GOOD_ARCHIVE = "good" + ARCHIVE_EXTENSION
 DAMAGED_ARCHIVE = "damaged" + ARCHIVE_EXTENSION
 # What those archives hold: a FAT12 volume with one file of bytes that do not compress, so that

@@ -1,0 +1,97 @@
+"""What the wizards' boots of the program share: writable copies of their disks with the sha256 of
+each, the boot at 32 bpp up to the main window, and the screen's parts against goldens.
+
+The screen is read as test_program.py reads it: before every picture the pointer rests where no
+item is, its box is left out of the comparison, and a golden is the part of the screen the step
+changed (testing/medium/tests/golden/<name>_32.png; VELMORA_UPDATE_GOLDENS set writes them).
+"""
+
+import hashlib
+import os
+import shutil
+import time
+from pathlib import Path
+
+import pictures
+from machine import LARGE_PAYLOAD_MIB, Machine
+from profiles import PROFILES, Disk
+from test_medium import BOOT_SECONDS, kernel
+from test_program import REST, SCREEN_SECONDS, STARTUP_LINE, Screen, drawn
+
+BUILD = Path(os.environ.get("MEDIUM_BUILD", "."))
+INITRAMFS = BUILD / "initramfs-velmora.lz4"
+GOLDEN = Path(__file__).resolve().parent / "golden"
+# The boot, the engine's start and a few dozen steps of a wizard, each slow under TCG on a loaded
+# host.
+RUN_SECONDS = 3 * BOOT_SECONDS
+# The main window's category view, drawn once the window is up: its first group's title bar.
+CATEGORY_TITLE = (228, 100, 120, 16)
+
+
+def sha256(path):
+    digest = hashlib.sha256()
+    with open(path, "rb") as image:
+        for block in iter(lambda: image.read(1 << 20), b""):
+            digest.update(block)
+    return digest.hexdigest()
+
+
+class Disks:
+    """Writable copies of disk images in a work folder, as the guest's disks in order."""
+
+    def __init__(self, work, sources):
+        self.paths = []
+        self.disks = []
+        for name, interface in sources:
+            copy = Path(work) / Path(name).name
+            shutil.copyfile(BUILD / "disks" / name, copy)
+            self.paths.append(copy)
+            self.disks.append(Disk(str(copy), interface, snapshot=False))
+
+    def sums(self):
+        return {path.name: sha256(path) for path in self.paths}
+
+
+def boot(work, disks):
+    """The program on the given disks at 32 bpp with the mouse, not yet started."""
+    return Machine(kernel(), INITRAMFS, PROFILES["32"], disks.disks, gpm=True,
+                   timeout=RUN_SECONDS, workdir=work, memory_mib=LARGE_PAYLOAD_MIB)
+
+
+class WizardScreen(Screen):
+    """The screen at 32 bpp with the wizards' goldens."""
+
+    def __init__(self, machine):
+        super().__init__(machine, 32, (8, 8, 8))
+
+    def main_window(self):
+        """Waits for the program's main window, its pointer at rest."""
+        self.machine.expect(STARTUP_LINE)
+        self.machine.expect(STARTUP_LINE)
+        self.point_to(*REST)
+        self.wait_until("the main window", lambda picture: drawn(picture, CATEGORY_TITLE))
+
+    def golden(self, name, box):
+        """The part of the screen in box against golden <name>_32.png."""
+        self.point_to(*REST)
+        self.expect_picture(GOLDEN / f"{name}_32.png", box, name)
+
+    def settle(self, seconds=1.0):
+        """A pause for the window to become idle after a step, before the next key."""
+        time.sleep(seconds)
+
+    def keys(self, *names):
+        """Keys one after another; a name with '+' is a chord ("alt+n")."""
+        for name in names:
+            self.machine.send_key(*name.split("+"))
+
+    def wait_for(self, what, box, golden_name):
+        """Waits until the part of the screen in box shows golden <golden_name>_32.png; unlike
+        golden it never writes the golden, so that a page can be told apart before it is used."""
+        expected = self.without_pointer(
+            pictures.read_picture(GOLDEN / f"{golden_name}_32.png"), box)
+        give_up = time.monotonic() + SCREEN_SECONDS
+        while pictures.differences(self.shown(box), expected, self.bits):
+            if time.monotonic() > give_up:
+                self.machine.fail(f"the screen never showed {what}")
+            time.sleep(0.3)
