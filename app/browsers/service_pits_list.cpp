@@ -6,12 +6,12 @@
 #include "app/bridge/archive_session.h"
 #include "app/browsers/place_items.h"
 #include "appframe/browser/browser.h"
+#include "core/log.h"
 #include "disk/da_ids.h"
 #include "diskadmin/da_app.h"
 #include "imaging/servpart/service_partition.h"
 #include "operations/backup_place.h"
 #include "operations/engine_seam.h"
-#include "toolkit/core/diagnostics.h"
 #include "toolkit/text/catalogue_text.h"
 #include "widgets/dialogs/message_arg.h"
 #include "widgets/elements/simple_list.h"
@@ -23,6 +23,9 @@ using DaProcessor::Engine;
 using ServiceRecord = backupmedia::ServicePartitionArchiveEntry;
 
 constexpr size_t kServiceNameUnits = std::size(ServiceRecord{}.name);
+// The backup wizards' log module, and the entry of a refused safehold name.
+constexpr uint16_t kWizardLogModule = 100;
+constexpr uint16_t kSkippedNameLog = 2;
 
 // A copy of the place that the subject's current item stands for, or null.
 std::unique_ptr<DaProcessor::BackupPlace> currentPlace(const FXVBrowser* subject) {
@@ -40,9 +43,13 @@ bool serviceRecordName(const ServiceRecord& record, FXUnicodeString& name) {
   std::u16string units;
   for (size_t at = 0; at < kServiceNameUnits && record.name[at] != u'\0'; ++at)
     units.push_back(record.name[at]);
-  const bool special = units.empty() || units == u"." || units == u"..";
-  if (special || units.find_first_of(u"/\\") != std::u16string::npos) {
-    fxwarn("FXVServicePitsList: skipping a safehold record whose name is no file name.");
+  // The name is opened under the safehold's folder: anything that could lead elsewhere (a
+  // separator, a drive colon, a step up) is no archive of the safehold.
+  const bool special = units.empty() || units == u"." || units.find(u"..") != std::u16string::npos;
+  if (special || units.find_first_of(u"/\\:") != std::u16string::npos) {
+    Processor::LogMessageWithText(Processor::kLogWarning, kWizardLogModule, kSkippedNameLog, 0,
+                                  u"Skipped a safehold entry whose name is no plain file name: {0}",
+                                  Processor::String(units.data(), int32_t(units.size())));
     return false;
   }
   name = FXUnicodeString::fromUtf16N(units.data(), int32_t(units.size()));

@@ -67,7 +67,7 @@ class FXVServicePitsList : public FXPacker {
 };
 
 // The archive name of a safehold record: at most its 14 units, up to a NUL. False (and logged)
-// for a name that is empty, ".", "..", or holds a separator: it would not name a file of the
-// safehold's own directory.
+// for a name that is empty, ".", holds "..", a separator or a colon: it would not name a file
+// of the safehold's own directory.
 bool serviceRecordName(const backupmedia::ServicePartitionArchiveEntry& record,
                        FXUnicodeString& name);

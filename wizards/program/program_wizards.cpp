@@ -2,4 +2,6 @@
 
 #include "app/program/program_wizards.h"
 
-void registerProgramWizards() {}
+#include "wizards/check/check_image_verb.h"
+
+void registerProgramWizards() { registerCheckImageWizard(); }

@@ -205,7 +205,8 @@ TEST(ServiceRecordNameTest, KeepsPlainNamesOnly) {
   };
   const Case cases[] = {{u"SAFEHOLD.IMG", true}, {u"ABCDEFGHIJ.IMG", true}, {u"", false},
                         {u".", false},           {u"..", false},          {u"A/B", false},
-                        {u"..\\X", false}};
+                        {u"..\\X", false},      {u"C:X.IMG", false},     {u"A..B", false},
+                        {u"AAB2.VRK", true}};
   for (const Case& c : cases) {
     Record record{};
     std::copy(c.units.begin(), c.units.end(), record.name);
