@@ -47,9 +47,26 @@ ARCHIVED_FILE = ("Photo.raw", bytes(range(256)) * 1024)
 # byte flipped inside a data chunk, both made by the fsproc tool's image builder.
 CHECK_DISK = "archives-48m.img"
 CHECK_FAT32_PART = (2048, 36 * MIB // SECTOR, "c")
-ARCHIVE_EXTENSION = ".vrk"
-GOOD_ARCHIVE = "good" + ARCHIVE_EXTENSION
-DAMAGED_ARCHIVE = "damaged" + ARCHIVE_EXTENSION
+# Named with the extension the program's file pages list (catalogue slot 182).
+CATALOGUE = Path(__file__).resolve().parents[2] / "core" / "catalogue" / "messages.txt"
+ARCHIVE_EXTENSION_SLOT = "182"
+
+
+def archive_extension():
+    for line in CATALOGUE.read_text(encoding="utf-8").splitlines():
+        slot, _, text = line.partition(" ")
+        if slot == ARCHIVE_EXTENSION_SLOT:
+            return text.strip()
+    raise RuntimeError(f"no archive extension in {CATALOGUE}")
+
+
+def good_archive():
+    return "good" + archive_extension()
+
+
+def damaged_archive():
+    return "damaged" + archive_extension()
+
 # What those archives hold: a FAT12 volume with one file of bytes that do not compress, so that
 # data chunks fill most of the archive and its middle byte lies inside one.
 CHECKED_FILE_BYTES = 300000
@@ -224,7 +241,7 @@ def make_check_disk(out_dir, fsproc):
         content = Path(work) / "Random.bin"
         content.write_bytes(random.Random(CHECKED_SEED).randbytes(CHECKED_FILE_BYTES))
         _run(["mcopy", "-i", str(volume), str(content), "::/"], env=_mtools_env())
-        good, damaged = Path(work) / GOOD_ARCHIVE, Path(work) / DAMAGED_ARCHIVE
+        good, damaged = Path(work) / good_archive(), Path(work) / damaged_archive()
         # One volume of a set, as the program writes archives into files (see _archive).
         _run([str(fsproc), "backup", str(volume), str(good), "--volume-size", str(16 * MIB)])
         _damaged_copy(fsproc, good, damaged)

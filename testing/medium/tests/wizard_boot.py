@@ -16,7 +16,7 @@ import pictures
 from machine import LARGE_PAYLOAD_MIB, Machine
 from profiles import PROFILES, Disk
 from test_medium import BOOT_SECONDS, kernel
-from test_program import REST, SCREEN_SECONDS, STARTUP_LINE, Screen, drawn
+from test_program import IDLE_SECONDS, REST, STARTUP_LINE, Screen, drawn
 
 BUILD = Path(os.environ.get("MEDIUM_BUILD", "."))
 INITRAMFS = BUILD / "initramfs-velmora.lz4"
@@ -24,6 +24,10 @@ GOLDEN = Path(__file__).resolve().parent / "golden"
 # The boot, the engine's start and a few dozen steps of a wizard, each slow under TCG on a loaded
 # host.
 RUN_SECONDS = 3 * BOOT_SECONDS
+# How long a step may take to show its picture (a matching picture ends the wait at once), and how
+# long a step is given to end its painting before its golden is written anew.
+STEP_SECONDS = 60.0
+UPDATE_PAUSE_SECONDS = 5.0
 # The main window's category view, drawn once the window is up: its first group's title bar.
 CATEGORY_TITLE = (228, 100, 120, 16)
 
@@ -70,28 +74,32 @@ class WizardScreen(Screen):
         self.machine.expect(STARTUP_LINE)
         self.point_to(*REST)
         self.wait_until("the main window", lambda picture: drawn(picture, CATEGORY_TITLE))
+        time.sleep(IDLE_SECONDS)
 
     def golden(self, name, box):
-        """The part of the screen in box against golden <name>_32.png."""
+        """Waits until the part of the screen in box equals golden <name>_32.png, the pointer at
+        rest; a mismatch is kept as mismatch_<name>.png in the work folder."""
         self.point_to(*REST)
-        self.expect_picture(GOLDEN / f"{name}_32.png", box, name)
-
-    def settle(self, seconds=1.0):
-        """A pause for the window to become idle after a step, before the next key."""
-        time.sleep(seconds)
+        golden = GOLDEN / f"{name}_32.png"
+        if os.environ.get("VELMORA_UPDATE_GOLDENS"):
+            time.sleep(UPDATE_PAUSE_SECONDS)
+            pictures.write_png(self.shown(box), golden)
+            return
+        expected = self.without_pointer(pictures.read_picture(golden), box)
+        give_up = time.monotonic() + STEP_SECONDS
+        while True:
+            shown = self.shown(box)
+            found = pictures.differences(shown, expected, self.bits)
+            if not found:
+                return
+            if time.monotonic() > give_up:
+                kept = self.machine.workdir / f"mismatch_{name}.png"
+                pictures.write_png(shown, kept)
+                self.machine.fail(f"the screen differs from {golden.name} (kept as {kept}): " +
+                                  "; ".join(found))
+            time.sleep(0.3)
 
     def keys(self, *names):
-        """Keys one after another; a name with '+' is a chord ("alt+n")."""
+        """Keys one after another; a name with '+' is a chord ("shift+tab")."""
         for name in names:
             self.machine.send_key(*name.split("+"))
-
-    def wait_for(self, what, box, golden_name):
-        """Waits until the part of the screen in box shows golden <golden_name>_32.png; unlike
-        golden it never writes the golden, so that a page can be told apart before it is used."""
-        expected = self.without_pointer(
-            pictures.read_picture(GOLDEN / f"{golden_name}_32.png"), box)
-        give_up = time.monotonic() + SCREEN_SECONDS
-        while pictures.differences(self.shown(box), expected, self.bits):
-            if time.monotonic() > give_up:
-                self.machine.fail(f"the screen never showed {what}")
-            time.sleep(0.3)
