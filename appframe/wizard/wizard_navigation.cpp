@@ -70,16 +70,18 @@ int32_t FXVWizardDialog::findNextPage(int32_t start) {
 }
 
 // The walk never reads past the last history entry: it stops there and answers that entry.
+// Entries answer the id under which their page was reached, not the descriptor's: a wizard that
+// maps several ids onto one page goes back to the id it came from.
 int32_t FXVWizardDialog::backPageId(int32_t id) {
   if (history == nullptr) return id;
   Info* current = id == BeforeFirst || id == AfterLast ? nullptr : findPage(id);
-  if (current == nullptr || !hasFlag(current, Info::FlagAnchor)) return history->id;
+  if (current == nullptr || !hasFlag(current, Info::FlagAnchor)) return history->idAsReached;
   const int32_t reached = current->idAsReached;
   Info* entry = history;
   while (entry->next != nullptr && hasFlag(entry, Info::FlagTransient) &&
-         (entry->id == reached || !hasFlag(entry, Info::FlagAnchor)))
+         (entry->idAsReached == reached || !hasFlag(entry, Info::FlagAnchor)))
     entry = entry->next;
-  return entry->id;
+  return entry->idAsReached;
 }
 
 void FXVWizardDialog::holdButtons() {
@@ -186,7 +188,7 @@ int32_t FXVWizardDialog::onCmdBack(FXObject* sender, uint32_t selector, void* da
     releaseButtons();
     return 0;
   }
-  while (history != nullptr && history->id != target) popHistory();
+  while (history != nullptr && history->idAsReached != target) popHistory();
   if (history != nullptr) popHistory();
   anchorPageId = history != nullptr ? history->anchor : -1;
   if (nextButton != nullptr) nextButton->enable();

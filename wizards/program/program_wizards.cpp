@@ -2,6 +2,10 @@
 
 #include "app/program/program_wizards.h"
 
+#include "wizards/adddisk/add_disk_wizard.h"
 #include "wizards/check/check_image_verb.h"
 
-void registerProgramWizards() { registerCheckImageWizard(); }
+void registerProgramWizards() {
+  registerAddDiskWizard();
+  registerCheckImageWizard();
+}

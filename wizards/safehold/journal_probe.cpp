@@ -10,6 +10,7 @@ class EngineJournal : public JournalProbe {
  public:
   intptr_t lastMarkValue() override { return da_journal_value_at_undo(false, 0); }
   intptr_t undoPosition() override { return reinterpret_cast<intptr_t>(da_engine.undo_mark); }
+  void undoToStart() override { da_set_undo_position(false, true, 0); }
 };
 
 EngineJournal engineJournal;

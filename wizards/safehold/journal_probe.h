@@ -15,6 +15,9 @@ class JournalProbe {
   virtual intptr_t lastMarkValue() = 0;
   // Equal before and after an undo step that changed nothing.
   virtual intptr_t undoPosition() = 0;
+  // Moves the undo position back to the journal's start, dropping every queued operation. A probe
+  // that models no start leaves it alone.
+  virtual void undoToStart() {}
 };
 
 JournalProbe& journal();

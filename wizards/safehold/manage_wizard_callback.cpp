@@ -18,12 +18,27 @@ int FXVManageWizardCallback::OnLockFailed(int partition, int lockFlags, intptr_t
 
 namespace wizards {
 
+namespace {
+
+void dropFileSystems(stddisk& disk) {
+  for (holder* each = disk.partitions.first; each != nullptr; each = each->next)
+    if (each->volume != nullptr) each->volume->drop_file_system();
+}
+
+}  // namespace
+
 bool releaseVolumesOfDisk(int32_t partition) {
   holder* node = partition_by_handle(partition);
   if (node == nullptr || node->disk == nullptr) return false;
-  for (holder* each = node->disk->partitions.first; each != nullptr; each = each->next)
-    if (each->volume != nullptr) each->volume->drop_file_system();
+  dropFileSystems(*node->disk);
   return node->volume == nullptr || node->volume->try_lock();
+}
+
+bool releaseVolumesOnDisk(int32_t disk) {
+  stddisk* found = da_disk_by_handle(disk);
+  if (found == nullptr) return false;
+  dropFileSystems(*found);
+  return true;
 }
 
 }  // namespace wizards

@@ -26,5 +26,8 @@ namespace wizards {
 // file-system driver; then whether the partition's volume can be taken. False when the partition
 // is unknown. Engine data: the engine's thread, or a thread it waits for.
 bool releaseVolumesOfDisk(int32_t partition);
+// Tells the volume handler of every partition on the disk to drop its file-system driver; false
+// when the disk is unknown. The same threads.
+bool releaseVolumesOnDisk(int32_t disk);
 
 }  // namespace wizards

@@ -346,5 +346,52 @@ TEST_F(WizardNavigationTest, ItemListsGoWithTheWizardUnlessKept) {
   SUCCEED();
 }
 
+// Steps mapped onto shared pages: 0 -> page 0, 4 -> 7, 5 -> 8, 7 (an anchor) -> 1, 8 -> 2
+// (transient), in the order 0, 4, 5, 7, 8, 7. Back goes to the step it came from, never to the
+// page's own id, and from the anchor past the loop's transient pages and its own earlier visit.
+class MappedWizard : public RecordingWizard {
+ public:
+  using RecordingWizard::RecordingWizard;
+  int32_t nextPageId(int32_t step) override {
+    switch (step) {
+      case BeforeFirst: return 0;
+      case 0: return 4;
+      case 4: return 5;
+      case 5: return 7;
+      case 7: return loopDone ? End : 8;
+      case 8: return 7;
+      default: return End;
+    }
+  }
+  int32_t mapPageId(int32_t step) override {
+    const std::map<int32_t, int32_t> pages = {{0, 0}, {4, 7}, {5, 8}, {7, 1}, {8, 2}};
+    auto found = pages.find(step);
+    return found != pages.end() ? found->second : End;
+  }
+  bool loopDone = false;
+};
+
+TEST_F(WizardNavigationTest, BackReturnsToTheStepAPageWasReachedUnder) {
+  std::vector<PageScript> scripts(5);
+  MappedWizard wizard(owner(), AllButtons);
+  const PageSpec pages[] = {{0, 0},
+                            {7, 0},
+                            {8, 0},
+                            {1, FXVWizardItemInfo::FlagAnchor | FXVWizardItemInfo::FlagTransient},
+                            {2, FXVWizardItemInfo::FlagTransient}};
+  for (size_t i = 0; i < std::size(pages); ++i) wizard.addPage(pages[i].id, pages[i].flags, scripts[i]);
+  wizard.create();
+  const struct {
+    char button;
+    int32_t step;
+  } presses[] = {{'N', 4}, {'N', 5}, {'N', 7}, {'N', 8}, {'N', 7}, {'B', 5}, {'B', 4}, {'B', 0}};
+  for (const auto& [button, step] : presses) {
+    press(wizard, button);
+    EXPECT_EQ(wizard.getCurrentPageId(), step) << "after " << button;
+  }
+  EXPECT_TRUE(containsInOrder(wizard.calls, {"back 5", "enter 5", "back 4", "enter 4", "back 0"}));
+  wizard.destroy();
+}
+
 }  // namespace
 }  // namespace wiztest
