@@ -147,6 +147,9 @@ class FXVMoverWizard : public FXVWizardDialog {
   int32_t loopCanGoForward(int32_t step, int32_t targetStep);
   void loopEnterPage(int32_t step);
   int32_t loopPageUpdate(FXObject* sender, int32_t step, void* data);
+  // Back from the loop page takes the loop's journal content out; back to the free-region page
+  // ends the pending edit.
+  bool loopCanGoBack(int32_t step, int32_t targetStep);
 
   int32_t onCancel(FXObject* sender, uint32_t selector, void* data);
 
@@ -187,6 +190,8 @@ class FXVMoverWizard : public FXVWizardDialog {
   FXUnicodeString labelText;
   FXVWizardBaseItem* noticeItem = nullptr;
   int32_t loopCount = 0;
+  // The last pass's queue answer: a refused edit stays open until the loop page is left.
+  QueueStatus queueStatus;
   uint8_t callbackPushed = 0;
   uint8_t commitOnFinish = 1;
   std::unique_ptr<FXVMoverCallback> callback;
