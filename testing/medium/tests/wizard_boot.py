@@ -27,7 +27,7 @@ RUN_SECONDS = 3 * BOOT_SECONDS
 # How long a step may take to show its picture (a matching picture ends the wait at once), and how
 # long a step is given to end its painting before its golden is written anew.
 STEP_SECONDS = 60.0
-UPDATE_PAUSE_SECONDS = 5.0
+UPDATE_PAUSE_SECONDS = 3.0
 # The main window's category view, drawn once the window is up: its first group's title bar.
 CATEGORY_TITLE = (228, 100, 120, 16)
 
@@ -56,10 +56,13 @@ class Disks:
         return {path.name: sha256(path) for path in self.paths}
 
 
-def boot(work, disks):
-    """The program on the given disks at 32 bpp with the mouse, not yet started."""
+def boot(work, disks, seconds=RUN_SECONDS):
+    """The program on the given disks at 32 bpp with the mouse, not yet started. Writing the
+    goldens anew pauses at each of them, so the boot is given longer."""
+    if os.environ.get("VELMORA_UPDATE_GOLDENS"):
+        seconds *= 3
     return Machine(kernel(), INITRAMFS, PROFILES["32"], disks.disks, gpm=True,
-                   timeout=RUN_SECONDS, workdir=work, memory_mib=LARGE_PAYLOAD_MIB)
+                   timeout=seconds, workdir=work, memory_mib=LARGE_PAYLOAD_MIB)
 
 
 class WizardScreen(Screen):
