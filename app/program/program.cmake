@@ -24,17 +24,20 @@ add_custom_command(OUTPUT ${app_program_art}
   COMMENT "Embedding the status bar's icon" VERBATIM)
 set_source_files_properties(${app_program_art} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
-# The pictures the program packs, by name.
+# The pictures the program packs, by name (the wizards' pictures are drawn by the target
+# "wizard_art", on which a pack of them depends).
 function(velmora_program_resources out)
   include(${PROJECT_SOURCE_DIR}/appframe/resources/layout_resources.cmake)
   include(${PROJECT_SOURCE_DIR}/app/settings/settings_resources.cmake)
+  include(${PROJECT_SOURCE_DIR}/wizards/art/wizard_art.cmake)
   velmora_layout_files(layout_files)
   velmora_settings_files(settings_files)
+  velmora_wizard_art_files(wizard_art_files)
   set(dialog_art ${PROJECT_SOURCE_DIR}/widgets/dialogs/art)
   file(GLOB shell_art ${PROJECT_SOURCE_DIR}/appframe/shell/art/*.png)
   file(GLOB browser_icons ${PROJECT_SOURCE_DIR}/app/browsers/art/icon_*.png)
   set(${out} ${layout_files} ${settings_files} ${shell_art} ${browser_icons} ${dialog_art}/splash.png ${dialog_art}/banner.png
-    ${dialog_art}/velmora.png ${program_art} PARENT_SCOPE)
+    ${dialog_art}/velmora.png ${program_art} ${wizard_art_files} PARENT_SCOPE)
 endfunction()
 
 # velmora_program_executable(<target> <source>...): a program built as the program is, with its
@@ -46,7 +49,8 @@ function(velmora_program_executable target)
   velmora_program_resources(program_files)
   velmora_resource_pack(${target} FILES ${program_files} ${VELMORA_FONT_FILE}
     ${VELMORA_FONT_DIR}/fonts.xml ${VELMORA_KEYBOARD_FILE} ${VELMORA_MESSAGE_CATALOGUE})
-  add_dependencies(${target}_resource_pack graphics_fonts graphics_keyboard message_catalogue)
+  add_dependencies(${target}_resource_pack graphics_fonts graphics_keyboard message_catalogue
+    wizard_art)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_STRIP} --strip-debug $<TARGET_FILE:${target}>
     COMMENT "Stripping the debug information of ${target}")

@@ -13,6 +13,7 @@
 
 struct FXClassSlot;
 class FXPacker;
+class FXVDaBrowser;
 class FXVFileBrowser;
 class FXVWizardBaseItem;
 class FXVWizardDialog;
@@ -61,6 +62,10 @@ class FXVWizardItemInfo {
   // The same with the file page's user data {browser, selector options}; defined beside the file
   // page, which sits above this library.
   void setFileUserData(FXVFileBrowser* browser, uint32_t options, const FXClassSlot* pageClass);
+  // The same with the archive file page's user data {location browser, source browser (may be
+  // null), options}; defined beside that page.
+  void setUserData(FXVFileBrowser* location, FXVDaBrowser* sources, uint32_t options,
+                   const FXClassSlot* pageClass);
   // Kind 1 with the class; takes over the caller's reference to `data` (may be null) and releases
   // the previous user data.
   void replaceUserData(Processor::RefObject* data, const FXClassSlot* pageClass);

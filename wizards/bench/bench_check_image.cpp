@@ -18,8 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "app/files/file_browser_item.h"
 #include "app/browsing/select_drive_browser.h"
+#include "app/files/file_browser_item.h"
+#include "appframe/message_box_params.h"
 #include "appframe/widget_creators.h"
 #include "core/bench/side_by_side.h"
 #include "disk/da_computer.h"
@@ -39,6 +40,7 @@
 #include "mounting/computer_entry.h"
 #include "mounting/linux_mount_manager.h"
 #include "toolkit/tests/open_display.h"
+#include "toolkit/windows/root_window.h"
 #include "wizards/check/check_image_wizard.h"
 
 namespace {
@@ -180,7 +182,8 @@ std::string CheckThroughTheWizard() {
   ground.lastBoxKind = 0;
   const int32_t answer = wizard.runCheck();
   wizard.destroy();
-  if (answer != 1) return "the wizard's check failed (box kind " + std::to_string(ground.lastBoxKind) + ")";
+  if (answer != 1)
+    return "the wizard's check failed (box kind " + std::to_string(ground.lastBoxKind) + ")";
   return "";
 }
 

@@ -18,8 +18,9 @@
 #include "operations/callback.h"
 #include "toolkit/windows/root_window.h"
 #include "wizards/archive/archive_password_page.h"
+#include "wizards/art/wizard_art.h"
 #include "wizards/check/check_run.h"
-#include "wizards/framework/wizard_file_page.h"
+#include "wizards/imagefile/backup_file_page.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ constexpr uint32_t kFileSelectorMode = 0x609;
 // The password page's single entry.
 constexpr uint32_t kSingleEntry = 1;
 // The engine's start: the engine and the local computer.
-constexpr uint32_t kOpenComputerFlags = 3;
+constexpr uint32_t kCheckOpenComputerFlags = 3;
 constexpr uint32_t kCheckErrorBox = 1;
 constexpr uint32_t kWelcomeOptions = 0x100c00;
 constexpr uint32_t kFootOptions = 0x100400;
@@ -61,14 +62,9 @@ constexpr uint32_t kWelcomeFlags = 0x20001;
 constexpr uint32_t kSummaryFlags = 0x20011;
 constexpr uint32_t kArchivePageFlags = 0x80000;
 
-FXIcon* checkPicture(FXApp* application, const char* name) {
-  return application->loadIconShared(reinterpret_cast<const uint8_t*>(name), 0, 24, 0xFF000000,
-                                     0);
-}
-
 // A text view on top and a hint below it, as the welcome and summary pages show them.
 FXVWizardBaseItem* checkTextPage(const FXUnicodeString& caption, FXVWizardTextView* top,
-                            FXVWizardTextView* foot) {
+                                 FXVWizardTextView* foot) {
   auto* column = new FXVWizardVerticalItem(nullptr, nullptr, caption);
   column->appendChild(top);
   auto* footRow = new FXVWizardHorizontalItem(column, nullptr, FXUnicodeString());
@@ -120,9 +116,9 @@ FXVCheckImageWizard::FXVCheckImageWizard(FXWindow* owner, uint32_t subwizardFlag
     : FXVArchiveWizard(owner, subwizardFlags) {
   setTitle(diskadmin::catalogue(kCheckTitle));
   FXApp* application = getApp();
-  setSideIcon(checkPicture(application, "banner_check.png"));
-  setBannerIcon(checkPicture(application, "image_check.png"));
-  setBannerImage(checkPicture(application, "banner_url.png"));
+  setSideIcon(loadWizardPicture(application, "banner_check.png"));
+  setBannerIcon(loadWizardPicture(application, "image_check.png"));
+  setBannerImage(loadWizardPicture(application, "banner_url.png"));
   setSettingsName(u"CheckImageWizard");
   setHelpTopic(kCheckHelpTopic);
   declarePages();
@@ -138,8 +134,9 @@ void FXVCheckImageWizard::declarePages() {
     welcome.kind = FXVWizardItemInfo::KindChoose;
     welcome.flags = kWelcomeFlags;
     welcome.items =
-        checkTextPage(FXUnicodeString(), new FXVWizardTextView(diskadmin::catalogue(kWelcomeText), kWelcomeOptions),
-                 new FXVWizardTextView(diskadmin::catalogue(kNextText), kFootOptions));
+        checkTextPage(FXUnicodeString(),
+                      new FXVWizardTextView(diskadmin::catalogue(kWelcomeText), kWelcomeOptions),
+                      new FXVWizardTextView(diskadmin::catalogue(kNextText), kFootOptions));
     appendPage(welcome);
 
     FXVWizardItemInfo summary;
@@ -148,8 +145,9 @@ void FXVCheckImageWizard::declarePages() {
     summary.flags = kSummaryFlags;
     summary.caption = diskadmin::catalogue(kSummaryCaption);
     resultView = new FXVWizardTextView(FXUnicodeString(), kResultOptions);
-    summary.items = checkTextPage(summary.caption, resultView,
-                             new FXVWizardTextView(diskadmin::catalogue(kSummaryHint), kFootOptions));
+    summary.items =
+        checkTextPage(summary.caption, resultView,
+                      new FXVWizardTextView(diskadmin::catalogue(kSummaryHint), kFootOptions));
     appendPage(summary);
   }
 
@@ -159,7 +157,8 @@ void FXVCheckImageWizard::declarePages() {
   file.caption = diskadmin::catalogue(kFileCaption);
   file.help = diskadmin::catalogue(kFileDescription);
   file.helpTopic = kFileHelpTopic;
-  file.setFileUserData(locationBrowser, kFileSelectorMode, &FXVWizardFilePage::classSlot);
+  file.replaceUserData(new FXVBackupFilePage::UserData(locationBrowser, nullptr, kFileSelectorMode),
+                       &FXVBackupFilePage::classSlot);
   appendPage(file);
 
   FXVWizardItemInfo passwordPage;
@@ -188,7 +187,8 @@ int32_t FXVCheckImageWizard::decideForward(int32_t nextId) {
   switch (currentPageId) {
     case PageWelcome: {
       auto* application = dynamic_cast<FXVDaApp*>(getApp());
-      return application == nullptr || application->openComputerWithProgress(kOpenComputerFlags)
+      return application == nullptr ||
+                     application->openComputerWithProgress(kCheckOpenComputerFlags)
                  ? 1
                  : 0;
     }
@@ -206,8 +206,10 @@ int32_t FXVCheckImageWizard::leaveFilePage(int32_t nextId) {
   if (nextId == PagePassword) return 1;
   if (!isBackupPlace()) {
     int32_t kind = -1;
-    if (FXVFileBrowserItem* item = locationBrowser->currentFileItem()) kind = item->mediaKind();
-    else if (isTapeDrive()) kind = kTapeLocationKind;
+    if (FXVFileBrowserItem* item = locationBrowser->currentFileItem())
+      kind = item->mediaKind();
+    else if (isTapeDrive())
+      kind = kTapeLocationKind;
     if (kind != -1 && !acceptsLocation(kind)) {
       checkimage::showCheckMessage(this, kCheckErrorBox, diskadmin::catalogue(kLocationRefused));
       return 0;
@@ -223,11 +225,13 @@ void FXVCheckImageWizard::composeSummary() {
   if (resultView == nullptr) return;
   FXVBrowserItem* item = locationBrowser->getCurrentItem();
   FXUnicodeString name;
-  if (auto* file = locationBrowser->currentFileItem()) name = file->description();
-  else if (item != nullptr) name = locationBrowser->getItemText(item);
-  FXUnicodeString text = diskadmin::pattern(
-      kSummaryStep, {MessageArg(1), MessageArg(1), MessageArg(0),
-                     MessageArg(diskadmin::catalogue(kVerifyArchive))});
+  if (auto* file = locationBrowser->currentFileItem())
+    name = file->description();
+  else if (item != nullptr)
+    name = locationBrowser->getItemText(item);
+  FXUnicodeString text =
+      diskadmin::pattern(kSummaryStep, {MessageArg(1), MessageArg(1), MessageArg(0),
+                                        MessageArg(diskadmin::catalogue(kVerifyArchive))});
   text += diskadmin::pattern(kSummaryArchive, {MessageArg(literalMarkup(name))});
   resultView->setText(text);
 }

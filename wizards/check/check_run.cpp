@@ -31,7 +31,6 @@ enum : int {
 };
 enum : uint32_t { kErrorBox = 1, kInformationBox = 2 };
 
-
 // The archive callback raised the flag: the user has seen what stopped the run and answered.
 bool takeArchiveEvent(FXVDaApp& application) {
   auto* stowline = dynamic_cast<StowlineApp*>(&application);
@@ -84,7 +83,8 @@ std::vector<FXUnicodeString> safeholdArchiveNames(i_dir& root) {
   names.erase(std::unique(names.begin(), names.end()), names.end());
   std::vector<FXUnicodeString> texts;
   texts.reserve(names.size());
-  for (const std::u16string& name : names) texts.push_back(FXUnicodeString::fromUtf16(name.c_str()));
+  for (const std::u16string& name : names)
+    texts.push_back(FXUnicodeString::fromUtf16(name.c_str()));
   return texts;
 }
 
@@ -131,7 +131,7 @@ int32_t reportCheck(FXVDaApp& application, FXWindow* parent, const CheckOutcome&
   }
   if (outcome.opened && outcome.result == ArchiveSession::WrongPassword) {
     showCheckMessage(parent, kErrorBox,
-            diskadmin::catalogue(outcome.safehold ? kSafeholdNotChecked : kWrongPassword));
+                     diskadmin::catalogue(outcome.safehold ? kSafeholdNotChecked : kWrongPassword));
     return CheckFailed;
   }
   const FXUnicodeString text =

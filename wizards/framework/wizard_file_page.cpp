@@ -59,6 +59,17 @@ int32_t FXVWizardFilePage::canGoForward() {
 
 void FXVWizardFilePage::onSelectionChanged(const FXVBrowserItem*) {}
 
+void FXVWizardFilePage::showLocationNote(uint32_t) {}
+
+FXVBrowserItem* FXVWizardFilePage::analyseItem(FXVBrowserItem* item) {
+  auto* fileItem = dynamic_cast<FXVFileBrowserItem*>(item);
+  if (fileSelector == nullptr || (item != nullptr && fileItem == nullptr)) {
+    delete item;
+    return nullptr;
+  }
+  return fileSelector->FXVFileSelector::proposeNewItem(fileItem);
+}
+
 int32_t FXVWizardFilePage::isAcceptable(const FXVBrowserItem* item) {
   return fileSelector != nullptr && fileSelector->acceptsItem(item) ? 1 : 0;
 }

@@ -29,8 +29,10 @@ class FXVWizardFilePage : public FXVWizardPage {
     FXVFileBrowser* getBrowser() const { return browser; }
     uint32_t getOptions() const { return options; }
 
-   private:
+   protected:
     ~UserData() override;
+
+   private:
     FXVFileBrowser* browser;
     uint32_t options;
   };
@@ -43,6 +45,12 @@ class FXVWizardFilePage : public FXVWizardPage {
 
   // Called by the selector after it updated its accept state.
   virtual void onSelectionChanged(const FXVBrowserItem* item);
+  // Called by the selector after it updated itself for the browser's change mask, before
+  // onSelectionChanged; nothing by default.
+  virtual void showLocationNote(uint32_t mask);
+  // Turns an item (or none) into the proposed new file: the selector's proposal by default. Takes
+  // and deletes the item; the caller owns the result (null: none). May run on a worker thread.
+  virtual FXVBrowserItem* analyseItem(FXVBrowserItem* item);
   // Makes the selector in the page window.
   virtual void createSelector();
   virtual int32_t isAcceptable(const FXVBrowserItem* item);

@@ -1,4 +1,4 @@
-// The wizard file selector's two hooks into its page.
+// The wizard file selector's hooks into its page.
 #include "wizards/framework/wizard_file_selector.h"
 
 #include "app/files/file_browser.h"
@@ -13,7 +13,18 @@ FXVWizardFileSelector::FXVWizardFileSelector(FXComposite* parent, FXVFileBrowser
 
 void FXVWizardFileSelector::updateFromTarget(uint32_t mask) {
   FXVFileSelector::updateFromTarget(mask);
-  if (page != nullptr) page->onSelectionChanged(getBrowser()->getCurrentItem());
+  if (page == nullptr) return;
+  page->showLocationNote(mask);
+  page->onSelectionChanged(getBrowser()->getCurrentItem());
+}
+
+FXVFileBrowserItem* FXVWizardFileSelector::proposeNewItem(FXVFileBrowserItem* item) {
+  if (page == nullptr) return FXVFileSelector::proposeNewItem(item);
+  FXVBrowserItem* proposed = page->analyseItem(item);
+  if (proposed == nullptr) return nullptr;
+  if (auto* file = dynamic_cast<FXVFileBrowserItem*>(proposed)) return file;
+  delete proposed;
+  return nullptr;
 }
 
 int32_t FXVWizardFileSelector::filterItem(const FXVBrowserItem* item) {

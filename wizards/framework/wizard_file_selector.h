@@ -17,8 +17,10 @@ class FXVWizardFileSelector : public FXVFileSelector {
                         uint32_t selector, uint32_t style, uint32_t options,
                         FXVWizardFilePage* page);
 
-  // The selector's own accept state first, then the page hears of the current item.
+  // The selector's own accept state first, then the page hears of the mask and the current item.
   void updateFromTarget(uint32_t mask) override;
+  // The page's analysis of the item.
+  FXVFileBrowserItem* proposeNewItem(FXVFileBrowserItem* item) override;
   // Whether the item is listed: the page decides.
   virtual int32_t filterItem(const FXVBrowserItem* item);
 

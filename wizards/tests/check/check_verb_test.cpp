@@ -1,14 +1,17 @@
 // The main window's "check_image" verb: the program's window on the headless screen over the
 // scripted engine opens the check-image wizard modally over itself, on its welcome page, and
-// deletes it when it ends.
+// deletes it when it ends. And the check's report in the program, whose archive callback raises
+// the archive-event flag when the user stopped the reading.
 
 #include <gtest/gtest.h>
 
 #include "app/program/verb_handlers.h"
 #include "app/tests/program/program_fixture.h"
 #include "toolkit/text/catalogue_text.h"
+#include "toolkit/windows/root_window.h"
 #include "wizards/check/check_image_verb.h"
 #include "wizards/check/check_image_wizard.h"
+#include "wizards/check/check_run.h"
 
 namespace VELMORA_TEST_FILE {
 namespace {
@@ -53,6 +56,29 @@ TEST_F(CheckVerbTest, OpensTheWizardOverTheMainWindow) {
     EXPECT_EQ(title, fxcataloguetext(2586));
     EXPECT_EQ(program().getModalWindow(), &window);
   });
+}
+
+// An archive event the user answered during the run ends the check silently, whatever the commit
+// answered, and clears the flag; without it the result is reported.
+TEST_F(CheckVerbTest, AnAnsweredArchiveEventEndsTheReportSilently) {
+  start();
+  struct Case {
+    bool event;
+    int32_t result;
+    int32_t answer;
+    size_t boxes;
+  };
+  const Case cases[] = {{true, 0, 0, 0}, {true, 5, 0, 0}, {false, 0, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "event " << c.event << " result " << c.result);
+    boxes.clear();
+    program().setArchiveEventFlag(c.event);
+    checkimage::CheckOutcome outcome;
+    outcome.result = c.result;
+    EXPECT_EQ(checkimage::reportCheck(program(), program().getRootWindow(), outcome), c.answer);
+    EXPECT_FALSE(program().getArchiveEventFlag());
+    EXPECT_EQ(boxes.size(), c.boxes);
+  }
 }
 
 }  // namespace
