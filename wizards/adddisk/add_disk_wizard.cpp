@@ -2,6 +2,7 @@
 
 #include "app/program/verb_handlers.h"
 #include "appframe/velmora_app.h"
+#include "appframe/widget_creators.h"
 #include "appframe/wizard/wizard_button.h"
 #include "appframe/wizard/wizard_item_info.h"
 #include "appframe/wizard/wizard_item_kinds.h"
@@ -33,6 +34,12 @@ FXIcon* loadPicture(FXWindow* owner, const char* name) {
   if (owner == nullptr || owner->getApp() == nullptr) return nullptr;
   return owner->getApp()->loadIconShared(reinterpret_cast<const uint8_t*>(name), 0, kPictureOptions,
                                      kPictureClearColour, 0);
+}
+
+// Through the widgets' box maker, which the program installs and the tests replace.
+uint32_t showBox(FXVMessageBoxParams& request) {
+  if (const auto& makeBox = fxvWidgetCreators().messageBox) return makeBox(request);
+  return showMessageBox(request);
 }
 
 bool isLoopStep(int32_t step) {
@@ -179,12 +186,7 @@ bool FXVAddDiskWizard::canGoBack(int32_t targetStep) {
   const int32_t step = getCurrentPageId();
   // Back from the loop page takes the loop's group out; back to the free-region page closes the
   // pending operation.
-  if (step == StepLoop) {
-    rollBackToMark(MarkLoopEntered);
-    loopCount = 0;
-    freeRegion = 0;
-  }
-  if (targetStep == StepFreeRegion) DaProcessor::Engine().Command(da_cmd::kFinishPending, 0);
+  if (isLoopStep(step) || isLoopStep(targetStep)) loopCanGoBack(step, targetStep);
   if (targetStep == StepWelcome) {
     getApp()->beginWaitCursor();
     da_refresh();
@@ -209,7 +211,7 @@ void FXVAddDiskWizard::onFinish() {
     box.text.append(FXUnicodeString::fromUtf16(u"\n\n"));
     box.text.append(diskadmin::catalogue(RestartText));
   }
-  showMessageBox(box);
+  showBox(box);
   if (restart) getApp()->haltSystem();
 }
 

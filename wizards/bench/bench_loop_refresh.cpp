@@ -1,6 +1,7 @@
-// The loop page's refresh after each queued partition (the free-region walk, the browser's current
-// item, and the reload of the bar graph's and list's browser) on a disk of 60 logical partitions,
-// beside the landed browser items' reload of the same disk. Target: within 2 times.
+// The loop page's refresh after each queued partition (the free-region walk, the work browser's
+// current item, then the bar graph and the partition list filled again) on a disk of 60 logical
+// partitions, beside the landed browser items' reload of the same disk into the same two views.
+// Target: within 2 times.
 //
 // Both run over one in-memory model of the engine behind the operations layer's seam, so the
 // figure is the loop's own cost, not the engine's.
@@ -15,8 +16,11 @@
 #include "diskadmin/bench/headless_da_app.h"
 #include "diskadmin/da_app.h"
 #include "diskadmin/da_browser.h"
+#include "diskadmin/da_graph_view.h"
+#include "diskadmin/da_partition_list.h"
 #include "operations/engine_seam.h"
 #include "toolkit/windows/root_window.h"
+#include "toolkit/windows/shell.h"
 #include "wizards/mover/mover_wizard.h"
 
 namespace {
@@ -62,15 +66,46 @@ void locateDisk(FXVDaBrowser& browser) {
   browser.setLocation(item.get(), false);
 }
 
+// The loop page's two views of a browser, in a shown shell.
+struct LoopViews {
+  explicit LoopViews(FXVDaBrowser* browser) {
+    FXApp* app = browser->getApp();
+    shell = new FXShell(app, 0, 0, 0, 640, 480);
+    graph = new FXVDaGraphView(shell, browser, 0);
+    list = new FXVDaPartitionList(shell, browser, 0);
+    shell->create();
+    shell->show();
+    graph->position(0, 0, 640, 120);
+    list->position(0, 120, 640, 360);
+    refill();
+  }
+  ~LoopViews() { delete shell; }
+  // Both pairs must fill the list with the disk's partitions, or the figures compare nothing.
+  bool showsDisk(benchmark::State& state) const {
+    if (list->countElements() == diskbench::kPartitions) return true;
+    state.SkipWithError("the list does not show the disk's 60 partitions");
+    return false;
+  }
+  void refill() {
+    graph->update(FXVBrowser::ChangeItems);
+    list->update(FXVBrowser::ChangeItems);
+  }
+  FXShell* shell;
+  FXVDaGraphView* graph;
+  FXVDaPartitionList* list;
+};
+
 void BM_LoopPageRefresh(benchmark::State& state) {
   logicalEngine();
   FXVDaApp& application = HeadlessBenchDaApplication();
   LoopWizard wizard(&application);
   wizard.loopCount = 1;
   locateDisk(*wizard.workBrowser);
+  LoopViews views(wizard.workBrowser);
+  if (!views.showsDisk(state)) return;
   for (auto _ : state) {
     wizard.loopEnterPage(kLoopStep);
-    wizard.workBrowser->reload();
+    views.refill();
     benchmark::DoNotOptimize(wizard.freeRegionFound);
   }
   state.SetItemsProcessed(state.iterations() * diskbench::kPartitions);
@@ -82,8 +117,11 @@ void BM_BrowserItemsReload(benchmark::State& state) {
   FXVDaApp& application = HeadlessBenchDaApplication();
   FXVDaBrowser browser(&application, nullptr, 0);
   locateDisk(browser);
+  LoopViews views(&browser);
+  if (!views.showsDisk(state)) return;
   for (auto _ : state) {
     browser.reload();
+    views.refill();
     benchmark::DoNotOptimize(browser.getLocation());
   }
   state.SetItemsProcessed(state.iterations() * diskbench::kPartitions);

@@ -46,15 +46,19 @@ int FXVMoverCallback::OnSectorError(int disk, int operation, int sector, int ext
   if (active.load() != 0) {
     const intptr_t source = sourceDisk.load();
     const intptr_t target = targetDisk.load();
-    if (operation == IoRead && source != 0 && disk == source) pattern = SourceReadErrorText;
-    else if (operation == IoWrite && target != 0 && disk == target) pattern = TargetWriteErrorText;
+    if (operation == IoRead && source != 0 && disk == source)
+      pattern = SourceReadErrorText;
+    else if (operation == IoWrite && target != 0 && disk == target)
+      pattern = TargetWriteErrorText;
   }
   if (pattern == 0) return FXVDaCallback::OnSectorError(disk, operation, sector, extra);
   // Unlike the general question these name the disk by the handle the engine passed.
   const FXUnicodeString text = diskadmin::pattern(pattern, {disk, sector});
-  if (getApp() == nullptr) return wizards::diskErrorAnswer(askMoverBox(nullptr, text, kDiskErrorButtons));
+  if (getApp() == nullptr)
+    return wizards::diskErrorAnswer(askMoverBox(nullptr, text, kDiskErrorButtons));
   FXVDaApp::QuestionScope scope(*getApp());
-  return wizards::diskErrorAnswer(askMoverBox(moverDialogParent(getApp()), text, kDiskErrorButtons));
+  return wizards::diskErrorAnswer(
+      askMoverBox(moverDialogParent(getApp()), text, kDiskErrorButtons));
 }
 
 int FXVMoverCallback::OnLockFailed(int partition, int lockFlags, intptr_t detail) {
@@ -79,8 +83,10 @@ void FXVMoverCallback::OnOperationError(int disk, int partition, int command, in
           powerOff.detail = detail != nullptr ? detail : "";
         }
       }
-      if (getApp() != nullptr) getApp()->requestEngineCancel();
-      else DaProcessor::Engine().Command(da_cmd::kCancel, 1);
+      if (getApp() != nullptr)
+        getApp()->requestEngineCancel();
+      else
+        DaProcessor::Engine().Command(da_cmd::kCancel, 1);
     }
     lastErrorCode = code;
   }
@@ -106,10 +112,13 @@ bool FXVMoverCallback::powerOffAfterCommit() {
     recorded = powerOff;
   }
   const FXUnicodeString detail = diskadmin::fromCodePage(recorded.detail.c_str());
-  askMoverBox(moverDialogParent(getApp()), diskadmin::pattern(PowerOffText, {recorded.code, detail}), 0);
+  askMoverBox(moverDialogParent(getApp()),
+              diskadmin::pattern(PowerOffText, {recorded.code, detail}), 0);
   ::sync();
-  if (getApp() != nullptr) getApp()->powerOff();
-  else GrHalt();
+  if (getApp() != nullptr)
+    getApp()->powerOff();
+  else
+    GrHalt();
   return true;
 }
 
@@ -117,10 +126,14 @@ namespace wizards {
 
 int diskErrorAnswer(uint32_t button) {
   switch (button) {
-    case kRetryButton: return FXVMoverCallback::AnswerRetry;
-    case kSkipButton: return FXVMoverCallback::AnswerSkipSector;
-    case kSkipAllButton: return FXVMoverCallback::AnswerSkipAll;
-    default: return FXVMoverCallback::AnswerAbort;
+    case kRetryButton:
+      return FXVMoverCallback::AnswerRetry;
+    case kSkipButton:
+      return FXVMoverCallback::AnswerSkipSector;
+    case kSkipAllButton:
+      return FXVMoverCallback::AnswerSkipAll;
+    default:
+      return FXVMoverCallback::AnswerAbort;
   }
 }
 

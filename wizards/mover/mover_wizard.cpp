@@ -5,8 +5,11 @@
 
 #include "appframe/browser/browser_item.h"
 #include "appframe/message_box_params.h"
-#include "appframe/wizard/wizard_button.h"
 #include "appframe/widget_creators.h"
+#include "appframe/wizard/wizard_button.h"
+#include "appframe/wizard/wizard_item_info.h"
+#include "appframe/wizard/wizard_page.h"
+#include "toolkit/layout/packer.h"
 #include "disk/da_ids.h"
 #include "diskadmin/da_app.h"
 #include "diskadmin/da_browser.h"
@@ -110,12 +113,11 @@ static const FXMapEntry moverWizardMap[] = {
 };
 FX_REGISTER_ABSTRACT_CLASS(FXVMoverWizard, FXVWizardDialog, moverWizardMap);
 
-FXVMoverWizard::FXVMoverWizard(FXWindow* owner, const FXUnicodeString& title,
-                               FXIcon* bannerImage, FXIcon* sideImage, FXIcon* linkImage)
-    : FXVWizardDialog(owner, title, bannerImage, sideImage, linkImage, FXUnicodeString(),
-                      FXUnicodeString(),
-                      owner->getApp()->hasHelp() ? kStyleWithHelp : kStyleWithoutHelp, 10, 10,
-                      500, 400, 4, 4) {
+FXVMoverWizard::FXVMoverWizard(FXWindow* owner, const FXUnicodeString& title, FXIcon* bannerImage,
+                               FXIcon* sideImage, FXIcon* linkImage)
+    : FXVWizardDialog(
+          owner, title, bannerImage, sideImage, linkImage, FXUnicodeString(), FXUnicodeString(),
+          owner->getApp()->hasHelp() ? kStyleWithHelp : kStyleWithoutHelp, 10, 10, 500, 400, 4, 4) {
   loadStaticData();
   callback = std::make_unique<FXVMoverCallback>(daApp(getApp()));
   const StaticData& data = staticData();
@@ -131,6 +133,13 @@ FXVMoverWizard::FXVMoverWizard(FXWindow* owner, const FXUnicodeString& title,
 }
 
 FXVMoverWizard::~FXVMoverWizard() {
+  // The pages' views hold the browsers: they go before the browsers are released.
+  for (FXVWizardItemInfo* entry = pageList; entry != nullptr; entry = entry->next) {
+    delete entry->pageWindow;
+    entry->pageWindow = nullptr;
+    delete entry->pageObject;
+    entry->pageObject = nullptr;
+  }
   records.clear();
   attentionIcon.reset();
   callback.reset();
@@ -184,11 +193,16 @@ const FXUnicodeString& FXVMoverWizard::fsKindHelp(int32_t row) {
 
 int32_t FXVMoverWizard::mapPageId(int32_t step) {
   switch (step) {
-    case StepWelcome: return PageWelcome;
-    case StepSummary: return PageSummary;
-    case StepLayoutFailed: return PageLayoutFailed;
-    case StepNothingQueued: return PageNothingQueued;
-    default: return AfterLast;
+    case StepWelcome:
+      return PageWelcome;
+    case StepSummary:
+      return PageSummary;
+    case StepLayoutFailed:
+      return PageLayoutFailed;
+    case StepNothingQueued:
+      return PageNothingQueued;
+    default:
+      return AfterLast;
   }
 }
 

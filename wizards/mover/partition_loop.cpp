@@ -160,54 +160,54 @@ void FXVMoverWizard::queuePartitionEdit(bool create, QueueStatus& status) {
 
 namespace {
 
-using Mover = FXVMoverWizard;
+using LoopMover = FXVMoverWizard;
 
 // The loop page a step shows (1 to 6), 0 for a step outside the loop.
-int32_t loopPageOf(Mover& wizard, int32_t step) {
+int32_t loopPageOf(LoopMover& wizard, int32_t step) {
   if (step < 0 || step == INT_MAX) return 0;
   const int32_t page = wizard.mapPageId(step);
-  return page >= Mover::PageLoop && page <= Mover::PageLabel ? page : 0;
+  return page >= LoopMover::PageLoop && page <= LoopMover::PageLabel ? page : 0;
 }
 
 // The step of the loop page, from a step inside the loop: the loop's steps are consecutive.
-int32_t loopStepOf(Mover& wizard, int32_t step) {
-  return step - loopPageOf(wizard, step) + Mover::PageLoop;
+int32_t loopStepOf(LoopMover& wizard, int32_t step) {
+  return step - loopPageOf(wizard, step) + LoopMover::PageLoop;
 }
 
 // A refused edit left open would turn the next pass's page edits into journal entries.
-void closeRefusedEdit(Mover& wizard) {
-  if (wizard.queueStatus.status != Mover::QueueRefused) return;
+void closeRefusedEdit(LoopMover& wizard) {
+  if (wizard.queueStatus.status != LoopMover::QueueRefused) return;
   loopCommand(da_cmd::kFinishPending, 0);
   loopCommand(da_cmd::kJournalOff, 1);
-  wizard.queueStatus = Mover::QueueStatus{};
+  wizard.queueStatus = LoopMover::QueueStatus{};
 }
 
-void queueCollectedPartition(Mover& wizard) {
-  wizard.queueStatus = Mover::QueueStatus{Mover::QueueQueued, 0};
+void queueCollectedPartition(LoopMover& wizard) {
+  wizard.queueStatus = LoopMover::QueueStatus{LoopMover::QueueQueued, 0};
   wizard.queuePartitionEdit(true, wizard.queueStatus);
 }
 
 // What leaving a loop page does; false keeps the wizard on the page.
-bool leaveLoopPage(Mover& wizard, int32_t page) {
+bool leaveLoopPage(LoopMover& wizard, int32_t page) {
   switch (page) {
-    case Mover::PageLoop:
+    case LoopMover::PageLoop:
       closeRefusedEdit(wizard);
       return true;
-    case Mover::PageFreeRegion:
+    case LoopMover::PageFreeRegion:
       wizard.freeRegion = loopQuery(da_qry::kCurrentPartition);
       wizard.startSector = uint32_t(loopQuery(da_qry::kStart));
       return wizard.checkCreatePlace();
-    case Mover::PageFsKind:
+    case LoopMover::PageFsKind:
       loopCommand(da_cmd::kFsType, wizard.fsKind);
       wizard.labelLength = fs_kind_label_length(wizard.fsKind);
       return loopQuery(da_qry::kLastError) == 0;
-    case Mover::PagePartitionType:
+    case LoopMover::PagePartitionType:
       loopCommand(da_cmd::kWantPrimary, wizard.primary);
       return loopQuery(da_qry::kLastError) == 0;
-    case Mover::PageSize:
+    case LoopMover::PageSize:
       if (wizard.labelLength == 0) queueCollectedPartition(wizard);
       return true;
-    case Mover::PageLabel:
+    case LoopMover::PageLabel:
       queueCollectedPartition(wizard);
       return true;
     default:
@@ -216,9 +216,9 @@ bool leaveLoopPage(Mover& wizard, int32_t page) {
 }
 
 // What entering a loop page does; false keeps the wizard where it is.
-bool enterLoopPage(Mover& wizard, int32_t page, int32_t targetStep) {
+bool enterLoopPage(LoopMover& wizard, int32_t page, int32_t targetStep) {
   switch (page) {
-    case Mover::PageLoop:
+    case LoopMover::PageLoop:
       // At the end of a pass the remembered step is the loop page's own.
       if (wizard.getAnchorPageId() == targetStep) {
         ++wizard.loopCount;
@@ -226,10 +226,10 @@ bool enterLoopPage(Mover& wizard, int32_t page, int32_t targetStep) {
       }
       wizard.loopCount = 0;
       return wizard.beginPartitionLoop(wizard.targetDisk());
-    case Mover::PageFsKind:
+    case LoopMover::PageFsKind:
       wizard.refreshFsKindAllowed();
       return true;
-    case Mover::PagePartitionType:
+    case LoopMover::PagePartitionType:
       wizard.primary = int32_t(loopQuery(da_qry::kIsPrimary));
       wizard.typeFixed = uint8_t(loopQuery(da_qry::kOneKindOnly));
       if (wizard.typeFixed == 0) wizard.primary = 0;
@@ -239,7 +239,7 @@ bool enterLoopPage(Mover& wizard, int32_t page, int32_t targetStep) {
   }
 }
 
-void showNotice(FXVWizardBaseItem* notice, bool visible) {
+void showLoopNotice(FXVWizardBaseItem* notice, bool visible) {
   if (notice == nullptr || notice->frame == nullptr) return;
   if (visible)
     notice->frame->show();
@@ -247,18 +247,18 @@ void showNotice(FXVWizardBaseItem* notice, bool visible) {
     notice->frame->hide();
 }
 
-void updateLoopControl(Mover& wizard, int32_t page, FXVWizardBaseSubitem* subitem) {
+void updateLoopControl(LoopMover& wizard, int32_t page, FXVWizardBaseSubitem* subitem) {
   const bool radio = dynamic_cast<FXVWizardRadio*>(subitem) != nullptr;
-  if (page == Mover::PageLoop) {
+  if (page == LoopMover::PageLoop) {
     if (subitem->valuePointer == &wizard.createPartition && wizard.freeRegionFound == 0) {
       wizard.createPartition = 0;
       subitem->writeValue(0);
       subitem->disable();
     }
-  } else if (page == Mover::PageFsKind && radio) {
-    const int32_t row = Mover::fsKindIndex(subitem->index);
-    if (row < Mover::FsKindRows && wizard.fsKindAllowed[row] == 0) subitem->disable();
-  } else if (page == Mover::PagePartitionType && radio) {
+  } else if (page == LoopMover::PageFsKind && radio) {
+    const int32_t row = LoopMover::fsKindIndex(subitem->index);
+    if (row < LoopMover::FsKindRows && wizard.fsKindAllowed[row] == 0) subitem->disable();
+  } else if (page == LoopMover::PagePartitionType && radio) {
     if (wizard.typeFixed != 0 && subitem->index != wizard.primary) subitem->disable();
   }
 }
@@ -302,7 +302,7 @@ bool FXVMoverWizard::loopCanGoBack(int32_t step, int32_t targetStep) {
 
 void FXVMoverWizard::loopEnterPage(int32_t step) {
   const int32_t page = loopPageOf(*this, step);
-  if (page == PageLoop) showNotice(noticeItem, loopCount != 0);
+  if (page == PageLoop) showLoopNotice(noticeItem, loopCount != 0);
   if (page == PageLoop || page == PageFreeRegion) selectFreeRegion();
 }
 

@@ -204,7 +204,10 @@ void AddDiskTest::typeLabel(const std::u16string& label) {
   FXVWizardBaseSubitem* field = findSubitem(
       [](FXVWizardBaseSubitem& subitem) { return dynamic_cast<FXTextField*>(subitem.widget) != nullptr; });
   ASSERT_NE(field, nullptr) << "no label field on step " << step();
-  click(field->widget);
+  auto* text = static_cast<FXTextField*>(field->widget);
+  click(text);
+  // The field shows the previous pass's label: typed over.
+  text->selectWholeText();
   type(label);
 }
 

@@ -66,7 +66,7 @@ class AddDiskTest : public apptest::AppTest {
   void chooseRadio(int32_t value);
   // Types the size of the size page, in bytes, as the size field takes it.
   void setSizeBytes(int64_t bytes);
-  // Types the label on the label page.
+  // Types the label on the label page, over what the field shows.
   void typeLabel(const std::u16string& label);
 
   std::vector<datest::AskedBox> boxes();

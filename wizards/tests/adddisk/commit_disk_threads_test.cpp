@@ -24,6 +24,7 @@ constexpr uint32_t kSmallDisk = 131072;  // 64 MiB
 constexpr uint32_t kBlankDisk = 2097152;  // 1 GiB
 constexpr int64_t kMiB = 1 << 20;
 constexpr char16_t kLabel[] = u"VELMORADATA";
+constexpr char16_t kExtLabel[] = u"velmora-linux";
 
 bool isExtended(uint8_t type) { return type == 0x05 || type == 0x0f || type == 0x85; }
 
@@ -39,7 +40,7 @@ std::vector<dtest::listed> dataPartitions(const std::string& image) {
 class AddDiskCommitTest : public AddDiskTest {
  protected:
   // One pass of the loop from the loop page: the kind, primary when the engine lets the user
-  // choose, the size (0: all the free space) and the label when the kind has one.
+  // choose, the size (0: all the free space) and the label (empty: the kind has none).
   void createPartition(int32_t fsKind, int64_t bytes, const std::u16string& label) {
     ASSERT_EQ(step(), FXVAddDiskWizard::StepLoop);
     ASSERT_EQ(wizard().createPartition, 1);
@@ -97,7 +98,7 @@ TEST_F(AddDiskCommitTest, ABlankDiskGetsLabelledFat32Ext2AndSwap) {
   ASSERT_EQ(step(), FXVAddDiskWizard::StepDisk);
   next();
   createPartition(9, 300 * kMiB, kLabel);
-  createPartition(4, 400 * kMiB, u"");
+  createPartition(4, 400 * kMiB, kExtLabel);
   createPartition(10, 0, u"");
   endLoop();
   ASSERT_EQ(step(), FXVAddDiskWizard::StepSummary);
@@ -106,6 +107,13 @@ TEST_F(AddDiskCommitTest, ABlankDiskGetsLabelledFat32Ext2AndSwap) {
 
   ASSERT_FALSE(boxes().empty());
   EXPECT_EQ(boxes().back().text, std::u16string(CatalogText(FXVAddDiskWizard::PreparedText)));
+  // sfdisk's dump lists the three partitions and nothing else.
+  const vtest::CheckerResult dump = vtest::RunChecker({"sfdisk", "-d", image(1)});
+  ASSERT_EQ(dump.exit_code, 0) << dump.err;
+  size_t lines = 0;
+  for (size_t at = dump.out.find("start="); at != std::string::npos; at = dump.out.find("start=", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 3u) << dump.out;
   const std::vector<dtest::listed> made = dataPartitions(image(1));
   ASSERT_EQ(made.size(), 3u);
   EXPECT_TRUE(made[0].type == 0x0b || made[0].type == 0x0c) << int(made[0].type);
@@ -123,6 +131,7 @@ TEST_F(AddDiskCommitTest, ABlankDiskGetsLabelledFat32Ext2AndSwap) {
   const vtest::CheckerResult extCheck = vtest::RunChecker({"e2fsck", "-fn", ext2});
   EXPECT_EQ(extCheck.exit_code, 0) << extCheck.out << extCheck.err;
   EXPECT_EQ(blkid(ext2, "TYPE").out, "ext2\n");
+  EXPECT_EQ(blkid(ext2, "LABEL").out, "velmora-linux\n");
   EXPECT_EQ(blkid(partitionFile(made[2]), "TYPE").out, "swap\n");
 }
 

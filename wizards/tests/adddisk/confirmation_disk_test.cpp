@@ -36,7 +36,9 @@ TEST_P(ConfirmationTest, NextWaitsForYesAndBackFromTheLoopBringsThePartitionsBac
   ASSERT_NE(disk, nullptr);
   // The engine shows no partitions of a disk of layout letter B.
   const std::vector<dtest::listed> before = dtest::ModelPartitions(*disk);
-  if (GetParam().step == FXVAddDiskWizard::StepConfirm) ASSERT_FALSE(before.empty());
+  if (GetParam().step == FXVAddDiskWizard::StepConfirm) {
+    ASSERT_FALSE(before.empty());
+  }
   startApplication();
   openWizard();
   next();

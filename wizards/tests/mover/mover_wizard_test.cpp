@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <vector>
 
 #include "disk/da_ids.h"
+#include "toolkit/windows/root_window.h"
 #include "wizards/mover/mover_callback.h"
 #include "wizards/tests/mover/mover_fixture.h"
 
@@ -24,7 +26,7 @@ TEST_F(MoverTest, StepsShowTheirPages) {
     int32_t step;
     int32_t page;
   };
-  const Case cases[] = {{0, 0},       {1, 10},      {2, 11},       {3, 12},
+  const Case cases[] = {{0, 0},       {1, 10},       {2, 11},       {3, 12},
                         {4, INT_MAX}, {-1, INT_MAX}, {-7, INT_MAX}, {12, INT_MAX}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
@@ -170,6 +172,59 @@ TEST_F(MoverTest, EndPagesOnlyClose) {
   wizard().onEnterPage(FXVMoverWizard::StepSummary);
   EXPECT_FALSE(wizard().commitsOnFinish());
   EXPECT_TRUE(wizard().canFinish());
+}
+
+}  // namespace
+}  // namespace VELMORA_TEST_FILE
+
+namespace VELMORA_TEST_FILE {
+namespace {
+
+// Every shared page as a step of its own, so each can be entered.
+class EveryPage : public FXVMoverWizard {
+ public:
+  explicit EveryPage(FXWindow* owner)
+      : FXVMoverWizard(owner, FXUnicodeString(), nullptr, nullptr, nullptr) {}
+  int32_t mapPageId(int32_t step) override {
+    return step >= PageLoop && step <= PageNothingQueued ? step : FXVMoverWizard::mapPageId(step);
+  }
+};
+
+TEST_F(MoverTest, EverySharedPageShows) {
+  auto owned = std::make_unique<EveryPage>(da().getRootWindow());
+  EveryPage& pages = *owned;
+  pages.create();
+  for (int32_t id = FXVMoverWizard::PageLoop; id <= FXVMoverWizard::PageNothingQueued; ++id) {
+    SCOPED_TRACE(id);
+    pages.switchToPage(id);
+    EXPECT_EQ(pages.getCurrentPageId(), id);
+    ASSERT_NE(pages.findPage(id), nullptr);
+    EXPECT_NE(pages.findPage(id)->pageWindow, nullptr);
+  }
+  // The loop page's notice is the item the loop shows from its second pass on.
+  EXPECT_NE(pages.noticeItem, nullptr);
+  // The wizard goes while a page with the browsers' views is up.
+  pages.switchToPage(FXVMoverWizard::PageTargetDisk);
+  owned.reset();
+}
+
+}  // namespace
+}  // namespace VELMORA_TEST_FILE
+
+namespace VELMORA_TEST_FILE {
+namespace {
+
+TEST_F(MoverTest, LinuxWarningGoesOnOnlyWithTheFirstButton) {
+  for (uint32_t pressed : {1u, 2u}) {
+    SCOPED_TRACE(pressed);
+    answerBox = [&](const datest::AskedBox&) { return pressed; };
+    EXPECT_EQ(wizard().confirmLinuxWarning(&wizard()), pressed == 1);
+    const datest::AskedBox box = askedBoxes().back();
+    EXPECT_EQ(box.kind, 12u);
+    EXPECT_EQ(box.buttons, 0x10000003u);
+    EXPECT_EQ(box.key, u"LinuxWarning");
+    EXPECT_EQ(box.text, datest::catalogueText(1304));
+  }
 }
 
 }  // namespace

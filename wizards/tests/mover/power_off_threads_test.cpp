@@ -113,8 +113,7 @@ TEST_F(PowerOffTest, FinishPowersOffAfterTheApplicationsCommit) {
   wizard().destroy();
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, PowerOffCase,
-                         ::testing::Values(Case{9, true}, Case{24, false}),
+INSTANTIATE_TEST_SUITE_P(Kinds, PowerOffCase, ::testing::Values(Case{9, true}, Case{24, false}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return info.param.halts ? std::string("FailedCopy")
                                                    : std::string("Kind24");

@@ -10,6 +10,7 @@
 
 #include "disk/da_ids.h"
 #include "disk/stddisk.h"
+#include "diskadmin/da_items.h"
 #include "operations/engine_seam.h"
 #include "wizards/tests/moverloop/loop_fixture.h"
 
@@ -92,6 +93,40 @@ TEST_F(LoopDiskTest, PassesQueueTheirPartitionsOnTheBlankDisk) {
   // Space is left: the next visit offers one more.
   wizard().loopEnterPage(looptest::kLoopStep);
   EXPECT_EQ(wizard().freeRegionFound, 1);
+}
+
+// The gaps disk has two free regions between and after its primaries; the blank disk one.
+TEST_F(LoopDiskTest, TheChosenRegionIsAFreeRegionOfTheWorkDisk) {
+  for (size_t index : {size_t(1), size_t(2)}) {
+    const intptr_t target = disk(index)->handle;
+    ASSERT_TRUE(wizard().beginPartitionLoop(target));
+    wizard().selectFreeRegion();
+    EXPECT_EQ(wizard().freeRegionFound, 1);
+    auto& engine = DaProcessor::Engine();
+    EXPECT_EQ(engine.Query(da_qry::kCurrentPartition), wizard().freeRegion);
+    EXPECT_EQ(engine.Query(da_qry::kCurrentDisk), target);
+    EXPECT_NE(engine.Query(da_qry::kIsFree), 0);
+    const auto start = uint32_t(engine.Query(da_qry::kStart));
+    bool inFree = false;
+    for (const datest::RealBlock& block : datest::realDisks()[index].blocks)
+      if (block.kind == FXVDaBrowserItem::KindUnallocated && start >= block.start &&
+          start - block.start < block.size)
+        inFree = true;
+    EXPECT_TRUE(inFree) << "disk " << index << " start " << start;
+    wizard().loopCanGoBack(looptest::kLoopStep, looptest::kBeforeLoopStep);
+  }
+}
+
+// FAT32 does not fit the blank disk's 32 MiB: the kind falls back to the first the engine takes.
+TEST_F(LoopDiskTest, AKindThatDoesNotFitFallsBackToTheFirstThatDoes) {
+  ASSERT_TRUE(wizard().beginPartitionLoop(disk(1)->handle));
+  wizard().loopEnterPage(looptest::kFreeRegionStep);
+  wizard().fsKind = 9;
+  ASSERT_TRUE(wizard().forward(looptest::kFreeRegionStep, looptest::kFsKindStep));
+  EXPECT_EQ(wizard().fsKindAllowed[FXVMoverWizard::fsKindIndex(9)], 0);
+  EXPECT_NE(wizard().fsKindAllowed[FXVMoverWizard::fsKindIndex(8)], 0);
+  // FAT16 is row 1, the first row the fallback looks at.
+  EXPECT_EQ(wizard().fsKind, 8);
 }
 
 }  // namespace

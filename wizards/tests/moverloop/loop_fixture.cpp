@@ -12,12 +12,15 @@ LoopWizard::LoopWizard(FXApp* application)
 
 int32_t LoopWizard::mapPageId(int32_t step) {
   if (step >= kLoopStep && step <= kLabelStep) return PageLoop + (step - kLoopStep);
+  if (step == kBeforeLoopStep) return PageTargetDisk;
   return FXVMoverWizard::mapPageId(step);
 }
 
 int32_t LoopWizard::nextPageId(int32_t step) {
   if (step >= kLoopStep && step <= kLabelStep) return loopNextStep(step, kAfterLoopStep);
   if (step == kBeforeLoopStep) return kLoopStep;
+  if (step == BeforeFirst) return kBeforeLoopStep;
+  if (step == kAfterLoopStep) return AfterLast;
   return FXVMoverWizard::nextPageId(step);
 }
 

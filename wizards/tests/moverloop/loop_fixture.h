@@ -1,7 +1,7 @@
 #pragma once
 // A mover wizard whose steps 7 to 12 are the partition creation loop, as the add-disk wizard maps
-// them (step 6 stands for the step before the loop, step 3 for the end after it), over the views'
-// fixtures: the scripted three-disk model or the real engine on file-backed disks. GUI thread.
+// them (step 6, its first, shows the target-disk page before the loop; step 3 is the end page
+// after it), over the views' fixtures: the scripted three-disk model or the real engine on file-backed disks. GUI thread.
 
 #include <cstdint>
 #include <map>

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "appframe/wizard/wizard_button.h"
 #include "appframe/wizard/wizard_subitem_choose.h"
 #include "disk/da_ids.h"
 #include "toolkit/windows/shell.h"
@@ -254,6 +255,55 @@ TEST_F(LoopModelTest, ADiskWithoutFreeSpaceClearsAndDisablesTheLoopBox) {
   box.readValue(&wizard().createPartition);
   EXPECT_EQ(wizard().createPartition, 0);
   EXPECT_EQ(wizard().nextPageId(looptest::kLoopStep), looptest::kAfterLoopStep);
+}
+
+struct ControlCase {
+  const char* name;
+  int32_t step;
+  int32_t radioValue;
+  int32_t typeFixed;
+  int32_t primary;
+  bool enabled;
+};
+
+class RadioControlTest : public LoopModelTest, public ::testing::WithParamInterface<ControlCase> {};
+
+// The file-system page's radios follow the kinds the engine accepts, the type page's the type it
+// fixes.
+TEST_P(RadioControlTest, RadiosTheEngineRefusesAreDisabled) {
+  const ControlCase& c = GetParam();
+  for (int32_t row = 0; row < FXVMoverWizard::FsKindRows; ++row)
+    wizard().fsKindAllowed[row] = FXVMoverWizard::fsKindAt(row) == 6 ? 0 : 1;
+  wizard().typeFixed = uint8_t(c.typeFixed);
+  wizard().primary = c.primary;
+  FXShell* holder = makeShell(200, 100);
+  int32_t value = c.radioValue;
+  FXVWizardRadio radio(c.radioValue, FXUnicodeString::fromUtf16(u"Choice"), FXUnicodeString(),
+                       0x108000, &value);
+  radio.createWidget(holder, nullptr, 0);
+  showShell();
+  wizard().loopPageUpdate(radio.widget, c.step, &radio);
+  EXPECT_EQ(radio.widget->isEnabled(), c.enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Radios, RadioControlTest,
+    ::testing::Values(ControlCase{"RefusedKind", looptest::kFsKindStep, 6, 0, 0, false},
+                      ControlCase{"AcceptedKind", looptest::kFsKindStep, 9, 0, 0, true},
+                      ControlCase{"FixedTypeOther", looptest::kTypeStep, 0, 1, 1, false},
+                      ControlCase{"FixedTypeItself", looptest::kTypeStep, 1, 1, 1, true},
+                      ControlCase{"FreeType", looptest::kTypeStep, 0, 0, 1, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoopModelTest, NextOnTheFreeRegionPageFollowsTheChosenRegion) {
+  ASSERT_TRUE(wizard().beginPartitionLoop(datest::kGapsDisk));
+  ASSERT_NE(wizard().getNextButton(), nullptr);
+  for (const auto& [usable, enabled] : {std::pair{0, false}, std::pair{1, true}}) {
+    engine.select(datest::kGapsDisk, 0x322);
+    engine.disks[2].holders[1].answers[224] = usable;
+    wizard().loopPageUpdate(nullptr, looptest::kFreeRegionStep, nullptr);
+    EXPECT_EQ(wizard().getNextButton()->isEnabled(), enabled) << usable;
+  }
 }
 
 }  // namespace
