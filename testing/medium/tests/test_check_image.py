@@ -26,8 +26,8 @@ sys.path.insert(0, str(HERE))
 
 import sample_disks  # noqa: E402
 from test_medium import workdir  # noqa: E402
-from test_program import EXIT_KEYS  # noqa: E402
-from wizard_boot import Disks, WizardScreen, boot  # noqa: E402
+from test_program import EXIT_KEYS, REST, drawn  # noqa: E402
+from wizard_boot import COMMIT_PAUSE_SECONDS, Disks, WizardScreen, boot  # noqa: E402
 
 # Where things stand on the 640 x 480 screen. The tool bar's Check Image button; in the wizard,
 # the archive disk's expander in the file page's tree (its second drive, D:) and, once it is
@@ -38,12 +38,13 @@ ARCHIVE_ROWS = {"damaged": (208, 207), "good": (196, 225)}
 NEXT_BUTTON = (458, 460)
 # The parts of the screen that tell each state, (x, y, width, height): the main window where the
 # wizard stands when it is open; the welcome page's text; the file page's banner; the file page's
-# tree once the drive is open; its name field once an archive is picked; the summary's list; the result boxes.
+# name field once an archive is picked; the summary's list; the result boxes.
 MAIN_BOX = (100, 48, 510, 200)
 WELCOME_BOX = (110, 80, 490, 40)
 FILE_PAGE_BOX = (102, 80, 506, 55)
 NAME_BOX = (186, 388, 398, 16)
-ARCHIVE_ROWS_BOX = (140, 198, 160, 36)
+# The middle of the last archive's name in the tree, drawn once the drive is open.
+LAST_ARCHIVE_TEXT = (172, 220, 40, 8)
 SUMMARY_BOX = (110, 85, 490, 60)
 RESULT_BOXES = {"good": (160, 228, 392, 148), "damaged": (230, 228, 248, 148)}
 
@@ -77,7 +78,8 @@ class CheckImageWizard(unittest.TestCase):
                 self.pick(screen, archive)
                 self.summary(screen, archive)
                 screen.keys("ret")  # Finish runs the check
-                screen.golden(f"check_result_{archive}", RESULT_BOXES[archive])
+                screen.golden(f"check_result_{archive}", RESULT_BOXES[archive],
+                              COMMIT_PAUSE_SECONDS)
                 screen.keys("ret")
                 screen.golden("check_main", MAIN_BOX)
 
@@ -98,7 +100,9 @@ class CheckImageWizard(unittest.TestCase):
     @staticmethod
     def pick(screen, archive):
         screen.click_at(*DRIVE_EXPANDER)
-        screen.golden("check_drive_open", ARCHIVE_ROWS_BOX)
+        screen.point_to(*REST)
+        screen.wait_until("the archives in the tree",
+                          lambda picture: drawn(picture, LAST_ARCHIVE_TEXT))
         screen.click_at(*ARCHIVE_ROWS[archive])
         screen.golden(f"check_name_{archive}", NAME_BOX)
 

@@ -28,6 +28,7 @@ RUN_SECONDS = 3 * BOOT_SECONDS
 # long a step is given to end its painting before its golden is written anew.
 STEP_SECONDS = 60.0
 UPDATE_PAUSE_SECONDS = 3.0
+COMMIT_PAUSE_SECONDS = 30.0
 # The main window's category view, drawn once the window is up: its first group's title bar.
 CATEGORY_TITLE = (228, 100, 120, 16)
 
@@ -79,13 +80,14 @@ class WizardScreen(Screen):
         self.wait_until("the main window", lambda picture: drawn(picture, CATEGORY_TITLE))
         time.sleep(IDLE_SECONDS)
 
-    def golden(self, name, box):
+    def golden(self, name, box, update_pause=UPDATE_PAUSE_SECONDS):
         """Waits until the part of the screen in box equals golden <name>_32.png, the pointer at
-        rest; a mismatch is kept as mismatch_<name>.png in the work folder."""
+        rest; a mismatch is kept as mismatch_<name>.png in the work folder. A step that runs long
+        (a commit) gives a longer update_pause."""
         self.point_to(*REST)
         golden = GOLDEN / f"{name}_32.png"
         if os.environ.get("VELMORA_UPDATE_GOLDENS"):
-            time.sleep(UPDATE_PAUSE_SECONDS)
+            time.sleep(update_pause)
             pictures.write_png(self.shown(box), golden)
             return
         expected = self.without_pointer(pictures.read_picture(golden), box)
