@@ -36,7 +36,7 @@ sys.path.insert(0, str(HERE))
 import sample_disks  # noqa: E402
 from test_medium import BOOT_SECONDS, workdir  # noqa: E402
 from test_program import EXIT_KEYS  # noqa: E402
-from wizard_boot import Disks, WizardScreen, boot  # noqa: E402
+from wizard_boot import COMMIT_PAUSE_SECONDS, Disks, WizardScreen, boot  # noqa: E402
 
 SECTOR = 512
 # The boot with some fifty pages shown and a commit, slow under TCG on a loaded host.
@@ -109,13 +109,15 @@ class AddDiskWizard(unittest.TestCase):
             self.page(screen, "disk")
             self.next(screen, "disk")
             self.page(screen, "loop")
+            # The blank disk as it was: nothing that a cancelled wizard planned is left.
+            screen.golden("adddisk_layout_0", LAYOUT_BOX)
             for index, partition in enumerate(PARTITIONS):
                 self.plan(screen, index, *partition)
                 screen.golden(f"adddisk_layout_{index + 1}", LAYOUT_BOX)
             screen.click_at(*NEXT_BUTTON)
             screen.golden("adddisk_summary", SUMMARY_BOX)
             screen.keys("ret")  # Finish commits
-            screen.golden("adddisk_done", DONE_BOX)
+            screen.golden("adddisk_done", DONE_BOX, COMMIT_PAUSE_SECONDS)
             screen.keys("ret")
             screen.golden("adddisk_main", MAIN_BOX)
 
