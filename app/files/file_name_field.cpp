@@ -173,10 +173,20 @@ int32_t FXVFileNameField::onListClosed(FXObject* sender, uint32_t selector, void
     closeList(nullptr);
     return 1;
   }
+  // A close by the completion comes while the user types: the combo's own take-down would
+  // select the whole text, and the next key would replace what was typed.
+  const int32_t cursor = field->getCursorPos();
+  const int32_t anchor = field->getAnchorPos();
   FXComboBox::onPaneTakenDown(sender, selector, data);
   stopCompletion();
   showHistoryList();
-  if (data != kKeepCursor) cursorToEnd();
+  if (data != kKeepCursor) {
+    cursorToEnd();
+    return 1;
+  }
+  field->setCursorPos(cursor);
+  field->placeAnchor(anchor);
+  field->update();
   return 1;
 }
 

@@ -9,7 +9,6 @@
 #include "app/browsers/tape_items.h"
 #include "app/browsing/select_drive_browser.h"
 #include "app/files/file_browser_item.h"
-#include "appframe/message_box_params.h"
 #include "appframe/wizard/wizard_button.h"
 #include "disk/da_ids.h"
 #include "diskadmin/da_app.h"
@@ -18,7 +17,7 @@
 #include "operations/engine_seam.h"
 #include "toolkit/text/catalogue_text.h"
 #include "widgets/dialogs/message_arg.h"
-#include "widgets/dialogs/message_box.h"
+#include "wizards/archive/wizard_box.h"
 
 namespace {
 
@@ -27,7 +26,6 @@ using Entry = backupmedia::ServicePartitionArchiveEntry;
 
 // The engine's answer to query 34 after the last disk.
 constexpr intptr_t kEndOfDisks = -1;
-constexpr uint32_t kErrorBox = 1;
 
 }  // namespace
 
@@ -53,6 +51,8 @@ FXVBrowserItem* FXVArchiveWizard::currentLocation() const {
 ArchiveSession& FXVArchiveWizard::renewSession() {
   delete session;
   session = new ArchiveSession(dynamic_cast<FXVDaApp*>(getApp()));
+  // The safehold's files live as long as its volume is open, which the place keeps.
+  openedPlace.reset();
   return *session;
 }
 
@@ -62,6 +62,7 @@ bool FXVArchiveWizard::closeArchive() {
     delete session;
   }
   session = nullptr;
+  openedPlace.reset();
   archiveComputer = 0;
   entryName = FXUnicodeString();
   diskFilter = kNoDiskFilter;
@@ -103,8 +104,8 @@ const Entry* FXVArchiveWizard::chooseEntry(const Entry* entries, size_t count) c
 bool FXVArchiveWizard::openSafeholdEntry(const FXVBackupPlaceItem& item) {
   const DaProcessor::BackupPlace* place = item.getPlace();
   if (place == nullptr) return false;
-  // The item keeps its place constant; a copy of it opens the directory.
-  const std::unique_ptr<DaProcessor::BackupPlace> copy(place->Clone());
+  // The item keeps its place constant; a copy of it opens the volume, and stays with the session.
+  std::unique_ptr<DaProcessor::BackupPlace> copy(place->Clone());
   rio_dir* directory = copy->Directory();
   if (directory == nullptr) return false;
   std::vector<Entry> listed;
@@ -116,6 +117,7 @@ bool FXVArchiveWizard::openSafeholdEntry(const FXVBackupPlaceItem& item) {
   FXUnicodeString name;
   serviceRecordName(*chosen, name);
   const bool opened = renewSession().openFile(*directory, name);
+  openedPlace = std::move(copy);
   Engine().Command(da_cmd::kSetBackupSetFilter, intptr_t(chosen->item));
   diskFilter = int32_t(chosen->item);
   entryName = name;
@@ -145,13 +147,7 @@ bool FXVArchiveWizard::openTape(const FXVTapeDriveItem& item) {
   return opened;
 }
 
-void FXVArchiveWizard::showError(const FXUnicodeString& text) {
-  FXVMessageBoxParams box;
-  box.parent = this;
-  box.kind = kErrorBox;
-  box.text = text;
-  showMessageBox(box);
-}
+void FXVArchiveWizard::showError(const FXUnicodeString& text) { showWizardError(this, text); }
 
 bool FXVArchiveWizard::selectArchive() {
   if (session == nullptr) return openArchive() != 0;

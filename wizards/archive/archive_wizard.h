@@ -8,12 +8,16 @@
 // it survives closing the archive and is never logged nor written to the settings. GUI thread.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "imaging/servpart/service_partition_archives.h"
 #include "wizards/archive/subwizard_dialog.h"
 
 class ArchiveSession;
+namespace DaProcessor {
+class BackupPlace;
+}
 class FXVBackupPlaceItem;
 class FXVBrowserItem;
 class FXVFileBrowserItem;
@@ -89,6 +93,9 @@ class FXVArchiveWizard : public FXVSubwizardDialog {
   uint32_t entryId = 0;
 
  private:
+  // The safehold place whose volume the open entry is read from.
+  std::unique_ptr<DaProcessor::BackupPlace> openedPlace;
+
   // A new session in place of the old one.
   ArchiveSession& renewSession();
   bool openSafeholdEntry(const FXVBackupPlaceItem& item);

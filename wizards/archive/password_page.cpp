@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "appframe/message_box_params.h"
 #include "core/md5_crypt.h"
 #include "operations/backup_job.h"
 #include "toolkit/controls/label.h"
@@ -10,8 +9,8 @@
 #include "toolkit/layout/packer.h"
 #include "toolkit/text/catalogue_text.h"
 #include "widgets/dialogs/message_arg.h"
-#include "widgets/dialogs/message_box.h"
 #include "widgets/richtext/text_view.h"
+#include "wizards/archive/wizard_box.h"
 
 namespace passwordpage {
 
@@ -23,7 +22,6 @@ constexpr uint32_t kLabelOptions = 0x100000;
 constexpr int32_t kFramePadding = 4;
 constexpr int32_t kFrameSpacing = 4;
 constexpr int32_t kWidgetPadding = 2;
-constexpr uint32_t kErrorKind = 1;
 
 FXVerticalFrame* verticalFrame(FXComposite* parent, uint32_t hints) {
   return new FXVerticalFrame(parent, hints, 0, 0, 0, 0, kFramePadding, kFramePadding, kFramePadding,
@@ -151,13 +149,7 @@ bool FXVPasswordPage::fitsPasswordLimit(const FXUnicodeString& text) {
   return fits;
 }
 
-void FXVPasswordPage::showError(const FXUnicodeString& text) {
-  FXVMessageBoxParams request;
-  request.parent = pageWindow;
-  request.kind = passwordpage::kErrorKind;
-  request.text = text;
-  showMessageBox(request);
-}
+void FXVPasswordPage::showError(const FXUnicodeString& text) { showWizardError(pageWindow, text); }
 
 void FXVPasswordPage::selectForRetyping() {
   passwordpage::selectWhole(confirmField);

@@ -14,30 +14,27 @@
 #include "mounting/computer_entry.h"
 #include "toolkit/app/app.h"
 #include "toolkit/controls/label.h"
+#include "toolkit/draw/icon.h"
 #include "toolkit/text/catalogue_text.h"
+#include "wizards/art/wizard_art.h"
 
 namespace subwizard {
 
 // The history of recently used locations, in the settings.
 constexpr char16_t kHistoryKey[] = u"FileHistory";
-// The pictures, from the resources by name.
 constexpr char kBannerPicture[] = "banner_url.png";
-constexpr char kArchiveTypePicture[] = "archive_type.png";
-constexpr uint32_t kBannerOptions = 24;
-constexpr uint32_t kPictureClearColour = 0xFF000000;
+constexpr uint32_t kArchiveIconClearColour = 0xFF000000;
 // The location browser's selection mode: a newly current item joins the selection.
 constexpr uint32_t kLocationMode = 2;
+
+// Gives a browser's reference back when building it fails half way.
+struct ReleaseBrowser {
+  void operator()(FXVBrowser* browser) const { browser->Release(); }
+};
 
 FXVelmoraApp* velmoraOf(FXApp* application) {
   auto* velmora = dynamic_cast<FXVelmoraApp*>(application);
   return velmora != nullptr ? velmora : FXVelmoraApp::current();
-}
-
-// The application keeps the picture; null when the resource is missing.
-FXIcon* resourceIcon(FXVelmoraApp* application, const char* name, uint32_t options) {
-  if (application == nullptr) return nullptr;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(name);
-  return application->getResourceIcon(bytes, 0, options, kPictureClearColour, true, 0);
 }
 
 }  // namespace subwizard
@@ -57,8 +54,7 @@ FXVSubwizardDialog::FXVSubwizardDialog(FXWindow* owner, uint32_t flags)
                       FXUnicodeString(), frameStyle(owner, flags), 10, 10, 500, 400, 4, 4),
       subwizardFlags(flags) {
   try {
-    setBannerImage(subwizard::resourceIcon(subwizard::velmoraOf(getApp()),
-                                           subwizard::kBannerPicture, subwizard::kBannerOptions));
+    setBannerImage(loadWizardPicture(getApp(), subwizard::kBannerPicture));
     locationBrowser = createLocationBrowser();
   } catch (...) {
     releaseBrowsers();
@@ -77,18 +73,22 @@ void FXVSubwizardDialog::releaseBrowsers() {
   placeBrowser = nullptr;
   tapeBrowser = nullptr;
   tapeParentItem.reset();
+  if (archiveIcon != nullptr) getApp()->releaseObject(archiveIcon);
+  archiveIcon = nullptr;
 }
 
 FXVSelectDriveBrowser* FXVSubwizardDialog::createLocationBrowser() {
   FXVelmoraApp* application = subwizard::velmoraOf(getApp());
   i_dir* root = GetComputerDirectory();
-  auto* browser = new FXVSelectDriveBrowser(root, application, this, IdLocationChanged);
+  std::unique_ptr<FXVSelectDriveBrowser, subwizard::ReleaseBrowser> browser(
+      new FXVSelectDriveBrowser(root, application, this, IdLocationChanged));
   FXVFileBrowserItem rootItem(root);
 
   const uint32_t placeMode = (subwizardFlags & PlacesDelegateAll) ? PlaceModeAll : PlaceModeDefault;
   placeBrowser = new FXVBackupPlaceBrowser(application);
   browser->attachBrowser(&rootItem, placeBrowser->getRootItem(), placeBrowser, placeMode);
-  if ((subwizardFlags & NoTapeDrives) == 0 && root != nullptr) attachTapeBrowser(browser, root);
+  if ((subwizardFlags & NoTapeDrives) == 0 && root != nullptr)
+    attachTapeBrowser(browser.get(), root);
 
   browser->setKindMask(LocationFilterMode);
   browser->setHistorySection(FXUnicodeString::fromUtf16(subwizard::kHistoryKey));
@@ -98,11 +98,13 @@ FXVSelectDriveBrowser* FXVSubwizardDialog::createLocationBrowser() {
   FileType archives;
   archives.pattern = FXUnicodeString::fromUtf16(u"*");
   archives.pattern += fxcataloguetext(kArchiveExtensionText);
-  archives.icon = subwizard::resourceIcon(application, subwizard::kArchiveTypePicture, 0);
+  archiveIcon = getApp()->loadIcon(fxart_archive_file_icon.bytes, fxart_archive_file_icon.size, 0,
+                                   subwizard::kArchiveIconClearColour, 0);
+  archives.icon = archiveIcon;
   archives.previewFactory = makeBackupFilePreview;
   browser->addFileType(archives);
   browser->setCurrentItem(nullptr, false);
-  return browser;
+  return browser.release();
 }
 
 void FXVSubwizardDialog::attachTapeBrowser(FXVSelectDriveBrowser* browser, i_dir* root) {

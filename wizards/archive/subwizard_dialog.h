@@ -98,4 +98,6 @@ class FXVSubwizardDialog : public FXVWizardDialog {
 
   // Where ".." leads from the tape drives; kept while the tape browser lives.
   std::unique_ptr<FXVFileBrowserItem> tapeParentItem;
+  // The archive file type's picture; the browser's file type points at it.
+  FXIcon* archiveIcon = nullptr;
 };

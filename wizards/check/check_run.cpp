@@ -7,7 +7,6 @@
 #include "app/bridge/archive_session.h"
 #include "app/program/stowline_app.h"
 #include "appframe/message_box_params.h"
-#include "appframe/widget_creators.h"
 #include "core/string.h"
 #include "disk/da_ids.h"
 #include "diskadmin/backup_app.h"
@@ -16,7 +15,7 @@
 #include "imaging/servpart/service_partition_name.h"
 #include "operations/engine_seam.h"
 #include "operations/partition_texts.h"
-#include "widgets/dialogs/message_box.h"
+#include "wizards/archive/wizard_box.h"
 
 namespace checkimage {
 namespace {
@@ -61,9 +60,7 @@ uint32_t showCheckMessage(FXWindow* parent, uint32_t kind, const FXUnicodeString
   request.parent = parent;
   request.kind = kind;
   request.text = text;
-  // The program's box maker, when one is registered, as for the engine's questions.
-  if (const auto& makeBox = fxvWidgetCreators().messageBox) return makeBox(request);
-  return showMessageBox(request);
+  return showWizardBox(request);
 }
 
 std::vector<FXUnicodeString> safeholdArchiveNames(i_dir& root) {

@@ -89,6 +89,18 @@ FXUnicodeString lastComponent(const FXUnicodeString& path) {
                                      int32_t(units.size() - separator - 1));
 }
 
+// Whether the folder's path is the path up to its last separator (a trailing separator of the
+// folder's path aside).
+bool isFolderOf(const FXUnicodeString& folder, const FXUnicodeString& path) {
+  std::u16string_view folderUnits(folder.text(), size_t(folder.length()));
+  const std::u16string_view units(path.text(), size_t(path.length()));
+  const size_t separator = units.find_last_of(u"/\\");
+  if (separator == std::u16string_view::npos) return false;
+  while (!folderUnits.empty() && (folderUnits.back() == u'/' || folderUnits.back() == u'\\'))
+    folderUnits.remove_suffix(1);
+  return folderUnits == units.substr(0, separator);
+}
+
 bool hasNoExtension(const FXUnicodeString& name) {
   const std::u16string_view extension = FXVFileBrowserItem::extensionOf(name);
   return extension.data() == nullptr || extension.empty();
@@ -129,7 +141,7 @@ void FXVBackupFilePage::onShown() {
   if (auto* daApp = dynamic_cast<FXVDaApp*>(FXVelmoraApp::current()))
     daApp->openComputerWithProgress(kOpenComputerFlags);
   if (fileBrowser == nullptr) return;
-  if (fileBrowser->getCurrentItem() == nullptr) restoreLastFile();
+  if (nothingChosen()) restoreLastFile();
   if ((selectorOptions & OptionAnalyseOnEnter) == 0) return;
   const FXVBrowserItem* current = fileBrowser->getCurrentItem();
   FXVBrowserItem* item = current != nullptr ? current->clone() : nullptr;
@@ -140,6 +152,14 @@ void FXVBackupFilePage::onShown() {
   delete item;
 }
 
+// The selector makes its location current when it is created: that is no choice of the user's.
+bool FXVBackupFilePage::nothingChosen() const {
+  const FXVBrowserItem* current = fileBrowser->getCurrentItem();
+  const FXVBrowserItem* location = fileBrowser->getLocation();
+  return current == nullptr ||
+         (location != nullptr && current->relation(location) == FXVBrowserItem::Same);
+}
+
 void FXVBackupFilePage::restoreLastFile() {
   FXRegistry* settings = fileBrowser->getApp() != nullptr ? fileBrowser->getApp()->getRegistry()
                                                            : nullptr;
@@ -148,11 +168,18 @@ void FXVBackupFilePage::restoreLastFile() {
   if (path.empty()) return;
   std::unique_ptr<FXVBrowserItem> item(fileBrowser->findItemByPath(fileBrowser->getRootItem(), path));
   if (item == nullptr) return;
-  // The path leads to the folder (or the place) that holds the last file.
+  // The path leads to the folder that holds the last file, or to the place itself (the safehold,
+  // a tape). A lookup that stopped short of the file's folder leaves the browser where it was.
+  const FXVFileBrowserItem* folder = FXVFileBrowser::asFileItem(item.get());
+  std::unique_ptr<FXVBrowserItem> entry;
+  if (folder != nullptr) {
+    if (!folder->isContainer() || !isFolderOf(folder->getPath(), path)) return;
+    entry.reset(fileBrowser->lookupChild(item.get(), lastComponent(path)));
+    const FXVFileBrowserItem* file = FXVFileBrowser::asFileItem(entry.get());
+    if (file == nullptr || !file->exists()) return;
+  }
   fileBrowser->setLocation(item.get(), true);
   if ((selectorOptions & OptionSelectLastFile) == 0) return;
-  std::unique_ptr<FXVBrowserItem> entry;
-  if (item->isContainer()) entry.reset(fileBrowser->lookupChild(item.get(), lastComponent(path)));
   fileBrowser->selectItem(entry != nullptr ? entry.get() : item.get(), 0, 0, true);
 }
 

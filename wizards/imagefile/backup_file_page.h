@@ -60,6 +60,8 @@ class FXVBackupFilePage : public FXVWizardFilePage {
   FXVDaBrowser* getSourceBrowser() const { return sourceBrowser; }
 
  protected:
+  // No current item, or only the location the selector made current.
+  bool nothingChosen() const;
   // Back to "LastFile": its folder becomes the location, with OptionSelectLastFile the file is
   // selected too.
   void restoreLastFile();

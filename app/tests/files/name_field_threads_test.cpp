@@ -149,6 +149,30 @@ TEST_F(NameFieldTest, CompletionOffersFewMatchesOnceEachAndNoneForMany) {
   }
 }
 
+// A completion that ends without a list (no match here) closes the list while the user types:
+// the caret stays where the typing left it and nothing is selected, so the next key adds to the
+// text instead of replacing it.
+TEST_F(NameFieldTest, ACompletionWithoutAListKeepsTheTypedTextUnselected) {
+  makeField(folderDir.get(), FXVFileNameField::CompleteAfterFind);
+  FXTextField* text = field->getTextField();
+  // The field holds the keyboard focus, as the user's click gives it.
+  text->setFocus();
+  field->handle(field, fxsel(MsgFocusIn, 0), nullptr);
+  ASSERT_TRUE(field->hasFocus());
+  for (const char16_t* typed : {u"few/q", u"few/qu"}) {
+    type(typed);
+    const int32_t end = text->getText().length();
+    text->setCursorPos(end);
+    text->placeAnchor(end);
+    advanceMs(100);
+    ASSERT_TRUE(runUntil([&] { return !field->isDirty(); }));
+    ASSERT_TRUE(completionSettled());
+    EXPECT_FALSE(field->isPaneShown());
+    EXPECT_EQ(text->getCursorPos(), end);
+    EXPECT_EQ(text->getAnchorPos(), end) << "the typed text came back selected";
+  }
+}
+
 TEST_F(NameFieldTest, ChoosingElsewhereShowsTheFullPathAndClearingMovesToItsFolder) {
   makeField(folderDir.get());
   auto at = folderDir->iterate_at(u"backup.vov");

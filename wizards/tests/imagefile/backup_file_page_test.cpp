@@ -14,6 +14,8 @@
 
 namespace VELMORA_TEST_FILE {
 
+using filepagetest::Archive;
+using filepagetest::ArchiveFile;
 using wizardtest::Text;
 
 // The check-image wizard's options: the last file selected, an existing file only.
@@ -30,13 +32,13 @@ FXUnicodeString currentName(FXVFileBrowser* browser) {
 }
 
 TEST_F(BackupFilePageTest, LastFileAndHistoryLastIntoTheNextWizard) {
-  nametest::MakeTree(folder.path(), {"first.vov", "second.vov"});
+  nametest::MakeTree(folder.path(), {ArchiveFile("first"), ArchiveFile("second")});
   makeWizard(kCheckOptions, &FXVBackupFilePage::classSlot);
-  script({[this](FXWindow&) { page()->selectPath(Text(pathOf("second.vov").c_str())); },
+  script({[this](FXWindow&) { page()->selectPath(Text(pathOf(ArchiveFile("second")).c_str())); },
           clickNext(), clickNext()});
   EXPECT_EQ(wizard->execute(kCentred), 1);
-  EXPECT_EQ(setting(u"SETTINGS", u"LastFile"), Text(pathOf("second.vov").c_str()));
-  EXPECT_EQ(setting(u"FileHistory", u"0"), Text(pathOf("second.vov").c_str()));
+  EXPECT_EQ(setting(u"SETTINGS", u"LastFile"), Text(pathOf(ArchiveFile("second")).c_str()));
+  EXPECT_EQ(setting(u"FileHistory", u"0"), Text(pathOf(ArchiveFile("second")).c_str()));
   dropWizard();
 
   // A new wizard with a new browser: the page goes back to the file.
@@ -44,40 +46,42 @@ TEST_F(BackupFilePageTest, LastFileAndHistoryLastIntoTheNextWizard) {
   makeWizard(kCheckOptions, &FXVBackupFilePage::classSlot);
   start(wizard);
   ASSERT_NE(page(), nullptr);
-  EXPECT_EQ(currentName(browser), Text(u"second.vov"));
+  EXPECT_EQ(currentName(browser), Text(Archive(u"second").c_str()));
   EXPECT_TRUE(wizard->getNextButton()->isEnabled());
   EXPECT_FALSE(browser->getHistory().empty());
-  EXPECT_EQ(browser->getHistory().front(), Text(pathOf("second.vov").c_str()));
+  EXPECT_EQ(browser->getHistory().front(), Text(pathOf(ArchiveFile("second")).c_str()));
 }
 
 TEST_F(BackupFilePageTest, MissingLastFileLeavesTheBrowserWhereItWas) {
   app->getRegistry()->writeStringEntry(Text(u"SETTINGS"), Text(u"LastFile"),
-                                       Text(pathOf("gone/away.vov").c_str()));
+                                       Text(pathOf("gone/" + ArchiveFile("away")).c_str()));
   makeWizard(kCheckOptions, &FXVBackupFilePage::classSlot);
   start(wizard);
   ASSERT_NE(page(), nullptr);
-  EXPECT_EQ(currentName(browser), FXUnicodeString());
+  // Nothing chosen: at most the selector's location, which Next does not take.
+  const FXVFileBrowserItem* current = browser->currentFileItem();
+  EXPECT_TRUE(current == nullptr || current->isContainer());
   EXPECT_FALSE(wizard->getNextButton()->isEnabled());
 }
 
 // A typed name without an extension chooses the archive of that name; one with an extension, or
-// a name that is only an extension, stays as typed (".vov" itself is an extension).
+// a number after a dot, stays as typed.
 TEST_F(BackupFilePageTest, TypedNameGetsTheArchiveExtension) {
   struct Case {
-    const char16_t* typed;
-    const char16_t* chosen;
+    std::u16string typed;
+    std::u16string chosen;
   };
-  const Case cases[] = {{u"monday", u"monday.vov"},
+  const Case cases[] = {{u"monday", Archive(u"monday")},
                         {u"monday.img", u"monday.img"},
                         {u"week.2", u"week.2"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.typed, c.typed + std::char_traits<char16_t>::length(c.typed)));
+    SCOPED_TRACE(std::string(c.typed.begin(), c.typed.end()));
     makeWizard(kNewArchiveOptions, &FXVBackupFilePage::classSlot);
     const std::u16string typed = pathOf("") + c.typed;
     script({[this, &typed](FXWindow&) { page()->selectPath(Text(typed.c_str())); }, clickNext(),
             clickNext()});
     EXPECT_EQ(wizard->execute(kCentred), 1);
-    EXPECT_EQ(currentName(browser), Text(c.chosen));
+    EXPECT_EQ(currentName(browser), Text(c.chosen.c_str()));
     EXPECT_EQ(setting(u"SETTINGS", u"LastFile"), Text((pathOf("") + c.chosen).c_str()));
     dropWizard();
     newBrowser();
@@ -94,15 +98,18 @@ class CreateImageFilePageTest : public filepagetest::ArchiveFilePageTest {
     ArchiveFilePageTest::TearDown();
     FXVCreateImageFilePage::setTipShown(false);
   }
-  // One create-image wizard: the page is entered, then Cancel.
+  // One create-image wizard: the page is entered, a name typed, then on to the end.
   void runWizard(std::vector<msgtest::Step> boxSteps) {
     makeWizard(kNewArchiveOptions, &FXVCreateImageFilePage::classSlot);
-    boxSteps.push_back([this](FXWindow&) {
+    const std::u16string typed = pathOf("tip");
+    boxSteps.push_back([this, &typed](FXWindow&) {
       EXPECT_EQ(wizard->getCurrentPageId(), 0);
-      mouseClick(wizard->getCancelButton());
+      page()->selectPath(Text(typed.c_str()));
     });
+    boxSteps.push_back(clickNext());
+    boxSteps.push_back(clickNext());
     script(std::move(boxSteps));
-    wizard->execute(kCentred);
+    EXPECT_EQ(wizard->execute(kCentred), 1);
     dropWizard();
     newBrowser();
   }

@@ -3,10 +3,23 @@
 #include "appframe/wizard/wizard_item_info.h"
 #include "appframe/wizard/wizard_button.h"
 #include "toolkit/io/registry.h"
+#include "toolkit/text/catalogue_text.h"
 
 namespace filepagetest {
 
 using wizardtest::Text;
+
+std::u16string ArchiveExtension() {
+  const FXUnicodeString extension = fxcataloguetext(182);
+  return std::u16string(extension.text(), size_t(extension.length()));
+}
+
+std::u16string Archive(const std::u16string& base) { return base + ArchiveExtension(); }
+
+std::string ArchiveFile(const std::string& base) {
+  const std::u16string extension = ArchiveExtension();
+  return base + std::string(extension.begin(), extension.end());
+}
 
 void ArchiveFilePageTest::SetUp() {
   WizardPagesTest::SetUp();
@@ -17,6 +30,8 @@ void ArchiveFilePageTest::SetUp() {
 void ArchiveFilePageTest::newBrowser() {
   browser = new nametest::TestBrowser(folderDir.get(), &*app);
   browser->setHistorySection(Text(u"FileHistory"));
+  // As the wizards build their location browser: the history read back.
+  browser->loadHistory();
 }
 
 void ArchiveFilePageTest::dropWizard() {
@@ -35,12 +50,13 @@ void ArchiveFilePageTest::TearDown() {
   WizardPagesTest::TearDown();
 }
 
-void ArchiveFilePageTest::makeWizard(uint32_t options, const FXClassSlot* pageClass) {
+void ArchiveFilePageTest::makeWizard(uint32_t options, const FXClassSlot* pageClass,
+                                     FXVDaBrowser* sources) {
   wizard = new wizardtest::NoticeWizard(owner);
   FXVWizardItemInfo filePage;
   filePage.id = 0;
   filePage.caption = Text(u"Where is the archive");
-  filePage.setUserData(browser, nullptr, options, pageClass);
+  filePage.setUserData(browser, sources, options, pageClass);
   wizard->appendPage(filePage);
   FXVWizardItemInfo last;
   last.id = 1;

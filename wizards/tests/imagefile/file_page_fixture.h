@@ -13,6 +13,11 @@
 
 namespace filepagetest {
 
+// The archive file extension of the catalogue (".vrk"), and a name with it.
+std::u16string ArchiveExtension();
+std::u16string Archive(const std::u16string& base);
+std::string ArchiveFile(const std::string& base);
+
 class ArchiveFilePageTest : public wizardtest::WizardPagesTest {
  protected:
   void SetUp() override;
@@ -22,7 +27,7 @@ class ArchiveFilePageTest : public wizardtest::WizardPagesTest {
   // Drops the wizard and its browser.
   void dropWizard();
   // Page 0 the file page of the class with the options, page 1 an empty page.
-  void makeWizard(uint32_t options, const FXClassSlot* pageClass);
+  void makeWizard(uint32_t options, const FXClassSlot* pageClass, FXVDaBrowser* sources = nullptr);
   FXVBackupFilePage* page();
   std::u16string pathOf(const std::string& name) const;
   msgtest::Step clickNext();
