@@ -57,6 +57,16 @@ FXVDaBrowser::FXVDaBrowser(FXVelmoraApp* application, FXObject* target, uint32_t
   changeKindSet(hiddenKinds, 5, false);
 }
 
+bool FXVDaBrowser::rootAtCurrentComputer() {
+  if (root != nullptr) return true;
+  root = makeDaItem(DaProcessor::Engine().Query(da_qry::kCurrentComputer), 0, 0);
+  if (root == nullptr) return false;
+  delete location;
+  location = root->clone();
+  refresh();
+  return true;
+}
+
 FXVDaBrowser::~FXVDaBrowser() {
   if (app == nullptr) return;
   if (--liveBrowserCount == 0) releaseSharedIcons();

@@ -88,6 +88,9 @@ class FXVDaBrowser : public FXVBrowser {
   // Picks the item of the engine's current objects; with the flag makes it the location when it
   // can have children.
   void locateCurrentObject(bool makeLocation);
+  // A browser made while the engine had no current computer has no root: it takes the computer
+  // that is current now as its root and location. Answers whether it has a root.
+  bool rootAtCurrentComputer();
 
   FXObject* getBrowserTarget() const { return target; }
   uint32_t getBrowserMessageId() const { return messageId; }

@@ -1,5 +1,7 @@
 #include "wizards/adddisk/add_disk_wizard.h"
 
+#include <type_traits>
+
 #include "app/program/verb_handlers.h"
 #include "appframe/velmora_app.h"
 #include "appframe/widget_creators.h"
@@ -16,6 +18,8 @@
 
 FX_REGISTER_CLASS_WITH(FXVAddDiskWizard, &FXVMoverWizard::classSlot, nullptr, nullptr, 0);
 
+// File-local helpers under a name of their own: the folder's unity batches join the wizards' files.
+namespace add_disk {
 namespace {
 
 // The pictures' load options and transparent colour.
@@ -50,6 +54,26 @@ bool isConfirmStep(int32_t step) {
   return step == FXVAddDiskWizard::StepConfirm || step == FXVAddDiskWizard::StepConfirmLayoutB;
 }
 
+// A step's engine work runs with the GUI lock given up: the engine asks its callbacks holding its
+// callback stack, and a commit's worker takes that stack before the GUI lock, so the GUI thread
+// must not take the stack while it holds the GUI. The work itself stays on the GUI thread.
+template <typename Work>
+auto withEngineBesideGui(Work&& work) {
+  using Body = std::remove_reference_t<Work>;
+  using Result = decltype(work());
+  static thread_local Body* pending = nullptr;
+  static thread_local Result* answer = nullptr;
+  Result result{};
+  Body* const outerWork = pending;
+  Result* const outerAnswer = answer;
+  pending = &work;
+  answer = &result;
+  FXVelmoraApp::withGuiGivenUp([] { *answer = (*pending)(); });
+  pending = outerWork;
+  answer = outerAnswer;
+  return result;
+}
+
 // The application's busy state around a step's engine work.
 class BusyScope {
  public:
@@ -68,30 +92,33 @@ class BusyScope {
 };
 
 }  // namespace
+}  // namespace add_disk
 
 FXVAddDiskWizard::FXVAddDiskWizard(FXWindow* owner)
     : FXVMoverWizard(owner, diskadmin::catalogue(TitleText),
-                     loadPicture(owner, "banner_add_hdd.png"),
-                     loadPicture(owner, "image_operation_disk_add.png"),
-                     loadPicture(owner, "banner_url.png")) {
+                     add_disk::loadPicture(owner, "banner_add_hdd.png"),
+                     add_disk::loadPicture(owner, "image_operation_disk_add.png"),
+                     add_disk::loadPicture(owner, "banner_url.png")) {
   setHelpTopic(HelpTopic);
   addWelcomePage();
 }
 
 void FXVAddDiskWizard::addWelcomePage() {
   auto* welcome = new FXVWizardVerticalItem(nullptr, nullptr, FXUnicodeString());
-  welcome->appendChild(new FXVWizardTextView(diskadmin::catalogue(WelcomeText), kWelcomeTextOptions));
+  welcome->appendChild(
+      new FXVWizardTextView(diskadmin::catalogue(WelcomeText), add_disk::kWelcomeTextOptions));
   auto* line = new FXVWizardHorizontalItem(welcome, nullptr, FXUnicodeString());
-  line->setLayoutFlags(kWelcomeLineLayout);
-  line->appendChild(new FXVWizardTextView(diskadmin::catalogue(WelcomeLineText), kWelcomeLineOptions));
+  line->setLayoutFlags(add_disk::kWelcomeLineLayout);
+  line->appendChild(
+      new FXVWizardTextView(diskadmin::catalogue(WelcomeLineText), add_disk::kWelcomeLineOptions));
   FXVWizardItemInfo page;
   page.id = PageWelcome;
-  page.flags = kWelcomeFlags;
+  page.flags = add_disk::kWelcomeFlags;
   page.items = welcome;
   appendPage(page);
 }
 
-int32_t FXVAddDiskWizard::nextPageId(int32_t step) {
+int32_t FXVAddDiskWizard::nextStep(int32_t step) {
   switch (step) {
     case BeforeFirst:
       return StepWelcome;
@@ -108,7 +135,7 @@ int32_t FXVAddDiskWizard::nextPageId(int32_t step) {
     default:
       break;
   }
-  if (!isLoopStep(step)) return AfterLast;
+  if (!add_disk::isLoopStep(step)) return AfterLast;
   // The journal is only asked when the loop ends.
   const bool ends = step == StepLoop && createPartition == 0;
   return loopNextStep(step, ends && journalHoldsOperation() ? StepSummary : StepNothingQueued);
@@ -125,24 +152,45 @@ int32_t FXVAddDiskWizard::mapPageId(int32_t step) {
     default:
       break;
   }
-  if (isLoopStep(step)) return PageLoop + (step - StepLoop);
+  if (add_disk::isLoopStep(step)) return PageLoop + (step - StepLoop);
   return FXVMoverWizard::mapPageId(step);
 }
 
 int32_t FXVAddDiskWizard::canGoForward(int32_t targetStep) {
-  BusyScope busy(getApp());
+  add_disk::BusyScope busy(getApp());
   const int32_t step = getCurrentPageId();
-  if (!leaveStep(step)) return 0;
-  return enterStep(step, targetStep) ? 1 : 0;
+  return add_disk::withEngineBesideGui(
+      [&] { return leaveStep(step) && enterStep(step, targetStep) ? 1 : 0; });
+}
+
+int32_t FXVAddDiskWizard::nextPageId(int32_t step) {
+  return add_disk::withEngineBesideGui([&] { return nextStep(step); });
+}
+
+void FXVAddDiskWizard::onEnterPage(int32_t step) {
+  add_disk::withEngineBesideGui([&] {
+    enterPage(step);
+    return true;
+  });
+}
+
+int32_t FXVAddDiskWizard::onPageUpdate(FXObject* sender, int32_t step, void* data) {
+  return add_disk::withEngineBesideGui([&] { return updatePageControl(sender, step, data); });
+}
+
+bool FXVAddDiskWizard::canGoBack(int32_t targetStep) {
+  return add_disk::withEngineBesideGui([&] { return goBack(targetStep); });
 }
 
 bool FXVAddDiskWizard::leaveStep(int32_t step) {
   if (step == StepWelcome) return startWizard();
   if (step == StepDisk) {
+    // The disk views tell only their browser of a change, so Next is not always disabled in time.
+    if (targetDisk() <= 0) return false;
     DaProcessor::Engine().Command(da_cmd::kSelectDisk, targetDisk());
     showChosenDiskInWorkBrowser();
   }
-  if (isConfirmStep(step)) {
+  if (add_disk::isConfirmStep(step)) {
     const intptr_t disk = targetDisk();
     if (confirmed == 1 && !isDiskEmpty(disk) && !clearDisk(disk)) return false;
   }
@@ -152,7 +200,8 @@ bool FXVAddDiskWizard::leaveStep(int32_t step) {
 bool FXVAddDiskWizard::enterStep(int32_t step, int32_t targetStep) {
   if (targetStep == StepDisk) diskBrowser->resetKindFilter(true, false);
   // The loop's own pages, and the loop page entered from the disk or a confirmation.
-  if (isLoopStep(step) || isLoopStep(targetStep)) return loopCanGoForward(step, targetStep) != 0;
+  if (add_disk::isLoopStep(step) || add_disk::isLoopStep(targetStep))
+    return loopCanGoForward(step, targetStep) != 0;
   return true;
 }
 
@@ -160,40 +209,41 @@ void FXVAddDiskWizard::showChosenDiskInWorkBrowser() {
   workBrowser->setLocation(diskBrowser->getCurrentItem(), false);
 }
 
-void FXVAddDiskWizard::onEnterPage(int32_t step) {
+void FXVAddDiskWizard::enterPage(int32_t step) {
   if (step == StepDisk) {
     if (workDisk() == 0) showChosenDiskInWorkBrowser();
     auto& engine = DaProcessor::Engine();
     engine.Command(da_cmd::kSelectDisk, workDisk());
     engine.Command(da_cmd::kListDiskFilter, workDisk());
   }
-  if (isLoopStep(step)) loopEnterPage(step);
+  if (add_disk::isLoopStep(step)) loopEnterPage(step);
   FXVMoverWizard::onEnterPage(step);
 }
 
-int32_t FXVAddDiskWizard::onPageUpdate(FXObject* sender, int32_t step, void* data) {
+int32_t FXVAddDiskWizard::updatePageControl(FXObject* sender, int32_t step, void* data) {
   FXVWizardButton* next = getNextButton();
-  if (step == StepDisk || isConfirmStep(step)) {
+  if (step == StepDisk || add_disk::isConfirmStep(step)) {
     const bool ready = step == StepDisk ? targetDisk() > 0 : confirmed == 1;
     if (next != nullptr) ready ? next->enable() : next->disable();
     return 1;
   }
-  if (isLoopStep(step)) return loopPageUpdate(sender, step, data);
+  if (add_disk::isLoopStep(step)) return loopPageUpdate(sender, step, data);
   return FXVMoverWizard::onPageUpdate(sender, step, data);
 }
 
-bool FXVAddDiskWizard::canGoBack(int32_t targetStep) {
+bool FXVAddDiskWizard::goBack(int32_t targetStep) {
   const int32_t step = getCurrentPageId();
   // Back from the loop page takes the loop's group out; back to the free-region page closes the
   // pending operation.
-  if (isLoopStep(step) || isLoopStep(targetStep)) loopCanGoBack(step, targetStep);
+  if (add_disk::isLoopStep(step) || add_disk::isLoopStep(targetStep))
+    loopCanGoBack(step, targetStep);
   if (targetStep == StepWelcome) {
     getApp()->beginWaitCursor();
     da_refresh();
     getApp()->endWaitCursor();
   }
   // The disk's partitions come back.
-  if (isConfirmStep(targetStep) && confirmed == 1) rollBackToMark(MarkDiskCleared);
+  if (add_disk::isConfirmStep(targetStep) && confirmed == 1) rollBackToMark(MarkDiskCleared);
   FXVMoverWizard::canGoBack(targetStep);
   return true;
 }
@@ -204,14 +254,14 @@ void FXVAddDiskWizard::onFinish() {
   if (commitJournal(0, targetDisk()) != 0) return;
   FXVMessageBoxParams box;
   box.parent = getOwner();
-  box.kind = kInformationBox;
+  box.kind = add_disk::kInformationBox;
   box.text = diskadmin::catalogue(PreparedText);
   const bool restart = DaProcessor::Engine().Query(da_qry::kNeedsRestart) != 0;
   if (restart) {
     box.text.append(FXUnicodeString::fromUtf16(u"\n\n"));
     box.text.append(diskadmin::catalogue(RestartText));
   }
-  showBox(box);
+  add_disk::showBox(box);
   if (restart) getApp()->haltSystem();
 }
 

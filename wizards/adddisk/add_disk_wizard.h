@@ -52,6 +52,11 @@ class FXVAddDiskWizard : public FXVMoverWizard {
 
  private:
   void addWelcomePage();
+  // The framework operations' bodies, run with the GUI lock given up.
+  int32_t nextStep(int32_t step);
+  void enterPage(int32_t step);
+  int32_t updatePageControl(FXObject* sender, int32_t step, void* data);
+  bool goBack(int32_t targetStep);
   // The actions of leaving the current step, then those of entering the target; false: stay.
   bool leaveStep(int32_t step);
   bool enterStep(int32_t step, int32_t targetStep);

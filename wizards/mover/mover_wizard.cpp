@@ -234,6 +234,9 @@ bool FXVMoverWizard::canFinish() { return true; }
 bool FXVMoverWizard::startWizard() {
   FXVDaApp* app = daApp(getApp());
   if (app != nullptr && !app->openComputerWithProgress(kComputerWithProgress)) return false;
+  // The first wizard of a run may have made its browsers before the computer was attached.
+  for (FXVDaBrowser* browser : {sourceBrowser, diskBrowser, workBrowser})
+    if (browser != nullptr) browser->rootAtCurrentComputer();
   if (callbackPushed == 0) {
     callbackPushed = 1;
     DaProcessor::PushCallback(callback.get());
@@ -242,11 +245,15 @@ bool FXVMoverWizard::startWizard() {
     tellUser(this, kTooFewDisksText, kTooFewDisksCaption);
     return false;
   }
+  // A partition left current (the main window's choice, an earlier wizard's loop) would make the
+  // located object that partition instead of the disk.
   if (sourceBrowser != nullptr) {
     daCommand(da_cmd::kSelectNthDisk, 1);
+    daCommand(da_cmd::kSelectPartition, 0);
     sourceBrowser->locateCurrentObject(false);
   }
   daCommand(da_cmd::kSelectNthDisk, 2);
+  daCommand(da_cmd::kSelectPartition, 0);
   diskBrowser->locateCurrentObject(false);
   disableHugeDisks(diskBrowser);
   return true;

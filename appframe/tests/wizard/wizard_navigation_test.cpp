@@ -379,7 +379,8 @@ TEST_F(WizardNavigationTest, BackReturnsToTheStepAPageWasReachedUnder) {
                             {8, 0},
                             {1, FXVWizardItemInfo::FlagAnchor | FXVWizardItemInfo::FlagTransient},
                             {2, FXVWizardItemInfo::FlagTransient}};
-  for (size_t i = 0; i < std::size(pages); ++i) wizard.addPage(pages[i].id, pages[i].flags, scripts[i]);
+  for (size_t i = 0; i < std::size(pages); ++i)
+    wizard.addPage(pages[i].id, pages[i].flags, scripts[i]);
   wizard.create();
   const struct {
     char button;

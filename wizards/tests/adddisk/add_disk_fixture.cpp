@@ -55,6 +55,7 @@ class AddDiskTest::Engine : public dtest::ApplyTest {
  public:
   using ApplyTest::Disk;
   using ApplyTest::Image;
+  using ApplyTest::Partitions;
   using ApplyTest::Region;
   using ApplyTest::SetUp;
   using ApplyTest::TearDown;
@@ -73,12 +74,7 @@ void AddDiskTest::SetUp() {
 }
 
 void AddDiskTest::TearDown() {
-  if (wizard_ != nullptr) {
-    wizard_->destroy();
-    delete wizard_;
-    wizard_ = nullptr;
-    turn();
-  }
+  closeWizard();
   if (applicationUp) {
     application_->destroy();
     application_.reset();
@@ -113,6 +109,8 @@ void AddDiskTest::startApplication() {
 
 std::string AddDiskTest::image(int index) const { return engine->Image(index); }
 
+std::vector<holder*> AddDiskTest::partitionsOf(stddisk* disk) { return Engine::Partitions(disk); }
+
 std::string AddDiskTest::region(int index, uint32_t start, uint32_t size) {
   return engine->Region(index, start, size);
 }
@@ -124,6 +122,14 @@ FXVAddDiskWizard& AddDiskTest::openWizard() {
   wizard_->layout();
   turn();
   return *wizard_;
+}
+
+void AddDiskTest::closeWizard() {
+  if (wizard_ == nullptr) return;
+  wizard_->destroy();
+  delete wizard_;
+  wizard_ = nullptr;
+  turn();
 }
 
 int32_t AddDiskTest::step() const { return wizard_->getCurrentPageId(); }
@@ -201,8 +207,9 @@ void AddDiskTest::setSizeBytes(int64_t bytes) {
 }
 
 void AddDiskTest::typeLabel(const std::u16string& label) {
-  FXVWizardBaseSubitem* field = findSubitem(
-      [](FXVWizardBaseSubitem& subitem) { return dynamic_cast<FXTextField*>(subitem.widget) != nullptr; });
+  FXVWizardBaseSubitem* field = findSubitem([](FXVWizardBaseSubitem& subitem) {
+    return dynamic_cast<FXTextField*>(subitem.widget) != nullptr;
+  });
   ASSERT_NE(field, nullptr) << "no label field on step " << step();
   auto* text = static_cast<FXTextField*>(field->widget);
   click(text);

@@ -20,6 +20,7 @@
 class FXVAddDiskWizard;
 class FXVWizardBaseSubitem;
 class FXWindow;
+class holder;
 class stddisk;
 
 namespace adddisktest {
@@ -44,12 +45,16 @@ class AddDiskTest : public apptest::AppTest {
   void startApplication();
   AddDiskApp& da() { return *application_; }
   std::string image(int index) const;
+  // The disk's partitions in list order.
+  static std::vector<holder*> partitionsOf(stddisk* disk);
   // A file of its own holding those sectors of the image, for the tools that take no offset.
   std::string region(int index, uint32_t start, uint32_t size);
 
   // The wizard, created and shown at the screen's corner on its welcome page.
   FXVAddDiskWizard& openWizard();
   FXVAddDiskWizard& wizard() { return *wizard_; }
+  // Destroys and deletes the wizard, as the verb does when it returns.
+  void closeWizard();
   int32_t step() const;
   bool nextEnabled() const;
   void next();

@@ -111,7 +111,8 @@ TEST_F(AddDiskCommitTest, ABlankDiskGetsLabelledFat32Ext2AndSwap) {
   const vtest::CheckerResult dump = vtest::RunChecker({"sfdisk", "-d", image(1)});
   ASSERT_EQ(dump.exit_code, 0) << dump.err;
   size_t lines = 0;
-  for (size_t at = dump.out.find("start="); at != std::string::npos; at = dump.out.find("start=", at + 1))
+  for (size_t at = dump.out.find("start="); at != std::string::npos;
+       at = dump.out.find("start=", at + 1))
     ++lines;
   EXPECT_EQ(lines, 3u) << dump.out;
   const std::vector<dtest::listed> made = dataPartitions(image(1));

@@ -2,15 +2,25 @@
 // asks for confirmation (page 8, page 9 for a disk of layout letter B) and Next waits for the
 // answer yes; an empty disk goes straight to the loop page; Back from the loop page to the
 // confirmation takes the partitions' deletion out of the journal, as the engine's operation list
-// (commands 123 and 124) shows. On the loop, the label page follows the size page only for file
-// systems that have labels.
+// (commands 123 and 124) shows; a loop left with nothing queued ends on the page whose Finish
+// commits nothing. On the loop, the label page follows the size page only for file systems that
+// have labels.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "appframe/wizard/wizard_button.h"
+#include "appframe/wizard/wizard_subitem.h"
+#include "appframe/browser/browser_item.h"
+#include "disk/da_engine.h"
+#include "disk/da_ids.h"
+#include "disk/holder.h"
 #include "disk/tests/disk_fixture.h"
+#include "diskadmin/da_browser.h"
 #include "wizards/adddisk/add_disk_wizard.h"
 #include "wizards/tests/adddisk/add_disk_fixture.h"
 
@@ -92,6 +102,99 @@ TEST_F(AddDiskTest, AnEmptyDiskGoesStraightToTheLoopWithNothingToCommit) {
   EXPECT_EQ(step(), FXVAddDiskWizard::StepDisk);
 }
 
+// Leaving the loop with nothing queued leads to the end page; Finish there only closes the wizard.
+TEST_F(AddDiskTest, AnEmptyLoopEndsOnThePageThatCommitsNothing) {
+  addDisk(kDiskSectors, "label: dos\nstart=2048, size=65536, type=83\n");
+  addDisk(kDiskSectors, "");
+  startApplication();
+  openWizard();
+  next();
+  next();
+  ASSERT_EQ(step(), FXVAddDiskWizard::StepLoop);
+  FXVWizardBaseSubitem* box = findSubitem([this](FXVWizardBaseSubitem& subitem) {
+    return subitem.valuePointer == &wizard().createPartition && subitem.widget != nullptr;
+  });
+  ASSERT_NE(box, nullptr);
+  click(box->widget);
+  ASSERT_EQ(wizard().createPartition, 0);
+  next();
+  ASSERT_EQ(step(), FXVAddDiskWizard::StepNothingQueued);
+  EXPECT_FALSE(wizard().commitsOnFinish());
+  next();
+  EXPECT_EQ(step(), FXVAddDiskWizard::AfterLast);
+  EXPECT_EQ(da().dialogsMade, 0);
+  EXPECT_TRUE(boxes().empty());
+  // The blank disk did not even get a partition table.
+  std::ifstream blank(image(1), std::ios::binary);
+  std::string first(512, '\1');
+  blank.read(first.data(), std::streamsize(first.size()));
+  EXPECT_EQ(first, std::string(512, '\0'));
+}
+
+// Cancel on the loop page leaves nothing behind that a second opening would see: it preselects
+// the second disk again and goes from it straight to the loop.
+TEST_F(AddDiskTest, ASecondOpeningAfterCancelOnTheLoopStartsAfresh) {
+  addDisk(kDiskSectors, "label: dos\nstart=2048, size=65536, type=83\n");
+  stddisk* blank = addDisk(kDiskSectors, "");
+  startApplication();
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening);
+    openWizard();
+    next();
+    ASSERT_EQ(step(), FXVAddDiskWizard::StepDisk);
+    EXPECT_EQ(wizard().targetDisk(), intptr_t(blank->handle));
+    next();
+    ASSERT_EQ(step(), FXVAddDiskWizard::StepLoop);
+    click(wizard().getCancelButton());
+    EXPECT_FALSE(FXVAddDiskWizard::journalHoldsOperation());
+    closeWizard();
+  }
+}
+
+// The program starts its engine without a computer: the first wizard is made before Next on its
+// welcome page attaches one. Its disk page still lists every disk of that computer.
+TEST_F(AddDiskTest, AWizardMadeBeforeTheComputerIsAttachedListsItsDisks) {
+  addDisk(kDiskSectors, "label: dos\nstart=2048, size=65536, type=83\n");
+  stddisk* blank = addDisk(kDiskSectors, "");
+  startApplication();
+  da_command(da_cmd::kSelectComputer, 0);
+  ASSERT_EQ(da_query(da_qry::kCurrentComputer), 0);
+  openWizard();
+  next();
+  ASSERT_EQ(step(), FXVAddDiskWizard::StepDisk);
+  EXPECT_EQ(wizard().targetDisk(), intptr_t(blank->handle));
+  std::unique_ptr<FXVBrowserIterator> disks(wizard().getDiskBrowser()->createIterator(nullptr, 1));
+  ASSERT_NE(disks, nullptr);
+  int listed = 0;
+  for (; disks->isValid(); disks->next()) ++listed;
+  EXPECT_EQ(listed, 2);
+}
+
+// A partition left current in the engine (the main window's choice, or a cancelled wizard's loop)
+// does not change which disk the wizard preselects; without a chosen disk Next stays on the page.
+TEST_F(AddDiskTest, APartitionCurrentInTheEngineLeavesTheSecondDiskPreselected) {
+  stddisk* partitioned = addDisk(kDiskSectors, "label: dos\nstart=2048, size=65536, type=83\n");
+  stddisk* blank = addDisk(kDiskSectors, "");
+  startApplication();
+  const std::vector<holder*> partitions = partitionsOf(partitioned);
+  ASSERT_FALSE(partitions.empty());
+  da_command(da_cmd::kSelectPartitionByHandle, partitions.front()->get_handle());
+  ASSERT_NE(da_query(da_qry::kCurrentPartition), 0);
+  openWizard();
+  next();
+  ASSERT_EQ(step(), FXVAddDiskWizard::StepDisk);
+  EXPECT_EQ(wizard().targetDisk(), intptr_t(blank->handle));
+  EXPECT_TRUE(nextEnabled());
+  // Without a chosen disk Next stays.
+  wizard().getDiskBrowser()->setCurrentItem(nullptr, true);
+  ASSERT_EQ(wizard().targetDisk(), 0);
+  next();
+  EXPECT_EQ(step(), FXVAddDiskWizard::StepDisk);
+  wizard().getDiskBrowser()->locateCurrentObject(false);
+  next();
+  EXPECT_EQ(step(), FXVAddDiskWizard::StepLoop);
+}
+
 struct LabelCase {
   int32_t fsKind;
   int32_t stepAfterSize;
@@ -124,7 +227,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LabelPageTest,
                                            LabelCase{10, FXVAddDiskWizard::StepLoop},
                                            LabelCase{9, FXVAddDiskWizard::StepLabel},
                                            LabelCase{4, FXVAddDiskWizard::StepLabel}),
-                         [](const auto& info) { return "Kind" + std::to_string(info.param.fsKind); });
+                         [](const auto& info) {
+                           return "Kind" + std::to_string(info.param.fsKind);
+                         });
 
 }  // namespace
 }  // namespace VELMORA_TEST_FILE
