@@ -110,6 +110,7 @@ FXVDaApp* daApp(FXApp* application) { return dynamic_cast<FXVDaApp*>(application
 
 static const FXMapEntry moverWizardMap[] = {
     fxmapentry<&FXVMoverWizard::onCancel>(MsgCommand, FXVMoverWizard::IdMoverCancel),
+    fxmapentry<&FXVMoverWizard::onCloseWindow>(MsgClose, 0),
 };
 FX_REGISTER_ABSTRACT_CLASS(FXVMoverWizard, FXVWizardDialog, moverWizardMap);
 
@@ -387,8 +388,23 @@ int32_t FXVMoverWizard::commitJournal(intptr_t source, intptr_t target) {
   return result;
 }
 
-int32_t FXVMoverWizard::onCancel(FXObject* sender, uint32_t selector, void* data) {
+void FXVMoverWizard::discardQueued() {
+  if (callbackPushed == 0) return;
+  // The open edit is not in the journal: the rewind alone would leave it on the disk's model.
+  endLoopEdit();
   // Every operation the wizard queued goes with the journal back to its start.
-  if (callbackPushed != 0) wizards::journal().undoToStart();
+  wizards::journal().undoToStart();
+}
+
+int32_t FXVMoverWizard::onCancel(FXObject* sender, uint32_t selector, void* data) {
+  discardQueued();
   return FXVWizardDialog::onCmdCancel(sender, selector, data);
+}
+
+int32_t FXVMoverWizard::onCloseWindow(FXObject* sender, uint32_t selector, void* data) {
+  const bool wasShown = isShown();
+  const int32_t handled = FXVWizardDialog::onClose(sender, selector, data);
+  // Only a close that took the wizard away throws its work away; a page may keep it open.
+  if (wasShown && !isShown()) discardQueued();
+  return handled;
 }

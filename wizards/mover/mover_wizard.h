@@ -151,7 +151,11 @@ class FXVMoverWizard : public FXVWizardDialog {
   // ends the pending edit.
   bool loopCanGoBack(int32_t step, int32_t targetStep);
 
+  // Ends the edit a loop pass still holds open, so that nothing of it outlives the wizard.
+  void endLoopEdit();
+  // Cancel, and the window's close (the Escape key), drop everything the wizard queued.
   int32_t onCancel(FXObject* sender, uint32_t selector, void* data);
+  int32_t onCloseWindow(FXObject* sender, uint32_t selector, void* data);
 
   FXVMoverCallback* getCallback() const { return callback.get(); }
   FXVDaBrowser* getSourceBrowser() const { return sourceBrowser; }
@@ -167,6 +171,8 @@ class FXVMoverWizard : public FXVWizardDialog {
   // A browser of the application without owner; counted, released by the destructor.
   FXVDaBrowser* makeBrowser();
   void releaseBrowser(FXVDaBrowser*& browser);
+  // Takes every operation the wizard queued out of the engine, the open edit included.
+  void discardQueued();
 
  public:
   // Fields in the order of the data model.

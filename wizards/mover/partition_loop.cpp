@@ -300,6 +300,12 @@ bool FXVMoverWizard::loopCanGoBack(int32_t step, int32_t targetStep) {
   return true;
 }
 
+void FXVMoverWizard::endLoopEdit() {
+  // A refused pass left recording on: it goes back off with the edit.
+  closeRefusedEdit(*this);
+  loopCommand(da_cmd::kFinishPending, 0);
+}
+
 void FXVMoverWizard::loopEnterPage(int32_t step) {
   const int32_t page = loopPageOf(*this, step);
   if (page == PageLoop) showLoopNotice(noticeItem, loopCount != 0);

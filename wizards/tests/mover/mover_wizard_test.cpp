@@ -166,6 +166,23 @@ TEST_F(MoverTest, CancelDropsTheJournal) {
   wizard().destroy();
 }
 
+// A pass the engine refused keeps its edit open with recording on: Cancel ends the edit and puts
+// recording back off before the rewind, so nothing of the pass survives the wizard.
+TEST_F(MoverTest, CancelEndsTheRefusedEditBeforeTheRewind) {
+  engine.queries[36] = 0x100;
+  engine.queries[201] = 2;
+  wizard().startWizard();
+  wizard().queueStatus = {FXVMoverWizard::QueueRefused, 5};
+  take();
+  wizard().onCancel(nullptr, 0, nullptr);
+  EXPECT_TRUE(journal.rewound);
+  const std::vector<Sent> expected{
+      {da_cmd::kFinishPending, 0}, {da_cmd::kJournalOff, 1}, {da_cmd::kFinishPending, 0}};
+  EXPECT_EQ(take(), expected);
+  EXPECT_EQ(wizard().queueStatus.status, 0);
+  wizard().destroy();
+}
+
 TEST_F(MoverTest, EndPagesOnlyClose) {
   wizard().onEnterPage(FXVMoverWizard::StepNothingQueued);
   EXPECT_FALSE(wizard().commitsOnFinish());
