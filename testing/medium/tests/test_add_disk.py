@@ -42,8 +42,9 @@ SECTOR = 512
 # The boot with some fifty pages shown and a commit, slow under TCG on a loaded host.
 WALK_SECONDS = 5 * BOOT_SECONDS
 # Where things stand on the 640 x 480 screen: the category view's Add New Disk, and in the wizard
-# its Next button, the disk page's row of the blank disk, the free-space list's rows (the free space is the n-th row after n-1 planned
-# partitions), the file-system and partition-type radios, the size and label fields.
+# its Next button, the disk page's row of the blank disk, the free-space list's rows (the free
+# space is the n-th row after n-1 planned partitions), the file-system and partition-type radios,
+# the size and label fields.
 ADD_DISK_ITEM = (480, 319)
 NEXT_BUTTON = (458, 460)
 # The disk page's list: the blank disk, the second row.
