@@ -75,5 +75,12 @@ say "run $payload"
 cd "$(dirname "$payload")"
 timeout -s KILL "${seconds:-60}" "$payload" $(option args | tr , ' ')
 status=$?
+# The kernel's partition list as the payload left it (a payload that changed a table has had the
+# kernel read it again), one "@@ medium: part <line>" a line between "partitions" and its end.
+say "partitions"
+while read -r line; do
+  [ -n "$line" ] && say "part $line"
+done </proc/partitions
+say "partitions end"
 say "exit $status"
 leave "$status"

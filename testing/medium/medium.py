@@ -6,6 +6,8 @@
   medium.py disks --out DIR             make the sample disks
   medium.py file-disk --out DIR --fsdrv P --fsproc P
                                         make the file dialog's disk with the project's tools
+  medium.py wizard-disks --out DIR --fsproc P
+                                        make the wizards' disks: archives to check, a blank target
   medium.py boot --initramfs F [--profile 32] [--disk IMAGE:INTERFACE[:SECTOR] ...]
                  [--module M ...] [--gpm] [--timeout S] [--arg A ...]
                                         boot an initramfs and exit with the payload's status
@@ -160,6 +162,9 @@ def main(argv=None):
     file_disk.add_argument("--out", required=True)
     file_disk.add_argument("--fsdrv", required=True)
     file_disk.add_argument("--fsproc", required=True)
+    wizard_disks = commands.add_parser("wizard-disks")
+    wizard_disks.add_argument("--out", required=True)
+    wizard_disks.add_argument("--fsproc", required=True)
     boot = commands.add_parser("boot")
     boot.add_argument("--initramfs", required=True)
     boot.add_argument("--profile", choices=sorted(PROFILES), default="32")
@@ -192,6 +197,9 @@ def main(argv=None):
         elif args.command == "file-disk":
             sample_disks.make_file_disk(args.out, args.fsdrv, args.fsproc)
             sample_disks.make_points_disk(args.out, args.fsdrv, args.fsproc)
+        elif args.command == "wizard-disks":
+            sample_disks.make_check_disk(args.out, args.fsproc)
+            sample_disks.make_add_disk_blank(args.out)
         elif args.command == "boot":
             return _boot(args)
         elif args.command == "startup":

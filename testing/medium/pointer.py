@@ -12,6 +12,9 @@ DOUBLED_LEAST = 6
 DOUBLED_MOST = 12
 LINEAR_MOST = 5
 SETTLE_SECONDS = 0.3
+# The pause between the presses and releases of a double click, well inside the toolkit's double
+# click time.
+DOUBLE_CLICK_PAUSE = 0.03
 # gpm starts the pointer at the centre of the 640 x 480 screen.
 START = (320, 240)
 
@@ -69,3 +72,11 @@ class Pointer:
         self.point_to(x, y)
         self.button(True)
         self.button(False)
+
+    def double_click(self):
+        """Two clicks where the pointer stands, quick enough to count as one double click."""
+        for _ in range(2):
+            for down in (True, False):
+                self.machine.qmp("input-send-event", events=[
+                    {"type": "btn", "data": {"down": down, "button": "left"}}])
+                time.sleep(DOUBLE_CLICK_PAUSE)

@@ -7,6 +7,8 @@ tools: an MBR disk with an NTFS partition (mkntfs, its files copied in by the fs
 FAT32 partition holding an image archive that the fsproc tool's image builder made of a small FAT
 volume, at the time the disk is made."""
 
+import os
+import random
 import shutil
 import subprocess
 import tempfile
@@ -39,6 +41,39 @@ FAT32_ROOT = (("Readme.txt", b"the archive beside me is made anew with each disk
 # What the archive holds: a FAT12 volume of its own with one file.
 ARCHIVED_VOLUME_KIB = 2048
 ARCHIVED_FILE = ("Photo.raw", bytes(range(256)) * 1024)
+
+
+# The check wizard's disk: one FAT32 partition holding a sound archive and a copy of it with one
+# byte flipped inside a data chunk, both made by the fsproc tool's image builder.
+CHECK_DISK = "archives-48m.img"
+CHECK_FAT32_PART = (2048, 36 * MIB // SECTOR, "c")
+# Named with the extension the program's file pages list (catalogue slot 182).
+CATALOGUE = Path(__file__).resolve().parents[2] / "core" / "catalogue" / "messages.txt"
+ARCHIVE_EXTENSION_SLOT = "182"
+
+
+def archive_extension():
+    for line in CATALOGUE.read_text(encoding="utf-8").splitlines():
+        slot, _, text = line.partition(" ")
+        if slot == ARCHIVE_EXTENSION_SLOT:
+            return text.strip()
+    raise RuntimeError(f"no archive extension in {CATALOGUE}")
+
+
+def good_archive():
+    return "good" + archive_extension()
+
+
+def damaged_archive():
+    return "damaged" + archive_extension()
+
+# What those archives hold: a FAT12 volume with one file of bytes that do not compress, so that
+# data chunks fill most of the archive and its middle byte lies inside one.
+CHECKED_FILE_BYTES = 300000
+CHECKED_SEED = 112
+# The add-disk wizard's target: a blank disk with an empty DOS table.
+ADD_DISK_BLANK = "blank-96m.img"
+ADD_DISK_BYTES = 96 * MIB
 
 
 class DiskError(RuntimeError):
@@ -177,3 +212,55 @@ def make_points_disk(out_dir, fsdrv, fsproc):
         _place(path, POINTS_SAFEHOLD_PART,
                _fat32(work, "safehold.img", POINTS_SAFEHOLD_PART, "VELMORA SH"))
     return path
+
+
+def _damaged_copy(fsproc, good, damaged):
+    """A copy of the archive with its middle byte flipped; the tool's check must find the damage,
+    so that the byte lies inside a data chunk rather than in padding."""
+    data = bytearray(Path(good).read_bytes())
+    data[len(data) // 2] ^= 0x5A
+    Path(damaged).write_bytes(bytes(data))
+    check = subprocess.run([str(fsproc), "verify", str(damaged)], capture_output=True, text=True)
+    if check.returncode == 0 or "Image corrupted" not in check.stderr:
+        raise DiskError(f"the damaged archive still verifies:\n{check.stdout}{check.stderr}")
+
+
+def make_check_disk(out_dir, fsproc):
+    """Makes the check wizard's archive disk in out_dir and returns its path."""
+    out = Path(out_dir)
+    out.mkdir(parents=True, exist_ok=True)
+    path = out / CHECK_DISK
+    _blank(path, 48 * MIB)
+    start, size, kind = CHECK_FAT32_PART
+    _run(["sfdisk", "--no-reread", "--no-tell-kernel", str(path)],
+         input=f"label: dos\nlabel-id: 0x564d5243\nstart={start}, size={size}, type={kind}\n")
+    with tempfile.TemporaryDirectory(dir=out) as work:
+        volume = Path(work) / "checked.img"
+        _run(["mkfs.fat", "-C", "-F", "12", "-n", "CHECKED", str(volume),
+              str(ARCHIVED_VOLUME_KIB)])
+        content = Path(work) / "Random.bin"
+        content.write_bytes(random.Random(CHECKED_SEED).randbytes(CHECKED_FILE_BYTES))
+        _run(["mcopy", "-i", str(volume), str(content), "::/"], env=_mtools_env())
+        good, damaged = Path(work) / good_archive(), Path(work) / damaged_archive()
+        # One volume of a set, as the program writes archives into files (see _archive).
+        _run([str(fsproc), "backup", str(volume), str(good), "--volume-size", str(16 * MIB)])
+        _damaged_copy(fsproc, good, damaged)
+        fat32 = _fat32(work, "fat32.img", CHECK_FAT32_PART, "ARCHIVES")
+        _run(["mcopy", "-i", str(fat32), str(good), str(damaged), "::/"], env=_mtools_env())
+        _place(path, CHECK_FAT32_PART, fat32)
+    return path
+
+
+def make_add_disk_blank(out_dir):
+    """Makes the add-disk wizard's blank target in out_dir and returns its path."""
+    out = Path(out_dir)
+    out.mkdir(parents=True, exist_ok=True)
+    path = out / ADD_DISK_BLANK
+    _blank(path, ADD_DISK_BYTES)
+    _run(["sfdisk", "--no-reread", "--no-tell-kernel", str(path)],
+         input="label: dos\nlabel-id: 0x564d5241\n")
+    return path
+
+
+def _mtools_env():
+    return dict(os.environ, MTOOLS_SKIP_CHECK="1")
