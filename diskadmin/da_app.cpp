@@ -58,9 +58,9 @@ void FXVDaApp::exit(int32_t code) {
   // The shutdown joins the engine's device-event thread, whose change notice reaches this
   // application holding the GUI lock: on the GUI thread the lock is given up while it waits.
   if (isGuiThread()) {
-    withGuiGivenUp(da_shutdown);
+    withGuiGivenUp(shutdownEngine);
   } else {
-    da_shutdown();
+    shutdownEngine();
   }
 }
 

@@ -206,6 +206,8 @@ class FXVDaApp : public FXVelmoraApp, public DaProcessor::Commit {
   static int32_t stepTrampoline(void* step);
   static int32_t commitBodyTrampoline(void* application);
   static int32_t rescanTrampoline(void* application);
+  // Ends the engine once a device rescan still running on a worker has finished.
+  static void shutdownEngine();
 
   std::atomic<bool> committing{false};
   std::atomic<bool> cancelWanted{false};

@@ -115,13 +115,26 @@ bool FXVDaApp::closeComputer() {
   return true;
 }
 
-uint32_t FXVDaApp::isLocked() {
+static Mutex* rescanMutex() {
   if (rescanLock == nullptr) {
     rescanLock = new Mutex;
     std::atexit(destroyRescanLock);
   }
-  ScopedMutex hold(rescanLock);
+  return rescanLock;
+}
+
+uint32_t FXVDaApp::isLocked() {
+  ScopedMutex hold(rescanMutex());
+  // A rescan that waited for the lock while the program exited finds no engine.
+  if (!da_is_initialized()) return 0;
   return da_rescan_devices();
+}
+
+// The worker runner keeps the GUI loop turning while a rescan runs, so the exit can come from
+// that loop while the rescan still walks the engine's disks.
+void FXVDaApp::shutdownEngine() {
+  ScopedMutex hold(rescanMutex());
+  da_shutdown();
 }
 
 int32_t FXVDaApp::rescanTrampoline(void* application) {
