@@ -26,6 +26,7 @@ Each step is known by a golden of the part of the screen that tells it (adddisk_
 import re
 import subprocess
 import sys
+import time
 import unittest
 from pathlib import Path
 
@@ -41,6 +42,9 @@ from wizard_boot import COMMIT_PAUSE_SECONDS, Disks, WizardScreen, boot  # noqa:
 SECTOR = 512
 # The boot with some fifty pages shown and a commit, slow under TCG on a loaded host.
 WALK_SECONDS = 5 * BOOT_SECONDS
+# The page's banner is drawn before its choices are set up for the pass: a click on a radio
+# before then is lost (a logical partition where a primary one was chosen).
+CHOICES_SETTLE_SECONDS = 1.0
 # Where things stand on the 640 x 480 screen: the category view's Add New Disk, and in the wizard
 # its Next button, the disk page's row of the blank disk, the free-space list's rows (the free
 # space is the n-th row after n-1 planned partitions), the file-system and partition-type radios,
@@ -159,9 +163,11 @@ class AddDiskWizard(unittest.TestCase):
         screen.click_at(FREE_ROW_X, FREE_ROWS[index])
         screen.click_at(*NEXT_BUTTON)
         self.page(screen, "fs")
+        time.sleep(CHOICES_SETTLE_SECONDS)
         screen.click_at(*FS_RADIOS[fs])
         screen.click_at(*NEXT_BUTTON)
         self.page(screen, "type")
+        time.sleep(CHOICES_SETTLE_SECONDS)
         if primary:
             screen.click_at(*PRIMARY_RADIO)
         screen.click_at(*NEXT_BUTTON)
