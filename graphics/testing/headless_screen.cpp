@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "graphics/event_wait.h"
+#include "graphics/input_event.h"
 #include "graphics/screen.h"
+#include "graphics/window.h"
 
 namespace grtest {
 
@@ -47,6 +50,20 @@ std::unique_ptr<OwnedImage> HeadlessScreenImage() {
   for (int y = 0; y < mode.height; ++y, to += row)
     std::memcpy(to, devices.frameBuffer.memory.data() + size_t(y) * lineLength, row);
   return image;
+}
+
+void PostHeadlessInput(int code, int16_t x, int16_t y, uint32_t keysym, char16_t character) {
+  GrInputEvent record;
+  record.code = code;
+  record.x = x;
+  record.y = y;
+  record.keysym = int(keysym);
+  if (character != 0) {
+    record.characterCount = 1;
+    record.firstCharacter = character;
+  }
+  if (code < GrEventKeyPress) record.window = GrWindowAt(x, y, false);
+  GrPostInputEvent(record);
 }
 
 }  // namespace grtest

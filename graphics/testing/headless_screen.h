@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -31,5 +32,9 @@ bool OpenHeadlessScreen(const HeadlessMode& mode);
 const Format& HeadlessFormat(const HeadlessMode& mode);
 // The visible screen in that format, for MatchesGolden. A screen must be prepared.
 std::unique_ptr<OwnedImage> HeadlessScreenImage();
+
+// Posts a key or mouse record into the event wait, as the readers do: a mouse record names the
+// window under the pointer; a character, when given, is the record's one character.
+void PostHeadlessInput(int code, int16_t x, int16_t y, uint32_t keysym, char16_t character);
 
 }  // namespace grtest

@@ -4,6 +4,7 @@
 #include "appframe/wizard/wizard_choose_page.h"
 #include "appframe/wizard/wizard_item_info.h"
 #include "graphics/event_wait.h"
+#include "graphics/testing/headless_screen.h"
 #include "graphics/input_event.h"
 #include "graphics/window.h"
 #include "toolkit/core/key_codes.h"
@@ -13,18 +14,7 @@ namespace dawiztest {
 namespace {
 
 void post(int code, int16_t x, int16_t y, uint32_t keysym, char16_t character) {
-  GrInputEvent record;
-  record.code = code;
-  record.x = x;
-  record.y = y;
-  record.keysym = int(keysym);
-  if (character != 0) {
-    record.characterCount = 1;
-    record.firstCharacter = character;
-  }
-  // A mouse event names the window under the pointer, as the mouse reader does.
-  if (code < GrEventKeyPress) record.window = GrWindowAt(x, y, false);
-  GrPostInputEvent(record);
+  grtest::PostHeadlessInput(code, x, y, keysym, character);
 }
 
 }  // namespace

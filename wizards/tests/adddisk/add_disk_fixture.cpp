@@ -13,6 +13,7 @@
 #include "diskadmin/da_spinner.h"
 #include "diskadmin/wizard/da_wizard_numbers.h"
 #include "graphics/event_wait.h"
+#include "graphics/testing/headless_screen.h"
 #include "graphics/input_event.h"
 #include "graphics/window.h"
 #include "operations/engine_seam.h"
@@ -29,18 +30,7 @@ namespace adddisktest {
 namespace {
 
 void post(int code, int16_t x, int16_t y, uint32_t keysym, char16_t character) {
-  GrInputEvent record;
-  record.code = code;
-  record.x = x;
-  record.y = y;
-  record.keysym = int(keysym);
-  if (character != 0) {
-    record.characterCount = 1;
-    record.firstCharacter = character;
-  }
-  // A mouse event names the window under the pointer, as the mouse reader does.
-  if (code < GrEventKeyPress) record.window = GrWindowAt(x, y, false);
-  GrPostInputEvent(record);
+  grtest::PostHeadlessInput(code, x, y, keysym, character);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "disk/da_ids.h"
 #include "diskadmin/tests/da_fixture.h"
 #include "graphics/event_wait.h"
+#include "graphics/testing/headless_screen.h"
 #include "graphics/input_event.h"
 #include "graphics/window.h"
 #include "imaging/tape/tests/tape_scope.h"
@@ -86,17 +87,7 @@ class TestArchiveWizard : public FXVArchiveWizard {
 };
 
 void Post(int code, int16_t x, int16_t y, uint32_t keysym, char16_t character) {
-  GrInputEvent record;
-  record.code = code;
-  record.x = x;
-  record.y = y;
-  record.keysym = int(keysym);
-  if (character != 0) {
-    record.characterCount = 1;
-    record.firstCharacter = character;
-  }
-  if (code < GrEventKeyPress) record.window = GrWindowAt(x, y, false);
-  GrPostInputEvent(record);
+  grtest::PostHeadlessInput(code, x, y, keysym, character);
 }
 
 // The application over the real engine, the wizard made over it, and a folder as drive F:.
