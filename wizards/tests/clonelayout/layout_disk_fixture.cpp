@@ -83,6 +83,12 @@ std::vector<Placed> LayoutDiskTest::partitionsOf(stddisk* disk) {
   return placed;
 }
 
+std::vector<int32_t> LayoutDiskTest::handlesOf(stddisk* disk) {
+  std::vector<int32_t> handles;
+  for (holder* node : Engine::Partitions(disk)) handles.push_back(node->get_handle());
+  return handles;
+}
+
 bool LayoutDiskTest::computeBehindMark(bool scaled, FXVCloneLayoutStatus& status) {
   wizard_->setJournalMark(FXVMoverWizard::MarkLayout);
   const bool done = layout_->computeLayout(scaled, status) &&

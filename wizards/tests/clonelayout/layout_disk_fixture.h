@@ -48,6 +48,8 @@ class LayoutDiskTest : public apptest::AppTest {
   FXVCloneLayout& layout() { return *layout_; }
   // The disk's partitions in the model, in disk order.
   static std::vector<Placed> partitionsOf(stddisk* disk);
+  // The engine handles of the disk's partitions, in list order.
+  static std::vector<int32_t> handlesOf(stddisk* disk);
   // The layout as runLayout makes it, on this thread: mark 258, the computation, and the mark's
   // group taken out when it fails.
   bool computeBehindMark(bool scaled, FXVCloneLayoutStatus& status);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "disk/da_engine.h"
 #include "disk/da_ids.h"
 #include "disk/stddisk.h"
 #include "testing/temp_dir.h"
@@ -119,6 +120,40 @@ TEST_F(LayoutDisks, ScaledSizesAreWholeCylindersAndKeepSwapAndSafehold) {
   EXPECT_GT(uint64_t(placed[3].start) + placed[3].size, uint64_t(kTargetSectors) - kCylinder);
   for (size_t at = 1; at < placed.size(); ++at)
     EXPECT_GE(placed[at].start, placed[at - 1].start + placed[at - 1].size);
+}
+
+TEST_F(LayoutDisks, AResizeByHandIsQueuedAgainFromTheSource) {
+  start(kSourceSectors);
+  Status status;
+  ASSERT_TRUE(computeBehindMark(false, status)) << status.status << " " << status.error;
+  // The user gives the last partition the free space after it, behind the resize page's mark.
+  const std::vector<Placed> before = partitionsOf(target);
+  ASSERT_EQ(before.size(), 4u);
+  const uint32_t grown = kExtSize + 16128;
+  wizard().setJournalMark(FXVMoverWizard::MarkManualResize);
+  da_command(da_cmd::kJournalOff, 0);
+  da_command(da_cmd::kSelectDisk, target->handle);
+  da_command(da_cmd::kSelectBySector, before[3].start);
+  ASSERT_NE(da_query(da_qry::kPartitionHandle), 0);
+  da_command(da_cmd::kEndEdit, 1);
+  da_command(da_cmd::kRequestedSize, grown);
+  ASSERT_NE(da_query(da_qry::kPlaced), 0);
+  da_command(da_cmd::kFinishPending, 0);
+  da_command(da_cmd::kJournalOff, 1);
+  ASSERT_EQ(partitionsOf(target)[3].size, grown);
+
+  layout().reapplyManualLayout(status);
+  EXPECT_EQ(status.status, Status::Success);
+  const std::vector<Placed> after = partitionsOf(target);
+  ASSERT_EQ(after.size(), 4u);
+  for (size_t at = 0; at < 3; ++at) EXPECT_EQ(after[at], before[at]) << at;
+  EXPECT_EQ(after[3].start, before[3].start);
+  EXPECT_EQ(after[3].size, grown);
+  // Each record still names its partition on the source.
+  std::vector<int32_t> sources;
+  for (const auto& record : wizard().records)
+    if (record->getKind() != FXVDaBrowserItem::KindUnallocated) sources.push_back(record->sourceRef);
+  EXPECT_EQ(sources, handlesOf(source));
 }
 
 TEST_F(LayoutDisks, ATargetSmallerThanTheFixedSizesGetsNothing) {
