@@ -1,9 +1,11 @@
 // The clone's scaled layout of a 40-partition source (three FAT16 primaries and 37 FAT16 logical
 // partitions) onto a disk twice its size, on the real engine, beside the same number of bare trial
-// round trips: a mark 259, a copy begun onto the target, query 223, and the undo back to the mark.
-// The layout's count is its collection's copies and one trial's (80); each of its iterations is
-// taken out of the journal again outside the timing. Compare the CPU medians (goal: the layout at
-// most 1.3 times the round trips).
+// round trips: the engine commands of the same copies with the sizes the layout chose (the
+// collection's 40 begun with journaling off, one trial's 40 placed behind mark 259, each answered
+// by query 223) and the undo back to mark 259. Each of the layout's iterations is taken out of the
+// journal again outside the timing. Compare the CPU medians (goal: the layout at
+// most 1.3 times the round trips); the round trips run twice, with the undo timed (/1) and
+// without it (/0), the stricter comparison.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -22,6 +24,7 @@
 #include "disk/da_computer.h"
 #include "disk/da_engine.h"
 #include "disk/da_ids.h"
+#include "disk/da_journal.h"
 #include "disk/disk_geometry.h"
 #include "disk/disk_trees.h"
 #include "disk/plain_disk.h"
@@ -33,6 +36,7 @@
 #include "toolkit/windows/root_window.h"
 #include "wizards/clone/clone_layout.h"
 #include "wizards/mover/mover_wizard.h"
+#include "wizards/mover/resize_partition_info.h"
 
 namespace {
 
@@ -50,8 +54,6 @@ constexpr int kLogicals = 37;
 constexpr int kPartitions = kPrimaries + kLogicals;
 constexpr uint32_t kSourceSectors = kPartitions * kSlot;
 constexpr uint32_t kTargetSectors = 2 * kSourceSectors;
-// The collection's copies and those of one trial.
-constexpr int kRoundTrips = 2 * kPartitions;
 
 // An image file as a disk with a table; writes are refused, as nothing here is committed.
 class ImageDisk : public plain_disk {
@@ -199,40 +201,69 @@ void ScaledCloneLayout(benchmark::State& state) {
 }
 BENCHMARK(ScaledCloneLayout)->Unit(benchmark::kMillisecond);
 
-// The bare round trips: as many copies begun and taken back as the layout begins.
+// The bare round trips: the engine commands the layout sends for the same copies, with the
+// sizes it chose, and nothing of its own: the collection's 40 copies begun with journaling off and
+// answered by query 223, then one trial's 40 behind mark 259, each placed and answered by query
+// 223, and the undo back to the mark.
 void BareTrialRoundTrips(benchmark::State& state) {
   Setup* setup = setupOrSkip(state);
   if (setup == nullptr) return;
-  std::vector<intptr_t> partitions;
-  da_command(da_cmd::kSelectDisk, setup->source->handle);
-  da_command(da_cmd::kListDiskFilter, setup->source->handle);
-  da_command(da_cmd::kSelectPartition, 0);
-  for (;;) {
-    da_command(da_cmd::kNextViewNode, 0);
-    if (da_query(da_qry::kCurrentPartition) == 0) break;
-    if (da_query(da_qry::kCurrentDisk) == setup->source->handle && da_query(da_qry::kIsPartition) != 0)
-      partitions.push_back(da_query(da_qry::kPartitionHandle));
-  }
-  if (partitions.size() != size_t(kPartitions)) {
-    state.SkipWithError("the source's partitions are not all there");
+  // The sizes of a layout run, then the journal as it was.
+  setup->wizard->setJournalMark(FXVMoverWizard::MarkLayout);
+  FXVCloneLayoutStatus status;
+  const bool laidOut = setup->layout->computeLayout(true, status);
+  FXVMoverWizard::undoJournalToMark(FXVMoverWizard::MarkLayout);
+  if (!laidOut || status.status != FXVCloneLayoutStatus::Success) {
+    state.SkipWithError("the layout failed");
     return;
   }
-  da_command(da_cmd::kJournalOff, 0);
+  struct Copy {
+    intptr_t partition;
+    uint32_t size;
+  };
+  std::vector<Copy> copies;
+  for (const auto& record : setup->wizard->records)
+    copies.push_back({record->sourceRef, record->sizeSectors});
+  const intptr_t target = setup->target->handle;
+  // 1: the undo is part of the round trip; 0: it is taken outside the timing, as the layout's
+  // own roll-back is, which leaves the engine's placement work alone on both sides.
+  const bool undoTimed = state.range(0) != 0;
+  auto begin = [target](intptr_t partition) {
+    da_command(da_cmd::kSelectPartitionByHandle, partition);
+    da_command(da_cmd::kBeginCopy, 0);
+    da_command(da_cmd::kTargetDisk, target);
+  };
   for (auto _ : state) {
     intptr_t placed = 0;
-    for (int trip = 0; trip < kRoundTrips; ++trip) {
-      setup->wizard->setJournalMark(FXVMoverWizard::MarkLayoutTrial);
-      da_command(da_cmd::kSelectPartitionByHandle, partitions[size_t(trip % kPartitions)]);
-      da_command(da_cmd::kBeginCopy, 0);
-      da_command(da_cmd::kTargetDisk, setup->target->handle);
+    for (const Copy& copy : copies) {
+      begin(copy.partition);
       placed += da_query(da_qry::kPlaced);
-      FXVMoverWizard::undoJournalToMark(FXVMoverWizard::MarkLayoutTrial);
+      da_command(da_cmd::kFinishPending, 0);
     }
-    benchmark::DoNotOptimize(placed);
+    da_command(da_cmd::kJournalOff, 0);
+    setup->wizard->setJournalMark(FXVMoverWizard::MarkLayoutTrial);
+    uint64_t start = 0;
+    for (const Copy& copy : copies) {
+      begin(copy.partition);
+      da_command(da_cmd::kCopyAttributes, 1);
+      da_command(da_cmd::kRequestedStart, intptr_t(start));
+      da_command(da_cmd::kRequestedSize, &copy == &copies.back() ? 0 : copy.size);
+      placed += da_query(da_qry::kPlaced);
+      start = uint32_t(da_query(da_qry::kStart)) + uint64_t(uint32_t(da_query(da_qry::kSize)));
+      da_command(da_cmd::kSetUserValue, copy.partition);
+    }
+    da_command(da_cmd::kFinishPending, 0);
+    if (!undoTimed) state.PauseTiming();
+    FXVMoverWizard::undoJournalToMark(FXVMoverWizard::MarkLayoutTrial);
+    da_command(da_cmd::kJournalOff, 1);
+    if (!undoTimed) state.ResumeTiming();
+    if (placed != 2 * kPartitions) {
+      state.SkipWithError("a copy was refused");
+      return;
+    }
   }
-  da_command(da_cmd::kJournalOff, 1);
 }
-BENCHMARK(BareTrialRoundTrips)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareTrialRoundTrips)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
