@@ -27,16 +27,21 @@ int layoutCommand(int code, intptr_t value) { return DaProcessor::Engine().Comma
 intptr_t layoutQuery(int id) { return DaProcessor::Engine().Query(id); }
 
 // The engine's selection (marker, disk, partition-cursor disk, partition, no-recompute switch)
-// saved on its value stack for the scope's life.
+// saved on its value stack, and everything saved since the marker restored.
+void saveSelection() {
+  layoutCommand(da_cmd::kPushValue, kSelectionMarker);
+  for (int setting : {da_cmd::kSelectDisk, da_cmd::kListDiskFilter, da_cmd::kSelectPartition,
+                      da_cmd::kJournalOff})
+    layoutCommand(da_cmd::kPushValue, setting);
+}
+
+void restoreSelection() { layoutCommand(da_cmd::kPopValue, kSelectionMarker); }
+
+// The selection saved for the scope's life.
 class SavedSelection {
  public:
-  SavedSelection() {
-    layoutCommand(da_cmd::kPushValue, kSelectionMarker);
-    for (int setting : {da_cmd::kSelectDisk, da_cmd::kListDiskFilter, da_cmd::kSelectPartition,
-                        da_cmd::kJournalOff})
-      layoutCommand(da_cmd::kPushValue, setting);
-  }
-  ~SavedSelection() { layoutCommand(da_cmd::kPopValue, kSelectionMarker); }
+  SavedSelection() { saveSelection(); }
+  ~SavedSelection() { restoreSelection(); }
   SavedSelection(const SavedSelection&) = delete;
   SavedSelection& operator=(const SavedSelection&) = delete;
 };
@@ -290,7 +295,7 @@ void FXVCloneLayout::runTrials(bool scaled, uint64_t sourceCapacity, uint64_t ta
 bool FXVCloneLayout::runLayout(bool scaled, FXVCloneLayoutStatus& status) {
   auto* application = dynamic_cast<FXVelmoraApp*>(wizard.getApp());
   const int32_t busy = application != nullptr ? application->beginBusy() : 0;
-  wizard.setJournalMark(FXVMoverWizard::MarkLayout);
+  FXVMoverWizard::runBesideGui([this] { wizard.setJournalMark(FXVMoverWizard::MarkLayout); });
   LayoutRun run{this, scaled, &status};
   const bool onWorker = application != nullptr && application->isGuiThread();
   const bool computed =
@@ -302,31 +307,38 @@ bool FXVCloneLayout::runLayout(bool scaled, FXVCloneLayoutStatus& status) {
 }
 
 void FXVCloneLayout::reapplyManualLayout(FXVCloneLayoutStatus& status) {
-  {
-    SavedSelection saved;
+  std::vector<int32_t> sources;
+  size_t partitions = 0;
+  FXVMoverWizard::runBesideGui([&] {
+    saveSelection();
     selectForWalk(target);
-    std::vector<int32_t> sources;
     for (const auto& record : wizard.records)
       if (isPartitionRecord(*record)) sources.push_back(record->sourceRef);
     collectPartitions(wizard.records, wizard.recordCount, target, target, true, status);
     size_t next = 0;
-    for (auto& record : wizard.records)
-      if (isPartitionRecord(*record)) record->sourceRef = next < sources.size() ? sources[next++] : 0;
-    const size_t partitions = size_t(std::count_if(
-        wizard.records.begin(), wizard.records.end(),
-        [](const auto& record) { return isPartitionRecord(*record); }));
-    wizard.rollBackToMark(FXVMoverWizard::MarkLayout);
-    // Copies are only queued again when every partition on the target still has its source.
-    if (status.status == FXVCloneLayoutStatus::Success && partitions != sources.size()) {
-      status.status = FXVCloneLayoutStatus::Refused;
-      status.detail = int32_t(partitions);
+    for (auto& record : wizard.records) {
+      if (!isPartitionRecord(*record)) continue;
+      record->sourceRef = next < sources.size() ? sources[next++] : 0;
+      ++partitions;
     }
+  });
+  // The earlier copies and the change by hand leave the journal.
+  wizard.rollBackToMark(FXVMoverWizard::MarkLayout);
+  // Copies are only queued again when every partition on the target still has its source.
+  if (status.status == FXVCloneLayoutStatus::Success && partitions != sources.size()) {
+    status.status = FXVCloneLayoutStatus::Refused;
+    status.detail = int32_t(partitions);
+  }
+  FXVMoverWizard::runBesideGui([&] {
     layoutCommand(da_cmd::kJournalOff, 0);
     selectForWalk(source);
     wizard.setJournalMark(FXVMoverWizard::MarkLayout);
     if (status.status == FXVCloneLayoutStatus::Success) queueCopies(status);
-    if (status.status != FXVCloneLayoutStatus::Success)
-      wizard.rollBackToMark(FXVMoverWizard::MarkLayout);
-  }
-  layoutCommand(da_cmd::kFinishPending, 0);
+  });
+  if (status.status != FXVCloneLayoutStatus::Success)
+    wizard.rollBackToMark(FXVMoverWizard::MarkLayout);
+  FXVMoverWizard::runBesideGui([] {
+    restoreSelection();
+    layoutCommand(da_cmd::kFinishPending, 0);
+  });
 }

@@ -5,6 +5,7 @@
 
 #include "appframe/browser/browser_item.h"
 #include "appframe/message_box_params.h"
+#include "appframe/velmora_app.h"
 #include "appframe/wizard/wizard_button.h"
 #include "appframe/wizard/wizard_item_info.h"
 #include "appframe/wizard/wizard_page.h"
@@ -264,7 +265,7 @@ void FXVMoverWizard::setJournalMark(int32_t mark) {
 void FXVMoverWizard::rollBackToMark(int32_t mark) {
   getApp()->beginWaitCursor();
   std::unique_ptr<FXVBrowserItem> remembered(FXVDaBrowser::findDaItemForEngineSelection());
-  undoJournalToMark(mark);
+  runBesideGui([mark] { undoJournalToMark(mark); });
   if (const auto* item = daItemAs<FXVDaBrowserItem>(remembered.get())) item->selectInEngine();
   remembered.reset();
   getApp()->endWaitCursor();
@@ -284,6 +285,15 @@ void FXVMoverWizard::undoJournalToMark(int32_t mark) {
   DaProcessor::Engine().UndoToMark();
   daCommand(da_cmd::kPopValue, da_cmd::kJournalOff);
   daCommand(da_cmd::kFinishPending, 0);
+}
+
+void FXVMoverWizard::runBesideGui(const std::function<void()>& work) {
+  // The lock's hand-over takes a plain function: the work is passed beside it, per thread.
+  static thread_local const std::function<void()>* pending = nullptr;
+  const std::function<void()>* const outer = pending;
+  pending = &work;
+  FXVelmoraApp::withGuiGivenUp([] { (*pending)(); });
+  pending = outer;
 }
 
 intptr_t FXVMoverWizard::diskOf(const FXVBrowserItem* item) {

@@ -46,7 +46,7 @@ void LayoutDiskTest::TearDown() {
   }
   // Whatever a test left queued goes, as a cancelled wizard leaves it: the engine's shutdown
   // does not expect copies still pending in its journal.
-  if (applicationUp) wizards::journal().undoToStart();
+  if (applicationUp) FXVMoverWizard::runBesideGui([] { wizards::journal().undoToStart(); });
   if (applicationUp) {
     application_->destroy();
     application_.reset();
@@ -95,6 +95,56 @@ bool LayoutDiskTest::computeBehindMark(bool scaled, FXVCloneLayoutStatus& status
                     status.status == FXVCloneLayoutStatus::Success;
   if (!done) wizard_->rollBackToMark(FXVMoverWizard::MarkLayout);
   return done;
+}
+
+namespace source {
+
+const std::vector<Placed>& sourcePlaces() {
+  static const std::vector<Placed> places{{kFatStart, kFatSize, 0x06},
+                                          {kSwapStart, kSwapSize, 0x82},
+                                          {kSafeholdStart, kSafeholdSize, 0xBC},
+                                          {kExtStart, kExtSize, 0x83}};
+  return places;
+}
+
+namespace {
+
+const char kSourceTable[] =
+    "label: dos\n"
+    "start=63, size=32193, type=6\n"
+    "start=48384, size=16128, type=82\n"
+    "start=64512, size=8064, type=bc\n"
+    "start=72576, size=32256, type=83\n";
+
+void formatSource(const std::string& image) {
+  runTool({"mkfs.fat", "--offset=" + std::to_string(kFatStart), "-F", "16", "-n", "SOURCE", image,
+           std::to_string(kFatSize / 2)});
+  runTool({"mke2fs", "-q", "-F", "-t", "ext2", "-I", "128", "-O", "^resize_inode", "-E",
+           "offset=" + std::to_string(uint64_t(kExtStart) * 512), image,
+           std::to_string(kExtSize / 2) + "k"});
+  const std::string swap = image + ".swap";
+  runTool({"truncate", "-s", std::to_string(uint64_t(kSwapSize) * 512), swap});
+  runTool({"mkswap", "-q", swap});
+  runTool({"dd", "if=" + swap, "of=" + image, "bs=512", "seek=" + std::to_string(kSwapStart),
+           "conv=notrunc", "status=none"});
+}
+
+}  // namespace
+}  // namespace source
+
+void SourceDiskTest::SetUp() {
+  LayoutDiskTest::SetUp();
+  if (IsSkipped()) return;
+  if (!haveTools({"mkfs.fat", "mke2fs", "mkswap"})) return;
+  source = addDisk(source::kSourceSectors, source::kSourceTable, source::formatSource);
+  ASSERT_NE(source, nullptr);
+}
+
+void SourceDiskTest::start(uint32_t targetSectors) {
+  target = addDisk(targetSectors, "");
+  ASSERT_NE(target, nullptr);
+  startApplication();
+  layout().setDisks(source->handle, target->handle);
 }
 
 void runTool(const std::vector<std::string>& arguments) {

@@ -64,6 +64,34 @@ class LayoutDiskTest : public apptest::AppTest {
   uint8_t resizeRulesBefore = 0;
 };
 
+// The source disk of the layouts: a FAT16, a swap partition after a gap, a safehold (type 0xBC)
+// and an ext2, each formatted by its Debian tool, with free space after them (16 heads of 63
+// sectors).
+namespace source {
+inline constexpr uint32_t kSourceSectors = 131072;
+inline constexpr uint32_t kCylinder = 1008;
+inline constexpr uint32_t kFatStart = 63;
+inline constexpr uint32_t kFatSize = 32193;
+inline constexpr uint32_t kSwapStart = 48384;
+inline constexpr uint32_t kSwapSize = 16128;
+inline constexpr uint32_t kSafeholdStart = 64512;
+inline constexpr uint32_t kSafeholdSize = 8064;
+inline constexpr uint32_t kExtStart = 72576;
+inline constexpr uint32_t kExtSize = 32256;
+// The partitions in disk order, as the engine shows them.
+const std::vector<Placed>& sourcePlaces();
+}  // namespace source
+
+// The source disk made before each test; start adds a blank target and the application.
+class SourceDiskTest : public LayoutDiskTest {
+ protected:
+  void SetUp() override;
+  void start(uint32_t targetSectors);
+
+  stddisk* source = nullptr;
+  stddisk* target = nullptr;
+};
+
 // Runs a tool; fails the test when it does not end with 0.
 void runTool(const std::vector<std::string>& arguments);
 // Whether every tool runs here; the test skips without one.

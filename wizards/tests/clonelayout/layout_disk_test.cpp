@@ -22,77 +22,29 @@ namespace {
 using layouttest::Placed;
 using Status = FXVCloneLayoutStatus;
 
-constexpr uint32_t kSourceSectors = 131072;
-// 16 heads of 63 sectors.
-constexpr uint32_t kCylinder = 1008;
-constexpr uint32_t kFatStart = 63;
-constexpr uint32_t kFatSize = 32193;
-constexpr uint32_t kSwapStart = 48384;
-constexpr uint32_t kSwapSize = 16128;
-constexpr uint32_t kSafeholdStart = 64512;
-constexpr uint32_t kSafeholdSize = 8064;
-constexpr uint32_t kExtStart = 72576;
-constexpr uint32_t kExtSize = 32256;
-
-const std::string kSourceTable =
-    "label: dos\n"
-    "start=63, size=32193, type=6\n"
-    "start=48384, size=16128, type=82\n"
-    "start=64512, size=8064, type=bc\n"
-    "start=72576, size=32256, type=83\n";
-
-const std::vector<Placed> kSourcePlaces{{kFatStart, kFatSize, 0x06},
-                                        {kSwapStart, kSwapSize, 0x82},
-                                        {kSafeholdStart, kSafeholdSize, 0xBC},
-                                        {kExtStart, kExtSize, 0x83}};
-
-void formatSource(const std::string& image) {
-  using layouttest::runTool;
-  runTool({"mkfs.fat", "--offset=" + std::to_string(kFatStart), "-F", "16", "-n", "SOURCE", image,
-           std::to_string(kFatSize / 2)});
-  runTool({"mke2fs", "-q", "-F", "-t", "ext2", "-I", "128", "-O", "^resize_inode", "-E",
-           "offset=" + std::to_string(uint64_t(kExtStart) * 512), image,
-           std::to_string(kExtSize / 2) + "k"});
-  const std::string swap = image + ".swap";
-  runTool({"truncate", "-s", std::to_string(uint64_t(kSwapSize) * 512), swap});
-  runTool({"mkswap", "-q", swap});
-  runTool({"dd", "if=" + swap, "of=" + image, "bs=512", "seek=" + std::to_string(kSwapStart),
-           "conv=notrunc", "status=none"});
-}
-
-class LayoutDisks : public layouttest::LayoutDiskTest {
- protected:
-  void SetUp() override {
-    LayoutDiskTest::SetUp();
-    if (IsSkipped()) return;
-    if (!layouttest::haveTools({"mkfs.fat", "mke2fs", "mkswap"})) return;
-    source = addDisk(kSourceSectors, kSourceTable, formatSource);
-    ASSERT_NE(source, nullptr);
-  }
-  void start(uint32_t targetSectors) {
-    target = addDisk(targetSectors, "");
-    ASSERT_NE(target, nullptr);
-    startApplication();
-    layout().setDisks(source->handle, target->handle);
-  }
-
-  stddisk* source = nullptr;
-  stddisk* target = nullptr;
-};
+using LayoutDisks = layouttest::SourceDiskTest;
+namespace source = layouttest::source;
+using source::kCylinder;
+using source::kExtSize;
+using source::kFatSize;
+using source::kFatStart;
+using source::kSafeholdSize;
+using source::kSourceSectors;
+using source::kSwapSize;
 
 TEST_F(LayoutDisks, KeptSizesReproduceTheGapsAtTheSamePlaces) {
   start(kSourceSectors);
-  ASSERT_EQ(partitionsOf(source), kSourcePlaces);
+  ASSERT_EQ(partitionsOf(source), source::sourcePlaces());
   Status status;
   ASSERT_TRUE(computeBehindMark(false, status)) << status.status << " " << status.error;
   // The gap before the swap and the free space at the end are records of their own.
   EXPECT_EQ(wizard().recordCount, 6);
   const std::vector<Placed> placed = partitionsOf(target);
-  ASSERT_EQ(placed.size(), kSourcePlaces.size());
+  ASSERT_EQ(placed.size(), source::sourcePlaces().size());
   for (size_t at = 0; at < placed.size(); ++at) {
     SCOPED_TRACE(at);
-    EXPECT_EQ(placed[at].start, kSourcePlaces[at].start);
-    EXPECT_EQ(placed[at].size, kSourcePlaces[at].size);
+    EXPECT_EQ(placed[at].start, source::sourcePlaces()[at].start);
+    EXPECT_EQ(placed[at].size, source::sourcePlaces()[at].size);
   }
   // The FAT16 may take the type byte of its size; the others keep theirs.
   EXPECT_EQ(placed[1].type, 0x82);
