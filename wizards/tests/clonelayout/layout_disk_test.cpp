@@ -108,6 +108,16 @@ TEST_F(LayoutDisks, AResizeByHandIsQueuedAgainFromTheSource) {
   EXPECT_EQ(sources, handlesOf(source));
 }
 
+TEST_F(LayoutDisks, KeptSizesBeyondTheTargetAreRefusedAndTakenOut) {
+  // Room for the FAT16, the gap and the swap, not for what follows them.
+  start(65536);
+  Status status;
+  EXPECT_FALSE(computeBehindMark(false, status));
+  EXPECT_EQ(status.status, Status::Refused);
+  EXPECT_NE(status.error, 0);
+  EXPECT_TRUE(partitionsOf(target).empty());
+}
+
 TEST_F(LayoutDisks, ATargetSmallerThanTheFixedSizesGetsNothing) {
   start(16384);
   Status status;
