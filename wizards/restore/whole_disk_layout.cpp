@@ -59,6 +59,11 @@ bool isNoRoomError(int32_t error) {
 
 uint32_t clampedCount(uint64_t count) { return uint32_t(std::min(count, kLargestCount)); }
 
+// Steps to the selected disk's next entry, in disk order. The engine's view walk (command 29)
+// leaves out the partitions of an archive, which sit on no local disk; the disk's own list
+// (command 16) holds them, as it holds a local disk's.
+void nextEntry() { command(da_cmd::kNextPartitionOnDisk, 0); }
+
 }  // namespace
 
 intptr_t restoreJournalMark() {
@@ -219,7 +224,7 @@ void WholeDiskLayout::collectSourcePartitions(intptr_t sourceDisk, intptr_t targ
   command(da_cmd::kSelectPartition, 0);
   int32_t count = 0;
   for (int step = 0; step < kMostEntries; ++step) {
-    command(da_cmd::kNextViewNode, 0);
+    nextEntry();
     if (query(da_qry::kCurrentPartition) == 0) break;
     if (query(da_qry::kIsPartition) != 0 || (withFreeRegions && query(da_qry::kIsFree) != 0))
       ++count;
@@ -236,7 +241,7 @@ void WholeDiskLayout::collectSourcePartitions(intptr_t sourceDisk, intptr_t targ
   command(da_cmd::kSelectPartition, 0);
   int32_t index = 0;
   for (int step = 0; step < kMostEntries && index < count; ++step) {
-    command(da_cmd::kNextViewNode, 0);
+    nextEntry();
     const intptr_t entry = query(da_qry::kCurrentPartition);
     if (entry == 0) break;
     const bool partition = query(da_qry::kIsPartition) != 0;

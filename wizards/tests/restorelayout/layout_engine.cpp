@@ -86,7 +86,7 @@ int LayoutEngine::Command(int code, intptr_t value) {
     case da_cmd::kSelectPartitionByHandle:
       entry = value;
       break;
-    case da_cmd::kNextViewNode:
+    case da_cmd::kNextPartitionOnDisk:
       step();
       break;
     case da_cmd::kBeginCopy:
