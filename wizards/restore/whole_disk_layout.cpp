@@ -348,6 +348,11 @@ void WholeDiskLayout::createTargetPartitions(intptr_t targetDisk, LayoutStatus& 
 }
 
 void WholeDiskLayout::shrinkNextPartition(uint32_t unit, int32_t& cursor) {
+  // Without a cylinder (no geometry, or one beyond 32 bits) nothing would ever get smaller.
+  if (unit == 0) {
+    cursor = -1;
+    return;
+  }
   const int32_t from = cursor;
   shrinkNext(items_, cursor, unit);
   // The last partition, which used to carry the cursor to the end and so back to the first, is
