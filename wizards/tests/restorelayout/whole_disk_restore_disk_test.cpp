@@ -199,6 +199,8 @@ TEST_F(WholeDiskRestoreTest, SameGeometryAndRoomTakesTheDiskAsItIs) {
   EXPECT_EQ(std::find(codes.begin(), codes.end(), da_cmd::kBeginCopy), codes.end());
   CommitOnWorker();
   EXPECT_EQ(da_query(da_qry::kLastError), 0);
+  // sfdisk -d lists the same partition lines as the source's.
+  EXPECT_EQ(Dump(1), Dump(0));
   const std::vector<dtest::listed> partitions = dtest::SfdiskPartitions(Image(1));
   ASSERT_EQ(partitions.size(), 4u);
   EXPECT_EQ(partitions[0], (dtest::listed{kFat32.start, kFat32.size, kFat32.type}));
