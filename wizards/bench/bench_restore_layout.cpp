@@ -27,6 +27,7 @@
 #include "disk/fs_record.h"
 #include "disk/holder.h"
 #include "disk/plain_disk.h"
+#include "disk/sector_buffer.h"
 #include "fsproc/generic/processor_groups.h"
 #include "operations/engine_seam.h"
 #include "wizards/restore/whole_disk_layout.h"
@@ -38,17 +39,18 @@ namespace fs = std::filesystem;
 constexpr int kPartitions = 24;
 constexpr uint32_t kPartitionSectors = 8192;
 constexpr uint32_t kSourceSectors = 2048 + kPartitions * (kPartitionSectors + 2048);
-constexpr unsigned kRounds = 7;
+constexpr unsigned kRounds = 11;
 constexpr double kGoal = 1.3;
 
 // A disk over an image file, read and written with positioned I/O.
 class ImageDisk : public plain_disk {
  public:
   explicit ImageDisk(const std::string& path) : fd_(::open(path.c_str(), O_RDWR)) {
-    sector_size = 512;
+    set_sector_size(*this, 512);
     const off_t bytes = fd_ < 0 ? 0 : ::lseek(fd_, 0, SEEK_END);
     last_sector = uint32_t(bytes / 512 - 1);
     set_geometry(*this, 63, 15);
+    has_table = 1;
   }
   ~ImageDisk() override {
     if (fd_ >= 0) ::close(fd_);
@@ -179,7 +181,8 @@ Ground& ground() {
       g.partitions.push_back(node->get_handle());
     }
     da_register_view_options();
-    if (g.partitions.size() != size_t(kPartitions)) g.failure = "the source has no 24 partitions";
+    if (g.partitions.size() != size_t(kPartitions))
+      g.failure = "the source shows " + std::to_string(g.partitions.size()) + " partitions";
     return g;
   }();
   return made;
