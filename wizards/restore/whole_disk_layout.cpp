@@ -1,6 +1,7 @@
 #include "wizards/restore/whole_disk_layout.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "appframe/message_box_params.h"

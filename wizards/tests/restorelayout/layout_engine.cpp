@@ -1,6 +1,7 @@
 #include "wizards/tests/restorelayout/layout_engine.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "disk/da_ids.h"
 
