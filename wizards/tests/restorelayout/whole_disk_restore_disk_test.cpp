@@ -212,11 +212,12 @@ TEST_F(WholeDiskRestoreTest, SameGeometryAndRoomTakesTheDiskAsItIs) {
 }
 
 TEST_F(WholeDiskRestoreTest, LargerDiskIsLaidOutInWholeCylinders) {
-  stddisk* target = Disk("label: dos\n", 2 * kSourceSectors);
+  stddisk* target = Disk("label: dos\nstart=2048, size=4096, type=83\n", 2 * kSourceSectors);
   ASSERT_TRUE(target);
   EXPECT_TRUE(layout_.diskFits(archiveDisk_, target->handle, true));
-  // The trial was taken back.
-  EXPECT_TRUE(Partitions(target).empty());
+  // The trial, which cleared the disk and laid it out, was taken back.
+  ASSERT_EQ(Partitions(target).size(), 1u);
+  EXPECT_EQ(Partitions(target)[0]->start, 2048u);
   ASSERT_TRUE(Build(target, true)) << layout_.lastStatus().status << " "
                                    << layout_.lastStatus().error;
   CommitOnWorker();
