@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "appframe/message_box_params.h"
-#include "core/message_catalogue.h"
 #include "disk/da_ids.h"
 #include "diskadmin/da_texts.h"
 #include "operations/catalogue_texts.h"
