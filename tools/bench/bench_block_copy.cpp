@@ -7,7 +7,7 @@
 // copying a file of the used size (goal: 70 % of its pace). Both sides read from
 // the page cache and make their target durable (our flush, sync after the tool); the copy is timed
 // whole, loading the source included. Figures are MB/s of used data; the two sides run in
-// alternation (side_by_side.h; goal: at least as fast as partclone).
+// alternation (side_by_side.h; goal: 2.5 times partclone.xfs's pace, faster than partclone.dd).
 
 #include <benchmark/benchmark.h>
 
@@ -37,16 +37,19 @@ struct Kind {
   const char* checker;
   const char* partclone;
   const char* partcloneOptions;
+  double overPartclone;  // the goal beside partclone
 };
+// partclone.dd copies every block, so beating it is the least to ask.
 constexpr Kind kJfs{"jfs",          "JFS copy", resizer::kFsJfs, "mkfs.jfs -q", "jfs_fsck -n",
-                    "partclone.dd", ""};
+                    "partclone.dd", "",         1.0};
 constexpr Kind kXfs{"xfs",
                     "XFS copy",
                     resizer::kFsXfs,
                     "mkfs.xfs -q -f -m crc=0 -n ftype=0 -s size=512",
                     "xfs_repair -n -f",
                     "partclone.xfs",
-                    "-b"};
+                    "-b",
+                    bench::kOverCopyTool};
 
 template <const Kind& kKind>
 struct FilledVolume {
@@ -74,7 +77,8 @@ void CopyBesidePartclone(benchmark::State& state) {
                          kKind.type, kKind.checker},
                         bench::PartcloneCopy(kKind.partclone, kKind.partcloneOptions,
                                              source->directory.path(), source->image, kVolumeBytes),
-                        {kKind.what, source->usedMegabytes, "CopyPartition", kKind.partclone, 1.0});
+                        {kKind.what, source->usedMegabytes, "CopyPartition", kKind.partclone,
+                         kKind.overPartclone});
 }
 
 // The same copy beside dd copying a file of the used size.

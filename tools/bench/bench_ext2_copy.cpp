@@ -5,7 +5,7 @@
 // beside cp and resize2fs making a copy of the source of that size. Both sides read from the page
 // cache and make their target durable (our flush, sync after the tool); the copy is timed whole,
 // loading the source included. Figures are MB/s of used data; the two sides run in alternation
-// (side_by_side.h; goal: at least as fast as the Debian tools).
+// (side_by_side.h; goal: 2.5 times partclone's pace).
 
 #include <benchmark/benchmark.h>
 
@@ -77,7 +77,8 @@ void Ext3CopyBesidePartclone(benchmark::State& state) {
   bench::CopyBesideTool(state, OurCopy(*source, kVolumeBytes),
                         bench::PartcloneCopy("partclone.extfs", "-b", source->directory.path(),
                                              source->image, kVolumeBytes),
-                        {"ext3 copy", usedMegabytes, "CopyPartition", "partclone.extfs -b", 1.0});
+                        {"ext3 copy", usedMegabytes, "CopyPartition", "partclone.extfs -b",
+                         bench::kOverCopyTool});
 }
 BENCHMARK(Ext3CopyBesidePartclone)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -287,7 +287,11 @@ void RestoreBesidePartclone(benchmark::State& state) {
 BENCHMARK(RestoreBesidePartclone)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The restore's writer pool beside the same restore with one writer, alternated on the same
-// archive and target, both processes that flush their target: what the pool adds.
+// archive and target, both processes that flush their target: what the pool adds. Into an image
+// file on ext4 expect about 1: the kernel takes the file's lock for each buffered write, so the
+// writers' copies into the page cache queue behind each other, and the flush writes the same
+// pages either way. The pool is for writes that wait for the device, as writes to the program's
+// own disks (opened for synchronous direct transfers) do.
 void RestorePoolBesideOneWriter(benchmark::State& state) {
   const Inputs* shared = bench::SourceOrSkip<Inputs>(state);
   if (!shared) return;

@@ -7,7 +7,7 @@
 // clusters beside ntfsclone's plain copy, which shows what the cluster change costs. Both sides
 // read from the page cache and make their target durable (our flush, sync after the tool); the
 // copy is timed whole, loading the source included. Figures are MB/s of used data; the two sides
-// run in alternation (side_by_side.h; goal: at least as fast as partclone).
+// run in alternation (side_by_side.h; goal: 2.5 times the pace of partclone and of ntfsclone).
 
 #include <benchmark/benchmark.h>
 
@@ -83,7 +83,8 @@ void NtfsCopyBesidePartclone(benchmark::State& state) {
   bench::CopyBesideTool(state, OurCopy(*source, kVolumeBytes),
                         bench::PartcloneCopy("partclone.ntfs", "-b", source->directory.path(),
                                              source->image, kVolumeBytes),
-                        {"NTFS copy", usedMegabytes, "CopyPartition", "partclone.ntfs -b", 1.0});
+                        {"NTFS copy", usedMegabytes, "CopyPartition", "partclone.ntfs -b",
+                         bench::kOverCopyTool});
 }
 BENCHMARK(NtfsCopyBesidePartclone)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -91,7 +92,8 @@ void NtfsCopyBesideNtfsclone(benchmark::State& state) {
   const SourceVolume* source = SourceOrSkip(state);
   if (!source) return;
   bench::CopyBesideTool(state, OurCopy(*source, kVolumeBytes), Ntfsclone(*source),
-                        {"NTFS copy", usedMegabytes, "CopyPartition", "ntfsclone --overwrite"});
+                        {"NTFS copy", usedMegabytes, "CopyPartition", "ntfsclone --overwrite",
+                         bench::kOverCopyTool});
 }
 BENCHMARK(NtfsCopyBesideNtfsclone)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -304,6 +304,9 @@ inline ToolCommand DdOfUsedSize(const std::filesystem::path& directory,
 
 // The goal beside dd: a copy of the used blocks at 70 % of dd's pace or better.
 constexpr double kShareOfDd = 0.70;
+// The goal of a copy at the same size beside the Debian tool that copies the same used blocks
+// (partclone, ntfsclone): two and a half times its pace.
+constexpr double kOverCopyTool = 2.5;
 
 // The copy and the tool in alternation, each a process of its own that ends with its target
 // durable (our flush fsyncs it; the tool's command syncs its file), reported as comparison; a
