@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "files/fs_driver.h"
 
@@ -161,6 +162,11 @@ class FATDriver : public FileSystemDriver {
   uint32_t write_behind_sectors_ = 0;
   // False when a copy could not be written (that block stays dirty).
   bool WriteFatCopies();
+  // Writes a run of FAT blocks adjacent on the disk (sectors in all) into every copy; false when
+  // a block could not be written to every copy (it stays dirty).
+  bool WriteFatRun(const std::vector<Block*>& run, uint32_t sectors);
+  // Writes count sectors at sector of the volume; false when the transfer fails.
+  bool WriteSectorsAt(uint32_t sector, const uint8_t* data, uint32_t count);
 };
 
 // Walks a chain run by run, joining adjacent runs; 13 once it has passed more clusters than the

@@ -96,10 +96,21 @@ class NonresAttribute : public AttributeBase {
   // Zeros from initialized_size up to end, so that no stale bytes of the clusters become part of
   // the value.
   void ZeroFromInitialized(uint64_t end);
+  // Decodes the header's mapping pairs into the runlist.
   void Reload();
+  // Takes list as the runlist once its encoding has been written into the header.
+  void Adopt(Runlist list);
+  // Notes the header's mapping pairs that the runlist stands for.
+  void RememberPairs();
+  // Whether the header still holds the mapping pairs the runlist stands for.
+  bool PairsUnchanged() const;
 
   NonresAttribute* next_ = nullptr;
   NonresAttribute* previous_ = nullptr;
+  // The lowest VCN and mapping pairs the runlist was made from: a header that moves unchanged
+  // keeps its runlist, one that changed is decoded again.
+  uint64_t pairs_lowest_vcn_ = 0;
+  std::vector<uint8_t> pairs_;
 };
 
 class CompressedAttribute : public NonresAttribute {

@@ -52,11 +52,32 @@ void NonresAttribute::Reload() {
   const uint32_t pairs = U16(header_, kAttrPairsOffset);
   if (pairs >= length) throw fe_corrupted;
   runlist_ = Runlist::Decode(header_ + pairs, length - pairs, LowestVcn(), HighestVcn());
+  RememberPairs();
+}
+
+void NonresAttribute::Adopt(Runlist list) {
+  runlist_ = std::move(list);
+  RememberPairs();
+}
+
+void NonresAttribute::RememberPairs() {
+  const uint32_t pairs = U16(header_, kAttrPairsOffset);
+  pairs_lowest_vcn_ = LowestVcn();
+  pairs_.assign(header_ + pairs, header_ + U32(header_, kAttrLength));
+}
+
+bool NonresAttribute::PairsUnchanged() const {
+  const uint32_t length = U32(header_, kAttrLength);
+  const uint32_t pairs = U16(header_, kAttrPairsOffset);
+  return pairs < length && pairs_.size() == length - pairs && LowestVcn() == pairs_lowest_vcn_ &&
+         std::memcmp(header_ + pairs, pairs_.data(), pairs_.size()) == 0;
 }
 
 void NonresAttribute::Relocate(uint8_t* header) {
+  // Headers move whenever their record is rearranged; decoding is needed only when the mapping
+  // pairs changed with the move.
   header_ = header;
-  Reload();
+  if (!PairsUnchanged()) Reload();
 }
 
 uint64_t NonresAttribute::LowestVcn() const { return U64(header_, kAttrLowestVcn); }

@@ -95,6 +95,7 @@ void NonresAttribute::CutAllocation(uint64_t bytes) {
   last->runlist_.Encode(last->header_ + pairs_at);
   Put64(last->header_, kAttrHighestVcn, end - 1);
   file_.ResizeAttribute(last->header_, Round8(pairs_at + last->runlist_.EncodedSize()), false);
+  last->RememberPairs();
 }
 
 void NonresAttribute::GrowAllocation(uint64_t clusters) {
@@ -128,7 +129,7 @@ std::vector<Run> NonresAttribute::AppendToLastExtent(std::vector<Run> runs) {
     }
     list.Encode(last->header_ + pairs_at);
     Put64(last->header_, kAttrHighestVcn, list.runs().back().EndVcn() - 1);
-    last->Reload();
+    last->Adopt(std::move(list));
     Put64(header_, kAttrAllocatedSize, (last->HighestVcn() + 1) * cluster_size);
     runs.erase(runs.begin(), runs.begin() + static_cast<ptrdiff_t>(taken));
     return runs;

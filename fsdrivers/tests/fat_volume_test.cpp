@@ -4,9 +4,12 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/byte_order.h"
+#include "core/scoped_mutex.h"
 #include "files/file_error.h"
+#include "disk/simpledisk.h"
 #include "fsdrivers/fat/fat_driver.h"
 #include "fsdrivers/tests/fat_image.h"
 
@@ -317,6 +320,60 @@ TEST_F(FatVolume, FlushWritesEveryFatCopyUnlessMirroringIsOff) {
     };
     EXPECT_EQ(entry(0), 0x0FFFFFFFu);
     EXPECT_EQ(entry(1), mirrored ? 0x0FFFFFFFu : 0u);
+  }
+}
+
+TEST_F(FatVolume, FatSectorsThatFollowOnReachEachCopyInOneTransferAndAFailedOneAloneIsMissed) {
+  for (bool failing : {false, true}) {
+    SCOPED_TRACE(failing ? "a sector of the second copy fails" : "every write succeeds");
+    FatImage image({"-F", "16", "-s", "4"}, 40000);
+    auto driver = image.Mount();
+    ASSERT_NE(driver, nullptr);
+    // One chain over four FAT sectors of 256 entries each.
+    const uint32_t chain = driver->AllocateCluster();
+    for (uint32_t i = 1, last = chain; i < 1000; ++i) {
+      const uint32_t cluster = driver->AllocateCluster();
+      driver->SetEntry(last, cluster);
+      last = cluster;
+    }
+    const uint32_t first_fat = driver->reserved_sectors;
+    const uint32_t second_fat = first_fat + driver->fat_size;
+    if (failing) image.disk->FailWrites(second_fat + 2);
+    image.disk->ClearCalls();
+    {
+      ScopedMutex cache(driver->cache_lock);
+      if (failing) {
+        EXPECT_THROW(driver->Flush(), file_error);
+      } else {
+        driver->Flush();
+      }
+    }
+    std::vector<vtest::FileDisk::Call> fat_writes;
+    for (const vtest::FileDisk::Call& call : image.disk->calls()) {
+      if (call.op == kSectorWrite && call.first < second_fat + driver->fat_size) {
+        fat_writes.push_back(call);
+      }
+    }
+    ASSERT_GE(fat_writes.size(), 2u);
+    EXPECT_EQ(fat_writes[0].first, first_fat);
+    EXPECT_GE(fat_writes[0].count, 4u);
+    EXPECT_EQ(fat_writes[1].first, second_fat);
+    EXPECT_EQ(fat_writes[1].count, fat_writes[0].count);
+    if (!failing) {
+      EXPECT_EQ(fat_writes.size(), 2u);
+      driver->FreeChain(chain);
+      driver.reset();
+      image.Close();
+      image.Fsck();
+      continue;
+    }
+    // Block by block after the failed run: every other sector reached both copies.
+    for (uint32_t sector = 0; sector < 4; ++sector) {
+      SCOPED_TRACE(sector);
+      EXPECT_EQ(image.disk->Peek(second_fat + sector) == image.disk->Peek(first_fat + sector),
+                sector != 2);
+    }
+    EXPECT_TRUE(driver->write_failed);
   }
 }
 

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "files/file_error.h"
 #include "fsdrivers/ntfs/ntfs_attribute_fields.h"
@@ -144,6 +147,32 @@ TEST_F(NtfsAttribute, LongWritesOverAChangeStillInTheCacheOutliveItsFlush) {
     EXPECT_EQ(vtest::Difference(Read(*data.attribute.get(), 0, 204800), written), "");
   }
   EXPECT_EQ(vtest::Difference(NtfsCat(image, record), written), "");
+}
+
+TEST_F(NtfsAttribute, AMovedHeaderKeepsItsRunsAndAChangedOneIsReadAgain) {
+  const std::string image = Make(4096, 8, "head -c 20000 /dev/urandom > five");
+  const uint32_t record = ntfs_test::RecordOf(image, "/five");
+  NtfsVolume volume(image);
+  ASSERT_NE(volume.driver, nullptr);
+  OpenAttribute data(*volume.driver, record);
+  uint8_t* header = data.header();
+  const uint32_t length = fields::U32(header, fields::kAttrLength);
+  const uint32_t pairs = fields::U16(header, fields::kAttrPairsOffset);
+  ASSERT_EQ(fields::U64(header, fields::kAttrHighestVcn), 4u);
+  const uint64_t sector = data->SectorOf(4096);
+  std::vector<uint8_t> moved(header, header + length);
+  std::vector<uint8_t> changed = moved;
+  // One run of the same five clusters at LCN 100.
+  const uint8_t one_run[] = {0x11, 0x05, 0x64, 0x00};
+  std::copy(std::begin(one_run), std::end(one_run), changed.begin() + pairs);
+  const struct {
+    uint8_t* header;
+    uint64_t sector;
+  } cases[] = {{moved.data(), sector}, {changed.data(), 101 * 8}, {header, sector}};
+  for (const auto& to : cases) {
+    data->Relocate(to.header);
+    EXPECT_EQ(data->SectorOf(4096), to.sector);
+  }
 }
 
 TEST_F(NtfsAttribute, ShrinkingFreesOnlyWholeClustersPastTheNewEnd) {

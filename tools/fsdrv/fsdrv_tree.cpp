@@ -1,6 +1,10 @@
 #include "tools/fsdrv/fsdrv_tree.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -42,6 +46,39 @@ void CopyOut(si_file& file, const std::string& name, const fs::path& target) {
   if (!out) throw UsageError("cannot write " + target.string());
 }
 
+// A host file or folder opened for reading; UsageError when it cannot be.
+struct HostFile {
+  HostFile(int at, const fs::path& name, int flags = 0, const fs::path& shown = {})
+      : fd(::openat(at, name.c_str(), O_RDONLY | O_CLOEXEC | flags)) {
+    if (fd < 0) throw UsageError("cannot read " + (shown.empty() ? name : shown).string());
+  }
+  ~HostFile() { ::close(fd); }
+  HostFile(const HostFile&) = delete;
+  HostFile& operator=(const HostFile&) = delete;
+
+  const int fd;
+};
+
+// The host file's bytes into a new volume file at path. A regular file ends at its first short
+// read, which saves a read per small file; anything else reads until it reports its end.
+void CopyIn(const HostFile& in, bool regular, rio_dir& root, const std::u16string& path) {
+  auto file = root.create_file(path.c_str(), false, nullptr);
+  if (!file) Check(root, "create " + ToUtf8(path));
+  std::vector<char>& buffer = TransferBuffer();
+  for (;;) {
+    const ssize_t got = ::read(in.fd, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw UsageError("cannot read the file for " + ToUtf8(path));
+    if (got == 0) break;
+    uint32_t done = 0;
+    file->write(buffer.data(), uint32_t(got), done);
+    Check(*file, "write " + ToUtf8(path));
+    if (regular && size_t(got) < buffer.size()) break;
+  }
+  file->flush();
+  Check(*file, "flush " + ToUtf8(path));
+}
+
 }  // namespace
 
 void GetFile(i_dir& directory, const std::u16string& name, const fs::path& target) {
@@ -75,21 +112,8 @@ void GetTree(i_dir& directory, const fs::path& target) {
 }
 
 void PutFile(rio_dir& root, const fs::path& source, const std::u16string& path) {
-  std::ifstream in(source, std::ios::binary);
-  if (!in) throw UsageError("cannot read " + source.string());
-  auto file = root.create_file(path.c_str(), false, nullptr);
-  if (!file) Check(root, "create " + ToUtf8(path));
-  std::vector<char>& buffer = TransferBuffer();
-  while (in) {
-    in.read(buffer.data(), std::streamsize(buffer.size()));
-    const uint32_t got = uint32_t(in.gcount());
-    if (got == 0) break;
-    uint32_t done = 0;
-    file->write(buffer.data(), got, done);
-    Check(*file, "write " + ToUtf8(path));
-  }
-  file->flush();
-  Check(*file, "flush " + ToUtf8(path));
+  const HostFile in(AT_FDCWD, source);
+  CopyIn(in, false, root, path);
 }
 
 void PutTree(rio_dir& root, const fs::path& source, const std::u16string& path) {
@@ -101,12 +125,15 @@ void PutTree(rio_dir& root, const fs::path& source, const std::u16string& path) 
   // Sorted, so that runs put the same tree in the same order.
   std::vector<fs::directory_entry> entries(fs::directory_iterator(source), {});
   std::sort(entries.begin(), entries.end());
+  // Files are opened by name within the open folder: the kernel walks no whole path per file.
+  const HostFile folder(AT_FDCWD, source, O_DIRECTORY);
   for (const auto& entry : entries) {
     const std::u16string child = JoinPath(path, ToUtf16(entry.path().filename().string()));
     if (entry.is_directory()) {
       PutTree(root, entry.path(), child);
     } else {
-      PutFile(root, entry.path(), child);
+      const HostFile in(folder.fd, entry.path().filename(), 0, entry.path());
+      CopyIn(in, entry.is_regular_file(), root, child);
     }
   }
 }
