@@ -2,10 +2,12 @@
 
 #include "app/program/program_wizards.h"
 
+#include "wizards/activate/activate_f11_verb.h"
 #include "wizards/adddisk/add_disk_wizard.h"
 #include "wizards/check/check_image_verb.h"
 
 void registerProgramWizards() {
+  registerActivateF11Wizard();
   registerAddDiskWizard();
   registerCheckImageWizard();
 }
