@@ -1,0 +1,105 @@
+// The F11 activation wizard in mode 1 over the real engine on the loader's machine (the system
+// partition on the first BIOS disk, a FAT32 safehold on the second, the loader's files on a
+// medium drive): Next on the first page goes straight to the summary, Finish commits through the
+// application on a worker and the installer marks the safehold, copies the files, patches its
+// boot sector and hooks the first BIOS disk's MBR. Run again on the activated safehold it succeeds
+// again. Without a first BIOS disk the commit fails, and the wizard shows the commit's error.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "disk/hidden_partition_record.h"
+#include "diskadmin/tests/da_fixture.h"
+#include "testing/checker.h"
+#include "toolkit/core/message_types.h"
+#include "wizards/activate/activate_f11_wizard.h"
+#include "wizards/tests/loader/loader_fixture.h"
+
+namespace VELMORA_TEST_FILE {
+namespace {
+
+class ActivateDiskTest : public loadertest::LoaderDiskTest {
+ protected:
+  void TearDown() override {
+    if (started) app.TearDown();
+  }
+
+  void Start(const loadertest::Layout& layout) {
+    ASSERT_NO_FATAL_FAILURE(Build(layout));
+    app.appStartsEngine = false;
+    app.SetUp();
+    started = true;
+  }
+
+  // One run of the wizard: Next on its first page, then Finish when it reached the summary.
+  // The page it was on when Next had answered.
+  int32_t activate() {
+    auto wizard = std::make_unique<FXVActivateF11Wizard>(app.da().getRootWindow());
+    wizard->create();
+    wizard->handle(wizard.get(), fxsel(MsgCommand, FXVWizardDialog::IdNext), nullptr);
+    const int32_t page = wizard->getCurrentPageId();
+    if (page == FXVActivateF11Wizard::PageSummary) wizard->onFinish();
+    wizard->destroy();
+    return page;
+  }
+
+  void expectActivated() {
+    const std::vector<std::string> files = listing(safeholdVolume());
+    for (const char* path : {"::/7E2F0537_E793_4461_B7B6_73A47574E9C1", "::/F11.SYS",
+                             "::/F11/F11.CFG", "::/F11/KERNEL.DAT"})
+      EXPECT_NE(std::find(files.begin(), files.end(), path), files.end()) << path;
+    EXPECT_EQ(fileOf(safeholdVolume(), "f11.sys"), mediumFiles["loadmgr.sys"]);
+    expectSafeholdClean();
+    const std::string boot = sectorOf(safeholdImage(), safeholdStart());
+    EXPECT_EQ(boot.substr(477, 11), "F11     SYS");
+    EXPECT_EQ(boot.substr(510), "\x55\xAA");
+    const std::string mbr = sectorOf(bootImage(), 0);
+    const hidden_partition_record record =
+        read_hidden_partition_record(reinterpret_cast<const uint8_t*>(mbr.data()), false, 63, 254);
+    EXPECT_TRUE(record.present && record.valid);
+    EXPECT_EQ(record.value, safeholdStart());
+    EXPECT_EQ(record.flags[0], 0x81);
+  }
+
+  datest::DaAppTest app;
+  bool started = false;
+};
+
+TEST_F(ActivateDiskTest, ModeOneActivatesTheSafeholdAndSucceedsAgain) {
+  loadertest::Layout layout;
+  layout.safeholdBits = 32;
+  ASSERT_NO_FATAL_FAILURE(Start(layout));
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    EXPECT_EQ(activate(), FXVActivateF11Wizard::PageSummary);
+    EXPECT_EQ(app.da().getResultWord(), 0);
+    EXPECT_TRUE(app.askedBoxes().empty());
+    expectActivated();
+  }
+  const vtest::CheckerResult label =
+      vtest::RunChecker({"mlabel", "-s", "-i", safeholdVolume(), "::"});
+  EXPECT_NE(label.out.find("VELMORA SH"), std::string::npos) << label.out << label.err;
+}
+
+// The BIOS numbers the safehold's disk but no disk is its first: the hook has nowhere to go, the
+// installer fails, and the failure reaches the user.
+TEST_F(ActivateDiskTest, AFailingCommitShowsItsErrorText) {
+  loadertest::Layout layout;
+  layout.bootBios = -1;
+  ASSERT_NO_FATAL_FAILURE(Start(layout));
+  EXPECT_EQ(activate(), FXVActivateF11Wizard::PageSummary);
+  const int32_t result = app.da().getResultWord();
+  EXPECT_NE(result, 0);
+  const std::vector<datest::AskedBox> boxes = app.askedBoxes();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().kind, 1u);
+  EXPECT_EQ(boxes.back().text, datest::text(app.da().errorText(result, nullptr)));
+  EXPECT_EQ(sectorOf(safeholdImage(), safeholdStart()), safeholdBefore_);
+}
+
+}  // namespace
+}  // namespace VELMORA_TEST_FILE
