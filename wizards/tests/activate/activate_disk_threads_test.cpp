@@ -3,7 +3,7 @@
 // medium drive): Next on the first page goes straight to the summary, Finish commits through the
 // application on a worker and the installer marks the safehold, copies the files, patches its
 // boot sector and hooks the first BIOS disk's MBR. Run again on the activated safehold it succeeds
-// again. Without a first BIOS disk the commit fails, and the wizard shows the commit's error.
+// again. Without a first BIOS disk the activation fails, and the user reads the installer's error.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "diskadmin/tests/da_fixture.h"
 #include "testing/checker.h"
 #include "toolkit/core/message_types.h"
+#include "toolkit/windows/root_window.h"
 #include "wizards/activate/activate_f11_wizard.h"
 #include "wizards/tests/loader/loader_fixture.h"
 
@@ -86,18 +87,16 @@ TEST_F(ActivateDiskTest, ModeOneActivatesTheSafeholdAndSucceedsAgain) {
 }
 
 // The BIOS numbers the safehold's disk but no disk is its first: the hook has nowhere to go, the
-// installer fails, and the failure reaches the user.
-TEST_F(ActivateDiskTest, AFailingCommitShowsItsErrorText) {
+// installer fails with its own error text, which reaches the user through the commit's
+// messenger, and the safehold's boot sector stays as it was.
+TEST_F(ActivateDiskTest, AFailingActivationShowsItsErrorText) {
   loadertest::Layout layout;
   layout.bootBios = -1;
   ASSERT_NO_FATAL_FAILURE(Start(layout));
   EXPECT_EQ(activate(), FXVActivateF11Wizard::PageSummary);
-  const int32_t result = app.da().getResultWord();
-  EXPECT_NE(result, 0);
   const std::vector<datest::AskedBox> boxes = app.askedBoxes();
-  ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes.back().kind, 1u);
-  EXPECT_EQ(boxes.back().text, datest::text(app.da().errorText(result, nullptr)));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, datest::catalogueText(820));
   EXPECT_EQ(sectorOf(safeholdImage(), safeholdStart()), safeholdBefore_);
 }
 

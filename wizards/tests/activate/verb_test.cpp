@@ -12,6 +12,7 @@
 #include "toolkit/windows/root_window.h"
 #include "wizards/activate/activate_f11_verb.h"
 #include "wizards/activate/activate_f11_wizard.h"
+#include "wizards/manage/manage_hidden_wizard.h"
 
 namespace VELMORA_TEST_FILE {
 namespace {
