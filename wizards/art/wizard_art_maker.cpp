@@ -214,6 +214,29 @@ void drawImageActivate(Canvas& canvas) {
   startKey(canvas, 20, 22, 24);
 }
 
+// A shield: the safehold kept inside the disk.
+void shield(Canvas& canvas, int x, int y, int size, uint32_t colour) {
+  canvas.polygon({at(x, y), at(x + size, y), at(x + size, y + size / 2), at(x + size / 2, y + size),
+                  at(x, y + size / 2)},
+                 kOutline);
+  canvas.polygon({at(x + 2, y + 2), at(x + size - 2, y + 2), at(x + size - 2, y + size / 2),
+                  at(x + size / 2, y + size - 3), at(x + 2, y + size / 2)},
+                 colour);
+}
+
+void drawBannerManage(Canvas& canvas) {
+  sidePanel(canvas);
+  hardDisk(canvas, 14, 80, 72, 40);
+  canvas.fill(15, 108, 24, 11, kAmber);
+  shield(canvas, 58, 128, 32, kGreen);
+}
+
+void drawImageManage(Canvas& canvas) {
+  hardDisk(canvas, 2, 12, 38, 22);
+  canvas.fill(3, 27, 12, 6, kAmber);
+  shield(canvas, 28, 26, 20, kGreen);
+}
+
 // The strip under the side picture: the program's ring on a band of the side's lower colour.
 void drawBannerUrl(Canvas& canvas) {
   canvas.verticalGradient(kSkyBlue, kDeepBlue);
@@ -248,9 +271,11 @@ const std::vector<Picture>& wizardPictures() {
       {"banner_activate.png", 100, 260, drawBannerActivate},
       {"banner_add_hdd.png", 100, 260, drawBannerAddDisk},
       {"banner_check.png", 100, 260, drawBannerCheck},
+      {"banner_manage.png", 100, 260, drawBannerManage},
       {"banner_url.png", 100, 40, drawBannerUrl},
       {"image_activate.png", 48, 48, drawImageActivate},
       {"image_check.png", 48, 48, drawImageCheck},
+      {"image_manage.png", 48, 48, drawImageManage},
       {"image_operation_disk_add.png", 48, 48, drawImageDiskAdd},
   };
   return pictures;

@@ -25,6 +25,7 @@ class FXSlider;
 class FXVTextView;
 class FXVWizardSizeSpinner;
 class FXVWizardSlider;
+class FXVWizardRadio;
 class FXVWizardTextView;
 
 class FXVManageHiddenWizard : public FXVSubwizardDialog {
@@ -107,8 +108,10 @@ class FXVManageHiddenWizard : public FXVSubwizardDialog {
   void keepSizeRowInStep();
   void showFinishMessage();
   void showCommitError(int32_t result);
-  bool pushCallback();
+  void pushCallback();
   void popCallback();
+  // Every push still on the engine's stack.
+  void popAllCallbacks();
   void deleteOperation();
   void collectCheckedPartitions();
   FXWindow* boxParent();
@@ -120,11 +123,12 @@ class FXVManageHiddenWizard : public FXVSubwizardDialog {
   FXVWizardTextView* minimumText = nullptr;
   FXVWizardTextView* maximumText = nullptr;
   FXVWizardTextView* finalText = nullptr;
-  FXWindow* removalChoice() const;
+  FXVWizardRadio* removalChoice = nullptr;
   int64_t size = 0;
   int32_t sliderValue = 0;
   bool engineStarted = false;
-  bool callbackPushed = false;
+  // Pushes of the callback not yet popped.
+  int32_t callbackPushes = 0;
   // action, sub-action, loader choice and the size operation live in the choices.
   wizards::SafeholdChoices choices_;
   std::unique_ptr<FXVManageWizardCallback> callback;
