@@ -1,9 +1,12 @@
-// The F11 activation wizard in mode 1 over the real engine on the loader's machine (the system
-// partition on the first BIOS disk, a FAT32 safehold on the second, the loader's files on a
-// medium drive): Next on the first page goes straight to the summary, Finish commits through the
+// The F11 activation wizard over the real engine on the loader's machine (the system partition on
+// the first BIOS disk, the loader's files on a medium drive). With a FAT32 safehold on the second
+// disk (mode 1) Next on the first page goes straight to the summary, Finish commits through the
 // application on a worker and the installer marks the safehold, copies the files, patches its
-// boot sector and hooks the first BIOS disk's MBR. Run again on the activated safehold it succeeds
-// again. Without a first BIOS disk the activation fails, and the user reads the installer's error.
+// boot sector and hooks the first BIOS disk's MBR; run again it succeeds again. Without a
+// safehold (mode 0) the nested management wizard creates one in the second disk's free space,
+// back and forth over the summary, and the activation follows it in the same commit; F11 mode 1
+// then succeeds on it. Without a first BIOS disk the activation fails, and the user reads the
+// installer's error.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "disk/da_ids.h"
 #include "disk/hidden_partition_record.h"
+#include "disk/tests/disk_fixture.h"
+#include "diskadmin/da_browser.h"
+#include "operations/engine_seam.h"
+#include "wizards/manage/manage_hidden_wizard.h"
 #include "diskadmin/tests/da_fixture.h"
 #include "testing/checker.h"
 #include "toolkit/core/message_types.h"
@@ -66,6 +74,13 @@ class ActivateDiskTest : public loadertest::LoaderDiskTest {
     EXPECT_EQ(record.flags[0], 0x81);
   }
 
+  void next(FXVActivateF11Wizard& wizard) {
+    wizard.handle(&wizard, fxsel(MsgCommand, FXVWizardDialog::IdNext), nullptr);
+  }
+  void back(FXVActivateF11Wizard& wizard) {
+    wizard.handle(&wizard, fxsel(MsgCommand, FXVWizardDialog::IdBack), nullptr);
+  }
+
   datest::DaAppTest app;
   bool started = false;
 };
@@ -84,6 +99,60 @@ TEST_F(ActivateDiskTest, ModeOneActivatesTheSafeholdAndSucceedsAgain) {
   const vtest::CheckerResult label =
       vtest::RunChecker({"mlabel", "-s", "-i", safeholdVolume(), "::"});
   EXPECT_NE(label.out.find("VELMORA SH"), std::string::npos) << label.out << label.err;
+}
+
+TEST_F(ActivateDiskTest, ModeZeroCreatesTheSafeholdThenModeOneSucceedsAgain) {
+  loadertest::Layout layout;
+  layout.safeholdBits = 32;
+  layout.safeholdMade = false;
+  ASSERT_NO_FATAL_FAILURE(Start(layout));
+  auto wizard = std::make_unique<FXVActivateF11Wizard>(app.da().getRootWindow());
+  wizard->create();
+  next(*wizard);
+  ASSERT_EQ(wizard->getCurrentPageId(), FXVActivateF11Wizard::PageManage);
+  EXPECT_EQ(wizard->getMode(), FXVActivateF11Wizard::CreateSafehold);
+  FXVManageHiddenWizard& manage = *wizard->getManageWizard();
+  // Two disks: the nested wizard starts on its disk page; the second disk takes the safehold.
+  ASSERT_EQ(manage.getCurrentPageId(), FXVManageHiddenWizard::PageDisk);
+  DaProcessor::Engine().Command(da_cmd::kSelectNthDisk, 2);
+  DaProcessor::Engine().Command(da_cmd::kSelectPartition, 0);
+  manage.getDiskBrowser()->locateCurrentObject(false);
+  next(*wizard);
+  ASSERT_EQ(manage.getCurrentPageId(), FXVManageHiddenWizard::PageCreatePartitions);
+  next(*wizard);
+  ASSERT_EQ(manage.getCurrentPageId(), FXVManageHiddenWizard::PageSize);
+  next(*wizard);
+  ASSERT_EQ(wizard->getCurrentPageId(), FXVActivateF11Wizard::PageSummary);
+  // Back to the nested size page and on again: the creation and its activation go out of the
+  // journal and come back once.
+  back(*wizard);
+  ASSERT_EQ(wizard->getCurrentPageId(), FXVActivateF11Wizard::PageManage);
+  EXPECT_EQ(manage.getCurrentPageId(), FXVManageHiddenWizard::PageSize);
+  next(*wizard);
+  ASSERT_EQ(wizard->getCurrentPageId(), FXVActivateF11Wizard::PageSummary);
+  wizard->onFinish();
+  wizard->destroy();
+  wizard.reset();
+  EXPECT_EQ(app.da().getResultWord(), 0);
+  const std::vector<datest::AskedBox> boxes = app.askedBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].kind, 2u);
+  EXPECT_EQ(boxes[0].text, datest::catalogueText(2601));
+
+  const std::vector<dtest::listed> made = dtest::SfdiskPartitions(safeholdImage());
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(made[0].start, loadertest::kSystemStart);
+  EXPECT_EQ(made[1].type, 0xBC);
+  madeSafehold(made[1].start, made[1].size);
+  expectActivated();
+  const vtest::CheckerResult label =
+      vtest::RunChecker({"mlabel", "-s", "-i", safeholdVolume(), "::"});
+  EXPECT_NE(label.out.find("VELMORA SH"), std::string::npos) << label.out << label.err;
+
+  EXPECT_EQ(activate(), FXVActivateF11Wizard::PageSummary);
+  EXPECT_EQ(app.da().getResultWord(), 0);
+  EXPECT_EQ(app.askedBoxes().size(), 1u);
+  expectActivated();
 }
 
 // The BIOS numbers the safehold's disk but no disk is its first: the hook has nowhere to go, the
