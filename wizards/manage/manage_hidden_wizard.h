@@ -66,6 +66,7 @@ class FXVManageHiddenWizard : public FXVSubwizardDialog {
   int32_t nextPageId(int32_t id) override;
   void onFinish() override;
   int32_t onPageUpdate(FXObject* sender, int32_t pageId, void* data) override;
+  int32_t onPageCommand(FXObject* sender, int32_t pageId, void* data) override;
   int32_t canGoForward(int32_t nextId) override;
   bool canGoBack(int32_t targetId) override;
   void onEnterPage(int32_t id) override;
