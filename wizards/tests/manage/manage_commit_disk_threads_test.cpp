@@ -131,11 +131,12 @@ TEST_F(ManageCommitTest, AFailedCommitShowsTheEnginesErrorText) {
   answerBox = [](const datest::AskedBox&) { return 1u; };
   takeBoxTexts();
   forward();
-  const std::vector<datest::AskedBox> shown = boxes();
-  ASSERT_FALSE(shown.empty());
-  EXPECT_EQ(shown.back().kind & 0x7, 1u);
-  EXPECT_FALSE(shown.back().text.empty());
-  EXPECT_NE(shown.back().text, std::u16string(CatalogText(2601)));
+  // One box, the engine's error as an error box: the commit road itself shows nothing.
+  const std::vector<std::u16string> texts = takeBoxTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(boxes().back().kind & 0x7, 1u);
+  EXPECT_FALSE(texts[0].empty());
+  EXPECT_NE(texts[0], std::u16string(CatalogText(2601)));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "wizards/tests/manage/manage_fixture.h"
 
 #include "appframe/wizard/wizard_button.h"
+#include "appframe/wizard/wizard_dialog.h"
 #include "appframe/wizard/wizard_item.h"
 #include "appframe/wizard/wizard_item_info.h"
 #include "appframe/wizard/wizard_subitem.h"
@@ -17,6 +18,9 @@
 
 namespace managetest {
 namespace {
+
+// Back, Next and Cancel, no help.
+constexpr uint32_t kOuterStyle = 0xE0720000;
 
 void must(const std::vector<std::string>& argv) {
   vtest::CheckerResult result = vtest::RunChecker(argv, {});
@@ -43,11 +47,12 @@ bool ManageTest::haveFatTools() {
 }
 
 stddisk* ManageTest::addFatDisk(uint32_t sectors, uint32_t fatSectors) {
-  return addDisk(sectors, "label: dos\n" + fat32(kFatStart, fatSectors),
-                 [fatSectors](const std::string& image) {
-                   must({"mkfs.fat", "-F", "32", "-n", "DATA", "--offset=" + std::to_string(kFatStart),
-                         image, std::to_string(fatSectors / 2)});
-                 });
+  return addDisk(
+      sectors, "label: dos\n" + fat32(kFatStart, fatSectors),
+      [fatSectors](const std::string& image) {
+        must({"mkfs.fat", "-F", "32", "-n", "DATA", "--offset=" + std::to_string(kFatStart), image,
+              std::to_string(fatSectors / 2)});
+      });
 }
 
 stddisk* ManageTest::addTwoPartitionDisk(uint32_t sectors, uint32_t fatSectors,
@@ -55,8 +60,8 @@ stddisk* ManageTest::addTwoPartitionDisk(uint32_t sectors, uint32_t fatSectors,
                                          const std::string& label) {
   const uint32_t second = kFatStart + fatSectors;
   const std::string table = "label: dos\n" + fat32(kFatStart, fatSectors) +
-                            "start=" + std::to_string(second) + ", size=" +
-                            std::to_string(secondSectors) + ", type=" + type + "\n";
+                            "start=" + std::to_string(second) +
+                            ", size=" + std::to_string(secondSectors) + ", type=" + type + "\n";
   return addDisk(sectors, table, [=](const std::string& image) {
     must({"mkfs.fat", "-F", "32", "-n", "DATA", "--offset=" + std::to_string(kFatStart), image,
           std::to_string(fatSectors / 2)});
@@ -74,11 +79,35 @@ FXVManageHiddenWizard& ManageTest::openManage() {
   return *manage_;
 }
 
+FXVManageHiddenWizard& ManageTest::openNested(uint32_t flags) {
+  outer_ = new FXVWizardDialog(da().getRootWindow(), FXUnicodeString::fromUtf16(u"Outer"), nullptr,
+                               nullptr, nullptr, FXUnicodeString(), FXUnicodeString(), kOuterStyle,
+                               10, 10, 500, 400);
+  manage_ = new FXVManageHiddenWizard(outer_, flags);
+  for (int32_t id : {0, 1, 2}) {
+    FXVWizardItemInfo info;
+    info.id = id;
+    if (id == 1) {
+      info.kind = FXVWizardItemInfo::KindNested;
+      info.nestedWizard = manage_;
+    }
+    outer_->appendPage(info);
+  }
+  outer_->create();
+  outer_->showPlaced(FXTopWindow::PlaceAsIs);
+  outer_->layout();
+  turn();
+  return *manage_;
+}
+
 void ManageTest::closeManage() {
   if (manage_ == nullptr) return;
+  if (outer_ != nullptr) outer_->destroy();
   manage_->destroy();
   delete manage_;
   manage_ = nullptr;
+  delete outer_;
+  outer_ = nullptr;
   turn();
 }
 

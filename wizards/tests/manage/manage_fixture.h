@@ -35,6 +35,10 @@ class ManageTest : public adddisktest::AddDiskTest {
 
   // The wizard alone, created and shown at the screen's corner on its first page.
   FXVManageHiddenWizard& openManage();
+  // The wizard nested as page 1 of a plain outer wizard (page 0 before it, page 2 after), the
+  // outer wizard created and shown on its page 0.
+  FXVManageHiddenWizard& openNested(uint32_t flags);
+  FXVWizardDialog* outer() const { return outer_; }
   FXVManageHiddenWizard& manage() { return *manage_; }
   // Destroys and deletes it, as the verb does.
   void closeManage();
@@ -56,6 +60,7 @@ class ManageTest : public adddisktest::AddDiskTest {
 
  private:
   FXVManageHiddenWizard* manage_ = nullptr;
+  FXVWizardDialog* outer_ = nullptr;
   size_t boxesSeen = 0;
 };
 

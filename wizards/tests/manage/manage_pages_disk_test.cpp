@@ -11,19 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "core/message_catalogue.h"
-#include "core/size_text.h"
 #include "appframe/wizard/wizard_item.h"
 #include "appframe/wizard/wizard_item_info.h"
 #include "appframe/wizard/wizard_subitem.h"
 #include "appframe/wizard/wizard_subitem_choose.h"
-#include "diskadmin/tests/da_fixture.h"
+#include "appframe/wizard/wizard_subitem_size_spinner.h"
+#include "core/message_catalogue.h"
+#include "core/size_text.h"
+#include "disk/tests/disk_fixture.h"
 #include "diskadmin/da_browser.h"
 #include "diskadmin/da_items.h"
-#include "disk/tests/disk_fixture.h"
+#include "diskadmin/tests/da_fixture.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/slider.h"
-#include "appframe/wizard/wizard_subitem_size_spinner.h"
 #include "widgets/controls/spinner.h"
 #include "wizards/manage/manage_hidden_wizard.h"
 #include "wizards/manage/manage_pages.h"
@@ -37,9 +37,9 @@ namespace {
 using Wizard = FXVManageHiddenWizard;
 using Choices = wizards::SafeholdChoices;
 
-constexpr uint32_t kDisk = 2097152;      // 1 GiB
-constexpr uint32_t kFat = 524288;        // 256 MiB
-constexpr uint32_t kSecond = 262144;     // 128 MiB
+constexpr uint32_t kDisk = 2097152;   // 1 GiB
+constexpr uint32_t kFat = 524288;     // 256 MiB
+constexpr uint32_t kSecond = 262144;  // 128 MiB
 
 std::u16string text(int slot) { return CatalogText(slot); }
 
@@ -132,8 +132,10 @@ TEST_F(ManagePagesTest, ASafeholdWinsOverTheLabelledPartitionAndShowsThreeChoice
   ASSERT_EQ(page(), Wizard::PageAction);
   EXPECT_EQ(manage().choices().subAction, Choices::Grow);
   int shown = 0;
-  for (FXVWizardBaseItem* item = manage().findPage(page())->items; item != nullptr; item = item->next)
-    for (FXVWizardBaseSubitem* subitem = item->firstSubitem; subitem != nullptr; subitem = subitem->next)
+  for (FXVWizardBaseItem* item = manage().findPage(page())->items; item != nullptr;
+       item = item->next)
+    for (FXVWizardBaseSubitem* subitem = item->firstSubitem; subitem != nullptr;
+         subitem = subitem->next)
       if (dynamic_cast<FXVWizardRadio*>(subitem) != nullptr && subitem->widget->isShown()) ++shown;
   EXPECT_EQ(shown, 3);
   // Action 2 removes the labelled partition and goes to the summary.
@@ -150,8 +152,10 @@ TEST_F(ManagePagesTest, WithoutTheLabelledPartitionTheRemovalIsHidden) {
   forward();
   ASSERT_EQ(page(), Wizard::PageAction);
   int shown = 0;
-  for (FXVWizardBaseItem* item = manage().findPage(page())->items; item != nullptr; item = item->next)
-    for (FXVWizardBaseSubitem* subitem = item->firstSubitem; subitem != nullptr; subitem = subitem->next)
+  for (FXVWizardBaseItem* item = manage().findPage(page())->items; item != nullptr;
+       item = item->next)
+    for (FXVWizardBaseSubitem* subitem = item->firstSubitem; subitem != nullptr;
+         subitem = subitem->next)
       if (dynamic_cast<FXVWizardRadio*>(subitem) != nullptr && subitem->widget->isShown()) ++shown;
   EXPECT_EQ(shown, 2);
   // Resize, then grow: the safehold's own partition cannot give room.
@@ -273,6 +277,36 @@ TEST_F(ManagePagesTest, BackFromTheSummaryTakesTheQueueOutAndNextQueuesItOnce) {
   // Cancel: the journal goes back to its head and the model with it.
   closeManage();
   EXPECT_EQ(dtest::ModelPartitions(*disk), before);
+}
+
+// Nested in the F11 wizard: no welcome, loader or summary page; the wizard starts where the
+// welcome page's rule leads and the loader's checks run when the size page is left, before the
+// outer wizard goes on.
+TEST_F(ManagePagesTest, NestedInTheActivationTheLoaderChecksRunOnTheSizePage) {
+  addFatDisk(kDisk, kFat);
+  startApplication();
+  openNested(FXVSubwizardDialog::SubwizardNested | Wizard::NestedInActivation);
+  // The loader page exists but is never reached.
+  for (int32_t id : {Wizard::PageWelcome, Wizard::PageSummary})
+    EXPECT_EQ(manage().findPage(id), nullptr) << id;
+  EXPECT_EQ(outer()->getCurrentPageId(), 0);
+  forward();
+  ASSERT_EQ(outer()->getCurrentPageId(), 1);
+  ASSERT_EQ(page(), Wizard::PageCreatePartitions);
+  EXPECT_TRUE(manage().isEngineStarted());
+  ASSERT_EQ(checkPartitions(FXVDaBrowserItem::KindPrimary), 1);
+  forward();
+  ASSERT_EQ(page(), Wizard::PageSize);
+  typeSize(200 * kMiB);
+  takeBoxTexts();
+  forward();
+  EXPECT_EQ(page(), Wizard::PageSize);
+  EXPECT_EQ(takeBoxTexts(), std::vector<std::u16string>{text(1453)});
+  manage().choices().loaderChoice = Choices::MarkerOnly;
+  forward();
+  EXPECT_EQ(outer()->getCurrentPageId(), 2);
+  EXPECT_EQ(manage().choices().operation->requested_size(), uint64_t(200 * kMiB));
+  EXPECT_TRUE(takeBoxTexts().empty());
 }
 
 }  // namespace

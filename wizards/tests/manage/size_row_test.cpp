@@ -83,19 +83,35 @@ TEST(SizeRowStep, SliderAndSpinnerFollowEachOther) {
   };
   const Case cases[] = {
       {"the slider moved: the spinner shows it",
-       {300, 300, 102400, 102400}, {200, 102400}, wizards::SpinnerSet,
+       {300, 300, 102400, 102400},
+       {200, 102400},
+       wizards::SpinnerSet,
        {300, 300, 153600, 153600}},
       {"the slider moved to what the spinner holds: nothing to set",
-       {200, 200, 102400, 102400}, {100, 102400}, 0, {200, 200, 102400, 102400}},
+       {200, 200, 102400, 102400},
+       {100, 102400},
+       0,
+       {200, 200, 102400, 102400}},
       {"the spinner was typed: the slider moves toward zero",
-       {200, 200, 154000, 154000}, {200, 102400}, wizards::SliderSet,
+       {200, 200, 154000, 154000},
+       {200, 102400},
+       wizards::SliderSet,
        {300, 300, 154000, 154000}},
       {"a typed value inside the same unit leaves the slider",
-       {200, 200, 102500, 102500}, {200, 102400}, 0, {200, 200, 102500, 102500}},
+       {200, 200, 102500, 102500},
+       {200, 102400},
+       0,
+       {200, 200, 102500, 102500}},
       {"the slider's variable not read yet: wait",
-       {300, 301, 102400, 102400}, {200, 102400}, 0, {300, 301, 102400, 102400}},
+       {300, 301, 102400, 102400},
+       {200, 102400},
+       0,
+       {300, 301, 102400, 102400}},
       {"the spinner's variable not read yet: wait",
-       {200, 200, 102400, 999999}, {200, 102400}, 0, {200, 200, 102400, 999999}},
+       {200, 200, 102400, 999999},
+       {200, 102400},
+       0,
+       {200, 200, 102400, 999999}},
       {"nothing moved", {200, 200, 102400, 102400}, {200, 102400}, 0, {200, 200, 102400, 102400}},
   };
   for (const Case& c : cases) {
@@ -121,10 +137,10 @@ TEST(SizeRowStep, NextWaitsForAChangeAtTheBound) {
   };
   // Limits 1000 to 3000 sectors of 512 bytes.
   const Case cases[] = {
-      {Choices::Grow, 512000, false},    {Choices::Grow, 512512, true},
-      {Choices::Grow, 1536000, true},    {Choices::Shrink, 1536000, false},
-      {Choices::Shrink, 1535488, true},  {Choices::Shrink, 512000, true},
-      {Choices::Create, 512000, true},   {Choices::Create, 1536000, true},
+      {Choices::Grow, 512000, false},   {Choices::Grow, 512512, true},
+      {Choices::Grow, 1536000, true},   {Choices::Shrink, 1536000, false},
+      {Choices::Shrink, 1535488, true}, {Choices::Shrink, 512000, true},
+      {Choices::Create, 512000, true},  {Choices::Create, 1536000, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(wizards::sizeChangeAllowed(c.subAction, c.size, 512, 1000, 3000), c.allowed)
