@@ -433,10 +433,12 @@ int32_t FXVManageHiddenWizard::leaveWelcome() {
 
 // --- leaving a page ----------------------------------------------------------------------------
 
+// Not with the GUI given up: the planning and the queueing wait for their workers in a nested
+// loop, which needs the GUI lock held to hand it over.
 int32_t FXVManageHiddenWizard::canGoForward(int32_t nextId) {
   wizards::BusyScope busy(getApp());
   getApp()->beginWaitCursor();
-  const int32_t answer = wizards::withEngineBesideGui([&] { return decideForward(nextId); });
+  const int32_t answer = decideForward(nextId);
   getApp()->endWaitCursor();
   return answer;
 }
@@ -534,6 +536,7 @@ void FXVManageHiddenWizard::prepareCreation() {
   const FXVBrowserItem* disk = diskBrowser->getCurrentItem();
   if (const auto* item = dynamic_cast<const FXVDaBrowserItem*>(disk)) {
     item->selectInEngine();
+    manage_wizard::Engine().Command(da_cmd::kSelectPartition, 0);
   } else {
     manage_wizard::Engine().Command(da_cmd::kSelectNthDisk, 1);
     manage_wizard::Engine().Command(da_cmd::kSelectPartition, 0);
@@ -727,6 +730,13 @@ int32_t FXVManageHiddenWizard::onPageUpdate(FXObject* sender, int32_t pageId, vo
   if (pageId != PageSize) return FXVSubwizardDialog::onPageUpdate(sender, pageId, data);
   keepSizeRowInStep();
   return 1;
+}
+
+// A control that took the user's value follows at once, not only on the next update pass.
+int32_t FXVManageHiddenWizard::onPageCommand(FXObject* sender, int32_t pageId, void* data) {
+  const int32_t answer = FXVSubwizardDialog::onPageCommand(sender, pageId, data);
+  if (pageId == PageSize) keepSizeRowInStep();
+  return answer;
 }
 
 void FXVManageHiddenWizard::keepSizeRowInStep() {

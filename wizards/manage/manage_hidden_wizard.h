@@ -47,10 +47,10 @@ class FXVManageHiddenWizard : public FXVSubwizardDialog {
     PageSummary = 11,
   };
   // Sub-wizard flags this wizard reads besides SubwizardNested.
-  enum : uint32_t {
-    NestedInActivation = 0x10,  // no loader page: its checks run when the size page is left
-    NoResultMessage = 0x8,      // Finish reports nothing
-  };
+  // No loader page: its checks run when the size page is left.
+  static constexpr uint32_t NestedInActivation = 0x10;
+  // Finish reports nothing.
+  static constexpr uint32_t NoResultMessage = 0x8;
   // The disk browser's change notices.
   static constexpr uint32_t IdDiskChanged = 20077;
   static constexpr int32_t HelpTopic = 100600;
@@ -66,6 +66,7 @@ class FXVManageHiddenWizard : public FXVSubwizardDialog {
   int32_t nextPageId(int32_t id) override;
   void onFinish() override;
   int32_t onPageUpdate(FXObject* sender, int32_t pageId, void* data) override;
+  int32_t onPageCommand(FXObject* sender, int32_t pageId, void* data) override;
   int32_t canGoForward(int32_t nextId) override;
   bool canGoBack(int32_t targetId) override;
   void onEnterPage(int32_t id) override;
