@@ -135,7 +135,14 @@ FXWindow* FXVDaApp::dialogParent() {
 }
 
 bool FXVDaApp::pendingDialogShown() const {
-  return pendingDialog != nullptr && pendingDialog->isShown();
+  if (pendingDialog == nullptr) return false;
+  if (isGuiThread()) return pendingDialog->isShown();
+  // A worker's progress reads the window's state under the GUI lock, which the GUI thread holds
+  // while it lays the dialog out.
+  lockGui();
+  const bool shown = pendingDialog->isShown();
+  unlockGui(false);
+  return shown;
 }
 
 bool FXVDaApp::onProgress(const Processor::Progress::Record& record) {

@@ -1,6 +1,7 @@
 // The schedule sub-item: the pending operations' descriptions in a rich-text view.
 #include "diskadmin/wizard/da_schedule.h"
 
+#include "appframe/velmora_app.h"
 #include "core/markup.h"
 #include "diskadmin/da_texts.h"
 #include "operations/describe_pending.h"
@@ -12,6 +13,11 @@
 namespace {
 
 constexpr uint32_t kScheduleFrameKeptBits = 0xFBF;
+
+// The describe mode of the run below; set by the thread that runs it.
+thread_local bool describeJob = false;
+
+void describeWithGuiGivenUp() { DaProcessor::DescribePendingOperations(0, describeJob); }
 
 }  // namespace
 
@@ -31,7 +37,11 @@ FXWindow* FXVWizardDASchedule::createWidget(FXComposite* parent, FXObject* targe
 int32_t FXVWizardDASchedule::initWidget() { return 0; }
 
 FXUnicodeString FXVWizardDASchedule::describePending(uint8_t describeMode) {
-  DaProcessor::DescribePendingOperations(0, describeMode == 1);
+  // Describing rebuilds the engine's views, which asks the callbacks about queued user
+  // operations under the engine's callback stack: that lock comes before the GUI lock, so the
+  // GUI is given up meanwhile.
+  describeJob = describeMode == 1;
+  FXVelmoraApp::withGuiGivenUp(describeWithGuiGivenUp);
   // Descriptions quote labels and names read from the disks: never read as markup.
   Processor::String text;
   for (const DaProcessor::DescriptionEntry* entry = DaProcessor::FirstDescription();

@@ -13,6 +13,7 @@
 #include "toolkit/windows/root_window.h"
 #include "wizards/archive/subwizard_dialog.h"
 #include "wizards/art/wizard_art.h"
+#include "wizards/framework/engine_beside_gui.h"
 #include "wizards/framework/wizard_box.h"
 #include "wizards/loader/recovery_loader.h"
 #include "wizards/manage/manage_hidden_wizard.h"
@@ -156,10 +157,15 @@ int32_t FXVActivateF11Wizard::canGoForward(int32_t nextId) {
 
 int32_t FXVActivateF11Wizard::leaveIntroduction() {
   mode = ActivateSafehold;
+  // The opening waits for its worker with the GUI held, dispatching meanwhile.
   if (auto* application = dynamic_cast<FXVDaApp*>(getApp())) {
     if (!application->openComputerWithProgress(activate_f11::kOpenComputerFlags)) return 0;
   }
   engineStarted = true;
+  return wizards::withEngineBesideGui([this] { return chooseRoad(); });
+}
+
+int32_t FXVActivateF11Wizard::chooseRoad() {
   if (!probes.canInstall()) {
     tellUser(activate_f11::kErrorBox, activate_f11::kLoaderFilesMissing);
     return 0;
@@ -203,14 +209,22 @@ int32_t FXVActivateF11Wizard::chooseCreation() {
 }
 
 bool FXVActivateF11Wizard::canGoBack(int32_t) {
-  if (currentPageId == PageSummary) undoActivation();
+  if (currentPageId != PageSummary) return true;
+  wizards::withEngineBesideGui([this] {
+    undoActivation();
+    return true;
+  });
   return true;
 }
 
 bool FXVActivateF11Wizard::queueActivation() {
+  // The management wizard's steps wait for their workers with the GUI held.
   if (mode == CreateSafehold) return manageWizard->queueOperations();
-  wizards::queueActivateOp(dynamic_cast<FXVDaApp*>(getApp()), false, mode == ActivateLabelled,
-                           probes.installer);
+  wizards::withEngineBesideGui([this] {
+    wizards::queueActivateOp(dynamic_cast<FXVDaApp*>(getApp()), false,
+                             mode == ActivateLabelled, probes.installer);
+    return true;
+  });
   activationQueued = true;
   return true;
 }
@@ -243,8 +257,11 @@ void FXVActivateF11Wizard::onFinish() {
 
 void FXVActivateF11Wizard::destroy() {
   if (engineStarted) {
-    DaProcessor::Engine().Command(da_cmd::kKeepLocks, 0);
-    wizards::journal().undoToStart();
+    wizards::withEngineBesideGui([] {
+      DaProcessor::Engine().Command(da_cmd::kKeepLocks, 0);
+      wizards::journal().undoToStart();
+      return true;
+    });
   }
   FXVWizardDialog::destroy();
 }

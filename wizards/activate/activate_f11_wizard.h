@@ -65,8 +65,10 @@ class FXVActivateF11Wizard : public FXVWizardDialog {
 
  private:
   void addPages();
-  // Page 1's decision: the mode, and where the wizard goes.
+  // Page 1's decision: the mode, and where the wizard goes. The engine's work runs with the GUI
+  // lock given up, as the engine asks its callbacks holding its callback stack.
   int32_t leaveIntroduction();
+  int32_t chooseRoad();
   int32_t activateExisting(uint32_t safehold);
   int32_t chooseCreation();
   // Shows a message box of this wizard; the pressed button.
