@@ -11,6 +11,7 @@
 #include "operations/engine_seam.h"
 #include "operations/holder_factories.h"
 #include "operations/partition_texts.h"
+#include "wizards/framework/engine_beside_gui.h"
 #include "wizards/loader/recovery_loader.h"
 
 namespace wizards {
@@ -41,7 +42,9 @@ bool runOnWorker(SafeholdChoices& choices, bool plan) {
   FXVProgressRecord record;
   record.flags = kBusyProgressFlags;
   app->postProgress(record);
-  const bool done = app->runInWorkerThread(runSizeStep, &step) != 0;
+  // The wait's nested loop hands the GUI to the worker's calls: it must hold it.
+  const bool done =
+      withGuiHeld([app, &step] { return app->runInWorkerThread(runSizeStep, &step) != 0; });
   app->endBusy(busy);
   app->endWaitCursor();
   return done;
