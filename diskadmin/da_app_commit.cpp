@@ -135,12 +135,10 @@ FXWindow* FXVDaApp::dialogParent() {
 }
 
 bool FXVDaApp::pendingDialogShown() const {
-  if (pendingDialog == nullptr) return false;
-  if (isGuiThread()) return pendingDialog->isShown();
-  // A worker's progress reads the window's state under the GUI lock, which the GUI thread holds
-  // while it lays the dialog out.
+  if (isGuiThread()) return pendingDialog != nullptr && pendingDialog->isShown();
+  // A worker's progress (an operation run by the replay): the dialog's state is the GUI's.
   lockGui();
-  const bool shown = pendingDialog->isShown();
+  const bool shown = pendingDialog != nullptr && pendingDialog->isShown();
   unlockGui(false);
   return shown;
 }

@@ -14,10 +14,9 @@ namespace {
 
 constexpr uint32_t kScheduleFrameKeptBits = 0xFBF;
 
-// The describe mode of the run below; set by the thread that runs it.
-thread_local bool describeJob = false;
+thread_local bool describeForBackup = false;
 
-void describeWithGuiGivenUp() { DaProcessor::DescribePendingOperations(0, describeJob); }
+void describeWithGuiGivenUp() { DaProcessor::DescribePendingOperations(0, describeForBackup); }
 
 }  // namespace
 
@@ -37,10 +36,9 @@ FXWindow* FXVWizardDASchedule::createWidget(FXComposite* parent, FXObject* targe
 int32_t FXVWizardDASchedule::initWidget() { return 0; }
 
 FXUnicodeString FXVWizardDASchedule::describePending(uint8_t describeMode) {
-  // Describing rebuilds the engine's views, which asks the callbacks about queued user
-  // operations under the engine's callback stack: that lock comes before the GUI lock, so the
-  // GUI is given up meanwhile.
-  describeJob = describeMode == 1;
+  // The engine may lock the disks to describe them, and its hooks take the callback stack: never
+  // with the GUI held, as a commit's or a planning's worker takes the two the other way round.
+  describeForBackup = describeMode == 1;
   FXVelmoraApp::withGuiGivenUp(describeWithGuiGivenUp);
   // Descriptions quote labels and names read from the disks: never read as markup.
   Processor::String text;

@@ -168,6 +168,11 @@ bool givesNoRoom(const FXVDaHolder& holder) {
   return true;
 }
 
+// An error box, with the GUI held while it waits for the user.
+void showError(FXWindow* parent, const FXUnicodeString& message) {
+  wizards::withGuiHeld([parent, &message] { return showWizardError(parent, message); });
+}
+
 // The size row's memory of what it last kept in step, for the whole program.
 wizards::SizeRowMemory& sizeRowMemory() {
   static wizards::SizeRowMemory memory;
@@ -433,12 +438,12 @@ int32_t FXVManageHiddenWizard::leaveWelcome() {
 
 // --- leaving a page ----------------------------------------------------------------------------
 
-// Not with the GUI given up: the planning and the queueing wait for their workers in a nested
-// loop, which needs the GUI lock held to hand it over.
+// The engine's work with the GUI given up; the planning and the queueing take it back while they
+// wait for their workers, and so do the boxes.
 int32_t FXVManageHiddenWizard::canGoForward(int32_t nextId) {
   wizards::BusyScope busy(getApp());
   getApp()->beginWaitCursor();
-  const int32_t answer = decideForward(nextId);
+  const int32_t answer = wizards::withEngineBesideGui([&] { return decideForward(nextId); });
   getApp()->endWaitCursor();
   return answer;
 }
@@ -490,7 +495,7 @@ int32_t FXVManageHiddenWizard::decideForward(int32_t nextId) {
 
 int32_t FXVManageHiddenWizard::checkDisksForCreation() {
   if (manage_wizard::Engine().Query(da_qry::kDiskCount) == 0) {
-    showWizardError(this, manage_wizard::text(manage_wizard::kNoDisksText));
+    manage_wizard::showError(this, manage_wizard::text(manage_wizard::kNoDisksText));
     return 0;
   }
   bool usable = false;
@@ -503,7 +508,7 @@ int32_t FXVManageHiddenWizard::checkDisksForCreation() {
       usable = true;
   }
   if (!usable) {
-    showWizardError(this, manage_wizard::text(manage_wizard::kNoUsableDiskText));
+    manage_wizard::showError(this, manage_wizard::text(manage_wizard::kNoUsableDiskText));
     return 0;
   }
   return 1;
@@ -512,13 +517,13 @@ int32_t FXVManageHiddenWizard::checkDisksForCreation() {
 int32_t FXVManageHiddenWizard::checkLoader() {
   if (choices_.loaderChoice != manage_wizard::Choices::ActivateLoader) return 1;
   if (!wizards::canInstallRecoveryLoader()) {
-    showWizardError(this, manage_wizard::text(manage_wizard::kNoLoaderFilesText));
+    manage_wizard::showError(this, manage_wizard::text(manage_wizard::kNoLoaderFilesText));
     return 0;
   }
   if (const auto* disk = dynamic_cast<const FXVDaBrowserItem*>(partitionBrowser->getLocation()))
     disk->selectInEngine();
   if (manage_wizard::Engine().Query(da_qry::kBiosNumberKnown) == 0) {
-    showWizardError(this, manage_wizard::text(manage_wizard::kNoBiosNumberText));
+    manage_wizard::showError(this, manage_wizard::text(manage_wizard::kNoBiosNumberText));
     return 0;
   }
   if (wizards::isRecoveryLoaderInstalled()) {
@@ -526,7 +531,9 @@ int32_t FXVManageHiddenWizard::checkLoader() {
     question.parent = this;
     question.kind = manage_wizard::kQuestionBox;
     question.text = manage_wizard::text(manage_wizard::kOtherLoaderText);
-    if (showWizardBox(question) != manage_wizard::kAnswerYes) return 0;
+    if (wizards::withGuiHeld([&question] { return showWizardBox(question); }) !=
+        manage_wizard::kAnswerYes)
+      return 0;
   }
   return 1;
 }
@@ -621,7 +628,7 @@ int32_t FXVManageHiddenWizard::planSize() {
         : choices_.subAction == manage_wizard::Choices::Shrink ? manage_wizard::kNoRoomShrinkText
         : choices_.subAction == manage_wizard::Choices::Create ? manage_wizard::kNoRoomCreateText
                                                                : 0;
-    if (refusal != 0) showWizardError(this, manage_wizard::text(refusal));
+    if (refusal != 0) manage_wizard::showError(this, manage_wizard::text(refusal));
     return 0;
   }
   size = wizards::middleSize(operation.SectorSize(), operation.smallest_size(),

@@ -42,7 +42,9 @@ bool runOnWorker(SafeholdChoices& choices, bool plan) {
   FXVProgressRecord record;
   record.flags = kBusyProgressFlags;
   app->postProgress(record);
-  const bool done = app->runInWorkerThread(runSizeStep, &step) != 0;
+  // The wait's nested loop hands the GUI to the worker's calls: it must hold it.
+  const bool done =
+      withGuiHeld([app, &step] { return app->runInWorkerThread(runSizeStep, &step) != 0; });
   app->endBusy(busy);
   app->endWaitCursor();
   return done;

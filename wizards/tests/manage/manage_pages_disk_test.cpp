@@ -279,6 +279,47 @@ TEST_F(ManagePagesTest, BackFromTheSummaryTakesTheQueueOutAndNextQueuesItOnce) {
   EXPECT_EQ(dtest::ModelPartitions(*disk), before);
 }
 
+// Growing at the least size or shrinking at the largest changes nothing: Next stays off on the
+// size page until the size moves. Back over the grow or shrink page drops its operation.
+TEST_F(ManagePagesTest, NextWaitsOnTheSizePageUntilTheSizeLeavesTheBound) {
+  addTwoPartitionDisk(kDisk, kFat, kSecond, "bc", "VELMORA SH");
+  startApplication();
+  openManage();
+  forward();
+  ASSERT_EQ(page(), Wizard::PageAction);
+  forward();
+  ASSERT_EQ(page(), Wizard::PageGrowOrShrink);
+  struct Case {
+    int32_t subAction;
+    int32_t partitionPage;
+    bool atLeast;
+  };
+  const Case cases[] = {{Choices::Grow, Wizard::PageGrowPartitions, true},
+                        {Choices::Shrink, Wizard::PageShrinkPartitions, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.subAction);
+    pick(c.subAction);
+    forward();
+    ASSERT_EQ(page(), c.partitionPage);
+    forward();
+    ASSERT_EQ(page(), Wizard::PageSize) << "refused";
+    DaProcessor::SizeOperation& operation = *manage().choices().operation;
+    const wizards::SizeRange range = wizards::sizeRange(
+        operation.SectorSize(), operation.smallest_size(), operation.largest_size());
+    ASSERT_LT(range.lowBytes + 1024, range.highBytes);
+    const int64_t bound = c.atLeast ? range.lowBytes : range.highBytes;
+    typeSize(bound);
+    EXPECT_EQ(manage().getSize(), bound);
+    EXPECT_FALSE(nextOn());
+    typeSize(c.atLeast ? bound + 1024 : bound - 1024);
+    EXPECT_TRUE(nextOn());
+    backward();
+    backward();
+    ASSERT_EQ(page(), Wizard::PageGrowOrShrink);
+    EXPECT_FALSE(manage().choices().operation);
+  }
+}
+
 // Nested in the F11 wizard: no welcome, loader or summary page; the wizard starts where the
 // welcome page's rule leads and the loader's checks run when the size page is left, before the
 // outer wizard goes on.
