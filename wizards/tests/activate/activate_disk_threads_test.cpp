@@ -19,6 +19,7 @@
 #include "disk/hidden_partition_record.h"
 #include "disk/tests/disk_fixture.h"
 #include "diskadmin/da_browser.h"
+#include "diskadmin/wizard/da_schedule.h"
 #include "operations/engine_seam.h"
 #include "wizards/manage/manage_hidden_wizard.h"
 #include "diskadmin/tests/da_fixture.h"
@@ -46,11 +47,14 @@ class ActivateDiskTest : public loadertest::LoaderDiskTest {
 
   // One run of the wizard: Next on its first page, then Finish when it reached the summary.
   // The page it was on when Next had answered.
-  int32_t activate() {
+  // summary, when given, reads the pending operations on the summary page before Finish.
+  int32_t activate(std::u16string* summary = nullptr) {
     auto wizard = std::make_unique<FXVActivateF11Wizard>(app.da().getRootWindow());
     wizard->create();
     wizard->handle(wizard.get(), fxsel(MsgCommand, FXVWizardDialog::IdNext), nullptr);
     const int32_t page = wizard->getCurrentPageId();
+    if (page == FXVActivateF11Wizard::PageSummary && summary != nullptr)
+      *summary = datest::text(FXVWizardDASchedule::describePending(0));
     if (page == FXVActivateF11Wizard::PageSummary) wizard->onFinish();
     wizard->destroy();
     return page;
@@ -91,7 +95,14 @@ TEST_F(ActivateDiskTest, ModeOneActivatesTheSafeholdAndSucceedsAgain) {
   ASSERT_NO_FATAL_FAILURE(Start(layout));
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
-    EXPECT_EQ(activate(), FXVActivateF11Wizard::PageSummary);
+    std::u16string summary;
+    EXPECT_EQ(activate(&summary), FXVActivateF11Wizard::PageSummary);
+    // The summary lists the one activation the wizard queued, on a line of its own.
+    const std::u16string activation = datest::catalogueText(2570);
+    const size_t at = summary.find(activation);
+    EXPECT_NE(at, std::u16string::npos);
+    EXPECT_EQ(summary.find(activation, at + 1), std::u16string::npos);
+    EXPECT_EQ(std::count(summary.begin(), summary.end(), u'\n'), 1);
     EXPECT_EQ(app.da().getResultWord(), 0);
     EXPECT_TRUE(app.askedBoxes().empty());
     expectActivated();
