@@ -135,7 +135,12 @@ FXWindow* FXVDaApp::dialogParent() {
 }
 
 bool FXVDaApp::pendingDialogShown() const {
-  return pendingDialog != nullptr && pendingDialog->isShown();
+  if (isGuiThread()) return pendingDialog != nullptr && pendingDialog->isShown();
+  // A worker's progress (an operation run by the replay): the dialog's state is the GUI's.
+  lockGui();
+  const bool shown = pendingDialog != nullptr && pendingDialog->isShown();
+  unlockGui(false);
+  return shown;
 }
 
 bool FXVDaApp::onProgress(const Processor::Progress::Record& record) {

@@ -3,7 +3,10 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/scoped_mutex.h"
@@ -30,8 +33,36 @@ bool Readable(const std::string& path) {
   return ::access(Processor::SystemPath(path).c_str(), R_OK) == 0;
 }
 
-// The names in the CD/DVD drives' directory, in the order the directory gives them; false when
-// neither naming scheme has the directory.
+// The number of a kernel's CD/DVD node name "sr<N>"; -1 for any other name.
+int KernelCdromNumber(const char* name) {
+  if (std::strncmp(name, "sr", 2) != 0 || name[2] == '\0') return -1;
+  int number = 0;
+  for (const char* digit = name + 2; *digit != '\0'; ++digit) {
+    if (*digit < '0' || *digit > '9' || number > 9999) return -1;
+    number = number * 10 + (*digit - '0');
+  }
+  return number;
+}
+
+// The kernel's own names of the CD/DVD drives, /dev/sr0, /dev/sr1 ..., in drive order, for a
+// system without the drives' directory (a plain devtmpfs).
+bool ListKernelCdroms(std::string& directory, std::vector<std::string>& names) {
+  directory = "/dev";
+  DIR* listing = ::opendir(Processor::SystemPath(directory).c_str());
+  if (!listing) return false;
+  std::vector<std::pair<int, std::string>> found;
+  while (dirent* entry = ::readdir(listing)) {
+    const int number = KernelCdromNumber(entry->d_name);
+    if (number >= 0) found.emplace_back(number, entry->d_name);
+  }
+  ::closedir(listing);
+  std::sort(found.begin(), found.end());
+  for (auto& [number, name] : found) names.push_back(std::move(name));
+  return !names.empty();
+}
+
+// The names in the CD/DVD drives' directory, in the order the directory gives them, else the
+// kernel's names of the drives; false when there are none of either.
 bool ListCdromDirectory(std::string& directory, std::vector<std::string>& names) {
   directory = "/dev/cdroms";
   DIR* listing = ::opendir(Processor::SystemPath(directory).c_str());
@@ -39,7 +70,7 @@ bool ListCdromDirectory(std::string& directory, std::vector<std::string>& names)
     directory = DevfsPath(directory);
     listing = ::opendir(Processor::SystemPath(directory).c_str());
   }
-  if (!listing) return false;
+  if (!listing) return ListKernelCdroms(directory, names);
   while (dirent* entry = ::readdir(listing)) {
     if (entry->d_name[0] != '.') names.push_back(entry->d_name);
   }

@@ -1,6 +1,7 @@
 // The schedule sub-item: the pending operations' descriptions in a rich-text view.
 #include "diskadmin/wizard/da_schedule.h"
 
+#include "appframe/velmora_app.h"
 #include "core/markup.h"
 #include "diskadmin/da_texts.h"
 #include "operations/describe_pending.h"
@@ -12,6 +13,10 @@
 namespace {
 
 constexpr uint32_t kScheduleFrameKeptBits = 0xFBF;
+
+thread_local bool describeForBackup = false;
+
+void describeWithGuiGivenUp() { DaProcessor::DescribePendingOperations(0, describeForBackup); }
 
 }  // namespace
 
@@ -31,7 +36,10 @@ FXWindow* FXVWizardDASchedule::createWidget(FXComposite* parent, FXObject* targe
 int32_t FXVWizardDASchedule::initWidget() { return 0; }
 
 FXUnicodeString FXVWizardDASchedule::describePending(uint8_t describeMode) {
-  DaProcessor::DescribePendingOperations(0, describeMode == 1);
+  // The engine may lock the disks to describe them, and its hooks take the callback stack: never
+  // with the GUI held, as a commit's or a planning's worker takes the two the other way round.
+  describeForBackup = describeMode == 1;
+  FXVelmoraApp::withGuiGivenUp(describeWithGuiGivenUp);
   // Descriptions quote labels and names read from the disks: never read as markup.
   Processor::String text;
   for (const DaProcessor::DescriptionEntry* entry = DaProcessor::FirstDescription();

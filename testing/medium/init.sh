@@ -64,6 +64,19 @@ if [ -n "$disks" ]; then
   wait_for 50 count_disks "$disks" || fail "expected $disks disks, found $found"
 fi
 
+# CD/DVD drives are sr*.
+count_cdroms() {
+  found=0
+  for drive in /sys/block/sr*; do
+    [ -e "$drive" ] && found=$((found + 1))
+  done
+  [ "$found" -ge "$1" ]
+}
+cdroms=$(option cdroms)
+if [ -n "$cdroms" ]; then
+  wait_for 50 count_cdroms "$cdroms" || fail "expected $cdroms CD/DVD drives, found $found"
+fi
+
 if [ "$(option gpm)" = 1 ]; then
   gpm -m /dev/input/mice -t imps2 -a 1 -R msc || fail "gpm did not start"
   wait_for 30 test -p /dev/gpmdata -a -S /dev/gpmctl || fail "gpm made no /dev/gpmdata"

@@ -19,7 +19,7 @@ import time
 from pathlib import Path
 
 from pictures import crop, differences, read_picture
-from profiles import INPUT_MODULES, NIC_ARGUMENTS, NIC_MODULES, disk_arguments, disk_modules
+from profiles import INPUT_MODULES, NIC_ARGUMENTS, NIC_MODULES, disk_arguments, disk_modules, is_cdrom
 
 QEMU = "qemu-system-x86_64"
 PR_SET_PDEATHSIG = 1
@@ -111,8 +111,12 @@ class Machine:
             words.append("medium.modules=" + ",".join(self.modules))
         if self.profile.framebuffer:
             words.append("medium.fb=1")
-        if self.disks:
-            words.append(f"medium.disks={len(self.disks)}")
+        hard_disks = [disk for disk in self.disks if not is_cdrom(disk)]
+        if hard_disks:
+            words.append(f"medium.disks={len(hard_disks)}")
+        cdroms = len(self.disks) - len(hard_disks)
+        if cdroms:
+            words.append(f"medium.cdroms={cdroms}")
         if self.gpm:
             words.append("medium.gpm=1")
         words.append(f"medium.timeout={max(1, int(self.timeout))}")

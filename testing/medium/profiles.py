@@ -42,6 +42,8 @@ INTERFACE_MODULES = {
     "ahci": ("ahci", "sd_mod"),
     "ide": ("ata_piix", "sd_mod"),
     "scsi": ("virtio_pci", "virtio_scsi", "sd_mod"),
+    # A CD/DVD drive on the IDE bus; the program mounts its disc (ISO 9660) itself.
+    "cdrom": ("ata_piix", "sr_mod", "isofs"),
 }
 
 
@@ -57,7 +59,8 @@ def all_modules():
 
 @dataclass(frozen=True)
 class Disk:
-    """A raw image file attached to the guest. snapshot keeps the image unchanged (fixtures)."""
+    """A raw image file attached to the guest. snapshot keeps the image unchanged (fixtures). The
+    interface "cdrom" attaches the file as the disc of a read-only CD/DVD drive."""
     image: str
     interface: str = "virtio"
     sector_size: int = 512
@@ -86,12 +89,20 @@ def disk_arguments(disks):
         elif disk.interface == "ide":
             args += ["-device", f"ide-hd,drive={drive},bus=ide.{ide_unit // 2},unit={ide_unit % 2}"]
             ide_unit += 1
+        elif disk.interface == "cdrom":
+            args[-1] = f"file={disk.image},if=none,id={drive},format=raw,media=cdrom,readonly=on"
+            args += ["-device", f"ide-cd,drive={drive},bus=ide.{ide_unit // 2},unit={ide_unit % 2}"]
+            ide_unit += 1
         else:
             if "scsi" not in controllers:
                 controllers.add("scsi")
                 args += ["-device", "virtio-scsi-pci,id=scsi0"]
             args += ["-device", f"scsi-hd,drive={drive},bus=scsi0.0,{sectors}"]
     return args
+
+
+def is_cdrom(disk):
+    return disk.interface == "cdrom"
 
 
 def disk_modules(disks):

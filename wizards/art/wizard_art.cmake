@@ -7,10 +7,14 @@ include(${PROJECT_SOURCE_DIR}/toolkit/artmaker/toolkit_art.cmake)
 set(VELMORA_WIZARD_ART_DIR ${PROJECT_BINARY_DIR}/wizards/art)
 set(VELMORA_WIZARD_ART_NAMES
   attention.png
+  banner_activate.png
   banner_add_hdd.png
   banner_check.png
+  banner_manage.png
   banner_url.png
+  image_activate.png
   image_check.png
+  image_manage.png
   image_operation_disk_add.png)
 set(VELMORA_WIZARD_BUILT_IN_ART archive_file_icon.png)
 

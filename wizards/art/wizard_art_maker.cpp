@@ -161,6 +161,16 @@ void attentionSign(Canvas& canvas, int x, int y, int size) {
   canvas.fill(x + size / 2 - stem / 2, y + size * 3 / 4, stem, stem, kOutline);
 }
 
+// A key cap seen from above, `size` across, its top left at (x, y), with a start arrow on it: the
+// key that starts the recovery loader.
+void startKey(Canvas& canvas, int x, int y, int size) {
+  canvas.box(x, y, size, size, kCaseDark);
+  canvas.box(x + 2, y + 2, size - 4, size - 6, kCase);
+  canvas.polygon({at(x + size / 3, y + size / 4), at(x + size * 2 / 3 + 1, y + size / 2 - 2),
+                  at(x + size / 3, y + size * 3 / 4 - 3)},
+                 kGreen);
+}
+
 // The side picture of a wizard: a blue gradient with the wizard's motif in its upper half.
 void sidePanel(Canvas& canvas) {
   canvas.verticalGradient(kDeepBlue, kSkyBlue);
@@ -191,6 +201,40 @@ void drawBannerAddDisk(Canvas& canvas) {
 void drawImageDiskAdd(Canvas& canvas) {
   hardDisk(canvas, 2, 14, 36, 22);
   plusSign(canvas, 36, 36, 18, kGreen);
+}
+
+void drawBannerActivate(Canvas& canvas) {
+  sidePanel(canvas);
+  hardDisk(canvas, 14, 70, 62, 36);
+  startKey(canvas, 30, 124, 40);
+}
+
+void drawImageActivate(Canvas& canvas) {
+  hardDisk(canvas, 2, 4, 36, 22);
+  startKey(canvas, 20, 22, 24);
+}
+
+// A shield: the safehold kept inside the disk.
+void shield(Canvas& canvas, int x, int y, int size, uint32_t colour) {
+  canvas.polygon({at(x, y), at(x + size, y), at(x + size, y + size / 2), at(x + size / 2, y + size),
+                  at(x, y + size / 2)},
+                 kOutline);
+  canvas.polygon({at(x + 2, y + 2), at(x + size - 2, y + 2), at(x + size - 2, y + size / 2),
+                  at(x + size / 2, y + size - 3), at(x + 2, y + size / 2)},
+                 colour);
+}
+
+void drawBannerManage(Canvas& canvas) {
+  sidePanel(canvas);
+  hardDisk(canvas, 14, 80, 72, 40);
+  canvas.fill(15, 108, 24, 11, kAmber);
+  shield(canvas, 58, 128, 32, kGreen);
+}
+
+void drawImageManage(Canvas& canvas) {
+  hardDisk(canvas, 2, 12, 38, 22);
+  canvas.fill(3, 27, 12, 6, kAmber);
+  shield(canvas, 28, 26, 20, kGreen);
 }
 
 // The strip under the side picture: the program's ring on a band of the side's lower colour.
@@ -224,10 +268,14 @@ const std::vector<Picture>& wizardPictures() {
   static const std::vector<Picture> pictures = {
       {"archive_file_icon.png", 16, 48, drawArchiveFileIcon},
       {"attention.png", 32, 32, drawAttention},
+      {"banner_activate.png", 100, 260, drawBannerActivate},
       {"banner_add_hdd.png", 100, 260, drawBannerAddDisk},
       {"banner_check.png", 100, 260, drawBannerCheck},
+      {"banner_manage.png", 100, 260, drawBannerManage},
       {"banner_url.png", 100, 40, drawBannerUrl},
+      {"image_activate.png", 48, 48, drawImageActivate},
       {"image_check.png", 48, 48, drawImageCheck},
+      {"image_manage.png", 48, 48, drawImageManage},
       {"image_operation_disk_add.png", 48, 48, drawImageDiskAdd},
   };
   return pictures;

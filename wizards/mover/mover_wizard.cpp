@@ -42,9 +42,6 @@ constexpr uint32_t kAttentionTransparent = 0xff000000;
 constexpr uint32_t kComputerWithProgress = 3;
 constexpr int kTooFewDisksText = 1634;
 constexpr int kTooFewDisksCaption = 1635;
-constexpr int kLinuxWarningText = 1304;
-constexpr uint32_t kLinuxWarningKind = 12;
-constexpr uint32_t kFirstOfTwoSecondDefault = 0x10000003;
 
 struct FsKindRow {
   int32_t kind;
@@ -374,16 +371,7 @@ bool FXVMoverWizard::disableHugeDisks(FXVDaBrowser* browser) {
   return disabled;
 }
 
-bool FXVMoverWizard::confirmLinuxWarning(FXWindow* owner) {
-  FXVMessageBoxParams request;
-  request.parent = owner;
-  request.kind = kLinuxWarningKind;
-  request.text = diskadmin::catalogue(kLinuxWarningText);
-  request.settingKey = FXUnicodeString::fromUtf16(u"LinuxWarning");
-  request.buttons = kFirstOfTwoSecondDefault;
-  // The box maker keeps the don't-show-again answer and answers 1 without showing.
-  return (showWizardBox(request) & 0x1) != 0;
-}
+bool FXVMoverWizard::confirmLinuxWarning(FXWindow* owner) { return ::confirmLinuxWarning(owner); }
 
 int32_t FXVMoverWizard::commitJournal(intptr_t source, intptr_t target) {
   FXVDaApp* app = daApp(getApp());

@@ -11,6 +11,7 @@
 #include "operations/engine_seam.h"
 #include "operations/holder_factories.h"
 #include "operations/partition_texts.h"
+#include "wizards/framework/engine_beside_gui.h"
 #include "wizards/loader/recovery_loader.h"
 
 namespace wizards {
@@ -41,7 +42,9 @@ bool runOnWorker(SafeholdChoices& choices, bool plan) {
   FXVProgressRecord record;
   record.flags = kBusyProgressFlags;
   app->postProgress(record);
-  const bool done = app->runInWorkerThread(runSizeStep, &step) != 0;
+  // The wait's nested loop hands the GUI to the worker's calls: it must hold it.
+  const bool done =
+      withGuiHeld([app, &step] { return app->runInWorkerThread(runSizeStep, &step) != 0; });
   app->endBusy(busy);
   app->endWaitCursor();
   return done;
@@ -131,20 +134,33 @@ bool planOperation(SafeholdChoices& choices) { return runOnWorker(choices, true)
 
 bool queueSizeOperation(SafeholdChoices& choices) { return runOnWorker(choices, false); }
 
+// The steps' own engine commands run with the GUI lock given up: the engine asks its callbacks
+// (lock questions, the activation's user operation) holding its callback stack, which comes
+// before the GUI lock. The size operation's queueing waits for its worker with the GUI held.
 bool queueOperations(SafeholdChoices& choices) {
   if (choices.subAction == SafeholdChoices::RemoveLabelledPartition) {
-    choices.removalQueued = removeLabelledPartition(labelledFinder(choices));
+    choices.removalQueued = withEngineBesideGui(
+        [&choices] { return removeLabelledPartition(labelledFinder(choices)); });
     return choices.removalQueued;
   }
   if (!choices.operation) return false;
-  if (choices.action == SafeholdChoices::DeleteSafehold) refillFromChecked(choices);
-  if (!queueSizeOperation(choices)) return false;
-  if (choices.subAction == SafeholdChoices::Create) {
-    queueActivateOp(choices.application, choices.loaderChoice != SafeholdChoices::ActivateLoader,
-                    false, choices.installer);
-    choices.activationQueued = true;
+  if (choices.action == SafeholdChoices::DeleteSafehold) {
+    withEngineBesideGui([&choices] {
+      refillFromChecked(choices);
+      return true;
+    });
   }
-  addCreationSummary(choices);
+  if (!queueSizeOperation(choices)) return false;
+  withEngineBesideGui([&choices] {
+    if (choices.subAction == SafeholdChoices::Create) {
+      queueActivateOp(choices.application,
+                      choices.loaderChoice != SafeholdChoices::ActivateLoader, false,
+                      choices.installer);
+      choices.activationQueued = true;
+    }
+    addCreationSummary(choices);
+    return true;
+  });
   return true;
 }
 

@@ -74,8 +74,9 @@ void AddDiskTest::TearDown() {
   resize_enabled = resizeRulesBefore;
 }
 
-stddisk* AddDiskTest::addDisk(uint32_t sectors, const std::string& table) {
-  return engine->Disk(table, sectors);
+stddisk* AddDiskTest::addDisk(uint32_t sectors, const std::string& table,
+                              const std::function<void(const std::string&)>& prepare) {
+  return engine->Disk(table, sectors, prepare);
 }
 
 void AddDiskTest::startApplication() {

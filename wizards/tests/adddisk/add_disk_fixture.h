@@ -40,7 +40,9 @@ class AddDiskTest : public apptest::AppTest {
   void TearDown() override;
 
   // A disk of the computer, after those added before; an empty script leaves it without a table.
-  stddisk* addDisk(uint32_t sectors, const std::string& table);
+  // prepare gets the image's path before the engine reads it (file systems made by the tools).
+  stddisk* addDisk(uint32_t sectors, const std::string& table,
+                   const std::function<void(const std::string&)>& prepare = {});
   // The application, once the disks are in place.
   void startApplication();
   AddDiskApp& da() { return *application_; }
