@@ -176,5 +176,8 @@ class FXVRestoreImageWizard : public FXVArchiveWizard {
  private:
   void makeBrowsers();
   void markPartitionPass(bool allocated, std::map<intptr_t, bool>& layoutBDisks);
-  void applyPartitionTarget(const FXVBrowserItem* target, bool& ok);
+  void applyPartitionTarget(FXVBrowserItem* target, bool& ok);
+
+  // A disk too large for the engine's sector numbers was left out, and the user told so once.
+  bool hugeDiskTold = false;
 };
