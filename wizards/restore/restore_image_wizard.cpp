@@ -318,7 +318,7 @@ bool FXVRestoreImageWizard::isVolumeTarget() {
 void FXVRestoreImageWizard::undoLastStep(bool endEdit) {
   command(da_cmd::kPushValue, da_cmd::kSelectComputer);
   command(da_cmd::kRecord, 0);
-  da_set_undo_position(false, false, 0);
+  DaProcessor::Engine().UndoToMark();
   command(da_cmd::kPopValue, da_cmd::kSelectComputer);
   if (endEdit) command(da_cmd::kEndEdit, 0);
 }
@@ -348,7 +348,7 @@ bool FXVRestoreImageWizard::undoTargetChoice() {
     undoLastStep(false);
     const auto* holder = daItemAs<FXVDaHolder>(target);
     if (holder != nullptr && (holder->flags & FXVDaHolder::FlagMarked) != 0)
-      da_set_undo_position(false, false, 0);
+      DaProcessor::Engine().UndoToMark();
     if (!restoreItems.empty()) {
       const RestoreItemInfo& record = restoreItems.front();
       if (record.lockedTarget != 0) {

@@ -6,7 +6,6 @@
 #include "app/browsers/restore_browser.h"
 #include "app/browsing/select_drive_browser.h"
 #include "app/files/file_browser_item.h"
-#include "disk/da_journal.h"
 #include "diskadmin/da_browser.h"
 #include "diskadmin/da_items.h"
 #include "diskadmin/da_texts.h"
@@ -80,7 +79,7 @@ bool FXVRestoreImageWizard::checkTargetDiskNotArchiveHolder(const FXVBrowserItem
       command(da_cmd::kCloneDisk, diskHandle(source));
       endKeptSteps();
       passes = !findOverlappingPartition(target, start, length, false);
-      da_set_undo_position(false, false, 0);
+      DaProcessor::Engine().UndoToMark();
     }
   }
   if (passes) return true;

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "app/browsers/restore_browser.h"
-#include "disk/da_journal.h"
 #include "diskadmin/da_browser.h"
 #include "diskadmin/da_items.h"
 #include "diskadmin/da_texts.h"
@@ -100,7 +99,7 @@ bool FXVRestoreImageWizard::markPartitionTargets() {
   markPartitionPass(false, layoutBDisks);
 
   command(da_cmd::kFinishPending, 0);
-  da_set_undo_position(false, false, 0);
+  DaProcessor::Engine().UndoToMark();
   for (const auto& [disk, fits] : layoutBDisks) {
     command(da_cmd::kSelectPartition, 0);
     command(da_cmd::kSelectDisk, disk);
@@ -291,7 +290,7 @@ bool FXVRestoreImageWizard::buildDiskRestore() {
     const bool built = buildDiskCopy(sourceDisk, targetDisk, !fits);
     endKeptSteps();
     if (!built) {
-      da_set_undo_position(false, false, 0);
+      DaProcessor::Engine().UndoToMark();
       return false;
     }
   }
