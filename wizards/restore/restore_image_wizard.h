@@ -176,6 +176,8 @@ class FXVRestoreImageWizard : public FXVArchiveWizard {
  private:
   void makeBrowsers();
   void markPartitionPass(bool allocated, std::map<intptr_t, bool>& layoutBDisks);
+  void markPartitionEntry(intptr_t partition, bool allocated,
+                          std::map<intptr_t, bool>& layoutBDisks);
   void applyPartitionTarget(FXVBrowserItem* target, bool& ok);
 
   // A disk too large for the engine's sector numbers was left out, and the user told so once.

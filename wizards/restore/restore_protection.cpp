@@ -40,7 +40,9 @@ FXVRestoreImageWizard::ArchiveHolder FXVRestoreImageWizard::findArchiveHolder() 
   const auto* file = dynamic_cast<const FXVFileBrowserItem*>(location);
   i_dir* directory = file != nullptr ? file->getDir() : nullptr;
   if (directory == nullptr) return holder;
-  command(da_cmd::kSelectByObject, reinterpret_cast<intptr_t>(directory));
+  // The engine takes the file object itself, the virtual base of the directory.
+  file_object* object = directory;
+  command(da_cmd::kSelectByObject, reinterpret_cast<intptr_t>(object));
   holder.partition = query(da_qry::kPartitionHandle);
   if (holder.partition != 0) holder.disk = query(da_qry::kCurrentDisk);
   return holder;
@@ -143,6 +145,8 @@ bool FXVRestoreImageWizard::isArchiveOnVolume() {
   const auto* file = dynamic_cast<const FXVFileBrowserItem*>(location);
   i_dir* directory = file != nullptr ? file->getDir() : nullptr;
   if (directory == nullptr) return false;
-  command(da_cmd::kSelectByObject, reinterpret_cast<intptr_t>(directory));
+  // The engine takes the file object itself, the virtual base of the directory.
+  file_object* object = directory;
+  command(da_cmd::kSelectByObject, reinterpret_cast<intptr_t>(object));
   return query(da_qry::kPartitionHandle) != 0 && query(da_qry::kIsVolumeDisk) != 0;
 }

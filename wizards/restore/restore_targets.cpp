@@ -115,34 +115,65 @@ bool FXVRestoreImageWizard::markPartitionTargets() {
   return true;
 }
 
-void FXVRestoreImageWizard::markPartitionPass(bool allocated, std::map<intptr_t, bool>& layoutBDisks) {
-  const RestoreItemInfo* record = restoreItems.empty() ? nullptr : &restoreItems.front();
-  command(da_cmd::kSelectPartitionByNumber, 0);
-  for (int step = 0; step < kMostSteps; ++step) {
-    command(da_cmd::kNextPartitionAnywhere, 0);
-    const intptr_t partition = query(da_qry::kCurrentPartition);
-    if (partition == 0) break;
-    const intptr_t passValue = query(allocated ? da_qry::kIsPartition : da_qry::kIsFree);
-    if (passValue == 0 || query(da_qry::kIsArchiveComputer) != 0) continue;
-    bool fits = record != nullptr;
-    if (fits && allocated) {
-      const intptr_t handle = query(da_qry::kPartitionHandle);
-      for (const RestoreItemInfo& earlier : restoreItems)
-        if (earlier.targetPartition == handle) fits = false;
+void FXVRestoreImageWizard::markPartitionPass(bool allocated,
+                                              std::map<intptr_t, bool>& layoutBDisks) {
+  if (allocated) {
+    command(da_cmd::kSelectPartitionByNumber, 0);
+    for (int step = 0; step < kMostSteps; ++step) {
+      command(da_cmd::kNextPartitionAnywhere, 0);
+      const intptr_t partition = query(da_qry::kCurrentPartition);
+      if (partition == 0) break;
+      markPartitionEntry(partition, true, layoutBDisks);
     }
-    if (fits) {
-      fits = tryTargetPlacement(record->sourceObject, false, record->fitFsKind);
-      command(da_cmd::kReplacePartition, 0);
-      command(da_cmd::kSelectPartition, partition);
-    }
-    const auto bDisk = layoutBDisks.find(query(da_qry::kCurrentDisk));
-    if (bDisk != layoutBDisks.end()) {
-      bDisk->second = fits;
-      continue;
-    }
-    std::unique_ptr<FXVBrowserItem> item = engineSelectionItem();
-    if (item != nullptr) targetBrowser->setItemEnabled(item.get(), fits, false);
+    return;
   }
+  // The engine's walk over every disk (command 17) visits allocated partitions only: the free
+  // regions are walked disk by disk with the disk's own cursor.
+  command(da_cmd::kPushValue, kStackMarker);
+  command(da_cmd::kPushValue, da_cmd::kListDiskFilter);
+  const intptr_t disks = query(da_qry::kDiskCount);
+  command(da_cmd::kSelectPartition, 0);
+  command(da_cmd::kSelectDisk, 0);
+  for (intptr_t n = 0; n < disks; ++n) {
+    command(da_cmd::kNextDisk, 1);
+    const intptr_t disk = query(da_qry::kCurrentDisk);
+    command(da_cmd::kListDiskFilter, disk);
+    command(da_cmd::kSelectPartition, 0);
+    for (int step = 0; step < kMostSteps; ++step) {
+      command(da_cmd::kNextPartitionOnDisk, 0);
+      const intptr_t partition = query(da_qry::kCurrentPartition);
+      if (partition == 0) break;
+      markPartitionEntry(partition, false, layoutBDisks);
+    }
+    command(da_cmd::kSelectPartition, 0);
+    command(da_cmd::kSelectDisk, disk);
+  }
+  command(da_cmd::kPopValue, kStackMarker);
+}
+
+void FXVRestoreImageWizard::markPartitionEntry(intptr_t partition, bool allocated,
+                                               std::map<intptr_t, bool>& layoutBDisks) {
+  const intptr_t passValue = query(allocated ? da_qry::kIsPartition : da_qry::kIsFree);
+  if (passValue == 0 || query(da_qry::kIsArchiveComputer) != 0) return;
+  const RestoreItemInfo* record = restoreItems.empty() ? nullptr : &restoreItems.front();
+  bool fits = record != nullptr;
+  if (fits && allocated) {
+    const intptr_t handle = query(da_qry::kPartitionHandle);
+    for (const RestoreItemInfo& earlier : restoreItems)
+      if (earlier.targetPartition == handle) fits = false;
+  }
+  if (fits) {
+    fits = tryTargetPlacement(record->sourceObject, false, record->fitFsKind);
+    command(da_cmd::kReplacePartition, 0);
+    command(da_cmd::kSelectPartition, partition);
+  }
+  const auto bDisk = layoutBDisks.find(query(da_qry::kCurrentDisk));
+  if (bDisk != layoutBDisks.end()) {
+    bDisk->second = fits;
+    return;
+  }
+  std::unique_ptr<FXVBrowserItem> item = engineSelectionItem();
+  if (item != nullptr) targetBrowser->setItemEnabled(item.get(), fits, false);
 }
 
 // --- disk targets ---

@@ -10,6 +10,10 @@
 #include "files/posix_dir.h"
 #include "fsproc/generic/processor_groups.h"
 #include "imaging/backup/backup_image_builder.h"
+#include "imaging/backup/builder_sink.h"
+#include "disk/da_engine.h"
+#include "disk/da_ids.h"
+#include "disk/volume_binding.h"
 #include "imaging/fwriter/multi_file_archive_writer.h"
 #include "imaging/tests/imaging_test_support.h"
 #include "operations/tests/fat_volume.h"
@@ -19,6 +23,9 @@
 
 namespace restoretest {
 namespace {
+
+// The disk backup level of a whole disk with its table.
+constexpr intptr_t kWholeDiskLevel = 2;
 
 void Run(const std::vector<std::string>& argv) {
   const vtest::CheckerResult result = vtest::RunChecker(argv);
@@ -55,11 +62,13 @@ void MakeExt(vtest::TempDir& dir, const std::string& image) {
        "status=none"});
 }
 
+std::string SourceTable() {
+  return "start=" + Sectors(kFatStart) + ", size=" + Sectors(kFatSectors) + ", type=c\nstart=" +
+         Sectors(kExtStart) + ", size=" + Sectors(kExtSectors) + ", type=83\n";
+}
+
 void MakeSourceImage(vtest::TempDir& dir, std::string& image) {
-  const std::string table = "start=" + Sectors(kFatStart) + ", size=" + Sectors(kFatSectors) +
-                            ", type=c\nstart=" + Sectors(kExtStart) +
-                            ", size=" + Sectors(kExtSectors) + ", type=83\n";
-  image = dtest::MakeImage(dir, "source.img", kSourceSectors, table);
+  image = dtest::MakeImage(dir, "source.img", kSourceSectors, SourceTable());
   DaProcessor::testing::FormatFatVolume(image, kFatStart, kFatSectors, 32, "FATSOURCE");
   FillFat(dir, image);
   MakeExt(dir, image);
@@ -88,22 +97,38 @@ void WriteArchiveFile(const std::string& folder, const std::u16string& name) {
                                          backupmedia::kNoVolumeLimit),
                                      builder),
             nullptr);
-  std::unique_ptr<vtest::FileDisk> disk = vtest::FileDisk::OpenImage(SourceImage(), 512, true);
+  // The engine's backup of the whole disk: the archive keeps its table and each partition
+  // through its file-system processor.
+  RegisterFSProcessors();
+  std::string image = SourceImage();
+  dtest::ImageComputer computer(dtest::ImageComputer::kLocal);
+  vtest::FileDisk* disk = computer.AddDisk(SourceTable(), 0x5eed0100, 0x80, kSourceSectors);
   ASSERT_NE(disk, nullptr);
-  const BackupImageBuilder::SectorRange whole{0, kSourceSectors};
-  const resizer::ErrorText written = builder->BackupHardDisk(
-      vtest::TestDiskParameters(*disk), disk.get(), &whole, 1, nullptr, nullptr, true);
-  ASSERT_EQ(written, nullptr) << vtest::Text(written);
-  ASSERT_EQ(builder->Close(), nullptr);
+  std::filesystem::copy_file(image, computer.image(0),
+                             std::filesystem::copy_options::overwrite_existing);
+  computer.Refresh();
+  da_refresh();
+  da_command(da_cmd::kSelectComputer, da_query(da_qry::kCurrentComputer));
+  da_command(da_cmd::kSelectNthDisk, 1);
+  da_command(da_cmd::kSetDiskBackupLevel, kWholeDiskLevel);
+  da_command(da_cmd::kSelectPartition, 0);
+  for (int step = 0; step < 16; ++step) {
+    da_command(da_cmd::kNextPartitionOnDisk, 0);
+    if (da_query(da_qry::kCurrentPartition) == 0) break;
+    if (da_query(da_qry::kIsPartition) != 0) da_command(da_cmd::kSetBackupLevel, 0);
+  }
+  da_command(da_cmd::kImageOptions, reinterpret_cast<intptr_t>(new uint32_t[3]{1, 0x10000, 0}));
+  ASSERT_EQ(da_command(da_cmd::kRunBackup,
+                       reinterpret_cast<intptr_t>(new resizer::BuilderSink(std::move(builder), false, false))),
+            1)
+      << "engine error " << da_query(da_qry::kLastError);
+  ASSERT_EQ(da_query(da_qry::kLastError), 0);
 }
 
 void MakeTargetComputer(std::optional<dtest::ImageComputer>& computer) {
   RegisterFSProcessors();
   computer.emplace(dtest::ImageComputer::kLocal);
-  const std::string same = "start=" + Sectors(kFatStart) + ", size=" + Sectors(kFatSectors) +
-                           ", type=c\nstart=" + Sectors(kExtStart) +
-                           ", size=" + Sectors(kExtSectors) + ", type=83\n";
-  ASSERT_NE(computer->AddDisk(same, 0x5eed0001, 0x80, kSameDiskSectors), nullptr);
+  ASSERT_NE(computer->AddDisk(SourceTable(), 0x5eed0001, 0x80, kSameDiskSectors), nullptr);
   const std::string small = "start=2048, size=" + Sectors(kSmallPartitionSectors) + ", type=83\n";
   ASSERT_NE(computer->AddDisk(small, 0x5eed0002, 0x81, kSmallDiskSectors), nullptr);
   const std::string safehold = "start=2048, size=" + Sectors(kSafeholdStart - 2048) +
@@ -115,6 +140,9 @@ void MakeTargetComputer(std::optional<dtest::ImageComputer>& computer) {
   const std::string letterB = "start=2048, size=262144, type=42\nstart=264192, size=262144, type=83\n";
   ASSERT_NE(computer->AddDisk(letterB, 0x5eed0004, 0x83, kLetterBDiskSectors), nullptr);
   computer->Refresh();
+  da_refresh();
+  // Volume handlers on the local partitions' saved trees: the wizard's locks are real ones.
+  bind_local_volumes(*computer->computer());
   da_refresh();
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +22,9 @@
 #include "disk/da_engine.h"
 #include "disk/da_ids.h"
 #include "disk/da_journal.h"
+#include "disk/disk_lookup.h"
+#include "disk/holder.h"
+#include "disk/vol_handler.h"
 #include "diskadmin/da_browser.h"
 #include "diskadmin/da_items.h"
 #include "diskadmin/da_texts.h"
@@ -74,10 +78,12 @@ class RestoreTargetsTest : public datest::DaAppTest {
  protected:
   void SetUp() override {
     if (!restoretest::HaveTools()) GTEST_SKIP() << "needs sfdisk, mkfs.fat, mke2fs, mtools, debugfs";
+    // The archive is made by the engine's own backup on a computer of its own, before the
+    // targets' computer.
+    const std::string& folder = archiveFolder();
+    ASSERT_FALSE(HasFatalFailure());
     mounts.emplace();
     restoretest::MakeTargetComputer(computer);
-    ASSERT_FALSE(HasFatalFailure());
-    const std::string& folder = archiveFolder();
     ASSERT_FALSE(HasFatalFailure());
     appStartsEngine = false;
     DaAppTest::SetUp();
@@ -115,25 +121,42 @@ class RestoreTargetsTest : public datest::DaAppTest {
     ASSERT_TRUE(wizard->isBackupPlace());
   }
 
-  // The archive's disk and its partitions (engine objects), FAT32 first.
+  // The partitions and free regions of a disk in disk order, as the browsers' walk makes them.
+  static std::vector<std::unique_ptr<FXVBrowserItem>> holdersOf(intptr_t computer, intptr_t disk) {
+    std::vector<intptr_t> objects;
+    da_command(da_cmd::kPushValue, kStackMarker);
+    for (int setting : {36, 42, 50, 133}) da_command(da_cmd::kPushValue, setting);
+    da_command(da_cmd::kSelectComputer, computer);
+    da_command(da_cmd::kSelectDisk, disk);
+    da_command(da_cmd::kListDiskFilter, disk);
+    da_command(da_cmd::kSelectPartition, 0);
+    for (int step = 0; step < 256; ++step) {
+      da_command(da_cmd::kNextPartitionOnDisk, 0);
+      const intptr_t object = da_query(da_qry::kCurrentPartition);
+      if (object == 0) break;
+      if (da_query(da_qry::kIsTable) == 0) objects.push_back(object);
+    }
+    da_command(da_cmd::kPopValue, kStackMarker);
+    std::vector<std::unique_ptr<FXVBrowserItem>> items;
+    for (intptr_t object : objects)
+      items.emplace_back(FXVDaBrowser::makeDaItem(computer, disk, object));
+    return items;
+  }
+  // The archive's disk and its two partitions, FAT32 first.
   void readSources() {
     archiveComputer = wizard->getArchiveComputer();
     da_command(da_cmd::kSelectComputer, archiveComputer);
     da_command(da_cmd::kSelectNthDisk, 1);
     archiveDisk = da_query(da_qry::kCurrentDisk);
-    da_command(da_cmd::kSelectPartition, 0);
-    for (int step = 0; step < 64; ++step) {
-      da_command(da_cmd::kNextPartitionOnDisk, 0);
-      const intptr_t object = da_query(da_qry::kCurrentPartition);
-      if (object == 0) break;
-      if (da_query(da_qry::kIsPartition) != 0) sourceParts.push_back(object);
-    }
+    sourceDiskItem.reset(FXVDaBrowser::makeDaItem(archiveComputer, archiveDisk, 0));
+    for (auto& item : holdersOf(archiveComputer, archiveDisk))
+      if (item != nullptr && item->getKind() >= FXVDaBrowserItem::KindPrimary)
+        sourceParts.push_back(std::move(item));
     ASSERT_EQ(sourceParts.size(), 2u);
   }
   // Chooses the source: pushed on the source browser's stack as the wizard's page does.
-  void chooseSource(intptr_t partition) {
-    wizard->getSourceBrowser()->pushItem(
-        FXVDaBrowser::makeDaItem(archiveComputer, archiveDisk, partition), true);
+  void chooseSource(const FXVBrowserItem& item) {
+    wizard->getSourceBrowser()->pushItem(item.clone(), true);
   }
   intptr_t localDisk(int number) {
     da_command(da_cmd::kSelectComputer, localComputer);
@@ -146,26 +169,23 @@ class RestoreTargetsTest : public datest::DaAppTest {
   }
   // The entries of a local disk (partitions and free regions) with their enabled state.
   std::vector<Listed> listed(int number) {
-    std::unique_ptr<FXVBrowserItem> disk = diskItem(number);
     FXVDaRestoreBrowser* browser = wizard->getTargetBrowser();
     std::vector<Listed> entries;
-    std::unique_ptr<FXVBrowserIterator> children(browser->createIterator(disk.get(), 1));
-    for (; children && children->isValid(); children->next()) {
-      const auto* holder = daItemAs<FXVDaHolder>(children->current());
+    for (const auto& item : holdersOf(localComputer, localDisk(number))) {
+      auto* holder = const_cast<FXVDaHolder*>(daItemAs<FXVDaHolder>(item.get()));
       if (holder == nullptr) continue;
+      holder->load();
       entries.push_back({holder->getKind(), holder->startSector, browser->isItemEnabled(holder)});
     }
     return entries;
   }
-  // The entry of a local disk that starts at the sector, as a fresh item.
+  // The entry of a local disk that starts at the sector.
   std::unique_ptr<FXVBrowserItem> entryAt(int number, uint32_t start) {
-    std::unique_ptr<FXVBrowserItem> disk = diskItem(number);
-    std::unique_ptr<FXVBrowserIterator> children(
-        wizard->getTargetBrowser()->createIterator(disk.get(), 1));
-    for (; children && children->isValid(); children->next()) {
-      const auto* holder = daItemAs<FXVDaHolder>(children->current());
-      if (holder != nullptr && holder->startSector == start)
-        return std::unique_ptr<FXVBrowserItem>(holder->clone());
+    for (auto& item : holdersOf(localComputer, localDisk(number))) {
+      auto* holder = const_cast<FXVDaHolder*>(daItemAs<FXVDaHolder>(item.get()));
+      if (holder == nullptr) continue;
+      holder->load();
+      if (holder->startSector == start) return std::move(item);
     }
     return nullptr;
   }
@@ -179,10 +199,14 @@ class RestoreTargetsTest : public datest::DaAppTest {
     boxes.erase(boxes.begin(), boxes.begin() + std::ptrdiff_t(before));
     return boxes;
   }
-  // The lock state of a local partition (engine query 117 on it).
-  intptr_t lockState(intptr_t partitionHandle) {
-    da_command(da_cmd::kSelectPartitionByHandle, partitionHandle);
-    return da_query(da_qry::kVolumeState);
+  // The volume handler of the partition at the start of a disk of the computer; it outlives the
+  // model's rebuilds, so its lock mode tells whether the wizard's lock is still held.
+  static vol_handler* volumeAt(intptr_t computerHandle, intptr_t disk, uint32_t start) {
+    da_command(da_cmd::kSelectComputer, computerHandle);
+    da_command(da_cmd::kSelectDisk, disk);
+    da_command(da_cmd::kSelectBySector, start);
+    holder* node = da_holder_by_handle(int32_t(da_query(da_qry::kPartitionHandle)));
+    return node != nullptr ? node->volume : nullptr;
   }
 
   std::optional<LinuxMountManager> mounts;
@@ -193,19 +217,116 @@ class RestoreTargetsTest : public datest::DaAppTest {
   intptr_t localComputer = 0;
   intptr_t archiveComputer = 0;
   intptr_t archiveDisk = 0;
-  std::vector<intptr_t> sourceParts;
+  std::unique_ptr<FXVBrowserItem> sourceDiskItem;
+  std::vector<std::unique_ptr<FXVBrowserItem>> sourceParts;
 };
 
+// The FAT32 source, restored as it is or with its file system handled: a target is offered only
+// where the engine can place it; trying every target leaves the journal as it was.
 TEST_F(RestoreTargetsTest, OnlyFittingPartitionTargetsAreEnabled) {
-  chooseSource(sourceParts[0]);
-  ASSERT_TRUE(wizard->prepareTargets());
-  ASSERT_EQ(wizard->restoreItems.size(), 1u);
-  EXPECT_FALSE(activeJournal().empty() && false);
-  for (int disk = 1; disk <= 4; ++disk) {
-    for (const Listed& entry : listed(disk))
-      std::printf("disk %d kind %d start %u enabled %d\n", disk, entry.kind, entry.start,
-                  int(entry.enabled));
+  using restoretest::kExtStart;
+  using restoretest::kFatStart;
+  using restoretest::kSafeholdStart;
+  constexpr int32_t kFree = FXVDaBrowserItem::KindUnallocated;
+  constexpr int32_t kPrimary = FXVDaBrowserItem::KindPrimary;
+  constexpr int32_t kUnusable = FXVDaBrowserItem::KindUnusable;
+  struct Case {
+    int32_t exactCopy;
+    std::map<int, std::vector<Listed>> disks;
+  };
+  const Case cases[] = {
+      {1,
+       {{1, {{kFree, 1, false}, {kPrimary, kFatStart, true}, {kPrimary, kExtStart, false}}},
+        {2, {{kFree, 1, false}, {kPrimary, 2048, false}, {kFree, 67584, false}}},
+        {3, {{kFree, 1, false}, {kPrimary, 2048, true}, {kPrimary, kSafeholdStart, false}}},
+        {4, {{kUnusable, 1, true}}}}},
+      {0,
+       // With its file system handled the FAT32 source's few used clusters fit even the 2015
+       // sectors before the first partition (as FAT16).
+       {{1, {{kFree, 1, true}, {kPrimary, kFatStart, true}, {kPrimary, kExtStart, true}}},
+        {2, {{kFree, 1, true}, {kPrimary, 2048, true}, {kFree, 67584, true}}},
+        {3, {{kFree, 1, true}, {kPrimary, 2048, true}, {kPrimary, kSafeholdStart, true}}},
+        {4, {{kUnusable, 1, true}}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "exact copy " << c.exactCopy);
+    wizard->restoreItems.clear();
+    wizard->exactCopy = c.exactCopy;
+    wizard->getSourceBrowser()->popItem(true);
+    chooseSource(*sourceParts[0]);
+    const JournalEntries before = activeJournal();
+    ASSERT_TRUE(wizard->prepareTargets());
+    EXPECT_EQ(activeJournal(), before) << "every trial is taken back";
+    ASSERT_EQ(wizard->restoreItems.size(), 1u);
+    EXPECT_EQ(wizard->restoreItems.front().fsKind, 9);
+    for (const auto& [disk, expected] : c.disks) EXPECT_EQ(listed(disk), expected) << "disk " << disk;
   }
+}
+
+// The choice journals one restore onto the target; Back takes exactly that out again and gives
+// the locks back.
+TEST_F(RestoreTargetsTest, ChoosingATargetJournalsOneRestoreAndBackTakesItOut) {
+  chooseSource(*sourceParts[0]);
+  ASSERT_TRUE(wizard->prepareTargets());
+  std::unique_ptr<FXVBrowserItem> target = entryAt(1, restoretest::kFatStart);
+  ASSERT_NE(target, nullptr);
+  const intptr_t targetDisk = localDisk(1);
+  vol_handler* targetVolume = volumeAt(localComputer, targetDisk, restoretest::kFatStart);
+  ASSERT_NE(targetVolume, nullptr);
+  // Held for the test: the model's rebuilds release their nodes' references.
+  ++targetVolume->references;
+  struct Release {
+    vol_handler* volume;
+    ~Release() { release_volume(volume); }
+  } held{targetVolume};
+  const uint32_t targetLock = targetVolume->lock_mode;
+  const JournalEntries before = activeJournal();
+
+  selectTarget(target.get());
+  ASSERT_TRUE(wizard->applyTargetChoice());
+  const JournalEntries chosen = activeJournal();
+  ASSERT_GT(chosen.size(), before.size());
+  EXPECT_EQ(std::count(chosen.begin() + std::ptrdiff_t(before.size()), chosen.end(),
+                       std::make_pair(int(da_cmd::kBeginCopy), intptr_t(0))),
+            1)
+      << "one restore";
+  EXPECT_NE(wizard->restoreItems.front().targetPartition, 0);
+  EXPECT_NE(wizard->restoreItems.front().lockedTarget, 0);
+  EXPECT_NE(targetVolume->lock_mode, targetLock) << "the target is locked";
+  ASSERT_NE(wizard->getTargetBrowser()->topItem(true), nullptr);
+
+  EXPECT_TRUE(wizard->undoTargetChoice());
+  EXPECT_EQ(activeJournal(), before);
+  // The wizard's own lock is given back. (The engine keeps the write lock that the undone
+  // placement took until it commits or rescans.)
+  EXPECT_EQ(targetVolume->lock_mode & ~uint32_t(kLockWrite), targetLock & ~uint32_t(kLockWrite))
+      << "Back gave the lock back";
+  EXPECT_EQ(wizard->getTargetBrowser()->topItem(true), nullptr);
+  EXPECT_EQ(wizard->restoreItems.size(), 1u);
+}
+
+// A partition that took an earlier item is not offered to the next one.
+TEST_F(RestoreTargetsTest, ATargetOfAnEarlierItemIsNotOfferedAgain) {
+  wizard->exactCopy = 0;
+  chooseSource(*sourceParts[0]);
+  ASSERT_TRUE(wizard->prepareTargets());
+  std::unique_ptr<FXVBrowserItem> first = entryAt(1, restoretest::kExtStart);
+  ASSERT_NE(first, nullptr);
+  selectTarget(first.get());
+  ASSERT_TRUE(wizard->applyTargetChoice());
+
+  chooseSource(*sourceParts[1]);
+  ASSERT_TRUE(wizard->prepareTargets());
+  ASSERT_EQ(wizard->restoreItems.size(), 2u);
+  EXPECT_EQ(wizard->restoreItems.front().fsKind, 4);
+  bool listedAtAll = false;
+  for (const Listed& entry : listed(1)) {
+    if (entry.start != restoretest::kExtStart) continue;
+    listedAtAll = true;
+    EXPECT_FALSE(entry.enabled);
+  }
+  EXPECT_TRUE(listedAtAll);
+  EXPECT_TRUE(listed(3)[1].enabled) << "another partition that fits stays offered";
 }
 
 }  // namespace
