@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
 #include "disk/da_ids.h"
 #include "diskadmin/da_items.h"
@@ -24,6 +26,12 @@ inline intptr_t diskHandle(const FXVBrowserItem* item) {
   if (const auto* holder = daItemAs<FXVDaHolder>(item)) return holder->disk;
   return 0;
 }
+
+// The partitions and free regions of a disk in disk order (extended tables left out), as items of
+// the engine's objects; the engine's selection is kept.
+std::vector<std::unique_ptr<FXVBrowserItem>> diskEntries(intptr_t computer, intptr_t disk);
+// The computer and disk of a disk or holder item; 0 for others.
+intptr_t computerHandle(const FXVBrowserItem* item);
 
 // Pushes a marker and the listed settings; the destructor restores everything since the marker.
 class SavedEngineSettings {

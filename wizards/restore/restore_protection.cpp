@@ -24,6 +24,38 @@ constexpr intptr_t kSafeholdType = 0xBC;
 
 }  // namespace
 
+namespace restore {
+
+std::vector<std::unique_ptr<FXVBrowserItem>> diskEntries(intptr_t computer, intptr_t disk) {
+  std::vector<intptr_t> objects;
+  {
+    SavedEngineSettings saved{da_cmd::kSelectComputer, da_cmd::kSelectDisk,
+                              da_cmd::kSelectPartition, da_cmd::kListDiskFilter};
+    command(da_cmd::kSelectComputer, computer);
+    command(da_cmd::kSelectDisk, disk);
+    command(da_cmd::kListDiskFilter, disk);
+    command(da_cmd::kSelectPartition, 0);
+    for (int step = 0; step < kMostSteps; ++step) {
+      command(da_cmd::kNextPartitionOnDisk, 0);
+      const intptr_t object = query(da_qry::kCurrentPartition);
+      if (object == 0) break;
+      if (query(da_qry::kIsTable) == 0) objects.push_back(object);
+    }
+  }
+  std::vector<std::unique_ptr<FXVBrowserItem>> entries;
+  for (intptr_t object : objects)
+    entries.emplace_back(FXVDaBrowser::makeDaItem(computer, disk, object));
+  return entries;
+}
+
+intptr_t computerHandle(const FXVBrowserItem* item) {
+  if (const auto* disk = daItemAs<FXVDaDisk>(item)) return disk->computer;
+  if (const auto* holder = daItemAs<FXVDaHolder>(item)) return holder->computer;
+  return 0;
+}
+
+}  // namespace restore
+
 FXVRestoreImageWizard::ArchiveHolder FXVRestoreImageWizard::findArchiveHolder() {
   ArchiveHolder holder;
   const FXVBrowserItem* location =
@@ -92,9 +124,8 @@ bool FXVRestoreImageWizard::checkTargetDiskNotArchiveHolder(const FXVBrowserItem
 bool FXVRestoreImageWizard::confirmSafeholdOnTargetDisk(const FXVBrowserItem* target) {
   const intptr_t targetDisk = diskHandle(target);
   if (isBackupPlace() && findArchiveHolder().disk == targetDisk) return true;
-  std::unique_ptr<FXVBrowserIterator> children(targetBrowser->createIterator(target, 1));
-  for (; children && children->isValid(); children->next()) {
-    auto* holder = const_cast<FXVDaHolder*>(daItemAs<FXVDaHolder>(children->current()));
+  for (auto& entry : restore::diskEntries(restore::computerHandle(target), targetDisk)) {
+    auto* holder = const_cast<FXVDaHolder*>(daItemAs<FXVDaHolder>(entry.get()));
     if (holder == nullptr || !restore::isPartitionKind(holder->getKind())) continue;
     holder->load();
     if (holder->typeByte != kSafeholdType) continue;
@@ -131,11 +162,8 @@ bool FXVRestoreImageWizard::findOverlappingPartition(const FXVBrowserItem* disk,
 bool FXVRestoreImageWizard::hasNoAllocatedPartition(FXVDaBrowser* browser,
                                                     const FXVBrowserItem* disk) {
   if (browser == nullptr || disk == nullptr) return true;
-  std::unique_ptr<FXVBrowserIterator> children(browser->createIterator(disk, 1));
-  for (; children && children->isValid(); children->next()) {
-    const FXVBrowserItem* child = children->current();
-    if (child != nullptr && child->getKind() >= FXVDaBrowserItem::KindPrimary) return false;
-  }
+  for (const auto& entry : restore::diskEntries(restore::computerHandle(disk), diskHandle(disk)))
+    if (entry != nullptr && entry->getKind() >= FXVDaBrowserItem::KindPrimary) return false;
   return true;
 }
 

@@ -103,14 +103,9 @@ bool FXVRestoreImageWizard::markPartitionTargets() {
   for (const auto& [disk, fits] : layoutBDisks) {
     command(da_cmd::kSelectPartition, 0);
     command(da_cmd::kSelectDisk, disk);
-    std::unique_ptr<FXVBrowserItem> diskItem = engineSelectionItem();
-    if (diskItem == nullptr) continue;
-    std::unique_ptr<FXVBrowserIterator> children(targetBrowser->createIterator(diskItem.get(), 1));
-    for (; children && children->isValid(); children->next()) {
-      const FXVBrowserItem* child = children->current();
-      if (child != nullptr && restore::isPartitionKind(child->getKind()))
-        targetBrowser->setItemEnabled(child, fits, false);
-    }
+    for (const auto& entry : restore::diskEntries(query(da_qry::kCurrentComputer), disk))
+      if (entry != nullptr && restore::isPartitionKind(entry->getKind()))
+        targetBrowser->setItemEnabled(entry.get(), fits, false);
   }
   return true;
 }

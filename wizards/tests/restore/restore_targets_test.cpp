@@ -319,14 +319,101 @@ TEST_F(RestoreTargetsTest, ATargetOfAnEarlierItemIsNotOfferedAgain) {
   ASSERT_TRUE(wizard->prepareTargets());
   ASSERT_EQ(wizard->restoreItems.size(), 2u);
   EXPECT_EQ(wizard->restoreItems.front().fsKind, 4);
+  // The first item's restored partition, placed where the ext2 partition was.
   bool listedAtAll = false;
   for (const Listed& entry : listed(1)) {
-    if (entry.start != restoretest::kExtStart) continue;
+    if (entry.start < restoretest::kExtStart || entry.kind != FXVDaBrowserItem::KindPrimary)
+      continue;
     listedAtAll = true;
     EXPECT_FALSE(entry.enabled);
   }
   EXPECT_TRUE(listedAtAll);
   EXPECT_TRUE(listed(3)[1].enabled) << "another partition that fits stays offered";
+}
+
+// The archive's own partition and disk are refused; a safehold partition, or a disk holding one,
+// is overwritten only on Yes. Nothing is journaled by a refusal.
+TEST_F(RestoreTargetsTest, ProtectionChecksRefuseOrAsk) {
+  wizard->exactCopy = 0;
+  chooseSource(*sourceParts[0]);
+  ASSERT_TRUE(wizard->prepareTargets());
+  enum Location { File, Safehold };
+  enum Target { SafeholdPartition, SafeholdDisk };
+  struct Case {
+    const char* what;
+    Location location;
+    Target target;
+    uint32_t answer;
+    bool goesOn;
+    uint32_t boxKind;
+    int slot;
+  };
+  // The archive's disk (838) has a test of its own below.
+  const Case cases[] = {
+      {"the archive's partition", Safehold, SafeholdPartition, 4, false, 1, 840},
+      {"a disk with a safehold, No", File, SafeholdDisk, 8, false, 3, 2546},
+      {"a disk with a safehold, Yes", File, SafeholdDisk, 4, true, 3, 2546},
+      {"a safehold partition, No", File, SafeholdPartition, 8, false, 3, 2545},
+      {"a safehold partition, Yes", File, SafeholdPartition, 4, true, 3, 2545},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.location == Safehold) {
+      chooseSafeholdLocation();
+    } else {
+      chooseArchiveFile();
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    if (c.target == SafeholdDisk) {
+      // A whole-disk restore: the source is the archive's disk.
+      wizard->getSourceBrowser()->pushItem(sourceDiskItem->clone(), true);
+    }
+    std::unique_ptr<FXVBrowserItem> target = c.target == SafeholdPartition
+                                                 ? entryAt(3, restoretest::kSafeholdStart)
+                                                 : diskItem(3);
+    ASSERT_NE(target, nullptr);
+    selectTarget(target.get());
+    answerBox = [&c](const datest::AskedBox&) { return c.answer; };
+    const JournalEntries before = activeJournal();
+    const size_t boxesBefore = askedBoxes().size();
+    EXPECT_EQ(wizard->applyTargetChoice(), c.goesOn);
+    const std::vector<datest::AskedBox> boxes = boxesSince(boxesBefore);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, c.boxKind);
+    EXPECT_EQ(boxes[0].text, text(diskadmin::catalogue(c.slot)));
+    if (c.boxKind == 3) {
+      EXPECT_EQ(boxes[0].buttons, FXVRestoreImageWizard::QuestionButtons);
+    }
+    if (!c.goesOn) {
+      EXPECT_EQ(activeJournal(), before) << "a refusal journals nothing";
+      EXPECT_EQ(wizard->getTargetBrowser()->topItem(true), nullptr);
+    } else if (c.target == SafeholdPartition) {
+      EXPECT_TRUE(wizard->undoTargetChoice());
+      EXPECT_EQ(activeJournal(), before);
+    } else {
+      wizard->getTargetBrowser()->popItem(true);
+    }
+    if (c.target == SafeholdDisk) wizard->getSourceBrowser()->popItem(true);
+  }
+}
+
+// The disk that holds the archive in its safehold cannot take a source disk whose restore would
+// move the safehold: refused with its box, nothing journaled.
+TEST_F(RestoreTargetsTest, TheDiskHoldingTheArchiveIsRefused) {
+  chooseSafeholdLocation();
+  ASSERT_FALSE(HasFatalFailure());
+  wizard->getSourceBrowser()->pushItem(sourceDiskItem->clone(), true);
+  std::unique_ptr<FXVBrowserItem> target = diskItem(3);
+  selectTarget(target.get());
+  const JournalEntries before = activeJournal();
+  const size_t boxesBefore = askedBoxes().size();
+  EXPECT_FALSE(wizard->applyTargetChoice());
+  const std::vector<datest::AskedBox> boxes = boxesSince(boxesBefore);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].kind, 1u);
+  EXPECT_EQ(boxes[0].text, text(diskadmin::catalogue(838)));
+  EXPECT_EQ(activeJournal(), before);
+  EXPECT_EQ(wizard->getTargetBrowser()->topItem(true), nullptr);
 }
 
 }  // namespace
