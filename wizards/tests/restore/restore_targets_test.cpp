@@ -416,5 +416,30 @@ TEST_F(RestoreTargetsTest, TheDiskHoldingTheArchiveIsRefused) {
   EXPECT_EQ(wizard->getTargetBrowser()->topItem(true), nullptr);
 }
 
+// A whole disk: the disks that take the source disk are offered; building the restore onto a disk
+// of the same size journals the copy as it is and keeps the disk for the summary.
+TEST_F(RestoreTargetsTest, AWholeDiskGoesOntoADiskThatTakesIt) {
+  wizard->getSourceBrowser()->pushItem(sourceDiskItem->clone(), true);
+  ASSERT_TRUE(wizard->prepareTargets());
+  EXPECT_TRUE(wizard->restoreItems.empty()) << "a disk is no partition record";
+  FXVDaRestoreBrowser* browser = wizard->getTargetBrowser();
+  EXPECT_TRUE(browser->isItemEnabled(diskItem(1).get())) << "the same size";
+  EXPECT_FALSE(browser->isItemEnabled(diskItem(2).get())) << "too small";
+
+  std::unique_ptr<FXVBrowserItem> target = diskItem(1);
+  selectTarget(target.get());
+  answerBox = [](const datest::AskedBox&) { return 4u; };
+  ASSERT_TRUE(wizard->applyTargetChoice());
+  const JournalEntries before = activeJournal();
+  ASSERT_TRUE(wizard->buildDiskRestore());
+  const JournalEntries built = activeJournal();
+  ASSERT_GT(built.size(), before.size());
+  EXPECT_NE(std::find(built.begin() + std::ptrdiff_t(before.size()), built.end(),
+                      std::make_pair(int(da_cmd::kCloneDisk), archiveDisk)),
+            built.end())
+      << "copied as it is";
+  EXPECT_NE(browser->topItem(false), nullptr);
+}
+
 }  // namespace
 }  // namespace VELMORA_TEST_FILE
