@@ -441,5 +441,23 @@ TEST_F(RestoreTargetsTest, AWholeDiskGoesOntoADiskThatTakesIt) {
   EXPECT_NE(browser->topItem(false), nullptr);
 }
 
+// Back to the source pages drops the partition's record and puts the source back as the ticked,
+// current item; the archive is selected again.
+TEST_F(RestoreTargetsTest, BackToTheSourcePagesDropsTheRecord) {
+  chooseSource(*sourceParts[1]);
+  ASSERT_TRUE(wizard->prepareTargets());
+  ASSERT_EQ(wizard->restoreItems.size(), 1u);
+  EXPECT_EQ(wizard->restoreItems.front().fsKind, 4);
+  EXPECT_FALSE(wizard->isVolumeTarget());
+  FXVDaRestoreBrowser* source = wizard->getSourceBrowser();
+  EXPECT_TRUE(wizard->undoSourceChoice());
+  EXPECT_TRUE(wizard->restoreItems.empty());
+  EXPECT_EQ(source->topItem(true), nullptr);
+  const FXVBrowserItem* ticked = source->getItemInState(FXVBrowser::SetChecked);
+  ASSERT_NE(ticked, nullptr);
+  EXPECT_TRUE(daItemOf(ticked)->isSame(sourceParts[1].get()));
+  EXPECT_EQ(da_query(da_qry::kCurrentComputer), archiveComputer);
+}
+
 }  // namespace
 }  // namespace VELMORA_TEST_FILE
