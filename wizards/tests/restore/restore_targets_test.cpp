@@ -459,5 +459,35 @@ TEST_F(RestoreTargetsTest, BackToTheSourcePagesDropsTheRecord) {
   EXPECT_EQ(da_query(da_qry::kCurrentComputer), archiveComputer);
 }
 
+// A target on a disk of layout letter 'B' empties the disk first, in a group of its own; Back
+// takes out both groups.
+TEST_F(RestoreTargetsTest, ATargetOnALetterBDiskEmptiesItAndBackTakesBothGroupsOut) {
+  wizard->exactCopy = 0;
+  chooseSource(*sourceParts[0]);
+  ASSERT_TRUE(wizard->prepareTargets());
+  std::vector<std::unique_ptr<FXVBrowserItem>> entries = holdersOf(localComputer, localDisk(4));
+  ASSERT_FALSE(entries.empty());
+  auto* holder = const_cast<FXVDaHolder*>(daItemAs<FXVDaHolder>(entries.front().get()));
+  ASSERT_NE(holder, nullptr);
+  holder->load();
+  ASSERT_EQ(holder->layoutLetter, 'B');
+  const JournalEntries before = activeJournal();
+  selectTarget(holder);
+  ASSERT_TRUE(wizard->applyTargetChoice());
+  const JournalEntries chosen = activeJournal();
+  const auto added = [&](int code) {
+    return std::count_if(chosen.begin() + std::ptrdiff_t(before.size()), chosen.end(),
+                         [code](const auto& entry) { return entry.first == code; });
+  };
+  EXPECT_EQ(added(da_cmd::kEraseDisk), 1);
+  EXPECT_EQ(added(da_cmd::kBeginCopy), 1);
+  EXPECT_EQ(added(da_cmd::kStepMark), 2) << "the emptied disk and the restore, each its own group";
+  const auto* top = daItemAs<FXVDaHolder>(wizard->getTargetBrowser()->topItem(true));
+  ASSERT_NE(top, nullptr);
+  EXPECT_NE(top->flags & FXVDaHolder::FlagMarked, 0u);
+  EXPECT_TRUE(wizard->undoTargetChoice());
+  EXPECT_EQ(activeJournal(), before);
+}
+
 }  // namespace
 }  // namespace VELMORA_TEST_FILE
