@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/browsers/restore_browser.h"
 #include "appframe/tests/app_fixture.h"
 #include "disk/da_ids.h"
+#include "diskadmin/da_items.h"
 #include "diskadmin/da_display_texts.h"
 #include "diskadmin/da_texts.h"
 #include "diskadmin/tests/da_fixture.h"
@@ -261,6 +264,41 @@ TEST_F(StepsTest, UndoLastStepKeepsTheComputer) {
     if (endEdit) expected.push_back({da_cmd::kEndEdit, 0});
     std::vector<Sent> got = sent();
     EXPECT_EQ(got, expected) << endEdit;
+  }
+}
+
+// A probe of the source's file system that finds the archive gone sends the user back to the
+// archive and keeps the page; any other probe failure restores the partition as it is.
+TEST_F(StepsTest, AProbeFailureEitherSendsBackOrFallsBackToAnExactCopy) {
+  engine.queries[da_qry::kIsPartition] = 1;
+  engine.queries[da_qry::kPartitionHandle] = 0x77;
+  engine.queries[da_qry::kIsPrimary] = 1;
+  engine.queries[da_qry::kFsType] = 9;
+  engine.command_answers[da_cmd::kLockVolume] = 1;
+  const FXVDaHolder source(nullptr);
+  ASSERT_EQ(source.getKind(), FXVDaBrowserItem::KindPrimary);
+  wizard->getSourceBrowser()->pushItem(source.clone(), true);
+  struct Case {
+    intptr_t problem;
+    bool answer;
+    int32_t exactCopyAfter;
+  };
+  const Case cases[] = {{FXVRestoreImageWizard::ArchiveGoneProblem, false, 0}, {12, true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    wizard->restoreItems.clear();
+    wizard->exactCopy = 0;
+    engine.queries[da_qry::kLastError] = FXVRestoreImageWizard::ProbeFailedError;
+    engine.queries[da_qry::kProbeCode] = c.problem;
+    engine.ClearCommands();
+    EXPECT_EQ(wizard->prepareTargets(), c.answer);
+    EXPECT_EQ(wizard->exactCopy, c.exactCopyAfter);
+    const std::vector<Sent> commands = sent();
+    const bool marked = std::find(commands.begin(), commands.end(),
+                                  Sent{da_cmd::kJournalOff, 0}) != commands.end();
+    EXPECT_EQ(marked, c.answer) << "targets are marked only when the wizard goes on";
+    EXPECT_NE(std::find(commands.begin(), commands.end(), Sent{da_cmd::kProbeFileSystem, 0}),
+              commands.end());
   }
 }
 
