@@ -1,10 +1,10 @@
 #include "wizards/restore/whole_disk_layout.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "appframe/message_box_params.h"
-#include "core/message_catalogue.h"
 #include "disk/da_ids.h"
 #include "diskadmin/da_texts.h"
 #include "operations/catalogue_texts.h"
@@ -58,6 +58,11 @@ bool isNoRoomError(int32_t error) {
 }
 
 uint32_t clampedCount(uint64_t count) { return uint32_t(std::min(count, kLargestCount)); }
+
+// Steps to the selected disk's next entry, in disk order. The engine's view walk (command 29)
+// leaves out the partitions of an archive, which sit on no local disk; the disk's own list
+// (command 16) holds them, as it holds a local disk's.
+void nextEntry() { command(da_cmd::kNextPartitionOnDisk, 0); }
 
 }  // namespace
 
@@ -219,7 +224,7 @@ void WholeDiskLayout::collectSourcePartitions(intptr_t sourceDisk, intptr_t targ
   command(da_cmd::kSelectPartition, 0);
   int32_t count = 0;
   for (int step = 0; step < kMostEntries; ++step) {
-    command(da_cmd::kNextViewNode, 0);
+    nextEntry();
     if (query(da_qry::kCurrentPartition) == 0) break;
     if (query(da_qry::kIsPartition) != 0 || (withFreeRegions && query(da_qry::kIsFree) != 0))
       ++count;
@@ -236,7 +241,7 @@ void WholeDiskLayout::collectSourcePartitions(intptr_t sourceDisk, intptr_t targ
   command(da_cmd::kSelectPartition, 0);
   int32_t index = 0;
   for (int step = 0; step < kMostEntries && index < count; ++step) {
-    command(da_cmd::kNextViewNode, 0);
+    nextEntry();
     const intptr_t entry = query(da_qry::kCurrentPartition);
     if (entry == 0) break;
     const bool partition = query(da_qry::kIsPartition) != 0;
@@ -343,6 +348,11 @@ void WholeDiskLayout::createTargetPartitions(intptr_t targetDisk, LayoutStatus& 
 }
 
 void WholeDiskLayout::shrinkNextPartition(uint32_t unit, int32_t& cursor) {
+  // Without a cylinder (no geometry, or one beyond 32 bits) nothing would ever get smaller.
+  if (unit == 0) {
+    cursor = -1;
+    return;
+  }
   const int32_t from = cursor;
   shrinkNext(items_, cursor, unit);
   // The last partition, which used to carry the cursor to the end and so back to the first, is

@@ -1,6 +1,7 @@
 #include "wizards/tests/restorelayout/layout_engine.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "disk/da_ids.h"
 
@@ -86,7 +87,7 @@ int LayoutEngine::Command(int code, intptr_t value) {
     case da_cmd::kSelectPartitionByHandle:
       entry = value;
       break;
-    case da_cmd::kNextViewNode:
+    case da_cmd::kNextPartitionOnDisk:
       step();
       break;
     case da_cmd::kBeginCopy:

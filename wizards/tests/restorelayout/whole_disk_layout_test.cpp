@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "disk/da_ids.h"
@@ -237,6 +238,18 @@ TEST_F(WholeDiskLayoutTest, RefusedPlacementsRetryUntilTheyFitOrNothingCanShrink
       EXPECT_EQ(engine.placements().size(), 4u);
     }
   }
+}
+
+// A disk without geometry has no cylinder to shrink by: a refused layout ends at once.
+TEST_F(WholeDiskLayoutTest, NoCylinderEndsTheRetries) {
+  ModelDisk source = sourceDisk(60000);
+  source.sectorsPerTrack = 0;
+  engine.disks = {source, targetDisk(200000)};
+  engine.refused = kExt;
+  engine.refusals = 1000000;
+  EXPECT_FALSE(layout.buildDiskCopy(kSource, kTarget, true));
+  EXPECT_EQ(layout.lastStatus().status, LayoutStatus::LayoutTooSmall);
+  EXPECT_EQ(engine.marks, 1);
 }
 
 // The engine leaves the last partition smaller than its source although the target is larger:
