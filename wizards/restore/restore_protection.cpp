@@ -145,8 +145,11 @@ bool FXVRestoreImageWizard::findOverlappingPartition(const FXVBrowserItem* disk,
   command(da_cmd::kSelectPartitionByNumber, 0);
   bool overlaps = false;
   bool hasSafehold = false;
+  // The view walk (command 29) never visits an archive computer's partitions, and the source disk
+  // lies in the archive: the disk's own cursor walks both kinds of disk.
+  command(da_cmd::kSelectPartition, 0);
   for (int step = 0; step < kMostSteps; ++step) {
-    command(da_cmd::kNextViewNode, 0);
+    command(da_cmd::kNextPartitionOnDisk, 0);
     if (query(da_qry::kCurrentPartition) == 0) break;
     if (query(da_qry::kPartitionType) == kSafeholdType) hasSafehold = true;
     if (query(strict ? da_qry::kIsPartition : da_qry::kIsTable) == 0) continue;
