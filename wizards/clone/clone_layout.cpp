@@ -9,6 +9,7 @@
 #include "disk/da_ids.h"
 #include "operations/engine_seam.h"
 #include "toolkit/app/app.h"
+#include "wizards/framework/engine_beside_gui.h"
 #include "wizards/mover/mover_wizard.h"
 #include "wizards/mover/resize_partition_info.h"
 
@@ -295,7 +296,7 @@ void FXVCloneLayout::runTrials(bool scaled, uint64_t sourceCapacity, uint64_t ta
 bool FXVCloneLayout::runLayout(bool scaled, FXVCloneLayoutStatus& status) {
   auto* application = dynamic_cast<FXVelmoraApp*>(wizard.getApp());
   const int32_t busy = application != nullptr ? application->beginBusy() : 0;
-  FXVMoverWizard::runBesideGui([this] { wizard.setJournalMark(FXVMoverWizard::MarkLayout); });
+  wizards::withEngineBesideGui([this] { wizard.setJournalMark(FXVMoverWizard::MarkLayout); });
   LayoutRun run{this, scaled, &status};
   const bool onWorker = application != nullptr && application->isGuiThread();
   const bool computed =
@@ -309,7 +310,7 @@ bool FXVCloneLayout::runLayout(bool scaled, FXVCloneLayoutStatus& status) {
 void FXVCloneLayout::reapplyManualLayout(FXVCloneLayoutStatus& status) {
   std::vector<int32_t> sources;
   size_t partitions = 0;
-  FXVMoverWizard::runBesideGui([&] {
+  wizards::withEngineBesideGui([&] {
     saveSelection();
     selectForWalk(target);
     for (const auto& record : wizard.records)
@@ -329,7 +330,7 @@ void FXVCloneLayout::reapplyManualLayout(FXVCloneLayoutStatus& status) {
     status.status = FXVCloneLayoutStatus::Refused;
     status.detail = int32_t(partitions);
   }
-  FXVMoverWizard::runBesideGui([&] {
+  wizards::withEngineBesideGui([&] {
     layoutCommand(da_cmd::kJournalOff, 0);
     selectForWalk(source);
     wizard.setJournalMark(FXVMoverWizard::MarkLayout);
@@ -337,7 +338,7 @@ void FXVCloneLayout::reapplyManualLayout(FXVCloneLayoutStatus& status) {
   });
   if (status.status != FXVCloneLayoutStatus::Success)
     wizard.rollBackToMark(FXVMoverWizard::MarkLayout);
-  FXVMoverWizard::runBesideGui([] {
+  wizards::withEngineBesideGui([] {
     restoreSelection();
     layoutCommand(da_cmd::kFinishPending, 0);
   });

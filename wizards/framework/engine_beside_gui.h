@@ -15,15 +15,26 @@ namespace wizards {
 // The GUI levels the innermost withEngineBesideGui gave up; -1 while the GUI is held.
 inline thread_local int guiLevelsGivenUp = -1;
 
+// Takes the GUI back when the work ends (also work that answers nothing).
+struct GuiTakenBack {
+  int levels;
+  ~GuiTakenBack() {
+    guiLevelsGivenUp = -1;
+    GrTakeBackGui(levels);
+  }
+};
+
+// Gives the GUI up again when work done with it held ends.
+struct GuiGivenUpAgain {
+  ~GuiGivenUpAgain() { guiLevelsGivenUp = GrGiveUpGui(); }
+};
+
 template <typename Work>
 auto withEngineBesideGui(Work&& work) {
   if (guiLevelsGivenUp >= 0) return work();
-  const int levels = GrGiveUpGui();
-  guiLevelsGivenUp = levels;
-  auto result = work();
-  guiLevelsGivenUp = -1;
-  GrTakeBackGui(levels);
-  return result;
+  guiLevelsGivenUp = GrGiveUpGui();
+  const GuiTakenBack takeBack{guiLevelsGivenUp};
+  return work();
 }
 
 // Inside withEngineBesideGui, the GUI taken back for work that waits in a nested event loop (a
@@ -31,12 +42,10 @@ auto withEngineBesideGui(Work&& work) {
 template <typename Work>
 auto withGuiHeld(Work&& work) {
   if (guiLevelsGivenUp < 0) return work();
-  const int levels = guiLevelsGivenUp;
-  GrTakeBackGui(levels);
+  GrTakeBackGui(guiLevelsGivenUp);
   guiLevelsGivenUp = -1;
-  auto result = work();
-  guiLevelsGivenUp = GrGiveUpGui();
-  return result;
+  const GuiGivenUpAgain giveUpAgain;
+  return work();
 }
 
 class BusyScope {

@@ -19,6 +19,7 @@
 #include "files/resource_store.h"
 #include "operations/callback.h"
 #include "toolkit/draw/png_image.h"
+#include "wizards/framework/engine_beside_gui.h"
 #include "wizards/framework/wizard_box.h"
 #include "wizards/mover/mover_callback.h"
 #include "wizards/mover/resize_partition_info.h"
@@ -262,7 +263,7 @@ void FXVMoverWizard::setJournalMark(int32_t mark) {
 void FXVMoverWizard::rollBackToMark(int32_t mark) {
   getApp()->beginWaitCursor();
   std::unique_ptr<FXVBrowserItem> remembered(FXVDaBrowser::findDaItemForEngineSelection());
-  runBesideGui([mark] { undoJournalToMark(mark); });
+  wizards::withEngineBesideGui([mark] { undoJournalToMark(mark); });
   if (const auto* item = daItemAs<FXVDaBrowserItem>(remembered.get())) item->selectInEngine();
   remembered.reset();
   getApp()->endWaitCursor();
@@ -282,15 +283,6 @@ void FXVMoverWizard::undoJournalToMark(int32_t mark) {
   DaProcessor::Engine().UndoToMark();
   daCommand(da_cmd::kPopValue, da_cmd::kJournalOff);
   daCommand(da_cmd::kFinishPending, 0);
-}
-
-void FXVMoverWizard::runBesideGui(const std::function<void()>& work) {
-  // The lock's hand-over takes a plain function: the work is passed beside it, per thread.
-  static thread_local const std::function<void()>* pending = nullptr;
-  const std::function<void()>* const outer = pending;
-  pending = &work;
-  FXVelmoraApp::withGuiGivenUp([] { (*pending)(); });
-  pending = outer;
 }
 
 intptr_t FXVMoverWizard::diskOf(const FXVBrowserItem* item) {

@@ -14,7 +14,6 @@
 
 #include <climits>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -103,11 +102,6 @@ class FXVMoverWizard : public FXVWizardDialog {
   // The engine part of rollBackToMark, without the GUI's wait cursor and selection: for work on
   // a worker thread, which keeps its own selection and holds no GUI lock.
   static void undoJournalToMark(int32_t mark);
-  // Runs engine work on the GUI thread with the GUI lock given up: the engine asks its callbacks
-  // holding the callback stack, whose lock comes before the GUI's, so the GUI thread must not
-  // call into the engine holding the GUI. The work touches nothing of the GUI.
-  static void runBesideGui(const std::function<void()>& work);
-
   // The engine handle of a disk item (kinds 2 to 5), else 0.
   static intptr_t diskOf(const FXVBrowserItem* item);
   // diskBrowser's current item as a disk; workBrowser's location as a disk.
