@@ -146,7 +146,9 @@ uint64_t fs_record::snapshot_stamp() const {
 virt_fs::virt_fs() = default;
 virt_fs::~virt_fs() {
   delete[] merge_folder;
-  if (record && record->owner == this) {
+  // A copy shares its original's record without owning it, and nobody tells it when the record
+  // goes: only a record still listed may be looked at.
+  if (record && fs_record_listed(record) && record->owner == this) {
     record->owner = nullptr;
     record->holder = nullptr;
   }

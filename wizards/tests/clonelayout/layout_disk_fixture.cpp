@@ -12,9 +12,7 @@
 #include "testing/machine_needs.h"
 #include "toolkit/tests/open_display.h"
 #include "toolkit/windows/root_window.h"
-#include "wizards/framework/engine_beside_gui.h"
 #include "wizards/mover/mover_wizard.h"
-#include "wizards/safehold/journal_probe.h"
 
 namespace layouttest {
 
@@ -45,9 +43,6 @@ void LayoutDiskTest::TearDown() {
     wizard_->destroy();
     wizard_.reset();
   }
-  // Whatever a test left queued goes, as a cancelled wizard leaves it: the engine's shutdown
-  // does not expect copies still pending in its journal.
-  if (applicationUp) wizards::withEngineBesideGui([] { wizards::journal().undoToStart(); });
   if (applicationUp) {
     application_->destroy();
     application_.reset();
