@@ -87,7 +87,9 @@ void enter_replay(int replay_mode, bool committing) {
 }
 
 void replay_views(int reason, bool to_end) {
-  bool lock = !da_engine.keep_locks && (to_end || !da_engine.undo_mark);
+  // The run that stops at an undo mark locks its volumes afresh too: the locks that only the
+  // undone steps took are given back with them.
+  bool lock = !da_engine.keep_locks;
   if (lock) lock_pass();
   bool journal_off = da_engine.journal_off;
   da_items_clear();

@@ -13,6 +13,9 @@
 #include "imaging/backup/builder_sink.h"
 #include "disk/da_engine.h"
 #include "disk/da_ids.h"
+#include "disk/da_computer.h"
+#include "disk/disk_trees.h"
+#include "disk/stddisk.h"
 #include "disk/volume_binding.h"
 #include "imaging/fwriter/multi_file_archive_writer.h"
 #include "imaging/tests/imaging_test_support.h"
@@ -140,6 +143,9 @@ void MakeTargetComputer(std::optional<dtest::ImageComputer>& computer) {
   const std::string letterB = "start=2048, size=262144, type=42\nstart=264192, size=262144, type=83\n";
   ASSERT_NE(computer->AddDisk(letterB, 0x5eed0004, 0x83, kLetterBDiskSectors), nullptr);
   computer->Refresh();
+  // The state an undo goes back to, as the device scan leaves it.
+  for (stddisk* disk = computer->computer()->first_disk; disk; disk = disk->next_disk)
+    if (disk->has_table) make_saved_copy(*disk);
   da_refresh();
   // Volume handlers on the local partitions' saved trees: the wizard's locks are real ones.
   bind_local_volumes(*computer->computer());

@@ -297,10 +297,8 @@ TEST_F(RestoreTargetsTest, ChoosingATargetJournalsOneRestoreAndBackTakesItOut) {
 
   EXPECT_TRUE(wizard->undoTargetChoice());
   EXPECT_EQ(activeJournal(), before);
-  // The wizard's own lock is given back. (The engine keeps the write lock that the undone
-  // placement took until it commits or rescans.)
-  EXPECT_EQ(targetVolume->lock_mode & ~uint32_t(kLockWrite), targetLock & ~uint32_t(kLockWrite))
-      << "Back gave the lock back";
+  // The wizard's own lock and the write lock of the undone placement are both given back.
+  EXPECT_EQ(targetVolume->lock_mode, targetLock) << "Back gave the lock back";
   EXPECT_EQ(wizard->getTargetBrowser()->topItem(true), nullptr);
   EXPECT_EQ(wizard->restoreItems.size(), 1u);
 }
