@@ -24,6 +24,7 @@
 #include "disk/da_journal.h"
 #include "disk/disk_lookup.h"
 #include "disk/holder.h"
+#include "disk/stddisk.h"
 #include "disk/vol_handler.h"
 #include "diskadmin/da_browser.h"
 #include "diskadmin/da_items.h"
@@ -209,6 +210,16 @@ class RestoreTargetsTest : public datest::DaAppTest {
     return node != nullptr ? node->volume : nullptr;
   }
 
+  // The (start, size) of each partition of the disk's model.
+  static std::vector<std::pair<uint32_t, uint32_t>> placesOn(intptr_t disk) {
+    std::vector<std::pair<uint32_t, uint32_t>> places;
+    stddisk* model = da_disk_by_handle(int32_t(disk));
+    for (holder* node = model != nullptr ? model->partitions.first : nullptr; node != nullptr;
+         node = node->next)
+      if (node->is_partition()) places.emplace_back(node->start, node->size);
+    return places;
+  }
+
   std::optional<LinuxMountManager> mounts;
   std::optional<dtest::ImageComputer> computer;
   std::optional<filestest::FolderDrive> drive;
@@ -281,6 +292,7 @@ TEST_F(RestoreTargetsTest, ChoosingATargetJournalsOneRestoreAndBackTakesItOut) {
   } held{targetVolume};
   const uint32_t targetLock = targetVolume->lock_mode;
   const JournalEntries before = activeJournal();
+  const std::vector<std::pair<uint32_t, uint32_t>> placesBefore = placesOn(targetDisk);
 
   selectTarget(target.get());
   ASSERT_TRUE(wizard->applyTargetChoice());
@@ -299,6 +311,7 @@ TEST_F(RestoreTargetsTest, ChoosingATargetJournalsOneRestoreAndBackTakesItOut) {
   EXPECT_EQ(activeJournal(), before);
   // The wizard's own lock and the write lock of the undone placement are both given back.
   EXPECT_EQ(targetVolume->lock_mode, targetLock) << "Back gave the lock back";
+  EXPECT_EQ(placesOn(targetDisk), placesBefore) << "the model is back too";
   EXPECT_EQ(wizard->getTargetBrowser()->topItem(true), nullptr);
   EXPECT_EQ(wizard->restoreItems.size(), 1u);
 }
