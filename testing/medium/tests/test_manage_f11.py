@@ -16,6 +16,9 @@ The exit verb ends the program with status 0. On the host: the new partition has
 FAT32 volume is clean and labelled "VELMORA SH", it holds the marker, f11.sys (the disc's
 loadmgr.sys) and the f11 folder's files; its boot sector loads "F11     SYS"; the MBR holds the
 loader's hook record naming the safehold's start on BIOS disk 0x80. The disc is unchanged.
+Then qemu's BIOS boots the disk itself (bios_boot.py): with F11 pressed the MBR starts the
+safehold's boot sector, which starts f11.sys, the disc's test loader, whose marker shows on COM1;
+without F11 the marker does not show.
 Each page is known by a golden of the part of the screen that tells it (f11_<name>_32.png).
 """
 
@@ -30,6 +33,7 @@ sys.path.insert(0, str(HERE.parent))
 sys.path.insert(0, str(HERE))
 
 import f11_media  # noqa: E402
+from bios_boot import BiosBoot  # noqa: E402
 from profiles import Disk  # noqa: E402
 from test_medium import workdir  # noqa: E402
 from test_program import EXIT_KEYS  # noqa: E402
@@ -53,6 +57,10 @@ DONE_BOX = (228, 232, 256, 140)
 MANAGE_WALK = ("manage_welcome", "manage_room", "manage_size", "manage_loader", "manage_summary")
 F11_WALK = ("f11_welcome", "f11_room", "f11_size", "f11_summary_create")
 SUMMARIES = ("manage_summary", "f11_summary_create", "f11_summary_activate")
+# The disk booted by the BIOS: the time given to reach the loader with F11 pressed, and the time
+# in which no loader may show without it (the MBR waits some two seconds for the key).
+F11_BOOT_SECONDS = 120
+PLAIN_BOOT_SECONDS = 15
 # The hook record of the loader in the MBR: bytes 426-439, summing to 0.
 HOOK_RECORD = slice(426, 440)
 FIRST_BIOS_DISK = 0x80
@@ -121,6 +129,16 @@ class ManageF11(unittest.TestCase):
             self.assertEqual(machine.wait_exit(), 0)
         self.assertEqual(sha256(media.disc), before[media.disc.name], "the disc changed")
         self.check_disk(media.disk)
+        self.check_bios_boot(media.disk)
+
+    def check_bios_boot(self, image):
+        """F11 pressed while the BIOS boots the disk starts the loader (its marker on COM1); a
+        boot without it does not."""
+        marker = f11_media.LOADER_MARKER
+        shown = BiosBoot(image, F11_BOOT_SECONDS).serial_after_keys("f11", marker)
+        self.assertIn(marker, shown)
+        shown = BiosBoot(image, PLAIN_BOOT_SECONDS).serial_after_keys(None, marker)
+        self.assertNotIn(marker, shown)
 
     @staticmethod
     def page(screen, name):
