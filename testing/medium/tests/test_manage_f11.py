@@ -10,7 +10,7 @@ BIOS disk as the rescue loader would (bios_record.py).
 - then the safehold wizard creates the safehold with the F11 loader: the mouse on Next through
   its pages, Enter on the summary (Finish); its end box is compared with its golden;
 - then the F11 wizard finds the safehold and goes straight to its summary (activate again), Enter
-  commits it, and no box follows.
+  commits it, and no box follows (the place of the end box still shows the main window).
 
 The exit verb ends the program with status 0. On the host: the new partition has type bc, its
 FAT32 volume is clean and labelled "VELMORA SH", it holds the marker, f11.sys (the disc's
@@ -25,6 +25,7 @@ Each page is known by a golden of the part of the screen that tells it (f11_<nam
 import re
 import subprocess
 import sys
+import time
 import unittest
 from pathlib import Path
 
@@ -54,9 +55,13 @@ PAGE_BOX = (106, 78, 500, 100)
 SUMMARY_BOX = (228, 90, 360, 300)
 DONE_BOX = (228, 232, 256, 140)
 # The pages Next walks through, by their goldens; the last is the summary.
-MANAGE_WALK = ("manage_welcome", "manage_room", "manage_size", "manage_loader", "manage_summary")
-F11_WALK = ("f11_welcome", "f11_room", "f11_size", "f11_summary_create")
-SUMMARIES = ("manage_summary", "f11_summary_create", "f11_summary_activate")
+MANAGE_WALK = ("f11_manage_welcome", "f11_manage_room", "f11_manage_size", "f11_manage_loader",
+               "f11_manage_summary")
+F11_WALK = ("f11_activate_welcome", "f11_activate_room", "f11_activate_size",
+            "f11_activate_summary_create")
+SUMMARIES = ("f11_manage_summary", "f11_activate_summary_create", "f11_activate_summary_again")
+# How long the F11 wizard's commit is given to show a box, were it to fail.
+ACTIVATION_SETTLE_SECONDS = 10
 # The disk booted by the BIOS: the time given to reach the loader with F11 pressed, and the time
 # in which no loader may show without it (the MBR waits some two seconds for the key).
 F11_BOOT_SECONDS = 120
@@ -118,12 +123,15 @@ class ManageF11(unittest.TestCase):
             screen.golden("f11_main", MAIN_BOX)
 
             screen.click_at(*F11_BUTTON)
-            self.page(screen, "f11_welcome")
+            self.page(screen, "f11_activate_welcome")
             screen.click_at(*NEXT_BUTTON)
             # A safehold is there: straight to the summary of the one activation.
-            self.page(screen, "f11_summary_activate")
+            self.page(screen, "f11_activate_summary_again")
             screen.keys("ret")
             screen.golden("f11_main", MAIN_BOX, COMMIT_PAUSE_SECONDS)
+            # Success shows no box: the place of a failed commit's box stays the main window's.
+            time.sleep(ACTIVATION_SETTLE_SECONDS)
+            screen.golden("f11_activated", DONE_BOX)
 
             screen.keys(*EXIT_KEYS)
             self.assertEqual(machine.wait_exit(), 0)
