@@ -34,9 +34,12 @@ class BiosBoot:
                  "-serial", f"file:{serial}", "-qmp", f"unix:{qmp_path},server=on,wait=off"],
                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                 preexec_fn=_die_with(os.getpid()))
+            self._socket = None
             try:
                 return self._watch(process, serial, qmp_path, key, text)
             finally:
+                if self._socket:
+                    self._socket.close()
                 process.kill()
                 process.wait()
 
@@ -57,8 +60,7 @@ class BiosBoot:
             time.sleep(KEY_PERIOD_SECONDS)
         return serial.read_bytes()
 
-    @staticmethod
-    def _connect(path):
+    def _connect(self, path):
         sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         try:
             sock.connect(str(path))
@@ -66,6 +68,7 @@ class BiosBoot:
             sock.close()
             return None
         sock.settimeout(10)
+        self._socket = sock
         stream = sock.makefile("rwb")
         stream.readline()  # the greeting
         stream.write(b'{"execute": "qmp_capabilities"}\n')

@@ -41,9 +41,9 @@ def make_disk(path):
     """The disk: a DOS table, a FAT32 partition labelled DATA, the rest free."""
     with open(path, "wb") as image:
         image.truncate(DISK_MIB << 20)
-    run(["sfdisk", "--no-reread", "--no-tell-kernel", str(path)],
-        input=f"label: dos\nlabel-id: 0x5eed0113\nstart={DATA_START}, size={DATA_SECTORS}, type=c\n")
-    run(["mkfs.fat", "-F", "32", "-n", "DATA", "--offset", str(DATA_START),
+    table = f"label: dos\nlabel-id: 0x5eed0113\nstart={DATA_START}, size={DATA_SECTORS}, type=c\n"
+    run(["sfdisk", "--no-reread", "--no-tell-kernel", str(path)], input=table)
+    run(["mkfs.fat", "-F", "32", "-n", "DATA", "-i", "5eed0113", "--offset", str(DATA_START),
          "-h", str(DATA_START), str(path), str(DATA_SECTORS // 2)])
     return Path(path)
 
