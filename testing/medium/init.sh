@@ -7,7 +7,8 @@ mount -t devtmpfs devtmpfs /dev
 exec </dev/console >/dev/console 2>&1
 mount -t proc proc /proc
 mount -t sysfs sysfs /sys
-mkdir -p /dev/pts /run /var/run /tmp
+# The program mounts the discs of the CD/DVD drives under /mnt.
+mkdir -p /dev/pts /run /var/run /tmp /mnt
 
 say() { echo "@@ medium: $*"; }
 

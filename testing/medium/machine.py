@@ -18,6 +18,7 @@ import tempfile
 import time
 from pathlib import Path
 
+import bios_record
 from pictures import crop, differences, read_picture
 from profiles import INPUT_MODULES, NIC_ARGUMENTS, NIC_MODULES, disk_arguments, disk_modules, is_cdrom
 
@@ -65,7 +66,7 @@ class Machine:
 
     def __init__(self, kernel, initramfs, profile, disks=(), modules=(), gpm=False, timeout=30,
                  payload_args=(), display=None, cmdline=(), workdir=None, memory_mib=256,
-                 nic=False):
+                 nic=False, bios_disks=()):
         self.kernel = kernel
         self.initramfs = Path(initramfs)
         self.profile = profile
@@ -82,6 +83,9 @@ class Machine:
         self.display = display
         self.memory_mib = memory_mib
         self.extra_cmdline = list(cmdline)
+        # The images the guest takes for the BIOS disks 0x80, 0x81, ..., as a rescue loader would
+        # have told it (a record in low memory and the command line's checksums).
+        self.bios_disks = [str(image) for image in bios_disks]
         self._owned_dir = None if workdir else tempfile.TemporaryDirectory(prefix="medium-")
         self.workdir = Path(workdir or self._owned_dir.name)
         self.serial_path = self.workdir / "serial.log"
@@ -122,6 +126,8 @@ class Machine:
         words.append(f"medium.timeout={max(1, int(self.timeout))}")
         if self.payload_args:
             words.append("medium.args=" + ",".join(self.payload_args))
+        if self.bios_disks:
+            words.append(bios_record.mbr_checksums(self.bios_disks))
         return " ".join(words + self.extra_cmdline)
 
     def qemu_arguments(self):
@@ -139,6 +145,8 @@ class Machine:
         else:
             args += ["-display", "none"]
         args += disk_arguments(self.disks)
+        if self.bios_disks:
+            args += bios_record.qemu_arguments(self.workdir / "bios_record.bin", self.bios_disks)
         if self.nic:
             args += list(NIC_ARGUMENTS)
         return args

@@ -57,13 +57,15 @@ class Disks:
         return {path.name: sha256(path) for path in self.paths}
 
 
-def boot(work, disks, seconds=RUN_SECONDS):
-    """The program on the given disks at 32 bpp with the mouse, not yet started. Writing the
-    goldens anew pauses at each of them, so the boot is given longer."""
+def boot(work, disks, seconds=RUN_SECONDS, bios_disks=()):
+    """The program on the given disks at 32 bpp with the mouse, not yet started; bios_disks are
+    the images the guest takes for the BIOS disks. Writing the goldens anew pauses at each of
+    them, so the boot is given longer."""
     if os.environ.get("VELMORA_UPDATE_GOLDENS"):
         seconds *= 3
     return Machine(kernel(), INITRAMFS, PROFILES["32"], disks.disks, gpm=True,
-                   timeout=seconds, workdir=work, memory_mib=LARGE_PAYLOAD_MIB)
+                   timeout=seconds, workdir=work, memory_mib=LARGE_PAYLOAD_MIB,
+                   bios_disks=bios_disks)
 
 
 class WizardScreen(Screen):
