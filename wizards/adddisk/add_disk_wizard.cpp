@@ -1,7 +1,5 @@
 #include "wizards/adddisk/add_disk_wizard.h"
 
-#include <type_traits>
-
 #include "app/program/verb_handlers.h"
 #include "appframe/velmora_app.h"
 #include "appframe/wizard/wizard_button.h"
@@ -15,6 +13,7 @@
 #include "toolkit/app/app.h"
 #include "wizards/art/wizard_art.h"
 #include "wizards/framework/wizard_box.h"
+#include "wizards/mover/engine_beside_gui.h"
 
 FX_REGISTER_CLASS_WITH(FXVAddDiskWizard, &FXVMoverWizard::classSlot, nullptr, nullptr, 0);
 
@@ -44,43 +43,6 @@ bool isLoopStep(int32_t step) {
 bool isConfirmStep(int32_t step) {
   return step == FXVAddDiskWizard::StepConfirm || step == FXVAddDiskWizard::StepConfirmLayoutB;
 }
-
-// A step's engine work runs with the GUI lock given up: the engine asks its callbacks holding its
-// callback stack, and a commit's worker takes that stack before the GUI lock, so the GUI thread
-// must not take the stack while it holds the GUI. The work itself stays on the GUI thread.
-template <typename Work>
-auto withEngineBesideGui(Work&& work) {
-  using Body = std::remove_reference_t<Work>;
-  using Result = decltype(work());
-  static thread_local Body* pending = nullptr;
-  static thread_local Result* answer = nullptr;
-  Result result{};
-  Body* const outerWork = pending;
-  Result* const outerAnswer = answer;
-  pending = &work;
-  answer = &result;
-  FXVelmoraApp::withGuiGivenUp([] { *answer = (*pending)(); });
-  pending = outerWork;
-  answer = outerAnswer;
-  return result;
-}
-
-// The application's busy state around a step's engine work.
-class BusyScope {
- public:
-  explicit BusyScope(FXApp* application)
-      : application(dynamic_cast<FXVelmoraApp*>(application)),
-        token(this->application != nullptr ? this->application->beginBusy() : 0) {}
-  ~BusyScope() {
-    if (application != nullptr) application->endBusy(token);
-  }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-
- private:
-  FXVelmoraApp* application;
-  int32_t token;
-};
 
 }  // namespace
 }  // namespace add_disk
@@ -148,29 +110,29 @@ int32_t FXVAddDiskWizard::mapPageId(int32_t step) {
 }
 
 int32_t FXVAddDiskWizard::canGoForward(int32_t targetStep) {
-  add_disk::BusyScope busy(getApp());
+  wizards::BusyScope busy(getApp());
   const int32_t step = getCurrentPageId();
-  return add_disk::withEngineBesideGui(
+  return wizards::withEngineBesideGui(
       [&] { return leaveStep(step) && enterStep(step, targetStep) ? 1 : 0; });
 }
 
 int32_t FXVAddDiskWizard::nextPageId(int32_t step) {
-  return add_disk::withEngineBesideGui([&] { return nextStep(step); });
+  return wizards::withEngineBesideGui([&] { return nextStep(step); });
 }
 
 void FXVAddDiskWizard::onEnterPage(int32_t step) {
-  add_disk::withEngineBesideGui([&] {
+  wizards::withEngineBesideGui([&] {
     enterPage(step);
     return true;
   });
 }
 
 int32_t FXVAddDiskWizard::onPageUpdate(FXObject* sender, int32_t step, void* data) {
-  return add_disk::withEngineBesideGui([&] { return updatePageControl(sender, step, data); });
+  return wizards::withEngineBesideGui([&] { return updatePageControl(sender, step, data); });
 }
 
 bool FXVAddDiskWizard::canGoBack(int32_t targetStep) {
-  return add_disk::withEngineBesideGui([&] { return goBack(targetStep); });
+  return wizards::withEngineBesideGui([&] { return goBack(targetStep); });
 }
 
 bool FXVAddDiskWizard::leaveStep(int32_t step) {
