@@ -11,6 +11,8 @@
 #include "appframe/wizard/wizard_button.h"
 #include "appframe/wizard/wizard_subitem.h"
 #include "appframe/wizard/wizard_item.h"
+#include "appframe/wizard/wizard_item_info.h"
+#include "appframe/wizard/wizard_page.h"
 #include "disk/da_ids.h"
 #include "disk/da_journal.h"
 #include "diskadmin/da_browser.h"
@@ -18,20 +20,21 @@
 #include "diskadmin/da_items_engine.h"
 #include "diskadmin/da_texts.h"
 #include "toolkit/app/app.h"
+#include "toolkit/layout/packer.h"
 #include "wizards/art/wizard_art.h"
 #include "wizards/clone/clone_layout.h"
 #include "wizards/framework/wizard_box.h"
 #include "wizards/mover/engine_beside_gui.h"
+#include "wizards/mover/mover_callback.h"
+
+using diskadmin::daCommand;
+using diskadmin::daQuery;
 
 FX_REGISTER_CLASS_WITH(FXVCloneWizard, &FXVMoverWizard::classSlot, nullptr, nullptr, 0);
 
 // File-local helpers under a name of their own: the folder's unity batches join the wizards' files.
 namespace clone_wizard {
 namespace {
-
-using diskadmin::daCommand;
-using diskadmin::daQuery;
-using Kinds = FXVDaBrowserItem;
 
 constexpr int kStackMarker = 139;
 constexpr int kNotDiskSourceText = 860;
@@ -72,9 +75,9 @@ void tellUser(FXWindow* parent, int text, int caption) {
 
 void setShown(FXWindow* widget, bool shown) {
   if (widget == nullptr) return;
-  if (shown == widget->shown()) return;
+  if (shown == widget->isShown()) return;
   shown ? widget->show() : widget->hide();
-  if (widget->getParent() != nullptr) widget->getParent()->recalc();
+  if (widget->getParent() != nullptr) widget->getParent()->layout();
 }
 
 void setShown(FXVWizardBaseSubitem* subitem, bool shown) {
@@ -167,8 +170,8 @@ FXVCloneWizard::FXVCloneWizard(FXWindow* owner)
   layoutBrowser = makeBrowser();
   // Only the target's partitions can be chosen for a change by hand.
   layoutBrowser->resetKindFilter(false, false);
-  layoutBrowser->setKindInFilter(Kinds::KindPrimary, true, false);
-  layoutBrowser->setKindInFilter(Kinds::KindLogical, true, false);
+  layoutBrowser->setKindInFilter(FXVDaBrowserItem::KindPrimary, true, false);
+  layoutBrowser->setKindInFilter(FXVDaBrowserItem::KindLogical, true, false);
   addClonePages();
 }
 
@@ -246,7 +249,7 @@ int32_t FXVCloneWizard::nextStep(int32_t step) {
     case StepOverviewScaledKeep:
       return StepSummary;
     case StepManualLayoutKeep:
-      return changePartition != 0 ? StepPartitionChoiceKeep : StepSummary;
+      return changePartition != 0 ? int32_t(StepPartitionChoiceKeep) : int32_t(StepSummary);
     case StepPartitionChoiceKeep:
       return StepPartitionSizeKeep;
     case StepPartitionSizeKeep:
@@ -342,7 +345,7 @@ bool FXVCloneWizard::leaveStep(int32_t step) {
 bool FXVCloneWizard::leaveSourcePage() {
   const auto* item = daItemAs<FXVDaBrowserItem>(sourceBrowser->getActiveItem());
   if (item == nullptr) return false;
-  if (item->kind == Kinds::KindLetterDisk || item->kind == Kinds::KindBDisk) {
+  if (item->kind == FXVDaBrowserItem::KindLetterDisk || item->kind == FXVDaBrowserItem::KindBDisk) {
     clone_wizard::tellUser(this, clone_wizard::kNotDiskSourceText, 0);
     return false;
   }
@@ -452,7 +455,7 @@ void FXVCloneWizard::enterPartitionChoice() {
   const auto* item = daItemAs<FXVDaBrowserItem>(layoutBrowser->getCurrentItem());
   if (item != nullptr) item->selectInEngine();
   const bool onTarget = item != nullptr &&
-                        (item->kind == Kinds::KindPrimary || item->kind == Kinds::KindLogical) &&
+                        (item->kind == FXVDaBrowserItem::KindPrimary || item->kind == FXVDaBrowserItem::KindLogical) &&
                         daQuery(da_qry::kCurrentDisk) == target;
   if (!onTarget) selectFirstPartition(target);
   layoutBrowser->setLocation(diskBrowser->getCurrentItem(), false);
@@ -681,7 +684,7 @@ void FXVCloneWizard::scanSourceForLinux() {
     if (holder == nullptr || !FXVDaBrowserItem::isPartitionKind(holder->kind)) continue;
     holder->load();
     const bool partition =
-        holder->kind == Kinds::KindPrimary || holder->kind == Kinds::KindLogical;
+        holder->kind == FXVDaBrowserItem::KindPrimary || holder->kind == FXVDaBrowserItem::KindLogical;
     if (partition && holder->fsKind >= clone_wizard::kFirstLinuxFs &&
         holder->fsKind <= clone_wizard::kLastLinuxFs)
       sourceHasLinux = 1;

@@ -4,8 +4,10 @@
 
 #include "wizards/adddisk/add_disk_wizard.h"
 #include "wizards/check/check_image_verb.h"
+#include "wizards/clone/clone_wizard.h"
 
 void registerProgramWizards() {
   registerAddDiskWizard();
   registerCheckImageWizard();
+  registerCloneWizard();
 }
