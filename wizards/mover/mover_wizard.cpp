@@ -264,6 +264,13 @@ void FXVMoverWizard::setJournalMark(int32_t mark) {
 void FXVMoverWizard::rollBackToMark(int32_t mark) {
   getApp()->beginWaitCursor();
   std::unique_ptr<FXVBrowserItem> remembered(FXVDaBrowser::findDaItemForEngineSelection());
+  undoJournalToMark(mark);
+  if (const auto* item = daItemAs<FXVDaBrowserItem>(remembered.get())) item->selectInEngine();
+  remembered.reset();
+  getApp()->endWaitCursor();
+}
+
+void FXVMoverWizard::undoJournalToMark(int32_t mark) {
   daCommand(da_cmd::kPushValue, da_cmd::kJournalOff);
   daCommand(da_cmd::kJournalOff, 0);
   wizards::JournalProbe& journal = wizards::journal();
@@ -277,9 +284,6 @@ void FXVMoverWizard::rollBackToMark(int32_t mark) {
   DaProcessor::Engine().UndoToMark();
   daCommand(da_cmd::kPopValue, da_cmd::kJournalOff);
   daCommand(da_cmd::kFinishPending, 0);
-  if (const auto* item = daItemAs<FXVDaBrowserItem>(remembered.get())) item->selectInEngine();
-  remembered.reset();
-  getApp()->endWaitCursor();
 }
 
 intptr_t FXVMoverWizard::diskOf(const FXVBrowserItem* item) {

@@ -99,6 +99,9 @@ class FXVMoverWizard : public FXVWizardDialog {
   void setJournalMark(int32_t mark);
   // Undoes the journal back to and including the mark; the engine's selection is kept.
   void rollBackToMark(int32_t mark);
+  // The engine part of rollBackToMark, without the GUI's wait cursor and selection: for work on
+  // a worker thread, which keeps its own selection.
+  static void undoJournalToMark(int32_t mark);
 
   // The engine handle of a disk item (kinds 2 to 5), else 0.
   static intptr_t diskOf(const FXVBrowserItem* item);
