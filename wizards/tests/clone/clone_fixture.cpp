@@ -6,8 +6,14 @@
 #include "appframe/wizard/wizard_dialog.h"
 #include "toolkit/windows/root_window.h"
 #include "wizards/clone/clone_wizard.h"
+#include "wizards/safehold/journal_probe.h"
 
 namespace clonetest {
+
+void CloneTest::TearDown() {
+  wizards::journal().undoToStart();
+  AddDiskTest::TearDown();
+}
 
 FXVCloneWizard& CloneTest::openClone() {
   return static_cast<FXVCloneWizard&>(openMover(new FXVCloneWizard(da().getRootWindow())));

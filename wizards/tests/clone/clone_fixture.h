@@ -19,6 +19,9 @@ using JournalEntry = std::pair<int, intptr_t>;
 
 class CloneTest : public adddisktest::AddDiskTest {
  protected:
+  // Takes what the wizard left queued out of the journal before the engine goes: the engine's
+  // shutdown drops the file-system records before the disks whose queued copies use them.
+  void TearDown() override;
   FXVCloneWizard& openClone();
   FXVCloneWizard& clone();
   // The disk's engine handle.

@@ -144,8 +144,10 @@ TEST_P(TargetPageTest, TheTargetDiskDecidesTheConfirmation) {
   chooseRadio(1);
   next();
   ASSERT_EQ(step(), Wizard::StepOverviewAuto);
-  EXPECT_EQ(activeMarks(), (std::vector<intptr_t>{Wizard::MarkTargetBound,
-                                                  Wizard::MarkDiskCleared, Wizard::MarkLayout}));
+  // The scaled layout's trial that succeeded stays behind its own mark.
+  EXPECT_EQ(activeMarks(),
+            (std::vector<intptr_t>{Wizard::MarkTargetBound, Wizard::MarkDiskCleared,
+                                   Wizard::MarkLayout, Wizard::MarkLayoutTrial}));
   back();
   ASSERT_EQ(step(), GetParam().step);
   EXPECT_EQ(activeMarks(), std::vector<intptr_t>{Wizard::MarkTargetBound});
@@ -234,12 +236,13 @@ TEST_F(ManualCloneTest, BackTakesTheGroupsOutNewestFirst) {
   };
   const std::vector<Expected> table = {
       {Wizard::StepSummary,
-       {Wizard::MarkTargetBound, Wizard::MarkLayout, Wizard::MarkLoopEntered,
-        Wizard::MarkDiskCleared, Wizard::MarkSummary}},
+       {Wizard::MarkTargetBound, Wizard::MarkLayout, Wizard::MarkLayoutTrial,
+        Wizard::MarkLoopEntered, Wizard::MarkDiskCleared, Wizard::MarkSummary}},
       {Wizard::StepLoopB,
-       {Wizard::MarkTargetBound, Wizard::MarkLayout, Wizard::MarkLoopEntered,
-        Wizard::MarkDiskCleared}},
-      {Wizard::StepOverviewScaled, {Wizard::MarkTargetBound, Wizard::MarkLayout}},
+       {Wizard::MarkTargetBound, Wizard::MarkLayout, Wizard::MarkLayoutTrial,
+        Wizard::MarkLoopEntered, Wizard::MarkDiskCleared}},
+      {Wizard::StepOverviewScaled,
+       {Wizard::MarkTargetBound, Wizard::MarkLayout, Wizard::MarkLayoutTrial}},
       {Wizard::StepTargetLayout, {Wizard::MarkTargetBound}},
       {Wizard::StepSourceUse, {Wizard::MarkTargetBound}},
       {Wizard::StepTargetManual, {}},
