@@ -78,6 +78,11 @@ stddisk* AddDiskTest::addDisk(uint32_t sectors, const std::string& table) {
   return engine->Disk(table, sectors);
 }
 
+stddisk* AddDiskTest::addDisk(uint32_t sectors, const std::string& table,
+                              const std::function<void(const std::string&)>& prepare) {
+  return engine->Disk(table, sectors, prepare);
+}
+
 void AddDiskTest::startApplication() {
   da_command(da_cmd::kSelectComputer, engine->computerHandle());
   AppTest::SetUp();

@@ -42,6 +42,9 @@ class AddDiskTest : public apptest::AppTest {
 
   // A disk of the computer, after those added before; an empty script leaves it without a table.
   stddisk* addDisk(uint32_t sectors, const std::string& table);
+  // The same, the image first handed to prepare (file systems made and filled).
+  stddisk* addDisk(uint32_t sectors, const std::string& table,
+                   const std::function<void(const std::string&)>& prepare);
   // The application, once the disks are in place.
   void startApplication();
   AddDiskApp& da() { return *application_; }
