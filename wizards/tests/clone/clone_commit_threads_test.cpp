@@ -3,7 +3,7 @@
 // filled with files, cloned with its sizes scaled onto a 512 MiB disk, and with its sizes kept
 // onto a 256 MiB disk of another geometry. The real tools read the target back: sfdisk as the
 // wizard planned it, the boot code equal, both file systems clean with the same trees, the swap
-// area's UUID kept.
+// area's UUID kept. A copy that fails on a write fault leaves the source disk unwiped.
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "core/message_catalogue.h"
+#include "disk/da_ids.h"
 #include "disk/disk_geometry.h"
 #include "disk/stddisk.h"
 #include "disk/tests/disk_fixture.h"
 #include "testing/checker.h"
+#include "testing/file_disk.h"
 #include "testing/temp_dir.h"
 #include "wizards/clone/clone_wizard.h"
 #include "wizards/tests/clone/clone_fixture.h"
@@ -215,6 +217,45 @@ TEST_F(CloneCommitTest, KeptOntoADiskOfAnotherGeometryInManualMode) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked.back().text, std::u16string(CatalogText(Wizard::ClonedText)));
   checkTarget(planned);
+}
+
+// The first error of the commit cancels the replay: the source disk is wiped only after its
+// partitions were copied, so a copy that fails leaves the source as it was.
+TEST_F(CloneCommitTest, AFailedCopyLeavesTheSourceUnwiped) {
+  if (!haveTools_) return;
+  stddisk* target = addDisk(kLargeSectors, "");
+  auto* faulty = dynamic_cast<vtest::FileDisk*>(target);
+  ASSERT_NE(faulty, nullptr);
+  const std::string sourceSum = vtest::RunChecker({"sha256sum", image(0)}).out.substr(0, 64);
+  startApplication();
+  openClone();
+  next();
+  chooseRadio(Wizard::ModeManual);
+  next();
+  next();
+  next();
+  ASSERT_EQ(step(), Wizard::StepSourceUse);
+  chooseRadio(Wizard::SourceWiped);
+  next();
+  ASSERT_EQ(step(), Wizard::StepWipeMethod);
+  next();
+  ASSERT_EQ(step(), Wizard::StepTargetLayoutKeep);
+  next();
+  ASSERT_EQ(step(), Wizard::StepOverviewScaledKeep);
+  const std::vector<dtest::listed> planned = dtest::ModelPartitions(*target);
+  ASSERT_FALSE(planned.empty());
+  next();
+  ASSERT_EQ(step(), Wizard::StepSummary);
+  ASSERT_EQ(countActive(da_cmd::kEraseDisk, 1), 1);
+  // Every write into the first copy's sectors fails.
+  for (uint32_t sector = planned[0].start; sector < planned[0].start + 64; ++sector)
+    faulty->FailWrites(sector);
+  finish();
+
+  EXPECT_EQ(vtest::RunChecker({"sha256sum", image(0)}).out.substr(0, 64), sourceSum);
+  // No word that the disk was cloned.
+  for (const datest::AskedBox& box : boxes())
+    EXPECT_NE(box.text, std::u16string(CatalogText(Wizard::ClonedText)));
 }
 
 }  // namespace
