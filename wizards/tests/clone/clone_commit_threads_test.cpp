@@ -258,6 +258,29 @@ TEST_F(CloneCommitTest, AFailedCopyLeavesTheSourceUnwiped) {
     EXPECT_NE(box.text, std::u16string(CatalogText(Wizard::ClonedText)));
 }
 
+// The rescue medium's sample disk (FAT32 and an ext2 made with mke2fs's defaults, 48 MiB) onto a
+// blank disk twice its size in automatic mode.
+void formatSample(const std::string& image) {
+  run({"mkfs.fat", "-F", "32", "-s", "1", "-n", "MEDIUM", "--offset=2048", image, "36864"});
+  run({"mke2fs", "-q", "-F", "-t", "ext2", "-L", "medium", "-E",
+       "offset=" + std::to_string(uint64_t(75776) * 512), image, "10240k"});
+}
+
+TEST_F(CloneTest, TheSampleDiskScalesOntoTwiceItsSize) {
+  if (!adddisktest::haveTools({"mkfs.fat", "mke2fs"})) return;
+  addDisk(98304, "label: dos\nstart=2048, size=73728, type=c\nstart=75776, size=20480, type=83\n",
+          formatSample);
+  stddisk* target = addDisk(196608, "label: dos\n");
+  startApplication();
+  openClone();
+  next();
+  next();
+  ASSERT_EQ(step(), Wizard::StepOverviewAuto);
+  const std::vector<dtest::listed> planned = dtest::ModelPartitions(*target);
+  ASSERT_EQ(planned.size(), 2u);
+  EXPECT_GT(planned[0].size, 73728u);
+}
+
 }  // namespace
 }  // namespace VELMORA_TEST_FILE
 }  // namespace clonetest
