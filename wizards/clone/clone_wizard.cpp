@@ -593,7 +593,7 @@ void FXVCloneWizard::onFinish() {
   if (!commitsOnFinish()) return;
   hide();
   const bool movesLinux = cloneMode == ModeAutomatic || targetLayout != LayoutKept;
-  if (movesLinux && sourceHasLinux != 0 && !confirmLinuxWarning(this)) return;
+  if (movesLinux && sourceHasLinux != 0 && !confirmLinuxWarning(getOwner())) return;
   if (commitJournal(sourceDisk(), targetDisk()) != 0) return;
   FXVMessageBoxParams box;
   box.parent = getOwner();

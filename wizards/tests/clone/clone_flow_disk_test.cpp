@@ -15,6 +15,9 @@
 #include "disk/da_ids.h"
 #include "disk/da_journal.h"
 #include "diskadmin/da_browser.h"
+#include "disk/tests/disk_fixture.h"
+#include "testing/checker.h"
+#include "wizards/mover/resize_partition_info.h"
 #include "wizards/clone/clone_wizard.h"
 #include "wizards/tests/clone/clone_fixture.h"
 
@@ -253,6 +256,58 @@ TEST_F(ManualCloneTest, BackTakesTheGroupsOutNewestFirst) {
     EXPECT_EQ(activeMarks(), table[row].marks) << "row " << row;
   }
   EXPECT_FALSE(adddisktest::AddDiskTest::partitionsOf(source).empty());
+}
+
+// A FAT16 file system on the source's partition, which the engine can copy at another size.
+void formatFat16(const std::string& image) {
+  const vtest::CheckerResult made = vtest::RunChecker(
+      {"mkfs.fat", "--offset=2048", "-F", "16", "-n", "MANUAL", image, "32768"});
+  ASSERT_EQ(made.exit_code, 0) << made.err;
+}
+
+TEST_F(CloneTest, BackFromTheSizePageQueuesTheCopiesAgainFromTheTarget) {
+  if (!adddisktest::haveTools({"mkfs.fat"})) return;
+  stddisk* source = addDisk(kDiskSectors, kPartitioned, formatFat16);
+  stddisk* target = addDisk(kDiskSectors, "");
+  startApplication();
+  openClone();
+  next();
+  chooseRadio(Wizard::ModeManual);
+  next();
+  next();
+  next();
+  ASSERT_EQ(step(), Wizard::StepSourceUse);
+  next();
+  ASSERT_EQ(step(), Wizard::StepTargetLayoutKeep);
+  chooseRadio(Wizard::LayoutByHand);
+  next();
+  ASSERT_EQ(step(), Wizard::StepManualLayoutKeep);
+  EXPECT_EQ(clone().manualPassCount, 0);
+  const std::vector<dtest::listed> scaled = dtest::ModelPartitions(*target);
+  ASSERT_EQ(scaled.size(), 1u);
+  clone().changePartition = 1;
+  next();
+  ASSERT_EQ(step(), Wizard::StepPartitionChoiceKeep);
+  refreshControls();
+  EXPECT_TRUE(nextEnabled());
+  next();
+  ASSERT_EQ(step(), Wizard::StepPartitionSizeKeep);
+  EXPECT_EQ(activeMarks().back(), intptr_t(Wizard::MarkManualResize));
+  setSizeBytes(int64_t(40) << 20);
+  clone().changePartition = 0;
+  next();
+  ASSERT_EQ(step(), Wizard::StepManualLayoutKeep);
+  EXPECT_EQ(clone().manualPassCount, 1);
+  // The resize and the earlier copies left the journal; the copy was queued again from the
+  // target as it stood, behind the layout's mark alone.
+  EXPECT_EQ(activeMarks(),
+            (std::vector<intptr_t>{Wizard::MarkTargetBound, Wizard::MarkLayout}));
+  EXPECT_EQ(countActive(da_cmd::kBeginCopy), 1);
+  EXPECT_EQ(countActive(da_cmd::kSelectPartitionByHandle, clone().records[0]->sourceRef), 1);
+  EXPECT_EQ(dtest::ModelPartitions(*target).size(), 1u);
+  EXPECT_NE(handleOf(source), 0);
+  next();
+  ASSERT_EQ(step(), Wizard::StepSummary);
 }
 
 }  // namespace
