@@ -1,6 +1,7 @@
 // The schedule sub-item: the pending operations' descriptions in a rich-text view.
 #include "diskadmin/wizard/da_schedule.h"
 
+#include "appframe/velmora_app.h"
 #include "core/markup.h"
 #include "diskadmin/da_texts.h"
 #include "operations/describe_pending.h"
@@ -31,7 +32,12 @@ FXWindow* FXVWizardDASchedule::createWidget(FXComposite* parent, FXObject* targe
 int32_t FXVWizardDASchedule::initWidget() { return 0; }
 
 FXUnicodeString FXVWizardDASchedule::describePending(uint8_t describeMode) {
-  DaProcessor::DescribePendingOperations(0, describeMode == 1);
+  // The description replays the journal, which may lock the disks' volumes and so ask the
+  // engine's callbacks holding their stack; a commit's worker takes that stack before the GUI
+  // lock, so the GUI lock is given up meanwhile.
+  static thread_local bool compact = false;
+  compact = describeMode == 1;
+  FXVelmoraApp::withGuiGivenUp([] { DaProcessor::DescribePendingOperations(0, compact); });
   // Descriptions quote labels and names read from the disks: never read as markup.
   Processor::String text;
   for (const DaProcessor::DescriptionEntry* entry = DaProcessor::FirstDescription();

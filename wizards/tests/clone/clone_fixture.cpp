@@ -3,6 +3,7 @@
 #include "disk/da_engine.h"
 #include "disk/da_journal.h"
 #include "disk/stddisk.h"
+#include "appframe/velmora_app.h"
 #include "appframe/wizard/wizard_dialog.h"
 #include "toolkit/windows/root_window.h"
 #include "wizards/clone/clone_wizard.h"
@@ -11,7 +12,8 @@
 namespace clonetest {
 
 void CloneTest::TearDown() {
-  wizards::journal().undoToStart();
+  // The rewind relocks the disks' volumes through the engine's callbacks: not with the GUI held.
+  FXVelmoraApp::withGuiGivenUp([] { wizards::journal().undoToStart(); });
   AddDiskTest::TearDown();
 }
 
