@@ -665,12 +665,15 @@ void FXVCloneWizard::wipeSourceDisk() {
 
 void FXVCloneWizard::selectFirstPartition(intptr_t disk) {
   daCommand(da_cmd::kSelectDisk, disk);
+  // The cursor keeps to the disk only inside its computer's filter; without it the walk would
+  // reach the other disks' partitions first.
+  daCommand(da_cmd::kListComputerFilter, daQuery(diskadmin::QueryComputer));
   daCommand(da_cmd::kListDiskFilter, disk);
   daCommand(da_cmd::kSelectPartition, 0);
   for (;;) {
     daCommand(da_cmd::kNextViewNode, 0);
     if (daQuery(diskadmin::QueryPartitionObject) == 0) return;
-    if (daQuery(da_qry::kIsPartition) != 0) return;
+    if (daQuery(da_qry::kIsPartition) != 0 && daQuery(da_qry::kCurrentDisk) == disk) return;
   }
 }
 

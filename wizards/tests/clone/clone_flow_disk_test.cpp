@@ -265,7 +265,7 @@ void formatFat16(const std::string& image) {
   ASSERT_EQ(made.exit_code, 0) << made.err;
 }
 
-TEST_F(CloneTest, BackFromTheSizePageQueuesTheCopiesAgainFromTheTarget) {
+TEST_F(CloneTest, ASizeSetByHandIsKeptWhenTheCopiesAreQueuedAgain) {
   if (!adddisktest::haveTools({"mkfs.fat"})) return;
   stddisk* source = addDisk(kDiskSectors, kPartitioned, formatFat16);
   stddisk* target = addDisk(kDiskSectors, "");
@@ -299,13 +299,18 @@ TEST_F(CloneTest, BackFromTheSizePageQueuesTheCopiesAgainFromTheTarget) {
   ASSERT_EQ(step(), Wizard::StepManualLayoutKeep);
   EXPECT_EQ(clone().manualPassCount, 1);
   // The resize and the earlier copies left the journal; the copy was queued again from the
-  // target as it stood, behind the layout's mark alone.
+  // source, behind the layout's mark alone, at the size the user set on the target.
   EXPECT_EQ(activeMarks(),
             (std::vector<intptr_t>{Wizard::MarkTargetBound, Wizard::MarkLayout}));
   EXPECT_EQ(countActive(da_cmd::kBeginCopy), 1);
   EXPECT_EQ(countActive(da_cmd::kSelectPartitionByHandle, clone().records[0]->sourceRef), 1);
-  EXPECT_EQ(dtest::ModelPartitions(*target).size(), 1u);
-  EXPECT_NE(handleOf(source), 0);
+  const std::vector<dtest::listed> resized = dtest::ModelPartitions(*target);
+  ASSERT_EQ(resized.size(), 1u);
+  EXPECT_LT(resized[0].size, scaled[0].size);
+  EXPECT_TRUE(resized[0].size + 2048u > 81920u && resized[0].size < 81920u + 2048u)
+      << resized[0].size;
+  // The source disk is left as it was.
+  EXPECT_EQ(dtest::ModelPartitions(*source), dtest::SfdiskPartitions(image(0)));
   next();
   ASSERT_EQ(step(), Wizard::StepSummary);
 }
