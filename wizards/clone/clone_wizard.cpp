@@ -344,7 +344,7 @@ bool FXVCloneWizard::leaveStep(int32_t step) {
 
 bool FXVCloneWizard::leaveSourcePage() {
   const auto* item = daItemAs<FXVDaBrowserItem>(sourceBrowser->getActiveItem());
-  if (item == nullptr) return false;
+  if (item == nullptr || isHugeDisk(item)) return false;
   if (item->kind == FXVDaBrowserItem::KindLetterDisk || item->kind == FXVDaBrowserItem::KindBDisk) {
     clone_wizard::tellUser(this, clone_wizard::kNotDiskSourceText, 0);
     return false;
@@ -399,10 +399,13 @@ int32_t FXVCloneWizard::enterSourcePage() {
     workBrowser->setLocation(diskBrowser->getCurrentItem(), false);
     return -StepOverviewAuto;
   }
+  // Sizes of 2^32 sectors and more cannot be laid out: such disks cannot be the source either.
+  disableHugeDisks(sourceBrowser);
   if (sourceBrowser->getActiveItem() != nullptr) return 1;
   std::unique_ptr<FXVBrowserIterator> disks(sourceBrowser->createIterator(nullptr, 1));
   const FXVBrowserItem* chosen = nullptr;
   for (; disks != nullptr && disks->isValid(); disks->next()) {
+    if (!sourceBrowser->isItemEnabled(disks->current())) continue;
     chosen = disks->current();
     if (!isDiskEmpty(diskOf(chosen))) break;
   }
