@@ -52,9 +52,9 @@ MAIN_BOX = (100, 30, 510, 60)
 PAGE_BOX = (102, 80, 506, 55)
 OVERVIEW_BOX = (102, 80, 506, 300)
 SUMMARY_BOX = (102, 80, 506, 350)
-WARNING_BOX = (100, 140, 450, 175)
+WARNING_BOX = (130, 222, 380, 150)
 # The warning's OK button.
-WARNING_OK = (270, 290)
+WARNING_OK = (298, 361)
 # Writing the goldens anew: each step is given at least this long, and its picture must stay the
 # same this long.
 STEP_PAUSE_SECONDS = 12.0
@@ -69,8 +69,8 @@ CANCEL_WALK = ("welcome", "mode", "overview", "summary")
 SAMPLE_FAT32 = sample_disks.FAT32_PART[:2]
 SAMPLE_EXT2 = sample_disks.EXT2_PART[:2]
 TARGET_SECTORS = 96 * 1024 * 1024 // SECTOR
-# 16 heads of 63 sectors: the cylinder of the sample disk's geometry, which the target takes.
-CYLINDER = 1008
+# 255 heads of 63 sectors: the cylinder of the sample disk's geometry, which the target takes.
+CYLINDER = 16065
 
 
 def run(argv, **kwargs):
