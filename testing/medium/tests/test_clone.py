@@ -21,6 +21,7 @@ Each step is known by a golden of the part of the screen that tells it (clone_<n
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 import time
@@ -219,6 +220,7 @@ class CloneWizard(unittest.TestCase):
                     for image in (fat_a, fat_b)]
         self.assertEqual(listings[0], listings[1])
         for name, image in (("ext-a", ext_a), ("ext-b", ext_b)):
+            shutil.rmtree(work / name, ignore_errors=True)
             (work / name).mkdir()
             dumped = run(["debugfs", "-R", f"rdump / {work / name}", str(image)])
             self.assertEqual(dumped.returncode, 0, dumped.stderr)
