@@ -1,7 +1,9 @@
 #pragma once
 // The wizards' pictures (drawn at build time by wizards/art/wizard_art_maker.cpp). The resource
 // pictures ("banner_check.png", "image_check.png", "banner_url.png", "attention.png",
-// "banner_add_hdd.png", "image_operation_disk_add.png", "banner_manage.png", "image_manage.png") live in the program's data archive and
+// "banner_add_hdd.png", "image_operation_disk_add.png", "banner_clone_hdd.png",
+// "image_operation_disk_clone.png", "banner_manage.png", "image_manage.png", "banner_activate.png",
+// "image_activate.png") live in the program's data archive and
 // load by name; the archive file-type icon is built in. GUI thread only.
 
 #include "toolkit/draw/embedded_art.h"

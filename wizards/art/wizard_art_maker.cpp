@@ -237,6 +237,28 @@ void drawImageManage(Canvas& canvas) {
   shield(canvas, 28, 26, 20, kGreen);
 }
 
+// An arrow pointing down, its tip at (x, y + size).
+void downArrow(Canvas& canvas, int x, int y, int size, uint32_t colour) {
+  const int shaft = std::max(2, size / 4);
+  canvas.fill(x - shaft / 2, y, shaft, size / 2, colour);
+  canvas.polygon({at(x - size / 2, y + size / 2), at(x + size / 2, y + size / 2), at(x, y + size)},
+                 colour);
+}
+
+// One disk copied onto another: the source above, the arrow, the copy below.
+void drawBannerCloneDisk(Canvas& canvas) {
+  sidePanel(canvas);
+  hardDisk(canvas, 19, 60, 62, 36);
+  downArrow(canvas, 50, 104, 30, kAmber);
+  hardDisk(canvas, 19, 142, 62, 36);
+}
+
+void drawImageDiskClone(Canvas& canvas) {
+  hardDisk(canvas, 2, 2, 30, 18);
+  downArrow(canvas, 30, 20, 14, kOrange);
+  hardDisk(canvas, 16, 28, 30, 18);
+}
+
 // The strip under the side picture: the program's ring on a band of the side's lower colour.
 void drawBannerUrl(Canvas& canvas) {
   canvas.verticalGradient(kSkyBlue, kDeepBlue);
@@ -271,12 +293,14 @@ const std::vector<Picture>& wizardPictures() {
       {"banner_activate.png", 100, 260, drawBannerActivate},
       {"banner_add_hdd.png", 100, 260, drawBannerAddDisk},
       {"banner_check.png", 100, 260, drawBannerCheck},
+      {"banner_clone_hdd.png", 100, 260, drawBannerCloneDisk},
       {"banner_manage.png", 100, 260, drawBannerManage},
       {"banner_url.png", 100, 40, drawBannerUrl},
       {"image_activate.png", 48, 48, drawImageActivate},
       {"image_check.png", 48, 48, drawImageCheck},
       {"image_manage.png", 48, 48, drawImageManage},
       {"image_operation_disk_add.png", 48, 48, drawImageDiskAdd},
+      {"image_operation_disk_clone.png", 48, 48, drawImageDiskClone},
   };
   return pictures;
 }

@@ -78,21 +78,7 @@ void FXVMoverWizard::addSharedPages() {
     appendPage(descriptor(PagePartitionType, 501, 499, 8, 100824, choice));
   }
   // 5: the size.
-  {
-    auto* resizer = new FXVWizardHorizontalItem(nullptr, nullptr, catalogue(493));
-    resizer->appendChild(new FXVWizardDaResizer(0x700C00));
-    auto* limits = new FXVWizardHorizontalItem(resizer, nullptr, none());
-    limits->setPadding(20, 20, 0, 20);
-    limits->setLayoutHints(0, 20);
-    limits->appendChild(new FXVWizardDANumber(0, 247, catalogue(495), 0x2A0404, 5));
-    limits->appendChild(new FXVWizardDANumber(0, 246, catalogue(494), 0x2A0404, 5));
-    auto* place = new FXVWizardChooseItem(limits, nullptr, none());
-    place->setLayoutFlags(101417);
-    place->appendChild(new FXVWizardDAFreeBefore(catalogue(498), 659460));
-    place->appendChild(new FXVWizardDANumber(93, 217, catalogue(483), 659460, 10));
-    place->appendChild(new FXVWizardDAFreeAfter(catalogue(497), 659460));
-    appendPage(descriptor(PageSize, 496, 492, 8, 100826, resizer));
-  }
+  appendPage(descriptor(PageSize, 496, 492, 8, 100826, sizePageItems(0x2A0404)));
   // 6: the volume label.
   {
     auto* label = new FXVWizardHorizontalItem(nullptr, nullptr, catalogue(475));
@@ -161,4 +147,20 @@ void FXVMoverWizard::addSharedPages() {
                         new FXVWizardVerticalItem(nullptr, nullptr, catalogue(1296))));
   appendPage(descriptor(PageLayoutFailed, 0, 0, 33, 100820,
                         new FXVWizardHorizontalItem(nullptr, nullptr, catalogue(1737))));
+}
+
+FXVWizardBaseItem* FXVMoverWizard::sizePageItems(uint32_t minimumOptions) {
+  auto* resizer = new FXVWizardHorizontalItem(nullptr, nullptr, catalogue(493));
+  resizer->appendChild(new FXVWizardDaResizer(0x700C00));
+  auto* limits = new FXVWizardHorizontalItem(resizer, nullptr, none());
+  limits->setPadding(20, 20, 0, 20);
+  limits->setLayoutHints(0, 20);
+  limits->appendChild(new FXVWizardDANumber(0, 247, catalogue(495), minimumOptions, 5));
+  limits->appendChild(new FXVWizardDANumber(0, 246, catalogue(494), 0x2A0404, 5));
+  auto* place = new FXVWizardChooseItem(limits, nullptr, none());
+  place->setLayoutFlags(101417);
+  place->appendChild(new FXVWizardDAFreeBefore(catalogue(498), 659460));
+  place->appendChild(new FXVWizardDANumber(93, 217, catalogue(483), 659460, 10));
+  place->appendChild(new FXVWizardDAFreeAfter(catalogue(497), 659460));
+  return resizer;
 }

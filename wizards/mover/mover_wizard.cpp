@@ -380,8 +380,9 @@ void FXVMoverWizard::discardQueued() {
   if (callbackPushed == 0) return;
   // The open edit is not in the journal: the rewind alone would leave it on the disk's model.
   endLoopEdit();
-  // Every operation the wizard queued goes with the journal back to its start.
-  wizards::journal().undoToStart();
+  // Every operation the wizard queued goes with the journal back to its start. The rewind relocks
+  // the disks' volumes through the engine's callbacks, so not with the GUI lock held.
+  wizards::withEngineBesideGui([] { wizards::journal().undoToStart(); });
 }
 
 int32_t FXVMoverWizard::onCancel(FXObject* sender, uint32_t selector, void* data) {

@@ -170,6 +170,8 @@ class FXVMoverWizard : public FXVWizardDialog {
  protected:
   // Declares the shared pages, in the catalogue's order.
   void addSharedPages();
+  // The size page's items; the minimum size's field takes the options given.
+  FXVWizardBaseItem* sizePageItems(uint32_t minimumOptions);
   // A browser of the application without owner; counted, released by the destructor.
   FXVDaBrowser* makeBrowser();
   void releaseBrowser(FXVDaBrowser*& browser);

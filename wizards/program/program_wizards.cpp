@@ -6,10 +6,12 @@
 #include "wizards/adddisk/add_disk_wizard.h"
 #include "wizards/check/check_image_verb.h"
 #include "wizards/manage/manage_hidden_wizard.h"
+#include "wizards/clone/clone_wizard.h"
 
 void registerProgramWizards() {
   registerActivateF11Wizard();
   registerAddDiskWizard();
   registerCheckImageWizard();
   registerManageHiddenWizard();
+  registerCloneWizard();
 }

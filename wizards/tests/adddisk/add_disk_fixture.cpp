@@ -107,7 +107,14 @@ std::string AddDiskTest::region(int index, uint32_t start, uint32_t size) {
 }
 
 FXVAddDiskWizard& AddDiskTest::openWizard() {
-  wizard_ = new FXVAddDiskWizard(da().getRootWindow());
+  return static_cast<FXVAddDiskWizard&>(openMover(new FXVAddDiskWizard(da().getRootWindow())));
+}
+
+FXVAddDiskWizard& AddDiskTest::wizard() { return static_cast<FXVAddDiskWizard&>(*wizard_); }
+
+FXVMoverWizard& AddDiskTest::openMover(FXVMoverWizard* made) {
+  closeWizard();
+  wizard_ = made;
   wizard_->create();
   wizard_->showPlaced(FXTopWindow::PlaceAsIs);
   wizard_->layout();

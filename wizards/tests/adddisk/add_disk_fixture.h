@@ -18,6 +18,7 @@
 #include "diskadmin/tests/da_fixture.h"
 
 class FXVAddDiskWizard;
+class FXVMoverWizard;
 class FXVWizardBaseSubitem;
 class FXWindow;
 class holder;
@@ -54,7 +55,10 @@ class AddDiskTest : public apptest::AppTest {
 
   // The wizard, created and shown at the screen's corner on its welcome page.
   FXVAddDiskWizard& openWizard();
-  FXVAddDiskWizard& wizard() { return *wizard_; }
+  FXVAddDiskWizard& wizard();
+  // Another mover wizard (owned from here on), shown as openWizard shows its own.
+  FXVMoverWizard& openMover(FXVMoverWizard* made);
+  FXVMoverWizard& mover() { return *wizard_; }
   // Destroys and deletes the wizard, as the verb does when it returns.
   void closeWizard();
   int32_t step() const;
@@ -84,7 +88,7 @@ class AddDiskTest : public apptest::AppTest {
   class Engine;
   std::unique_ptr<Engine> engine;
   std::optional<AddDiskApp> application_;
-  FXVAddDiskWizard* wizard_ = nullptr;
+  FXVMoverWizard* wizard_ = nullptr;
   std::vector<datest::AskedBox> boxes_;
   bool applicationUp = false;
   uint8_t resizeRulesBefore = 0;
