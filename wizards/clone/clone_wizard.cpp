@@ -36,7 +36,6 @@ FX_REGISTER_CLASS_WITH(FXVCloneWizard, &FXVMoverWizard::classSlot, nullptr, null
 namespace clone_wizard {
 namespace {
 
-constexpr int kStackMarker = 139;
 constexpr int kNotDiskSourceText = 860;
 constexpr int kEmptySourceText = 777;
 constexpr int kConfirmText = 1596;
@@ -52,17 +51,6 @@ FXIcon* loadPicture(FXWindow* owner, const char* name) {
   return loadWizardPicture(owner->getApp(), name);
 }
 
-// Saves the named engine settings on its value stack for the scope's life.
-class SavedEngineSettings {
- public:
-  SavedEngineSettings(std::initializer_list<int> settings) {
-    daCommand(da_cmd::kPushValue, kStackMarker);
-    for (int setting : settings) daCommand(da_cmd::kPushValue, setting);
-  }
-  ~SavedEngineSettings() { daCommand(da_cmd::kPopValue, kStackMarker); }
-  SavedEngineSettings(const SavedEngineSettings&) = delete;
-  SavedEngineSettings& operator=(const SavedEngineSettings&) = delete;
-};
 
 void tellUser(FXWindow* parent, int text, int caption) {
   FXVMessageBoxParams request;
@@ -643,7 +631,7 @@ bool FXVCloneWizard::autoPickDisks() {
 }
 
 void FXVCloneWizard::bindTargetToSource() {
-  clone_wizard::SavedEngineSettings saved{da_cmd::kJournalOff};
+  diskadmin::EngineStateBracket saved({da_cmd::kJournalOff}, false);
   daCommand(da_cmd::kJournalOff, 0);
   daCommand(da_cmd::kStepMark, MarkTargetBound);
   daCommand(da_cmd::kSelectDisk, targetDisk());
@@ -651,7 +639,7 @@ void FXVCloneWizard::bindTargetToSource() {
 }
 
 void FXVCloneWizard::prepareSummary() {
-  clone_wizard::SavedEngineSettings saved{da_cmd::kJournalOff};
+  diskadmin::EngineStateBracket saved({da_cmd::kJournalOff}, false);
   daCommand(da_cmd::kJournalOff, 0);
   daCommand(da_cmd::kStepMark, MarkSummary);
   daCommand(da_cmd::kSelectDisk, targetDisk());
@@ -660,7 +648,7 @@ void FXVCloneWizard::prepareSummary() {
 }
 
 void FXVCloneWizard::wipeSourceDisk() {
-  clone_wizard::SavedEngineSettings saved{diskadmin::SavedDisk, da_cmd::kJournalOff};
+  diskadmin::EngineStateBracket saved({diskadmin::SavedDisk, da_cmd::kJournalOff}, false);
   daCommand(da_cmd::kJournalOff, 0);
   daCommand(da_cmd::kSelectDisk, sourceDisk());
   daCommand(da_cmd::kEraseDisk, wipeMethod + 1);

@@ -32,7 +32,6 @@ using diskadmin::daQuery;
 namespace {
 
 // The engine's value stack: 60 pushes a setting (139 a marker), 59 restores (139: to the marker).
-constexpr int kStackMarker = 139;
 constexpr int kQueryLayoutLetter = 200;
 constexpr int kQueryDiskCount = 201;
 constexpr int kQueryIsPartition = 231;
@@ -76,17 +75,6 @@ StaticData& staticData() {
   return data;
 }
 
-// Saves the named settings on the engine's value stack for the scope's life.
-class SavedSettings {
- public:
-  SavedSettings(std::initializer_list<int> settings) {
-    daCommand(da_cmd::kPushValue, kStackMarker);
-    for (int setting : settings) daCommand(da_cmd::kPushValue, setting);
-  }
-  ~SavedSettings() { daCommand(da_cmd::kPopValue, kStackMarker); }
-  SavedSettings(const SavedSettings&) = delete;
-  SavedSettings& operator=(const SavedSettings&) = delete;
-};
 
 void tellUser(FXWindow* parent, int text, int caption) {
   FXVMessageBoxParams request;
@@ -300,8 +288,8 @@ intptr_t FXVMoverWizard::workDisk() const {
 }
 
 bool FXVMoverWizard::isDiskEmpty(intptr_t disk) {
-  SavedSettings saved{diskadmin::SavedDisk, diskadmin::SavedCursorDisk, diskadmin::SavedPartition,
-                      da_cmd::kListComputerFilter};
+  diskadmin::EngineStateBracket saved({diskadmin::SavedDisk, diskadmin::SavedCursorDisk, diskadmin::SavedPartition,
+                      da_cmd::kListComputerFilter}, false);
   daCommand(da_cmd::kSelectDisk, disk);
   // The cursor keeps to the disk only inside its computer's filter; without it the walk would
   // see every disk's partitions.
@@ -317,13 +305,13 @@ bool FXVMoverWizard::isDiskEmpty(intptr_t disk) {
 }
 
 bool FXVMoverWizard::hasLayoutB(intptr_t disk) {
-  SavedSettings saved{diskadmin::SavedComputer, diskadmin::SavedDisk, diskadmin::SavedPartition};
+  diskadmin::EngineStateBracket saved({diskadmin::SavedComputer, diskadmin::SavedDisk, diskadmin::SavedPartition}, false);
   daCommand(da_cmd::kSelectDisk, disk);
   return daQuery(kQueryLayoutLetter) == kLetterB;
 }
 
 bool FXVMoverWizard::clearDisk(intptr_t disk) {
-  SavedSettings saved{diskadmin::SavedDisk, da_cmd::kJournalOff};
+  diskadmin::EngineStateBracket saved({diskadmin::SavedDisk, da_cmd::kJournalOff}, false);
   daCommand(da_cmd::kSelectDisk, disk);
   if (DaProcessor::Engine().Command(da_cmd::kLockDiskPartitions, 1) == 0) return false;
   daCommand(da_cmd::kJournalOff, 0);

@@ -5,13 +5,13 @@
 #include "wizards/activate/activate_f11_verb.h"
 #include "wizards/adddisk/add_disk_wizard.h"
 #include "wizards/check/check_image_verb.h"
-#include "wizards/manage/manage_hidden_wizard.h"
 #include "wizards/clone/clone_wizard.h"
+#include "wizards/manage/manage_hidden_wizard.h"
 
 void registerProgramWizards() {
   registerActivateF11Wizard();
   registerAddDiskWizard();
   registerCheckImageWizard();
-  registerManageHiddenWizard();
   registerCloneWizard();
+  registerManageHiddenWizard();
 }

@@ -3,7 +3,6 @@
 // the values it reads that have no name of their own in the engine's tables.
 
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -32,17 +31,5 @@ inline intptr_t diskHandle(const FXVBrowserItem* item) {
 std::vector<std::unique_ptr<FXVBrowserItem>> diskEntries(intptr_t computer, intptr_t disk);
 // The computer and disk of a disk or holder item; 0 for others.
 intptr_t computerHandle(const FXVBrowserItem* item);
-
-// Pushes a marker and the listed settings; the destructor restores everything since the marker.
-class SavedEngineSettings {
- public:
-  explicit SavedEngineSettings(std::initializer_list<int> settings) {
-    command(da_cmd::kPushValue, kStackMarker);
-    for (int setting : settings) command(da_cmd::kPushValue, setting);
-  }
-  ~SavedEngineSettings() { command(da_cmd::kPopValue, kStackMarker); }
-  SavedEngineSettings(const SavedEngineSettings&) = delete;
-  SavedEngineSettings& operator=(const SavedEngineSettings&) = delete;
-};
 
 }  // namespace restore

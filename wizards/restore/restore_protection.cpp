@@ -8,6 +8,7 @@
 #include "app/files/file_browser_item.h"
 #include "diskadmin/da_browser.h"
 #include "diskadmin/da_items.h"
+#include "diskadmin/da_items_engine.h"
 #include "diskadmin/da_texts.h"
 #include "operations/backup_place.h"
 #include "wizards/restore/restore_engine.h"
@@ -29,8 +30,8 @@ namespace restore {
 std::vector<std::unique_ptr<FXVBrowserItem>> diskEntries(intptr_t computer, intptr_t disk) {
   std::vector<intptr_t> objects;
   {
-    SavedEngineSettings saved{da_cmd::kSelectComputer, da_cmd::kSelectDisk,
-                              da_cmd::kSelectPartition, da_cmd::kListDiskFilter};
+    diskadmin::EngineStateBracket saved(
+        {da_cmd::kSelectComputer, da_cmd::kSelectDisk, da_cmd::kSelectPartition, da_cmd::kListDiskFilter}, false);
     command(da_cmd::kSelectComputer, computer);
     command(da_cmd::kSelectDisk, disk);
     command(da_cmd::kListDiskFilter, disk);
@@ -138,7 +139,7 @@ bool FXVRestoreImageWizard::findOverlappingPartition(const FXVBrowserItem* disk,
                                                      uint64_t length, bool strict) {
   const auto* item = daItemOf(disk);
   if (item == nullptr) return false;
-  restore::SavedEngineSettings saved{da_cmd::kListComputerFilter, da_cmd::kListDiskFilter};
+  diskadmin::EngineStateBracket saved({da_cmd::kListComputerFilter, da_cmd::kListDiskFilter}, false);
   item->selectInEngine();
   command(da_cmd::kListComputerFilter, query(da_qry::kCurrentComputer));
   command(da_cmd::kListDiskFilter, query(da_qry::kCurrentDisk));

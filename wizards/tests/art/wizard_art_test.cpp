@@ -21,12 +21,18 @@ struct PictureSize {
 };
 
 constexpr PictureSize kResourcePictures[] = {
-    {"attention.png", 32, 32},      {"banner_activate.png", 100, 260},
+    {"attention.png", 32, 32},
+    {"banner_activate.png", 100, 260},
     {"banner_add_hdd.png", 100, 260},
-    {"banner_check.png", 100, 260}, {"banner_manage.png", 100, 260},
-    {"banner_url.png", 100, 40},    {"image_activate.png", 48, 48},
-    {"image_check.png", 48, 48},    {"image_manage.png", 48, 48},
+    {"banner_check.png", 100, 260},
+    {"banner_clone_hdd.png", 100, 260},
+    {"banner_manage.png", 100, 260},
+    {"banner_url.png", 100, 40},
+    {"image_activate.png", 48, 48},
+    {"image_check.png", 48, 48},
+    {"image_manage.png", 48, 48},
     {"image_operation_disk_add.png", 48, 48},
+    {"image_operation_disk_clone.png", 48, 48},
 };
 
 class WizardArtTest : public apptest::AppTest {
