@@ -12,58 +12,24 @@
 #include "diskadmin/wizard/da_wizard_views.h"
 #include "toolkit/draw/png_image.h"
 #include "wizards/clone/clone_wizard.h"
+#include "wizards/framework/wizard_pages.h"
 
-// Named apart from the mover pages' helpers: the folder's unity batches join the files.
+// Named apart from the mover pages' options: the folder's unity batches join the files.
 namespace clone_pages {
 namespace {
 
-using diskadmin::catalogue;
-
-constexpr uint32_t kRadioOptions = 0x108000;
-constexpr uint32_t kDescriptionOptions = 0x3C03;
 constexpr uint32_t kGraphOptions = 0x503400;
 constexpr uint32_t kNoticeOptions = 0x128C00;
 // The minimum size on the manual size page: read-only, like the base's, but laid out apart.
 constexpr uint32_t kManualMinimumOptions = 0x2A8404;
 
-FXUnicodeString none() { return FXUnicodeString(); }
-
-FXVWizardItemInfo descriptor(int32_t id, int title, int description, uint32_t flags,
-                             int32_t helpTopic, FXVWizardBaseItem* items) {
-  FXVWizardItemInfo page;
-  page.id = id;
-  if (title != 0) page.caption = catalogue(title);
-  if (description != 0) page.help = catalogue(description);
-  page.flags = flags;
-  page.helpTopic = helpTopic;
-  page.items = items;
-  return page;
-}
-
-struct RadioText {
-  int32_t value;
-  int caption;
-  int help;
-};
-
-// A choice page: its radios over the variable and their description below.
-FXVWizardBaseItem* choiceItems(int caption, std::initializer_list<RadioText> radios,
-                               int32_t* variable) {
-  auto* choice = new FXVWizardChooseItem(nullptr, variable, catalogue(caption));
-  for (const RadioText& radio : radios)
-    choice->appendChild(new FXVWizardRadio(radio.value, catalogue(radio.caption),
-                                           catalogue(radio.help), kRadioOptions, variable));
-  auto* described = new FXVWizardVerticalItem(choice, variable, none());
-  described->appendChild(new FXVWizardDescription(choice, variable, kDescriptionOptions));
-  return choice;
-}
-
 }  // namespace
 }  // namespace clone_pages
 
 void FXVCloneWizard::addClonePages() {
-  using clone_pages::descriptor;
-  using clone_pages::none;
+  using wizard_pages::choiceItems;
+  using wizard_pages::descriptor;
+  using wizard_pages::none;
   using diskadmin::catalogue;
   FXIcon* attention = attentionIcon.get();
 
@@ -77,16 +43,16 @@ void FXVCloneWizard::addClonePages() {
     appendPage(descriptor(PageWelcome, 0, 0, 0x20001, 0, welcome));
   }
   appendPage(descriptor(PageMode, 382, 381, 0, 100802,
-                        clone_pages::choiceItems(380, {{0, 376, 377}, {1, 378, 379}}, &cloneMode)));
+                        choiceItems(380, {{0, 376, 377}, {1, 378, 379}}, &cloneMode)));
   appendPage(descriptor(
       PageSourceUse, 524, 523, 0, 100804,
-      clone_pages::choiceItems(520, {{0, 521, 522}, {1, 525, 526}, {2, 527, 528}},
+      choiceItems(520, {{0, 521, 522}, {1, 525, 526}, {2, 527, 528}},
                                &sourceDiskUse)));
   appendPage(descriptor(PageWipeMethod, 533, 532, 0, 100806,
-                        clone_pages::choiceItems(529, {{0, 530, 531}, {1, 534, 535}}, &wipeMethod)));
+                        choiceItems(529, {{0, 530, 531}, {1, 534, 535}}, &wipeMethod)));
   appendPage(descriptor(
       PageTargetLayout, 517, 516, 0, 100808,
-      clone_pages::choiceItems(513, {{0, 511, 512}, {1, 518, 519}, {2, 514, 515}},
+      choiceItems(513, {{0, 511, 512}, {1, 518, 519}, {2, 514, 515}},
                                &targetLayout)));
   // 21: the source disk.
   {

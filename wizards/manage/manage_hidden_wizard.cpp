@@ -33,6 +33,7 @@
 #include "wizards/art/wizard_art.h"
 #include "wizards/framework/engine_beside_gui.h"
 #include "wizards/framework/wizard_box.h"
+#include "wizards/framework/wizard_pages.h"
 #include "wizards/loader/recovery_loader.h"
 #include "wizards/manage/manage_pages.h"
 #include "wizards/manage/size_row.h"
@@ -78,7 +79,6 @@ enum : int {
 };
 
 constexpr uint32_t kOpenComputerFlags = 3;
-constexpr uint32_t kRadioOptions = 0x108000;
 constexpr uint32_t kDescriptionOptions = 15363;
 constexpr uint32_t kWelcomeFlags = 0x20001;
 constexpr uint32_t kChoiceFlags = 0x80000;
@@ -112,24 +112,14 @@ struct PageText {
   int32_t help;
 };
 
-FXUnicodeString none() { return FXUnicodeString(); }
+using wizard_pages::none;
 FXUnicodeString text(int slot) { return diskadmin::catalogue(slot); }
 
 FXVWizardItemInfo pageInfo(const PageText& page, uint32_t flags) {
-  FXVWizardItemInfo info;
-  info.id = page.id;
-  info.flags = flags;
-  if (page.caption != 0) info.caption = text(page.caption);
-  if (page.text != 0) info.help = text(page.text);
-  info.helpTopic = page.help;
-  return info;
+  return wizard_pages::descriptor(page.id, page.caption, page.text, flags, page.help, nullptr);
 }
 
-struct Radio {
-  int32_t value;
-  int caption;
-  int help;
-};
+using Radio = wizard_pages::RadioText;
 
 // A choice item with its radios, and the description of the chosen one below it in a vertical
 // item. The radios are answered in their order for a caller that keeps one.
@@ -137,8 +127,7 @@ FXVWizardBaseItem* choiceItems(int caption, int32_t* variable, std::initializer_
                                bool safeholdSizes, FXVWizardRadio** made = nullptr) {
   auto* choice = new FXVWizardChooseItem(nullptr, variable, text(caption));
   for (const Radio& each : radios) {
-    auto* radio = new FXVWizardRadio(each.value, text(each.caption), text(each.help), kRadioOptions,
-                                     variable);
+    FXVWizardRadio* radio = wizard_pages::radio(each, variable);
     choice->appendChild(radio);
     if (made != nullptr) *made++ = radio;
   }

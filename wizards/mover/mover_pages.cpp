@@ -13,6 +13,7 @@
 #include "diskadmin/wizard/da_wizard_resizer.h"
 #include "diskadmin/wizard/da_wizard_views.h"
 #include "toolkit/draw/png_image.h"
+#include "wizards/framework/wizard_pages.h"
 #include "wizards/mover/mover_wizard.h"
 
 namespace {
@@ -21,33 +22,14 @@ using diskadmin::catalogue;
 
 constexpr uint32_t kRadioOptions = 0x108000;
 
-FXUnicodeString none() { return FXUnicodeString(); }
+using wizard_pages::choiceItems;
+using wizard_pages::descriptor;
+using wizard_pages::none;
 
-FXVWizardItemInfo descriptor(int32_t id, int title, int description, uint32_t flags,
-                             int32_t helpTopic, FXVWizardBaseItem* items) {
-  FXVWizardItemInfo page;
-  page.id = id;
-  if (title != 0) page.caption = catalogue(title);
-  if (description != 0) page.help = catalogue(description);
-  page.flags = flags;
-  page.helpTopic = helpTopic;
-  page.items = items;
-  return page;
-}
-
-FXVWizardRadio* radio(int32_t value, int caption, int help, int32_t* variable) {
-  return new FXVWizardRadio(value, catalogue(caption), catalogue(help), kRadioOptions, variable);
-}
-
-// A two-way choice page: its choice item with the yes and no radios, and their description.
+// A two-way choice page: the yes and no radios, and their description.
 FXVWizardBaseItem* yesNoItems(int caption, int yes, int yesHelp, int no, int noHelp,
                               int32_t* variable) {
-  auto* choice = new FXVWizardChooseItem(nullptr, variable, catalogue(caption));
-  choice->appendChild(radio(1, yes, yesHelp, variable));
-  choice->appendChild(radio(0, no, noHelp, variable));
-  auto* described = new FXVWizardVerticalItem(choice, variable, none());
-  described->appendChild(new FXVWizardDescription(choice, variable, 0x3C03));
-  return choice;
+  return choiceItems(caption, {{1, yes, yesHelp}, {0, no, noHelp}}, variable);
 }
 
 }  // namespace
@@ -69,14 +51,8 @@ void FXVMoverWizard::addSharedPages() {
     appendPage(descriptor(PageFsKind, 467, 465, 8, 100822, matrix));
   }
   // 4: primary or logical.
-  {
-    auto* choice = new FXVWizardChooseItem(nullptr, &primary, catalogue(500));
-    choice->appendChild(radio(1, 488, 489, &primary));
-    choice->appendChild(radio(0, 481, 482, &primary));
-    auto* described = new FXVWizardVerticalItem(choice, &primary, none());
-    described->appendChild(new FXVWizardDescription(choice, &primary, 0x3C03));
-    appendPage(descriptor(PagePartitionType, 501, 499, 8, 100824, choice));
-  }
+  appendPage(descriptor(PagePartitionType, 501, 499, 8, 100824,
+                        choiceItems(500, {{1, 488, 489}, {0, 481, 482}}, &primary)));
   // 5: the size.
   appendPage(descriptor(PageSize, 496, 492, 8, 100826, sizePageItems(0x2A0404)));
   // 6: the volume label.

@@ -6,57 +6,29 @@
 
 #include <string>
 
-#include "app/program/verb_handlers.h"
-#include "app/tests/program/program_fixture.h"
-#include "appframe/shell/verb_record.h"
 #include "core/message_catalogue.h"
 #include "wizards/adddisk/add_disk_wizard.h"
+#include "wizards/tests/support/verb_fixture.h"
 
 namespace VELMORA_TEST_FILE {
 namespace {
 
-class AddDiskVerbTest : public programtest::ProgramTest {
- protected:
-  void TearDown() override {
-    clearWizards();
-    ProgramTest::TearDown();
-  }
-  // Makes the item of that name the window's current one.
-  void selectItem(FXVSBShellWindow& window, const std::string& name) {
-    FXVVerbRecord* record = nullptr;
-    for (int32_t id = 0; id <= window.getLargestRecordId() && record == nullptr; ++id)
-      record = window.findVerbRecord(name, id);
-    ASSERT_NE(record, nullptr) << name;
-    window.selectVerbRecord(record);
-  }
-};
+using AddDiskVerbTest = verbtest::WizardVerbTest;
 
 TEST_F(AddDiskVerbTest, StartOnTheAddDiskItemOpensTheWizardOverTheWindow) {
   registerAddDiskWizard();
   start();
   runProgram([&](FXVSBShellWindow& window) {
     selectItem(window, "clone_additional");
-    bool seen = false;
     FXWindow* owner = nullptr;
     int32_t pageShown = -2;
     std::u16string title;
-    programtest::Actor closer;
-    closer.action = [&] {
-      auto* wizard = dynamic_cast<FXVAddDiskWizard*>(program().getModalWindow());
-      if (wizard == nullptr || !wizard->isShown()) {
-        program().addTimeout(20, &closer, 1);
-        return true;
-      }
-      seen = true;
-      owner = wizard->getOwner();
-      pageShown = wizard->getCurrentPageId();
-      const FXUnicodeString& text = wizard->getTitle();
+    const bool seen = openWizard<FXVAddDiskWizard>(window, "start", [&](FXVAddDiskWizard& wizard) {
+      owner = wizard.getOwner();
+      pageShown = wizard.getCurrentPageId();
+      const FXUnicodeString& text = wizard.getTitle();
       title.assign(text.array(), size_t(text.length()));
-      wizard->handle(wizard, fxsel(MsgCommand, FXVWizardDialog::IdCancel), nullptr);
-      return true;
-    };
-    program().addChore(&closer, 1, nullptr, nullptr, false);
-    window.handle(&window, fxsel(MsgCommand, uint32_t(window.findVerbId("start"))), nullptr);
+    });
     EXPECT_TRUE(seen);
     EXPECT_EQ(owner, &window);
     EXPECT_EQ(pageShown, FXVAddDiskWizard::StepWelcome);

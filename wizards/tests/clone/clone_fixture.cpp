@@ -21,6 +21,19 @@ FXVCloneWizard& CloneTest::openClone() {
   return static_cast<FXVCloneWizard&>(openMover(new FXVCloneWizard(da().getRootWindow())));
 }
 
+void CloneTest::openManualToSourceUse() {
+  openClone();
+  next();
+  ASSERT_EQ(step(), FXVCloneWizard::StepMode);
+  chooseRadio(FXVCloneWizard::ModeManual);
+  next();
+  ASSERT_EQ(step(), FXVCloneWizard::StepSourceManual);
+  next();
+  ASSERT_EQ(step(), FXVCloneWizard::StepTargetManual);
+  next();
+  ASSERT_EQ(step(), FXVCloneWizard::StepSourceUse);
+}
+
 FXVCloneWizard& CloneTest::clone() { return static_cast<FXVCloneWizard&>(mover()); }
 
 void CloneTest::pressNext() {

@@ -23,6 +23,8 @@ class CloneTest : public adddisktest::AddDiskTest {
   // shutdown drops the file-system records before the disks whose queued copies use them.
   void TearDown() override;
   FXVCloneWizard& openClone();
+  // Opens the wizard and takes the manual road to the source disk's use page.
+  void openManualToSourceUse();
   FXVCloneWizard& clone();
   // The disk's engine handle.
   static intptr_t handleOf(stddisk* disk);

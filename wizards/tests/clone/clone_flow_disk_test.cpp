@@ -175,16 +175,7 @@ class ManualCloneTest : public CloneTest {
     source = addDisk(kDiskSectors, kPartitioned);
     target = addDisk(kDiskSectors, "");
     startApplication();
-    openClone();
-    next();
-    ASSERT_EQ(step(), Wizard::StepMode);
-    chooseRadio(Wizard::ModeManual);
-    next();
-    ASSERT_EQ(step(), Wizard::StepSourceManual);
-    next();
-    ASSERT_EQ(step(), Wizard::StepTargetManual);
-    next();
-    ASSERT_EQ(step(), Wizard::StepSourceUse);
+    ASSERT_NO_FATAL_FAILURE(openManualToSourceUse());
   }
   stddisk* source = nullptr;
   stddisk* target = nullptr;
@@ -270,13 +261,7 @@ TEST_F(CloneTest, ASizeSetByHandIsKeptWhenTheCopiesAreQueuedAgain) {
   stddisk* source = addDisk(kDiskSectors, kPartitioned, formatFat16);
   stddisk* target = addDisk(kDiskSectors, "");
   startApplication();
-  openClone();
-  next();
-  chooseRadio(Wizard::ModeManual);
-  next();
-  next();
-  next();
-  ASSERT_EQ(step(), Wizard::StepSourceUse);
+  ASSERT_NO_FATAL_FAILURE(openManualToSourceUse());
   next();
   ASSERT_EQ(step(), Wizard::StepTargetLayoutKeep);
   chooseRadio(Wizard::LayoutByHand);

@@ -9,13 +9,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "appframe/tests/app_fixture.h"
-#include "diskadmin/tests/da_fixture.h"
 #include "wizards/clone/clone_layout.h"
+#include "wizards/tests/adddisk/add_disk_fixture.h"
 #include "wizards/tests/mover/mover_fixture.h"
 
 class holder;
@@ -31,17 +29,12 @@ struct Placed {
   bool operator==(const Placed&) const = default;
 };
 
-class LayoutDiskTest : public apptest::AppTest {
+// The add-disk fixture's computer and application, with a mover wizard of its own that the layout
+// fills.
+class LayoutDiskTest : public adddisktest::AddDiskTest {
  protected:
-  LayoutDiskTest();
-  ~LayoutDiskTest() override;
-  void SetUp() override;
   void TearDown() override;
 
-  // A disk of the computer made from the sfdisk script; prepare gets the image before the
-  // engine reads it.
-  stddisk* addDisk(uint32_t sectors, const std::string& table,
-                   const std::function<void(const std::string&)>& prepare = {});
   // The application and the wizard, once the disks are in place.
   void startApplication();
   FXVMoverWizard& wizard() { return *wizard_; }
@@ -55,13 +48,8 @@ class LayoutDiskTest : public apptest::AppTest {
   bool computeBehindMark(bool scaled, FXVCloneLayoutStatus& status);
 
  private:
-  class Engine;
-  std::unique_ptr<Engine> engine;
-  std::optional<datest::TestDaApp> application_;
   std::unique_ptr<movertest::PlainMover> wizard_;
   std::unique_ptr<FXVCloneLayout> layout_;
-  bool applicationUp = false;
-  uint8_t resizeRulesBefore = 0;
 };
 
 // The source disk of the layouts: a FAT16, a swap partition after a gap, a safehold (type 0xBC)
@@ -94,7 +82,6 @@ class SourceDiskTest : public LayoutDiskTest {
 
 // Runs a tool; fails the test when it does not end with 0.
 void runTool(const std::vector<std::string>& arguments);
-// Whether every tool runs here; the test skips without one.
-bool haveTools(const std::vector<const char*>& tools);
+using adddisktest::haveTools;
 
 }  // namespace layouttest

@@ -26,8 +26,6 @@ namespace {
 using Wizard = FXVManageHiddenWizard;
 using Choices = wizards::SafeholdChoices;
 
-constexpr uint32_t kDisk = 2097152;  // 1 GiB
-constexpr uint32_t kFat = 524288;    // 256 MiB
 constexpr uint32_t kSafehold = 262144;
 
 class ManageCommitTest : public ManageTest {

@@ -142,6 +142,16 @@ void ManageTest::pick(int32_t value) {
   FAIL() << "no radio " << value << " on page " << page();
 }
 
+int ManageTest::shownRadios() {
+  int shown = 0;
+  for (FXVWizardBaseItem* item = manage().findPage(page())->items; item != nullptr;
+       item = item->next)
+    for (FXVWizardBaseSubitem* subitem = item->firstSubitem; subitem != nullptr;
+         subitem = subitem->next)
+      if (dynamic_cast<FXVWizardRadio*>(subitem) != nullptr && subitem->widget->isShown()) ++shown;
+  return shown;
+}
+
 int ManageTest::checkPartitions(int32_t kind) {
   FXVDaBrowser* browser = manage_->getPartitionBrowser();
   std::unique_ptr<FXVBrowserIterator> children(browser->createIterator(browser->getLocation(), 1));

@@ -19,6 +19,8 @@ namespace managetest {
 
 inline constexpr uint32_t kSector = 512;
 inline constexpr uint32_t kFatStart = 2048;
+inline constexpr uint32_t kDisk = 2097152;  // 1 GiB
+inline constexpr uint32_t kFat = 524288;    // 256 MiB
 inline constexpr int64_t kMiB = 1 << 20;
 
 class ManageTest : public adddisktest::AddDiskTest {
@@ -48,6 +50,8 @@ class ManageTest : public adddisktest::AddDiskTest {
   void backward();
   // Clicks the radio of the current page whose value is `value`.
   void pick(int32_t value);
+  // How many radios of the current page are shown.
+  int shownRadios();
   // Checks the partition browser's items of these kinds at the location, in order; answers how
   // many were checked.
   int checkPartitions(int32_t kind);

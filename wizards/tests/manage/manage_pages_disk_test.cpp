@@ -37,8 +37,6 @@ namespace {
 using Wizard = FXVManageHiddenWizard;
 using Choices = wizards::SafeholdChoices;
 
-constexpr uint32_t kDisk = 2097152;   // 1 GiB
-constexpr uint32_t kFat = 524288;     // 256 MiB
 constexpr uint32_t kSecond = 262144;  // 128 MiB
 
 std::u16string text(int slot) { return CatalogText(slot); }
@@ -131,13 +129,7 @@ TEST_F(ManagePagesTest, ASafeholdWinsOverTheLabelledPartitionAndShowsThreeChoice
   forward();
   ASSERT_EQ(page(), Wizard::PageAction);
   EXPECT_EQ(manage().choices().subAction, Choices::Grow);
-  int shown = 0;
-  for (FXVWizardBaseItem* item = manage().findPage(page())->items; item != nullptr;
-       item = item->next)
-    for (FXVWizardBaseSubitem* subitem = item->firstSubitem; subitem != nullptr;
-         subitem = subitem->next)
-      if (dynamic_cast<FXVWizardRadio*>(subitem) != nullptr && subitem->widget->isShown()) ++shown;
-  EXPECT_EQ(shown, 3);
+  EXPECT_EQ(shownRadios(), 3);
   // Action 2 removes the labelled partition and goes to the summary.
   pick(Choices::RemoveLabelled);
   forward();
@@ -151,13 +143,7 @@ TEST_F(ManagePagesTest, WithoutTheLabelledPartitionTheRemovalIsHidden) {
   openManage();
   forward();
   ASSERT_EQ(page(), Wizard::PageAction);
-  int shown = 0;
-  for (FXVWizardBaseItem* item = manage().findPage(page())->items; item != nullptr;
-       item = item->next)
-    for (FXVWizardBaseSubitem* subitem = item->firstSubitem; subitem != nullptr;
-         subitem = subitem->next)
-      if (dynamic_cast<FXVWizardRadio*>(subitem) != nullptr && subitem->widget->isShown()) ++shown;
-  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(shownRadios(), 2);
   // Resize, then grow: the safehold's own partition cannot give room.
   pick(Choices::Resize);
   forward();

@@ -4,53 +4,33 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program/verb_handlers.h"
-#include "app/tests/program/program_fixture.h"
 #include "toolkit/text/catalogue_text.h"
 #include "toolkit/windows/root_window.h"
 #include "wizards/manage/manage_hidden_wizard.h"
+#include "wizards/tests/support/verb_fixture.h"
 
 namespace VELMORA_TEST_FILE {
 namespace {
 
-class ManageVerbTest : public programtest::ProgramTest {
- protected:
-  void TearDown() override {
-    clearWizards();
-    ProgramTest::TearDown();
-  }
-};
+using ManageVerbTest = verbtest::WizardVerbTest;
 
 TEST_F(ManageVerbTest, OpensTheWizardAloneOverTheMainWindow) {
   registerManageHiddenWizard();
   start();
   runProgram([&](FXVSBShellWindow& window) {
-    bool seen = false;
     int32_t page = -2;
     uint32_t flags = 1;
     bool nested = true;
     FXWindow* owner = nullptr;
     FXUnicodeString title;
-    programtest::Actor closer;
-    closer.action = [&] {
-      auto* wizard = dynamic_cast<FXVManageHiddenWizard*>(program().getModalWindow());
-      if (wizard == nullptr || !wizard->isShown()) {
-        program().addTimeout(20, &closer, 1);
-        return true;
-      }
-      seen = true;
-      page = wizard->getCurrentPageId();
-      flags = wizard->getSubwizardFlags();
-      nested = wizard->isNestedWizard();
-      owner = wizard->getOwner();
-      title = wizard->getTitle();
-      wizard->handle(wizard, fxsel(MsgCommand, FXVWizardDialog::IdCancel), nullptr);
-      return true;
-    };
-    program().addChore(&closer, 1, nullptr, nullptr, false);
-    const int32_t verb = window.findVerbId("manage_hidden");
-    ASSERT_GT(verb, 0);
-    window.handle(&window, fxsel(MsgCommand, uint32_t(verb)), nullptr);
+    const bool seen = openWizard<FXVManageHiddenWizard>(window, "manage_hidden",
+                                                        [&](FXVManageHiddenWizard& wizard) {
+                                                          page = wizard.getCurrentPageId();
+                                                          flags = wizard.getSubwizardFlags();
+                                                          nested = wizard.isNestedWizard();
+                                                          owner = wizard.getOwner();
+                                                          title = wizard.getTitle();
+                                                        });
     EXPECT_TRUE(seen);
     EXPECT_EQ(page, FXVManageHiddenWizard::PageWelcome);
     EXPECT_EQ(flags, 0u);
