@@ -4,11 +4,14 @@
 // it and the fixture cancels it. The wizards registered by the test are cleared after it. GUI
 // thread.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 
 #include "app/tests/program/program_fixture.h"
 #include "appframe/wizard/wizard_dialog.h"
+#include "core/message_catalogue.h"
 
 namespace verbtest {
 
@@ -30,6 +33,28 @@ class WizardVerbTest : public programtest::ProgramTest {
       look(*wizard);
       return wizard;
     });
+  }
+
+  // Selects the item and runs "start" on it: the wizard must stand over the window on `page`,
+  // under the catalogue's text `title`.
+  template <class Wizard>
+  void expectStartOpensOverWindow(FXVSBShellWindow& window, const std::string& item, int32_t page,
+                                  int title) {
+    selectItem(window, item);
+    FXWindow* owner = nullptr;
+    int32_t pageShown = -2;
+    std::u16string titleShown;
+    const bool seen = openWizard<Wizard>(window, "start", [&](Wizard& wizard) {
+      owner = wizard.getOwner();
+      pageShown = wizard.getCurrentPageId();
+      const FXUnicodeString& text = wizard.getTitle();
+      titleShown.assign(text.array(), size_t(text.length()));
+    });
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(owner, &window);
+    EXPECT_EQ(pageShown, page);
+    EXPECT_EQ(titleShown, std::u16string(CatalogText(title)));
+    EXPECT_EQ(program().getModalWindow(), &window);
   }
 
  private:
