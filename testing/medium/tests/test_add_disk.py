@@ -104,16 +104,16 @@ class AddDiskWizard(unittest.TestCase):
                 self.open_wizard(screen)
                 for shown, page in zip(CANCEL_WALK, CANCEL_WALK[1:steps + 1]):
                     self.next(screen, shown)
-                    self.page(screen, page)
+                    self.page(screen, page, (lambda: self.next(screen, shown), shown))
                 screen.keys("esc")
                 screen.golden("adddisk_main", MAIN_BOX)
             self.assertEqual(disks.sums(), before, "a cancelled wizard changed a disk")
 
             self.open_wizard(screen)
             screen.keys("ret")
-            self.page(screen, "disk")
+            self.page(screen, "disk", (lambda: screen.keys("ret"), "welcome"))
             self.next(screen, "disk")
-            self.page(screen, "loop")
+            self.page(screen, "loop", (lambda: self.next(screen, "disk"), "disk"))
             # The blank disk as it was: nothing that a cancelled wizard planned is left.
             screen.golden("adddisk_layout_0", LAYOUT_BOX)
             for index, partition in enumerate(PARTITIONS):
@@ -152,8 +152,11 @@ class AddDiskWizard(unittest.TestCase):
         screen.click_at(*NEXT_BUTTON)
 
     @staticmethod
-    def page(screen, name):
-        screen.golden(f"adddisk_page_{name}", PAGE_BOX)
+    def page(screen, name, again=None):
+        """Waits for the page; again, (input, page before), gives a dropped input once more."""
+        if again:
+            again = (again[0], f"adddisk_page_{again[1]}")
+        screen.golden(f"adddisk_page_{name}", PAGE_BOX, again=again)
 
     def plan(self, screen, index, fs, primary, size, label):
         """One pass of the loop: from the loop page through the free space, file system, type,

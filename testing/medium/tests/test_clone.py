@@ -103,9 +103,9 @@ class PausedScreen(WizardScreen):
         self.written = set()
         self.last = {}
 
-    def golden(self, name, box, update_pause=STEP_PAUSE_SECONDS):
+    def golden(self, name, box, update_pause=STEP_PAUSE_SECONDS, again=None):
         if not os.environ.get("VELMORA_UPDATE_GOLDENS"):
-            super().golden(name, box)
+            super().golden(name, box, again=again)
             return
         if name in self.written:
             del os.environ["VELMORA_UPDATE_GOLDENS"]
@@ -143,18 +143,15 @@ class CloneWizard(unittest.TestCase):
 
             for steps in range(len(CANCEL_WALK)):
                 self.open_wizard(screen)
-                for page in CANCEL_WALK[1:steps + 1]:
-                    screen.click_at(*NEXT_BUTTON)
-                    self.page(screen, page)
+                for shown, page in zip(CANCEL_WALK, CANCEL_WALK[1:steps + 1]):
+                    self.next_page(screen, shown, page)
                 screen.keys("esc")
                 screen.golden("clone_main", MAIN_BOX)
             self.assertEqual(disks.sums(), before, "a cancelled wizard changed a disk")
 
             self.open_wizard(screen)
-            screen.click_at(*NEXT_BUTTON)
-            self.page(screen, "mode")
-            screen.click_at(*NEXT_BUTTON)
-            self.page(screen, "overview")
+            self.next_page(screen, "welcome", "mode")
+            self.next_page(screen, "mode", "overview")
             screen.golden("clone_overview", OVERVIEW_BOX, PAGE_PAUSES["overview"])
             screen.click_at(*NEXT_BUTTON)
             self.page(screen, "summary")
@@ -182,8 +179,17 @@ class CloneWizard(unittest.TestCase):
         CloneWizard.page(screen, "welcome")
 
     @staticmethod
-    def page(screen, name):
-        screen.golden(f"clone_page_{name}", PAGE_BOX, PAGE_PAUSES.get(name, STEP_PAUSE_SECONDS))
+    def page(screen, name, again=None):
+        screen.golden(f"clone_page_{name}", PAGE_BOX, PAGE_PAUSES.get(name, STEP_PAUSE_SECONDS),
+                      again)
+
+    @staticmethod
+    def next_page(screen, shown, name):
+        """Next by the mouse from page shown to page name."""
+        def click():
+            screen.click_at(*NEXT_BUTTON)
+        click()
+        CloneWizard.page(screen, name, (click, f"clone_page_{shown}"))
 
     def check_target(self, work, sample, target, listed):
         dump, made = table(target)

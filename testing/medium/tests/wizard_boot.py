@@ -28,6 +28,9 @@ RUN_SECONDS = 3 * BOOT_SECONDS
 # long a step is given to end its painting before its golden is written anew.
 STEP_SECONDS = 60.0
 UPDATE_PAUSE_SECONDS = 3.0
+# A step whose input the guest dropped while it was busy still shows the page before it this long
+# after the input: the input is given once more.
+RETRY_SECONDS = 25.0
 COMMIT_PAUSE_SECONDS = 30.0
 # The main window's category view, drawn once the window is up: its first group's title bar.
 CATEGORY_TITLE = (228, 100, 120, 16)
@@ -82,10 +85,11 @@ class WizardScreen(Screen):
         self.wait_until("the main window", lambda picture: drawn(picture, CATEGORY_TITLE))
         time.sleep(IDLE_SECONDS)
 
-    def golden(self, name, box, update_pause=UPDATE_PAUSE_SECONDS):
+    def golden(self, name, box, update_pause=UPDATE_PAUSE_SECONDS, again=None):
         """Waits until the part of the screen in box equals golden <name>_32.png, the pointer at
         rest; a mismatch is kept as mismatch_<name>.png in the work folder. A step that runs long
-        (a commit) gives a longer update_pause."""
+        (a commit) gives a longer update_pause. again, (input, before), gives the step's input once
+        more when the screen still shows golden <before> RETRY_SECONDS after it."""
         self.point_to(*REST)
         golden = GOLDEN / f"{name}_32.png"
         if os.environ.get("VELMORA_UPDATE_GOLDENS"):
@@ -94,17 +98,27 @@ class WizardScreen(Screen):
             return
         expected = self.without_pointer(pictures.read_picture(golden), box)
         give_up = time.monotonic() + STEP_SECONDS
+        retry_at = time.monotonic() + RETRY_SECONDS
         while True:
             shown = self.shown(box)
             found = pictures.differences(shown, expected, self.bits)
             if not found:
                 return
+            if again and time.monotonic() > retry_at and self.still_shows(again[1], shown, box):
+                again[0]()
+                self.point_to(*REST)
+                again = None
             if time.monotonic() > give_up:
                 kept = self.machine.workdir / f"mismatch_{name}.png"
                 pictures.write_png(shown, kept)
                 self.machine.fail(f"the screen differs from {golden.name} (kept as {kept}): " +
                                   "; ".join(found))
             time.sleep(0.3)
+
+    def still_shows(self, name, shown, box):
+        """Whether the part of the screen shown equals golden <name>_32.png."""
+        before = self.without_pointer(pictures.read_picture(GOLDEN / f"{name}_32.png"), box)
+        return not pictures.differences(shown, before, self.bits)
 
     def keys(self, *names):
         """Keys one after another; a name with '+' is a chord ("shift+tab")."""
