@@ -39,8 +39,8 @@ SCREEN_SECONDS = 10.0
 POINTER_BACK = 16
 POINTER_BOX = POINTER_BACK + 40
 # The boot and every step the test walks: about sixty screendumps and pointer steps, each slow under
-# TCG on a loaded host.
-RUN_SECONDS = 2 * BOOT_SECONDS
+# TCG on a loaded host (twice the boot ran out beside the wizards' boots).
+RUN_SECONDS = 4 * BOOT_SECONDS
 # The drag on the dialog's title.
 DRAG = (48, -24)
 # Rows above the dialog's content that the move must carry along: its title bar.
