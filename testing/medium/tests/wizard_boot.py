@@ -9,6 +9,7 @@ changed (testing/medium/tests/golden/<name>_32.png; VELMORA_UPDATE_GOLDENS set w
 import hashlib
 import os
 import shutil
+import sys
 import time
 from pathlib import Path
 
@@ -25,8 +26,10 @@ GOLDEN = Path(__file__).resolve().parent / "golden"
 # host.
 RUN_SECONDS = 3 * BOOT_SECONDS
 # How long a step may take to show its picture (a matching picture ends the wait at once), and how
-# long a step is given to end its painting before its golden is written anew.
-STEP_SECONDS = 60.0
+# long a step is given to end its painting before its golden is written anew. The first Next of a
+# wizard attaches the engine to the disks, which reads every file system of the sample disks: on a
+# host busy with the unit tests that alone has taken more than a minute under TCG.
+STEP_SECONDS = 180.0
 UPDATE_PAUSE_SECONDS = 3.0
 # A step whose input the guest dropped while it was busy still shows the page before it this long
 # after the input: the input is given once more.
@@ -105,12 +108,15 @@ class WizardScreen(Screen):
             if not found:
                 return
             if again and time.monotonic() > retry_at and self.still_shows(again[1], shown, box):
+                print(f"{name}: still {again[1]} after {RETRY_SECONDS:.0f} s, input given again",
+                      file=sys.stderr)
                 again[0]()
                 self.point_to(*REST)
                 again = None
             if time.monotonic() > give_up:
                 kept = self.machine.workdir / f"mismatch_{name}.png"
                 pictures.write_png(shown, kept)
+                pictures.write_png(self.machine.screendump(), kept.with_suffix(".screen.png"))
                 self.machine.fail(f"the screen differs from {golden.name} (kept as {kept}): " +
                                   "; ".join(found))
             time.sleep(0.3)
