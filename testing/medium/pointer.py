@@ -3,10 +3,15 @@ thinks it is, however loaded the host: the graphics layer doubles a move longer 
 the guest's kernel adds up the moves gpm has not read yet, so under load small steps arrive summed
 and doubled. Steps of at least DOUBLED_LEAST (each and any sum of them doubled alike) keep the
 pointer where the test thinks it is; the odd pixel, and distances too short for that, go in steps
-of at most LINEAR_MOST with pauses.
+of at most LINEAR_MOST with pauses. A guest starved long enough still lands elsewhere now and then,
+and every later move would keep the error: after each move the pointer is looked for on the screen
+and moved again from where it is drawn.
 """
 
+import sys
 import time
+
+from pointer_pictures import locate
 
 DOUBLED_LEAST = 6
 DOUBLED_MOST = 12
@@ -17,6 +22,13 @@ SETTLE_SECONDS = 0.3
 DOUBLE_CLICK_PAUSE = 0.03
 # gpm starts the pointer at the centre of the 640 x 480 screen.
 START = (320, 240)
+# How far from where it should be the pointer is looked for; a place it is drawn at must hold that
+# long before it counts (the guest may still be drawing the last steps), and the moves made again
+# from it at most CORRECTIONS times.
+SEARCH_RADIUS = 160
+STILL_SECONDS = 1.0
+LOOK_SECONDS = 6.0
+CORRECTIONS = 3
 
 
 def pointer_steps(distance):
@@ -50,9 +62,22 @@ class Pointer:
         self.pointer = START
 
     def point_to(self, x, y):
-        """Moves the pointer to x, y whether or not the guest sums some of the steps."""
+        """Moves the pointer to x, y, and again from where the screen shows it when it landed
+        elsewhere."""
+        if (x, y) == self.pointer:
+            return
+        self._move(x - self.pointer[0], y - self.pointer[1])
+        self.pointer = (x, y)
+        for _ in range(CORRECTIONS):
+            drawn = self._drawn_at((x, y))
+            if drawn is None or drawn == (x, y):
+                return
+            print(f"pointer drawn at {drawn}, not at {(x, y)}: moved again", file=sys.stderr)
+            self._move(x - drawn[0], y - drawn[1])
+
+    def _move(self, distance_x, distance_y):
         (doubled_x, single_x), (doubled_y, single_y) = (
-            pointer_steps(x - self.pointer[0]), pointer_steps(y - self.pointer[1]))
+            pointer_steps(distance_x), pointer_steps(distance_y))
         for dx, dy in zip_steps(doubled_x, doubled_y):
             self.machine.move_mouse(dx, dy)
             time.sleep(0.02)
@@ -61,7 +86,22 @@ class Pointer:
             self.machine.move_mouse(dx, dy)
         if single_x or single_y:
             time.sleep(SETTLE_SECONDS)
-        self.pointer = (x, y)
+
+    def _drawn_at(self, target):
+        """Where the screen shows the pointer: target as soon as it is drawn there, else a place
+        where it stayed STILL_SECONDS; None when no known pointer picture is found near."""
+        seen, since = None, time.monotonic()
+        give_up = since + LOOK_SECONDS
+        while True:
+            drawn = locate(self.machine.screendump("pointer.ppm"), target, SEARCH_RADIUS)
+            now = time.monotonic()
+            if drawn == target:
+                return drawn
+            if drawn != seen:
+                seen, since = drawn, now
+            elif now - since >= STILL_SECONDS or now > give_up:
+                return seen
+            time.sleep(0.2)
 
     def button(self, down):
         self.machine.qmp("input-send-event", events=[
