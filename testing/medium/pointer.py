@@ -89,7 +89,8 @@ class Pointer:
 
     def _drawn_at(self, target):
         """Where the screen shows the pointer: target as soon as it is drawn there, else a place
-        where it stayed STILL_SECONDS; None when no known pointer picture is found near."""
+        where it stayed STILL_SECONDS, looked for over the whole screen when not near; None when
+        no known pointer picture is drawn."""
         seen, since = None, time.monotonic()
         give_up = since + LOOK_SECONDS
         while True:
@@ -100,8 +101,12 @@ class Pointer:
             if drawn != seen:
                 seen, since = drawn, now
             elif now - since >= STILL_SECONDS or now > give_up:
-                return seen
+                break
             time.sleep(0.2)
+        if seen is None:  # farther off than the search went, or a shape not looked for
+            screen = self.machine.screendump("pointer.ppm")
+            seen = locate(screen, target, max(screen.width, screen.height))
+        return seen
 
     def button(self, down):
         self.machine.qmp("input-send-event", events=[
