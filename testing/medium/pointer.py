@@ -26,8 +26,8 @@ START = (320, 240)
 # long before it counts (the guest may still be drawing the last steps), and the moves made again
 # from it at most CORRECTIONS times.
 SEARCH_RADIUS = 160
-STILL_SECONDS = 1.0
-LOOK_SECONDS = 6.0
+STILL_SECONDS = 2.0
+LOOK_SECONDS = 8.0
 CORRECTIONS = 3
 
 
