@@ -19,6 +19,7 @@
 #include "wizards/framework/wizard_box.h"
 #include "wizards/mover/resize_partition_info.h"
 #include "wizards/restore/restore_engine.h"
+#include "wizards/restore/restore_wizard_callback.h"
 #include "wizards/restore/whole_disk_layout.h"
 
 namespace {
@@ -50,7 +51,7 @@ FX_REGISTER_ABSTRACT_CLASS(FXVRestoreImageWizard, FXVArchiveWizard, restoreWizar
 
 FXVRestoreImageWizard::FXVRestoreImageWizard(FXWindow* owner, uint32_t subwizardFlags)
     : FXVArchiveWizard(owner, subwizardFlags) {
-  callback = std::make_unique<FXVDaCallback>(dynamic_cast<FXVDaApp*>(getApp()));
+  callback = std::make_unique<FXVRestoreWizardCallback>(dynamic_cast<FXVDaApp*>(getApp()), this);
   setSettingsName(u"RestoreImageWizard");
   setHelpTopic(HelpTopic);
   makeBrowsers();
