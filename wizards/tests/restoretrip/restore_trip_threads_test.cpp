@@ -1,7 +1,7 @@
 // The restore wizard's round trip over the real engine: the archive of the 256 MiB FAT32 + ext2
 // disk, made by the image builder into a folder shown as drive F, restored through the wizard's
 // steps in the order its pages run them (the worker steps on a worker while the GUI thread
-// dispatches) and committed through the application's commit road: the whole disk onto a blank
+// dispatches) and committed by its Finish through the application's commit road: the whole disk onto a blank
 // disk twice its size, laid out in proportion, and the ext2 partition alone into the free room of
 // another disk. The images are read back by sfdisk, fsck.vfat, e2fsck, mcopy and debugfs.
 
@@ -153,12 +153,18 @@ class RestoreTripTest : public datest::DaAppTest {
     browser->clearItemState(FXVBrowser::SetSelected, false);
     browser->setItemState(FXVBrowser::SetSelected, &item, true, false);
   }
-  // Page 16 with "finished", then the summary's Finish: the journal committed.
+  // Page 16 with "finished", then the summary's Finish: the journal committed and the user told.
   void finish() {
     wizard->doneAnswer = 1;
     ASSERT_TRUE(onWorkerStep(&FXVRestoreImageWizard::buildDiskRestore));
     ASSERT_TRUE(wizard->checkList.empty());
-    EXPECT_EQ(da().commitBackup(nullptr), 0) << "engine error " << da_query(da_qry::kLastError);
+    const size_t before = askedBoxes().size();
+    wizard->onFinish();
+    EXPECT_EQ(da().getResultWord(), 0) << "engine error " << da_query(da_qry::kLastError);
+    const std::vector<datest::AskedBox> boxes = askedBoxes();
+    ASSERT_EQ(boxes.size(), before + 1) << "only the closing box";
+    EXPECT_EQ(boxes.back().kind, 2u);
+    EXPECT_EQ(boxes.back().text, datest::catalogueText(FXVRestoreImageWizard::RestoredText));
   }
 
   stddisk* modelDisk(int number) {
