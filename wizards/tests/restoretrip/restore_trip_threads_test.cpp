@@ -285,17 +285,28 @@ TEST_F(RestoreTripTest, OnePartitionIntoTheFreeRoomOfAnotherDisk) {
   ASSERT_NE(daItemAs<FXVDaHolder>(target.get())->layoutLetter, 'B') << "page 8 leads to page 12";
   RestoreItemInfo& record = wizard->restoreItems.front();
 
-  // Page 12: primary, not active.
-  if (da_query(da_qry::kOneKindOnly) == 0) da_command(da_cmd::kWantPrimary, record.primary);
-  if (record.active != 0) da_command(da_cmd::kSetActive, 0);
+  // Page 12: primary, not active. Page 14: the place and size the engine offers. The engine
+  // may ask its callback while it takes the locks of these steps, and the callback takes the GUI
+  // lock after the callback stack's: the steps run on a worker, so that this thread never holds
+  // the GUI lock when it takes the callback stack's.
   wizard->partitionKindChoice = 0;
-  ASSERT_TRUE(wizard->applyPartitionKind());
-  ASSERT_FALSE(wizard->hasFileSystemChoice()) << "ext2 has no other kind: page 12 leads to 14";
-  // Page 14: the place and size the engine offers.
-  da_command(da_cmd::kRecord, 1);
-  wizard->chosenFreeBefore = record.freeBefore;
-  wizard->chosenSize = record.size;
-  ASSERT_TRUE(wizard->applyResize());
+  bool kindTaken = false;
+  bool sizeTaken = false;
+  bool fileSystemChoice = true;
+  onWorker([&] {
+    if (da_query(da_qry::kOneKindOnly) == 0) da_command(da_cmd::kWantPrimary, record.primary);
+    if (record.active != 0) da_command(da_cmd::kSetActive, 0);
+    kindTaken = wizard->applyPartitionKind();
+    fileSystemChoice = wizard->hasFileSystemChoice();
+    if (!kindTaken || fileSystemChoice) return;
+    da_command(da_cmd::kRecord, 1);
+    wizard->chosenFreeBefore = record.freeBefore;
+    wizard->chosenSize = record.size;
+    sizeTaken = wizard->applyResize();
+  });
+  ASSERT_TRUE(kindTaken);
+  ASSERT_FALSE(fileSystemChoice) << "ext2 has no other kind: page 12 leads to 14";
+  ASSERT_TRUE(sizeTaken);
   ASSERT_TRUE(wizard->ensureEngine());
   ASSERT_NO_FATAL_FAILURE(finish());
 
