@@ -75,7 +75,7 @@ constexpr uint32_t kExtSectors = kDiskSectors - kExtStart;
 // Files of each file system: twelve of 6 MiB, text-like and random in turn.
 constexpr int kFiles = 12;
 constexpr size_t kFileBytes = size_t(6) << 20;
-constexpr unsigned kRounds = 7;
+constexpr unsigned kRounds = 15;
 constexpr char16_t kArchiveName[] = u"disk.img";
 constexpr double kGoal = 0.95;
 // The disk backup level of a whole disk with its table.
@@ -442,9 +442,15 @@ void RestoreWizardBesideDirectRestore(benchmark::State& state) {
       "(medians of %u), ratio %.3f (goal %.2f: %s); load %.1f -> %.1f\n",
       megabytes, double(ground.archiveBytes) / 1e6, wizardMedian, directMedian, kRounds, ratio,
       kGoal, ratio >= kGoal ? "met" : "missed", loadAtStart, loadAtEnd);
+  std::fflush(stdout);
 }
 BENCHMARK(RestoreWizardBesideDirectRestore)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The engine's device-event thread waits until its computers are released.
+void stopEngine() { da_shutdown(); }
+
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, workDirectory); }
+int main(int argc, char** argv) {
+  return bench::RunBenchmarks(argc, argv, workDirectory, stopEngine);
+}
