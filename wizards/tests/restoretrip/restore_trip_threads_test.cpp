@@ -66,6 +66,8 @@ std::string cutRegion(const std::string& image, uint32_t start, uint32_t size,
   return into;
 }
 
+using Wizard = FXVRestoreImageWizard;
+
 class RestoreTripTest : public datest::DaAppTest {
  protected:
   void SetUp() override {
@@ -93,8 +95,11 @@ class RestoreTripTest : public datest::DaAppTest {
     mounts.reset();
   }
 
-  // Pages 0 and 3 to 5: the engine prepared, the archive file chosen, opened and counted.
+  // Pages 0, 3 and 17 up to page 5: the engine prepared, the archive file chosen, opened and
+  // counted.
   void openTheArchive() {
+    ASSERT_EQ(wizard->nextPageId(Wizard::BeforeFirst), Wizard::PageWelcome);
+    ASSERT_EQ(wizard->nextPageId(Wizard::PageWelcome), Wizard::PageArchive);
     ASSERT_TRUE(wizard->ensureEngine());
     localComputer = da_query(da_qry::kCurrentComputer);
     const char16_t* rest = u"F:\\";
@@ -105,7 +110,9 @@ class RestoreTripTest : public datest::DaAppTest {
     ASSERT_TRUE(wizard->selectArchive());
     ASSERT_FALSE(wizard->isPasswordRequired());
     ASSERT_TRUE(wizard->selectArchive());
+    ASSERT_EQ(wizard->nextPageId(Wizard::PageArchive), Wizard::PageMount);
     ASSERT_EQ(wizard->countArchiveDisks(), 1) << "one backup point: no page 1";
+    ASSERT_EQ(wizard->nextPageId(Wizard::PageMount), Wizard::PageSource);
     wizard->getSourceBrowser()->clearItemState(FXVBrowser::SetChecked, false);
     da_command(da_cmd::kFinishPending, 0);
     archiveComputer = wizard->getArchiveComputer();
@@ -136,11 +143,18 @@ class RestoreTripTest : public datest::DaAppTest {
     return nullptr;
   }
 
-  // Leaving page 5 or 6: the ticked source pushed on the source stack.
-  void chooseSource(const FXVBrowserItem& item) {
+  // Page 5 with the source ticked; page 7, when the flow asks, answered with exactCopy; leaving
+  // page 5 pushes the source on the source stack. Answers the page after them.
+  int32_t chooseSource(const FXVBrowserItem& item, int32_t exactCopy) {
     FXVDaRestoreBrowser* browser = wizard->getSourceBrowser();
     browser->setItemState(FXVBrowser::SetChecked, &item, true, false);
+    int32_t next = wizard->nextPageId(Wizard::PageSource);
+    if (next == Wizard::PageRestoreMode) {
+      wizard->exactCopy = exactCopy;
+      next = wizard->nextPageId(Wizard::PageRestoreMode);
+    }
     browser->pushItem(item.clone(), true);
+    return next;
   }
   // A worker step as the pages run it: on a worker while this thread dispatches.
   bool onWorkerStep(bool (FXVRestoreImageWizard::*step)()) {
@@ -156,6 +170,7 @@ class RestoreTripTest : public datest::DaAppTest {
   // Page 16 with "finished", then the summary's Finish: the journal committed and the user told.
   void finish() {
     wizard->doneAnswer = 1;
+    ASSERT_EQ(wizard->nextPageId(Wizard::PageMore), Wizard::PageSummary);
     ASSERT_TRUE(onWorkerStep(&FXVRestoreImageWizard::buildDiskRestore));
     ASSERT_TRUE(wizard->checkList.empty());
     const size_t before = askedBoxes().size();
@@ -225,16 +240,16 @@ class RestoreTripTest : public datest::DaAppTest {
   vtest::TempDir work;
 };
 
-// Pages 5, 7, 9, 16 and the summary: the archive's disk onto the blank disk twice its size, with
+// Pages 5, 9, 16 and the summary: the archive's disk onto the blank disk twice its size, with
 // resizing allowed, laid out in proportion; both file systems come back clean with their files.
 TEST_F(RestoreTripTest, TheWholeDiskOntoABlankLargerDisk) {
   ASSERT_NO_FATAL_FAILURE(openTheArchive());
   std::unique_ptr<FXVBrowserItem> source = sourceItem(0);
   ASSERT_NE(source, nullptr);
   ASSERT_TRUE(restore::isDiskKind(source->getKind()));
-  chooseSource(*source);
-  // Page 7: resizing allowed.
-  wizard->exactCopy = 0;
+  // Resizing allowed: asked on page 7, or taken without asking for an archive on a file system.
+  ASSERT_EQ(chooseSource(*source, 0), Wizard::PageTargetDisk);
+  ASSERT_EQ(wizard->exactCopy, 0);
   ASSERT_TRUE(onWorkerStep(&FXVRestoreImageWizard::prepareTargets));
   // Page 9: the blank disk.
   std::unique_ptr<FXVBrowserItem> target(
@@ -242,10 +257,8 @@ TEST_F(RestoreTripTest, TheWholeDiskOntoABlankLargerDisk) {
   ASSERT_EQ(modelDisk(1)->highest_head, restoretest::kBlankDiskHighestHead);
   ASSERT_TRUE(wizard->getTargetBrowser()->isItemEnabled(target.get()));
   selectTarget(*target);
+  ASSERT_EQ(wizard->nextPageId(Wizard::PageTargetDisk), Wizard::PageMore) << "a blank disk";
   ASSERT_TRUE(onWorkerStep(&FXVRestoreImageWizard::applyTargetChoice));
-  ASSERT_TRUE(FXVRestoreImageWizard::hasNoAllocatedPartition(wizard->getTargetBrowser(),
-                                                            target.get()))
-      << "a blank disk: page 9 leads to page 16";
   ASSERT_NO_FATAL_FAILURE(finish());
   const std::vector<dtest::listed> planned = dtest::ModelPartitions(*modelDisk(1));
   ASSERT_EQ(planned.size(), 2u);
@@ -262,15 +275,15 @@ TEST_F(RestoreTripTest, TheWholeDiskOntoABlankLargerDisk) {
   expectSameExt(image, planned[1]);
 }
 
-// Pages 5, 7, 8, 12, 14, 16 and the summary: the ext2 partition as it is into the free room
+// Pages 5, 8, 12, 13 (when shown), 14, 16 and the summary: the ext2 partition into the free room
 // after the other disk's partition, which stays as it was.
 TEST_F(RestoreTripTest, OnePartitionIntoTheFreeRoomOfAnotherDisk) {
   ASSERT_NO_FATAL_FAILURE(openTheArchive());
   std::unique_ptr<FXVBrowserItem> source = sourceItem(kExtStart);
   ASSERT_NE(source, nullptr);
-  chooseSource(*source);
-  // Page 7: as it is.
-  wizard->exactCopy = 1;
+  // As it is when page 7 asks; an archive on a file system is restored with its file system
+  // handled without asking.
+  ASSERT_EQ(chooseSource(*source, 1), Wizard::PageTargetPartition);
   ASSERT_TRUE(onWorkerStep(&FXVRestoreImageWizard::prepareTargets));
   ASSERT_EQ(wizard->restoreItems.size(), 1u);
   // Page 8: the free room of the second disk.
@@ -281,33 +294,40 @@ TEST_F(RestoreTripTest, OnePartitionIntoTheFreeRoomOfAnotherDisk) {
   ASSERT_EQ(target->getKind(), FXVDaBrowserItem::KindUnallocated);
   ASSERT_TRUE(wizard->getTargetBrowser()->isItemEnabled(target.get()));
   selectTarget(*target);
+  ASSERT_EQ(wizard->nextPageId(Wizard::PageTargetPartition), Wizard::PagePartitionKind);
   ASSERT_TRUE(onWorkerStep(&FXVRestoreImageWizard::applyTargetChoice));
-  ASSERT_NE(daItemAs<FXVDaHolder>(target.get())->layoutLetter, 'B') << "page 8 leads to page 12";
   RestoreItemInfo& record = wizard->restoreItems.front();
 
-  // Page 12: primary, not active. Page 14: the place and size the engine offers. The engine
-  // may ask its callback while it takes the locks of these steps, and the callback takes the GUI
-  // lock after the callback stack's: the steps run on a worker, so that this thread never holds
-  // the GUI lock when it takes the callback stack's.
+  // Page 12: primary, not active; page 13, when the flow shows it, keeps the file system; page
+  // 14 takes the place and size the engine offers. The engine may ask its callback while it takes
+  // the locks of these steps, and the callback takes the GUI lock after the callback stack's: the
+  // steps run on a worker, so that this thread never holds the GUI lock when it takes the
+  // callback stack's.
   wizard->partitionKindChoice = 0;
-  bool kindTaken = false;
-  bool sizeTaken = false;
-  bool fileSystemChoice = true;
+  std::vector<int32_t> pages;
+  bool taken = true;
   onWorker([&] {
     if (da_query(da_qry::kOneKindOnly) == 0) da_command(da_cmd::kWantPrimary, record.primary);
     if (record.active != 0) da_command(da_cmd::kSetActive, 0);
-    kindTaken = wizard->applyPartitionKind();
-    fileSystemChoice = wizard->hasFileSystemChoice();
-    if (!kindTaken || fileSystemChoice) return;
+    taken = wizard->applyPartitionKind();
+    pages.push_back(wizard->nextPageId(Wizard::PagePartitionKind));
+    if (taken && pages.back() == Wizard::PageFileSystem) {
+      da_command(da_cmd::kFsType, record.fsKind);
+      wizard->chosenFsKind = record.fsKind;
+      taken = wizard->applyFileSystemChoice();
+      pages.push_back(wizard->nextPageId(Wizard::PageFileSystem));
+    }
+    if (!taken || pages.back() != Wizard::PageSize) return;
     da_command(da_cmd::kRecord, 1);
     wizard->chosenFreeBefore = record.freeBefore;
     wizard->chosenSize = record.size;
-    sizeTaken = wizard->applyResize();
+    taken = wizard->applyResize();
+    pages.push_back(wizard->nextPageId(Wizard::PageSize));
   });
-  ASSERT_TRUE(kindTaken);
-  ASSERT_FALSE(fileSystemChoice) << "ext2 has no other kind: page 12 leads to 14";
-  ASSERT_TRUE(sizeTaken);
-  ASSERT_TRUE(wizard->ensureEngine());
+  ASSERT_TRUE(taken);
+  ASSERT_FALSE(pages.empty());
+  EXPECT_EQ(pages.back(), Wizard::PageMore);
+  EXPECT_EQ(pages[pages.size() - 2], Wizard::PageSize);
   ASSERT_NO_FATAL_FAILURE(finish());
 
   const std::vector<dtest::listed> planned = dtest::ModelPartitions(*modelDisk(2));
