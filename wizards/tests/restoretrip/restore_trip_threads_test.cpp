@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -197,7 +198,7 @@ class RestoreTripTest : public datest::DaAppTest {
     const std::string source = restoretest::SourceImage() + "@@" +
                                std::to_string(uint64_t(kFatStart) * 512);
     expectSameTree({"mcopy", "-s", "-n", "-i", source, "::/*"},
-                   {"mcopy", "-s", "-n", "-i", copy, "::/*"}, "fat");
+                   {"mcopy", "-s", "-n", "-i", copy, "::/*"}, "fat", "docs/readme.txt");
   }
   void expectSameExt(const std::string& image, const dtest::listed& restored) {
     const std::string copy =
@@ -207,12 +208,13 @@ class RestoreTripTest : public datest::DaAppTest {
     const std::string source = cutRegion(restoretest::SourceImage(), kExtStart, kExtSectors,
                                          work.path() + "/ext-source.img");
     expectSameTree({"debugfs", "-R", "rdump /", source}, {"debugfs", "-R", "rdump /", copy},
-                   "ext");
+                   "ext", "notes/notes.txt");
   }
   // Each command gets the folder to write into as its last argument (after "::/*" for mcopy,
-  // inside the request for debugfs).
+  // inside the request for debugfs); the copy's tree must hold the known file, so that two empty
+  // trees do not pass.
   void expectSameTree(std::vector<std::string> fromSource, std::vector<std::string> fromCopy,
-                      const std::string& stem) {
+                      const std::string& stem, const std::string& known) {
     const std::string a = work.path() + "/" + stem + "-a";
     const std::string b = work.path() + "/" + stem + "-b";
     run({"mkdir", "-p", a, b});
@@ -227,6 +229,7 @@ class RestoreTripTest : public datest::DaAppTest {
     const vtest::CheckerResult same =
         vtest::RunChecker({"diff", "-r", "-x", "lost+found", a, b});
     EXPECT_EQ(same.exit_code, 0) << same.out << same.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(b + "/" + known)) << known;
     run({"rm", "-rf", a, b});
   }
 
