@@ -12,12 +12,14 @@ set(VELMORA_WIZARD_ART_NAMES
   banner_check.png
   banner_clone_hdd.png
   banner_manage.png
+  banner_restore.png
   banner_url.png
   image_activate.png
   image_check.png
   image_manage.png
   image_operation_disk_add.png
-  image_operation_disk_clone.png)
+  image_operation_disk_clone.png
+  image_restore.png)
 set(VELMORA_WIZARD_BUILT_IN_ART archive_file_icon.png)
 
 # <out>: the resource pictures' paths in the build tree, for a resource pack; the pack's target

@@ -259,6 +259,20 @@ void drawImageDiskClone(Canvas& canvas) {
   hardDisk(canvas, 16, 28, 30, 18);
 }
 
+// An archive read back onto a disk: the drum above, the arrow, the disk below.
+void drawBannerRestore(Canvas& canvas) {
+  sidePanel(canvas);
+  archiveDrum(canvas, 24, 48, 52, 62, kArchive, kArchiveDark);
+  downArrow(canvas, 50, 116, 28, kAmber);
+  hardDisk(canvas, 19, 150, 62, 36);
+}
+
+void drawImageRestore(Canvas& canvas) {
+  archiveDrum(canvas, 2, 2, 22, 26, kArchive, kArchiveDark);
+  downArrow(canvas, 30, 14, 14, kOrange);
+  hardDisk(canvas, 14, 28, 32, 18);
+}
+
 // The strip under the side picture: the program's ring on a band of the side's lower colour.
 void drawBannerUrl(Canvas& canvas) {
   canvas.verticalGradient(kSkyBlue, kDeepBlue);
@@ -295,12 +309,14 @@ const std::vector<Picture>& wizardPictures() {
       {"banner_check.png", 100, 260, drawBannerCheck},
       {"banner_clone_hdd.png", 100, 260, drawBannerCloneDisk},
       {"banner_manage.png", 100, 260, drawBannerManage},
+      {"banner_restore.png", 100, 260, drawBannerRestore},
       {"banner_url.png", 100, 40, drawBannerUrl},
       {"image_activate.png", 48, 48, drawImageActivate},
       {"image_check.png", 48, 48, drawImageCheck},
       {"image_manage.png", 48, 48, drawImageManage},
       {"image_operation_disk_add.png", 48, 48, drawImageDiskAdd},
       {"image_operation_disk_clone.png", 48, 48, drawImageDiskClone},
+      {"image_restore.png", 48, 48, drawImageRestore},
   };
   return pictures;
 }

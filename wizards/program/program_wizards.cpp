@@ -7,6 +7,7 @@
 #include "wizards/check/check_image_verb.h"
 #include "wizards/clone/clone_wizard.h"
 #include "wizards/manage/manage_hidden_wizard.h"
+#include "wizards/restore/restore_image_wizard.h"
 
 void registerProgramWizards() {
   registerActivateF11Wizard();
@@ -14,4 +15,5 @@ void registerProgramWizards() {
   registerCheckImageWizard();
   registerCloneWizard();
   registerManageHiddenWizard();
+  registerRestoreImageWizard();
 }

@@ -1,7 +1,11 @@
 #include "wizards/restore/restore_image_wizard.h"
 
 #include "app/browsers/restore_browser.h"
+#include "app/browsing/select_drive_browser.h"
 #include "appframe/velmora_app.h"
+#include "appframe/wizard/wizard_item_info.h"
+#include "appframe/wizard/wizard_page.h"
+#include "toolkit/layout/packer.h"
 #include "disk/da_journal.h"
 #include "disk/fs_kind.h"
 #include "diskadmin/da_app.h"
@@ -16,6 +20,7 @@
 #include "diskadmin/wizard/resize_params_fs.h"
 #include "operations/callback.h"
 #include "widgets/dialogs/message_arg.h"
+#include "wizards/art/wizard_art.h"
 #include "wizards/framework/wizard_box.h"
 #include "wizards/mover/resize_partition_info.h"
 #include "wizards/restore/restore_engine.h"
@@ -44,20 +49,30 @@ uint64_t spinnerValue(FXVWizardDANumber* item, uint64_t fallback) {
 
 }  // namespace
 
-static const FXMapEntry restoreWizardMap[] = {
-    fxmapentry<&FXVRestoreImageWizard::onCancel>(MsgCommand, FXVWizardDialog::IdCancel),
-};
-FX_REGISTER_ABSTRACT_CLASS(FXVRestoreImageWizard, FXVArchiveWizard, restoreWizardMap);
-
 FXVRestoreImageWizard::FXVRestoreImageWizard(FXWindow* owner, uint32_t subwizardFlags)
     : FXVArchiveWizard(owner, subwizardFlags) {
+  if (locationBrowser != nullptr) locationBrowser->setKindMask(LocationFilterMode);
+  setTitle(diskadmin::catalogue(TitleText));
+  FXApp* application = getApp();
+  setSideIcon(loadWizardPicture(application, "banner_restore.png"));
+  setBannerIcon(loadWizardPicture(application, "image_restore.png"));
+  setBannerImage(loadWizardPicture(application, "banner_url.png"));
   callback = std::make_unique<FXVRestoreWizardCallback>(dynamic_cast<FXVDaApp*>(getApp()), this);
   setSettingsName(u"RestoreImageWizard");
   setHelpTopic(HelpTopic);
+  // The pages' descriptors hold the browsers: they are made first.
   makeBrowsers();
+  declarePages();
 }
 
 FXVRestoreImageWizard::~FXVRestoreImageWizard() {
+  // The pages' views show the browsers: they go before the browsers do.
+  for (FXVWizardItemInfo* entry = pageList; entry != nullptr; entry = entry->next) {
+    delete entry->pageWindow;
+    entry->pageWindow = nullptr;
+    delete entry->pageObject;
+    entry->pageObject = nullptr;
+  }
   // A wizard deleted without its window destroy still has its callback on the engine's stack.
   if (callback && engineReady != 0) DaProcessor::PopCallback(callback.get());
   callback.reset();

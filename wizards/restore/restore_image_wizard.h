@@ -37,6 +37,30 @@ class FXVRestoreImageWizard : public FXVArchiveWizard {
   FX_CLASS(FXVRestoreImageWizard)
 
  public:
+  // The pages. Backup point, safehold entry and password pages are reached only when leaving the
+  // archive page asks for them; the letter and check pages are declared but never reached.
+  enum : int32_t {
+    PageWelcome = 0,
+    PageBackupPoint = 1,
+    PageSafeholdEntry = 2,
+    PageArchive = 3,
+    PagePassword = 4,
+    PageSource = 5,
+    PageNextSource = 6,
+    PageRestoreMode = 7,
+    PageTargetPartition = 8,
+    PageTargetDisk = 9,
+    PageOverwrite = 10,
+    PageOverwriteLayoutB = 11,
+    PagePartitionKind = 12,
+    PageFileSystem = 13,
+    PageSize = 14,
+    PageLetter = 15,
+    PageMore = 16,
+    PageMount = 17,
+    PageCheck = 18,
+    PageSummary = 19,
+  };
   // The browsers' change notices.
   enum : uint32_t { IdSourceBrowser = 20077, IdTargetBrowser = 20078 };
   static constexpr int32_t HelpTopic = 100101;
@@ -64,6 +88,28 @@ class FXVRestoreImageWizard : public FXVArchiveWizard {
   FXVRestoreImageWizard(FXWindow* owner, uint32_t subwizardFlags);
   ~FXVRestoreImageWizard() override;
   void destroy() override;
+
+  // The page flow. The framework's hooks; each runs the step of the same meaning below.
+  int32_t nextPageId(int32_t id) override;
+  int32_t canGoForward(int32_t nextId) override;
+  bool canGoBack(int32_t targetId) override;
+  void onEnterPage(int32_t id) override;
+  void onPageShown(int32_t id) override;
+  int32_t onPageUpdate(FXObject* sender, int32_t pageId, void* data) override;
+
+  // Leaving the current page for nextId: 0 stay, 1 go, -n go to page n instead.
+  int32_t canLeave(int32_t nextId);
+  // After the page's widgets were made, before they are shown.
+  void beforePageShown(int32_t id);
+  void afterPageShown(int32_t id);
+  // The GUI update of a control of the shown page; only the page counts.
+  int32_t updateControl(FXObject* control, int32_t pageId, void* subitem);
+  // A disk ticked or unticked in the browser ticks or unticks its partitions. 0.
+  int32_t syncCheckedDisk(FXVDaRestoreBrowser* browser);
+  // Next follows whether the browser's pick set holds anything.
+  void updateNextButton(FXVDaRestoreBrowser* browser);
+  int32_t onSourceBrowserChange(FXObject* sender, uint32_t selector, void* data);
+  int32_t onTargetBrowserChange(FXObject* sender, uint32_t selector, void* data);
 
   // Attaches the engine's computer and pushes the callback once; then selects the local
   // computer. False when the computer cannot be attached.
@@ -188,6 +234,27 @@ class FXVRestoreImageWizard : public FXVArchiveWizard {
 
  private:
   void makeBrowsers();
+  void declarePages();
+  void declareChoicePages();
+  void declarePlacementPages();
+  void declareBrowserPages();
+  bool isNested() const { return (subwizardFlags & SubwizardNested) != 0; }
+  // The flow's pieces.
+  int32_t pageAfter(int32_t id);
+  int32_t pageAfterSource();
+  int32_t leaveCurrentPage(int32_t nextId);
+  int32_t enterNextPage(int32_t nextId);
+  void goBackFrom(int32_t page);
+  void goBackTo(int32_t page);
+  int32_t countBeforeMount();
+  void offerSourceDisks();
+  void showFirstTargetDisk();
+  void enablePartitionKinds();
+  void queueDiskChecks();
+  // A step run on a worker thread while the GUI goes on; its answer.
+  bool runOnWorker(bool (FXVRestoreImageWizard::*step)());
+  // The location is a file on a local or network file system.
+  bool isFileSystemLocation() const;
   void markPartitionPass(bool allocated, std::map<intptr_t, bool>& layoutBDisks);
   void markPartitionEntry(intptr_t partition, bool allocated,
                           std::map<intptr_t, bool>& layoutBDisks);
@@ -196,3 +263,6 @@ class FXVRestoreImageWizard : public FXVArchiveWizard {
   // A disk too large for the engine's sector numbers was left out, and the user told so once.
   bool hugeDiskTold = false;
 };
+
+// Adds the wizard to the main window's "start" wizards under "restore_image".
+void registerRestoreImageWizard();

@@ -27,12 +27,14 @@ constexpr PictureSize kResourcePictures[] = {
     {"banner_check.png", 100, 260},
     {"banner_clone_hdd.png", 100, 260},
     {"banner_manage.png", 100, 260},
+    {"banner_restore.png", 100, 260},
     {"banner_url.png", 100, 40},
     {"image_activate.png", 48, 48},
     {"image_check.png", 48, 48},
     {"image_manage.png", 48, 48},
     {"image_operation_disk_add.png", 48, 48},
     {"image_operation_disk_clone.png", 48, 48},
+    {"image_restore.png", 48, 48},
 };
 
 class WizardArtTest : public apptest::AppTest {

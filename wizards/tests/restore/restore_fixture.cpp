@@ -14,6 +14,7 @@
 #include "disk/da_engine.h"
 #include "disk/da_ids.h"
 #include "disk/da_computer.h"
+#include "disk/disk_geometry.h"
 #include "disk/disk_trees.h"
 #include "disk/stddisk.h"
 #include "disk/volume_binding.h"
@@ -68,6 +69,18 @@ void MakeExt(vtest::TempDir& dir, const std::string& image) {
 std::string SourceTable() {
   return "start=" + Sectors(kFatStart) + ", size=" + Sectors(kFatSectors) + ", type=c\nstart=" +
          Sectors(kExtStart) + ", size=" + Sectors(kExtSectors) + ", type=83\n";
+}
+
+// The computer's disks as the device scan leaves them, with volume handlers on their partitions.
+void ReadyLocalComputer(dtest::ImageComputer& computer) {
+  computer.Refresh();
+  // The state an undo goes back to, as the device scan leaves it.
+  for (stddisk* disk = computer.computer()->first_disk; disk; disk = disk->next_disk)
+    if (disk->has_table) make_saved_copy(*disk);
+  da_refresh();
+  // Volume handlers on the local partitions' saved trees: the wizard's locks are real ones.
+  bind_local_volumes(*computer.computer());
+  da_refresh();
 }
 
 void MakeSourceImage(vtest::TempDir& dir, std::string& image) {
@@ -142,14 +155,19 @@ void MakeTargetComputer(std::optional<dtest::ImageComputer>& computer) {
                                         "VELMORA SH");
   const std::string letterB = "start=2048, size=262144, type=42\nstart=264192, size=262144, type=83\n";
   ASSERT_NE(computer->AddDisk(letterB, 0x5eed0004, 0x83, kLetterBDiskSectors), nullptr);
-  computer->Refresh();
-  // The state an undo goes back to, as the device scan leaves it.
-  for (stddisk* disk = computer->computer()->first_disk; disk; disk = disk->next_disk)
-    if (disk->has_table) make_saved_copy(*disk);
-  da_refresh();
-  // Volume handlers on the local partitions' saved trees: the wizard's locks are real ones.
-  bind_local_volumes(*computer->computer());
-  da_refresh();
+  ReadyLocalComputer(*computer);
+}
+
+void MakeRoundTripComputer(std::optional<dtest::ImageComputer>& computer) {
+  RegisterFSProcessors();
+  computer.emplace(dtest::ImageComputer::kLocal);
+  vtest::FileDisk* blank = computer->AddDisk("label: dos\n", 0x5eed0011, 0x80, kBlankDiskSectors);
+  ASSERT_NE(blank, nullptr);
+  // 255 heads: not the source's geometry, so the disk is laid out rather than copied as it is.
+  set_geometry(*blank, 63, kBlankDiskHighestHead);
+  const std::string room = "start=2048, size=" + Sectors(kRoomPartitionSectors) + ", type=83\n";
+  ASSERT_NE(computer->AddDisk(room, 0x5eed0012, 0x81, kRoomDiskSectors), nullptr);
+  ReadyLocalComputer(*computer);
 }
 
 }  // namespace restoretest

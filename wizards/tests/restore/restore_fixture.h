@@ -31,6 +31,14 @@ inline constexpr uint32_t kSafeholdSectors = 262144;
 // A disk whose table holds a partition of type 0x42: its layout letter is 'B'.
 inline constexpr uint32_t kLetterBDiskSectors = 655360;
 
+// The round trip's local disks: a blank disk twice the source's size, and a disk with a small
+// partition at its start and free room after it for one source partition.
+inline constexpr uint32_t kBlankDiskSectors = 2 * kSourceSectors;
+inline constexpr uint8_t kBlankDiskHighestHead = 254;
+inline constexpr uint32_t kRoomDiskSectors = 786432;
+inline constexpr uint32_t kRoomPartitionSectors = 131072;
+inline constexpr uint32_t kRoomFreeStart = 2048 + kRoomPartitionSectors;
+
 // sfdisk, mkfs.fat, mke2fs, mcopy and debugfs.
 bool HaveTools();
 // The source disk's image, made once per program.
@@ -39,5 +47,7 @@ const std::string& SourceImage();
 void WriteArchiveFile(const std::string& folder, const std::u16string& name);
 // The local computer of the four target disks; the engine refreshed.
 void MakeTargetComputer(std::optional<dtest::ImageComputer>& computer);
+// The local computer of the round trip's two disks; the engine refreshed.
+void MakeRoundTripComputer(std::optional<dtest::ImageComputer>& computer);
 
 }  // namespace restoretest
