@@ -13,6 +13,7 @@
 #include "toolkit/app/app.h"
 #include "wizards/art/wizard_art.h"
 #include "wizards/framework/engine_beside_gui.h"
+#include "wizards/framework/halt_after_commit.h"
 #include "wizards/framework/wizard_box.h"
 
 FX_REGISTER_CLASS_WITH(FXVAddDiskWizard, &FXVMoverWizard::classSlot, nullptr, nullptr, 0);
@@ -215,7 +216,7 @@ void FXVAddDiskWizard::onFinish() {
     box.text.append(diskadmin::catalogue(RestartText));
   }
   showWizardBox(box);
-  if (restart) getApp()->haltSystem();
+  if (restart) wizards::haltAfterCommit(*getApp());
 }
 
 bool FXVAddDiskWizard::journalHoldsOperation() {

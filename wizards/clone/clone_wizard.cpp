@@ -1,7 +1,5 @@
 #include "wizards/clone/clone_wizard.h"
 
-#include <unistd.h>
-
 #include <memory>
 
 #include "app/program/verb_handlers.h"
@@ -24,6 +22,7 @@
 #include "wizards/art/wizard_art.h"
 #include "wizards/clone/clone_layout.h"
 #include "wizards/framework/engine_beside_gui.h"
+#include "wizards/framework/halt_after_commit.h"
 #include "wizards/framework/wizard_box.h"
 #include "wizards/mover/mover_callback.h"
 
@@ -596,10 +595,7 @@ void FXVCloneWizard::onFinish() {
     box.text.append(diskadmin::catalogue(RestartText));
   }
   showWizardBox(box);
-  if (!restart) return;
-  // What the commit wrote reaches the disks before the machine goes down.
-  ::sync();
-  getApp()->haltSystem();
+  if (restart) wizards::haltAfterCommit(*getApp());
 }
 
 // ---------------------------------------------------------------------------------------------

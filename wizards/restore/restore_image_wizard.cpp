@@ -24,6 +24,7 @@
 #include "wizards/framework/wizard_box.h"
 #include "wizards/mover/resize_partition_info.h"
 #include "wizards/restore/restore_engine.h"
+#include "wizards/restore/restore_wizard_callback.h"
 #include "wizards/restore/whole_disk_layout.h"
 
 namespace {
@@ -56,7 +57,7 @@ FXVRestoreImageWizard::FXVRestoreImageWizard(FXWindow* owner, uint32_t subwizard
   setSideIcon(loadWizardPicture(application, "banner_restore.png"));
   setBannerIcon(loadWizardPicture(application, "image_restore.png"));
   setBannerImage(loadWizardPicture(application, "banner_url.png"));
-  callback = std::make_unique<FXVDaCallback>(dynamic_cast<FXVDaApp*>(getApp()));
+  callback = std::make_unique<FXVRestoreWizardCallback>(dynamic_cast<FXVDaApp*>(getApp()), this);
   setSettingsName(u"RestoreImageWizard");
   setHelpTopic(HelpTopic);
   // The pages' descriptors hold the browsers: they are made first.

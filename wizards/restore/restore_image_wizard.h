@@ -24,9 +24,9 @@
 
 class FXVBrowserItem;
 class FXVDaBrowser;
-class FXVDaCallback;
 class FXVDaRestoreBrowser;
 class FXVRestoreLetterBox;
+class FXVRestoreWizardCallback;
 class FXVWizardDAFreeAfter;
 class FXVWizardDAFreeBefore;
 class FXVWizardDANumber;
@@ -117,6 +117,16 @@ class FXVRestoreImageWizard : public FXVArchiveWizard {
   // Cancel: every operation the wizard journaled is discarded.
   int32_t onCancel(FXObject* sender, uint32_t selector, void* data);
 
+  // The restore run: commits the journal, then the closing box (and the halt a restart needs).
+  // Its texts: restored, restored from the safehold, the safehold labelled again (a disk copied
+  // whole, or not), the restart.
+  static constexpr int32_t RestoredText = 2610;
+  static constexpr int32_t RestoredFromSafeholdText = 2615;
+  static constexpr int32_t SafeholdRelabelledText = 2613;
+  static constexpr int32_t SafeholdRelabelledClonedText = 2614;
+  static constexpr int32_t RestartText = 1586;
+  void onFinish() override;
+
   // Recording a source partition (the top of the source stack); replace drops the first record.
   bool recordSource(bool replace);
   void applySourceFileSystem();
@@ -195,7 +205,7 @@ class FXVRestoreImageWizard : public FXVArchiveWizard {
   int32_t mountAnswer = 0;
   int32_t checkAnswer = 0;
   std::vector<intptr_t> checkList;
-  std::unique_ptr<FXVDaCallback> callback;
+  std::unique_ptr<FXVRestoreWizardCallback> callback;
 
   // The page steps' inputs that the pages' widgets give: the chosen file-system kind, and the
   // free-before and size spinners' values. Set by the pages, read by the steps.
@@ -218,6 +228,9 @@ class FXVRestoreImageWizard : public FXVArchiveWizard {
   // A group of kept steps: recording off and the mark; end turns recording back on.
   static void beginKeptSteps();
   static void endKeptSteps();
+  // The closing box of a commit that ended well, and its parent.
+  void tellRestored(bool reboot);
+  FXWindow* finishBoxParent();
 
  private:
   void makeBrowsers();

@@ -1,7 +1,7 @@
 // Finish of the add-disk wizard over the scripted engine: after the commit an information box says
 // the disk is prepared; when the engine reports that the computer needs a restart (query 248) the
 // box also says so and the machine is halted after the box was answered, through the graphics
-// layer's command runner, which the test records.
+// layer's command runner, which the test records, after the disks were flushed.
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,13 @@
 #include "graphics/testing/command_recorder.h"
 #include "toolkit/windows/root_window.h"
 #include "wizards/adddisk/add_disk_wizard.h"
+#include "wizards/framework/halt_after_commit.h"
 
 namespace VELMORA_TEST_FILE {
 namespace {
+
+// The halts recorded at each flush of the disks.
+std::vector<size_t> haltsAtFlush;
 
 struct RestartCase {
   const char* name;
@@ -34,9 +38,12 @@ TEST_P(FinishTest, TellsThatTheDiskIsPreparedAndHaltsOnlyWhenARestartIsNeeded) {
     haltsAtBox = grtest::RecordedCommands();
     return 1u;
   };
+  haltsAtFlush.clear();
+  wizards::setDiskFlush([] { haltsAtFlush.push_back(grtest::RecordedCommands().size()); });
   auto* wizard = new FXVAddDiskWizard(da().getRootWindow());
   wizard->create();
   wizard->onFinish();
+  wizards::setDiskFlush(nullptr);
 
   std::u16string expected = CatalogText(FXVAddDiskWizard::PreparedText);
   if (GetParam().halts)
@@ -48,6 +55,8 @@ TEST_P(FinishTest, TellsThatTheDiskIsPreparedAndHaltsOnlyWhenARestartIsNeeded) {
   EXPECT_TRUE(haltsAtBox.empty());
   EXPECT_EQ(grtest::RecordedCommands(),
             GetParam().halts ? std::vector<std::string>{"halt"} : std::vector<std::string>{});
+  EXPECT_EQ(haltsAtFlush, GetParam().halts ? std::vector<size_t>{0} : std::vector<size_t>{})
+      << "flushed once, before the halt";
   wizard->destroy();
   delete wizard;
 }
