@@ -225,12 +225,13 @@ TEST_F(RestoreFlowTest, CancelAfterEachRecordedStepLeavesNothingQueued) {
     int32_t stopAt;
     bool mount;
     bool secondPass;
+    bool queued;
   };
   const Case cases[] = {
-      {"the archive mounted", Wizard::PageSource, true, false},
-      {"a target disk chosen", Wizard::PageOverwrite, false, false},
-      {"the disk's restore built", Wizard::PageMore, false, false},
-      {"mounted, built, and one more", Wizard::PageTargetDisk, true, true},
+      {"the archive mounted", Wizard::PageSource, true, false, true},
+      {"a target disk chosen", Wizard::PageOverwrite, false, false, false},
+      {"the disk's restore built", Wizard::PageMore, false, false, true},
+      {"mounted, built, and one more", Wizard::PageTargetDisk, true, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -255,6 +256,7 @@ TEST_F(RestoreFlowTest, CancelAfterEachRecordedStepLeavesNothingQueued) {
       next();
       ASSERT_NE(page(), at) << "stuck on page " << at;
     }
+    EXPECT_EQ(activeJournal().empty(), !c.queued);
     cancel();
     EXPECT_TRUE(activeJournal().empty());
     EXPECT_EQ(modelShape(), before);
