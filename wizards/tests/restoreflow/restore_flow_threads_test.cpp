@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +19,13 @@
 #include "diskadmin/da_texts.h"
 #include "diskadmin/wizard/da_select_page.h"
 #include "testing/temp_dir.h"
+#include "disk/da_engine.h"
+#include "disk/da_ids.h"
+#include "diskadmin/da_items.h"
+#include "operations/user_operation.h"
+#include "wizards/restore/check_disk_op.h"
+#include "wizards/restore/restore_engine.h"
+#include "wizards/tests/restore/restore_fixture.h"
 #include "disk/da_journal.h"
 #include "wizards/restore/restore_image_wizard.h"
 #include "wizards/tests/restoreflow/restore_flow_fixture.h"
@@ -180,10 +188,24 @@ TEST_F(RestoreFlowTest, OneMoreReturnsToTheSourcePageWithTheSameBrowsers) {
   FXVDaRestoreBrowser* targets = wizard().getTargetBrowser();
   std::unique_ptr<FXVBrowserItem> archiveDisk = archiveDiskItem();
   tickSource(*archiveDisk);
+  {
+    // Ticking the disk ticks its partitions.
+    std::unique_ptr<FXVBrowserIterator> children(sources->createIterator(archiveDisk.get(), 1));
+    ASSERT_TRUE(children != nullptr && children->isValid());
+    int ticked = 0;
+    for (; children->isValid(); children->next())
+      if (children->current()->getKind() >= FXVDaBrowserItem::KindPrimary)
+        ticked += sources->isChecked(children->current()) ? 1 : 0;
+    EXPECT_EQ(ticked, 2);
+  }
   next();
   ASSERT_EQ(page(), Wizard::PageTargetDisk);
   EXPECT_EQ(wizard().exactCopy, 0) << "an archive file is restored with its file systems handled";
   ASSERT_EQ(sources->stack(true).size(), 1u);
+  // Without a current disk the first local disk is made current, whatever its handle.
+  const auto* shownDisk = daItemAs<FXVDaDisk>(targets->getCurrentItem());
+  ASSERT_NE(shownDisk, nullptr);
+  EXPECT_EQ(shownDisk->disk, restore::diskHandle(localDiskItem(1).get()));
   selectTarget(*localDiskItem(1));
   next();
   ASSERT_EQ(page(), Wizard::PageOverwrite);
@@ -212,6 +234,46 @@ TEST_F(RestoreFlowTest, OneMoreReturnsToTheSourcePageWithTheSameBrowsers) {
   back();
   EXPECT_EQ(page(), Wizard::PageNextSource);
   EXPECT_EQ(sources->stack(true).size(), 1u);
+}
+
+// Disk checks chosen for the restored partitions are queued in one group on the way to the
+// summary, and Back from the summary takes that group out again.
+TEST_F(RestoreFlowTest, TheSummaryQueuesTheChosenDiskChecksAndBackTakesThemOut) {
+  walkToSource();
+  ASSERT_FALSE(HasFatalFailure());
+  tickSource(*archiveDiskItem());
+  next();
+  ASSERT_EQ(page(), Wizard::PageTargetDisk);
+  selectTarget(*localDiskItem(1));
+  next();
+  chooseRadio(0);
+  next();
+  ASSERT_EQ(page(), Wizard::PageMore);
+  const JournalEntries built = activeJournal();
+  da_command(da_cmd::kSelectComputer, localComputer);
+  da_command(da_cmd::kSelectNthDisk, 1);
+  da_command(da_cmd::kSelectBySector, restoretest::kFatStart);
+  const intptr_t partition = da_query(da_qry::kPartitionHandle);
+  ASSERT_NE(partition, 0);
+  wizard().checkList = {partition, partition};
+  next();
+  ASSERT_EQ(page(), Wizard::PageSummary);
+  const JournalEntries summary = activeJournal();
+  ASSERT_GT(summary.size(), built.size());
+  int checks = 0;
+  for (int32_t id = 1; id < 64; ++id) {
+    const auto found = DaProcessor::FindUserOperation(id);
+    if (found != DaProcessor::UserOperationsEnd() && dynamic_cast<CheckDiskOp*>(*found) != nullptr)
+      ++checks;
+  }
+  EXPECT_EQ(checks, 2) << "one check per chosen partition";
+  EXPECT_EQ(std::count(summary.begin() + std::ptrdiff_t(built.size()), summary.end(),
+                       std::make_pair(int(da_cmd::kStepMark), summary[built.size()].second)),
+            1)
+      << "one group";
+  back();
+  EXPECT_EQ(page(), Wizard::PageMore);
+  EXPECT_EQ(activeJournal(), built);
 }
 
 // Cancel on any page after a recorded step: the journal is empty and the local disks are as
