@@ -16,6 +16,8 @@
 
 #include "app/browsers/restore_browser.h"
 #include "appframe/wizard/wizard_item_info.h"
+#include "appframe/wizard/wizard_item_kinds.h"
+#include "toolkit/windows/top_window.h"
 #include "diskadmin/da_texts.h"
 #include "diskadmin/wizard/da_select_page.h"
 #include "testing/temp_dir.h"
@@ -77,6 +79,60 @@ TEST_F(RestoreFlowTest, TheFlowTableAloneAndNested) {
     EXPECT_EQ(declares(Wizard::PageSummary), !nested);
     closeWizard();
   }
+}
+
+// Inside an outer wizard's page: the restore starts on the archive page and, with nothing more
+// to restore, hands the outer wizard its next page after the last choice.
+TEST_F(RestoreFlowTest, ANestedWizardRunsFromTheArchivePageToTheLastChoice) {
+  Wizard& nested = openWizard(FXVSubwizardDialog::SubwizardNested);
+  FXVWizardDialog& outer = *outerWizard();
+  auto textPage = [](int32_t id) {
+    FXVWizardItemInfo page;
+    page.id = id;
+    page.items = new FXVWizardVerticalItem(nullptr, nullptr, FXUnicodeString());
+    return page;
+  };
+  outer.appendPage(textPage(1));
+  FXVWizardItemInfo inner;
+  inner.id = 2;
+  inner.kind = FXVWizardItemInfo::KindNested;
+  inner.nestedWizard = &nested;
+  outer.appendPage(inner);
+  outer.appendPage(textPage(3));
+  outer.create();
+  outer.showPlaced(FXTopWindow::PlaceAsIs);
+  turn();
+  ASSERT_EQ(outer.getCurrentPageId(), 1);
+  const auto outerNext = [&] {
+    turn();
+    outer.handle(&outer, fxsel(MsgCommand, FXVWizardDialog::IdNext), nullptr);
+    turn();
+  };
+  outerNext();
+  ASSERT_EQ(outer.getCurrentPageId(), 2);
+  ASSERT_EQ(page(), Wizard::PageArchive);
+  chooseFile(u'F', u"disk.img");
+  outerNext();
+  ASSERT_EQ(page(), Wizard::PageMount);
+  outerNext();
+  ASSERT_EQ(page(), Wizard::PageSource);
+  tickSource(*archiveDiskItem());
+  outerNext();
+  ASSERT_EQ(page(), Wizard::PageTargetDisk);
+  selectTarget(*localDiskItem(1));
+  outerNext();
+  ASSERT_EQ(page(), Wizard::PageOverwrite);
+  chooseRadio(0);
+  outerNext();
+  ASSERT_EQ(page(), Wizard::PageMore);
+  EXPECT_EQ(nested.doneAnswer, 1);
+  outerNext();
+  EXPECT_EQ(page(), Wizard::AfterLast) << "no summary page when nested";
+  EXPECT_EQ(outer.getCurrentPageId(), 3);
+  EXPECT_FALSE(activeJournal().empty()) << "the restore stays queued for the outer wizard";
+  // The outer wizard's cancel is not the restore's: the test takes the queue out itself.
+  nested.handle(&nested, fxsel(MsgCommand, FXVWizardDialog::IdCancel), nullptr);
+  EXPECT_TRUE(activeJournal().empty());
 }
 
 // The letter page and the check page are declared, but no page leads to them, whatever the
