@@ -45,15 +45,15 @@ struct Update {
 TEST(ProgressThrottleTest, ShowsTheEdgesAtOnceAndTheRestOnceAnInterval) {
   FakeClock clock;
   const Update updates[] = {
-      {0, 0, 100, true},                // a step's first update
-      {0, 10, 100, false},              // too soon
+      {0, 0, 100, true},    // a step's first update
+      {0, 10, 100, false},  // too soon
       {kIntervalMs - 1, 20, 100, false},
-      {1, 30, 100, true},               // the interval is over
-      {0, 40, 200, true},               // a new total
+      {1, 30, 100, true},  // the interval is over
+      {0, 40, 200, true},  // a new total
       {0, 50, 200, false},
-      {0, 200, 200, true},              // the step's last update
-      {0, 0, 200, true},                // the next step's first
-      {5, 7, 0, true},                  // no total yet: nothing to hold
+      {0, 200, 200, true},  // the step's last update
+      {0, 0, 200, true},    // the next step's first
+      {5, 7, 0, true},      // no total yet: nothing to hold
   };
   ProgressThrottle throttle;
   for (const Update& u : updates) {
