@@ -182,7 +182,8 @@ class FXVDaApp : public FXVelmoraApp, public DaProcessor::Commit {
   FXWindow* dialogParent();
   void flushDisplay();
   void endOpenBusyLevels();
-  // The operation's progress into the dialog, as it comes: onOperationProgress throttles it.
+  // The operation's progress into the dialog, as it comes (no repaint): onOperationProgress
+  // throttles it.
   void showOperationProgress(uint32_t done, uint32_t total);
 
   // Fields in the order of the data model.

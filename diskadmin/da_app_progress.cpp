@@ -132,6 +132,7 @@ void FXVDaApp::onOperationStep(int32_t code) {
 void FXVDaApp::onOperationProgress(uint32_t done, uint32_t total) {
   if (progressThrottle.admit(done, total)) {
     showOperationProgress(done, total);
+    flushDisplay();
     return;
   }
   holdProgress();
@@ -148,6 +149,7 @@ void FXVDaApp::holdProgress() {
   heldProgressTimer = addTimeout(progressThrottle.heldDueInMs(), this, IdShowHeldProgress);
 }
 
+// On the GUI thread: the loop repaints once the handler returns.
 int32_t FXVDaApp::onShowHeldProgress(FXObject*, uint32_t, void*) {
   heldProgressTimer = FXTimer{};
   uint32_t done = 0;
@@ -176,7 +178,6 @@ void FXVDaApp::showOperationProgress(uint32_t done, uint32_t total) {
           uint32_t(DaProcessor::DescriptionWeightBefore() + share));
     }
   }
-  flushDisplay();
 }
 
 void FXVDaApp::recordError(int32_t, int32_t, int32_t kind, int32_t code, const char* detail,

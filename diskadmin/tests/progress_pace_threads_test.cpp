@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "core/monotonic_clock.h"
@@ -126,6 +128,23 @@ TEST_F(ProgressPaceTest, TheDialogShowsTheEdgesAndTheHeldUpdateWhenItsTimeComes)
   })};
   EXPECT_EQ(da().commit(), 0);
   EXPECT_EQ(seen, (std::vector<uint32_t>{0, 20, 20, 100}));
+}
+
+// The loop's own timer: once the fake clock has passed the interval, the GUI thread shows the
+// held update with no further word from the engine. The worker only waits for that thread's turn.
+TEST_F(ProgressPaceTest, TheLoopsTimerShowsTheHeldUpdate) {
+  uint32_t shown = 0;
+  engine.journal = {entry(12, [&](const EngineHooks& hooks) {
+    hooks.progress(0, 100);
+    hooks.progress(30, 100);
+    nowMs += kIntervalMs;
+    FXVelmoraApp::wakeEventLoop();
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((shown = shownStep()) != 30 && std::chrono::steady_clock::now() < giveUpAt)
+      std::this_thread::yield();
+  })};
+  EXPECT_EQ(da().commit(), 0);
+  EXPECT_EQ(shown, 30u);
 }
 
 // An update held at the end of one step is not shown over the next one.
