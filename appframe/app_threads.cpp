@@ -9,20 +9,28 @@
 #include "core/scoped_mutex.h"
 #include "graphics/event_wait.h"
 
+#include <utility>
+
 namespace {
+
+// Set by callChangedNothing during a worker's call; a nested call keeps its own.
+thread_local bool changedNothing = false;
 
 // Off the GUI thread the function runs holding two levels of the GUI lock: a nested event loop
 // inside it gives one up while it waits and keeps the GUI thread out with the other. The wake at
-// the end lets the GUI thread repaint what the function changed.
+// the end lets the GUI thread repaint what the function changed, unless it changed nothing: a
+// wake for nothing still costs a system call and the GUI thread a turn that takes the lock.
 template <typename Argument>
 int32_t callHoldingGui(const FXVelmoraApp& application, int32_t (*function)(Argument),
                        Argument argument) {
   if (application.isGuiThread()) return function(argument);
   FXVelmoraApp::lockGui();
   FXVelmoraApp::lockGui();
+  const bool outer = std::exchange(changedNothing, false);
   const int32_t answer = function(argument);
+  const bool wake = !std::exchange(changedNothing, outer);
   FXVelmoraApp::unlockGui(false);
-  FXVelmoraApp::unlockGui(true);
+  FXVelmoraApp::unlockGui(wake);
   return answer;
 }
 
@@ -40,6 +48,10 @@ int32_t FXVelmoraApp::callOnGuiThread(int32_t (*function)(void*), void* argument
 
 int32_t FXVelmoraApp::callOnGuiThread(int32_t (*function)(int32_t), int32_t argument) {
   return callHoldingGui(*this, function, argument);
+}
+
+void FXVelmoraApp::callChangedNothing() const {
+  if (!isGuiThread()) changedNothing = true;
 }
 
 void FXVelmoraApp::lockGui() { GrLockGui(); }

@@ -125,6 +125,9 @@ class FXVelmoraApp : public FXApp, public Processor::Progress {
   bool isGuiThread() const;
   int32_t callOnGuiThread(int32_t (*function)(void*), void* argument);
   int32_t callOnGuiThread(int32_t (*function)(int32_t), int32_t argument);
+  // Said by a function that callOnGuiThread runs for a worker when it changed nothing the GUI
+  // thread must see: the call then ends without waking the event loop.
+  void callChangedNothing() const;
   static void lockGui();
   static void unlockGui(bool wake);
   // Runs work with the GUI lock given up as a wait gives it up: for work that waits for another

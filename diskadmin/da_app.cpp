@@ -12,6 +12,7 @@ const FXMapEntry daAppMap[] = {
     fxmapentry<&FXVDaApp::onCmdShowPending>(MsgCommand, FXVDaApp::IdShowPending),
     fxmapentry<&FXVDaApp::onCmdClosePending>(MsgCommand, FXVDaApp::IdClosePending),
     fxmapentry<&FXVDaApp::onChoreRefresh>(MsgChore, FXVDaApp::ChoreRefreshDevices),
+    fxmapentry<&FXVDaApp::onShowHeldProgress>(MsgTimeout, FXVDaApp::IdShowHeldProgress),
 };
 
 constexpr int kSyncEngine = 128;

@@ -17,6 +17,7 @@
 
 #include "appframe/browser/browser.h"
 #include "appframe/velmora_app.h"
+#include "diskadmin/progress_throttle.h"
 #include "operations/da_commit.h"
 #include "toolkit/text/unicode_string.h"
 
@@ -39,6 +40,7 @@ class FXVDaApp : public FXVelmoraApp, public DaProcessor::Commit {
     IdClosePending = 3,
     IdLockDialog = 6,
     ChoreRefreshDevices = 7,
+    IdShowHeldProgress = 8,
   };
 
   FXVDaApp(const FXUnicodeString& applicationName, const FXUnicodeString& vendorName,
@@ -145,6 +147,7 @@ class FXVDaApp : public FXVelmoraApp, public DaProcessor::Commit {
   int32_t onCmdShowPending(FXObject* sender, uint32_t selector, void* data);
   int32_t onCmdClosePending(FXObject* sender, uint32_t selector, void* data);
   int32_t onChoreRefresh(FXObject* sender, uint32_t selector, void* data);
+  int32_t onShowHeldProgress(FXObject* sender, uint32_t selector, void* data);
 
   FXVDaPendingDialog* getPendingDialog() const { return pendingDialog; }
   int32_t getResultWord() const { return resultWord; }
@@ -179,6 +182,9 @@ class FXVDaApp : public FXVelmoraApp, public DaProcessor::Commit {
   FXWindow* dialogParent();
   void flushDisplay();
   void endOpenBusyLevels();
+  // The operation's progress into the dialog, as it comes (no repaint): onOperationProgress
+  // throttles it.
+  void showOperationProgress(uint32_t done, uint32_t total);
 
   // Fields in the order of the data model.
   FXVDaPendingDialog* pendingDialog = nullptr;  // owned
@@ -215,6 +221,11 @@ class FXVDaApp : public FXVelmoraApp, public DaProcessor::Commit {
   bool refreshDeferred = false;
   // Busy levels opened by progress callbacks and not closed yet.
   int32_t openBusyLevels = 0;
+  // The operation's progress shown at the pace of the screen; the timer shows a held update.
+  void holdProgress();
+  void dropHeldProgress();
+  ProgressThrottle progressThrottle;
+  FXTimer heldProgressTimer;
   int32_t waitCursorLevel = 0;
   std::u16string ownerText;
 };

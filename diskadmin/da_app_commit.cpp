@@ -75,6 +75,7 @@ void FXVDaApp::runBesideGui(void (*run)(FXVDaApp&)) {
 
 bool FXVDaApp::prepareOnGuiThread() {
   if (!showPendingDialog()) return false;
+  dropHeldProgress();
   cancelWanted.store(false, std::memory_order_release);
   runBesideGui([](FXVDaApp& application) { application.beginCommit(); });
   resultWord = DaCommitDone;
@@ -119,6 +120,7 @@ bool FXVDaApp::showPendingDialog() {
 }
 
 void FXVDaApp::closePendingDialog() {
+  dropHeldProgress();
   if (pendingDialog == nullptr) return;
   pendingDialog->hideConfirmation();
   endModal(pendingDialog);

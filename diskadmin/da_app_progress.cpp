@@ -104,6 +104,7 @@ void FXVDaApp::attachStepAnimation(FXVProgressRecord& record) {
 }
 
 void FXVDaApp::onOperationStep(int32_t code) {
+  dropHeldProgress();
   if (pendingDialog == nullptr) return;
   const uint32_t totalWeight = DaProcessor::DescriptionTotalWeight();
   if (code == kFinalStep) {
@@ -126,7 +127,45 @@ void FXVDaApp::onOperationStep(int32_t code) {
   flushDisplay();
 }
 
+// The engine reports every chunk it writes, thousands a second: only what the screen can show
+// takes the dialog's setters and a repaint, and the rest leaves the GUI thread asleep.
 void FXVDaApp::onOperationProgress(uint32_t done, uint32_t total) {
+  if (progressThrottle.admit(done, total)) {
+    showOperationProgress(done, total);
+    flushDisplay();
+    return;
+  }
+  holdProgress();
+}
+
+// One timer a held stretch: it shows the newest held update once its interval is over, so the
+// dialog never stays behind when the engine falls silent.
+void FXVDaApp::holdProgress() {
+  if (heldProgressTimer) {
+    callChangedNothing();
+    return;
+  }
+  // The call's closing wake-up lets the GUI thread's wait see the new timer.
+  heldProgressTimer = addTimeout(progressThrottle.heldDueInMs(), this, IdShowHeldProgress);
+}
+
+// On the GUI thread: the loop repaints once the handler returns.
+int32_t FXVDaApp::onShowHeldProgress(FXObject*, uint32_t, void*) {
+  heldProgressTimer = FXTimer{};
+  uint32_t done = 0;
+  uint32_t total = 0;
+  if (progressThrottle.takeHeld(done, total)) showOperationProgress(done, total);
+  return 1;
+}
+
+// A new step or the end of the run: what was held belongs to what came before.
+void FXVDaApp::dropHeldProgress() {
+  if (heldProgressTimer) removeTimeout(heldProgressTimer);
+  heldProgressTimer = FXTimer{};
+  progressThrottle.reset();
+}
+
+void FXVDaApp::showOperationProgress(uint32_t done, uint32_t total) {
   if (pendingDialog != nullptr) {
     pendingDialog->setStateLocked0();
     pendingDialog->setTotalLocked(total);
@@ -139,7 +178,6 @@ void FXVDaApp::onOperationProgress(uint32_t done, uint32_t total) {
           uint32_t(DaProcessor::DescriptionWeightBefore() + share));
     }
   }
-  flushDisplay();
 }
 
 void FXVDaApp::recordError(int32_t, int32_t, int32_t kind, int32_t code, const char* detail,

@@ -438,10 +438,10 @@ void RestoreWizardBesideDirectRestore(benchmark::State& state) {
   state.counters["ratio"] = ratio;
   state.counters["archive"] = double(ground.archiveBytes);
   std::printf(
-      "whole-disk restore of a %.0f MB disk from a %.0f MB archive: wizard %.2f s, direct %.2f s "
-      "(medians of %u), ratio %.3f (goal %.2f: %s); load %.1f -> %.1f\n",
-      megabytes, double(ground.archiveBytes) / 1e6, wizardMedian, directMedian, kRounds, ratio,
-      kGoal, ratio >= kGoal ? "met" : "missed", loadAtStart, loadAtEnd);
+      "whole-disk restore of a %.0f MB disk from a %.0f MB archive: wizard %.1f ms, direct %.1f "
+      "ms (medians of %u), ratio %.3f (goal %.2f: %s); load %.1f -> %.1f\n",
+      megabytes, double(ground.archiveBytes) / 1e6, wizardMedian * 1e3, directMedian * 1e3,
+      kRounds, ratio, kGoal, ratio >= kGoal ? "met" : "missed", loadAtStart, loadAtEnd);
   std::fflush(stdout);
 }
 BENCHMARK(RestoreWizardBesideDirectRestore)->Unit(benchmark::kMillisecond)->Iterations(1);
