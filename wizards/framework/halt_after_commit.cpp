@@ -7,18 +7,20 @@
 #include "toolkit/app/app.h"
 
 namespace wizards {
-namespace {
+namespace halt {
 
 void flushFileSystems() { ::sync(); }
 
 std::atomic<DiskFlush> diskFlush{flushFileSystems};
 
-}  // namespace
+}  // namespace halt
 
-void setDiskFlush(DiskFlush flush) { diskFlush = flush != nullptr ? flush : flushFileSystems; }
+void setDiskFlush(DiskFlush flush) {
+  halt::diskFlush = flush != nullptr ? flush : halt::flushFileSystems;
+}
 
 bool haltAfterCommit(FXApp& application) {
-  diskFlush.load()();
+  halt::diskFlush.load()();
   return application.haltSystem();
 }
 

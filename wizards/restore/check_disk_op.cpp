@@ -5,12 +5,12 @@
 #include "diskadmin/da_app.h"
 #include "operations/engine_seam.h"
 
-namespace {
+namespace check_disk_op {
 
 // Command 24's value that checks the file system of the selected partition.
 constexpr int32_t kCheckFileSystem = 1;
 
-}  // namespace
+}  // namespace check_disk_op
 
 CheckDiskOp::CheckDiskOp(FXVDaApp* app, intptr_t partitionHandle, bool firstOfBatch)
     : application(app), partition(partitionHandle), first(firstOfBatch ? 1 : 0) {}
@@ -29,6 +29,6 @@ bool CheckDiskOp::execute() {
   engine.Command(da_cmd::kSelectPartitionByHandle, partition);
   const auto* text = reinterpret_cast<const char16_t*>(engine.Query(da_qry::kVolumeUsersNext));
   name = FXUnicodeString::fromUtf16(text != nullptr ? text : u"");
-  application->runEngineCommand(da_cmd::kProbeFileSystem, kCheckFileSystem);
+  application->runEngineCommand(da_cmd::kProbeFileSystem, check_disk_op::kCheckFileSystem);
   return true;
 }

@@ -15,7 +15,7 @@
 #include "wizards/restore/restore_engine.h"
 #include "wizards/restore/restore_image_wizard.h"
 
-namespace {
+namespace restore_run {
 
 constexpr uint32_t kInformationBox = 2;
 constexpr uint32_t kWarningBox = 4;
@@ -31,12 +31,12 @@ void disableButton(FXVWizardButton* button) {
   if (button != nullptr) button->disable();
 }
 
-}  // namespace
+}  // namespace restore_run
 
 void FXVRestoreImageWizard::onFinish() {
-  disableButton(getNextButton());
-  disableButton(getBackButton());
-  disableButton(getCancelButton());
+  restore_run::disableButton(getNextButton());
+  restore_run::disableButton(getBackButton());
+  restore_run::disableButton(getCancelButton());
   hide();
   auto* application = dynamic_cast<FXVBackupApp*>(getApp());
   const int32_t result =
@@ -60,13 +60,14 @@ void FXVRestoreImageWizard::onFinish() {
 void FXVRestoreImageWizard::tellRestored(bool reboot) {
   FXVMessageBoxParams box;
   box.parent = finishBoxParent();
-  box.kind = reboot ? kWarningBox : kInformationBox;
+  box.kind = reboot ? restore_run::kWarningBox : restore_run::kInformationBox;
   box.text = diskadmin::catalogue(isBackupPlace() ? RestoredFromSafeholdText : RestoredText);
   // Read before the relabelling, which commits a journal of its own.
   const bool clonedDisk = restore::query(da_qry::kClonedDisk) != 0;
   if (sourceBrowser != nullptr && sourceBrowser->fixSafeholdLabels(targetBrowser))
-    box.text = paragraph(box.text, clonedDisk ? SafeholdRelabelledClonedText : SafeholdRelabelledText);
-  if (reboot) box.text = paragraph(box.text, RestartText);
+    box.text = restore_run::paragraph(
+        box.text, clonedDisk ? SafeholdRelabelledClonedText : SafeholdRelabelledText);
+  if (reboot) box.text = restore_run::paragraph(box.text, RestartText);
   showWizardBox(box);
   if (reboot) wizards::haltAfterCommit(*getApp());
 }

@@ -6,7 +6,7 @@
 #include "operations/partition_texts.h"
 #include "wizards/restore/restore_image_wizard.h"
 
-namespace {
+namespace restore_callback {
 
 // The engine's error codes that name the failing step in the restore's own words.
 constexpr int kFirstWrappedCode = 5;
@@ -21,7 +21,7 @@ Processor::Message question(const FXUnicodeString& text, uint32_t answers) {
   return message;
 }
 
-}  // namespace
+}  // namespace restore_callback
 
 FXVRestoreWizardCallback::FXVRestoreWizardCallback(FXVDaApp* application,
                                                    FXVRestoreImageWizard* owner)
@@ -40,17 +40,17 @@ int FXVRestoreWizardCallback::lockAnswer(int applicationAnswer) {
   if (applicationAnswer != ArchiveVolumeAnswer) return applicationAnswer;
   // The volume the archive is read from cannot be taken from under the restore.
   if (wizard != nullptr && wizard->isArchiveOnVolume())
-    ask(question(diskadmin::catalogue(ArchiveOnVolumeText), NoticeAnswers));
+    ask(restore_callback::question(diskadmin::catalogue(ArchiveOnVolumeText), NoticeAnswers));
   return GiveUpAnswer;
 }
 
 FXUnicodeString FXVRestoreWizardCallback::errorMessage(int code, const char* detail) {
-  if (code == kCode3) return diskadmin::catalogue(ErrorCode3Text);
-  if (code == kCode4) return diskadmin::catalogue(ErrorCode4Text);
+  if (code == restore_callback::kCode3) return diskadmin::catalogue(ErrorCode3Text);
+  if (code == restore_callback::kCode4) return diskadmin::catalogue(ErrorCode4Text);
   Processor::String engineText;
   DaProcessor::ErrorText(engineText, code, detail);
   const FXUnicodeString text = diskadmin::fromProcessorString(engineText);
-  if (code >= kFirstWrappedCode && code <= kLastWrappedCode)
+  if (code >= restore_callback::kFirstWrappedCode && code <= restore_callback::kLastWrappedCode)
     return diskadmin::pattern(EngineErrorPattern, {text});
   return text;
 }
@@ -60,7 +60,8 @@ void FXVRestoreWizardCallback::OnOperationError(int value, int partition, int ki
   // After a cancel the errors of the steps cut short are only recorded.
   if (!Delegate().IsCancelled()) {
     const FXUnicodeString text = errorMessage(code, reinterpret_cast<const char*>(detail));
-    const uint32_t answer = ask(question(text, flag != 0 ? OkCancelAnswers : NoticeAnswers));
+    const uint32_t answer =
+        ask(restore_callback::question(text, flag != 0 ? OkCancelAnswers : NoticeAnswers));
     if (flag != 0 && answer != OkAnswer) Delegate().Cancel();
   }
   FXVDaCallback::OnOperationError(value, partition, kind, code, detail, flag);

@@ -189,9 +189,9 @@ TEST_F(RestoreRunTest, EngineErrorsAreToldInTheRestoresWords) {
     EXPECT_EQ(boxes[0].kind, c.kind);
     EXPECT_EQ(boxes[0].text, c.shown);
     const std::vector<std::pair<int, intptr_t>> sent = engine->commands();
-    const bool cancelled = std::find(sent.begin() + std::ptrdiff_t(sentBefore), sent.end(),
-                                     std::make_pair(int(da_cmd::kCancel), intptr_t(1))) !=
-                           sent.end();
+    const bool cancelled =
+        std::find(sent.begin() + std::ptrdiff_t(sentBefore), sent.end(),
+                  std::make_pair(int(da_cmd::kCancel), intptr_t(1))) != sent.end();
     EXPECT_EQ(cancelled, c.cancels);
   }
   EXPECT_TRUE(grtest::RecordedCommands().empty());
@@ -223,8 +223,9 @@ TEST_F(RestoreRunTest, QueuedChecksCheckTheRestoredPartitionInTheReplay) {
   EXPECT_EQ(da().getResultWord(), DaCommitDone);
   std::vector<std::pair<int, intptr_t>> sent = engine->commands();
   sent.erase(sent.begin(), sent.begin() + std::ptrdiff_t(sentBefore));
-  EXPECT_EQ(std::count(sent.begin(), sent.end(), std::make_pair(int(da_cmd::kCheckpoint), intptr_t(0))),
-            1);
+  EXPECT_EQ(
+      std::count(sent.begin(), sent.end(), std::make_pair(int(da_cmd::kCheckpoint), intptr_t(0))),
+      1);
   int checks = 0;
   for (size_t i = 1; i < sent.size(); ++i) {
     if (sent[i] != std::make_pair(int(da_cmd::kProbeFileSystem), intptr_t(1))) continue;

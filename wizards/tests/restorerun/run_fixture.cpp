@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/browsers/place_items.h"
 #include "app/browsers/restore_browser.h"
 #include "app/browsing/select_drive_browser.h"
 #include "app/files/file_browser_item.h"
-#include "app/browsers/place_items.h"
 #include "disk/da_engine.h"
 #include "disk/da_ids.h"
 #include "diskadmin/da_browser.h"

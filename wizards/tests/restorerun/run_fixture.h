@@ -17,8 +17,8 @@
 
 #include "app/tests/files/files_fixture.h"
 #include "appframe/browser/browser_item.h"
-#include "diskadmin/tests/da_fixture.h"
 #include "disk/tests/image_computer.h"
+#include "diskadmin/tests/da_fixture.h"
 #include "mounting/linux_mount_manager.h"
 #include "operations/tests/forwarding_engine.h"
 #include "wizards/restore/restore_image_wizard.h"
