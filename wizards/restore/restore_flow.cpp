@@ -25,6 +25,7 @@
 #include "toolkit/app/app.h"
 #include "toolkit/windows/window.h"
 #include "wizards/framework/engine_beside_gui.h"
+#include "wizards/restore/check_disk_op.h"
 #include "wizards/restore/restore_engine.h"
 #include "wizards/restore/restore_image_wizard.h"
 #include "wizards/restore/restore_letter_box.h"
@@ -95,9 +96,6 @@ void setRadioEnabled(FXVWizardRadio* radio, bool enabled) {
   if (radio == nullptr || radio->widget == nullptr) return;
   enabled ? radio->enable() : radio->disable();
 }
-
-// Stand-in until the disk-check operation lands: nothing is queued.
-void queueDiskCheck(FXVDaApp*, intptr_t, bool) {}
 
 struct WorkerStep {
   FXVRestoreImageWizard* wizard;
@@ -666,7 +664,8 @@ void FXVRestoreImageWizard::queueDiskChecks() {
   auto* application = dynamic_cast<FXVDaApp*>(getApp());
   bool first = true;
   for (intptr_t partition : checkList) {
-    restore_flow::queueDiskCheck(application, partition, first);
+    // The registry keeps the operation until the engine lets its journal entry go.
+    (new CheckDiskOp(application, partition, first))->Enqueue();
     first = false;
   }
   endKeptSteps();

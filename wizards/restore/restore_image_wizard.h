@@ -24,9 +24,9 @@
 
 class FXVBrowserItem;
 class FXVDaBrowser;
-class FXVDaCallback;
 class FXVDaRestoreBrowser;
 class FXVRestoreLetterBox;
+class FXVRestoreWizardCallback;
 class FXVWizardDAFreeAfter;
 class FXVWizardDAFreeBefore;
 class FXVWizardDANumber;
@@ -205,7 +205,7 @@ class FXVRestoreImageWizard : public FXVArchiveWizard {
   int32_t mountAnswer = 0;
   int32_t checkAnswer = 0;
   std::vector<intptr_t> checkList;
-  std::unique_ptr<FXVDaCallback> callback;
+  std::unique_ptr<FXVRestoreWizardCallback> callback;
 
   // The page steps' inputs that the pages' widgets give: the chosen file-system kind, and the
   // free-before and size spinners' values. Set by the pages, read by the steps.

@@ -10,6 +10,7 @@
 #include "diskadmin/da_texts.h"
 #include "toolkit/app/app.h"
 #include "toolkit/windows/root_window.h"
+#include "wizards/framework/engine_beside_gui.h"
 #include "wizards/framework/halt_after_commit.h"
 #include "wizards/framework/wizard_box.h"
 #include "wizards/restore/restore_engine.h"
@@ -64,7 +65,12 @@ void FXVRestoreImageWizard::tellRestored(bool reboot) {
   box.text = diskadmin::catalogue(isBackupPlace() ? RestoredFromSafeholdText : RestoredText);
   // Read before the relabelling, which commits a journal of its own.
   const bool clonedDisk = restore::query(da_qry::kClonedDisk) != 0;
-  if (sourceBrowser != nullptr && sourceBrowser->fixSafeholdLabels(targetBrowser))
+  // The relabelling commits its own journal, whose callbacks take the engine's callback stack
+  // before the GUI: it runs with the GUI given up.
+  const bool relabelled = sourceBrowser != nullptr && wizards::withEngineBesideGui([this] {
+                            return sourceBrowser->fixSafeholdLabels(targetBrowser);
+                          });
+  if (relabelled)
     box.text = restore_run::paragraph(
         box.text, clonedDisk ? SafeholdRelabelledClonedText : SafeholdRelabelledText);
   if (reboot) box.text = restore_run::paragraph(box.text, RestartText);

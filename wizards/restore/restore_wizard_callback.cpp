@@ -3,6 +3,7 @@
 #include "core/message.h"
 #include "diskadmin/da_app.h"
 #include "diskadmin/da_texts.h"
+#include "operations/engine_seam.h"
 #include "operations/partition_texts.h"
 #include "wizards/restore/restore_image_wizard.h"
 
@@ -58,11 +59,27 @@ FXUnicodeString FXVRestoreWizardCallback::errorMessage(int code, const char* det
 void FXVRestoreWizardCallback::OnOperationError(int value, int partition, int kind, int code,
                                                 intptr_t detail, uint8_t flag) {
   // After a cancel the errors of the steps cut short are only recorded.
-  if (!Delegate().IsCancelled()) {
+  if (!commitCancelled()) {
     const FXUnicodeString text = errorMessage(code, reinterpret_cast<const char*>(detail));
     const uint32_t answer =
         ask(restore_callback::question(text, flag != 0 ? OkCancelAnswers : NoticeAnswers));
-    if (flag != 0 && answer != OkAnswer) Delegate().Cancel();
+    if (flag != 0 && answer != OkAnswer) cancelCommit();
   }
   FXVDaCallback::OnOperationError(value, partition, kind, code, detail, flag);
+}
+
+// The commit's cancel flag and the engine's, read without the commit's lock: its Begin holds
+// that lock while the engine asks callbacks, which wait for the GUI this call holds.
+bool FXVRestoreWizardCallback::commitCancelled() {
+  return (Delegate().Flags() & DaProcessor::kCallbackCancelled) != 0 ||
+         DaProcessor::Engine().Query(da_qry::kCancelRequested) != 0;
+}
+
+// The application's cancel request (engine command 107), for the same reason not the commit's
+// Cancel; the request holds until the replay takes it.
+void FXVRestoreWizardCallback::cancelCommit() {
+  if (getApp() != nullptr)
+    getApp()->requestEngineCancel();
+  else
+    Delegate().Cancel();
 }

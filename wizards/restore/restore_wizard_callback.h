@@ -47,5 +47,8 @@ class FXVRestoreWizardCallback : public FXVDaCallback {
   FXVRestoreImageWizard* getWizard() const { return wizard; }
 
  private:
+  bool commitCancelled();
+  void cancelCommit();
+
   FXVRestoreImageWizard* wizard;  // not owned
 };

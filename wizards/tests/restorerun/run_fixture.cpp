@@ -163,13 +163,19 @@ std::unique_ptr<FXVBrowserItem> RunTest::entryAt(int number, uint32_t start) {
 
 bool RunTest::journalPartitionRestore() {
   wizard->getSourceBrowser()->pushItem(sourceParts[0]->clone(), true);
-  if (!wizard->prepareTargets()) return false;
+  // The wizard's worker steps, on a worker as the pages run them: the engine may ask its
+  // callbacks, which take the GUI after the engine's callback stack.
+  bool prepared = false;
+  onWorker([&] { prepared = wizard->prepareTargets(); });
+  if (!prepared) return false;
   std::unique_ptr<FXVBrowserItem> target = entryAt(1, restoretest::kFatStart);
   if (target == nullptr) return false;
   FXVDaRestoreBrowser* browser = wizard->getTargetBrowser();
   browser->clearItemState(FXVBrowser::SetSelected, false);
   browser->setItemState(FXVBrowser::SetSelected, target.get(), true, false);
-  return wizard->applyTargetChoice();
+  bool chosen = false;
+  onWorker([&] { chosen = wizard->applyTargetChoice(); });
+  return chosen;
 }
 
 std::vector<datest::AskedBox> RunTest::boxesSince(size_t before) {
