@@ -6,12 +6,13 @@ tests' archive maker (medium.py restore-disk), and the wizards' blank 96 MiB dis
 target (medium.py wizard-disks).
 
 A double click on the main window's Restore opens the wizard, and Cancel (Escape) is given on
-each of its pages in turn: the welcome page; the archive page; the archive-as-a-computer page,
-reached by opening the archive disk's drive in the tree, picking the archive and Next; and the
-page that chooses what to restore. Each page is known by a golden of the part of the screen that
-tells it (restore_<name>_32.png); of the last page only its banner is compared. After the
-cancelled walks every disk image is as it was (sha256, read while the guest runs), the exit verb
-ends the program with status 0, and the images are still unchanged.
+each of its pages in turn, the deepest walk first: the welcome page; the archive page; the
+archive-as-a-computer page, reached by opening the archive disk's drive in the tree, picking the
+archive and Next; and the page that chooses what to restore, which must list the archive's two
+partitions. Each page is known by a golden of the part of the screen that tells it
+(restore_<name>_32.png). After the cancelled walks every disk image is as it was (sha256, read
+while the guest runs), the exit verb ends the program with status 0, and the images are still
+unchanged.
 """
 
 import sys
@@ -42,6 +43,8 @@ NEXT_BUTTON = (458, 460)
 MAIN_BOX = (100, 30, 510, 60)
 PAGE_BOX = (102, 80, 506, 55)
 NAME_BOX = (186, 388, 398, 16)
+# The page that chooses what to restore, its list of the archive's partitions included.
+SOURCE_BOX = (102, 80, 506, 170)
 # The middle of the archive's name in the tree, drawn once the drive is open.
 ARCHIVE_TEXT = (172, 199, 40, 8)
 # The pages on which Cancel is given, in the order the wizard shows them.
@@ -60,7 +63,9 @@ class RestoreWizard(unittest.TestCase):
             screen.main_window()
             screen.golden("restore_main", MAIN_BOX)
 
-            for steps in range(len(CANCEL_WALK)):
+            # The deepest walk first: the first wizard of the run lists the archive's
+            # partitions.
+            for steps in reversed(range(len(CANCEL_WALK))):
                 self.open_wizard(screen)
                 if steps >= 1:
                     self.next_page(screen, "archive", "welcome")
@@ -69,6 +74,7 @@ class RestoreWizard(unittest.TestCase):
                     self.next_page(screen, "mount", "archive")
                 if steps >= 3:
                     self.next_page(screen, "source", "mount")
+                    screen.golden("restore_source_list", SOURCE_BOX)
                 screen.keys("esc")
                 screen.golden("restore_main", MAIN_BOX)
             self.assertEqual(disks.sums(), before, "a cancelled wizard changed a disk")
