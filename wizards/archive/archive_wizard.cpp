@@ -17,6 +17,7 @@
 #include "operations/engine_seam.h"
 #include "toolkit/text/catalogue_text.h"
 #include "widgets/dialogs/message_arg.h"
+#include "wizards/framework/engine_beside_gui.h"
 #include "wizards/framework/wizard_box.h"
 
 namespace {
@@ -147,7 +148,10 @@ bool FXVArchiveWizard::openTape(const FXVTapeDriveItem& item) {
   return opened;
 }
 
-void FXVArchiveWizard::showError(const FXUnicodeString& text) { showWizardError(this, text); }
+// A subclass may open archives with the GUI given up: the box's loop needs it held.
+void FXVArchiveWizard::showError(const FXUnicodeString& text) {
+  wizards::withGuiHeld([&] { return showWizardError(this, text); });
+}
 
 bool FXVArchiveWizard::selectArchive() {
   if (session == nullptr) return openArchive() != 0;

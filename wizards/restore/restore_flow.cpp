@@ -127,7 +127,11 @@ class DecisionBusy {
 
 // --- the order of the pages ---
 
-int32_t FXVRestoreImageWizard::nextPageId(int32_t id) { return pageAfter(id); }
+// The hooks read and change the engine with the GUI given up: the engine answers a lock through
+// its callbacks, which take the GUI after the engine's callback stack.
+int32_t FXVRestoreImageWizard::nextPageId(int32_t id) {
+  return wizards::withEngineBesideGui([&] { return pageAfter(id); });
+}
 
 int32_t FXVRestoreImageWizard::pageAfter(int32_t id) {
   switch (id) {
@@ -212,10 +216,12 @@ bool FXVRestoreImageWizard::isFileSystemLocation() const {
 
 // --- leaving a page forward ---
 
-int32_t FXVRestoreImageWizard::canGoForward(int32_t nextId) { return canLeave(nextId); }
+int32_t FXVRestoreImageWizard::canGoForward(int32_t nextId) {
+  restore_flow::DecisionBusy busy(getApp());
+  return wizards::withEngineBesideGui([&] { return canLeave(nextId); });
+}
 
 int32_t FXVRestoreImageWizard::canLeave(int32_t nextId) {
-  restore_flow::DecisionBusy busy(getApp());
   const int32_t left = leaveCurrentPage(nextId);
   if (left != 1) return left;
   return enterNextPage(nextId);
@@ -335,19 +341,24 @@ int32_t FXVRestoreImageWizard::countBeforeMount() {
 bool FXVRestoreImageWizard::runOnWorker(bool (FXVRestoreImageWizard::*step)()) {
   restore_flow::WorkerStep run{this, step};
   auto* application = dynamic_cast<FXVelmoraApp*>(getApp());
-  restore_flow::DecisionBusy busy(getApp());
   if (application == nullptr || !application->isGuiThread())
     return restore_flow::runWorkerStep(&run) != 0;
-  return application->runInWorkerThread(restore_flow::runWorkerStep, &run) != 0;
+  // The wait's nested loop hands the GUI to the worker's calls: it must hold it.
+  return wizards::withGuiHeld([&] {
+    restore_flow::DecisionBusy busy(application);
+    return application->runInWorkerThread(restore_flow::runWorkerStep, &run) != 0;
+  });
 }
 
 // --- going back ---
 
 bool FXVRestoreImageWizard::canGoBack(int32_t targetId) {
   restore_flow::DecisionBusy busy(getApp());
-  goBackFrom(currentPageId);
-  goBackTo(targetId);
-  return true;
+  return wizards::withEngineBesideGui([&] {
+    goBackFrom(currentPageId);
+    goBackTo(targetId);
+    return true;
+  });
 }
 
 void FXVRestoreImageWizard::goBackFrom(int32_t page) {
@@ -455,7 +466,10 @@ void FXVRestoreImageWizard::goBackTo(int32_t page) {
 
 void FXVRestoreImageWizard::onEnterPage(int32_t id) {
   FXVArchiveWizard::onEnterPage(id);
-  beforePageShown(id);
+  wizards::withEngineBesideGui([&] {
+    beforePageShown(id);
+    return true;
+  });
 }
 
 void FXVRestoreImageWizard::beforePageShown(int32_t id) {
@@ -530,7 +544,10 @@ void FXVRestoreImageWizard::offerSourceDisks() {
 
 void FXVRestoreImageWizard::onPageShown(int32_t id) {
   FXVArchiveWizard::onPageShown(id);
-  afterPageShown(id);
+  wizards::withEngineBesideGui([&] {
+    afterPageShown(id);
+    return true;
+  });
 }
 
 void FXVRestoreImageWizard::afterPageShown(int32_t id) {
@@ -603,7 +620,7 @@ void FXVRestoreImageWizard::enablePartitionKinds() {
 }
 
 int32_t FXVRestoreImageWizard::onPageUpdate(FXObject* sender, int32_t pageId, void* data) {
-  return updateControl(sender, pageId, data);
+  return wizards::withEngineBesideGui([&] { return updateControl(sender, pageId, data); });
 }
 
 int32_t FXVRestoreImageWizard::updateControl(FXObject* control, int32_t pageId, void* subitem) {

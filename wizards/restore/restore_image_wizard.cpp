@@ -21,6 +21,7 @@
 #include "operations/callback.h"
 #include "widgets/dialogs/message_arg.h"
 #include "wizards/art/wizard_art.h"
+#include "wizards/framework/engine_beside_gui.h"
 #include "wizards/framework/wizard_box.h"
 #include "wizards/mover/resize_partition_info.h"
 #include "wizards/restore/restore_engine.h"
@@ -125,7 +126,9 @@ void FXVRestoreImageWizard::makeBrowsers() {
 bool FXVRestoreImageWizard::ensureEngine() {
   if (engineReady == 0) {
     auto* application = dynamic_cast<FXVDaApp*>(getApp());
-    if (application == nullptr || !application->openComputerWithProgress(kAttachFlags))
+    // The attach waits for its worker in a nested loop, which needs the GUI held.
+    if (application == nullptr ||
+        !wizards::withGuiHeld([&] { return application->openComputerWithProgress(kAttachFlags); }))
       return false;
     engineReady = 1;
     if (callback) DaProcessor::PushCallback(callback.get());
@@ -139,7 +142,13 @@ bool FXVRestoreImageWizard::ensureEngine() {
 }
 
 int32_t FXVRestoreImageWizard::onCancel(FXObject* sender, uint32_t selector, void* data) {
-  if (engineReady != 0) da_set_undo_position(false, true, 0);
+  if (engineReady != 0) {
+    // The undo gives the locks back through the engine's callbacks: not with the GUI held.
+    wizards::withEngineBesideGui([] {
+      da_set_undo_position(false, true, 0);
+      return true;
+    });
+  }
   return onCmdCancel(sender, selector, data);
 }
 
@@ -152,7 +161,7 @@ uint32_t FXVRestoreImageWizard::askUser(uint32_t kind, const FXUnicodeString& te
   request.kind = kind;
   request.text = text;
   request.buttons = buttons;
-  return showWizardBox(request);
+  return wizards::withGuiHeld([&] { return showWizardBox(request); });
 }
 
 FXVBrowserItem* FXVRestoreImageWizard::sourceTop() const {

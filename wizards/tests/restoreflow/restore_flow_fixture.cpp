@@ -105,7 +105,8 @@ FXVRestoreImageWizard& FlowTest::openWizard(uint32_t flags) {
   FXWindow* owner = da().getRootWindow();
   if ((flags & FXVSubwizardDialog::SubwizardNested) != 0) {
     outer = std::make_unique<FXVWizardDialog>(owner, FXUnicodeString(), nullptr, nullptr, nullptr,
-                                              FXUnicodeString(), FXUnicodeString(), 0u);
+                                              FXUnicodeString(), FXUnicodeString(),
+                                              FXVSubwizardDialog::StyleWithoutHelp);
     wizard_ = std::make_unique<FXVRestoreImageWizard>(outer.get(), flags);
     wizard_->create();
     return *wizard_;
@@ -140,7 +141,11 @@ void FlowTest::settleTrees() {
       self(self, child);
     }
   };
-  if (wizard_ != nullptr) walk(walk, wizard_.get());
+  // A nested wizard shows its pages in the outer wizard's window.
+  if (outer != nullptr)
+    walk(walk, outer.get());
+  else if (wizard_ != nullptr)
+    walk(walk, wizard_.get());
   for (int round = 0; round < 1000; ++round) {
     bool idle = true;
     for (FXVTreeList::_taskManager* manager : managers) {

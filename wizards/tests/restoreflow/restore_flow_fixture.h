@@ -46,6 +46,8 @@ class FlowTest : public datest::DaAppTest {
   FXVRestoreImageWizard& openWizard(uint32_t flags = 0);
   void closeWizard();
   FXVRestoreImageWizard& wizard() { return *wizard_; }
+  // The wizard a nested one runs in (with its buttons), null otherwise.
+  FXVWizardDialog* outerWizard() const { return outer.get(); }
   int32_t page() const;
   void next();
   void back();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,9 +16,18 @@
 
 #include "app/browsers/restore_browser.h"
 #include "appframe/wizard/wizard_item_info.h"
+#include "appframe/wizard/wizard_item_kinds.h"
+#include "toolkit/windows/top_window.h"
 #include "diskadmin/da_texts.h"
 #include "diskadmin/wizard/da_select_page.h"
 #include "testing/temp_dir.h"
+#include "disk/da_engine.h"
+#include "disk/da_ids.h"
+#include "diskadmin/da_items.h"
+#include "operations/user_operation.h"
+#include "wizards/restore/check_disk_op.h"
+#include "wizards/restore/restore_engine.h"
+#include "wizards/tests/restore/restore_fixture.h"
 #include "disk/da_journal.h"
 #include "wizards/restore/restore_image_wizard.h"
 #include "wizards/tests/restoreflow/restore_flow_fixture.h"
@@ -69,6 +79,60 @@ TEST_F(RestoreFlowTest, TheFlowTableAloneAndNested) {
     EXPECT_EQ(declares(Wizard::PageSummary), !nested);
     closeWizard();
   }
+}
+
+// Inside an outer wizard's page: the restore starts on the archive page and, with nothing more
+// to restore, hands the outer wizard its next page after the last choice.
+TEST_F(RestoreFlowTest, ANestedWizardRunsFromTheArchivePageToTheLastChoice) {
+  Wizard& nested = openWizard(FXVSubwizardDialog::SubwizardNested);
+  FXVWizardDialog& outer = *outerWizard();
+  auto textPage = [](int32_t id) {
+    FXVWizardItemInfo page;
+    page.id = id;
+    page.items = new FXVWizardVerticalItem(nullptr, nullptr, FXUnicodeString());
+    return page;
+  };
+  outer.appendPage(textPage(1));
+  FXVWizardItemInfo inner;
+  inner.id = 2;
+  inner.kind = FXVWizardItemInfo::KindNested;
+  inner.nestedWizard = &nested;
+  outer.appendPage(inner);
+  outer.appendPage(textPage(3));
+  outer.create();
+  outer.showPlaced(FXTopWindow::PlaceAsIs);
+  turn();
+  ASSERT_EQ(outer.getCurrentPageId(), 1);
+  const auto outerNext = [&] {
+    turn();
+    outer.handle(&outer, fxsel(MsgCommand, FXVWizardDialog::IdNext), nullptr);
+    turn();
+  };
+  outerNext();
+  ASSERT_EQ(outer.getCurrentPageId(), 2);
+  ASSERT_EQ(page(), Wizard::PageArchive);
+  chooseFile(u'F', u"disk.img");
+  outerNext();
+  ASSERT_EQ(page(), Wizard::PageMount);
+  outerNext();
+  ASSERT_EQ(page(), Wizard::PageSource);
+  tickSource(*archiveDiskItem());
+  outerNext();
+  ASSERT_EQ(page(), Wizard::PageTargetDisk);
+  selectTarget(*localDiskItem(1));
+  outerNext();
+  ASSERT_EQ(page(), Wizard::PageOverwrite);
+  chooseRadio(0);
+  outerNext();
+  ASSERT_EQ(page(), Wizard::PageMore);
+  EXPECT_EQ(nested.doneAnswer, 1);
+  outerNext();
+  EXPECT_EQ(page(), Wizard::AfterLast) << "no summary page when nested";
+  EXPECT_EQ(outer.getCurrentPageId(), 3);
+  EXPECT_FALSE(activeJournal().empty()) << "the restore stays queued for the outer wizard";
+  // The outer wizard's cancel is not the restore's: the test takes the queue out itself.
+  nested.handle(&nested, fxsel(MsgCommand, FXVWizardDialog::IdCancel), nullptr);
+  EXPECT_TRUE(activeJournal().empty());
 }
 
 // The letter page and the check page are declared, but no page leads to them, whatever the
@@ -180,10 +244,24 @@ TEST_F(RestoreFlowTest, OneMoreReturnsToTheSourcePageWithTheSameBrowsers) {
   FXVDaRestoreBrowser* targets = wizard().getTargetBrowser();
   std::unique_ptr<FXVBrowserItem> archiveDisk = archiveDiskItem();
   tickSource(*archiveDisk);
+  {
+    // Ticking the disk ticks its partitions.
+    std::unique_ptr<FXVBrowserIterator> children(sources->createIterator(archiveDisk.get(), 1));
+    ASSERT_TRUE(children != nullptr && children->isValid());
+    int ticked = 0;
+    for (; children->isValid(); children->next())
+      if (children->current()->getKind() >= FXVDaBrowserItem::KindPrimary)
+        ticked += sources->isChecked(children->current()) ? 1 : 0;
+    EXPECT_EQ(ticked, 2);
+  }
   next();
   ASSERT_EQ(page(), Wizard::PageTargetDisk);
   EXPECT_EQ(wizard().exactCopy, 0) << "an archive file is restored with its file systems handled";
   ASSERT_EQ(sources->stack(true).size(), 1u);
+  // Without a current disk the first local disk is made current, whatever its handle.
+  const auto* shownDisk = daItemAs<FXVDaDisk>(targets->getCurrentItem());
+  ASSERT_NE(shownDisk, nullptr);
+  EXPECT_EQ(shownDisk->disk, restore::diskHandle(localDiskItem(1).get()));
   selectTarget(*localDiskItem(1));
   next();
   ASSERT_EQ(page(), Wizard::PageOverwrite);
@@ -212,6 +290,46 @@ TEST_F(RestoreFlowTest, OneMoreReturnsToTheSourcePageWithTheSameBrowsers) {
   back();
   EXPECT_EQ(page(), Wizard::PageNextSource);
   EXPECT_EQ(sources->stack(true).size(), 1u);
+}
+
+// Disk checks chosen for the restored partitions are queued in one group on the way to the
+// summary, and Back from the summary takes that group out again.
+TEST_F(RestoreFlowTest, TheSummaryQueuesTheChosenDiskChecksAndBackTakesThemOut) {
+  walkToSource();
+  ASSERT_FALSE(HasFatalFailure());
+  tickSource(*archiveDiskItem());
+  next();
+  ASSERT_EQ(page(), Wizard::PageTargetDisk);
+  selectTarget(*localDiskItem(1));
+  next();
+  chooseRadio(0);
+  next();
+  ASSERT_EQ(page(), Wizard::PageMore);
+  const JournalEntries built = activeJournal();
+  da_command(da_cmd::kSelectComputer, localComputer);
+  da_command(da_cmd::kSelectNthDisk, 1);
+  da_command(da_cmd::kSelectBySector, restoretest::kFatStart);
+  const intptr_t partition = da_query(da_qry::kPartitionHandle);
+  ASSERT_NE(partition, 0);
+  wizard().checkList = {partition, partition};
+  next();
+  ASSERT_EQ(page(), Wizard::PageSummary);
+  const JournalEntries summary = activeJournal();
+  ASSERT_GT(summary.size(), built.size());
+  int checks = 0;
+  for (int32_t id = 1; id < 64; ++id) {
+    const auto found = DaProcessor::FindUserOperation(id);
+    if (found != DaProcessor::UserOperationsEnd() && dynamic_cast<CheckDiskOp*>(*found) != nullptr)
+      ++checks;
+  }
+  EXPECT_EQ(checks, 2) << "one check per chosen partition";
+  EXPECT_EQ(std::count(summary.begin() + std::ptrdiff_t(built.size()), summary.end(),
+                       std::make_pair(int(da_cmd::kStepMark), summary[built.size()].second)),
+            1)
+      << "one group";
+  back();
+  EXPECT_EQ(page(), Wizard::PageMore);
+  EXPECT_EQ(activeJournal(), built);
 }
 
 // Cancel on any page after a recorded step: the journal is empty and the local disks are as
