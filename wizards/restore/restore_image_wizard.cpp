@@ -135,9 +135,11 @@ bool FXVRestoreImageWizard::ensureEngine() {
   }
   command(da_cmd::kSelectLocalComputer, 0);
   // The first wizard of a run makes its browsers before the computer is attached: without a
-  // root they would list nothing.
-  for (FXVDaRestoreBrowser* browser : {sourceBrowser, targetBrowser})
-    if (browser != nullptr) browser->rootAtCurrentComputer();
+  // root they would list nothing. Taking one refreshes their views, which needs the GUI.
+  wizards::withGuiHeld([this] {
+    for (FXVDaRestoreBrowser* browser : {sourceBrowser, targetBrowser})
+      if (browser != nullptr) browser->rootAtCurrentComputer();
+  });
   return true;
 }
 
