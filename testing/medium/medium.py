@@ -8,6 +8,9 @@
                                         make the file dialog's disk with the project's tools
   medium.py wizard-disks --out DIR --fsproc P
                                         make the wizards' disks: archives to check, a blank target
+  medium.py restore-disk --out DIR --maker P
+                                        make the restore wizard's archive disk: the archive of
+                                        the partitioned sample disk, written by the maker P
   medium.py boot --initramfs F [--profile 32] [--disk IMAGE:INTERFACE[:SECTOR] ...]
                  [--module M ...] [--gpm] [--timeout S] [--arg A ...]
                                         boot an initramfs and exit with the payload's status
@@ -165,6 +168,9 @@ def main(argv=None):
     wizard_disks = commands.add_parser("wizard-disks")
     wizard_disks.add_argument("--out", required=True)
     wizard_disks.add_argument("--fsproc", required=True)
+    restore_disk = commands.add_parser("restore-disk")
+    restore_disk.add_argument("--out", required=True)
+    restore_disk.add_argument("--maker", required=True)
     boot = commands.add_parser("boot")
     boot.add_argument("--initramfs", required=True)
     boot.add_argument("--profile", choices=sorted(PROFILES), default="32")
@@ -200,6 +206,8 @@ def main(argv=None):
         elif args.command == "wizard-disks":
             sample_disks.make_check_disk(args.out, args.fsproc)
             sample_disks.make_add_disk_blank(args.out)
+        elif args.command == "restore-disk":
+            sample_disks.make_restore_disk(args.out, args.maker)
         elif args.command == "boot":
             return _boot(args)
         elif args.command == "startup":

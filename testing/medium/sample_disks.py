@@ -71,6 +71,16 @@ def damaged_archive():
 # data chunks fill most of the archive and its middle byte lies inside one.
 CHECKED_FILE_BYTES = 300000
 CHECKED_SEED = 112
+# The restore wizard's archive disk: one FAT32 partition holding the archive of the whole
+# partitioned sample disk (its table and both partitions), written on the host by the restore
+# tests' archive maker, which backs the disk up through the engine as the program does.
+RESTORE_DISK = "restore-archive-48m.img"
+RESTORE_FAT32_PART = (2048, 36 * MIB // SECTOR, "c")
+
+
+def restore_archive():
+    return "whole" + archive_extension()
+
 # The add-disk wizard's target: a blank disk with an empty DOS table.
 ADD_DISK_BLANK = "blank-96m.img"
 ADD_DISK_BYTES = 96 * MIB
@@ -248,6 +258,30 @@ def make_check_disk(out_dir, fsproc):
         fat32 = _fat32(work, "fat32.img", CHECK_FAT32_PART, "ARCHIVES")
         _run(["mcopy", "-i", str(fat32), str(good), str(damaged), "::/"], env=_mtools_env())
         _place(path, CHECK_FAT32_PART, fat32)
+    return path
+
+
+def make_restore_disk(out_dir, maker):
+    """Makes the restore wizard's archive disk in out_dir from the partitioned sample disk there
+    (medium.py disks) and returns its path."""
+    out = Path(out_dir)
+    source = out / PARTITIONED
+    if not source.exists():
+        raise DiskError(f"{source} is missing: make the sample disks first")
+    path = out / RESTORE_DISK
+    _blank(path, 48 * MIB)
+    start, size, kind = RESTORE_FAT32_PART
+    _run(["sfdisk", "--no-reread", "--no-tell-kernel", str(path)],
+         input=f"label: dos\nlabel-id: 0x564d5252\nstart={start}, size={size}, type={kind}\n")
+    with tempfile.TemporaryDirectory(dir=out) as work:
+        archive = Path(work) / "archive"
+        _run([str(maker), str(source), str(archive), restore_archive()])
+        files = sorted(archive.iterdir())
+        if not files:
+            raise DiskError(f"{maker} wrote no archive")
+        fat32 = _fat32(work, "fat32.img", RESTORE_FAT32_PART, "ARCHIVES")
+        _run(["mcopy", "-i", str(fat32), *map(str, files), "::/"], env=_mtools_env())
+        _place(path, RESTORE_FAT32_PART, fat32)
     return path
 
 

@@ -134,6 +134,12 @@ bool FXVRestoreImageWizard::ensureEngine() {
     if (callback) DaProcessor::PushCallback(callback.get());
   }
   command(da_cmd::kSelectLocalComputer, 0);
+  // The first wizard of a run makes its browsers before the computer is attached: without a
+  // root they would list nothing. Taking one refreshes their views, which needs the GUI.
+  wizards::withGuiHeld([this] {
+    for (FXVDaRestoreBrowser* browser : {sourceBrowser, targetBrowser})
+      if (browser != nullptr) browser->rootAtCurrentComputer();
+  });
   return true;
 }
 

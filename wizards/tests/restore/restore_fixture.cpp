@@ -105,6 +105,11 @@ const std::string& SourceImage() {
 }
 
 void WriteArchiveFile(const std::string& folder, const std::u16string& name) {
+  WriteDiskArchive(SourceImage(), SourceTable(), kSourceSectors, folder, name);
+}
+
+void WriteDiskArchive(const std::string& image, const std::string& table, uint32_t sectors,
+                      const std::string& folder, const std::u16string& name) {
   std::filesystem::create_directories(folder);
   posix_dir directory(folder);
   std::unique_ptr<BackupImageBuilder> builder;
@@ -116,9 +121,8 @@ void WriteArchiveFile(const std::string& folder, const std::u16string& name) {
   // The engine's backup of the whole disk: the archive keeps its table and each partition
   // through its file-system processor.
   RegisterFSProcessors();
-  std::string image = SourceImage();
   dtest::ImageComputer computer(dtest::ImageComputer::kLocal);
-  vtest::FileDisk* disk = computer.AddDisk(SourceTable(), 0x5eed0100, 0x80, kSourceSectors);
+  vtest::FileDisk* disk = computer.AddDisk(table, 0x5eed0100, 0x80, sectors);
   ASSERT_NE(disk, nullptr);
   std::filesystem::copy_file(image, computer.image(0),
                              std::filesystem::copy_options::overwrite_existing);

@@ -45,6 +45,10 @@ bool HaveTools();
 const std::string& SourceImage();
 // Writes the archive of the source disk into the folder under the name.
 void WriteArchiveFile(const std::string& folder, const std::u16string& name);
+// Writes the engine's archive of a whole disk image (its table and each partition) into the
+// folder under the name; table is the sfdisk script the image's disk is first made with.
+void WriteDiskArchive(const std::string& image, const std::string& table, uint32_t sectors,
+                      const std::string& folder, const std::u16string& name);
 // The local computer of the four target disks; the engine refreshed.
 void MakeTargetComputer(std::optional<dtest::ImageComputer>& computer);
 // The local computer of the round trip's two disks; the engine refreshed.
