@@ -93,7 +93,10 @@ TEST(MessageCatalogue, GeneratedCatalogueCarriesTheSourceTexts) {
   EXPECT_EQ(CatalogNumber(), 1);
   // Slots without a text share one empty text; 8-bit slots are not read as UTF-16.
   EXPECT_EQ(Text(kCatalogSlots - 1), u"");
-  EXPECT_EQ(CatalogText(2100), CatalogText(kCatalogSlots - 1));
+  int emptySlot = 1;
+  while (emptySlot < kCatalogSlots - 1 && !Text(emptySlot).empty()) ++emptySlot;
+  ASSERT_LT(emptySlot, kCatalogSlots - 1);
+  EXPECT_EQ(CatalogText(emptySlot), CatalogText(kCatalogSlots - 1));
   EXPECT_EQ(CatalogText(kPrimaryCodePageSlot), nullptr);
   EXPECT_EQ(CatalogText8(0), nullptr);
   EXPECT_EQ(CatalogText(kCatalogSlots), nullptr);
