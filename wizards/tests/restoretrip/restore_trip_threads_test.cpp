@@ -305,7 +305,7 @@ TEST_F(RestoreTripTest, OnePartitionIntoTheFreeRoomOfAnotherDisk) {
   // 14 takes the place and size the engine offers. The engine may ask its callback while it takes
   // the locks of these steps, and the callback takes the GUI lock after the callback stack's: the
   // steps run on a worker, so that this thread never holds the GUI lock when it takes the
-  // callback stack's.
+  // callback stack's. The flow itself is asked on this thread, as the dialog asks it.
   wizard->partitionKindChoice = 0;
   std::vector<int32_t> pages;
   bool taken = true;
@@ -313,20 +313,28 @@ TEST_F(RestoreTripTest, OnePartitionIntoTheFreeRoomOfAnotherDisk) {
     if (da_query(da_qry::kOneKindOnly) == 0) da_command(da_cmd::kWantPrimary, record.primary);
     if (record.active != 0) da_command(da_cmd::kSetActive, 0);
     taken = wizard->applyPartitionKind();
-    pages.push_back(wizard->nextPageId(Wizard::PagePartitionKind));
-    if (taken && pages.back() == Wizard::PageFileSystem) {
+  });
+  ASSERT_TRUE(taken);
+  pages.push_back(wizard->nextPageId(Wizard::PagePartitionKind));
+  if (pages.back() == Wizard::PageFileSystem) {
+    onWorker([&] {
       da_command(da_cmd::kFsType, record.fsKind);
       wizard->chosenFsKind = record.fsKind;
       taken = wizard->applyFileSystemChoice();
-      pages.push_back(wizard->nextPageId(Wizard::PageFileSystem));
-    }
-    if (!taken || pages.back() != Wizard::PageSize) return;
-    da_command(da_cmd::kRecord, 1);
-    wizard->chosenFreeBefore = record.freeBefore;
-    wizard->chosenSize = record.size;
-    taken = wizard->applyResize();
+    });
+    ASSERT_TRUE(taken);
+    pages.push_back(wizard->nextPageId(Wizard::PageFileSystem));
+  }
+  if (pages.back() == Wizard::PageSize) {
+    onWorker([&] {
+      da_command(da_cmd::kRecord, 1);
+      wizard->chosenFreeBefore = record.freeBefore;
+      wizard->chosenSize = record.size;
+      taken = wizard->applyResize();
+    });
+    ASSERT_TRUE(taken);
     pages.push_back(wizard->nextPageId(Wizard::PageSize));
-  });
+  }
   ASSERT_TRUE(taken);
   ASSERT_FALSE(pages.empty());
   EXPECT_EQ(pages.back(), Wizard::PageMore);
