@@ -23,6 +23,7 @@
 #include "diskadmin/tests/wizard/select_page_fixture.h"
 #include "diskadmin/wizard/da_select_page.h"
 #include "widgets/elements/icon_group.h"
+#include "graphics/testing/headless_screen.h"
 #include "testing/temp_dir.h"
 #include "toolkit/layout/packer.h"
 #include "disk/da_engine.h"
@@ -319,6 +320,26 @@ TEST_F(RestoreFlowTest, TheDiskHeadersBoxTicksTheWholeDiskAndNextGoesToTheTarget
   const FXVRect box = header->getCheckRect();
   FXVPoint middle{box.x + box.w / 2, box.y + box.h / 2};
   header->toWindow(middle);
+  // The rows as drawn: their ticks follow the disk's without a notice of their own.
+  const auto drawnRows = [&] {
+    turn();
+    const std::unique_ptr<grtest::OwnedImage> screen = grtest::HeadlessScreenImage();
+    std::vector<uint8_t> pixels;
+    for (FXVTerminal* row : header->getElements()) {
+      FXVPoint corner{0, 0};
+      row->toWindow(corner);
+      int16_t x = int16_t(corner.x), y = int16_t(corner.y);
+      list.translateToScreen(x, y);
+      const size_t pixel = screen->image.bytesPerPixel;
+      for (int32_t line = y; line < y + row->getHeight(); ++line)
+        pixels.insert(pixels.end(),
+                      screen->image.pixels + (size_t(line) * screen->image.width + x) * pixel,
+                      screen->image.pixels +
+                          (size_t(line) * screen->image.width + x + row->getWidth()) * pixel);
+    }
+    return pixels;
+  };
+  const std::vector<uint8_t> unticked = drawnRows();
   struct Step {
     bool ticked;
     int32_t boxState;
@@ -330,6 +351,7 @@ TEST_F(RestoreFlowTest, TheDiskHeadersBoxTicksTheWholeDiskAndNextGoesToTheTarget
     for (FXVTerminal* row : header->getElements())
       EXPECT_EQ(list.isElementChecked(row), step.ticked);
     EXPECT_EQ(header->getCheckState(), step.boxState);
+    EXPECT_EQ(drawnRows() != unticked, step.ticked) << "the rows' boxes as drawn";
     EXPECT_EQ(nextEnabled(), step.ticked);
   }
   clickAt(list, int16_t(middle.x), int16_t(middle.y));
