@@ -106,6 +106,9 @@ void FXVBrowserView::update(uint32_t mask) {
       updateGroup(static_cast<FXVBrowserViewGroup*>(focus));
     FXWindow::update();
   }
+  // Checks set without a notice per item (a disk's partitions following the disk) show only
+  // when the view is painted anew.
+  if (mask & FXVBrowser::ChangeChecks) FXWindow::update();
 }
 
 void FXVBrowserView::createNewElements() {

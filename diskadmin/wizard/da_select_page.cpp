@@ -132,6 +132,7 @@ uint32_t FXVWizardDaSelectPage::listOptionsFor(uint32_t pageOptions) {
     list |= kSelectListWideBit;
     if (pageOptions & OptionListDetails) list |= kSelectListDetailsBit;
   }
+  if (pageOptions & OptionGroupByDisk) list |= FXVDaListView::GroupByDisk;
   return list;
 }
 

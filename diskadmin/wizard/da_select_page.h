@@ -31,6 +31,9 @@ class FXVWizardDaSelectPage : public FXVWizardPage {
     OptionGraph = 0x2,       // bar graph and legend instead of the list and its tool bar
     OptionListWide = 0x4,    // list options 0x84000C00
     OptionListDetails = 0x8,  // with OptionListWide: list options 0x84800C00
+    // The list groups partitions under their disks; with OptionListWide each disk's header has
+    // a check box that ticks the disk itself, so that a whole disk can be picked.
+    OptionGroupByDisk = 0x20,
   };
   // The change notice the page takes from its browser: type 38, id 0.
   static constexpr uint32_t IdBrowserChange = 0;

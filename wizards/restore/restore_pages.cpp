@@ -44,7 +44,10 @@ constexpr uint32_t kSummaryFlags = 17;
 constexpr uint32_t kDescriptionOptions = 15363;
 constexpr uint32_t kFilePageOptions = 1545;
 constexpr uint32_t kPasswordFlags = 1;
-constexpr uint32_t kSelectOptions = 4;
+// The source pages group the partitions under their disks, whose check boxes pick a whole disk:
+// without them the whole-disk restore could not be chosen.
+constexpr uint32_t kSelectOptions =
+    FXVWizardDaSelectPage::OptionListWide | FXVWizardDaSelectPage::OptionGroupByDisk;
 constexpr uint32_t kTargetSelectOptions = 0;
 constexpr uint32_t kListLayout = 3075;
 constexpr uint32_t kFill = 3072;

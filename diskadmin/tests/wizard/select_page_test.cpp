@@ -68,7 +68,9 @@ TEST_F(SelectPageTest, ListOptionsFollowThePageOptions) {
     uint32_t page;
     uint32_t list;
   } cases[] = {{0, 0x80000C00}, {1, 0x80000C00}, {4, 0x84000C00}, {8, 0x80000C00},
-               {12, 0x84800C00}, {21, 0x84000C00}, {29, 0x84800C00}};
+               {12, 0x84800C00}, {21, 0x84000C00}, {29, 0x84800C00},
+               // Grouped under the disks, whose headers then carry check boxes.
+               {0x20, 0x82000C00}, {0x24, 0x86000C00}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.page);
     EXPECT_EQ(Page::listOptionsFor(c.page), c.list);

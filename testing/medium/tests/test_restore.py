@@ -9,12 +9,20 @@ A double click on the main window's Restore opens the wizard, and Cancel (Escape
 each of its pages in turn, the deepest walk first: the welcome page; the archive page; the
 archive-as-a-computer page, reached by opening the archive disk's drive in the tree, picking the
 archive and Next; and the page that chooses what to restore, which must list the archive's two
-partitions. Each page is known by a golden of the part of the screen that tells it
-(restore_<name>_32.png). After the cancelled walks every disk image is as it was (sha256, read
-while the guest runs), the exit verb ends the program with status 0, and the images are still
-unchanged.
+partitions, grouped under their disk. Each page is known by a golden of the part of the screen
+that tells it (restore_<name>_32.png). After the cancelled walks every disk image is as it was
+(sha256, read while the guest runs).
+
+Then the whole disk is restored: the disk header's box on the source page ticks the disk and its
+partitions; Next leads to the target disk page, where the blank disk is picked; Next, "nothing
+more", the summary, Finish, and the box that tells the restore is done. The exit verb ends the
+program with status 0; the harness's init then prints the kernel's partition list, which must
+hold the target's two partitions with the sizes on its table. On the host the archive disk is
+unchanged, sfdisk reads the target's table (the archived disk's FAT32 and ext2 partitions), and
+fsck.vfat and e2fsck find both file systems clean.
 """
 
+import subprocess
 import sys
 import unittest
 from pathlib import Path
@@ -24,10 +32,10 @@ sys.path.insert(0, str(HERE.parent))
 sys.path.insert(0, str(HERE))
 
 import sample_disks  # noqa: E402
-from test_clone import PausedScreen  # noqa: E402
+from test_clone import PausedScreen, extract, table  # noqa: E402
 from test_medium import BOOT_SECONDS, workdir  # noqa: E402
 from test_program import EXIT_KEYS, REST, drawn  # noqa: E402
-from wizard_boot import Disks, boot  # noqa: E402
+from wizard_boot import COMMIT_PAUSE_SECONDS, Disks, boot  # noqa: E402
 
 # Where things stand on the 640 x 480 screen: the category view's Restore; in the wizard, the
 # archive disk's expander in the archive page's tree (its only drive, C:) and, once it is open,
@@ -36,6 +44,10 @@ RESTORE_ITEM = (482, 152)
 DRIVE_EXPANDER = (121, 185)
 ARCHIVE_ROW = (196, 203)
 NEXT_BUTTON = (458, 460)
+# On the source page, the box of the archived disk's header; on the target disk page, the blank
+# disk's row (the second disk).
+DISK_BOX = (125, 211)
+TARGET_ROW = (150, 217)
 # The parts of the screen that tell each state, (x, y, width, height): the main window's tool
 # bar, which the wizard covers while it is open; the top of a page (the welcome page's text, the
 # other pages' banner); the archive page's name field once the archive is picked. The archive page's preview
@@ -43,17 +55,25 @@ NEXT_BUTTON = (458, 460)
 MAIN_BOX = (100, 30, 510, 60)
 PAGE_BOX = (102, 80, 506, 55)
 NAME_BOX = (186, 388, 398, 16)
-# The page that chooses what to restore, its list of the archive's partitions included.
-SOURCE_BOX = (102, 80, 506, 170)
+# The page that chooses what to restore, its list of the archive's disk and partitions included.
+SOURCE_BOX = (102, 80, 506, 210)
 # The middle of the archive's name in the tree, drawn once the drive is open.
 ARCHIVE_TEXT = (172, 199, 40, 8)
 # The pages on which Cancel is given, in the order the wizard shows them.
 CANCEL_WALK = ("welcome", "archive", "mount", "source")
-WALK_SECONDS = 3 * BOOT_SECONDS
+# The end box of the restore.
+DONE_BOX = (216, 230, 278, 142)
+# The summary's description is computed, slow under TCG.
+SUMMARY_PAUSE_SECONDS = 50.0
+# The cancelled walks, then a restore with its commit.
+WALK_SECONDS = 5 * BOOT_SECONDS
+# The archived disk's partitions as the restore writes them on the blank disk: (start, size,
+# type) in sectors.
+RESTORED = [(2048, 73728, "c"), (75776, 20480, "83")]
 
 
 class RestoreWizard(unittest.TestCase):
-    def test_cancel_on_every_page(self):
+    def test_cancel_on_every_page_then_the_whole_disk_restored(self):
         work = workdir("restore")
         disks = Disks(work, [(sample_disks.RESTORE_DISK, "ahci"),
                              (sample_disks.ADD_DISK_BLANK, "virtio")])
@@ -79,9 +99,47 @@ class RestoreWizard(unittest.TestCase):
                 screen.golden("restore_main", MAIN_BOX)
             self.assertEqual(disks.sums(), before, "a cancelled wizard changed a disk")
 
+            self.restore_whole_disk(screen)
             screen.keys(*EXIT_KEYS)
             self.assertEqual(machine.wait_exit(), 0)
-        self.assertEqual(disks.sums(), before, "the cancelled walks changed a disk")
+            listed = [m.group(1) for m in machine.collect(r"^medium: part (.*)$",
+                                                          r"^medium: partitions end$")]
+        archive = disks.paths[0].name
+        self.assertEqual(disks.sums()[archive], before[archive], "the archive disk changed")
+        self.check_target(work, disks.paths[1], listed)
+
+    def restore_whole_disk(self, screen):
+        self.open_wizard(screen)
+        self.next_page(screen, "archive", "welcome")
+        self.pick_archive(screen)
+        self.next_page(screen, "mount", "archive")
+        self.next_page(screen, "source", "mount")
+        screen.click_at(*DISK_BOX)
+        screen.golden("restore_source_ticked", SOURCE_BOX)
+        self.next_page(screen, "target", "source")
+        screen.click_at(*TARGET_ROW)
+        self.next_page(screen, "more", "target")
+        screen.click_at(*NEXT_BUTTON)
+        screen.golden("restore_page_summary", PAGE_BOX, SUMMARY_PAUSE_SECONDS)
+        screen.click_at(*NEXT_BUTTON)  # Finish
+        screen.golden("restore_done", DONE_BOX, 2 * COMMIT_PAUSE_SECONDS)
+        screen.keys("ret")
+        screen.golden("restore_main", MAIN_BOX)
+
+    def check_target(self, work, target, listed):
+        dump, made = table(target)
+        self.assertEqual(dump.returncode, 0, dump.stderr)
+        self.assertEqual(made, RESTORED, dump.stdout)
+        # The kernel saw the same table: vda1 and vda2 in 1 KiB blocks.
+        blocks = {line.split()[-1]: int(line.split()[-2]) for line in listed[1:]
+                  if len(line.split()) >= 4}
+        self.assertEqual(blocks.get("vda1"), RESTORED[0][1] // 2, listed)
+        self.assertEqual(blocks.get("vda2"), RESTORED[1][1] // 2, listed)
+        fat = extract(target, *RESTORED[0][:2], work / "target-fat.img")
+        ext2 = extract(target, *RESTORED[1][:2], work / "target-ext.img")
+        for checker in (["fsck.vfat", "-n", str(fat)], ["e2fsck", "-fn", str(ext2)]):
+            checked = subprocess.run(checker, capture_output=True, text=True)
+            self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
 
     @staticmethod
     def open_wizard(screen):

@@ -199,9 +199,11 @@ void FlowTest::chooseRadio(int32_t value) {
       if (sub->index == value && sub->widget != nullptr && dynamic_cast<FXVWizardRadio*>(sub))
         button = sub->widget;
   ASSERT_NE(button, nullptr) << "radio " << value << " on page " << page();
-  auto x = int16_t(button->getWidth() / 2);
-  auto y = int16_t(button->getHeight() / 2);
-  button->translateToScreen(x, y);
+  clickAt(*button, int16_t(button->getWidth() / 2), int16_t(button->getHeight() / 2));
+}
+
+void FlowTest::clickAt(const FXWindow& window, int16_t x, int16_t y) {
+  window.translateToScreen(x, y);
   post(GrEventMotion, x, y);
   post(GrEventLeftPress, x, y);
   post(GrEventLeftRelease, x, y);

@@ -22,6 +22,7 @@
 
 class FXVBrowserItem;
 class FXVWizardDialog;
+class FXWindow;
 
 namespace restoreflow {
 
@@ -58,6 +59,8 @@ class FlowTest : public datest::DaAppTest {
   bool nextEnabled();
   // Clicks the radio of the current page whose value is `value`.
   void chooseRadio(int32_t value);
+  // Moves the pointer to the point of the window (its own coordinates) and clicks there.
+  void clickAt(const FXWindow& window, int16_t x, int16_t y);
   // The archive file of the drive's root as the location browser's current item.
   void chooseFile(char16_t drive, const char16_t* name);
   // The pages the wizard declares.

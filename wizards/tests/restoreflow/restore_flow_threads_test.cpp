@@ -18,9 +18,14 @@
 #include "appframe/wizard/wizard_item_info.h"
 #include "appframe/wizard/wizard_item_kinds.h"
 #include "toolkit/windows/top_window.h"
+#include "diskadmin/da_partition_list.h"
 #include "diskadmin/da_texts.h"
+#include "diskadmin/tests/wizard/select_page_fixture.h"
 #include "diskadmin/wizard/da_select_page.h"
+#include "widgets/elements/icon_group.h"
+#include "graphics/testing/headless_screen.h"
 #include "testing/temp_dir.h"
+#include "toolkit/layout/packer.h"
 #include "disk/da_engine.h"
 #include "disk/da_ids.h"
 #include "diskadmin/da_items.h"
@@ -290,6 +295,69 @@ TEST_F(RestoreFlowTest, OneMoreReturnsToTheSourcePageWithTheSameBrowsers) {
   back();
   EXPECT_EQ(page(), Wizard::PageNextSource);
   EXPECT_EQ(sources->stack(true).size(), 1u);
+}
+
+// The source page shows the archive's partitions under their disk: a click on the disk header's
+// box ticks the disk and, through the wizard, its partitions, so Next takes the whole-disk road;
+// a second click takes them all out again.
+TEST_F(RestoreFlowTest, TheDiskHeadersBoxTicksTheWholeDiskAndNextGoesToTheTargetDisk) {
+  walkToSource();
+  ASSERT_FALSE(HasFatalFailure());
+  auto* shown = dynamic_cast<FXVWizardDaSelectPage*>(wizard().currentPage());
+  ASSERT_NE(shown, nullptr);
+  const auto lists = datest::windowsOf<FXVDaPartitionList>(shown->getContent());
+  ASSERT_EQ(lists.size(), 1u);
+  FXVDaPartitionList& list = *lists[0];
+  FXVDaRestoreBrowser* sources = wizard().getSourceBrowser();
+  const std::unique_ptr<FXVBrowserItem> disk = archiveDiskItem();
+  FXVIconGroup* header = nullptr;
+  for (FXVIconGroup* group : list.iconGroups())
+    if (group->getDescriptor() != nullptr && group->getDescriptor()->equals(disk.get()))
+      header = group;
+  ASSERT_NE(header, nullptr) << "the partitions are grouped under their disk";
+  ASSERT_TRUE(header->hasCheckBox());
+  ASSERT_EQ(header->getElements().size(), 2u);
+  const FXVRect box = header->getCheckRect();
+  FXVPoint middle{box.x + box.w / 2, box.y + box.h / 2};
+  header->toWindow(middle);
+  // The rows as drawn: their ticks follow the disk's without a notice of their own.
+  const auto drawnRows = [&] {
+    turn();
+    const std::unique_ptr<grtest::OwnedImage> screen = grtest::HeadlessScreenImage();
+    std::vector<uint8_t> pixels;
+    for (FXVTerminal* row : header->getElements()) {
+      FXVPoint corner{0, 0};
+      row->toWindow(corner);
+      int16_t x = int16_t(corner.x), y = int16_t(corner.y);
+      list.translateToScreen(x, y);
+      const size_t pixel = screen->image.bytesPerPixel;
+      for (int32_t line = y; line < y + row->getHeight(); ++line)
+        pixels.insert(pixels.end(),
+                      screen->image.pixels + (size_t(line) * screen->image.width + x) * pixel,
+                      screen->image.pixels +
+                          (size_t(line) * screen->image.width + x + row->getWidth()) * pixel);
+    }
+    return pixels;
+  };
+  const std::vector<uint8_t> unticked = drawnRows();
+  struct Step {
+    bool ticked;
+    int32_t boxState;
+  };
+  for (const Step step : {Step{true, 1}, Step{false, 0}}) {
+    SCOPED_TRACE(step.ticked ? "ticked" : "unticked");
+    clickAt(list, int16_t(middle.x), int16_t(middle.y));
+    EXPECT_EQ(sources->isChecked(disk.get()), step.ticked);
+    for (FXVTerminal* row : header->getElements())
+      EXPECT_EQ(list.isElementChecked(row), step.ticked);
+    EXPECT_EQ(header->getCheckState(), step.boxState);
+    EXPECT_EQ(drawnRows() != unticked, step.ticked) << "the rows' boxes as drawn";
+    EXPECT_EQ(nextEnabled(), step.ticked);
+  }
+  clickAt(list, int16_t(middle.x), int16_t(middle.y));
+  next();
+  EXPECT_EQ(page(), Wizard::PageTargetDisk);
+  EXPECT_EQ(sources->stack(true).size(), 1u) << "the disk is the restore's source";
 }
 
 // Disk checks chosen for the restored partitions are queued in one group on the way to the
