@@ -18,10 +18,13 @@ partitions; Next leads to the target disk page, where the blank disk is picked; 
 more", the summary, Finish, and the box that tells the restore is done. The exit verb ends the
 program with status 0; the harness's init then prints the kernel's partition list, which must
 hold the target's two partitions with the sizes on its table. On the host the archive disk is
-unchanged, sfdisk reads the target's table (the archived disk's FAT32 and ext2 partitions), and
-fsck.vfat and e2fsck find both file systems clean.
+unchanged, sfdisk reads the target's table (the archived disk's FAT32 and ext2 partitions),
+fsck.vfat and e2fsck find both file systems clean, and each restored partition uses the blocks the
+source's uses (the FAT32 one by the fsproc tool's bitmap, the ext2 one by dumpe2fs's free ranges).
 """
 
+import os
+import re
 import subprocess
 import sys
 import unittest
@@ -35,7 +38,7 @@ import sample_disks  # noqa: E402
 from test_clone import PausedScreen, extract, table  # noqa: E402
 from test_medium import BOOT_SECONDS, workdir  # noqa: E402
 from test_program import EXIT_KEYS, REST, drawn  # noqa: E402
-from wizard_boot import COMMIT_PAUSE_SECONDS, Disks, boot  # noqa: E402
+from wizard_boot import BUILD, COMMIT_PAUSE_SECONDS, Disks, boot  # noqa: E402
 
 # Where things stand on the 640 x 480 screen: the category view's Restore; in the wizard, the
 # archive disk's expander in the archive page's tree (its only drive, C:) and, once it is open,
@@ -70,6 +73,24 @@ WALK_SECONDS = 5 * BOOT_SECONDS
 # The archived disk's partitions as the restore writes them on the blank disk: (start, size,
 # type) in sectors.
 RESTORED = [(2048, 73728, "c"), (75776, 20480, "83")]
+
+
+def fat_used_blocks(image):
+    """The FAT partition's used blocks as the fsproc tool's bitmap gives them."""
+    shown = subprocess.run([os.environ["MEDIUM_FSPROC"], "bitmap", str(image), "--dump"],
+                           capture_output=True, text=True)
+    if shown.returncode != 0:
+        raise AssertionError(f"fsproc bitmap {image}: {shown.stderr}")
+    return re.search(r"^bitmap: (\S*)$", shown.stdout, re.M).group(1)
+
+
+def ext2_free_blocks(image):
+    """The ext2 partition's free block ranges, group by group, as dumpe2fs reads its bitmaps (the
+    fsproc tool reads no ext2 with 256-byte i-nodes, as the sample disk's is)."""
+    shown = subprocess.run(["dumpe2fs", str(image)], capture_output=True, text=True)
+    if shown.returncode != 0:
+        raise AssertionError(f"dumpe2fs {image}: {shown.stderr}")
+    return re.findall(r"^  Free blocks: (.*)$", shown.stdout, re.M)
 
 
 class RestoreWizard(unittest.TestCase):
@@ -140,6 +161,13 @@ class RestoreWizard(unittest.TestCase):
         for checker in (["fsck.vfat", "-n", str(fat)], ["e2fsck", "-fn", str(ext2)]):
             checked = subprocess.run(checker, capture_output=True, text=True)
             self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+        # The archived disk was copied as it is: each partition uses the blocks the source's uses.
+        source = BUILD / "disks" / sample_disks.PARTITIONED
+        self.assertEqual(fat_used_blocks(fat),
+                         fat_used_blocks(extract(source, *RESTORED[0][:2], work / "source-fat.img")))
+        self.assertEqual(ext2_free_blocks(ext2),
+                         ext2_free_blocks(extract(source, *RESTORED[1][:2],
+                                                  work / "source-ext.img")))
 
     @staticmethod
     def open_wizard(screen):
