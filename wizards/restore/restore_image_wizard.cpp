@@ -52,7 +52,6 @@ uint64_t spinnerValue(FXVWizardDANumber* item, uint64_t fallback) {
 
 FXVRestoreImageWizard::FXVRestoreImageWizard(FXWindow* owner, uint32_t subwizardFlags)
     : FXVArchiveWizard(owner, subwizardFlags) {
-  if (locationBrowser != nullptr) locationBrowser->setKindMask(LocationFilterMode);
   setTitle(diskadmin::catalogue(TitleText));
   FXApp* application = getApp();
   setSideIcon(loadWizardPicture(application, "banner_restore.png"));
